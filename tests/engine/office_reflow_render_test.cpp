@@ -872,6 +872,22 @@ TEST(OfficeExport, ParagraphsOfWidelySpacedLinesStayWhole) {
     expect_paragraphs_in_every_format(document, "office-line-height", expected);
 }
 
+// Chromium centres a stanza's lines, each of its own length, the first the shortest: they share
+// their middle, not their left edge, and make one paragraph between the justified ones.
+TEST(OfficeExport, ACentredStanzaIsOneParagraph) {
+    const fs::path document = "tests/data/paragraphs/chromium-centred-stanza.pdf";
+    const std::vector<std::string> expected{
+        "The pilots of the lower harbour kept a song for the long evenings of winter, when no "
+        "ship came over the bar and the lamps were lit early in the watch house. Nobody "
+        "remembers who made it, and every family sings it a little differently.",
+        "Row out, when the tide turns under the lantern and the gulls come in from the bar, we "
+        "shall row to the mouth of the river and count every light from afar.",
+        "The second verse is sung more rarely. It names the boats lost at the mouth of the river, "
+        "and the older pilots would stand while it was sung, their caps in their hands, until "
+        "the last name had been called."};
+    expect_paragraphs_in_every_format(document, "office-centred-stanza", expected);
+}
+
 // The left edge, in points, of every word of a PDF's first page as pdftotext reads them.
 std::vector<std::pair<std::string, double>> word_lefts(const fs::path& pdf) {
     std::istringstream in(folionix::testing::command_output(
@@ -923,6 +939,83 @@ TEST(OfficeExport, ACodeListingKeepsItsLinesAndIndentsInWord) {
         "if 'previous' in p.text))\" '" + docx.string() + "' 2>&1");
     EXPECT_EQ(faces, "{'Courier New'}\n");
     fs::remove_all(folder);
+}
+
+// pdfTeX sets a symbol table's meanings in a column that wraps, breaking a word at its hyphen
+// ("Bemer-" / "kung 37"), with a word of a cell's line now and then a text run of its own: each
+// cell is read whole, the broken word joined, in every format.
+TEST(OfficeWords, ATableCellWrappedAtABrokenWordIsOneCell) {
+    const fs::path notes = folionix::testing::kCorpus / "big/geotopo-117-pages.pdf";
+    if (!fs::exists(notes)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-wrapped-cell");
+    fs::create_directories(folder);
+    const fs::path page = pages_of(notes, "113", folder);
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& [kind, extension] :
+         {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+          {OfficeKind::Pptx, "pptx"}, {OfficeKind::Rtf, "rtf"}}) {
+        SCOPED_TRACE(extension);
+        if (kind == OfficeKind::Rtf && !office) continue;
+        const Reading read = read_office_file(exported(page, kind, folder, extension));
+        if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+        const auto has = [&](std::string_view text) {
+            return std::ranges::find(read.paragraphs, text) != read.paragraphs.end();
+        };
+        EXPECT_TRUE(has("Lineare Abbildung aus Bemerkung 37"));
+        EXPECT_TRUE(has("Abbildung zwischen Fundamentalgruppen (vgl. Seite 49)"));
+        for (const std::string& paragraph : read.paragraphs)
+            EXPECT_FALSE(paragraph.ends_with("Bemer-") || paragraph.ends_with("Fundamental-"))
+                << paragraph;
+    }
+    fs::remove_all(folder);
+}
+
+
+// pdfTeX cuts a paragraph at a page's foot and goes on with it in a small letter on the next
+// page: under the cut, the page's number may stand (the two-column paper); over the rest, the
+// next page may set its figures and their caption (tracemonkey's Figure 12). The paragraph is
+// one in Word, HTML and RTF, and the page number a paragraph of its own.
+TEST(OfficeExport, AParagraphGoesOnOverThePageNumberAndTheNextPagesFigures) {
+    const fs::path tracemonkey = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    const struct {
+        fs::path document;
+        const char* pages;
+        const char* joined;      // where the two pages' parts meet
+        const char* not_opened;  // no paragraph starts so
+        const char* alone;       // a paragraph of its own, when the page has one
+    } cases[] = {
+        {"tests/data/tex-paper-14.pdf", "1-2",
+         "matrix process result method estimate field field section signal", "1 field", "1"},
+        {tracemonkey, "12-13",
+         "within the inner loops (because inner loops become hot first), leading to much greater "
+         "tail duplication.",
+         "inner loops become hot first", nullptr},
+    };
+    const bool office = !folionix::testing::command_output("command -v soffice").empty();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document.string());
+        if (!fs::exists(c.document)) continue;
+        const fs::path folder = folionix::testing::unique_temp_path("office-over-page");
+        fs::create_directories(folder);
+        const fs::path pages = pages_of(c.document, c.pages, folder);
+        for (const auto& [kind, extension] :
+             {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Html, "html"},
+              {OfficeKind::Rtf, "rtf"}}) {
+            SCOPED_TRACE(extension);
+            if (kind == OfficeKind::Rtf && !office) continue;
+            const Reading read = read_office_file(exported(pages, kind, folder, extension));
+            if (read.pictures < 0) GTEST_SKIP() << "python-docx or lxml is not installed";
+            EXPECT_TRUE(std::ranges::any_of(read.paragraphs, [&](const std::string& p) {
+                return p.find(c.joined) != std::string::npos;
+            }));
+            if (c.alone != nullptr) {
+                EXPECT_NE(std::ranges::find(read.paragraphs, c.alone), read.paragraphs.end());
+            }
+            for (const std::string& paragraph : read.paragraphs)
+                EXPECT_FALSE(paragraph.starts_with(c.not_opened)) << paragraph;
+        }
+        fs::remove_all(folder);
+    }
 }
 
 }  // namespace folionix::engine::office_reflow

@@ -12,6 +12,7 @@
 
 #include "base/xml_escape.hpp"
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "engine/office/paragraphs.hpp"
 #include "engine/office/table_detection.hpp"
 
@@ -127,6 +128,62 @@ void append_page(std::vector<Block>& out, const Page& page, double body) {
     for (const Placed& item : items) out.push_back(item.block);
 }
 
+// Whether the text block is the page's number at its foot: one short line of figures or of a
+// roman numeral, set under every other paragraph of the page.
+bool page_number_at_foot(const Block& block, const std::vector<Block>& page) {
+    if (block.kind != Block::Kind::Text || block.spans.empty()) return false;
+    std::string text;
+    double top = -std::numeric_limits<double>::infinity();
+    for (const Span& span : block.spans) {
+        if (span.run->line != block.spans.front().run->line) return false;
+        text += span.run->text;
+        top = std::max(top, span.run->y1);
+    }
+    const std::string_view number = base::trim_white_space(text);
+    const bool figures = !number.empty() && number.size() <= 4 &&
+                         std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+    const bool roman = !number.empty() && number.size() <= 6 &&
+                       (number.find_first_not_of("ivxlcdm") == std::string_view::npos ||
+                        number.find_first_not_of("IVXLCDM") == std::string_view::npos);
+    if (!figures && !roman) return false;
+    for (const Block& other : page)
+        if (&other != &block && other.kind == Block::Kind::Text)
+            for (const Span& span : other.spans)
+                if (span.run->y0 < top) return false;
+    return true;
+}
+
+// The page's last paragraph, over the page's number at its foot; none when the page ends in a
+// table or a picture.
+std::optional<std::size_t> page_last_paragraph(const std::vector<Block>& page) {
+    std::size_t end = page.size();
+    if (end >= 2 && page_number_at_foot(page[end - 1], page)) --end;
+    if (end == 0 || page[end - 1].kind != Block::Kind::Text) return std::nullopt;
+    return end - 1;
+}
+
+std::string block_text(const Block& block) {
+    std::string text;
+    for (const Span& span : block.spans) text += span.run->text;
+    return text;
+}
+
+// The page's first paragraph, after the figures at its top and their captions; none when a
+// table comes first.
+std::optional<std::size_t> page_first_paragraph(const std::vector<Block>& page) {
+    bool figures = false;
+    for (std::size_t k = 0; k < page.size(); ++k) {
+        if (page[k].kind == Block::Kind::Image) {
+            figures = true;
+            continue;
+        }
+        if (page[k].kind != Block::Kind::Text) break;
+        if (figures && opens_caption(base::trim_white_space(block_text(page[k])))) continue;
+        return k;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::int64_t round_away(double value) {
@@ -156,14 +213,16 @@ std::uint8_t heading_level(const TextRun& run, double body) {
 
 void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages) {
     for (std::size_t i = 1; i < pages.size(); ++i) {
-        if (pages[i - 1].empty() || pages[i].empty()) continue;
-        Block& before = pages[i - 1].back();
-        const Block& after = pages[i].front();
-        if (before.kind != Block::Kind::Text || after.kind != Block::Kind::Text || before.heading != 0 ||
-            after.heading != 0 || !goes_on_over_page(before.spans, after.spans))
+        const std::optional<std::size_t> last = page_last_paragraph(pages[i - 1]);
+        const std::optional<std::size_t> first = page_first_paragraph(pages[i]);
+        if (!last || !first) continue;
+        Block& before = pages[i - 1][*last];
+        const Block& after = pages[i][*first];
+        if (before.heading != 0 || after.heading != 0 ||
+            !goes_on_over_page(before.spans, after.spans))
             continue;
         join_over_page(before.spans, after.spans);
-        pages[i].erase(pages[i].begin());
+        pages[i].erase(pages[i].begin() + static_cast<std::ptrdiff_t>(*first));
     }
 }
 

@@ -183,6 +183,27 @@ bool breaks_word(const TextRun& before, const TextRun& after) {
            std::islower(static_cast<unsigned char>(b.front())) != 0;
 }
 
+// Whether `next` carries on a centred paragraph (a stanza, a block set centred), whose lines of
+// many lengths share their middle, not their left edge: the same kind of text in one size, just
+// below `last` (within the page's gap between the lines of a paragraph), centred on its middle.
+// Both stand in from the page's widest line (`widest`, in points), as centred lines do: a line
+// centred over a column's full lines is a title over a paragraph, not its first line.
+bool centred_under(const Line& last, const Line& next, double line_gap, double widest) {
+    if (next.heading != last.heading || (fixed_pitch(last) && fixed_pitch(next)))
+        return false;
+    const double size = std::max(last.size, next.size);
+    if (std::abs(last.size - next.size) > 0.05 * size)
+        return false;
+    const double drop = last.y0 - next.y1;
+    if (drop < -0.3 * size || drop > std::max(kLineGap, line_gap) * size)
+        return false;
+    constexpr double kSetIn = 0.9;  // the longer line's width against the widest, at most
+    if (std::max(last.x1 - last.x0, next.x1 - next.x0) > kSetIn * widest)
+        return false;
+    const double middle = (last.x0 + last.x1) / 2, next_middle = (next.x0 + next.x1) / 2;
+    return std::abs(middle - next_middle) <= std::max(1.0, 0.25 * size);
+}
+
 // Whether `next` carries on a paragraph that hangs after a label (a caption's "Figure 1.10:",
 // a term), whose lines stand under the text after the label: the line above breaks a word that
 // `next`, just below it in the same size and starting within it, ends.
@@ -318,19 +339,10 @@ bool ends_sentence(const Line& line) {
     return !text.empty() && std::string_view(".!?;:").find(text.back()) != std::string_view::npos;
 }
 
-// Whether the line opens a figure's or a table's caption: its label and number ("Figure 11.",
-// "Table 2:", "Fig. 3"), which no paragraph's text runs on into.
+// Whether the line opens a figure's or a table's caption, which no paragraph's text runs on into.
 bool opens_caption(const Line& line) {
     const std::string text = text_of(line);
-    for (const std::string_view label : {"Figure ", "Fig. ", "Table ", "Abbildung ", "Tabelle "}) {
-        if (!text.starts_with(label)) continue;
-        std::size_t at = label.size();
-        const std::size_t digits = at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-        if (at > digits && at < text.size() && std::string_view(".:").find(text[at]) != std::string_view::npos)
-            return true;
-    }
-    return false;
+    return office::opens_caption(std::string_view(text));
 }
 
 // Whether `next`, just below the paragraph whose last line is `last`, opens a paragraph of its
@@ -439,6 +451,8 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
     }
     mark_headings(lines, body);
     const double line_gap = page_line_gap(lines, level);
+    double widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.x1 - line.x0);
     std::vector<Paragraph> out;
     double left = 0;
     double right = 0;
@@ -453,11 +467,13 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         // A list item's first line starts a paragraph of its own.
         const bool may_join =
             i > 0 && level[i] && level[i - 1] && !edit::opens_list_item(text_of(line));
+        const bool centred = may_join && !item && centred_under(lines[i - 1], line, line_gap, widest);
         bool joins = may_join &&
-                     (follows(lines[i - 1], left, line, line_gap) ||
+                     (follows(lines[i - 1], left, line, line_gap) || centred ||
                       (!item && ends_broken_word(lines[i - 1], left, line))) &&
                      (!item || continues_item(*item, lines, i)) &&
-                     (at_item_indent(item, line) || !opens_indented(lines[i - 1], left, right, line));
+                     (centred || at_item_indent(item, line) ||
+                      !opens_indented(lines[i - 1], left, right, line));
         const bool next_column = may_join && !joins && item &&
                                  runs_on_in_next_column(lines, i, OpenItem{*item, first, right});
         // An item whose lines stand flush with its marker, as the list's items before it on
@@ -533,6 +549,19 @@ std::pair<std::size_t, std::size_t> line_spans(const std::vector<Span>& spans, b
 
 }  // namespace
 
+bool opens_caption(std::string_view text) {
+    for (const std::string_view label : {"Figure ", "Fig. ", "Table ", "Abbildung ", "Tabelle "}) {
+        if (!text.starts_with(label)) continue;
+        std::size_t at = label.size();
+        const std::size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        if (at > digits && at < text.size() &&
+            std::string_view(".:").find(text[at]) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 bool goes_on_over_page(const std::vector<Span>& before, const std::vector<Span>& after) {
     if (before.empty() || after.empty())
         return false;
@@ -577,6 +606,8 @@ void join_over_page(std::vector<Span>& before, const std::vector<Span>& after) {
     if (after.empty())
         return;
     add_line_start(before, after.front().run);
+    // The next page's first run keeps what it knew of its own line's end: a word broken there.
+    before.back().broken_word = after.front().broken_word;
     before.insert(before.end(), after.begin() + 1, after.end());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/office/office_model.hpp"
@@ -23,6 +24,10 @@ struct Paragraph {
 // and an item goes on across a column break when its text runs on at its hang in the next
 // column.
 std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body);
+
+// Whether a paragraph's text opens a figure's or a table's caption: its label and number
+// ("Figure 11.", "Table 2:", "Fig. 3", German "Abbildung 3.1:").
+bool opens_caption(std::string_view text);
 
 // Whether the paragraph `after`, the first of a page, carries on `before`, the last of the page
 // before, cut by the page break: body text of one size whose first line opens with a small

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/white_space.hpp"
+#include "engine/office/cell_runs.hpp"
 #include "edit/text/list_marker.hpp"
 
 namespace folionix::engine::office {
@@ -882,9 +883,7 @@ PageTables find_tables(const std::vector<TextRun>& runs, const std::vector<bool>
     return result;
 }
 
-}  // namespace
-
-PageTables detect_tables(const std::vector<TextRun>& runs) {
+PageTables tables_of(const std::vector<TextRun>& runs) {
     // In a fixed-pitch face spaces lay the line out (indents, comments set in a column of their
     // own): its wide gaps cut no cells.
     std::vector<bool> cut(runs.size(), false);
@@ -899,6 +898,20 @@ PageTables detect_tables(const std::vector<TextRun>& runs) {
     if (confirmed == cut)
         return first;
     return find_tables(runs, confirmed, nullptr);
+}
+
+}  // namespace
+
+PageTables detect_tables(const std::vector<TextRun>& runs) {
+    // Tables are found among the cells' runs, each cell's text whole; a run given is consumed
+    // with the cell that holds it.
+    const CellRuns cells = cell_runs(runs);
+    PageTables found = tables_of(cells.runs);
+    std::vector<bool> consumed(runs.size(), false);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        consumed[i] = found.consumed[cells.of[i]];
+    found.consumed = std::move(consumed);
+    return found;
 }
 
 std::size_t word_count(std::string_view text) {

@@ -132,6 +132,11 @@ HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-foot
 HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
     --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-float-box.pdf" \
     "file://$here/float-box.html" 2>/dev/null
+# A centred stanza of lines of many lengths, its first the shortest, between two justified
+# paragraphs: its lines share their middle, not their left edge.
+HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer \
+    --user-data-dir="$work/chromium" --print-to-pdf="$here/chromium-centred-stanza.pdf" \
+    "file://$here/harbour-song.html" 2>/dev/null
 # A paragraph in HanaMinA (needs fonts-hanazono) holding a smiley typed with the emoji
 # variation selector (U+263A U+FE0F) and an emoji above U+FFFF, all in one CID TrueType subset:
 # Chromium maps the smiley's glyph to U+263A alone and gives the pair in an ActualText span.
