@@ -312,7 +312,7 @@ TEST(MeasurementCsv, FieldsAreQuotedAndFormulasGuarded) {
         {"\xC2\xA0=1", "\"'\xC2\xA0=1\""},  // a no-break space is white space too
     };
     for (const auto& c : cases)
-        EXPECT_EQ(base::csv_cell(c.text, base::CsvQuoting::GuardedReport), c.field) << c.text;
+        EXPECT_EQ(csv_field(c.text), c.field) << c.text;
 }
 
 TEST(MeasurementCsv, ValuesAreShortestDecimalsWithoutExponent) {

@@ -455,6 +455,29 @@ TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
     EXPECT_EQ(testing::squeezed(testing::document_text(again)), edited.text + " ");
 }
 
+// The description's keys come in the format's order: the embedded font's entry before the
+// page's UserUnit.
+TEST(AddedItemFiles, EmbeddedFontBoxOnAScaledPageWritesKeysInOrder) {
+    const cos::Bytes program =
+        folionix::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty())
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    Builder b;
+    b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}}, {"UserUnit", 2}});
+    AddedText box = text_box("Hello", 100, 700, 400, 600, 20);
+    box.font = std::make_shared<const std::vector<std::uint8_t>>(program.begin(), program.end());
+    const auto added = add_item(b.doc, 0, box);
+    ASSERT_TRUE(added) << added.error().to_string();
+    const auto items = list_added_items(b.doc);
+    ASSERT_EQ(items.size(), 1u);
+    const cos::Dictionary stream = testing::dict_of(b.doc, items[0].stream);
+    std::vector<std::string> keys;
+    for (const auto& entry : *stream.get("FXAdded")->as_dict())
+        keys.emplace_back(entry.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Kind", "Text", "Font", "Size", "Color", "Align",
+                                              "Rect", "FXFont", "UserUnit"}));
+}
+
 TEST(AddedItemFiles, GreekCyrillicAndChineseInStandardFaceBoxes) {
     if (!testing::have_tools() || std::system("pdffonts -v >/dev/null 2>&1") != 0 ||
         !fonts::fallback_face({"Helvetica"}, "\xE4\xB8\xAD"))

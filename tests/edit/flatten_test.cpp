@@ -2,6 +2,7 @@
 
 #include "corpus_tools.hpp"
 #include "edit/flatten/flatten.hpp"
+#include "edit/flatten/removal.hpp"
 #include "mark_fixtures.hpp"
 
 namespace folionix::edit::flatten {
@@ -304,6 +305,81 @@ TEST(Flattening, ACommentWithoutAppearanceIsDrawnIntoThePage) {
     EXPECT_TRUE(red(80, 50));
     EXPECT_FALSE(red(20, 50));
     EXPECT_FALSE(red(160, 50));
+}
+
+std::size_t kids_of(const cos::Document& doc, cos::ObjectId id) {
+    return testing::dict_of(doc, id).get("Kids")->as_array()->size();
+}
+
+TEST(FlattenRemoval, AnnotationEntriesLeaveByPositionOrByReference) {
+    Builder b;
+    const cos::ObjectId gone = b.add(cos::Dictionary{});
+    const cos::ObjectId stays = b.add(cos::Dictionary{});
+    const cos::Dictionary direct{{"Subtype", cos::Object::name("Square")}};
+    // Entry 2 is a direct dictionary equal to nothing removed by id; entry 3 is removed by
+    // position although its reference is not in the removed set.
+    const cos::Array annots{gone, stays, direct, stays, direct};
+    PageRemovals removals;
+    removals.removed_refs.insert(gone);
+    removals.removed_positions.insert(3);
+    removals.removed_positions.insert(4);
+
+    KeptAnnotations entries(annots, removals);
+    std::vector<cos::Object> kept;
+    while (std::optional<cos::Object> entry = entries.next())
+        kept.push_back(std::move(*entry));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].as_reference(), std::optional<cos::ObjectId>(stays));
+    ASSERT_TRUE(kept[1].as_dict());
+    EXPECT_EQ(kept[1].as_dict()->get_name("Subtype"), std::optional<std::string_view>("Square"));
+    EXPECT_FALSE(entries.next());
+}
+
+TEST(FlattenRemoval, FieldTreeNodesStayOrLeaveByWhatIsLeftBelowThem) {
+    Builder b;
+    const cos::ObjectId flattened = b.add(cos::Dictionary{{"T", cos::Object::string("w1")}});
+    const cos::ObjectId kept_leaf = b.add(cos::Dictionary{{"T", cos::Object::string("w2")}});
+    const cos::ObjectId only_child = b.add(cos::Dictionary{{"Kids", cos::Array{flattened}}});
+    const cos::ObjectId parent = b.add(cos::Dictionary{{"Kids", cos::Array{flattened, kept_leaf}}});
+    const cos::ObjectId empty = b.add(cos::Dictionary{{"Kids", cos::Array{}}});
+    const IdSet removed{flattened};
+
+    std::unordered_map<cos::ObjectId, bool> decided;
+    // A field whose only widget was flattened leaves; one that keeps a kid stays with that kid.
+    EXPECT_FALSE(prune_field(b.doc, only_child, removed, nullptr, 0, decided));
+    EXPECT_TRUE(prune_field(b.doc, parent, removed, nullptr, 0, decided));
+    EXPECT_EQ(kids_of(b.doc, parent), 1u);
+    // An empty Kids array drops the node even though nothing under it was flattened.
+    EXPECT_FALSE(prune_field(b.doc, empty, IdSet{}, nullptr, 0, decided));
+
+    // With a keep set, a leaf outside it leaves.
+    const IdSet keep{kept_leaf};
+    std::unordered_map<cos::ObjectId, bool> fresh;
+    const cos::ObjectId other = b.add(cos::Dictionary{{"T", cos::Object::string("w3")}});
+    EXPECT_TRUE(prune_field(b.doc, kept_leaf, IdSet{}, &keep, 0, fresh));
+    EXPECT_FALSE(prune_field(b.doc, other, IdSet{}, &keep, 0, fresh));
+}
+
+TEST(FlattenRemoval, DeepAndLoopingFieldTreesAreLeftAlone) {
+    Builder b;
+    // A chain 70 levels deep whose bottom leaf was flattened: below depth 64 nothing is read,
+    // so the chain stays whole.
+    const cos::ObjectId leaf = b.add(cos::Dictionary{{"T", cos::Object::string("w")}});
+    cos::ObjectId top = leaf;
+    for (int level = 0; level < 70; ++level)
+        top = b.add(cos::Dictionary{{"Kids", cos::Array{top}}});
+    std::unordered_map<cos::ObjectId, bool> decided;
+    EXPECT_TRUE(prune_field(b.doc, top, IdSet{leaf}, nullptr, 0, decided));
+
+    // A node listing itself beside a flattened widget stays, and loses only the widget.
+    const cos::ObjectId widget = b.add(cos::Dictionary{{"T", cos::Object::string("x")}});
+    const cos::ObjectId self = b.add(cos::Dictionary{});
+    b.doc.replace_object(self.number, 0, cos::Dictionary{{"Kids", cos::Array{self, widget}}});
+    std::unordered_map<cos::ObjectId, bool> again;
+    EXPECT_TRUE(prune_field(b.doc, self, IdSet{widget}, nullptr, 0, again));
+    const cos::Array kids = *testing::dict_of(b.doc, self).get("Kids")->as_array();
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(kids[0].as_reference(), std::optional<cos::ObjectId>(self));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "edit/objects/move_added_items.hpp"
 #include "edit/objects/move_objects.hpp"
 #include "edit/objects/page_objects.hpp"
+#include "edit/text/prepare_page_text.hpp"
 #include "geom/rect.hpp"
 #include "mark_fixtures.hpp"
 
@@ -121,6 +122,34 @@ TEST(MoveObjects, RefusalsChangeNothing) {
         EXPECT_EQ(moved.error().to_string(), c.message);
         EXPECT_EQ(testing::saved(page.b.doc), before);
     }
+}
+
+// A move of pictures alone still prepares the page's text, as every group move does: the wide
+// gap inside the TJ is split, so a second preparation finds nothing left to do.
+TEST(MoveObjects, AMoveOfImagesAlonePreparesThePagesText) {
+    GroupPage page;
+    cos::Document& doc = page.b.doc;
+    const cos::ObjectId page_id = *page.b.kids[0].as_reference();
+    cos::Dictionary dict = testing::dict_of(doc, page_id);
+    cos::Dictionary resources = *dict.get("Resources")->as_dict();
+    resources.set("Font", cos::Dictionary{{"F1", cos::Dictionary{
+                                                     {"Type", cos::Object::name("Font")},
+                                                     {"Subtype", cos::Object::name("Type1")},
+                                                     {"BaseFont", cos::Object::name("Helvetica")}}}});
+    dict.set("Resources", resources);
+    cos::Array contents{page.b.add(
+        testing::plain_stream("BT /F1 10 Tf 1 0 0 1 10 250 Tm [(A) -4000 (B)] TJ ET"))};
+    for (const cos::Object& element : testing::contents_of(doc, page_id))
+        contents.push_back(element);
+    dict.set("Contents", contents);
+    doc.replace_object(page_id.number, page_id.generation, dict);
+
+    ASSERT_TRUE(move_objects(doc, 0, {{0, ObjectKind::Drawing}}, 10, 0));
+    const Result<bool> prepared_again = prepare_page_text(doc, 0);
+    ASSERT_TRUE(prepared_again);
+    EXPECT_FALSE(*prepared_again) << "the text was left unprepared";
+    const testing::TempFile pdf(testing::saved(doc));
+    EXPECT_TRUE(testing::qpdf_accepts(pdf));
 }
 
 // An added item moves by its placing cm alone: the first move records the cm it had, and later

@@ -105,6 +105,36 @@ TEST(ExportWalk, SelfDrawingFormsEnd) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Loop", "Loop", "Page"}));
 }
 
+// The export keeps one operation's pieces together and joins two resources of one BaseFont;
+// pieces of two operations join only within 1.5 font sizes, even inside one text object.
+TEST(ExportWalk, PiecesJoinByOperationAndByBaseFont) {
+    struct Case {
+        const char* what;
+        const char* content;
+        std::vector<std::string> exported;
+        std::size_t editor_runs;
+    };
+    const std::vector<Case> cases = {
+        {"two resources of one BaseFont",
+         "BT /F1 12 Tf 72 700 Td (Hello) Tj /F3 12 Tf ( world) Tj ET", {"Hello world"}, 2},
+        {"another font", "BT /F1 12 Tf 72 700 Td (Hello) Tj /F2 12 Tf ( world) Tj ET",
+         {"Hello", " world"}, 2},
+        // About 29 points (2.4 sizes) between the two shows of one text object.
+        {"two shows far apart", "BT /F1 12 Tf 72 700 Td (Left) Tj 50 0 Td (Right) Tj ET",
+         {"Left", "Right"}, 1},
+        {"two shows close by", "BT /F1 12 Tf 72 700 Td (Left) Tj 30 0 Td (Right) Tj ET",
+         {"Left Right"}, 1},
+    };
+    for (const Case& c : cases) {
+        cos::Dictionary fonts = testing::text_fonts();
+        fonts.set("F3", testing::standard_font("Helvetica"));
+        TextPage page({c.content}, cos::Dictionary{{"Font", fonts}});
+        bool skipped = true;
+        EXPECT_EQ(run_texts(page.doc(), skipped), c.exported) << c.what;
+        EXPECT_EQ(collect_text_runs(page.doc(), 0).value().size(), c.editor_runs) << c.what;
+    }
+}
+
 TEST(ExportWalk, CorpusFormTextMatchesTheReferenceExtraction) {
     FOLIONIX_REQUIRE_CORPUS();
     if (!testing::have_tools())

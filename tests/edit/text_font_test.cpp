@@ -65,6 +65,27 @@ TEST(TextFontPlan, ParagraphDirectionFollowsTheFirstStrongCharacter) {
         EXPECT_EQ(paragraph_is_right_to_left(text), rtl) << text;
 }
 
+// A box is as wide as its widest line, each line measured in its own direction; a final line
+// feed adds an empty line, which widens nothing.
+TEST(TextFontPlan, WidestLineMeasuresEveryLineAsDrawn) {
+    const AddedText box = helvetica(10, 100);
+    const auto widest = [&](std::string text) {
+        AddedText b = box;
+        b.text = std::move(text);
+        return widest_line_width(b);
+    };
+    EXPECT_EQ(widest(""), 0);
+    EXPECT_NEAR(widest("A\nAW"), 16.11, 1e-9);
+    EXPECT_NEAR(widest("AW\n"), 16.11, 1e-9);
+    EXPECT_NEAR(widest("A\r\nA"), measure_text(box, "A\r", false), 1e-9);
+    if (!folionix::fonts::BUILTIN_FONTS.empty()) {
+        // Hebrew first: the line is measured right to left, its Latin word included.
+        const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD abc";
+        EXPECT_NEAR(widest("ab\n" + hebrew), measure_text(box, hebrew, true), 1e-9);
+        EXPECT_GT(widest(hebrew), measure_text(box, "abc", false));
+    }
+}
+
 // The characters a box can't draw, with the built-in faces and without them. The faces lack
 // U+0E3B (unassigned in Thai), U+05EF (a Hebrew sign newer than the face) and U+061D.
 TEST(TextFontDrawable, EachScriptAgainstItsFace) {

@@ -122,6 +122,21 @@ TEST(ShapesToFields, NamesAndWidgetsInUseAreAvoided) {
     EXPECT_EQ(fields[0].rect, (Rect{1, 101, 99, 119}));
 }
 
+// A proposal is kept unless it lies more than one unit both ways over a widget or a proposal
+// already accepted; one that only touches stays.
+TEST(ShapesToFields, ProposalsOverWidgetsOrEarlierProposalsAreDropped) {
+    const std::vector<Rect> widgets = {{0, 0, 100, 20}};
+    std::vector<DetectedField> accepted;
+    add_detected_field(widgets, accepted, kDetectedText, 0, {99, 0, 150, 20}, "touches");
+    add_detected_field(widgets, accepted, kDetectedText, 0, {98, 18, 150, 40}, "over widget");
+    add_detected_field(widgets, accepted, kDetectedComb, 3, {120, 5, 160, 15}, "over proposal");
+    add_detected_field(widgets, accepted, kDetectedCheckBox, 0, {200, 0, 210, 10}, "apart");
+    ASSERT_EQ(accepted.size(), 2u);
+    EXPECT_EQ(accepted[0].label, "touches");
+    EXPECT_EQ(accepted[1].label, "apart");
+    EXPECT_EQ(accepted[1].kind, kDetectedCheckBox);
+}
+
 TEST(ShapesToFields, LabelsBecomeNames) {
     EXPECT_EQ(label_to_field_name("First name:"), "First name");
     EXPECT_EQ(label_to_field_name("Date (mm/dd/yyyy)"), "Date mm/dd/yyyy");

@@ -15,20 +15,20 @@ std::uint64_t one_based(std::uint64_t index) {
     return index == std::numeric_limits<std::uint64_t>::max() ? index : index + 1;
 }
 
-std::string report_cell(std::string_view text) {
+}  // namespace
+
+std::string csv_field(std::string_view text) {
     return base::csv_cell(text, base::CsvQuoting::GuardedReport);
 }
-
-}  // namespace
 
 std::string export_csv(std::span<const SavedMeasurement> measurements) {
     std::string csv = "Page,Index,Type,Value,Unit,Label,Author,Scale\r\n";
     for (const SavedMeasurement& m : measurements) {
         csv += fmt::format("{},{},{},{},{},{},{},{}\r\n", one_based(m.page_index),
                            one_based(m.annot_index), kind_name(m.result.kind),
-                           shortest_decimal(m.result.value), report_cell(m.result.unit),
-                           report_cell(m.label), report_cell(m.author),
-                           report_cell(m.scale.ratio));
+                           shortest_decimal(m.result.value), csv_field(m.result.unit),
+                           csv_field(m.label), csv_field(m.author),
+                           csv_field(m.scale.ratio));
     }
     return csv;
 }

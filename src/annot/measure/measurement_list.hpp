@@ -33,6 +33,10 @@ inline constexpr std::uint64_t kMaxListedAnnotations = 100000;
 // unreadable ones are listed apart.
 MeasurementList list_measurements(const cos::Document& document);
 
+// One quoted field of the CSV table: always quoted, its double quotes doubled, and an apostrophe
+// in front of a text a spreadsheet would run as a formula.
+std::string csv_field(std::string_view text);
+
 // The CSV table of the measurements (UTF-8, CR LF line ends, a header line first).
 std::string export_csv(std::span<const SavedMeasurement> measurements);
 

@@ -37,16 +37,25 @@ void drop_popups_and_replies(const cos::Document& document, const cos::Array& an
     }
 }
 
+std::optional<cos::Object> KeptAnnotations::next() {
+    while (position_ < annots_.size()) {
+        const std::size_t position = position_++;
+        if (removals_.removed_positions.contains(position))
+            continue;
+        const cos::Object& entry = annots_[position];
+        const auto id = entry.as_reference();
+        if (id && removals_.removed_refs.contains(*id))
+            continue;
+        return entry.clone();
+    }
+    return std::nullopt;
+}
+
 cos::Array kept_annotations(const cos::Array& annots, const PageRemovals& removals) {
     cos::Array kept;
-    for (std::size_t i = 0; i < annots.size(); ++i) {
-        if (removals.removed_positions.contains(i))
-            continue;
-        const auto id = annots[i].as_reference();
-        if (id && removals.removed_refs.contains(*id))
-            continue;
-        kept.push_back(annots[i]);
-    }
+    KeptAnnotations entries(annots, removals);
+    while (std::optional<cos::Object> entry = entries.next())
+        kept.push_back(std::move(*entry));
     return kept;
 }
 
@@ -75,9 +84,9 @@ Result<void> rewrite_annots(cos::Document& document, cos::ObjectId page,
     return {};
 }
 
-bool keep_field(cos::Document& document, cos::ObjectId node, const IdSet& flattened_widgets,
-                const IdSet* remaining_refs, std::uint32_t depth,
-                std::unordered_map<cos::ObjectId, bool>& decided) {
+bool prune_field(cos::Document& document, cos::ObjectId node, const IdSet& flattened_widgets,
+                 const IdSet* remaining_refs, std::uint32_t depth,
+                 std::unordered_map<cos::ObjectId, bool>& decided) {
     if (depth > kMaxFieldDepth)
         return true;
     if (flattened_widgets.contains(node))
@@ -100,8 +109,8 @@ bool keep_field(cos::Document& document, cos::ObjectId node, const IdSet& flatte
         cos::Array staying;
         for (const cos::Object& kid : *kids) {
             const auto kid_id = kid.as_reference();
-            if (!kid_id || keep_field(document, *kid_id, flattened_widgets, remaining_refs,
-                                      depth + 1, decided)) {
+            if (!kid_id || prune_field(document, *kid_id, flattened_widgets, remaining_refs,
+                                       depth + 1, decided)) {
                 staying.push_back(kid);
             }
         }
@@ -143,7 +152,7 @@ Result<void> prune_fields(cos::Document& document, const IdSet& flattened_widget
     cos::Array kept;
     for (const cos::Object& field : *fields) {
         const auto id = field.as_reference();
-        if (!id || keep_field(document, *id, flattened_widgets, remaining_refs, 0, decided)) {
+        if (!id || prune_field(document, *id, flattened_widgets, remaining_refs, 0, decided)) {
             kept.push_back(field);
         }
     }

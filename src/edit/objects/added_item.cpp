@@ -111,7 +111,7 @@ std::string standard_face_name(const AddedText& text) {
 }
 
 cos::Dictionary added_item_description(const AddedItem& item, const std::array<double, 4>& rect,
-                                       double user_unit) {
+                                       double user_unit, const cos::Object* embedded_font) {
     cos::Dictionary dict;
     const cos::Array rect_array = reals({rect[0], rect[1], rect[2], rect[3]});
     if (const auto* picture = std::get_if<AddedPicture>(&item)) {
@@ -137,6 +137,8 @@ cos::Dictionary added_item_description(const AddedItem& item, const std::array<d
         dict.set("Color", reals({text.r, text.g, text.b}));
         dict.set("Align", static_cast<std::int64_t>(text.align));
         dict.set("Rect", rect_array);
+        if (embedded_font)
+            dict.set("FXFont", *embedded_font);
     }
     if (user_unit != 1)
         dict.set("UserUnit", user_unit);

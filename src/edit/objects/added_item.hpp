@@ -56,9 +56,11 @@ struct AddedItemEntry {
 std::string standard_face_name(const AddedText& text);
 
 // The FXAdded description written into the item's stream dictionary. `rect` is the item's
-// occupied rectangle (for a text box the laid-out bounds).
+// occupied rectangle (for a text box the laid-out bounds); `embedded_font` is the font resource
+// entry a text box with an embedded font is drawn with (written as FXFont, before UserUnit).
 cos::Dictionary added_item_description(const AddedItem& item, const std::array<double, 4>& rect,
-                                       double user_unit);
+                                       double user_unit,
+                                       const cos::Object* embedded_font = nullptr);
 
 // Reads one FXAdded dictionary; none when it does not describe an item. `page_user_unit` is the
 // page's current /UserUnit: an item written under another one is scaled to keep its place.

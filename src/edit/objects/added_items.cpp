@@ -286,12 +286,14 @@ Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t pa
     document.replace_object(page.id.number, page.id.generation, std::move(*page_object));
 
     cos::Dictionary stream_dict{{"FXMark", cos::Object::name("Added")}};
-    cos::Dictionary description = added_item_description(item, item_rect(item), user_unit);
+    const cos::Object* embedded_font = nullptr;
     if (const auto* text = std::get_if<AddedText>(&item); text && text->font) {
         const cos::Object* fonts = content->resources.get("Font");
         if (fonts && fonts->as_dict() && fonts->as_dict()->size() > 0)
-            description.set("FXFont", fonts->as_dict()->begin()->value);
+            embedded_font = &fonts->as_dict()->begin()->value;
     }
+    cos::Dictionary description =
+        added_item_description(item, item_rect(item), user_unit, embedded_font);
     stream_dict.set("FXAdded", std::move(description));
     const cos::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content->content.data()),
                               content->content.size());

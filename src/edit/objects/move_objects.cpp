@@ -25,11 +25,11 @@ bool within(double v) {
 
 Result<void> move_on(cos::Document& copy, std::uint64_t page_index,
                      const std::vector<ObjectRef>& objects, double dx, double dy) {
+    // The text mover prepares the page's text even when no paragraph moves, so every group move
+    // leaves the page's text in the one prepared form the selection lists it from.
     const std::vector<std::uint64_t> blocks = ids_of_kind(objects, ObjectKind::TextBlock);
-    if (!blocks.empty()) {
-        if (auto moved = move_text_blocks(copy, page_index, blocks, dx, dy); !moved)
-            return moved;
-    }
+    if (auto moved = move_text_blocks(copy, page_index, blocks, dx, dy); !moved)
+        return moved;
     if (auto moved =
             move_images(copy, page_index, ids_of_kind(objects, ObjectKind::Drawing), dx, dy);
         !moved)

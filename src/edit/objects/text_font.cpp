@@ -315,6 +315,21 @@ double measure_text(const AddedText& box, std::string_view line, bool right_to_l
     return standard_width(box, line);
 }
 
+double widest_line_width(const AddedText& box) {
+    const std::string_view text = box.text;
+    double widest = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        const double width = measure_text(box, line, paragraph_is_right_to_left(line));
+        if (width > widest)
+            widest = width;
+        if (end == text.size())
+            return widest;
+        start = end + 1;
+    }
+}
+
 bool paragraph_is_right_to_left(std::string_view paragraph) {
     const Utf16Text units = utf16_of(decode_code_points(paragraph));
     if (units.units.empty())

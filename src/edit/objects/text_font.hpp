@@ -47,6 +47,12 @@ Result<FallbackPlan> plan_line(const AddedText& box, std::string_view line, bool
 // shaped, by its nominal advances when it can't be shaped, and 0 when it can't draw it.
 double measure_text(const AddedText& box, std::string_view line, bool right_to_left);
 
+// The widest line of the box's text, points at its size, each line measured as the box draws it
+// (`measure_text`, right to left when its first strong character is): the text is cut at every
+// line feed, so a final line feed adds an empty line. At least 0; a width that is no number
+// does not count.
+double widest_line_width(const AddedText& box);
+
 // Whether the paragraph reads right to left: its first strong character outside isolates is
 // right-to-left.
 bool paragraph_is_right_to_left(std::string_view paragraph);

@@ -145,8 +145,14 @@ void join_run(TextRun& t, ShownText& r, double gap) {
     t.clip_text = t.clip_text || r.state.render_mode > 3;
 }
 
+// Which records continue a run. The editor keeps the shows of one text object together, as they
+// are edited together; the export walk keeps the pieces of one operation together and also joins
+// two font resources naming one BaseFont (a producer's /F1 and /F5, both Times-Roman).
+enum class JoinRules : std::uint8_t { Editor, Export };
+
 struct Previous {
     const ShownText* record = nullptr;
+    std::size_t op_index = 0;
     std::size_t stream = 0;
     Axis u;
     PagePoint end_point{};
@@ -160,14 +166,24 @@ bool same_linear_part(const geom::Matrix& a, const geom::Matrix& b) {
     return close(a.a, b.a) && close(a.b, b.b) && close(a.c, b.c) && close(a.d, b.d);
 }
 
+bool same_run_font(const TextRun& t, const ShownText& r, JoinRules rules) {
+    if (lossy_utf8(r.font_resource) == t.font_resource)
+        return true;
+    if (t.fallback_font && r.fallback_font && *t.fallback_font == *r.fallback_font)
+        return true;
+    return rules == JoinRules::Export && t.base_font && r.state.base_font &&
+           *t.base_font == *r.state.base_font;
+}
+
 bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis& u,
-           const Previous& q, double& gap) {
+           const Previous& q, JoinRules rules, double& gap) {
     if (!q.record || stream != q.stream)
         return false;
     const double size = std::max(q.page_font_size, 1.0);
     if (!(std::abs(u.x - q.u.x) < 0.001 && std::abs(u.y - q.u.y) < 0.001))
         return false;
-    const bool same_object = r.bt_count == q.bt_count;
+    const bool same_object =
+        rules == JoinRules::Export ? r.op_index == q.op_index : r.bt_count == q.bt_count;
     gap = along(u, r.origin) - along(q.u, q.end_point);
     if (!(gap > -size && gap < (same_object ? 3 : 1.5) * size))
         return false;
@@ -182,10 +198,7 @@ bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis&
     if (same_object && !same_linear_part(t.text_matrix, r.text_matrix))
         return false;
     if (!is_blank_text(r.text)) {
-        const bool same_font =
-            lossy_utf8(r.font_resource) == t.font_resource ||
-            (t.fallback_font && r.fallback_font && *t.fallback_font == *r.fallback_font);
-        if (!same_font || !(std::abs(r.page_font_size - t.font_size) < 0.01) || r.bold != t.bold ||
+        if (!same_run_font(t, r, rules) || !(std::abs(r.page_font_size - t.font_size) < 0.01) || r.bold != t.bold ||
             r.italic != t.italic || fill_rgb(r.state.fill_colour_ops) != t.fill_colour)
             return false;
     }
@@ -196,7 +209,7 @@ bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis&
 // `segment` names the content stream of an operation (runs never join across streams).
 template <typename Segment>
 void append_records(std::vector<TextRun>& runs, std::vector<ShownText>& records, Previous& q,
-                    const Segment& segment) {
+                    JoinRules rules, const Segment& segment) {
     for (ShownText& r : records) {
         if (r.rtl_actual_text && r.code_count == 1 && only_rtl_letters(r.text)) {
             // An ActualText over one glyph joins glyph text, which is in display order.
@@ -206,11 +219,12 @@ void append_records(std::vector<TextRun>& runs, std::vector<ShownText>& records,
         const std::size_t stream = segment(r.op_index);
         const Axis u = direction_of(r);
         double gap = 0;
-        if (!runs.empty() && joins(runs.back(), r, stream, u, q, gap))
+        if (!runs.empty() && joins(runs.back(), r, stream, u, q, rules, gap))
             join_run(runs.back(), r, gap);
         else
             runs.push_back(start_run(r, stream));
-        q = Previous{&r, stream, u, r.end_point, r.origin, r.page_font_size, r.bt_count};
+        q = Previous{&r, r.op_index, stream, u, r.end_point, r.origin, r.page_font_size,
+                     r.bt_count};
     }
 }
 
@@ -287,7 +301,7 @@ void walk_text_for_export(ExportWalk& walk, const std::vector<content::Operation
     const auto flush = [&](std::size_t to) {
         std::vector<ShownText> part(std::make_move_iterator(records.begin() + from),
                                     std::make_move_iterator(records.begin() + to));
-        append_records(walk.runs, part, q, segment);
+        append_records(walk.runs, part, q, JoinRules::Export, segment);
         from = to;
         q = Previous{};
     };
@@ -317,7 +331,7 @@ Result<std::vector<TextRun>> merged_page_runs(const cos::Document& document,
 
     std::vector<TextRun> runs;
     Previous q;
-    append_records(runs, records, q,
+    append_records(runs, records, q, JoinRules::Editor,
                    [&page](std::size_t op_index) {
                        return stream_index_of_op(page.operations, page.joined.ends, op_index);
                    });

@@ -144,9 +144,9 @@ struct Proposals {
             return candidate_overlaps(rect, word.box);
         });
     }
-    void offer(std::uint64_t kind, std::uint64_t cells, const Rect& rect) {
-        push_candidate(widgets, kind, cells, rect,
-                       field_label(label_words, rect, kind == kDetectedCheckBox), accepted);
+    void offer(DetectedKind kind, std::uint64_t cells, const Rect& rect) {
+        add_detected_field(widgets, accepted, kind, cells, rect,
+                           field_label(label_words, rect, kind == kDetectedCheckBox));
     }
 };
 
@@ -313,6 +313,12 @@ std::string field_label(std::span<const PageWord> words, const std::array<double
     if (label.empty())
         label = label_above(words, rect);
     return label;
+}
+
+void add_detected_field(const std::vector<std::array<double, 4>>& widgets,
+                        std::vector<DetectedField>& accepted, DetectedKind kind,
+                        std::uint64_t cells, const std::array<double, 4>& rect, std::string name) {
+    push_candidate(widgets, kind, cells, rect, std::move(name), accepted);
 }
 
 std::vector<DetectedField> shapes_to_fields(std::span<const PageWord> words,

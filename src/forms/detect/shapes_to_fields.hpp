@@ -25,6 +25,12 @@ enum DetectedKind : std::uint64_t { kDetectedText = 0, kDetectedCheckBox = 1, kD
 // One proposed field; once named, `label` holds its unique name.
 using DetectedField = DetectionCandidate;
 
+// Appends a proposal to those accepted so far unless its rectangle overlaps a widget already on
+// the page or an accepted proposal (by more than one unit both ways); a dropped proposal is gone.
+void add_detected_field(const std::vector<std::array<double, 4>>& widgets,
+                        std::vector<DetectedField>& accepted, DetectedKind kind,
+                        std::uint64_t cells, const std::array<double, 4>& rect, std::string name);
+
 // The fields to propose for one page's shapes and words, in reading order, each named from the
 // words that label it and made unique among `names_in_use`, which grows by every name given.
 // Proposals that overlap a widget or an earlier proposal are dropped. All inputs share one space.

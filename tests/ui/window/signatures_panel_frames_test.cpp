@@ -9,6 +9,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/docking/fields_panel.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 
 namespace folionix::ui {
@@ -116,6 +117,57 @@ TEST(SignaturesPanelFrames, AnEntryOpensAndClosesByItsChevron) {
     EXPECT_FALSE(button(open, "Expand"));
     frame({{WidgetAction::Click, *collapse}});
     EXPECT_TRUE(button(frame({}), "Expand"));
+    ImGui::DestroyContext();
+}
+
+// A row's tab-order arrow is found by its row ("Earlier in tab order: Name") while its tooltip
+// says only what a press does.
+TEST(FieldsPanelFrames, TabOrderArrowsNameTheirRowButNotInTheirTooltip) {
+    testing::create_headless_toolkit(ImVec2(800, 600));
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "form.pdf", std::nullopt,
+                                    engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(doc);
+    folionix::forms::Field field;
+    field.name = "Name";
+    folionix::forms::Widget widget;
+    widget.page = 0;
+    widget.rect = {10, 10, 110, 30};
+    field.widgets.push_back(widget);
+    const std::vector<folionix::forms::Field> fields{field};
+    forms::FieldSelection selection;
+    ImVec2 pointer(-1, -1);
+    const auto frame = [&] {
+        widgets::registry().begin_frame({});
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.1f;
+        io.MousePos = pointer;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 500));
+        ImGui::Begin("panel");
+        panels::fields_panel(*doc, fields, true, false, selection);
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    const auto node = [](const WidgetTree& tree, std::string_view role, std::string_view label) {
+        std::optional<WidgetNode> found;
+        for (const auto& [id, n] : tree.nodes)
+            if (n.role == role && (label.empty() || n.label == label)) found = n;
+        return found;
+    };
+    frame();
+    const auto arrow = node(frame(), "Button", "Earlier in tab order: Name");
+    ASSERT_TRUE(arrow && arrow->bounds) << "no arrow named by its row";
+    pointer = ImVec2((arrow->bounds->x0 + arrow->bounds->x1) / 2,
+                     (arrow->bounds->y0 + arrow->bounds->y1) / 2);
+    std::vector<std::string> tips;
+    for (int i = 0; i < 8 && tips.empty(); ++i) {
+        for (const auto& [id, n] : frame().nodes)
+            if (n.role == "Tooltip") tips.push_back(n.label.value_or(""));
+    }
+    EXPECT_EQ(tips, std::vector<std::string>{"Earlier in tab order"});
     ImGui::DestroyContext();
 }
 

@@ -47,8 +47,8 @@ void tab_order_arrows(const std::string& name, ImVec2 row_min, ImVec2 row_max,
                   {20, "chevron-down", i18n::tr("Later in tab order"), false}};
     for (const auto& arrow : arrows) {
         ImGui::SetCursorScreenPos(ImVec2(row_max.x - arrow.from_right - 11, cy - 11));
-        const std::string tooltip = std::string(arrow.tooltip) + ": " + name;
-        if (icons::icon_button(tooltip, arrow.icon, 22, tooltip))
+        const std::string named = std::string(arrow.tooltip) + ": " + name;
+        if (icons::icon_button(named, arrow.icon, 22, arrow.tooltip, false, named))
             edit = engine::EditOp{engine::EditOp::MoveFieldInTabOrder{name, arrow.earlier}};
     }
 }
@@ -117,7 +117,9 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
             const ImVec2 min = ImGui::GetItemRectMin();
             const ImVec2 max = ImGui::GetItemRectMax();
             const bool visible = ImGui::IsItemVisible();
-            if (ImGui::IsItemHovered()) {
+            // Over its arrows the row keeps quiet: the arrow under the pointer says what it does.
+            const bool over_arrows = arrows && ImGui::GetIO().MousePos.x >= max.x - arrows_room;
+            if (ImGui::IsItemHovered() && !over_arrows) {
                 ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
                 widgets::tooltip(hover_text(entry).c_str());
             }

@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "edit/objects/text_font.hpp"
+#include "engine/commands/text_box_refusal.hpp"
 #include "engine/session/page_objects.hpp"
 #include "fonts/text_width.hpp"
 #include "i18n/bidi_display.hpp"
@@ -54,17 +56,12 @@ std::vector<PageAddedItem> text_box_items(const engine::OpenDocument& doc, std::
     return items;
 }
 
-// The widest line of the text in the box's PDF font, points, as the committed box measures it.
+// The widest line of the text in the box's PDF font, points, as the committed box measures it:
+// shaped, with Arabic, Hebrew and Thai in their built-in faces and each line in its direction.
 double widest_pdf_line(std::string_view text, const engine::AddedItemSpec& style) {
-    double widest = 0;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        widest = std::max(widest, text_box_line_width(style, text.substr(start, end - start)));
-        if (end == text.size()) return widest;
-        start = end + 1;
-    }
+    edit::AddedText box = engine::added_text(style);
+    box.text = std::string(text);
+    return edit::widest_line_width(box);
 }
 
 // The interface family the box is typed in: a font file's names are read once per file, a

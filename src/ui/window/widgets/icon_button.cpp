@@ -36,7 +36,7 @@ void paint_icon(ImDrawList& painter, ImVec2 rect_min, ImVec2 rect_max, std::stri
 }
 
 bool icon_button(std::string_view id_text, std::string_view icon, float size,
-                 std::string_view tooltip, bool selected) {
+                 std::string_view tooltip, bool selected, std::string_view accessible_name) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImGuiID id = window->GetID(id_text.data(), id_text.data() + id_text.size());
     const bool valid = frame::valid_icon_button_side(size);
@@ -51,7 +51,9 @@ bool icon_button(std::string_view id_text, std::string_view icon, float size,
     WidgetNode node;
     node.id = id;
     node.role = "Button";
-    node.label = std::string(tooltip.empty() ? icon : tooltip);
+    node.label = std::string(!accessible_name.empty() ? accessible_name
+                             : tooltip.empty()         ? icon
+                                                       : tooltip);
     if (selected) node.selected = true;
     if (!valid) {
         node.disabled = true;
@@ -95,7 +97,18 @@ bool icon_button(std::string_view id_text, std::string_view icon, float size,
     paint_icon(*painter, ImVec2(rect.Min.x, rect.Min.y + f.press),
                ImVec2(rect.Max.x, rect.Max.y + f.press), icon, icon_side, tint);
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    if (hovered && !tooltip.empty() && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
+    // The rest is timed per button: a row it sits on takes the hover back each frame (overlap),
+    // which restarts the toolkit's shared hover timer, and the tip would never show.
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID since_key = ImHashStr("##hover-since", 0, id);
+    const double now = ImGui::GetTime();
+    if (!hovered)
+        storage->SetFloat(since_key, -1);
+    else if (storage->GetFloat(since_key, -1) < 0)
+        storage->SetFloat(since_key, static_cast<float>(now));
+    const bool rested =
+        hovered && now - storage->GetFloat(since_key, -1) >= theme::tooltip_delay_seconds;
+    if (rested && !tooltip.empty()) {
         widgets::tooltip(tooltip);
     }
 

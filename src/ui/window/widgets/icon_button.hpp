@@ -19,8 +19,11 @@ void paint_icon(ImDrawList& painter, ImVec2 rect_min, ImVec2 rect_max, std::stri
 // without one). Its id comes from the current id stack and `id_text`. A selected button is filled
 // in the selection colour and outlined. A side that is not a positive number up to 4096 gives an
 // empty widget that never reports a click. True when clicked (pointer, keyboard or automation).
+// `accessible_name`, when given, is what automation and assistive technology find the button by
+// instead of the tooltip (a row's button names its row; its tooltip need not repeat it).
 bool icon_button(std::string_view id_text, std::string_view icon, float size,
-                 std::string_view tooltip, bool selected = false);
+                 std::string_view tooltip, bool selected = false,
+                 std::string_view accessible_name = {});
 
 }  // namespace folionix::ui::icons
 
