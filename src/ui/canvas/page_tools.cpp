@@ -3,6 +3,7 @@
 #include "ui/canvas/overlays/tool_style.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <variant>
 
@@ -20,6 +21,7 @@
 #include "ui/canvas/tools/insertion_mark.hpp"
 #include "ui/canvas/tools/shape_preview.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
+#include "ui/theme/interface_fonts.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -352,10 +354,15 @@ void draw_measurement(ImDrawList* draw, const MeasureSession& session, const Dra
         }
     }
     // The ring tells that the point sits on the drawing.
-    if (session.hover_point && session.hover_snap && in.pointer &&
-        drawn.placement.screen.contains(*in.pointer)) {
-        draw->AddCircle(iv(drawn.page_to_screen(*session.hover_point)), 6, im_colour(snap_green), 16,
-                        2);
+    if (const std::optional<SnapMarker> marker = snap_marker(session, drawn, in)) {
+        const ImVec2 at = iv(marker->centre);
+        draw->AddCircle(at, 6, im_colour(snap_green), 16, 1);
+        // The name's bottom-left corner sits 10 right of and 10 above the point.
+        ImFont* font = theme::font(theme::FontFamily::Proportional, 11);
+        const char* begin = marker->name.data();
+        const char* end = begin + marker->name.size();
+        const float height = font->CalcTextSizeA(11, FLT_MAX, 0, begin, end).y;
+        draw->AddText(font, 11, {at.x + 10, at.y - 10 - height}, im_colour(measure_blue), begin, end);
     }
 }
 

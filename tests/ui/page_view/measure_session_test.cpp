@@ -140,6 +140,33 @@ TEST(MeasureSnap, UnreadableDrawingsLeaveANoticeAndThePointerPoint) {
               "This drawing exceeds the snapping limit; only the first paths are used.");
 }
 
+// The ring and its name show only while a measurement on this page has a vertex, the pointer is
+// over the page and the point snapped.
+TEST(MeasureSnap, TheMarkerNamesWhatWasHitOnlyWhileMeasuringHere) {
+    MeasurePage page;
+    MeasureSession session;
+    session.hover_point = geom::Point{103, 100};
+    session.hover_snap = annot::measure::SnapKind::Midpoint;
+    CanvasInput in;
+    in.pointer = page.screen(104, 101);
+    EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "no vertex placed yet";
+    session.active_page = 0;
+    session.vertices = {{10, 10}};
+    const std::optional<SnapMarker> marker = snap_marker(session, page.drawn, in);
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->name, "Midpoint");
+    EXPECT_FLOAT_EQ(marker->centre.x, page.screen(103, 100).x);
+    EXPECT_FLOAT_EQ(marker->centre.y, page.screen(103, 100).y);
+    session.active_page = 1;
+    EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "measuring on another page";
+    session.active_page = 0;
+    in.pointer = ScreenPoint{700, 10};
+    EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "pointer off the page";
+    in.pointer = page.screen(104, 101);
+    session.hover_snap.reset();
+    EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "nothing hit";
+}
+
 TEST(MeasureTool, TwoDistinctClicksQueueADistance) {
     MeasureFixture f;
     f.click(100, 100);

@@ -108,6 +108,24 @@ SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
     return out;
 }
 
+std::optional<SnapMarker> snap_marker(const MeasureSession& session, const DrawnPage& drawn,
+                                      const CanvasInput& in) {
+    const bool measuring = session.active_page && *session.active_page == drawn.page &&
+                           !session.vertices.empty();
+    if (!measuring || !session.hover_point || !session.hover_snap || !in.pointer ||
+        !drawn.placement.screen.contains(*in.pointer)) {
+        return std::nullopt;
+    }
+    std::string_view name;
+    switch (*session.hover_snap) {
+        case annot::measure::SnapKind::Endpoint: name = i18n::tr("Endpoint"); break;
+        case annot::measure::SnapKind::Midpoint: name = i18n::tr("Midpoint"); break;
+        case annot::measure::SnapKind::Intersection: name = i18n::tr("Intersection"); break;
+        case annot::measure::SnapKind::Path: name = i18n::tr("Path"); break;
+    }
+    return SnapMarker{drawn.page_to_screen(*session.hover_point), name};
+}
+
 void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
                         const MeasureDocument& document, std::optional<engine::EditOp>& pending) {
     if (kind == MeasureToolKind::Calibration) {
