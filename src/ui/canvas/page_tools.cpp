@@ -332,25 +332,16 @@ void draw_comment_in_progress(ImDrawList* draw, const PageToolContext& ctx, cons
 
 void draw_measurement(ImDrawList* draw, const MeasureSession& session, const DrawnPage& drawn,
                       const CanvasInput& in) {
-    const bool here = session.active_page && *session.active_page == drawn.page;
-    if (here && !session.vertices.empty()) {
+    if (const std::optional<MeasureDrawing> shown = measure_drawing(session, drawn, in)) {
         std::vector<ImVec2> points;
-        for (const geom::Point& p : session.vertices) points.push_back(iv(drawn.page_to_screen(p)));
-        if (session.hover_point) points.push_back(iv(drawn.page_to_screen(*session.hover_point)));
+        for (const ScreenPoint& p : shown->points) points.push_back(iv(p));
         draw->AddPolyline(points.data(), static_cast<int>(points.size()), im_colour(measure_blue),
-                          0, 1.5f);
-        for (std::size_t i = 0; i < session.vertices.size(); ++i) {
-            draw->AddCircleFilled(points[i], 3, im_colour(measure_blue));
-        }
-        if (session.live) {
-            const ImVec2 at = points.back();
-            const std::string& text = session.live->text;
-            const ImVec2 size = ImGui::CalcTextSize(text.c_str());
-            draw->AddRectFilled({at.x + 10, at.y + 8}, {at.x + 18 + size.x, at.y + 12 + size.y},
-                                im_colour(white), 3);
-            draw->AddRect({at.x + 10, at.y + 8}, {at.x + 18 + size.x, at.y + 12 + size.y},
-                          im_colour(measure_blue), 3);
-            draw->AddText({at.x + 14, at.y + 10}, im_colour(measure_blue), text.c_str());
+                          shown->closed ? ImDrawFlags_Closed : 0, 1.5f);
+        for (const ImVec2& p : points) draw->AddCircleFilled(p, 3, im_colour(measure_blue));
+        if (shown->label) {
+            ImFont* font = theme::font(theme::FontFamily::Semibold, 12);
+            draw->AddText(font, 12, iv(shown->label->at), im_colour(measure_blue),
+                          shown->label->text.c_str());
         }
     }
     // The ring tells that the point sits on the drawing.

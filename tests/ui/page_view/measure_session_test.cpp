@@ -167,6 +167,48 @@ TEST(MeasureSnap, TheMarkerNamesWhatWasHitOnlyWhileMeasuringHere) {
     EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "nothing hit";
 }
 
+// An area in progress: the pointer's point joins the outline, which closes back to the first
+// vertex, and the live value sits 12 right of and 12 below the pointer's point.
+TEST(MeasureTool, TheDrawingFollowsThePointerOnlyWhileItIsOverThePage) {
+    MeasurePage page;
+    MeasureSession session;
+    session.kind_seen = MeasureToolKind::Area;
+    session.active_page = 0;
+    session.vertices = {{100, 700}, {200, 700}, {200, 600}};
+    session.hover_point = geom::Point{100, 600};
+    session.live = annot::measure::MeasureResult{};
+    session.live->text = "1.39 sq in";
+    CanvasInput in;
+    in.pointer = page.screen(100, 600);
+    const auto shown = measure_drawing(session, page.drawn, in);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->closed);
+    ASSERT_EQ(shown->points.size(), 4u);
+    ASSERT_TRUE(shown->label);
+    EXPECT_EQ(shown->label->text, "1.39 sq in");
+    EXPECT_FLOAT_EQ(shown->label->at.x, page.screen(100, 600).x + 12);
+    EXPECT_FLOAT_EQ(shown->label->at.y, page.screen(100, 600).y + 12);
+
+    struct Case {
+        const char* what;
+        std::optional<ScreenPoint> pointer;
+        geom::Point hover;
+        std::size_t points;
+    };
+    for (const Case& c : {Case{"pointer off the page", ScreenPoint{700, 10}, {100, 600}, 3},
+                          Case{"pointer on the last vertex", page.screen(200, 600), {200, 600}, 3}}) {
+        in.pointer = c.pointer;
+        session.hover_point = c.hover;
+        const auto off = measure_drawing(session, page.drawn, in);
+        ASSERT_TRUE(off) << c.what;
+        EXPECT_EQ(off->points.size(), c.points) << c.what;
+        if (c.pointer && page.drawn.placement.screen.contains(*c.pointer)) continue;
+        EXPECT_FALSE(off->label) << c.what;
+    }
+    session.kind_seen = MeasureToolKind::Perimeter;
+    EXPECT_FALSE(measure_drawing(session, page.drawn, in)->closed);
+}
+
 TEST(MeasureTool, TwoDistinctClicksQueueADistance) {
     MeasureFixture f;
     f.click(100, 100);
