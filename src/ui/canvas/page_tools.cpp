@@ -583,7 +583,14 @@ std::string link_hover_text(const annot::LinkTarget& target,
         return i18n::fill_placeholders(i18n::tr("Go to page {p}"), {{"p", label}});
     }
     if (const auto* uri = std::get_if<annot::UriTarget>(&target)) return uri->address;
-    return std::get<annot::OtherTarget>(target).description;
+    const auto& other = std::get<annot::OtherTarget>(target);
+    // A target that names itself (a file, a named destination, no action at all) shows that
+    // name; any other action says which action it runs.
+    if (other.file) return other.file->spec;
+    if (other.description == "named destination" || other.description == "no action")
+        return other.description;
+    if (other.description == "SetOCGState") return std::string(i18n::tr("Set layer visibility"));
+    return i18n::fill_placeholders(i18n::tr("{s} action"), {{"s", other.description}});
 }
 
 std::optional<std::string> comment_hover_text(const annot::Comment& c, bool hide_empty_highlight) {
