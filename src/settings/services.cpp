@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace folionix::settings {
@@ -104,6 +105,8 @@ std::optional<std::string> normalize_pinned_folder(std::string_view value) {
         }
         t = text::trim(t);
     }
+    // A relative folder would be looked for wherever the program happens to be started.
+    if (!std::filesystem::path(t).is_absolute()) return std::nullopt;
     return std::string(t);
 }
 

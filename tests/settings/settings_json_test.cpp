@@ -275,8 +275,11 @@ TEST(SettingsLoad, ListsKeepGoodElementsOrWholeMembersAsTheRuleSays) {
               (std::vector<std::string>{"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h"}));
     EXPECT_TRUE(app.pinned_rescan_requested);
     // White space a removed separator uncovers goes too, so the stored name reads back as itself.
-    app = loaded(R"({"pinned_folders": ["a /", "a"]})");
-    EXPECT_EQ(app.settings.pinned_folders, (std::vector<std::string>{"a"}));
+    app = loaded(R"({"pinned_folders": ["/a /", "/a"]})");
+    EXPECT_EQ(app.settings.pinned_folders, (std::vector<std::string>{"/a"}));
+    // A folder must be absolute: a relative one would depend on where the program starts.
+    app = loaded(R"({"pinned_folders": ["docs", "./docs/", "/docs"]})");
+    EXPECT_EQ(app.settings.pinned_folders, (std::vector<std::string>{"/docs"}));
 
     app = loaded(R"({"digital_ids": [{"path": "p", "name": "n", "issuer": "i", "email": "e", "expires": "x", "unusable": null}, ["p", "n", "i", "e", "x", "why"]]})");
     ASSERT_EQ(app.settings.digital_ids.size(), 2u);

@@ -22,6 +22,7 @@ namespace {
 constexpr ImU32 sheet_colour = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 failed_sheet_colour = IM_COL32(0xfb, 0xf4, 0xf4, 255);
 constexpr ImU32 failed_mark_colour = IM_COL32(0xc8, 0x3a, 0x3a, 255);
+constexpr Rgba failed_mark_rgba{0xc8, 0x3a, 0x3a, 255};
 constexpr ImU32 failed_text_colour = IM_COL32(0x6a, 0x2a, 0x2a, 255);
 constexpr float shadow_offset = 3;
 constexpr float shadow_blur = 14;
@@ -102,14 +103,26 @@ void centred_text(ImDrawList* draw, ImFont* font, float size, ImVec2 centre, ImU
     (void)extent;
 }
 
-void failed_page(ImDrawList* draw, const ScreenRect& r, const std::string& message) {
-    draw->AddRectFilled(im(r.min), im(r.max), failed_sheet_colour);
-    const ImVec2 c(r.centre().x, r.centre().y - 26);
+// The warning mark over a failed page: the interface's alert icon where the frame can paint
+// icons, else a plain triangle with its "!" so the page still says something went wrong.
+void failed_mark(ImDrawList* draw, const PageToolContext* tools, ImVec2 c) {
+    if (tools != nullptr && tools->paint_icon) {
+        const ScreenRect box{{c.x - 14, c.y - 14}, {c.x + 14, c.y + 14}};
+        const ScreenRect icon{{box.min.x + 1, box.min.y + 1}, {box.max.x - 1, box.max.y - 1}};
+        tools->paint_icon(draw, icon, "triangle-alert", failed_mark_rgba);
+        return;
+    }
     draw->AddTriangleFilled(ImVec2(c.x, c.y - 12), ImVec2(c.x + 13, c.y + 11),
                             ImVec2(c.x - 13, c.y + 11), failed_mark_colour);
     ImFont* bold = theme::font(theme::FontFamily::Semibold, 13);
     draw->AddText(bold, 13, ImVec2(c.x - bold->CalcTextSizeA(13, FLT_MAX, 0, "!").x / 2, c.y - 5),
                   IM_COL32_WHITE, "!");
+}
+
+void failed_page(ImDrawList* draw, const PageToolContext* tools, const ScreenRect& r,
+                 const std::string& message) {
+    draw->AddRectFilled(im(r.min), im(r.max), failed_sheet_colour);
+    failed_mark(draw, tools, ImVec2(r.centre().x, r.centre().y - 26));
     const std::string text = i18n::fill_placeholders(
         i18n::tr("This page couldn't be displayed.\n{e}"), {{"e", message}});
     ImFont* font = theme::font(theme::FontFamily::Proportional, 12.5f);
@@ -352,7 +365,7 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
     shadow(draw, p.rect, frame.colours.shadow);
     draw->AddRectFilled(im(p.rect.min), im(p.rect.max), sheet_colour);
     if (const auto failed = tab.render_errors.find(p.page); failed != tab.render_errors.end()) {
-        failed_page(draw, p.rect, failed->second);
+        failed_page(draw, frame.tools, p.rect, failed->second);
     } else {
         const auto held = tab.page_renders.find(p.page);
         std::optional<std::uint64_t> held_key;

@@ -3,6 +3,7 @@
 #include "ui/canvas/overlays/tool_style.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <variant>
 
@@ -20,6 +21,7 @@
 #include "ui/canvas/tools/insertion_mark.hpp"
 #include "ui/canvas/tools/shape_preview.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
+#include "ui/theme/interface_fonts.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -330,32 +332,28 @@ void draw_comment_in_progress(ImDrawList* draw, const PageToolContext& ctx, cons
 
 void draw_measurement(ImDrawList* draw, const MeasureSession& session, const DrawnPage& drawn,
                       const CanvasInput& in) {
-    const bool here = session.active_page && *session.active_page == drawn.page;
-    if (here && !session.vertices.empty()) {
+    if (const std::optional<MeasureDrawing> shown = measure_drawing(session, drawn, in)) {
         std::vector<ImVec2> points;
-        for (const geom::Point& p : session.vertices) points.push_back(iv(drawn.page_to_screen(p)));
-        if (session.hover_point) points.push_back(iv(drawn.page_to_screen(*session.hover_point)));
+        for (const ScreenPoint& p : shown->points) points.push_back(iv(p));
         draw->AddPolyline(points.data(), static_cast<int>(points.size()), im_colour(measure_blue),
-                          0, 1.5f);
-        for (std::size_t i = 0; i < session.vertices.size(); ++i) {
-            draw->AddCircleFilled(points[i], 3, im_colour(measure_blue));
-        }
-        if (session.live) {
-            const ImVec2 at = points.back();
-            const std::string& text = session.live->text;
-            const ImVec2 size = ImGui::CalcTextSize(text.c_str());
-            draw->AddRectFilled({at.x + 10, at.y + 8}, {at.x + 18 + size.x, at.y + 12 + size.y},
-                                im_colour(white), 3);
-            draw->AddRect({at.x + 10, at.y + 8}, {at.x + 18 + size.x, at.y + 12 + size.y},
-                          im_colour(measure_blue), 3);
-            draw->AddText({at.x + 14, at.y + 10}, im_colour(measure_blue), text.c_str());
+                          shown->closed ? ImDrawFlags_Closed : 0, 1.5f);
+        for (const ImVec2& p : points) draw->AddCircleFilled(p, 3, im_colour(measure_blue));
+        if (shown->label) {
+            ImFont* font = theme::font(theme::FontFamily::Semibold, 12);
+            draw->AddText(font, 12, iv(shown->label->at), im_colour(measure_blue),
+                          shown->label->text.c_str());
         }
     }
     // The ring tells that the point sits on the drawing.
-    if (session.hover_point && session.hover_snap && in.pointer &&
-        drawn.placement.screen.contains(*in.pointer)) {
-        draw->AddCircle(iv(drawn.page_to_screen(*session.hover_point)), 6, im_colour(snap_green), 16,
-                        2);
+    if (const std::optional<SnapMarker> marker = snap_marker(session, drawn, in)) {
+        const ImVec2 at = iv(marker->centre);
+        draw->AddCircle(at, 6, im_colour(snap_green), 16, 1);
+        // The name's bottom-left corner sits 10 right of and 10 above the point.
+        ImFont* font = theme::font(theme::FontFamily::Proportional, 11);
+        const char* begin = marker->name.data();
+        const char* end = begin + marker->name.size();
+        const float height = font->CalcTextSizeA(11, FLT_MAX, 0, begin, end).y;
+        draw->AddText(font, 11, {at.x + 10, at.y - 10 - height}, im_colour(measure_blue), begin, end);
     }
 }
 
@@ -585,7 +583,14 @@ std::string link_hover_text(const annot::LinkTarget& target,
         return i18n::fill_placeholders(i18n::tr("Go to page {p}"), {{"p", label}});
     }
     if (const auto* uri = std::get_if<annot::UriTarget>(&target)) return uri->address;
-    return std::get<annot::OtherTarget>(target).description;
+    const auto& other = std::get<annot::OtherTarget>(target);
+    // A target that names itself (a file, a named destination, no action at all) shows that
+    // name; any other action says which action it runs.
+    if (other.file) return other.file->spec;
+    if (other.description == "named destination" || other.description == "no action")
+        return other.description;
+    if (other.description == "SetOCGState") return std::string(i18n::tr("Set layer visibility"));
+    return i18n::fill_placeholders(i18n::tr("{s} action"), {{"s", other.description}});
 }
 
 std::optional<std::string> comment_hover_text(const annot::Comment& c, bool hide_empty_highlight) {

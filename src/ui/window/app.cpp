@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/white_space.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -160,11 +161,14 @@ bool AppCore::tab_has_unsaved_changes(std::size_t tab) const {
     if (tab >= tabs.size()) return false;
     const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
     if (doc == nullptr) return false;
-    // A paragraph retyped on the page and not committed yet is unsaved work too, and so is an
-    // edit still being made on a worker.
+    // A paragraph retyped on the page and not committed yet is unsaved work too, and so are an
+    // edit still being made on a worker, a gesture's edit not applied yet and Fill & Sign text
+    // still being typed.
     const canvas::TabView* view = canvas::find_tab_view(*this, tabs[tab].document_id);
-    return doc->modified || doc->being_changed ||
-           (view != nullptr && edit_text::edit_changed(view->paragraph_edit));
+    if (doc->modified || doc->being_changed) return true;
+    if (view == nullptr) return false;
+    return edit_text::edit_changed(view->paragraph_edit) || view->tab.pending_operation ||
+           (view->fill_text && !base::trim_white_space(view->fill_text->text).empty());
 }
 
 bool AppCore::any_unsaved_changes() const {

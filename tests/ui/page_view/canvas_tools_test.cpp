@@ -145,6 +145,18 @@ TEST(HoverTexts, LinksNameTheirTargetAndCommentsTheirAuthor) {
     EXPECT_EQ(link_hover_text(annot::PageTarget{9}, labels), "Go to page ?");
     EXPECT_EQ(link_hover_text(annot::UriTarget{"https://example.org/"}, labels),
               "https://example.org/");
+    struct Other {
+        annot::OtherTarget target;
+        const char* shown;
+    };
+    for (const Other& o :
+         {Other{annot::OtherTarget{"JavaScript"}, "JavaScript action"},
+          Other{annot::OtherTarget{"SetOCGState"}, "Set layer visibility"},
+          Other{annot::OtherTarget{"GoToR", annot::RemoteFile{"report.pdf", 2, std::nullopt}},
+                "report.pdf"},
+          Other{annot::OtherTarget{"named destination"}, "named destination"}}) {
+        EXPECT_EQ(link_hover_text(o.target, labels), o.shown);
+    }
 
     annot::Comment c;
     c.subtype = "Highlight";

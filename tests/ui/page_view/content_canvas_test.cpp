@@ -307,6 +307,19 @@ TEST(FillSignPlacement, MarksSignaturesAndMovements) {
     EXPECT_TRUE(view_delta_to_page(g, 10, 0));
     g.x1 = 1e38f;
     EXPECT_FALSE(view_delta_to_page(g, 1e300, 0));
+
+    // A page shown at twice its box (a user unit of 2): a move of 10 shown points is 5 units.
+    PageGeometry large;
+    large.x1 = 300;
+    large.y1 = 400;
+    large.width = 600;
+    large.height = 800;
+    const std::vector<PageGeometry> pages{large};
+    const auto moved = view_delta_to_page(pages, 0, 10, 10);
+    ASSERT_TRUE(moved);
+    EXPECT_DOUBLE_EQ(moved->x, 5);
+    EXPECT_DOUBLE_EQ(moved->y, -5);
+    EXPECT_EQ(view_delta_to_page(pages, 1, 10, 0).error(), "the page no longer exists");
 }
 
 TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {

@@ -140,6 +140,75 @@ TEST(MeasureSnap, UnreadableDrawingsLeaveANoticeAndThePointerPoint) {
               "This drawing exceeds the snapping limit; only the first paths are used.");
 }
 
+// The ring and its name show only while a measurement on this page has a vertex, the pointer is
+// over the page and the point snapped.
+TEST(MeasureSnap, TheMarkerNamesWhatWasHitOnlyWhileMeasuringHere) {
+    MeasurePage page;
+    MeasureSession session;
+    session.hover_point = geom::Point{103, 100};
+    session.hover_snap = annot::measure::SnapKind::Midpoint;
+    CanvasInput in;
+    in.pointer = page.screen(104, 101);
+    EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "no vertex placed yet";
+    session.active_page = 0;
+    session.vertices = {{10, 10}};
+    const std::optional<SnapMarker> marker = snap_marker(session, page.drawn, in);
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->name, "Midpoint");
+    EXPECT_FLOAT_EQ(marker->centre.x, page.screen(103, 100).x);
+    EXPECT_FLOAT_EQ(marker->centre.y, page.screen(103, 100).y);
+    session.active_page = 1;
+    EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "measuring on another page";
+    session.active_page = 0;
+    in.pointer = ScreenPoint{700, 10};
+    EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "pointer off the page";
+    in.pointer = page.screen(104, 101);
+    session.hover_snap.reset();
+    EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "nothing hit";
+}
+
+// An area in progress: the pointer's point joins the outline, which closes back to the first
+// vertex, and the live value sits 12 right of and 12 below the pointer's point.
+TEST(MeasureTool, TheDrawingFollowsThePointerOnlyWhileItIsOverThePage) {
+    MeasurePage page;
+    MeasureSession session;
+    session.kind_seen = MeasureToolKind::Area;
+    session.active_page = 0;
+    session.vertices = {{100, 700}, {200, 700}, {200, 600}};
+    session.hover_point = geom::Point{100, 600};
+    session.live = annot::measure::MeasureResult{};
+    session.live->text = "1.39 sq in";
+    CanvasInput in;
+    in.pointer = page.screen(100, 600);
+    const auto shown = measure_drawing(session, page.drawn, in);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->closed);
+    ASSERT_EQ(shown->points.size(), 4u);
+    ASSERT_TRUE(shown->label);
+    EXPECT_EQ(shown->label->text, "1.39 sq in");
+    EXPECT_FLOAT_EQ(shown->label->at.x, page.screen(100, 600).x + 12);
+    EXPECT_FLOAT_EQ(shown->label->at.y, page.screen(100, 600).y + 12);
+
+    struct Case {
+        const char* what;
+        std::optional<ScreenPoint> pointer;
+        geom::Point hover;
+        std::size_t points;
+    };
+    for (const Case& c : {Case{"pointer off the page", ScreenPoint{700, 10}, {100, 600}, 3},
+                          Case{"pointer on the last vertex", page.screen(200, 600), {200, 600}, 3}}) {
+        in.pointer = c.pointer;
+        session.hover_point = c.hover;
+        const auto off = measure_drawing(session, page.drawn, in);
+        ASSERT_TRUE(off) << c.what;
+        EXPECT_EQ(off->points.size(), c.points) << c.what;
+        if (c.pointer && page.drawn.placement.screen.contains(*c.pointer)) continue;
+        EXPECT_FALSE(off->label) << c.what;
+    }
+    session.kind_seen = MeasureToolKind::Perimeter;
+    EXPECT_FALSE(measure_drawing(session, page.drawn, in)->closed);
+}
+
 TEST(MeasureTool, TwoDistinctClicksQueueADistance) {
     MeasureFixture f;
     f.click(100, 100);

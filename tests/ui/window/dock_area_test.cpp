@@ -160,6 +160,22 @@ TEST_F(DockFrames, PanelNoneClosesTheRightHandAreaUntilAPageIsChosen) {
     EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
 }
 
+// The comment list asked for by its command, as from the rail, ends "closed on Comments": new
+// comments may bring the page forward again.
+TEST_F(DockFrames, TheCommentListCommandForgetsThatTheAreaWasClosedOnComments) {
+    App app;
+    frame(with_document(app));
+    ASSERT_TRUE(settings::parse_option(app, "panel", "comments"));
+    ASSERT_TRUE(settings::parse_option(app, "panel", "none"));
+    frame(app);
+    ASSERT_TRUE(app.settings.comments_panel_closed);
+    app.run_command(app, "comment.list");
+    frame(app);
+    EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Comments);
+    EXPECT_FALSE(app.settings.comments_panel_closed);
+    EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
+}
+
 TEST_F(DockFrames, ReadModeHidesTheRightHandPageAndLeavingItBringsThePageBack) {
     App app;
     frame(with_document(app));

@@ -166,6 +166,34 @@ TEST(FileActions, ClosingAndMovingTabsKeepTheShownDocument) {
     EXPECT_EQ(app.file_state.closed_tabs.front(), "/tmp/t2.pdf");
 }
 
+// A closed file handed to the open worker stays in the list until its tab is there; a file that
+// can no longer be opened stays too.
+TEST(FileActions, ReopenClosedTabTakesAFileOffTheListOnlyOnceItsTabIsThere) {
+    FileWorkspace ws;
+    App app;
+    const fs::path path = ws.write_pdf("report.pdf", {600});
+    open_and_wait(app, path);
+    const std::string opened = *app.engine.find(app.tabs[0].document_id)->path;
+    app.close_tab(0);
+    ASSERT_EQ(app.file_state.closed_tabs.size(), 1u);
+
+    files::reopen_closed_tab(app);
+    EXPECT_EQ(app.file_state.closed_tabs.size(), 1u) << "still being read";
+    ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    files::reopen_closed_tab(app);
+    EXPECT_TRUE(app.file_state.closed_tabs.empty()) << "its tab is shown";
+    EXPECT_EQ(app.tabs.size(), 1u);
+    EXPECT_EQ(app.active_tab, 0u);
+    EXPECT_EQ(*app.engine.find(app.tabs[0].document_id)->path, opened);
+
+    const std::string gone = (ws.dir / "gone.pdf").string();
+    app.file_state.closed_tabs.push_back(gone);
+    files::reopen_closed_tab(app);
+    file_frames_until(app, [&] { return app.opening.pending_opens.empty(); });
+    ASSERT_EQ(app.file_state.closed_tabs.size(), 1u);
+    EXPECT_EQ(app.file_state.closed_tabs.back(), gone);
+}
+
 TEST(FileActions, SaveWritesTheDocumentsOwnFileAndSaveAsMovesItToTheChosenOne) {
     FileWorkspace ws;
     App app;

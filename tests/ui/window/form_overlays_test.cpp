@@ -18,6 +18,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_worker.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
@@ -338,6 +339,27 @@ TEST_F(FormOverlays, FillAndSignBlankOrEscapedTextAddsNothing) {
         EXPECT_FALSE(view().fill_text) << key;
     }
     EXPECT_TRUE(doc().undo.empty());
+}
+
+// Fill & Sign text still in its box is work the user would lose: closing the tab asks, and the
+// commit before saving makes the item (blank text is nothing to keep).
+TEST_F(FormOverlays, FillAndSignTextBeingTypedIsUnsavedAndGoesInBeforeSaving) {
+    open();
+    view().fill_text = canvas::FillTextEntry{"   ", 0, {100, 400}, 12};
+    EXPECT_FALSE(app.tab_has_unsaved_changes(0));
+    view().fill_text->text = "  Signed by Ann ";
+    EXPECT_TRUE(app.tab_has_unsaved_changes(0));
+    commands::close_tab_with_prompt(app, 0);
+    EXPECT_EQ(app.tabs.size(), 1u) << "the tab waits for the answer";
+    EXPECT_TRUE(app.command_state.pending_close);
+    app.command_state.pending_close.reset();
+    app.prompts.save_prompt.reset();
+
+    ASSERT_TRUE(commands::commit_edits_before_save(app, 0));
+    EXPECT_FALSE(view().fill_text);
+    ASSERT_EQ(doc().undo.size(), 1u);
+    EXPECT_EQ(annot::list_comments(*doc().document).back().contents,
+              std::optional<std::string>("Signed by Ann"));
 }
 
 TEST_F(FormOverlays, ParagraphRetypedWithTheEditTextToolIsOneEdit) {

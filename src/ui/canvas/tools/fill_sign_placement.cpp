@@ -189,6 +189,13 @@ std::expected<engine::Point, std::string> view_delta_to_page(const PageGeometry&
     return engine::Point{x, y};
 }
 
+std::expected<engine::Point, std::string> view_delta_to_page(std::span<const PageGeometry> pages,
+                                                             std::uint64_t page, double dx,
+                                                             double dy) {
+    if (page >= pages.size()) return std::unexpected(std::string("the page no longer exists"));
+    return view_delta_to_page(pages[page], dx, dy);
+}
+
 FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
                                   const CanvasInput& in) {
     FillSignOutcome out;

@@ -108,6 +108,42 @@ SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
     return out;
 }
 
+std::optional<MeasureDrawing> measure_drawing(const MeasureSession& session, const DrawnPage& drawn,
+                                              const CanvasInput& in) {
+    if (!session.active_page || *session.active_page != drawn.page || session.vertices.empty())
+        return std::nullopt;
+    MeasureDrawing out;
+    for (const geom::Point& v : session.vertices) out.points.push_back(drawn.page_to_screen(v));
+    const bool hovering = in.pointer && drawn.placement.screen.contains(*in.pointer);
+    const std::optional<geom::Point> p = hovering ? session.hover_point : std::nullopt;
+    if (p && point_distance(session.vertices.back(), *p) > annot::measure::kSamePointDistance)
+        out.points.push_back(drawn.page_to_screen(*p));
+    out.closed = session.kind_seen == MeasureToolKind::Area;
+    if (p && session.live) {
+        const ScreenPoint at = drawn.page_to_screen(*p);
+        out.label = MeasureLabel{{at.x + 12, at.y + 12}, session.live->text};
+    }
+    return out;
+}
+
+std::optional<SnapMarker> snap_marker(const MeasureSession& session, const DrawnPage& drawn,
+                                      const CanvasInput& in) {
+    const bool measuring = session.active_page && *session.active_page == drawn.page &&
+                           !session.vertices.empty();
+    if (!measuring || !session.hover_point || !session.hover_snap || !in.pointer ||
+        !drawn.placement.screen.contains(*in.pointer)) {
+        return std::nullopt;
+    }
+    std::string_view name;
+    switch (*session.hover_snap) {
+        case annot::measure::SnapKind::Endpoint: name = i18n::tr("Endpoint"); break;
+        case annot::measure::SnapKind::Midpoint: name = i18n::tr("Midpoint"); break;
+        case annot::measure::SnapKind::Intersection: name = i18n::tr("Intersection"); break;
+        case annot::measure::SnapKind::Path: name = i18n::tr("Path"); break;
+    }
+    return SnapMarker{drawn.page_to_screen(*session.hover_point), name};
+}
+
 void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
                         const MeasureDocument& document, std::optional<engine::EditOp>& pending) {
     if (kind == MeasureToolKind::Calibration) {

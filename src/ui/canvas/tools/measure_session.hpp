@@ -112,6 +112,31 @@ struct SnappedPoint {
 SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
                                 const MeasureDocument& document, ScreenPoint pointer);
 
+// What the canvas draws of the measurement in progress on this page: the points on the screen
+// (the vertices, then the pointer's point when it is over the page and not on the last vertex),
+// whether an area's outline closes back to its first point, and the live value with the
+// top-left corner of its text.
+struct MeasureLabel {
+    ScreenPoint at;
+    std::string text;
+};
+struct MeasureDrawing {
+    std::vector<ScreenPoint> points;
+    bool closed = false;
+    std::optional<MeasureLabel> label;
+};
+std::optional<MeasureDrawing> measure_drawing(const MeasureSession& session, const DrawnPage& drawn,
+                                              const CanvasInput& in);
+
+// The ring that tells the pointer's point sits on the drawing, with the name of what it hit.
+// Shown only while a measurement on this page has a vertex and the pointer is over the page.
+struct SnapMarker {
+    ScreenPoint centre;
+    std::string_view name;  // translated
+};
+std::optional<SnapMarker> snap_marker(const MeasureSession& session, const DrawnPage& drawn,
+                                      const CanvasInput& in);
+
 // Finishes: a calibration's two vertices give the scale fields' page distance (in points of the
 // shown page), other kinds queue the measurement edit with the fields' label; then resets. Too
 // few vertices leave a notice and keep them.

@@ -1,8 +1,10 @@
 #include "ui/window/commands/commit_before_save.hpp"
 
 #include <utility>
+#include <vector>
 
 #include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "ui/menus/canvas_handles.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
@@ -41,6 +43,19 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
         // It may have been the change of the paragraph's selected characters: not sent twice.
         if (typed && typed->applying)
             canvas::commit_text_edit_baseline(*typed);
+    }
+    // Fill & Sign text still being typed becomes its item, as leaving the box would make it;
+    // blank text is dropped.
+    if (std::optional<canvas::FillTextEntry> entry = std::exchange(view.fill_text, std::nullopt)) {
+        if (const engine::OpenDocument* doc = app.engine.find(id)) {
+            std::vector<std::uint16_t> rotations;
+            for (const engine::PageInfo& page : doc->pages) rotations.push_back(page.rotation);
+            if (std::optional<engine::EditOp> item =
+                    canvas::commit_text_entry(std::move(*entry), rotations, app.settings.author)) {
+                if (!editing::apply_edit_to(app, tab_index, std::move(*item)))
+                    return Settled::Refused;
+            }
+        }
     }
     if (typed) {
         view.tab.tools.paragraphs.open.reset();

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 #include "i18n/lookup.hpp"
 #include "ui/files/same_path.hpp"
@@ -98,10 +100,24 @@ void reopen_last_session(AppCore& app, std::span<const std::string> launch_files
 void pick_and_open(AppCore& app) { pick_files_to_open(app); }
 
 void reopen_closed_tab(AppCore& app) {
-    if (app.file_state.closed_tabs.empty()) return;
-    const std::string path = app.file_state.closed_tabs.back();
-    app.file_state.closed_tabs.pop_back();
+    std::deque<std::string>& closed = app.file_state.closed_tabs;
+    if (closed.empty()) return;
+    const std::string path = closed.back();
+    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
+        const engine::OpenDocument* doc = app.engine.find(app.tabs[i].document_id);
+        if (doc != nullptr && doc->path == path) {
+            app.active_tab = i;
+            closed.pop_back();
+            return;
+        }
+    }
+    // A file that could not be opened, or is still being read by the open worker, stays in the
+    // list: once its tab exists the next reopen finds it there and takes it off.
+    const std::size_t before = app.tabs.size();
     open_file(app, path);
+    if (app.tabs.size() <= before) return;
+    const auto entry = std::find(closed.rbegin(), closed.rend(), path);
+    if (entry != closed.rend()) closed.erase(std::next(entry).base());
 }
 
 void move_tab(AppCore& app, std::size_t from, std::size_t to) {

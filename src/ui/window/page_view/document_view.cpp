@@ -21,6 +21,7 @@
 #include "engine/text/date_today.hpp"
 #include "spelling/installed.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
+#include "ui/canvas/tools/fill_sign_placement.hpp"
 #include "ui/canvas/tools/stamp_placement.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/frame_requests.hpp"
@@ -276,17 +277,9 @@ PageToolContext tool_context(const App& app, const TabView& view, const StoredTa
     };
     c.view_delta = [d](std::uint64_t page, ScreenPoint delta)
         -> std::expected<std::pair<double, double>, std::string> {
-        if (page >= d->pages.size() || !std::isfinite(delta.x) || !std::isfinite(delta.y)) {
-            return std::unexpected(std::string("no such page"));
-        }
-        // A movement of the upright page turned back by the page's own rotation, y upwards.
-        const double dx = delta.x, dy = delta.y;
-        switch (d->pages[page].rotation) {
-        case 90: return std::pair{dy, dx};
-        case 180: return std::pair{-dx, dy};
-        case 270: return std::pair{-dy, -dx};
-        default: return std::pair{dx, -dy};
-        }
+        const auto moved = view_delta_to_page(d->pages, page, delta.x, delta.y);
+        if (!moved) return std::unexpected(moved.error());
+        return std::pair{moved->x, moved->y};
     };
     const bool typing = input.text_input_focused;
     c.comment_keys = {input.has_press(GLFW_KEY_ESCAPE, 0), input.has_press(GLFW_KEY_ENTER, 0),
