@@ -100,8 +100,10 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
 void pdfa_body(AppCore& app, pdfa::PdfaState& state, DialogOutcome& outcome);
 void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
                                 DialogOutcome& outcome);
+// `wake` runs a frame once the shown figure's picture, rendered on a worker, is there.
 void alt_text_body(ToolRecords& records, const engine::Engine& engine,
-                   const settings::DocumentTab* tab, DialogOutcome& outcome);
+                   const settings::DocumentTab* tab, const std::function<void()>& wake,
+                   DialogOutcome& outcome);
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
                          DialogOutcome& outcome);
 // The labels of the tab's pages; without a tab only the title shows.
