@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 
 #include "ui/dialogs/accessibility_options.hpp"
 #include "ui/dialogs/comment_summary.hpp"
@@ -11,6 +13,7 @@
 #include "ui/dialogs/page_dialogs.hpp"
 #include "ui/dialogs/recognize_options.hpp"
 #include "ui/dialogs/space_audit.hpp"
+#include "settings/recovery_meta.hpp"
 
 namespace folionix::engine {
 class Engine;
@@ -74,6 +77,10 @@ void print_body(printing::State& printing, const engine::Engine& engine,
 // Revert asks about the shown document; Save over the changed file about the one whose save
 // is held; the recovery offer lists what earlier runs left (it closes when nothing is left).
 void revert_body(const engine::OpenDocument* doc, DialogOutcome& outcome);
+// "Revert" (revert and close) and "Cancel" (close).
+void revert_buttons(DialogOutcome& outcome);
+// "Save anyway" (save_anyway), "Save as…" (save_as) and "Cancel", each closing.
+void overwrite_buttons(DialogOutcome& outcome);
 void overwrite_changed_body(const files::FileState& files, const engine::Engine& engine,
                             DialogOutcome& outcome);
 void recovery_body(const settings::recovery::RecoverySession* recovery, const engine::Engine& engine,
@@ -113,6 +120,8 @@ void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& out
 void shortcuts_body(App& app, DialogOutcome& outcome);
 // The summary's one layout and its order, chosen in place.
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);
+// "Create PDF Comment Summary" (summarize_comments and close) and "Cancel" (close).
+void summary_buttons(DialogOutcome& outcome);
 void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome);
 void compare_files_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
 // Asks before the held change that breaks the document's certification.
@@ -122,3 +131,15 @@ void certified_change_body(AppCore& app, DialogOutcome& outcome);
 void dialog_title(std::string_view english);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::recovery {
+
+// The clock icon (22 points) in `tint` and the title "Recover unsaved documents?".
+void recovery_heading(std::uint32_t tint);
+
+// One row per snapshot: its name in the medium 13-point face, how long before `now_seconds` it
+// was saved, and " · password-protected" for a protected document.
+void recoverable_rows(std::span<const settings::recovery::RecoveryMeta> offered,
+                      std::uint64_t now_seconds);
+
+}  // namespace folionix::ui::recovery
