@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "ui/dialogs/accessibility_options.hpp"
 #include "ui/dialogs/comment_summary.hpp"
@@ -88,8 +89,16 @@ void recovery_body(const settings::recovery::RecoverySession* recovery, const en
 // The page dialogs over the shown tab (none on Home) and its pages.
 void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
                        const PageScope& scope, DialogOutcome& outcome);
+// "Direction:", "Pages:" and "Rotate:" in the "rotate-pages" grid, the range limited to n pages.
+void rotate_rows(RotateChoices& choices, std::uint64_t n);
+// "OK" (rotate_pages and close) and "Cancel" (close).
+void rotate_buttons(DialogOutcome& outcome);
 void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* tab,
                         const PageScope& scope, DialogOutcome& outcome);
+// "File name" and a text field over the rest of the row.
+void extract_name_row(std::string& name);
+// "Extract" (extract_pages and close) and "Cancel" (close).
+void extract_buttons(DialogOutcome& outcome);
 void split_body(SplitChoices& choices, const engine::Engine& engine,
                 const settings::DocumentTab* tab, const PageScope& scope, DialogOutcome& outcome);
 // The boxes of the shown tab's current page (the dialog closes without a document).
