@@ -13,6 +13,7 @@
 #include "ui/dialogs/page_boxes.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
 #include "ui/dialogs/recognize_options.hpp"
+#include "ui/dialogs/replace_pages.hpp"
 #include "ui/dialogs/space_audit.hpp"
 #include "settings/recovery_meta.hpp"
 
@@ -125,7 +126,16 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
 // The labels of the tab's pages; without a tab only the title shows.
 void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
                        std::uint64_t page_count, DialogOutcome& outcome);
+// "Pages", "Style", "Prefix" and "Start" in the "number-pages" grid, the range within n pages.
+void page_label_rows(NumberPagesForm& form, std::uint64_t n);
 void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
+// "Original: replace pages" from .. to .. of n; a change there replaces the range, not the
+// selection.
+void replace_original_row(ReplaceRequest& request, std::uint64_t n);
+// "Replacement: pages of {name}", the first page used, "to {n}" and the file's page count.
+void replace_source_row(ReplaceRequest& request, const ReplaceCounts& counts);
+// "OK" (replace_pages and close; enabled when the file has enough pages) and "Cancel".
+void replace_buttons(bool enough, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);
 // The summary's one layout and its order, chosen in place.
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);
