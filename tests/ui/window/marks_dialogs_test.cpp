@@ -157,8 +157,20 @@ TEST_F(MarkDialogs, CreateStampAppendsAndChoosesTheStamp) {
         "seal.png", std::make_shared<const std::vector<std::uint8_t>>(3, 1), app_.settings.custom_stamps);
     app_.mark_dialogs.new_stamp.name = "  ";
     app_.dialog.open(Dialog::CreateStamp);
-    EXPECT_TRUE(find(show(), "From seal.png", "Label"));
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "From seal.png", "Label"));
     EXPECT_FALSE(enabled("OK"));
+    // The grid "stamp-create": 10 points between its columns, 8 between its rows.
+    const auto bounds = [&](std::string_view label, std::string_view role) {
+        const auto id = find(tree, label, role);
+        return id ? tree.nodes.at(*id).bounds : std::nullopt;
+    };
+    const auto category = bounds("Category:", "TextInput");
+    const auto name = bounds("Name:", "TextInput");
+    const auto name_label = bounds("Name:", "Label");
+    ASSERT_TRUE(category && name && name_label);
+    EXPECT_NEAR(name->y0 - category->y1, 8, 0.5);
+    EXPECT_NEAR(name->x0 - name_label->x0, 80 + 10, 0.5) << "an 80-point label column";
     app_.mark_dialogs.new_stamp.name = " Seal ";
     click("OK");
     ASSERT_EQ(app_.settings.custom_stamps.size(), 1u);
