@@ -144,12 +144,14 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
         message(i18n::tr(*problem), protect_rgba(palette.text_secondary));
         ImGui::PopFont();
     }
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11.5f));
     message(i18n::tr(form.for_viewing
                          ? "Anyone opening the document will need this password. It's applied "
                            "when you save."
                          : "The document opens without a password; this password is needed to "
                            "change the restrictions. It's applied when you save."),
             protect_rgba(palette.text_muted));
+    ImGui::PopFont();
     gap(12);
     std::array<RowButton, 2> buttons;
     buttons[0].label = "Apply";
