@@ -44,7 +44,7 @@ PdfContext::PdfContext(std::shared_ptr<PageEngine> engine, cos::SharedBuffer byt
     document_ = parse_document(*engine_, bytes_, render_settings_.password);
 }
 
-RenderResult PdfContext::render_page(const PageJob& job) {
+RenderResult PdfContext::render_page(const PageJob& job, const SharedCancel& cancel) {
     const auto start = std::chrono::steady_clock::now();
     if (!document_) {
         return RenderResult::finish(job, start, PageOutput::failure(unparsable_message), {});
@@ -52,6 +52,7 @@ RenderResult PdfContext::render_page(const PageJob& job) {
     auto collector = std::make_shared<WarningCollector>();
     InterpreterSettings settings = job_settings(interpreter_settings_, collector);
     if (job.tag & print_usage_tag_bit) settings.print_usage = true;
+    if (cancel) settings.cancel = cancel;
     const std::optional<ReadingColors> colors =
         (job.tag & own_colours_tag_bit) ? std::nullopt : render_settings_.reading_colors;
     PageOutput output;

@@ -15,7 +15,8 @@ class PdfContext {
 public:
     PdfContext(std::shared_ptr<PageEngine> engine, cos::SharedBuffer bytes, RenderSettings settings);
 
-    RenderResult render_page(const PageJob& job);
+    // A set `cancel` ends the job's interpretation at once, the result then an error.
+    RenderResult render_page(const PageJob& job, const SharedCancel& cancel = {});
     std::expected<PageText, std::string> extract_text(std::size_t page, TextExclusions exclusions);
 
     bool parsed() const { return document_ != nullptr; }

@@ -20,7 +20,7 @@ TEST(DialogFrame, ContentWidthsFollowTheDialog) {
         {Dialog::Marks, 720},          {Dialog::CertificateViewer, 700},
         {Dialog::RemoveHidden, 440},   {Dialog::Sanitize, 440},      {Dialog::RedactSearch, 420},
         {Dialog::RedactApply, 420},    {Dialog::Split, 520},         {Dialog::RotatePages, 520},
-        {Dialog::Recovery, 520},
+        {Dialog::Recovery, 520},       {Dialog::LinkProps, 520},
     };
     for (const auto& [dialog, width] : cases)
         EXPECT_EQ(content_width(dialog), width) << settings::printed_name(dialog);

@@ -6,6 +6,8 @@
 
 #include "tolvo/ui/docking/layout_rules.hpp"
 #include "ui/docking/dock_style.hpp"
+#include "i18n/language.hpp"
+#include "i18n/locale.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -15,6 +17,18 @@ using model::PanelId;
 
 std::array<bool, 4> flags(const model::PanelCaps& caps) {
     return {caps.movable, caps.floatable, caps.closable, caps.accepts_tabs};
+}
+
+// The areas' names follow the interface language; an unknown kind has none.
+TEST(DockPanels, AreaLabelsAreTranslated) {
+    EXPECT_EQ(docking::area_label(0), "Document");
+    EXPECT_EQ(docking::area_label(1), "Tools");
+    EXPECT_EQ(docking::area_label(2), "Inspector");
+    EXPECT_EQ(docking::area_label(3), "");
+    i18n::set_current_language(*i18n::find_language("de"));
+    EXPECT_EQ(docking::area_label(1), "Werkzeuge");
+    EXPECT_EQ(docking::panel_title(tolvo_ui::docking::PanelId::Tools), "Werkzeuge");
+    i18n::set_current_language(i18n::english());
 }
 
 TEST(DockPanels, SizeLimitsPerPanel) {

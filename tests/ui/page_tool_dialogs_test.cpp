@@ -183,8 +183,15 @@ TEST(ShortcutList, RegistryRowsComeFirstThenThePageViewKeys) {
     };
     EXPECT_TRUE(has({"Ctrl+H", "Read mode"})) << "Ctrl once for command and control together";
     EXPECT_TRUE(has({"Ctrl+Shift+S", "Save as"}));
+    const std::vector<ShortcutLine> registry = command_shortcut_rows();
+    EXPECT_EQ(registry.size(), 23u) << "the registry as shipped";
+    EXPECT_TRUE(std::equal(registry.begin(), registry.end(), lines.begin()));
+    EXPECT_EQ(registry.front(), (ShortcutLine{"Ctrl+O", "Open"}));
+    EXPECT_NE(std::ranges::find(registry, ShortcutLine{"Ctrl+J", "JavaScript console"}),
+              registry.end());
     const std::vector<ShortcutLine> fixed = page_view_shortcut_lines();
     ASSERT_EQ(fixed.size(), 15u);
+    EXPECT_EQ(lines.size(), registry.size() + fixed.size());
     EXPECT_TRUE(std::equal(fixed.begin(), fixed.end(), lines.end() - 15));
     EXPECT_EQ(fixed[0], (ShortcutLine{"Ctrl+G / Ctrl+Shift+G", "Next / previous match"}));
     EXPECT_EQ(fixed[7], (ShortcutLine{"Ctrl++ / Ctrl+\u2212",

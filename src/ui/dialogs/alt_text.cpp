@@ -68,6 +68,22 @@ std::optional<FigureCut> figure_cut(const engine::PageInfo& page, const geom::Re
     return cut;
 }
 
+FigurePreviewJob& FigurePreviewJob::operator=(FigurePreviewJob&& other) noexcept {
+    if (this == &other) return *this;
+    if (cancel_) cancel_->store(true);
+    index_ = other.index_;
+    result_ = std::move(other.result_);
+    cancel_ = std::move(other.cancel_);
+    return *this;
+}
+
+std::optional<FigurePreviewJob::Pixels> FigurePreviewJob::take() {
+    auto got = result_.try_recv();
+    if (got) return std::move(*got);
+    if (got.error() == jobs::RecvError::Disconnected) return Pixels{};
+    return std::nullopt;
+}
+
 AltTextState open_state(std::uint64_t document, std::vector<Figure> found) {
     AltTextState state;
     state.document = document;

@@ -9,7 +9,10 @@
 #include "engine/commands/edit_op.hpp"
 #include "engine/document/page_info.hpp"
 #include "geom/rect.hpp"
+#include "jobs/channel.hpp"
+#include "render/cancel_flag.hpp"
 #include "render/page_job.hpp"
+#include "render/render_result.hpp"
 #include "ui/canvas/render_cache.hpp"
 
 // The Set Alternate Text dialog's record: the tagged figures of a document as they were when the
@@ -27,6 +30,35 @@ struct Figure {
 // untagged document.
 std::vector<Figure> figures(const cos::Document& document);
 
+// The preview of the figure at `index` being rendered on a worker: its pixels arrive through
+// `result` (none when rendering failed). Dropping the job cancels the render, so a figure the
+// user stepped away from, a closed dialog or document costs no more than the page interpreter's
+// next check, and its pixels are thrown away unseen.
+class FigurePreviewJob {
+  public:
+    using Pixels = std::optional<render::RenderResult>;
+    FigurePreviewJob(std::uint64_t index, jobs::Receiver<Pixels> result,
+                     render::SharedCancel cancel)
+        : index_(index), result_(std::move(result)), cancel_(std::move(cancel)) {}
+    FigurePreviewJob(FigurePreviewJob&&) noexcept = default;
+    FigurePreviewJob& operator=(FigurePreviewJob&& other) noexcept;
+    FigurePreviewJob(const FigurePreviewJob&) = delete;
+    FigurePreviewJob& operator=(const FigurePreviewJob&) = delete;
+    ~FigurePreviewJob() {
+        if (cancel_) cancel_->store(true);
+    }
+
+    std::uint64_t index() const { return index_; }
+    // The pixels once they came, or an empty answer (none) when the worker ended without any;
+    // nullopt while it runs.
+    std::optional<Pixels> take();
+
+  private:
+    std::uint64_t index_;
+    jobs::Receiver<Pixels> result_;
+    render::SharedCancel cancel_;
+};
+
 struct AltTextState {
     std::optional<std::uint64_t> document;
     std::vector<Figure> figures;
@@ -36,6 +68,7 @@ struct AltTextState {
     std::uint64_t preview_index = 0;  // the figure the preview was cut for
     canvas::TextureRef preview;       // none when the figure has no picture
     bool preview_tried = false;       // the preview index's picture was made or found missing
+    std::optional<FigurePreviewJob> preview_job;  // the preview index's picture under way
 };
 
 AltTextState open_state(std::uint64_t document, std::vector<Figure> found);

@@ -14,7 +14,6 @@ float content_width(Dialog dialog) {
     case Dialog::BulkFieldProps: return 600;
     case Dialog::Print: return 820;
     case Dialog::Marks: return 720;
-    case Dialog::LinkProps: return 460;
     case Dialog::CertificateViewer: return 700;
     case Dialog::RemoveHidden:
     case Dialog::Sanitize: return 440;

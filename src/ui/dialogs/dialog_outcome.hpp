@@ -55,6 +55,7 @@ struct DialogOutcome {
     bool replace_pages = false;
     bool print = false;
     bool revert = false;
+    std::optional<std::string> open_address;  // a web address the browser opens
     bool make_certified_change = false;
     bool save_anyway = false;
     bool save_as = false;

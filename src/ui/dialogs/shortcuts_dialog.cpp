@@ -58,10 +58,15 @@ std::vector<ShortcutLine> page_view_shortcut_lines() {
     return lines;
 }
 
-std::vector<ShortcutLine> shortcut_dialog_lines() {
+std::vector<ShortcutLine> command_shortcut_rows() {
     std::vector<ShortcutLine> lines;
     for (ShortcutRow& row : shortcut_rows(engine::COMMANDS))
         lines.push_back({std::move(row.shortcut), std::move(row.label)});
+    return lines;
+}
+
+std::vector<ShortcutLine> shortcut_dialog_lines() {
+    std::vector<ShortcutLine> lines = command_shortcut_rows();
     for (ShortcutLine& line : page_view_shortcut_lines())
         lines.push_back(std::move(line));
     return lines;

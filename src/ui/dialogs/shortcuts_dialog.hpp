@@ -21,6 +21,10 @@ std::string shortcut_pair_text(std::string_view first, std::string_view second);
 // The fifteen rows of the page view's keys and gestures.
 std::vector<ShortcutLine> page_view_shortcut_lines();
 
+// Every registered command with a shortcut, in registry order: its shortcut and its label
+// without the trailing "…".
+std::vector<ShortcutLine> command_shortcut_rows();
+
 // The registry's rows in registry order, then the page view's.
 std::vector<ShortcutLine> shortcut_dialog_lines();
 

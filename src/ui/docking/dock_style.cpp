@@ -63,17 +63,17 @@ tolvo_ui::docking::PanelCaps panel_group_flags(tolvo_ui::docking::PanelId panel)
     return group_flags(panel != tolvo_ui::docking::PanelId::Canvas);
 }
 
-std::string panel_title(tolvo_ui::docking::PanelId panel) {
-    using tolvo_ui::docking::PanelId;
-    switch (panel) {
-        case PanelId::Canvas:
-            return std::string(i18n::tr("Document"));
-        case PanelId::Tools:
-            return std::string(i18n::tr("Tools"));
-        case PanelId::Inspector:
-            return std::string(i18n::tr("Inspector"));
+std::string area_label(std::uint8_t kind) {
+    switch (kind) {
+        case 0: return std::string(i18n::tr("Document"));
+        case 1: return std::string(i18n::tr("Tools"));
+        case 2: return std::string(i18n::tr("Inspector"));
+        default: return {};
     }
-    return {};
+}
+
+std::string panel_title(tolvo_ui::docking::PanelId panel) {
+    return area_label(static_cast<std::uint8_t>(panel));
 }
 
 }  // namespace folionix::ui::docking

@@ -55,7 +55,10 @@ tolvo_ui::docking::PanelCaps group_flags(bool flag);
 // the document view, which stays where it is, alone and open.
 tolvo_ui::docking::PanelCaps panel_group_flags(tolvo_ui::docking::PanelId panel);
 
-// The panel's name in the interface language.
+// The translated name of a docking area: 0 "Document", 1 "Tools", 2 "Inspector"; empty for
+// any other kind.
+std::string area_label(std::uint8_t kind);
+// The panel's name in the interface language: its area's label.
 std::string panel_title(tolvo_ui::docking::PanelId panel);
 
 }  // namespace folionix::ui::docking

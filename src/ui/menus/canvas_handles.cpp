@@ -31,6 +31,22 @@ std::optional<Handle> comment_handle_at(const annot::Comment* comment, bool sele
     return std::nullopt;
 }
 
+std::optional<CornerHit> corner_hit(ScreenPoint pointer, const ScreenRect& rect) {
+    const std::array<CornerHit, 4> corners{{
+        {{rect.min.x, rect.min.y}, true, true},
+        {{rect.max.x, rect.min.y}, false, true},
+        {{rect.min.x, rect.max.y}, true, false},
+        {{rect.max.x, rect.max.y}, false, false},
+    }};
+    for (const CornerHit& corner : corners) {
+        // In double: the reach's bound is exact for the distances a test of 6 and 6.01 asks.
+        const double dx = static_cast<double>(pointer.x) - corner.at.x;
+        const double dy = static_cast<double>(pointer.y) - corner.at.y;
+        if (std::hypot(dx, dy) <= corner_reach) return corner;
+    }
+    return std::nullopt;
+}
+
 ScreenPoint page_direction(const LaidOutPage& page, float x, float y, float dx, float dy) {
     const float span_x = std::max(page.rect.max.x - page.rect.min.x, 0.001f);
     const float span_y = std::max(page.rect.max.y - page.rect.min.y, 0.001f);

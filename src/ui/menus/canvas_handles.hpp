@@ -26,6 +26,21 @@ struct Handle {
 // How close the pointer must come to a handle's point, in screen points (the bound counts).
 inline constexpr float handle_reach = 7;
 
+// A corner of a rectangle the pointer is on: where it is and which edges meet there.
+struct CornerHit {
+    ScreenPoint at;
+    bool left = false;
+    bool top = false;
+    bool operator==(const CornerHit&) const = default;
+};
+
+// How close the pointer must come to a corner, in screen points (the bound counts).
+inline constexpr double corner_reach = 6;
+
+// The first corner within reach, tried top-left, top-right, bottom-left, bottom-right (so a
+// rectangle smaller than the reach gives its top-left corner); none when no corner is.
+std::optional<CornerHit> corner_hit(ScreenPoint pointer, const ScreenRect& rect);
+
 // Comments resized by their box: ink, rectangles, ovals, plain text boxes and stamps. Notes,
 // text markup and callouts have other grips, and the document refuses to resize the rest.
 bool is_box_comment(const annot::Comment& comment);

@@ -13,6 +13,29 @@
 namespace folionix::ui {
 namespace {
 
+// The pointer on a rectangle's corners: the bound of 6 points counts, the order decides a tiny
+// rectangle, and each corner says which edges meet there.
+TEST(CornerHit, FirstCornerWithinSixPoints) {
+    using canvas::CornerHit;
+    const canvas::ScreenRect box{{100, 200}, {300, 400}};
+    const struct {
+        canvas::ScreenPoint pointer;
+        canvas::ScreenRect rect;
+        std::optional<CornerHit> hit;
+    } cases[] = {
+        {{106, 200}, box, CornerHit{{100, 200}, true, true}},        // exactly 6 points
+        {{106.01f, 200}, box, std::nullopt},                          // just past
+        {{296, 197}, box, CornerHit{{300, 200}, false, true}},       // 5 points off
+        {{103, 403}, box, CornerHit{{100, 400}, true, false}},
+        {{300, 400}, box, CornerHit{{300, 400}, false, false}},
+        {{200, 300}, box, std::nullopt},
+        {{4, 4}, {{0, 0}, {8, 8}}, CornerHit{{0, 0}, true, true}},    // all four within reach
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(canvas::corner_hit(c.pointer, c.rect), c.hit)
+            << c.pointer.x << "," << c.pointer.y;
+}
+
 annot::Comment box(std::string subtype, std::optional<std::string> intent = {}) {
     annot::Comment c;
     c.subtype = std::move(subtype);

@@ -11,10 +11,15 @@
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include <fstream>
+#include <cstdlib>
+#include <thread>
+#include <filesystem>
+#include <chrono>
 #include <iterator>
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/files/close_prompt.hpp"
 
 namespace folionix::ui {
@@ -112,6 +117,12 @@ TEST_F(PromptPump, ExtractNamesTheCountAndKeepsItsChoices) {
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "2 pages selected.", "Label"));
     EXPECT_EQ(app_.page_dialogs.extract.name, "pages") << "the name without its .pdf";
+    // The name field runs from its label to the end of the 520-point row.
+    const WidgetNode* name = nullptr;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.role == "TextInput" && node.bounds) name = &node;
+    ASSERT_NE(name, nullptr);
+    EXPECT_GT(name->bounds->x1 - name->bounds->x0, 400);
     click("Cancel");
     EXPECT_TRUE(app_.page_dialogs.extract.separate);
 }
@@ -243,6 +254,59 @@ TEST_F(PromptPump, RevertGoesBackToTheSavedVersionAndAboutNamesTheVersion) {
     EXPECT_TRUE(find(show(), "Version 0.10.4", "Label"));
     click("Close");
     EXPECT_FALSE(app_.dialog.is_open());
+}
+
+// The maker's address in About is a link: a click hands it to the desktop's handler (a stand-in
+// on PATH that writes down what it was asked to open).
+TEST_F(PromptPump, AboutOpensTheMakersAddressInTheBrowser) {
+    char folder[] = "/tmp/about-link-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::filesystem::path dir(folder);
+    {
+        std::ofstream stub(dir / "xdg-open");
+        stub << "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$0.asked\"\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+
+    app_.dialog.open(Dialog::About);
+    click("https://quib.example");
+    std::string asked;
+    for (int i = 0; i < 500 && asked.empty(); ++i) {
+        std::ifstream in(dir / "xdg-open.asked");
+        std::getline(in, asked);
+        if (asked.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::setenv("PATH", old_path.c_str(), 1);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(asked, "https://quib.example");
+    EXPECT_TRUE(app_.dialog.is_open()) << "the link leaves About open";
+}
+
+// The recovery offer's grid: each snapshot's name, its age from the time given, and the mark of a
+// protected document.
+TEST_F(PromptPump, RecoverableRowsGiveNameAgeAndProtection) {
+    settings::recovery::RecoveryMeta plain, locked;
+    plain.name = "report.pdf";
+    plain.saved_at = 10'000 - 30;
+    locked.name = "salaries.pdf";
+    locked.saved_at = 10'000 - 7'300;
+    locked.encrypted = true;
+    const settings::recovery::RecoveryMeta offered[] = {plain, locked};
+    WidgetTree tree;
+    for (int pass = 0; pass < 2; ++pass) {  // a new window lays out from its second frame
+        widgets::registry().begin_frame({});
+        ImGui::NewFrame();
+        ImGui::SetNextWindowSize(ImVec2(600, 300));
+        ImGui::Begin("rows");
+        recovery::recoverable_rows(offered, 10'000);
+        ImGui::End();
+        ImGui::Render();
+        tree = widgets::registry().end_frame();
+    }
+    for (const char* label : {"report.pdf", "just now", "salaries.pdf", "2 h ago · password-protected"})
+        EXPECT_TRUE(find(tree, label, "Label")) << label;
 }
 
 TEST_F(PromptPump, AddSymbolNeverStaysOpen) {

@@ -47,6 +47,17 @@ TEST_F(MarkDialogs, HeaderFooterAppliesAndKeepsTheForm) {
     EXPECT_TRUE(find(tree, "Add Header and Footer", "Label"));
     EXPECT_TRUE(find(tree, "Applies to 2 pages", "Label"));
     EXPECT_FALSE(enabled("OK")) << "all slots empty";
+    // The grid "hf-boxes": 10 points between its columns, 4 between its rows.
+    const auto box = [&](std::string_view label, std::string_view role = "TextInput") {
+        const auto found = find(tree, label, role);
+        return found ? tree.nodes.at(*found).bounds : std::nullopt;
+    };
+    const auto left = box("Left Header Text");
+    const auto centre = box("Center Header Text");
+    const auto footer_label = box("Left Footer Text", "Label");
+    ASSERT_TRUE(left && centre && footer_label);
+    EXPECT_NEAR(centre->x0 - left->x1, 10, 0.5);
+    EXPECT_NEAR(footer_label->y0 - left->y1, 4, 0.5);
 
     app_.mark_dialogs.marks.header_footer.texts[1] = "Report 中";
     tree = show();
@@ -144,6 +155,20 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     EXPECT_FALSE(document(*opened).modified) << "no change, no edit";
 
     ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    // The General tab's grid "comment-general": 12 points between its columns, 10 between rows.
+    click("General", "Tab");
+    tree = show();
+    EXPECT_EQ(app_.mark_dialogs.comment_props->tab, 1);
+    const auto bounds = [&](std::string_view label, std::string_view role) {
+        const auto id = find(tree, label, role);
+        return id ? tree.nodes.at(*id).bounds : std::nullopt;
+    };
+    const auto author = bounds("Author", "TextInput");
+    const auto subject = bounds("Subject", "TextInput");
+    const auto author_label = bounds("Author", "Label");
+    ASSERT_TRUE(author && subject && author_label);
+    EXPECT_NEAR(subject->y0 - author->y1, 10, 0.5);
+    EXPECT_NEAR(author->x0 - author_label->x0, 90 + 12, 0.5) << "a 90-point label column";
     app_.mark_dialogs.comment_props->author = "Reviewer";
     click("OK");
     EXPECT_FALSE(app_.mark_dialogs.comment_props);
@@ -157,8 +182,20 @@ TEST_F(MarkDialogs, CreateStampAppendsAndChoosesTheStamp) {
         "seal.png", std::make_shared<const std::vector<std::uint8_t>>(3, 1), app_.settings.custom_stamps);
     app_.mark_dialogs.new_stamp.name = "  ";
     app_.dialog.open(Dialog::CreateStamp);
-    EXPECT_TRUE(find(show(), "From seal.png", "Label"));
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "From seal.png", "Label"));
     EXPECT_FALSE(enabled("OK"));
+    // The grid "stamp-create": 10 points between its columns, 8 between its rows.
+    const auto bounds = [&](std::string_view label, std::string_view role) {
+        const auto id = find(tree, label, role);
+        return id ? tree.nodes.at(*id).bounds : std::nullopt;
+    };
+    const auto category = bounds("Category:", "TextInput");
+    const auto name = bounds("Name:", "TextInput");
+    const auto name_label = bounds("Name:", "Label");
+    ASSERT_TRUE(category && name && name_label);
+    EXPECT_NEAR(name->y0 - category->y1, 8, 0.5);
+    EXPECT_NEAR(name->x0 - name_label->x0, 80 + 10, 0.5) << "an 80-point label column";
     app_.mark_dialogs.new_stamp.name = " Seal ";
     click("OK");
     ASSERT_EQ(app_.settings.custom_stamps.size(), 1u);

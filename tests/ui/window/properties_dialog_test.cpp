@@ -133,6 +133,23 @@ TEST_F(PropertiesDialog, OkCommitsOnlyRealChangesAsOneStep) {
     EXPECT_EQ(doc.undo.back().label, "Change document properties");
 }
 
+// From the Description tab, the tab row's "Advanced" and its "Right Edge" binding, as the user
+// clicks them: OK writes the binding, which qpdf reads in the saved file's viewer preferences.
+TEST_F(PropertiesDialog, BindingChosenOnTheAdvancedTabIsSaved) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open_corpus("structure/minimal.pdf");
+    app_.dialog.open(PropertiesTab::Description);
+    press("Advanced", "Tab");
+    EXPECT_EQ(app_.dialog.data, static_cast<std::uint8_t>(PropertiesTab::Advanced));
+    EXPECT_FALSE(shows("OK", "Button"));
+    press("Right Edge", "RadioButton");
+    ASSERT_TRUE(app_.property_dialogs.view_settings);
+    EXPECT_TRUE(app_.property_dialogs.view_settings->settings.right_to_left);
+    press("OK");
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_EQ(qpdf_reading(id).catalog["/ViewerPreferences"]["/Direction"], "/R2L");
+}
+
 TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
     FOLIONIX_REQUIRE_CORPUS();
     open_corpus("structure/minimal.pdf");

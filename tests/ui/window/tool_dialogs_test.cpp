@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
@@ -31,6 +34,16 @@ class ToolDialogFrames : public folionix::testing::DialogFrames {
         for (int i = 0; i < 400; ++i) {
             frame();
             if (app_.tool_records.word_count.result) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // Frames until the Set Alternate Text dialog's picture came from its worker.
+    bool wait_for_figure() {
+        for (int i = 0; i < 1000; ++i) {
+            frame();
+            if (app_.tool_records.alt_text.preview) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -182,13 +195,15 @@ TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
     show();
     const alt::AltTextState& state = app_.tool_records.alt_text;
     ASSERT_EQ(state.figures.size(), 1u);
-    ASSERT_TRUE(state.preview) << "the figure has a page and bounds: it has a picture";
+    ASSERT_TRUE(wait_for_figure()) << "the figure has a page and bounds: it has a picture";
     EXPECT_NEAR(state.preview->width, 220, 2);
     EXPECT_NEAR(state.preview->height, 220, 2);
     EXPECT_TRUE(drew_texture(state.preview->id));
 
-    const auto drawn = dialogs::render_figure(*app_.engine.find(*state.document),
-                                              state.figures[0], 1);
+    const auto render = dialogs::figure_render(*app_.engine.find(*state.document),
+                                               state.figures[0], 1);
+    ASSERT_TRUE(render);
+    const auto drawn = (*render)(nullptr);
     ASSERT_TRUE(drawn);
     std::size_t dark = 0;
     for (const std::uint32_t pixel : drawn->pixels)
@@ -216,14 +231,14 @@ TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
     EXPECT_TRUE(disabled("Next figure"));
     EXPECT_FALSE(disabled("Previous figure"));
     EXPECT_EQ(edited.preview_index, 2u);
-    ASSERT_TRUE(edited.preview);
+    ASSERT_TRUE(wait_for_figure());
     EXPECT_TRUE(drew_texture(edited.preview->id));
     click("Previous figure");
     EXPECT_EQ(edited.index, 1u);
 
     alt::Figure unplaced = state.figures[0];
     unplaced.bounds.reset();
-    EXPECT_FALSE(dialogs::render_figure(*app_.engine.find(*state.document), unplaced, 1));
+    EXPECT_FALSE(dialogs::figure_render(*app_.engine.find(*state.document), unplaced, 1));
 
     // A figure without bounds shows "No preview", in the muted text colour (#6b6b73).
     edited.figures[edited.index] = unplaced;
@@ -239,6 +254,58 @@ TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
         for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
             muted_glyphs |= v.col == muted && (v.uv.x != white.x || v.uv.y != white.y);
     EXPECT_TRUE(muted_glyphs);
+}
+
+// A figure on a page slow to draw: the frame that asks for its picture returns long before the
+// render would, showing the empty box; the picture comes with a later frame, after the worker
+// woke the window. A figure stepped away from never shows its late pixels.
+TEST_F(ToolDialogFrames, AltTextRendersTheFigureOffTheFrame) {
+    engine::testing::FixtureSpec spec;
+    for (int i = 0; i < 6000; ++i)
+        spec.content += fmt::format("{} 100 m {} 700 l S\n", 100 + i % 400, 500 - i % 400);
+    auto opened = app_.finish_open("slow.pdf", engine::testing::build_fixture(spec), false);
+    ASSERT_TRUE(opened);
+    app_.dialog.open(Dialog::AltText);
+    show();
+    const alt::Figure slow{0, std::nullopt, 7, geom::Rect{100, 100, 500, 700}};
+    alt::Figure unplaced = slow;
+    unplaced.bounds.reset();
+    app_.tool_records.alt_text = alt::open_state(*opened, {slow, unplaced});
+    std::atomic<int> woken = 0;
+    app_.wake = [&woken] { ++woken; };
+
+    const auto render = dialogs::figure_render(*app_.engine.find(*opened), slow, 1);
+    ASSERT_TRUE(render);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE((*render)(nullptr));
+    const auto rendering = std::chrono::steady_clock::now() - start;
+
+    const alt::AltTextState& state = app_.tool_records.alt_text;
+    start = std::chrono::steady_clock::now();
+    frame();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, rendering / 2)
+        << "the frame waited for the render";
+    EXPECT_FALSE(state.preview);
+    EXPECT_TRUE(state.preview_job);
+    for (int i = 0; i < 1000 && woken == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(woken, 1);
+    frame();
+    ASSERT_TRUE(state.preview) << "the pixels became the picture in the frame after the wake";
+    EXPECT_TRUE(drew_texture(state.preview->id));
+
+    // Back to the slow figure, and on before its picture came: its pixels are dropped.
+    click("Next figure");
+    click("Previous figure");
+    frame();
+    ASSERT_TRUE(state.preview_job);
+    click("Next figure");
+    frame();
+    EXPECT_FALSE(state.preview_job);
+    std::this_thread::sleep_for(rendering * 3 / 2);
+    frame();
+    EXPECT_EQ(state.index, 1u);
+    EXPECT_FALSE(state.preview);
 }
 
 }  // namespace

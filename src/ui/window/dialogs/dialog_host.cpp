@@ -159,7 +159,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         accessibility_options_body(app.tool_records.checker, app.current_document(), outcome);
         return;
     case Dialog::AltText:
-        alt_text_body(app.tool_records, app.engine, app.current_tab(), outcome);
+        alt_text_body(app.tool_records, app.engine, app.current_tab(), app.wake, outcome);
         return;
     case Dialog::RecognizeText:
         recognize_text_body(app.tool_records.ocr, app.current_document(), outcome);

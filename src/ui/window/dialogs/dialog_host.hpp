@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
 
 #include "ui/dialogs/accessibility_options.hpp"
 #include "ui/dialogs/comment_summary.hpp"
@@ -10,7 +13,9 @@
 #include "ui/dialogs/page_boxes.hpp"
 #include "ui/dialogs/page_dialogs.hpp"
 #include "ui/dialogs/recognize_options.hpp"
+#include "ui/dialogs/replace_pages.hpp"
 #include "ui/dialogs/space_audit.hpp"
+#include "settings/recovery_meta.hpp"
 
 namespace folionix::engine {
 class Engine;
@@ -74,6 +79,10 @@ void print_body(printing::State& printing, const engine::Engine& engine,
 // Revert asks about the shown document; Save over the changed file about the one whose save
 // is held; the recovery offer lists what earlier runs left (it closes when nothing is left).
 void revert_body(const engine::OpenDocument* doc, DialogOutcome& outcome);
+// "Revert" (revert and close) and "Cancel" (close).
+void revert_buttons(DialogOutcome& outcome);
+// "Save anyway" (save_anyway), "Save as…" (save_as) and "Cancel", each closing.
+void overwrite_buttons(DialogOutcome& outcome);
 void overwrite_changed_body(const files::FileState& files, const engine::Engine& engine,
                             DialogOutcome& outcome);
 void recovery_body(const settings::recovery::RecoverySession* recovery, const engine::Engine& engine,
@@ -81,8 +90,16 @@ void recovery_body(const settings::recovery::RecoverySession* recovery, const en
 // The page dialogs over the shown tab (none on Home) and its pages.
 void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
                        const PageScope& scope, DialogOutcome& outcome);
+// "Direction:", "Pages:" and "Rotate:" in the "rotate-pages" grid, the range limited to n pages.
+void rotate_rows(RotateChoices& choices, std::uint64_t n);
+// "OK" (rotate_pages and close) and "Cancel" (close).
+void rotate_buttons(DialogOutcome& outcome);
 void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* tab,
                         const PageScope& scope, DialogOutcome& outcome);
+// "File name" and a text field over the rest of the row.
+void extract_name_row(std::string& name);
+// "Extract" (extract_pages and close) and "Cancel" (close).
+void extract_buttons(DialogOutcome& outcome);
 void split_body(SplitChoices& choices, const engine::Engine& engine,
                 const settings::DocumentTab* tab, const PageScope& scope, DialogOutcome& outcome);
 // The boxes of the shown tab's current page (the dialog closes without a document).
@@ -100,17 +117,30 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
 void pdfa_body(AppCore& app, pdfa::PdfaState& state, DialogOutcome& outcome);
 void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
                                 DialogOutcome& outcome);
+// `wake` runs a frame once the shown figure's picture, rendered on a worker, is there.
 void alt_text_body(ToolRecords& records, const engine::Engine& engine,
-                   const settings::DocumentTab* tab, DialogOutcome& outcome);
+                   const settings::DocumentTab* tab, const std::function<void()>& wake,
+                   DialogOutcome& outcome);
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
                          DialogOutcome& outcome);
 // The labels of the tab's pages; without a tab only the title shows.
 void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
                        std::uint64_t page_count, DialogOutcome& outcome);
+// "Pages", "Style", "Prefix" and "Start" in the "number-pages" grid, the range within n pages.
+void page_label_rows(NumberPagesForm& form, std::uint64_t n);
 void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
+// "Original: replace pages" from .. to .. of n; a change there replaces the range, not the
+// selection.
+void replace_original_row(ReplaceRequest& request, std::uint64_t n);
+// "Replacement: pages of {name}", the first page used, "to {n}" and the file's page count.
+void replace_source_row(ReplaceRequest& request, const ReplaceCounts& counts);
+// "OK" (replace_pages and close; enabled when the file has enough pages) and "Cancel".
+void replace_buttons(bool enough, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);
 // The summary's one layout and its order, chosen in place.
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);
+// "Create PDF Comment Summary" (summarize_comments and close) and "Cancel" (close).
+void summary_buttons(DialogOutcome& outcome);
 void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome);
 void compare_files_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
 // Asks before the held change that breaks the document's certification.
@@ -120,3 +150,15 @@ void certified_change_body(AppCore& app, DialogOutcome& outcome);
 void dialog_title(std::string_view english);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::recovery {
+
+// The clock icon (22 points) in `tint` and the title "Recover unsaved documents?".
+void recovery_heading(std::uint32_t tint);
+
+// One row per snapshot: its name in the medium 13-point face, how long before `now_seconds` it
+// was saved, and " · password-protected" for a protected document.
+void recoverable_rows(std::span<const settings::recovery::RecoveryMeta> offered,
+                      std::uint64_t now_seconds);
+
+}  // namespace folionix::ui::recovery

@@ -20,6 +20,7 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
+#include "ui_services/web_address.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -93,6 +94,11 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     }
     if (outcome.revert)
         editing::revert_to_saved(app);
+    if (outcome.open_address) {
+        if (auto opened = open_web_address(*outcome.open_address); !opened)
+            app.set_status_with("Couldn't open {name}: {e}", {{"name", *outcome.open_address},
+                                                              {"e", opened.error().to_string()}});
+    }
     // Closed in any way but "Make the change", the held change is dropped.
     if (shown.id == static_cast<std::uint8_t>(Dialog::CertifiedChange) &&
         (close_request || outcome.close))

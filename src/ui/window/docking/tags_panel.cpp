@@ -47,12 +47,16 @@ void beside_if_room(const char* next_label) {
         ImGui::NewLine();
 }
 
-bool row_button(std::string_view shown, bool enabled, bool first = false) {
+}  // namespace
+
+bool row_button(std::string_view shown, bool enabled, bool first) {
     const std::string label = std::string(shown) + "##tags";
     if (!first)
         beside_if_room(label.c_str());
     return widgets::button(label.c_str(), enabled);
 }
+
+namespace {
 
 // The rows in view of the listed tags, each selecting its tag and showing its page; a tag with
 // children folds with its arrow, except under a search, which lists matches unfolded. While the
@@ -190,16 +194,8 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
     const tags::TagButtons enabled =
         tags::tag_buttons(may_edit, state.edit, changes, unsaved, tags::siblings_of(nodes, *shown));
     tags::TagClicks clicks;
-    clicks.save = row_button(i18n::tr("Save tag properties"), enabled.save, true);
-    if (row_button(i18n::tr("Revert changes"), enabled.revert))
-        state.edit = tags::edit_texts(node);
-    clicks.earlier = row_button(i18n::tr("Move tag earlier"), enabled.earlier, true);
-    clicks.later = row_button(i18n::tr("Move tag later"), enabled.later);
-    clicks.artifact = row_button(i18n::tr("Mark as artifact"), enabled.artifact);
-    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-        widgets::tooltip(std::string(i18n::tr("Remove this leaf tag from reading order and "
-                                              "mark its direct content as an artifact"))
-                             .c_str());
+    tags::save_row(enabled, node, state.edit, clicks);
+    tags::structure_row(enabled, clicks);
     ImGui::Separator();
 
     if (state.contents_of != std::pair(doc.revision(), node.id)) {
@@ -223,3 +219,23 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
 }
 
 }  // namespace folionix::ui::panels
+
+namespace folionix::ui::tags {
+
+void save_row(const TagButtons& enabled, const folionix::a11y::tags::TagNode& node,
+              EditedTagTexts& edit, TagClicks& clicks) {
+    clicks.save = panels::row_button(i18n::tr("Save tag properties"), enabled.save, true);
+    if (panels::row_button(i18n::tr("Revert changes"), enabled.revert)) edit = edit_texts(node);
+}
+
+void structure_row(const TagButtons& enabled, TagClicks& clicks) {
+    clicks.earlier = panels::row_button(i18n::tr("Move tag earlier"), enabled.earlier, true);
+    clicks.later = panels::row_button(i18n::tr("Move tag later"), enabled.later);
+    clicks.artifact = panels::row_button(i18n::tr("Mark as artifact"), enabled.artifact);
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        widgets::tooltip(std::string(i18n::tr("Remove this leaf tag from reading order and "
+                                              "mark its direct content as an artifact"))
+                             .c_str());
+}
+
+}  // namespace folionix::ui::tags

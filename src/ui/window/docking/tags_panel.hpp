@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/open_document.hpp"
@@ -25,4 +26,18 @@ std::shared_ptr<const tags::TagNodes> tag_tree_of(tags::TagPanelState& state,
 TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocument& doc,
                            bool may_edit);
 
+// A button of the tag rows: on the same line when there is room, on a new one otherwise.
+bool row_button(std::string_view shown, bool enabled, bool first = false);
+
 }  // namespace folionix::ui::panels
+
+namespace folionix::ui::tags {
+
+// "Save tag properties" (sets the save click) and "Revert changes" (puts the selected tag's
+// stored properties back into the edited ones at once).
+void save_row(const TagButtons& enabled, const folionix::a11y::tags::TagNode& node,
+              EditedTagTexts& edit, TagClicks& clicks);
+// "Move tag earlier", "Move tag later" and "Mark as artifact", each setting its click.
+void structure_row(const TagButtons& enabled, TagClicks& clicks);
+
+}  // namespace folionix::ui::tags

@@ -36,7 +36,8 @@ void preview_frame(const canvas::TextureRef& preview) {
 }  // namespace
 
 void alt_text_body(ToolRecords& records, const engine::Engine& engine,
-                   const settings::DocumentTab* tab, DialogOutcome& outcome) {
+                   const settings::DocumentTab* tab, const std::function<void()>& wake,
+                   DialogOutcome& outcome) {
     if (!records.alt_text_loaded) tool_jobs::load_alt_text(records, engine, tab);
     alt::AltTextState& state = records.alt_text;
     dialog_title("Set Alternate Text");
@@ -61,8 +62,8 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
                                      {"page", on_page}}),
             muted);
     gap(6);
-    if (const engine::OpenDocument* doc = state.document ? engine.find(*state.document) : nullptr)
-        refresh_figure_preview(state, *doc, ImGui::GetIO().DisplayFramebufferScale.x);
+    refresh_figure_preview(state, state.document ? engine.find(*state.document) : nullptr,
+                           ImGui::GetIO().DisplayFramebufferScale.x, wake);
     preview_frame(state.preview);
     gap(8);
     widgets::label(i18n::tr("Alternate text"));
@@ -84,6 +85,7 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
     gap(10);
     const FigureRowClicks clicks = figure_navigation_row(state.index, count);
     if (clicks.save || clicks.cancel) {
+        state.preview_job.reset();
         outcome.close = true;
         outcome.apply_alt_text = clicks.save;
     }

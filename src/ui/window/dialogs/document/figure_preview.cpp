@@ -7,7 +7,12 @@
 #include <string>
 
 #include "i18n/lookup.hpp"
+#include "jobs/background_result.hpp"
+#include "jobs/channel.hpp"
+#include "jobs/worker.hpp"
+#include "platform/worker_registry.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "render/pdf_context.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -25,34 +30,81 @@ constexpr float kStepSide = 28;
 
 }  // namespace
 
-std::optional<render::RenderResult> render_figure(const engine::OpenDocument& doc,
-                                                  const alt::Figure& figure,
-                                                  float pixels_per_point) {
-    if (!figure.page || !figure.bounds || *figure.page >= doc.pages.size()) return std::nullopt;
-    const auto cut = alt::figure_cut(doc.pages[*figure.page], *figure.bounds, pixels_per_point);
-    if (!cut) return std::nullopt;
-    auto context = doc.render_context(render::mupdf::mupdf_engine());
-    if (!context) return std::nullopt;
-    render::PageJob job = render::page_image_job(*figure.page, cut->zoom);
-    job.area = cut->area;
-    render::RenderResult drawn = context->render_page(job);
+std::optional<render::RenderResult> FigureRender::operator()(
+    const render::SharedCancel& cancel) const {
+    if (cancel && cancel->load()) return std::nullopt;
+    render::PdfContext context(engine, bytes, settings);
+    if (!context.parsed() || (cancel && cancel->load())) return std::nullopt;
+    render::RenderResult drawn = context.render_page(job, cancel);
     if (drawn.error || drawn.width == 0 || drawn.height == 0) return std::nullopt;
     return drawn;
 }
 
-void refresh_figure_preview(alt::AltTextState& state, const engine::OpenDocument& doc,
-                            float pixels_per_point) {
+std::optional<FigureRender> figure_render(const engine::OpenDocument& doc,
+                                          const alt::Figure& figure, float pixels_per_point) {
+    if (!figure.page || !figure.bounds || *figure.page >= doc.pages.size()) return std::nullopt;
+    const auto cut = alt::figure_cut(doc.pages[*figure.page], *figure.bounds, pixels_per_point);
+    if (!cut) return std::nullopt;
+    auto bytes = doc.render_bytes_now();
+    if (!bytes) return std::nullopt;
+    FigureRender render{render::mupdf::mupdf_engine(), std::move(bytes->bytes),
+                        doc.render_settings(), render::page_image_job(*figure.page, cut->zoom)};
+    render.job.area = cut->area;
+    return render;
+}
+
+namespace {
+
+// The pixels of the shown figure's job, once they came, become its texture.
+void take_figure_pixels(alt::AltTextState& state) {
+    if (!state.preview_job) return;
+    if (state.preview_job->index() != state.index) {
+        state.preview_job.reset();
+        return;
+    }
+    auto pixels = state.preview_job->take();
+    if (!pixels) return;
+    state.preview_job.reset();
+    if (!*pixels) return;
+    canvas::WindowTextureSink sink(0);
+    state.preview = sink.create_texture("alt-figure", std::move((*pixels)->pixels),
+                                        (*pixels)->width, (*pixels)->height);
+}
+
+void start_figure_render(alt::AltTextState& state, FigureRender render,
+                         const std::function<void()>& wake) {
+    auto [sender, receiver] = jobs::make_channel<alt::FigurePreviewJob::Pixels>();
+    render::SharedCancel cancel = render::make_cancel_flag();
+    state.preview_job.emplace(state.index, std::move(receiver), cancel);
+    // Without a thread the job is dropped unrun: its channel ends empty and the box says
+    // "No preview".
+    (void)jobs::start_worker(
+        "alt-figure",
+        [render = std::move(render), sender = std::move(sender), cancel, wake]() mutable {
+            // The end of the program does not wait for a preview nobody will see.
+            if (!platform::workers_told_to_stop() && sender.send(render(cancel)) && wake) wake();
+        },
+        jobs::kBackgroundStackBytes);
+}
+
+}  // namespace
+
+void refresh_figure_preview(alt::AltTextState& state, const engine::OpenDocument* doc,
+                            float pixels_per_point, const std::function<void()>& wake) {
+    if (doc == nullptr) {
+        state.preview_job.reset();
+        return;
+    }
+    take_figure_pixels(state);
     // A figure whose page fails to render keeps "No preview" without a new try every frame.
     if (state.preview_tried && state.preview_index == state.index) return;
     state.preview.reset();
+    state.preview_job.reset();
     state.preview_index = state.index;
     state.preview_tried = true;
     if (state.index >= state.figures.size()) return;
-    auto drawn = render_figure(doc, state.figures[state.index], pixels_per_point);
-    if (!drawn) return;
-    canvas::WindowTextureSink sink(0);
-    state.preview =
-        sink.create_texture("alt-figure", std::move(drawn->pixels), drawn->width, drawn->height);
+    if (auto render = figure_render(*doc, state.figures[state.index], pixels_per_point))
+        start_figure_render(state, std::move(*render), wake);
 }
 
 void figure_preview(const canvas::TextureRef& texture, const theme::Palette& palette) {

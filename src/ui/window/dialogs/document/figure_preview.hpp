@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/session/open_document.hpp"
+#include "render/page_engine.hpp"
 #include "render/render_result.hpp"
+#include "render/render_settings.hpp"
 #include "ui/canvas/render_cache.hpp"
 #include "ui/dialogs/alt_text.hpp"
 #include "ui/theme/theme.hpp"
@@ -13,16 +17,30 @@
 // the figures.
 namespace folionix::ui::dialogs {
 
-// The figure's part of its page, rendered from the document's current bytes; none when the
-// figure has no page or bounds, its page is gone, or rendering fails.
-std::optional<render::RenderResult> render_figure(const engine::OpenDocument& doc,
-                                                  const alt::Figure& figure,
-                                                  float pixels_per_point);
+// What renders a figure's part of its page: the document's current bytes with its render
+// settings, and the job that cuts the figure out. Made on the window's thread from the document;
+// owns all it reads, so a worker can run it after the document closed.
+struct FigureRender {
+    std::shared_ptr<render::PageEngine> engine;
+    cos::SharedBuffer bytes;
+    render::RenderSettings settings;
+    render::PageJob job;
 
-// Makes the preview anew when it was made for another figure (or never): the texture
-// "alt-figure", or none.
-void refresh_figure_preview(alt::AltTextState& state, const engine::OpenDocument& doc,
-                            float pixels_per_point);
+    // None when parsing or rendering fails or `cancel` was set.
+    std::optional<render::RenderResult> operator()(const render::SharedCancel& cancel) const;
+};
+
+// None when the figure has no page or bounds, its page is gone, or the document has no bytes.
+// Never waits for the document: bytes whose comments are still being drawn are taken as they are.
+std::optional<FigureRender> figure_render(const engine::OpenDocument& doc,
+                                          const alt::Figure& figure, float pixels_per_point);
+
+// Once a frame. Makes the preview anew when it was made for another figure (or never): the
+// render runs on a worker that calls `wake` once its pixels are there, and a later frame turns
+// them into the texture "alt-figure"; meanwhile, and when there is no picture, none. A job of
+// a figure no longer shown is dropped, and so is every job when the document is gone (null).
+void refresh_figure_preview(alt::AltTextState& state, const engine::OpenDocument* doc,
+                            float pixels_per_point, const std::function<void()>& wake);
 
 // 380 x 220 points: the picture scaled to fit (at most twice its pixel size) and centred, or
 // "No preview".

@@ -84,7 +84,9 @@ std::string_view props_yes_no(bool value) {
     return i18n::tr(value ? "Yes" : "No");
 }
 
-void props_tab_row(const AppCore& app, PropertiesTab current, DialogOutcome& outcome) {
+}  // namespace
+
+void properties_tab_row(const AppCore& app, PropertiesTab current, DialogOutcome& outcome) {
     for (std::size_t i = 0; i < properties_tab_labels.size(); ++i) {
         if (i > 0)
             ImGui::SameLine(0, 0);
@@ -96,6 +98,22 @@ void props_tab_row(const AppCore& app, PropertiesTab current, DialogOutcome& out
         }
     }
 }
+
+void binding_choice(folionix::organize::ViewSettings& view) {
+    if (widgets::radio_button(props_id("Left Edge", "binding").c_str(), !view.right_to_left))
+        view.right_to_left = false;
+    ImGui::SameLine();
+    if (widgets::radio_button(props_id("Right Edge", "binding").c_str(), view.right_to_left))
+        view.right_to_left = true;
+}
+
+void repair_log_lines(std::span<const std::string> notes) {
+    ImGui::PushTextWrapPos(0);
+    for (const std::string& note : notes) widgets::label(note);
+    ImGui::PopTextWrapPos();
+}
+
+namespace {
 
 // Takes the working copies from the document the first time the dialog shows it, and the
 // facts again whenever the document changed since they were read.
@@ -294,11 +312,7 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
         folionix::organize::ViewSettings& view = state.view_settings->settings;
         ImGui::BeginDisabled(!engine::can_modify(doc));
         props_row_label(i18n::tr("Binding"));
-        if (widgets::radio_button(props_id("Left Edge", "binding").c_str(), !view.right_to_left))
-            view.right_to_left = false;
-        ImGui::SameLine();
-        if (widgets::radio_button(props_id("Right Edge", "binding").c_str(), view.right_to_left))
-            view.right_to_left = true;
+        binding_choice(view);
         props_row_label(i18n::tr("Language"));
         std::string language = view.language.value_or("");
         ImGui::PushStyleColor(ImGuiCol_FrameBg, props_colour(theme::palette().input_bg));
@@ -324,12 +338,8 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TableNextColumn();
-        if (widgets::collapsing_header(props_id("Repair log", "repairs").c_str())) {
-            ImGui::PushTextWrapPos(0);
-            for (const std::string& note : notes)
-                widgets::label(note);
-            ImGui::PopTextWrapPos();
-        }
+        if (widgets::collapsing_header(props_id("Repair log", "repairs").c_str()))
+            repair_log_lines(notes);
     }
 }
 
@@ -341,6 +351,17 @@ const engine::OpenDocument* props_document(const AppCore& app) {
 
 }  // namespace
 
+void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& state,
+                              const engine::OpenDocument& doc, DialogOutcome& outcome) {
+    switch (tab) {
+    case PropertiesTab::Description: description_tab(state, doc); break;
+    case PropertiesTab::InitialView: initial_view_tab(state, doc); break;
+    case PropertiesTab::Security: security_tab(doc, outcome); break;
+    case PropertiesTab::Fonts: fonts_tab(*state.facts); break;
+    case PropertiesTab::Advanced: advanced_tab(app, state, doc, outcome); break;
+    }
+}
+
 void drop_property_drafts(PropertyDialogs& state) {
     state.doc_info.reset();
     state.view_settings.reset();
@@ -351,7 +372,7 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
     const auto tab = static_cast<PropertiesTab>(
         std::min<std::uint8_t>(app.dialog.data, properties_tab_labels.size() - 1));
     dialog_title("Document Properties");
-    props_tab_row(app, tab, outcome);
+    properties_tab_row(app, tab, outcome);
     ImGui::Separator();
     const engine::OpenDocument* doc = props_document(app);
     if (doc == nullptr)
@@ -367,13 +388,7 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
         if (ImGui::BeginTable("props-grid", 2)) {
             ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, props_label_column);
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
-            switch (tab) {
-            case PropertiesTab::Description: description_tab(state, *doc); break;
-            case PropertiesTab::InitialView: initial_view_tab(state, *doc); break;
-            case PropertiesTab::Security: security_tab(*doc, outcome); break;
-            case PropertiesTab::Fonts: fonts_tab(*state.facts); break;
-            case PropertiesTab::Advanced: advanced_tab(app, state, *doc, outcome); break;
-            }
+            document_properties_body(app, tab, state, *doc, outcome);
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();

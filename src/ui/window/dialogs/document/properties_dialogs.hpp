@@ -7,11 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "organize/view_settings.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/dialog.hpp"
 
 namespace folionix::ui {
 struct AppCore;
 }  // namespace folionix::ui
+
+namespace folionix::engine {
+struct OpenDocument;
+}  // namespace folionix::engine
 
 namespace folionix::ui::dialogs {
 struct PropertyDialogs;
@@ -23,6 +29,15 @@ struct ProtectForm;
 namespace folionix::ui::dialogs {
 
 void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcome);
+// The five tab buttons, the current one selected; a click reopens the dialog on its tab.
+void properties_tab_row(const AppCore& app, PropertiesTab current, DialogOutcome& outcome);
+// The rows of one tab in the dialog's two-column grid.
+void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& state,
+                              const engine::OpenDocument& doc, DialogOutcome& outcome);
+// "Left Edge" / "Right Edge", bound to the working settings' right-to-left binding.
+void binding_choice(folionix::organize::ViewSettings& view);
+// Each repair note as a wrapped label.
+void repair_log_lines(std::span<const std::string> notes);
 void protect_body(ProtectForm& form, DialogOutcome& outcome);
 
 // OK of Document Properties: the changed entries and view settings as one undoable change.

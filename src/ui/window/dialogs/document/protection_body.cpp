@@ -17,6 +17,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
+#include "ui/window/widgets/password_row.hpp"
 
 // Protect Using Password: the purpose, the password twice with its strength, the advanced
 // options and the Apply row. Apply only records the protection; the next save writes it.
@@ -24,50 +25,14 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-constexpr float protect_field_width = 290;
 constexpr float protect_compatibility_width = 300;
 
 std::string protect_id(std::string_view english, std::string_view scope) {
     return fmt::format("{}##{}:{}", i18n::tr(english), scope, english);
 }
 
-// A masked field that automation finds by its label but whose text it never reads.
-void protect_password_field(const char* id_text, std::string_view name, std::string& text) {
-    const ImGuiID id = ImGui::GetID(id_text);
-    if (widgets::registry().take_action(WidgetAction::Focus, id))
-        ImGui::SetKeyboardFocusHere();
-    ImGui::SetNextItemWidth(protect_field_width);
-    auto grow = [](ImGuiInputTextCallbackData* data) {
-        if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
-            auto* target = static_cast<std::string*>(data->UserData);
-            target->resize(static_cast<std::size_t>(data->BufTextLen));
-            data->Buf = target->data();
-        }
-        return 0;
-    };
-    ImGui::InputText(id_text, text.data(), text.capacity() + 1,
-                     ImGuiInputTextFlags_Password | ImGuiInputTextFlags_CallbackResize, grow,
-                     &text);
-    WidgetNode node;
-    node.id = id;
-    node.role = "TextInput";
-    node.label = std::string(name);
-    node.clickable = node.focusable = true;
-    const ImVec2 min = ImGui::GetItemRectMin();
-    const ImVec2 max = ImGui::GetItemRectMax();
-    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
-    widgets::registry().add(std::move(node));
-    if (ImGui::IsItemActive())
-        widgets::registry().set_focus(id);
-}
-
 std::uint32_t protect_rgba(theme::Color c) {
     return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
-}
-
-void protect_password_row(std::string_view english, const char* id, std::string& text) {
-    widgets::label(i18n::tr(english));
-    protect_password_field(id, i18n::tr(english), text);
 }
 
 void protect_grid_label(std::string_view english) {
@@ -141,7 +106,7 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
     if (widgets::radio_button(protect_id("Editing", "purpose").c_str(), !form.for_viewing))
         form.for_viewing = false;
     gap(10);
-    protect_password_row("Type Password", "##protect-pw", form.password);
+    widgets::password_row("Type Password", form.password, "##protect-pw");
     if (!form.password.empty()) {
         const PasswordStrength strength = password_strength(form.password);
         ImGui::PushFont(theme::font(theme::FontFamily::Medium, 11.5f));
@@ -151,7 +116,7 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
         ImGui::PopFont();
     }
     gap(6);
-    protect_password_row("Re-type Password", "##protect-pw2", form.confirmation);
+    widgets::password_row("Re-type Password", form.confirmation, "##protect-pw2");
     gap(6);
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
     const std::string advanced = i18n::fill_placeholders(
@@ -179,12 +144,14 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
         message(i18n::tr(*problem), protect_rgba(palette.text_secondary));
         ImGui::PopFont();
     }
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11.5f));
     message(i18n::tr(form.for_viewing
                          ? "Anyone opening the document will need this password. It's applied "
                            "when you save."
                          : "The document opens without a password; this password is needed to "
                            "change the restrictions. It's applied when you save."),
             protect_rgba(palette.text_muted));
+    ImGui::PopFont();
     gap(12);
     std::array<RowButton, 2> buttons;
     buttons[0].label = "Apply";

@@ -90,7 +90,8 @@ void cprops_appearance_tab(CommentPropsForm& form) {
 constexpr float general_field_width = 280;
 
 void cprops_general_tab(CommentPropsForm& form) {
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12, 10));
+    // Cell padding on both sides: 12 points between the columns, 10 between the rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 5));
     if (ImGui::BeginTable("comment-general", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 90);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);

@@ -29,6 +29,15 @@ void summary_sort_row(SummarySort& sort) {
     }
 }
 
+void summary_buttons(DialogOutcome& outcome) {
+    const std::array<RowButton, 2> buttons{RowButton{"Create PDF Comment Summary"},
+                                           RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.summarize_comments = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome) {
     dialog_title("Summarize Options");
     widgets::label(i18n::tr("Choose a layout:"));
@@ -37,12 +46,7 @@ void comment_summary_body(SummarySort& sort, DialogOutcome& outcome) {
     gap(6);
     summary_sort_row(sort);
     gap(12);
-    const std::array<RowButton, 2> buttons{RowButton{"Create PDF Comment Summary"},
-                                           RowButton{"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.summarize_comments = *clicked == 0;
-        outcome.close = true;
-    }
+    summary_buttons(outcome);
 }
 
 }  // namespace folionix::ui::dialogs

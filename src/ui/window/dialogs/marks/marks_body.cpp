@@ -88,8 +88,10 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
             hf.margins[i] = shown / unit.per_point;
     }
     gap(8);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10, 4));
-    if (ImGui::BeginTable("hf-boxes", 3, ImGuiTableFlags_None)) {
+    // Cell padding on both sides: 10 points between the columns, 4 between the rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5, 2));
+    // Columns as wide as their boxes, so the boxes stand the spacing apart.
+    if (ImGui::BeginTable("hf-boxes", 3, ImGuiTableFlags_SizingFixedFit)) {
         for (std::size_t row = 0; row < 2; ++row) {
             ImGui::TableNextRow();
             for (std::size_t col = 0; col < 3; ++col) {

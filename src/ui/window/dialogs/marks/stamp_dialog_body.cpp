@@ -53,7 +53,8 @@ void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::
     message(i18n::fill_placeholders(i18n::tr("From {file}"), {{"file", form.file}}),
             theme::rgba(p.text_secondary));
     gap(8);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10, 8));
+    // Cell padding on both sides: 10 points between the columns, 8 between the rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5, 4));
     if (ImGui::BeginTable("stamp-create", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 80);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);

@@ -12,13 +12,8 @@
 // labels. The edit is rebuilt every frame; the standard row's OK applies it.
 namespace folionix::ui::dialogs {
 
-void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
-                       std::uint64_t page_count, DialogOutcome& outcome) {
-    dialog_title("Number pages");
-    if (tab == nullptr)
-        return;
-    const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
-    clamp_number_pages(form, n);
+void page_label_rows(NumberPagesForm& form, std::uint64_t n) {
+    // Cell padding on both sides: 12 points between the columns, 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("number-pages", 2)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
@@ -55,6 +50,16 @@ void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
+}
+
+void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
+                       std::uint64_t page_count, DialogOutcome& outcome) {
+    dialog_title("Number pages");
+    if (tab == nullptr)
+        return;
+    const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
+    clamp_number_pages(form, n);
+    page_label_rows(form, n);
     // A first page typed past the last one carries the last one with it.
     form.last_page = std::max(form.last_page, form.first_page);
     gap(8);

@@ -74,12 +74,8 @@ void label_cell(std::string_view english) {
 
 }  // namespace
 
-void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
-                       const PageScope& scope, DialogOutcome& outcome) {
-    const std::uint64_t n = tab != nullptr && scope.page_count > 0
-                                ? scope.page_count
-                                : 1;
-    dialog_title("Rotate Pages");
+void rotate_rows(RotateChoices& choices, std::uint64_t n) {
+    // Cell padding on both sides: 12 points between the columns, 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("rotate-pages", 2)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
@@ -124,9 +120,22 @@ void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
+}
+
+void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
+                       const PageScope& scope, DialogOutcome& outcome) {
+    const std::uint64_t n = tab != nullptr && scope.page_count > 0
+                                ? scope.page_count
+                                : 1;
+    dialog_title("Rotate Pages");
+    rotate_rows(choices, n);
     // The range never runs backwards.
     choices.to = std::max(choices.to, choices.from);
     gap(12);
+    rotate_buttons(outcome);
+}
+
+void rotate_buttons(DialogOutcome& outcome) {
     const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
         outcome.rotate_pages = *clicked == 0;
@@ -141,14 +150,23 @@ void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* ta
     dialog_title("Extract pages");
     widgets::label(extract_count_text(count));
     gap(4);
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("File name"));
-    ImGui::SameLine();
-    ImGui::SetNextItemWidth(240);
-    widgets::input_text("##extract_name", choices.name);
+    extract_name_row(choices.name);
     widgets::checkbox(labelled("Delete pages after extracting").c_str(), &choices.delete_after);
     widgets::checkbox(labelled("Extract pages as separate files").c_str(), &choices.separate);
     gap(12);
+    extract_buttons(outcome);
+}
+
+void extract_name_row(std::string& name) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("File name"));
+    ImGui::SameLine();
+    // The rest of the row: a long name stays readable.
+    ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x, 1.0f));
+    widgets::input_text("##extract_name", name);
+}
+
+void extract_buttons(DialogOutcome& outcome) {
     const std::array<RowButton, 2> buttons{RowButton{"Extract"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
         outcome.extract_pages = *clicked == 0;

@@ -29,6 +29,8 @@ std::string tool_labelled(std::string_view english);
 // Rows of a two-column table: the keys in the monospace face, then the description. An empty
 // list draws nothing.
 void shortcut_grid_rows(std::span<const ShortcutLine> lines);
+// The two-column grid of the rows: 24 points between the columns, 6 between the rows.
+void shortcut_grid(std::span<const ShortcutLine> lines);
 
 // The "All pages in range / Even pages only / Odd pages only" choice of a page range, a combo
 // `width` points wide found by automation as "Subset". True when the choice changed.

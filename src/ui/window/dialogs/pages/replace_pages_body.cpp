@@ -30,17 +30,7 @@ void replace_muted_label(const std::string& text) {
 
 }  // namespace
 
-void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome) {
-    if (!tools.replace) {
-        outcome.close = true;
-        return;
-    }
-    ReplaceRequest& request = *tools.replace;
-    const std::uint64_t n =
-        app.current_tab() != nullptr ? std::max<std::uint64_t>(page_scope(app).page_count, 1) : 1;
-    dialog_title("Replace Pages");
-    settle_replace(request, n);
-
+void replace_original_row(ReplaceRequest& request, std::uint64_t n) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Original: replace pages"));
     ImGui::SameLine();
@@ -56,7 +46,9 @@ void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& out
     if (edited)
         request.use_range = true;
 
-    const ReplaceCounts counts = settle_replace(request, n);
+}
+
+void replace_source_row(ReplaceRequest& request, const ReplaceCounts& counts) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::fill_placeholders(i18n::tr("Replacement: pages of {name}"),
                                            {{"name", request.file_name}}));
@@ -72,6 +64,33 @@ void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& out
     replace_muted_label(i18n::fill_placeholders(i18n::tr("of {name}"),
                                                 {{"name", std::to_string(request.source_pages)}}));
 
+}
+
+void replace_buttons(bool enough, DialogOutcome& outcome) {
+    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    buttons[0].enabled = enough;
+    if (const auto clicked = button_row(buttons)) {
+        outcome.replace_pages = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
+void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome) {
+    if (!tools.replace) {
+        outcome.close = true;
+        return;
+    }
+    ReplaceRequest& request = *tools.replace;
+    const std::uint64_t n =
+        app.current_tab() != nullptr ? std::max<std::uint64_t>(page_scope(app).page_count, 1) : 1;
+    dialog_title("Replace Pages");
+    settle_replace(request, n);
+
+    replace_original_row(request, n);
+
+    const ReplaceCounts counts = settle_replace(request, n);
+    replace_source_row(request, counts);
+
     gap(6);
     message(counts.enough
                 ? i18n::tr("Only the page content changes: links, comments, form fields and "
@@ -79,12 +98,7 @@ void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& out
                 : i18n::tr("The replacement file doesn't have that many pages."),
             theme::rgba(theme::palette().text_muted));
     gap(10);
-    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
-    buttons[0].enabled = counts.enough;
-    if (const auto clicked = button_row(buttons)) {
-        outcome.replace_pages = *clicked == 0;
-        outcome.close = true;
-    }
+    replace_buttons(counts.enough, outcome);
 }
 
 void replace_from_dialog(AppCore& app, PageToolDialogs& tools) {

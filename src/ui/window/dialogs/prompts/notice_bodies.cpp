@@ -1,5 +1,6 @@
 #include <array>
 #include <chrono>
+#include <span>
 
 #include <imgui.h>
 
@@ -21,13 +22,44 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-std::uint32_t secondary(const theme::Palette& p) {
-    return theme::rgba(p.text_secondary);
+// Text in the link colour on a bare button: the hand cursor over it, true when clicked.
+bool link(std::string_view text, const theme::Palette& p) {
+    const ImVec4 none(0, 0, 0, 0);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.accent_text)));
+    ImGui::PushStyleColor(ImGuiCol_Button, none);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, none);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, none);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+    const bool clicked = widgets::small_button(std::string(text).c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(4);
+    return clicked;
 }
+
+constexpr std::string_view kMakerAddress = "https://quib.example";
 
 }  // namespace
 
-void about_body(App&, DialogOutcome&) {
+void revert_buttons(DialogOutcome& outcome) {
+    const std::array<RowButton, 2> buttons{RowButton{"Revert"}, RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.revert = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
+void overwrite_buttons(DialogOutcome& outcome) {
+    const std::array<RowButton, 3> buttons{RowButton{"Save anyway"}, RowButton{"Save as…"},
+                                           RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.save_anyway = *clicked == 0;
+        outcome.save_as = *clicked == 1;
+        outcome.close = true;
+    }
+}
+
+void about_body(App&, DialogOutcome& outcome) {
     heading(i18n::tr("About"), 16);
     ImGui::Separator();
     gap(12);
@@ -39,7 +71,7 @@ void about_body(App&, DialogOutcome&) {
     gap(24);
     heading("Quib Software", 22);
     widgets::label("Document tools for people who work with PDF every day.");
-    widgets::label("quib.example");
+    if (link(kMakerAddress, theme::palette())) outcome.open_address = std::string(kMakerAddress);
     gap(24);
 }
 
@@ -50,11 +82,7 @@ void revert_body(const engine::OpenDocument* doc, DialogOutcome& outcome) {
                  "be undone afterwards."),
         {{"name", doc != nullptr ? doc->name : std::string()}}));
     gap(12);
-    const std::array<RowButton, 2> buttons{RowButton{"Revert"}, RowButton{"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.revert = *clicked == 0;
-        outcome.close = true;
-    }
+    revert_buttons(outcome);
 }
 
 void overwrite_changed_body(const files::FileState& files, const engine::Engine& engine,
@@ -82,13 +110,7 @@ void overwrite_changed_body(const files::FileState& files, const engine::Engine&
             {{"name", name}}));
     }
     gap(12);
-    const std::array<RowButton, 3> buttons{RowButton{"Save anyway"}, RowButton{"Save as…"},
-                                           RowButton{"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.save_anyway = *clicked == 0;
-        outcome.save_as = *clicked == 1;
-        outcome.close = true;
-    }
+    overwrite_buttons(outcome);
 }
 
 void recovery_body(const settings::recovery::RecoverySession* recovery, const engine::Engine& engine,
@@ -99,7 +121,7 @@ void recovery_body(const settings::recovery::RecoverySession* recovery, const en
         return;
     }
     const theme::Palette p = theme::palette();
-    prompt_header("clock-3", theme::rgba(p.accent), i18n::tr("Recover unsaved documents?"), 18);
+    recovery::recovery_heading(theme::rgba(p.accent));
     gap(6);
     message(
         i18n::tr("Quib Pro didn't shut down normally. These documents had changes that were "
@@ -111,24 +133,39 @@ void recovery_body(const settings::recovery::RecoverySession* recovery, const en
                        (ImGui::GetTextLineHeight() + 6);
     widgets::begin_child("##recoverable_area",
                          ImVec2(0, std::min(rows + 8, std::max(area - 120, 200.0f))));
+    recovery::recoverable_rows(recovery->offered, now);
+    widgets::end_child();
+}
+
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::recovery {
+
+void recovery_heading(std::uint32_t tint) {
+    dialogs::prompt_header("clock-3", tint, i18n::tr("Recover unsaved documents?"), 18);
+}
+
+void recoverable_rows(std::span<const settings::recovery::RecoveryMeta> offered,
+                      std::uint64_t now_seconds) {
+    const std::uint32_t muted = theme::rgba(theme::palette().text_secondary);
+    // Cell padding on both sides: 18 points between the columns, 6 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 3));
     if (ImGui::BeginTable("recoverable", 2)) {
-        for (const auto& entry : recovery->offered) {
+        for (const auto& entry : offered) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
             widgets::label(entry.name);
             ImGui::PopFont();
             ImGui::TableNextColumn();
-            std::string age = snapshot_age_text(entry.saved_at, now);
+            std::string age = dialogs::snapshot_age_text(entry.saved_at, now_seconds);
             if (entry.encrypted)
                 age += i18n::tr(" · password-protected");
-            message(age, secondary(p));
+            dialogs::message(age, muted);
         }
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
-    widgets::end_child();
 }
 
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::recovery

@@ -31,22 +31,25 @@ void shortcut_grid_rows(std::span<const ShortcutLine> lines) {
     }
 }
 
+void shortcut_grid(std::span<const ShortcutLine> lines) {
+    // Cell padding on both sides: 24 points between the columns, 6 between the rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(12, 3));
+    if (ImGui::BeginTable("shortcuts-grid", 2)) {
+        ImGui::TableSetupColumn("keys", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);
+        shortcut_grid_rows(lines);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
 void shortcuts_body(App&, DialogOutcome&) {
     dialog_title("Keyboard shortcuts");
     const std::vector<ShortcutLine> lines = shortcut_dialog_lines();
     const float row = ImGui::GetTextLineHeight() + 6;
     const float height =
         std::min(shortcuts_list_max_height, row * static_cast<float>(lines.size()) + 8);
-    if (widgets::begin_child("shortcuts-list", ImVec2(0, height))) {
-        ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(12, 3));
-        if (ImGui::BeginTable("shortcuts-grid", 2)) {
-            ImGui::TableSetupColumn("keys", ImGuiTableColumnFlags_WidthFixed);
-            ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);
-            shortcut_grid_rows(lines);
-            ImGui::EndTable();
-        }
-        ImGui::PopStyleVar();
-    }
+    if (widgets::begin_child("shortcuts-list", ImVec2(0, height))) shortcut_grid(lines);
     widgets::end_child();
 }
 
