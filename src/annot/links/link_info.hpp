@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "cos/object_id.hpp"
 
@@ -25,8 +26,21 @@ struct LinkStyle {
     bool operator==(const LinkStyle&) const = default;
 };
 
+// The view a go-to destination asks for, as written: its kind (XYZ, Fit, FitH, FitV, FitR,
+// FitB, FitBH, FitBV) and its numbers, none for a null or for anything that is no number.
+struct DestinationFit {
+    std::string kind;
+    std::vector<std::optional<double>> numbers;
+    bool operator==(const DestinationFit&) const = default;
+};
+
 struct PageTarget {
+    PageTarget() = default;
+    explicit PageTarget(std::size_t page, std::optional<DestinationFit> fit = std::nullopt)
+        : index(page), view(std::move(fit)) {}
+
     std::size_t index = 0;  // may exceed the page count: compare before going there
+    std::optional<DestinationFit> view;  // absent when the destination names no kind
     bool operator==(const PageTarget&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "annot/comment_list.hpp"
+#include "annot/links/list_links.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -164,6 +165,27 @@ TEST_F(PageOverlays, WebLinksAskFirstAndUnsafeOnesAreRefused) {
     // One prompt at a time: a second address is dropped.
     canvas::follow_link(app, tab, {annot::UriTarget{"mailto:x@example.org"}});
     EXPECT_EQ(app.prompts.link_prompt->address, "https://example.org/a");
+}
+
+// A link's destination brings its view along: the links of this file point at a place near
+// the top of their page (XYZ with a left and a top), not merely at the page.
+TEST_F(PageOverlays, PageLinksGoToTheViewTheirDestinationNames) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("annots/link-annots.pdf");
+    const std::vector<annot::LinkInfo> links = annot::list_links(*doc().document);
+    ASSERT_FALSE(links.empty());
+    const auto* target = std::get_if<annot::PageTarget>(&links[0].target);
+    ASSERT_TRUE(target);
+    DocumentTab& tab = view().tab;
+    const float zoom = tab.zoom;
+    canvas::follow_link(app, tab, {links[0].target});
+    EXPECT_EQ(tab.current_page, target->index);
+    ASSERT_TRUE(tab.pending_destination);
+    ASSERT_TRUE(tab.pending_destination->x && tab.pending_destination->y);
+    const engine::PageInfo& page = doc().pages[target->index];
+    EXPECT_NEAR(*tab.pending_destination->y, (page.y1 - 773.189f) / (page.y1 - page.y0), 1e-4);
+    EXPECT_NEAR(*tab.pending_destination->x, (56.7f - page.x0) / (page.x1 - page.x0), 1e-4);
+    EXPECT_EQ(tab.zoom, zoom);  // a zoom of 0 keeps the zoom
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/links/link_safety.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/comment_composer.hpp"
+#include "ui/canvas/link_destination.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/page_keys.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
@@ -92,7 +93,13 @@ void check_and_open_uri(AppCore& app, std::string_view address, dialogs::LinkSou
 
 void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link) {
     if (const auto* page = std::get_if<annot::PageTarget>(&link.target)) {
-        if (page->index < tab.page_count) tab.jump_to(page->index);
+        if (page->index >= tab.page_count) return;
+        const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+        if (page->view && doc != nullptr) {
+            tab.go_to_destination(page->index, destination_view_of(*page->view), doc->pages);
+        } else {
+            tab.jump_to(page->index);
+        }
     } else if (const auto* uri = std::get_if<annot::UriTarget>(&link.target)) {
         check_and_open_uri(app, uri->address, dialogs::LinkSource::Link);
     } else if (const auto* other = std::get_if<annot::OtherTarget>(&link.target);
