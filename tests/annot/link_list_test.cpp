@@ -79,6 +79,11 @@ TEST(ListLinks, Targets) {
          OtherTarget{"GoToR", RemoteFile{"sub/c.pdf", std::nullopt, "Intro"}}},
         {"/A << /S /GoToR /D [2 /Fit] >>", OtherTarget{"GoToR"}},
         {"/A << /S /JavaScript /JS (app.alert(1)) >>", OtherTarget{"JavaScript"}},
+        {"/A << /S /SetOCGState /State [/OFF 5 0 R /Bogus 4 0 R /Toggle 3 0 R] /PreserveRB "
+         "false >>",
+         OtherTarget{"SetOCGState", std::nullopt,
+                     LayerStates{{{LayerOp::Off, {5, 0}}, {LayerOp::Toggle, {3, 0}}}, false}}},
+        {"/A << /S /SetOCGState >>", OtherTarget{"SetOCGState", std::nullopt, LayerStates{}}},
         {"/A << /S (URI) >>", OtherTarget{"no action"}},
         {"/A 7", OtherTarget{"no action"}},
         {"", OtherTarget{"no action"}},

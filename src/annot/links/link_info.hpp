@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "annot/links/layer_states.hpp"
 #include "cos/object_id.hpp"
 
 namespace folionix::annot {
@@ -60,14 +61,16 @@ struct RemoteFile {
 
 // Any other target, described: "named destination", "no action" or the action's /S name.
 // Only a go-to-remote action with a file carries `file`, which the interface may follow after
-// its own checks; nothing else here is actionable.
+// its own checks, and a SetOCGState action its `layers`; nothing else here is actionable.
 struct OtherTarget {
     OtherTarget() = default;
-    explicit OtherTarget(std::string what, std::optional<RemoteFile> remote = std::nullopt)
-        : description(std::move(what)), file(std::move(remote)) {}
+    explicit OtherTarget(std::string what, std::optional<RemoteFile> remote = std::nullopt,
+                         std::optional<LayerStates> changes = std::nullopt)
+        : description(std::move(what)), file(std::move(remote)), layers(std::move(changes)) {}
 
     std::string description;
     std::optional<RemoteFile> file;
+    std::optional<LayerStates> layers;
     bool operator==(const OtherTarget&) const = default;
 };
 

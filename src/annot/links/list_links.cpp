@@ -6,6 +6,7 @@
 #include "annot/annot_store.hpp"
 #include "annot/comment_address.hpp"
 #include "annot/dict_values.hpp"
+#include "annot/links/layer_states.hpp"
 #include "cos/utf8.hpp"
 
 namespace folionix::annot {
@@ -118,6 +119,9 @@ LinkTarget read_target(const cos::Document& document, std::span<const cos::Objec
     }
     if (*kind == "GoToR") {
         return OtherTarget{"GoToR", read_remote_file(document, *action)};
+    }
+    if (*kind == "SetOCGState") {
+        return OtherTarget{"SetOCGState", std::nullopt, read_layer_states(document, *action)};
     }
     return OtherTarget{cos::utf8::decode_lossy(*kind)};
 }

@@ -108,12 +108,25 @@ void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link) {
         // page view follows the link once its frame is done.
         tab.linked_pdf = LinkedPdfRequest{other->file->spec, other->file->page,
                                           other->file->named, tab.document_id};
+    } else if (other && other->layers) {
+        std::vector<engine::LayerStateChange> changes;
+        for (const auto& [op, id] : other->layers->changes) {
+            changes.push_back({static_cast<std::uint8_t>(op), id.number, id.generation});
+        }
+        apply_layer_states(app, tab, changes, other->layers->preserve_radio);
     } else if (other) {
         // The link lister names an action it does not follow by its type; a link without an
         // action does nothing when clicked.
         if (other->description != "no action" && other->description != "named destination") {
             app.set_status(unsupported_link_status(other->description));
         }
+    }
+}
+
+void apply_layer_states(AppCore& app, DocumentTab& tab,
+                        std::span<const engine::LayerStateChange> changes, bool preserve_radio) {
+    if (app.engine.set_layer_states(tab.document_id, changes, preserve_radio)) {
+        tab.invalidate_renders();
     }
 }
 
