@@ -67,6 +67,31 @@ TEST(DocumentTab, PageClicksSelectExtendAndToggle) {
     }
 }
 
+// Select All takes every page in the organise grid; in the page view it takes every character
+// of the current page, and nothing while that page's text has not arrived or is empty.
+TEST(DocumentTab, SelectAllTakesThePagesOrTheCurrentPagesText) {
+    DocumentTab tab(1, pages(3), {});
+    tab.current_page = 1;
+    EXPECT_FALSE(tab.select_all());
+    EXPECT_FALSE(tab.text_selection);
+    tab.page_texts[1] = std::make_shared<render::PageText>();
+    EXPECT_FALSE(tab.select_all());
+    auto text = std::make_shared<render::PageText>();
+    text->chars.resize(5);
+    tab.page_texts[1] = text;
+    EXPECT_TRUE(tab.select_all());
+    EXPECT_EQ(tab.text_selection, (TextSelection{TextSelection::Kind::Range, 0, 4, {}, 1}));
+
+    tab.organize_view = true;
+    EXPECT_TRUE(tab.select_all());
+    EXPECT_EQ(tab.page_selection, (std::set<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(tab.selection_anchor, 1u);
+    DocumentTab empty(1, pages(0), {});
+    empty.organize_view = true;
+    EXPECT_FALSE(empty.select_all());
+    EXPECT_EQ(empty.selection_anchor, std::nullopt);
+}
+
 TEST(DocumentTab, SyncPagesClampsTheCurrentPageAndSelection) {
     DocumentTab tab(1, pages(10), {});
     tab.current_page = 9;

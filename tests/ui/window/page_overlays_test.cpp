@@ -226,5 +226,26 @@ TEST_F(PageOverlays, LayerLinksShowAndHideTheirLayers) {
     EXPECT_FALSE(app.status_text) << *app.status_text;
 }
 
+// Ctrl+A in the page view selects the whole text of the page being read, which the
+// selection's actions row then offers to copy or mark.
+TEST_F(PageOverlays, CtrlASelectsTheTextOfThePageBeingRead) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    select_word();
+    view().tab.text_selection.reset();
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[GLFW_KEY_A] = true;
+    io.KeyCtrl = true;
+    folionix::testing::app_frame(app, time_, {.keys = {{GLFW_KEY_A, ModCtrl}}});
+    io.KeysDown[GLFW_KEY_A] = false;
+    io.KeyCtrl = false;
+    const DocumentTab& tab = view().tab;
+    ASSERT_TRUE(tab.text_selection);
+    ASSERT_TRUE(tab.page_texts.contains(0));
+    EXPECT_EQ(*tab.text_selection,
+              (TextSelection{TextSelection::Kind::Range, 0, tab.page_texts.at(0)->chars.size() - 1,
+                             {}, 0}));
+}
+
 }  // namespace
 }  // namespace folionix::ui
