@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "annot/links/layer_states.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
@@ -101,29 +102,15 @@ ButtonAction show_hide(const cos::Document& document, const cos::Dictionary& act
     return result;
 }
 
+static_assert(static_cast<int>(OcgOp::On) == static_cast<int>(annot::LayerOp::On) &&
+              static_cast<int>(OcgOp::Off) == static_cast<int>(annot::LayerOp::Off) &&
+              static_cast<int>(OcgOp::Toggle) == static_cast<int>(annot::LayerOp::Toggle));
+
 ButtonAction set_ocg_state(const cos::Document& document, const cos::Dictionary& action) {
+    const annot::LayerStates states = annot::read_layer_states(document, action);
     SetOcgStateAction result;
-    if (const cos::Object* state = action.get("State")) {
-        const cos::SharedObject resolved = document.resolve(*state);
-        if (const cos::Array* elements = resolved->as_array()) {
-            std::optional<OcgOp> op;
-            const std::size_t count = std::min(elements->size(), kMaxOcgStateElements);
-            for (std::size_t i = 0; i < count; ++i) {
-                const cos::Object& element = (*elements)[i];
-                if (const auto name = element.as_name()) {
-                    op = *name == "ON"       ? std::optional(OcgOp::On)
-                         : *name == "OFF"    ? std::optional(OcgOp::Off)
-                         : *name == "Toggle" ? std::optional(OcgOp::Toggle)
-                                             : std::nullopt;
-                } else if (const auto id = element.as_reference(); id && op) {
-                    result.changes.emplace_back(*op, *id);
-                }
-            }
-        }
-    }
-    if (const cos::Object* preserve = action.get("PreserveRB")) {
-        result.preserve_rb = document.resolve(*preserve)->as_bool().value_or(true);
-    }
+    for (const auto& [op, id] : states.changes) result.changes.emplace_back(static_cast<OcgOp>(op), id);
+    result.preserve_rb = states.preserve_radio;
     return result;
 }
 

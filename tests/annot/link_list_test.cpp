@@ -55,12 +55,18 @@ TEST(ListLinks, Targets) {
         LinkTarget target;
     };
     const Case cases[] = {
-        {"/Dest [5 0 R /Fit]", PageTarget{2}},
-        {"/Dest [5 0 R /Fit] /A << /S /URI /URI (http://x.org) >>", PageTarget{2}},
+        {"/Dest [5 0 R /Fit]", PageTarget{2, DestinationFit{"Fit", {}}}},
+        {"/Dest [5 0 R /Fit] /A << /S /URI /URI (http://x.org) >>",
+         PageTarget{2, DestinationFit{"Fit", {}}}},
+        {"/Dest [5 0 R /XYZ null 700.5 /x 9]",
+         PageTarget{2, DestinationFit{"XYZ", {std::nullopt, 700.5, std::nullopt, 9}}}},
+        {"/Dest [5 0 R /FitR 1 2 3 4 5]", PageTarget{2, DestinationFit{"FitR", {1, 2, 3, 4}}}},
+        {"/Dest [5 0 R]", PageTarget{2}},
+        {"/Dest [5 0 R (XYZ) 1]", PageTarget{2}},
         {"/Dest /Chapter1", OtherTarget{"named destination"}},
         {"/Dest [9 0 R /Fit]", OtherTarget{"named destination"}},
         {"/Dest [5 1 R /Fit]", OtherTarget{"named destination"}},  // generation must agree
-        {"/A << /S /GoTo /D [4 /XYZ 0 0 0] >>", PageTarget{4}},
+        {"/A << /S /GoTo /D [4 /XYZ 0 0 0] >>", PageTarget{4, DestinationFit{"XYZ", {0, 0, 0}}}},
         {"/A << /S /GoTo /D (name) >>", OtherTarget{"named destination"}},
         {"/A << /S /GoTo >>", OtherTarget{"named destination"}},
         {"/A << /S /URI /URI (https://example.org/\xff) >>",
@@ -73,6 +79,11 @@ TEST(ListLinks, Targets) {
          OtherTarget{"GoToR", RemoteFile{"sub/c.pdf", std::nullopt, "Intro"}}},
         {"/A << /S /GoToR /D [2 /Fit] >>", OtherTarget{"GoToR"}},
         {"/A << /S /JavaScript /JS (app.alert(1)) >>", OtherTarget{"JavaScript"}},
+        {"/A << /S /SetOCGState /State [/OFF 5 0 R /Bogus 4 0 R /Toggle 3 0 R] /PreserveRB "
+         "false >>",
+         OtherTarget{"SetOCGState", std::nullopt,
+                     LayerStates{{{LayerOp::Off, {5, 0}}, {LayerOp::Toggle, {3, 0}}}, false}}},
+        {"/A << /S /SetOCGState >>", OtherTarget{"SetOCGState", std::nullopt, LayerStates{}}},
         {"/A << /S (URI) >>", OtherTarget{"no action"}},
         {"/A 7", OtherTarget{"no action"}},
         {"", OtherTarget{"no action"}},

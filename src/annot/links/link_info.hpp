@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
+#include "annot/links/layer_states.hpp"
 #include "cos/object_id.hpp"
 
 namespace folionix::annot {
@@ -25,8 +27,21 @@ struct LinkStyle {
     bool operator==(const LinkStyle&) const = default;
 };
 
+// The view a go-to destination asks for, as written: its kind (XYZ, Fit, FitH, FitV, FitR,
+// FitB, FitBH, FitBV) and its numbers, none for a null or for anything that is no number.
+struct DestinationFit {
+    std::string kind;
+    std::vector<std::optional<double>> numbers;
+    bool operator==(const DestinationFit&) const = default;
+};
+
 struct PageTarget {
+    PageTarget() = default;
+    explicit PageTarget(std::size_t page, std::optional<DestinationFit> fit = std::nullopt)
+        : index(page), view(std::move(fit)) {}
+
     std::size_t index = 0;  // may exceed the page count: compare before going there
+    std::optional<DestinationFit> view;  // absent when the destination names no kind
     bool operator==(const PageTarget&) const = default;
 };
 
@@ -46,14 +61,16 @@ struct RemoteFile {
 
 // Any other target, described: "named destination", "no action" or the action's /S name.
 // Only a go-to-remote action with a file carries `file`, which the interface may follow after
-// its own checks; nothing else here is actionable.
+// its own checks, and a SetOCGState action its `layers`; nothing else here is actionable.
 struct OtherTarget {
     OtherTarget() = default;
-    explicit OtherTarget(std::string what, std::optional<RemoteFile> remote = std::nullopt)
-        : description(std::move(what)), file(std::move(remote)) {}
+    explicit OtherTarget(std::string what, std::optional<RemoteFile> remote = std::nullopt,
+                         std::optional<LayerStates> changes = std::nullopt)
+        : description(std::move(what)), file(std::move(remote)), layers(std::move(changes)) {}
 
     std::string description;
     std::optional<RemoteFile> file;
+    std::optional<LayerStates> layers;
     bool operator==(const OtherTarget&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "annot/annot_store.hpp"
 #include "annot/comment_address.hpp"
 #include "annot/dict_values.hpp"
+#include "annot/links/layer_states.hpp"
 #include "cos/utf8.hpp"
 
 namespace folionix::annot {
@@ -56,12 +57,42 @@ std::optional<RemoteFile> read_remote_file(const cos::Document& document,
     return remote;
 }
 
+// A destination array holds its page, its kind and at most four numbers.
+constexpr std::size_t kMaxFitNumbers = 4;
+
+std::optional<DestinationFit> read_fit(const cos::Document& document, const cos::Object& destination) {
+    const cos::SharedObject value = document.resolve(destination);
+    const cos::Array* items = value->as_array();
+    if (items == nullptr || items->size() < 2) return std::nullopt;
+    const auto kind = document.resolve((*items)[1])->as_name();
+    if (!kind) return std::nullopt;
+    DestinationFit fit{std::string(*kind), {}};
+    for (std::size_t i = 2; i < items->size() && fit.numbers.size() < kMaxFitNumbers; ++i) {
+        const cos::SharedObject number = document.resolve((*items)[i]);
+        std::optional<double> read;
+        if (const auto integer = number->as_integer()) {
+            read = static_cast<double>(*integer);
+        } else if (const auto real = number->as_real(); real && std::isfinite(*real)) {
+            read = *real;
+        }
+        fit.numbers.push_back(read);
+    }
+    return fit;
+}
+
+// The page a destination names and the view it asks for there.
+std::optional<PageTarget> page_target(const cos::Document& document,
+                                      std::span<const cos::ObjectId> page_ids,
+                                      const cos::Object& destination) {
+    const auto page = dest_page_index(document, page_ids, destination);
+    if (!page) return std::nullopt;
+    return PageTarget{*page, read_fit(document, destination)};
+}
+
 LinkTarget read_target(const cos::Document& document, std::span<const cos::ObjectId> page_ids,
                        const cos::Dictionary& link) {
     if (const cos::Object* dest = link.get("Dest")) {
-        if (const auto page = dest_page_index(document, page_ids, *dest)) {
-            return PageTarget{*page};
-        }
+        if (auto target = page_target(document, page_ids, *dest)) return std::move(*target);
         return OtherTarget{"named destination"};
     }
     const cos::Object* action_value = link.get("A");
@@ -76,9 +107,8 @@ LinkTarget read_target(const cos::Document& document, std::span<const cos::Objec
     }
     if (*kind == "GoTo") {
         const cos::Object* d = action->get("D");
-        if (const auto page = d ? dest_page_index(document, page_ids, *d) : std::nullopt) {
-            return PageTarget{*page};
-        }
+        if (auto target = d ? page_target(document, page_ids, *d) : std::nullopt)
+            return std::move(*target);
         return OtherTarget{"named destination"};
     }
     if (*kind == "URI") {
@@ -89,6 +119,9 @@ LinkTarget read_target(const cos::Document& document, std::span<const cos::Objec
     }
     if (*kind == "GoToR") {
         return OtherTarget{"GoToR", read_remote_file(document, *action)};
+    }
+    if (*kind == "SetOCGState") {
+        return OtherTarget{"SetOCGState", std::nullopt, read_layer_states(document, *action)};
     }
     return OtherTarget{cos::utf8::decode_lossy(*kind)};
 }

@@ -161,6 +161,20 @@ void DocumentTab::select_pages(const std::vector<std::uint64_t>& pages) {
     go_to_page(*page_selection.begin());
 }
 
+bool DocumentTab::select_all() {
+    if (organize_view) {
+        page_selection.clear();
+        for (std::uint64_t page = 0; page < page_count; ++page) page_selection.insert(page);
+        selection_anchor = page_count > 0 ? std::optional(current_page) : std::nullopt;
+        return !page_selection.empty();
+    }
+    const auto text = page_texts.find(current_page);
+    if (text == page_texts.end() || !text->second || text->second->chars.empty()) return false;
+    const std::uint64_t last = text->second->chars.size() - 1;
+    text_selection = TextSelection{TextSelection::Kind::Range, 0, last, {}, current_page};
+    return true;
+}
+
 bool DocumentTab::remove_last_vertex() { return canvas::remove_last_vertex(tools.comments); }
 
 }  // namespace folionix::ui

@@ -306,6 +306,9 @@ struct DocumentTab {
     // Replaces the selection with the pages (ascending) the document has, and makes the first
     // of them the current page.
     void select_pages(const std::vector<std::uint64_t>& pages);
+    // Select All: every page in the organise grid; in the page view every character of the
+    // current page, once its text has arrived. False when nothing could be selected.
+    bool select_all();
 
     // Navigation.
     void go_to_page(std::uint64_t page);

@@ -106,7 +106,16 @@ void pull_stored_view(settings::DocumentTab& stored, TabView& view) {
     }
     if (stored.organize != view.stored.organize) {
         tab.organize_view = stored.organize;
-        if (tab.organize_view) tab.organize_scroll_to = tab.current_page;
+        if (tab.organize_view) {
+            tab.organize_scroll_to = tab.current_page;
+            // Entering the grid dropped a selection without the page being read: Shift-clicks
+            // now extend from that page, not from the anchor of the selection that went.
+            if (!view.stored.selection.empty() && stored.selection.empty()) {
+                tab.selection_anchor = tab.current_page < tab.page_count
+                                           ? std::optional(tab.current_page)
+                                           : std::nullopt;
+            }
+        }
     }
     if (stored.selection != view.stored.selection) {
         tab.page_selection.clear();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "page_fixtures.hpp"
+#include "settings/app_state.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -64,6 +66,63 @@ TEST(DocumentTab, PageClicksSelectExtendAndToggle) {
         gone.select_page_click(10, shift, ctrl, true);
         EXPECT_EQ(gone.page_selection, (std::set<std::uint64_t>{2})) << shift << ctrl;
         EXPECT_EQ(gone.selection_anchor, 2u) << shift << ctrl;
+    }
+}
+
+// Select All takes every page in the organise grid; in the page view it takes every character
+// of the current page, and nothing while that page's text has not arrived or is empty.
+TEST(DocumentTab, SelectAllTakesThePagesOrTheCurrentPagesText) {
+    DocumentTab tab(1, pages(3), {});
+    tab.current_page = 1;
+    EXPECT_FALSE(tab.select_all());
+    EXPECT_FALSE(tab.text_selection);
+    tab.page_texts[1] = std::make_shared<render::PageText>();
+    EXPECT_FALSE(tab.select_all());
+    auto text = std::make_shared<render::PageText>();
+    text->chars.resize(5);
+    tab.page_texts[1] = text;
+    EXPECT_TRUE(tab.select_all());
+    EXPECT_EQ(tab.text_selection, (TextSelection{TextSelection::Kind::Range, 0, 4, {}, 1}));
+
+    tab.organize_view = true;
+    EXPECT_TRUE(tab.select_all());
+    EXPECT_EQ(tab.page_selection, (std::set<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(tab.selection_anchor, 1u);
+    DocumentTab empty(1, pages(0), {});
+    empty.organize_view = true;
+    EXPECT_FALSE(empty.select_all());
+    EXPECT_EQ(empty.selection_anchor, std::nullopt);
+}
+
+// Entering the grid with a selection that leaves out the page being read empties the selection
+// and anchors Shift-clicks at that page; a selection that holds it stays, with its anchor.
+TEST(DocumentTab, EnteringTheGridAnchorsAtTheCurrentPageWhenTheSelectionGoes) {
+    struct Case {
+        std::uint64_t current;
+        std::set<std::uint64_t> selection_after;
+        std::set<std::uint64_t> after_shift_click_on_7;
+    };
+    const Case cases[] = {
+        {5, {}, {5, 6, 7}},
+        {4, {2, 4}, {2, 3, 4, 5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        canvas::TabView view;
+        view.tab = DocumentTab(1, pages(10), {});
+        view.tab.current_page = c.current;
+        view.tab.page_selection = {2, 4};
+        view.tab.selection_anchor = 2;
+        view.stored = {c.current, 1, false, true, false, 0, false, {2, 4}};
+        settings::DocumentTab stored;
+        stored.page_count = 10;
+        stored.current_page = c.current;
+        stored.selection = {2, 4};
+        stored.enter_organize_view();
+        canvas::pull_stored_view(stored, view);
+        EXPECT_TRUE(view.tab.organize_view);
+        EXPECT_EQ(view.tab.page_selection, c.selection_after) << c.current;
+        view.tab.select_page_click(7, true, false, false);
+        EXPECT_EQ(view.tab.page_selection, c.after_shift_click_on_7) << c.current;
     }
 }
 

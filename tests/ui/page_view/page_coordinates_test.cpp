@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/canvas/page_coordinates.hpp"
+#include "ui/canvas/page_point.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -132,3 +133,32 @@ TEST(PageCoordinates, PictureTopIsAtTheRectangleTop) {
 
 }  // namespace
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui {
+namespace {
+
+// A 100 × 50 page shown in the screen rectangle (10, 20)-(210, 120): each view rotation turns
+// the page point before it is placed, and a page of no size still maps to finite points.
+TEST(PagePointToScreen, EachRotationPlacesTheTurnedPoint) {
+    struct Case {
+        std::uint16_t rotation;
+        float x, y;
+        canvas::ScreenPoint expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {10, 120}},    {0, 100, 50, {210, 20}},  {0, 25, 10, {60, 100}},
+        {90, 0, 0, {10, 20}},    {90, 100, 0, {10, 120}},  {180, 0, 0, {210, 20}},
+        {270, 0, 0, {210, 120}}, {270, 25, 10, {170, 95}}, {45, 25, 10, {60, 100}},
+    };
+    for (const Case& c : cases) {
+        const ShownPage page{{{10, 20}, {210, 120}}, 100, 50, c.rotation};
+        const canvas::ScreenPoint p = page_point_to_screen(page, c.x, c.y);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.rotation << " " << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.rotation << " " << c.x << "," << c.y;
+    }
+    const canvas::ScreenPoint flat = page_point_to_screen({{{0, 0}, {10, 10}}, 0, 0, 0}, 0, 0);
+    EXPECT_EQ(flat, (canvas::ScreenPoint{0, 10}));
+}
+
+}  // namespace
+}  // namespace folionix::ui

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ui/canvas/link_destination.hpp"
 #include "ui/canvas/page_store.hpp"
 
 namespace folionix::ui::canvas {
@@ -42,6 +43,34 @@ TEST(PageLinks, AFixedListIsSplitByPageAndAnEmptyStoreHasNone) {
     EXPECT_EQ(fixed.on_page(1)->size(), 0u);
     const PageLinks none;
     EXPECT_TRUE(none.on_page(0)->empty());
+}
+
+// Every kind a link may name reaches the tab as one of its six; what cannot be followed
+// leaves the page alone.
+TEST(LinkDestination, KindsMapToTheViewsATabTakes) {
+    using Numbers = std::vector<std::optional<double>>;
+    const auto view = [](std::string kind, Numbers numbers) {
+        return destination_view_of(annot::DestinationFit{std::move(kind), std::move(numbers)});
+    };
+    const DestinationView xyz = view("XYZ", {std::nullopt, 700, 2.5});
+    ASSERT_TRUE(std::holds_alternative<DestXyz>(xyz));
+    EXPECT_EQ(std::get<DestXyz>(xyz).left, std::nullopt);
+    EXPECT_EQ(std::get<DestXyz>(xyz).top, 700.0f);
+    EXPECT_EQ(std::get<DestXyz>(xyz).zoom, 2.5f);
+    EXPECT_TRUE(std::holds_alternative<DestXyz>(view("XYZ", {})));
+    EXPECT_TRUE(std::holds_alternative<DestFit>(view("Fit", {})));
+    EXPECT_TRUE(std::holds_alternative<DestFit>(view("FitB", {})));
+    ASSERT_TRUE(std::holds_alternative<DestFitH>(view("FitBH", {300})));
+    EXPECT_EQ(std::get<DestFitH>(view("FitH", {300})).top, 300.0f);
+    EXPECT_EQ(std::get<DestFitV>(view("FitBV", {40})).left, 40.0f);
+    EXPECT_EQ(std::get<DestFitV>(view("FitV", {})).left, std::nullopt);
+    const DestinationView rect = view("FitR", {10, 20, 110, 70});
+    ASSERT_TRUE(std::holds_alternative<DestFitR>(rect));
+    EXPECT_EQ(std::get<DestFitR>(rect).right, 110.0f);
+    EXPECT_EQ(std::get<DestFitR>(rect).top, 70.0f);
+    EXPECT_TRUE(std::holds_alternative<DestPageOnly>(view("FitR", {10, 20, std::nullopt, 70})));
+    EXPECT_TRUE(std::holds_alternative<DestPageOnly>(view("FitR", {10, 20, 110})));
+    EXPECT_TRUE(std::holds_alternative<DestPageOnly>(view("fit", {})));
 }
 
 }  // namespace

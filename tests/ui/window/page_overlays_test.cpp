@@ -3,6 +3,8 @@
 #include <GLFW/glfw3.h>
 
 #include "annot/comment_list.hpp"
+#include "annot/links/list_links.hpp"
+#include "fmt/format.h"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -48,6 +50,30 @@ protected:
     }
     std::vector<annot::Comment> comments() { return annot::list_comments(*doc().document); }
 };
+
+// One page whose only link hides the layer "Notes" (object 5), shown at the start.
+std::vector<std::uint8_t> layer_link_pdf() {
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /Order [5 0 R] >> "
+        ">> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [10 10 90 40] /A << /S /SetOCGState /State [/OFF 5 "
+        "0 R] >> >>",
+        "<< /Type /OCG /Name (Notes) >>"};
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
+    }
+    const std::size_t xref = pdf.size();
+    pdf += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
+    for (const std::size_t at : offsets) pdf += fmt::format("{:010} 00000 n \n", at);
+    pdf += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
+                       objects.size() + 1, xref);
+    return {pdf.begin(), pdf.end()};
+}
 
 TEST_F(PageOverlays, HighlightFromTheSelectionRowAddsOneHighlight) {
     FOLIONIX_REQUIRE_CORPUS();
@@ -164,6 +190,61 @@ TEST_F(PageOverlays, WebLinksAskFirstAndUnsafeOnesAreRefused) {
     // One prompt at a time: a second address is dropped.
     canvas::follow_link(app, tab, {annot::UriTarget{"mailto:x@example.org"}});
     EXPECT_EQ(app.prompts.link_prompt->address, "https://example.org/a");
+}
+
+// A link's destination brings its view along: the links of this file point at a place near
+// the top of their page (XYZ with a left and a top), not merely at the page.
+TEST_F(PageOverlays, PageLinksGoToTheViewTheirDestinationNames) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("annots/link-annots.pdf");
+    const std::vector<annot::LinkInfo> links = annot::list_links(*doc().document);
+    ASSERT_FALSE(links.empty());
+    const auto* target = std::get_if<annot::PageTarget>(&links[0].target);
+    ASSERT_TRUE(target);
+    DocumentTab& tab = view().tab;
+    const float zoom = tab.zoom;
+    canvas::follow_link(app, tab, {links[0].target});
+    EXPECT_EQ(tab.current_page, target->index);
+    ASSERT_TRUE(tab.pending_destination);
+    ASSERT_TRUE(tab.pending_destination->x && tab.pending_destination->y);
+    const engine::PageInfo& page = doc().pages[target->index];
+    EXPECT_NEAR(*tab.pending_destination->y, (page.y1 - 773.189f) / (page.y1 - page.y0), 1e-4);
+    EXPECT_NEAR(*tab.pending_destination->x, (56.7f - page.x0) / (page.x1 - page.x0), 1e-4);
+    EXPECT_EQ(tab.zoom, zoom);  // a zoom of 0 keeps the zoom
+}
+
+// A link that sets layer states changes what the page shows, as a button with that action
+// does, instead of being reported as an action the program does not carry out.
+TEST_F(PageOverlays, LayerLinksShowAndHideTheirLayers) {
+    open_document("layers.pdf", layer_link_pdf());
+    ASSERT_EQ(doc().layer_set.layers.size(), 1u);
+    ASSERT_TRUE(doc().layer_set.layers[0].visible);
+    const std::vector<annot::LinkInfo> links = annot::list_links(*doc().document);
+    ASSERT_EQ(links.size(), 1u);
+    canvas::follow_link(app, view().tab, {links[0].target});
+    EXPECT_FALSE(doc().layer_set.layers[0].visible);
+    EXPECT_FALSE(app.status_text) << *app.status_text;
+}
+
+// Ctrl+A in the page view selects the whole text of the page being read, which the
+// selection's actions row then offers to copy or mark.
+TEST_F(PageOverlays, CtrlASelectsTheTextOfThePageBeingRead) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    select_word();
+    view().tab.text_selection.reset();
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[GLFW_KEY_A] = true;
+    io.KeyCtrl = true;
+    folionix::testing::app_frame(app, time_, {.keys = {{GLFW_KEY_A, ModCtrl}}});
+    io.KeysDown[GLFW_KEY_A] = false;
+    io.KeyCtrl = false;
+    const DocumentTab& tab = view().tab;
+    ASSERT_TRUE(tab.text_selection);
+    ASSERT_TRUE(tab.page_texts.contains(0));
+    EXPECT_EQ(*tab.text_selection,
+              (TextSelection{TextSelection::Kind::Range, 0, tab.page_texts.at(0)->chars.size() - 1,
+                             {}, 0}));
 }
 
 }  // namespace

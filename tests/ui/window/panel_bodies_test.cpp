@@ -79,7 +79,7 @@ TEST_F(PanelBodies, FormatToolbarTogglesLettersAndSetsTheAlignment) {
     EXPECT_EQ(align, content::TextAlign::Justify);
     click("Justify", body);  // the selected one again: unchanged
     EXPECT_EQ(align, content::TextAlign::Justify);
-    click("Center", body);
+    click("Centre", body);  // the button's own word, spelt as the toolbar spells it
     EXPECT_EQ(align, content::TextAlign::Centre);
 }
 

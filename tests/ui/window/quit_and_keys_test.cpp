@@ -276,7 +276,7 @@ TEST(SelectAllKey, CtrlAPicksEveryPlacedFieldWhilePreparingAForm) {
         for (const auto& widget : field.widgets) placed += widget.page.has_value();
     ASSERT_GT(placed, 1u);
 
-    // Without form preparation (and outside the page grid) the key is left alone.
+    // Without form preparation the key selects no field (in the page view it takes the text).
     FrameInput plain;
     plain.keys = {testing::press(GLFW_KEY_A, ModCtrl)};
     WindowCommands commands;

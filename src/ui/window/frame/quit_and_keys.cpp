@@ -177,6 +177,11 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
             std::vector<std::uint64_t> all(tab->page_count);
             for (std::uint64_t i = 0; i < all.size(); ++i) all[i] = i;
             tab->select_pages(all);
+        } else if (const auto view = app.tab_views.find(tab->document_id);
+                   view != app.tab_views.end() && view->second &&
+                   input.consume_key(GLFW_KEY_A, ModCtrl)) {
+            // In the page view the text of the page being read is selected.
+            view->second->tab.select_all();
         }
     }
     // Space lends the Hand tool while it is held.

@@ -53,9 +53,7 @@ void run_button_action(AppCore& app, TabView& view, const engine::OpenDocument& 
     case Request::SetLayers:
         if (const auto* ocg = std::get_if<folionix::forms::SetOcgStateAction>(&action)) {
             const std::vector<engine::LayerStateChange> changes = layer_changes(*ocg);
-            if (app.engine.set_layer_states(tab.document_id, changes, ocg->preserve_rb)) {
-                tab.invalidate_renders();
-            }
+            apply_layer_states(app, tab, changes, ocg->preserve_rb);
         }
         break;
     case Request::PickIcon: view.button_request = ButtonRequest{true, std::string(button), {}}; break;

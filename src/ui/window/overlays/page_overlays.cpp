@@ -14,6 +14,7 @@
 #include "engine/links/link_safety.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/comment_composer.hpp"
+#include "ui/canvas/link_destination.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/page_keys.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
@@ -92,7 +93,13 @@ void check_and_open_uri(AppCore& app, std::string_view address, dialogs::LinkSou
 
 void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link) {
     if (const auto* page = std::get_if<annot::PageTarget>(&link.target)) {
-        if (page->index < tab.page_count) tab.jump_to(page->index);
+        if (page->index >= tab.page_count) return;
+        const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+        if (page->view && doc != nullptr) {
+            tab.go_to_destination(page->index, destination_view_of(*page->view), doc->pages);
+        } else {
+            tab.jump_to(page->index);
+        }
     } else if (const auto* uri = std::get_if<annot::UriTarget>(&link.target)) {
         check_and_open_uri(app, uri->address, dialogs::LinkSource::Link);
     } else if (const auto* other = std::get_if<annot::OtherTarget>(&link.target);
@@ -101,12 +108,25 @@ void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link) {
         // page view follows the link once its frame is done.
         tab.linked_pdf = LinkedPdfRequest{other->file->spec, other->file->page,
                                           other->file->named, tab.document_id};
+    } else if (other && other->layers) {
+        std::vector<engine::LayerStateChange> changes;
+        for (const auto& [op, id] : other->layers->changes) {
+            changes.push_back({static_cast<std::uint8_t>(op), id.number, id.generation});
+        }
+        apply_layer_states(app, tab, changes, other->layers->preserve_radio);
     } else if (other) {
         // The link lister names an action it does not follow by its type; a link without an
         // action does nothing when clicked.
         if (other->description != "no action" && other->description != "named destination") {
             app.set_status(unsupported_link_status(other->description));
         }
+    }
+}
+
+void apply_layer_states(AppCore& app, DocumentTab& tab,
+                        std::span<const engine::LayerStateChange> changes, bool preserve_radio) {
+    if (app.engine.set_layer_states(tab.document_id, changes, preserve_radio)) {
+        tab.invalidate_renders();
     }
 }
 

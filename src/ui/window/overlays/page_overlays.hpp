@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "engine/document/layers.hpp"
 #include "engine/session/open_document.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_tools.hpp"
@@ -37,6 +39,10 @@ void check_and_open_uri(AppCore& app, std::string_view address, dialogs::LinkSou
 
 // Follows a clicked link: a page of this document, or an address through its prompt.
 void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link);
+// Shows and hides the document's optional-content layers as a link or button asks; when a
+// layer changed, every image of the tab is drawn again with the new visibility.
+void apply_layer_states(AppCore& app, DocumentTab& tab,
+                        std::span<const engine::LayerStateChange> changes, bool preserve_radio);
 
 // The row of actions beside selected text, and what its clicked button does; true when the
 // selected text is to be copied at the end of the frame. `now`: the input clock.

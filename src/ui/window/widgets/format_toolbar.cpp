@@ -25,7 +25,7 @@ struct AlignButton {
 };
 constexpr std::array<AlignButton, 4> align_buttons{{
     {TextAlign::Left, "align-left", "Align left"},
-    {TextAlign::Centre, "align-center", "Center"},
+    {TextAlign::Centre, "align-center", "Centre"},
     {TextAlign::Right, "align-right", "Align right"},
     {TextAlign::Justify, "align-justify", "Justify"},
 }};
