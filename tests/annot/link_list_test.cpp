@@ -63,7 +63,7 @@ TEST(ListLinks, Targets) {
         {"/Dest [5 0 R /FitR 1 2 3 4 5]", PageTarget{2, DestinationFit{"FitR", {1, 2, 3, 4}}}},
         {"/Dest [5 0 R]", PageTarget{2}},
         {"/Dest [5 0 R (XYZ) 1]", PageTarget{2}},
-        {"/Dest /Chapter1", OtherTarget{"named destination"}},
+        {"/Dest /Chapter1", OtherTarget{"named destination"}},  // no such name here
         {"/Dest [9 0 R /Fit]", OtherTarget{"named destination"}},
         {"/Dest [5 1 R /Fit]", OtherTarget{"named destination"}},  // generation must agree
         {"/A << /S /GoTo /D [4 /XYZ 0 0 0] >>", PageTarget{4, DestinationFit{"XYZ", {0, 0, 0}}}},
@@ -92,6 +92,40 @@ TEST(ListLinks, Targets) {
         EXPECT_EQ(only_link(fmt::format("<< /Subtype /Link /Rect [0 0 1 1] {} >>", c.link)).target,
                   c.target)
             << c.link;
+    }
+}
+
+// A destination given by name is looked up in the catalog's /Dests and its /Names tree, and
+// followed through a /D dictionary, to the page it names.
+TEST(ListLinks, NamedDestinationsLeadToTheirPages) {
+    struct Case {
+        const char* link;
+        LinkTarget target;
+    };
+    const Case cases[] = {
+        {"/Dest /Chapter1", PageTarget{1, DestinationFit{"Fit", {}}}},
+        {"/A << /S /GoTo /D (intro) >>", PageTarget{2, DestinationFit{"XYZ", {0, 700, 0}}}},
+        {"/Dest (section.2)", PageTarget{1, DestinationFit{"FitH", {300}}}},
+        {"/Dest (again)", PageTarget{1, DestinationFit{"Fit", {}}}},
+        {"/Dest (loop)", OtherTarget{"named destination"}},
+        {"/Dest /Missing", OtherTarget{"named destination"}},
+    };
+    for (const Case& c : cases) {
+        const std::string page = fmt::format(
+            "<< /Type /Page /Annots [<< /Subtype /Link /Rect [0 0 1 1] {} >>] >>", c.link);
+        const auto links = list_links(document_of({
+            {1, "<< /Pages 2 0 R /Dests << /Chapter1 [4 0 R /Fit] >> /Names << /Dests 6 0 R >> >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] >>"},
+            {3, page},
+            {4, "<< /Type /Page >>"},
+            {5, "<< /Type /Page >>"},
+            {6, "<< /Kids [7 0 R] >>"},
+            {7,
+             "<< /Names [(again) /Chapter1 (intro) [5 0 R /XYZ 0 700 0] (loop) (loop) "
+             "(section.2) << /D [4 0 R /FitH 300] >>] >>"},
+        }));
+        ASSERT_EQ(links.size(), 1u) << c.link;
+        EXPECT_EQ(links.front().target, c.target) << c.link;
     }
 }
 
@@ -187,8 +221,8 @@ TEST(ListLinks, PagesReadAloneAgreeWithTheWholeList) {
     FOLIONIX_REQUIRE_CORPUS();
     for (const char* name : {"big/geotopo-117-pages.pdf", "annots/uri-actions.pdf"}) {
         SCOPED_TRACE(name);
-        auto bytes = cos::make_buffer(
-            folionix::testing::read_file_bytes(folionix::testing::kCorpus / name));
+        auto bytes =
+            cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus / name));
         auto document = cos::Document::open(std::move(bytes), cos::PasswordCredentials{});
         ASSERT_TRUE(document);
         const auto ids = page_refs(*document);
@@ -207,6 +241,19 @@ TEST(ListLinks, PagesReadAloneAgreeWithTheWholeList) {
         EXPECT_TRUE(list_page_links(*document, *ids, ids->size()).empty());
     }
     EXPECT_EQ(count_links(document_of({}, "")), 0u);
+}
+
+// A LaTeX document's links name their destinations (hyperref's section.1 and the like): every
+// one of them leads to a page of the document.
+TEST(ListLinks, ALatexDocumentsNamedLinksLeadToPages) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto links = corpus_links(folionix::testing::kCorpus / "big/geotopo-117-pages.pdf");
+    std::size_t pages = 0;
+    for (const LinkInfo& link : links) {
+        EXPECT_NE(link.target, LinkTarget{OtherTarget{"named destination"}}) << link.page;
+        pages += std::holds_alternative<PageTarget>(link.target) ? 1 : 0;
+    }
+    EXPECT_GT(pages, 100u);
 }
 
 TEST(ListLinks, CorpusTargets) {

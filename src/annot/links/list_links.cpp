@@ -8,6 +8,7 @@
 #include "annot/dict_values.hpp"
 #include "annot/links/layer_states.hpp"
 #include "cos/utf8.hpp"
+#include "pages/named_destinations.hpp"
 
 namespace folionix::annot {
 namespace {
@@ -81,12 +82,33 @@ std::optional<DestinationFit> read_fit(const cos::Document& document, const cos:
 }
 
 // The page a destination names and the view it asks for there.
+// A destination written as a name (as LaTeX's hyperref writes its links) or as a dictionary with
+// /D, followed to the explicit destination it stands for; a few steps at most, since names may
+// name each other.
+cos::Object explicit_destination(const cos::Document& document, const cos::Object& destination) {
+    constexpr int kMaxSteps = 5;
+    cos::Object current = document.resolve(destination)->clone();
+    for (int step = 0; step < kMaxSteps; ++step) {
+        std::optional<cos::Object> next;
+        if (const auto name = current.as_name())
+            next = pages::named_destination(document, *name);
+        else if (const cos::String* text = current.as_string())
+            next = pages::named_destination(document, text->bytes);
+        else if (const cos::Dictionary* dict = current.as_dict(); dict && dict->get("D"))
+            next = document.resolve(*dict->get("D"))->clone();
+        if (!next) break;
+        current = std::move(*next);
+    }
+    return current;
+}
+
 std::optional<PageTarget> page_target(const cos::Document& document,
                                       std::span<const cos::ObjectId> page_ids,
                                       const cos::Object& destination) {
-    const auto page = dest_page_index(document, page_ids, destination);
+    const cos::Object explicit_form = explicit_destination(document, destination);
+    const auto page = dest_page_index(document, page_ids, explicit_form);
     if (!page) return std::nullopt;
-    return PageTarget{*page, read_fit(document, destination)};
+    return PageTarget{*page, read_fit(document, explicit_form)};
 }
 
 LinkTarget read_target(const cos::Document& document, std::span<const cos::ObjectId> page_ids,
