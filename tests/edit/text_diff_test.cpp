@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "edit/text/text_diff.hpp"
@@ -131,6 +132,55 @@ TEST(MatchedCharacters, WordsStayUnlessReplaced) {
         for (const auto& to : got)
             flat.push_back(to ? int(*to) : -1);
         EXPECT_EQ(flat, c.to) << "case " << (&c - cases);
+    }
+}
+
+// Only the stretch around a change is aligned; the words before and after it keep their runs at
+// their new bytes, whether the new text keeps the old line breaks or joins its lines with spaces,
+// with characters of several bytes on both sides of the change.
+TEST(DiffText, WordsAroundAChangeKeepTheirRunsAtTheirNewBytes) {
+    std::string old_text;
+    std::vector<RunSpan> spans;
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < 120; ++i) {
+        words.push_back((i % 3 == 0 ? "wörd" : i % 3 == 1 ? "w😀rd" : "word") + std::to_string(i));
+        const std::size_t start = old_text.size();
+        old_text += words.back() + (i % 10 == 9 ? "\n" : " ");
+        spans.push_back({start, old_text.size(), i});
+    }
+    const TextBlock block = block_of(old_text, spans);
+    struct Case {
+        const char* what;
+        std::size_t changed;
+        std::string typed;
+        bool joined;
+    };
+    const Case cases[] = {{"a letter typed in the middle", 55, "x", false},
+                          {"a letter typed, lines joined", 55, "x", true},
+                          {"the first word", 0, "x", false},
+                          {"the last word", 119, "x", true},
+                          {"a word deleted", 60, "", false}};
+    for (const Case& c : cases) {
+        std::string text;
+        std::vector<std::pair<std::size_t, std::size_t>> starts;  // byte, run
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (i == c.changed && c.typed.empty()) continue;
+            starts.emplace_back(text.size(), i);
+            text += words[i] + (i == c.changed ? c.typed : "");
+            text += i % 10 == 9 && !c.joined ? "\n" : " ";
+        }
+        const std::vector<RunSpan> result = diff_text(block, text);
+        ASSERT_FALSE(result.empty()) << c.what;
+        EXPECT_EQ(result.front().start, 0u) << c.what;
+        EXPECT_EQ(result.back().end, text.size()) << c.what;
+        for (std::size_t s = 1; s < result.size(); ++s)
+            EXPECT_EQ(result[s].start, result[s - 1].end) << c.what;
+        for (const auto& [byte, run] : starts) {
+            const auto span = std::find_if(result.begin(), result.end(),
+                                           [&](const RunSpan& r) { return r.start <= byte && byte < r.end; });
+            ASSERT_NE(span, result.end()) << c.what;
+            EXPECT_EQ(span->run, run) << c.what << " at word " << run;
+        }
     }
 }
 

@@ -256,6 +256,7 @@ DiffOrigin diff_origin(const TextBlock& block) {
         origin.too_long = true;
         return origin;
     }
+    origin.bytes = block.layout_text.size();
     origin.text = characters_of(block.layout_text);
     std::size_t cursor = 0;
     for (const std::size_t offset : origin.text.offsets) {
@@ -280,65 +281,155 @@ std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text
     return diff_text(diff_origin(block), new_text);
 }
 
+namespace {
+
+// Where the new text first and last differs from the old, cut at words both texts share whole:
+// the old characters before `old_from` and from `old_to` on stand unchanged in the new text, at
+// the bytes before `byte_from` and from `byte_to`. Typing into a long paragraph changes a few
+// words of it, and only those need aligning.
+struct ChangedStretch {
+    std::size_t old_from = 0, old_to = 0;
+    std::size_t byte_from = 0, byte_to = 0;
+};
+
+// A character compared exactly, as the kept words' own characters are; a replacement character
+// may stand for bytes of other lengths and ends the match.
+bool same_exactly(const base::Utf8Step& step, char32_t old) {
+    return step.valid && step.code_point == old && old != 0xFFFD;
+}
+
+ChangedStretch changed_stretch(const DiffOrigin& origin, std::string_view new_text) {
+    const std::vector<char32_t>& old = origin.text.chars;
+    const WordRanges& words = origin.words;
+    ChangedStretch out{0, old.size(), 0, new_text.size()};
+    // The beginning: the last old word that starts inside it starts the stretch.
+    std::size_t i = 0, pos = 0, word = 0;
+    while (i < old.size() && pos < new_text.size()) {
+        const base::Utf8Step step = base::next_utf8(new_text, pos);
+        if (!same_exactly(step, old[i])) break;
+        // A word start whose own character is still the same starts a word in both texts.
+        if (word < words.size() && words[word].first == i) {
+            out.old_from = i;
+            out.byte_from = pos;
+            ++word;
+        }
+        ++i;
+        pos += step.length;
+    }
+    if (i == old.size() && pos == new_text.size()) return {old.size(), old.size(), pos, pos};
+    // The end, never reaching back into the beginning: the first old word whose character
+    // before is still in it starts what stands unchanged.
+    std::size_t j = old.size(), end = new_text.size();
+    word = words.size();
+    while (j > out.old_from && end > out.byte_from) {
+        std::size_t lead = end - 1;
+        while (lead > out.byte_from && (static_cast<unsigned char>(new_text[lead]) & 0xC0) == 0x80)
+            --lead;
+        const base::Utf8Step step = base::next_utf8(new_text, lead);
+        if (lead + step.length != end || !same_exactly(step, old[j - 1])) break;
+        while (word > 0 && words[word - 1].first > j - 1) --word;
+        if (word < words.size() && words[word].first == j && j < old.size()) {
+            out.old_to = j;
+            out.byte_to = end;
+        }
+        --j;
+        end = lead;
+    }
+    return out;
+}
+
+// Appends the run of each character of `new_chars`, the new text's stretch in place of the old
+// characters [old_from, old_to).
+void align_stretch(const DiffOrigin& origin, std::size_t old_from, std::size_t old_to,
+                   std::span<const char32_t> new_chars, std::vector<std::size_t>& new_runs) {
+    const std::vector<std::size_t>& old_runs = origin.runs;
+    const std::span<const char32_t> all_old(origin.text.chars);
+    const std::span<const char32_t> old_chars = all_old.subspan(old_from, old_to - old_from);
+    WordRanges old_words;
+    const auto first_word = std::lower_bound(origin.words.begin(), origin.words.end(),
+                                             std::pair{old_from, std::size_t{0}});
+    for (auto w = first_word; w != origin.words.end() && w->first < old_to; ++w)
+        old_words.emplace_back(w->first - old_from, std::min(w->second, old_to) - old_from);
+    const WordRanges new_words = split_words(new_chars);
+    const std::size_t limit = std::min(old_words.size() + new_words.size(), kMaxWordEdits);
+    const auto script = word_script(old_chars, old_words, new_chars, new_words, limit);
+    if (!script) {
+        align_region(old_runs, old_from, old_chars, new_chars, new_runs);
+        return;
+    }
+    // Old positions count in the whole old text, new ones in the stretch.
+    std::size_t old_pos = old_from, new_pos = 0, old_word = 0, new_word = 0;
+    std::size_t region_old = old_from, region_new = 0;
+    for (const DiffStep step : *script) {
+        if (step == DiffStep::Remove) {
+            const auto [a, b] = old_words[old_word++];
+            old_pos += b - a;
+            continue;
+        }
+        if (step == DiffStep::Insert) {
+            const auto [a, b] = new_words[new_word++];
+            new_pos += b - a;
+            continue;
+        }
+        align_region(old_runs, region_old, all_old.subspan(region_old, old_pos - region_old),
+                     new_chars.subspan(region_new, new_pos - region_new), new_runs);
+        const auto [a, b] = old_words[old_word++];
+        ++new_word;
+        // White space of another kind than the old (a space where a line broke) takes the
+        // look of the letter before it, as a changed character does.
+        for (std::size_t i = 0; i < b - a; ++i) {
+            const bool same = all_old[old_pos + i] == new_chars[new_pos + i] || i == 0;
+            new_runs.push_back(old_runs[old_pos + i - (same ? 0 : 1)]);
+        }
+        old_pos += b - a;
+        new_pos += b - a;
+        region_old = old_pos;
+        region_new = new_pos;
+    }
+    align_region(old_runs, region_old, all_old.subspan(region_old, old_pos - region_old),
+                 new_chars.subspan(region_new, new_pos - region_new), new_runs);
+}
+
+// Appends a span of `run` over the bytes [start, end), joined to the last one on the same run.
+void add_span(std::vector<RunSpan>& spans, std::size_t start, std::size_t end, std::size_t run) {
+    if (!spans.empty() && spans.back().run == run)
+        spans.back().end = end;
+    else
+        spans.push_back({start, end, run});
+}
+
+}  // namespace
+
 std::vector<RunSpan> diff_text(const DiffOrigin& origin, std::string_view new_text) {
     if (origin.too_long || new_text.size() > kMaxDiffTextBytes)
         return {RunSpan{0, new_text.size(), origin.first_run}};
     const std::vector<std::size_t>& old_runs = origin.runs;
-    const TextCharacters typed = characters_of(new_text);
-    const std::span<const char32_t> old_chars(origin.text.chars);
-    const std::span<const char32_t> new_chars(typed.chars);
-    const WordRanges& old_words = origin.words;
-    const WordRanges new_words = split_words(new_chars);
-    const std::size_t limit = std::min(old_words.size() + new_words.size(), kMaxWordEdits);
-
-    std::vector<std::size_t> new_runs;
-    new_runs.reserve(new_chars.size());
-    const auto script = word_script(old_chars, old_words, new_chars, new_words, limit);
-    if (!script) {
-        align_region(old_runs, 0, old_chars, new_chars, new_runs);
-    } else {
-        std::size_t old_pos = 0, new_pos = 0, old_word = 0, new_word = 0;
-        std::size_t region_old = 0, region_new = 0;
-        for (const DiffStep step : *script) {
-            if (step == DiffStep::Remove) {
-                const auto [a, b] = old_words[old_word++];
-                old_pos += b - a;
-                continue;
-            }
-            if (step == DiffStep::Insert) {
-                const auto [a, b] = new_words[new_word++];
-                new_pos += b - a;
-                continue;
-            }
-            align_region(old_runs, region_old, old_chars.subspan(region_old, old_pos - region_old),
-                         new_chars.subspan(region_new, new_pos - region_new), new_runs);
-            const auto [a, b] = old_words[old_word++];
-            ++new_word;
-            // White space of another kind than the old (a space where a line broke) takes the
-            // look of the letter before it, as a changed character does.
-            for (std::size_t i = 0; i < b - a; ++i) {
-                const bool same = old_chars[old_pos + i] == new_chars[new_pos + i] || i == 0;
-                new_runs.push_back(old_runs[old_pos + i - (same ? 0 : 1)]);
-            }
-            old_pos += b - a;
-            new_pos += b - a;
-            region_old = old_pos;
-            region_new = new_pos;
-        }
-        align_region(old_runs, region_old, old_chars.subspan(region_old, old_pos - region_old),
-                     new_chars.subspan(region_new, new_pos - region_new), new_runs);
-    }
-
+    const std::vector<std::size_t>& old_offsets = origin.text.offsets;
+    const std::size_t fallback = old_runs.empty() ? 0 : old_runs.front();
+    const ChangedStretch stretch = changed_stretch(origin, new_text);
     std::vector<RunSpan> spans;
+    // The unchanged beginning keeps its runs, at the same bytes.
+    for (std::size_t i = 0; i < stretch.old_from; ++i) {
+        const std::size_t end = i + 1 < old_offsets.size() ? old_offsets[i + 1] : origin.bytes;
+        add_span(spans, old_offsets[i], end, i < old_runs.size() ? old_runs[i] : fallback);
+    }
+    const std::string_view changed =
+        new_text.substr(stretch.byte_from, stretch.byte_to - stretch.byte_from);
+    const TextCharacters typed = characters_of(changed);
+    std::vector<std::size_t> new_runs;
+    new_runs.reserve(typed.chars.size());
+    align_stretch(origin, stretch.old_from, stretch.old_to, typed.chars, new_runs);
     for (std::size_t i = 0; i < typed.chars.size(); ++i) {
-        const std::size_t run =
-            i < new_runs.size() ? new_runs[i] : (old_runs.empty() ? 0 : old_runs.front());
-        const std::size_t end =
-            i + 1 < typed.offsets.size() ? typed.offsets[i + 1] : new_text.size();
-        if (!spans.empty() && spans.back().run == run)
-            spans.back().end = end;
-        else
-            spans.push_back({typed.offsets[i], end, run});
+        const std::size_t run = i < new_runs.size() ? new_runs[i] : fallback;
+        const std::size_t end = i + 1 < typed.offsets.size() ? typed.offsets[i + 1] : changed.size();
+        add_span(spans, stretch.byte_from + typed.offsets[i], stretch.byte_from + end, run);
+    }
+    // The unchanged end keeps its runs, its bytes moved by the change's length.
+    for (std::size_t i = stretch.old_to; i < old_offsets.size(); ++i) {
+        const std::size_t end = i + 1 < old_offsets.size() ? old_offsets[i + 1] : origin.bytes;
+        add_span(spans, stretch.byte_to + (old_offsets[i] - old_offsets[stretch.old_to]),
+                 stretch.byte_to + (end - old_offsets[stretch.old_to]),
+                 i < old_runs.size() ? old_runs[i] : fallback);
     }
     return spans;
 }

@@ -31,6 +31,7 @@ std::vector<RunSpan> diff_text(const TextBlock& block, std::string_view new_text
 struct DiffOrigin {
     bool too_long = false;  // past kMaxDiffTextBytes: every new character takes `first_run`
     std::size_t first_run = 0;
+    std::size_t bytes = 0;  // of the old text
     TextCharacters text;
     std::vector<std::size_t> runs;  // of each character
     std::vector<std::pair<std::size_t, std::size_t>> words;

@@ -105,6 +105,10 @@ struct ParagraphEditing {
     // `planning_for`), one at a time; the last plan stands meanwhile. Both futures come from
     // jobs::background_result: a paragraph closed or replaced drops them without waiting.
     std::string planned_for;
+    // The typed text with its lines joined, as last asked for (`joined_of` the text it joins):
+    // asked for several times a frame, and joining a long paragraph copies it whole.
+    mutable std::string joined_of;
+    mutable std::string joined;
     std::optional<edit::RetypePlan> plan;
     std::shared_future<std::optional<edit::RetypePlan>> planning;
     std::string planning_for;

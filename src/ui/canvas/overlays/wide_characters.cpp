@@ -71,6 +71,10 @@ char32_t field_character(char32_t c) {
 }
 
 std::string to_field_text(std::string_view text) {
+    // Most text has no character above U+FFFF (no four-byte sequence): a long paragraph's field
+    // is handed its text every frame, so that case is a plain copy.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; }))
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -85,6 +89,9 @@ std::string to_field_text(std::string_view text) {
 }
 
 std::string from_field_text(std::string_view text) {
+    // The stand-ins U+FDD0..U+FDEF all begin EF B7 in UTF-8: without them the text is the field's.
+    if (text.find("\xEF\xB7") == std::string_view::npos)
+        return std::string(text);
     const StandIns& table = stand_ins();
     std::string out;
     out.reserve(text.size());

@@ -52,6 +52,15 @@ bool only_words_changed(const ParagraphEditing& editing) {
            editing.options == editing.initial_options && editing.alignment == editing.initial_alignment;
 }
 
+// The typed text's lines joined as the commit sends them, joined again only once it changed.
+const std::string& joined_typing(const ParagraphEditing& editing) {
+    if (editing.joined_of != editing.text) {
+        editing.joined = edit_text::join_paragraph_lines(editing.text);
+        editing.joined_of = editing.text;
+    }
+    return editing.joined;
+}
+
 // Keeps the plan of how the commit sets the lines in step with the typed text: a finished plan
 // is taken, and the next one started on a copy for the text as it is now. The plan reads the
 // whole page again, which grows with the paragraph, so the frame never waits for it: the rows
@@ -64,7 +73,7 @@ bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
         editing.planned_for = std::exchange(editing.planning_for, {});
         editing.planning = {};
     }
-    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    const std::string& joined = joined_typing(editing);
     if (joined == editing.planned_for) return false;
     if (editing.text == editing.initial || !doc.document) {
         editing.planned_for = joined;
@@ -112,7 +121,7 @@ bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
         editing.committed_for = std::exchange(editing.committing_for, {});
         editing.committing = {};
     }
-    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    const std::string& joined = joined_typing(editing);
     if (editing.text == editing.initial || joined == editing.committed_for || !editing.source ||
         !doc.document)
         return false;
@@ -133,7 +142,7 @@ bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
 const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing) {
     if (!editing.source || !only_words_changed(editing)) return nullptr;
     if (editing.text == editing.initial) return &editing.source->lines;
-    if (!editing.committed || editing.committed_for != edit_text::join_paragraph_lines(editing.text))
+    if (!editing.committed || editing.committed_for != joined_typing(editing))
         return nullptr;
     return &editing.committed->lines;
 }
@@ -200,6 +209,31 @@ void want_characters(const ParagraphEditing& editing) {
 }
 
 namespace {
+
+// Whether a layout made from `from` still holds for the paragraph as it is now; with
+// `with_work` false the work on copies it followed is left out. Compared member by member, not
+// through a fresh LaidFrom: that would copy the whole text four times a frame.
+bool laid_from_holds(const LaidFrom& from, const ParagraphEditing& editing, float scale,
+                     float box_width, bool with_work) {
+    if (from.scale != scale || from.box_width != box_width || from.source != editing.source ||
+        from.faces != editor_fonts().faces_shown() || from.font_size != editing.font_size ||
+        from.rect != editing.rect || !(from.style == editing.style) ||
+        !(from.initial_style == editing.initial_style) || from.font_key != editing.font_key ||
+        from.initial_font_key != editing.initial_font_key || !(from.options == editing.options) ||
+        !(from.initial_options == editing.initial_options) || from.alignment != editing.alignment ||
+        from.initial_alignment != editing.initial_alignment)
+        return false;
+    if (with_work) {
+        const auto same_lines = [](const std::optional<std::size_t>& lines, const auto& work) {
+            return lines.has_value() == work.has_value() && (!work || *lines == work->lines.size());
+        };
+        if (!same_lines(from.plan_lines, editing.plan) ||
+            !same_lines(from.committed_lines, editing.committed) ||
+            from.planned_for != editing.planned_for || from.committed_for != editing.committed_for)
+            return false;
+    }
+    return from.text == editing.text && from.initial == editing.initial;
+}
 
 LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width) {
     LaidFrom from;
@@ -289,8 +323,9 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
 // The preview of the paragraph as it is now: the last layout when nothing it is laid out from
 // changed since.
 std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
+    if (editing.laid && laid_from_holds(editing.laid->from, editing, scale, box_width, true))
+        return editing.laid;
     LaidFrom from = laid_from(editing, scale, box_width);
-    if (editing.laid && editing.laid->from == from) return editing.laid;
     // Every layout is made here, never const: the one before the last, held by nothing else now,
     // lends its room to the new one.
     edit_text::PlacedPreview spare;
@@ -310,14 +345,8 @@ std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float sc
 // out again anyway. A frame then lays a long paragraph out once, not twice.
 std::shared_ptr<const LaidParagraph> lay_out_before_typing(ParagraphEditing& editing, float scale,
                                                            float box_width) {
-    if (editing.laid) {
-        LaidFrom from = laid_from(editing, scale, box_width);
-        from.planned_for = editing.laid->from.planned_for;
-        from.plan_lines = editing.laid->from.plan_lines;
-        from.committed_for = editing.laid->from.committed_for;
-        from.committed_lines = editing.laid->from.committed_lines;
-        if (editing.laid->from == from) return editing.laid;
-    }
+    if (editing.laid && laid_from_holds(editing.laid->from, editing, scale, box_width, false))
+        return editing.laid;
     return lay_out(editing, scale, box_width);
 }
 

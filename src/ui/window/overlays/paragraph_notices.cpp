@@ -134,7 +134,7 @@ void scan_text_notice(const DocumentTab& tab, const ScreenRect& frame,
 // scan's recognised text, beside the outline.
 OverflowAnswer paragraph_notices(const DocumentTab& tab, ParagraphEditing& editing,
                                  const ScreenRect& frame) {
-    const std::string joined = edit_text::join_paragraph_lines(editing.text);
+    const std::string& joined = joined_typing(editing);
     if (editing.overflow_asked_for && *editing.overflow_asked_for != joined)
         editing.overflow_asked_for.reset();  // typed on: asked again at the next commit
     const OverflowAnswer answer = editing.overflow_asked_for

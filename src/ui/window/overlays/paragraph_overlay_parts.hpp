@@ -229,6 +229,7 @@ bool begin_paragraph_window(const std::string& area, const ScreenRect& view_rect
 
 // paragraph_laid.cpp
 bool only_words_changed(const ParagraphEditing& editing);
+const std::string& joined_typing(const ParagraphEditing& editing);
 bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc);
 bool follow_kept_codes(ParagraphEditing& editing, const engine::OpenDocument& doc);
 bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc);
