@@ -156,6 +156,7 @@ void BM_KeystrokeIntoLongParagraph(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeIntoLongParagraph)
     ->ArgsProduct({{100, 10000, 100000}, {0, 1}})
+    ->Args({600000, 1})  // about 100,000 words
     ->UseManualTime()
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
@@ -285,6 +286,42 @@ void BM_CommitInLongCjkParagraph(benchmark::State& state) {
 BENCHMARK(BM_CommitInLongCjkParagraph)
     ->Arg(10000)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The commit of one letter typed into the made Latin paragraph's first word, as the worker runs
+// it once Enter closes the paragraph, on the document with no window; `promise_s` is the time the
+// README gives a commit at tens of thousands of characters.
+void BM_CommitInLongLatinParagraph(benchmark::State& state) {
+    const auto pdf = testing::latin_paragraph_pdf(static_cast<std::size_t>(state.range(0)));
+    const cos::Bytes bytes(pdf.begin(), pdf.end());
+    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    if (!opened) {
+        state.SkipWithError("the made paragraph did not open");
+        return;
+    }
+    const auto runs = edit::collect_text_runs(*opened, 0);
+    const auto blocks = runs ? edit::group_text_runs(*runs, true) : std::vector<edit::TextBlock>{};
+    if (blocks.size() != 1) {
+        state.SkipWithError("the made paragraph is not one block");
+        return;
+    }
+    std::string text = blocks.front().text;
+    text.insert(text.find(' '), "x");
+    for (auto _ : state) {
+        cos::Document doc = opened->clone();
+        const auto start = std::chrono::steady_clock::now();
+        const auto done = edit::edit_text_block(doc, 0, 0, text, edit::TextBlockEdit{});
+        state.SetIterationTime(seconds_since(start));
+        if (!done) state.SkipWithError(done.error().to_string().c_str());
+    }
+    state.counters["characters"] = static_cast<double>(text.size());
+    state.counters["promise_s"] = 2;
+}
+BENCHMARK(BM_CommitInLongLatinParagraph)
+    ->Arg(60000)
+    ->Arg(600000)  // about 100,000 words
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -292,36 +292,60 @@ double preview_line_spacing(std::span<const LineAnchor> anchors, double block_fo
     return spacing;
 }
 
-std::vector<PlannedRow> planned_rows(std::string_view text,
-                                     std::span<const std::string> planned_lines) {
-    std::vector<std::size_t> marks;  // bytes of the text's non-blank characters
-    for (std::size_t i = 0; i < text.size();) {
-        const base::Utf8Step step = base::next_utf8(text, i);
-        if (!base::is_white_space(step.code_point)) marks.push_back(i);
-        i += step.length;
-    }
+namespace {
+
+// The rows of the planned lines over the text, each line's text read through `line_text`. The
+// text's non-blank characters are walked once, as the lines ask for them: a long paragraph's
+// plan is followed every time its typing changes.
+template <typename Line, typename LineText>
+std::vector<PlannedRow> rows_of_lines(std::string_view text, std::span<const Line> planned_lines,
+                                      LineText line_text) {
+    std::size_t cursor = 0, taken = 0, last = 0;
+    // The byte of the text's non-blank character number `n` (counted from 0), none past its
+    // last; asked for in order.
+    const auto mark = [&](std::size_t n) -> std::optional<std::size_t> {
+        while (taken <= n) {
+            if (cursor >= text.size()) return std::nullopt;
+            const base::Utf8Step step = base::next_utf8(text, cursor);
+            if (!base::is_white_space(step.code_point)) {
+                last = cursor;
+                ++taken;
+            }
+            cursor += step.length;
+        }
+        return last;
+    };
     std::vector<PlannedRow> rows;
     std::size_t seen = 0;
-    for (const std::string& line : planned_lines) {
-        if (seen >= marks.size() && !line.empty()) return {};
-        rows.push_back({rows.empty() ? 0 : marks[seen], std::nullopt, {}});
+    for (const Line& planned : planned_lines) {
+        const std::string_view line = line_text(planned);
+        const std::optional<std::size_t> at = rows.empty() ? std::optional<std::size_t>(0) : mark(seen);
+        if (!at && !line.empty()) return {};
+        rows.push_back({at.value_or(text.size()), std::nullopt, {}});
         for (std::size_t i = 0; i < line.size();) {
             const base::Utf8Step step = base::next_utf8(line, i);
             if (!base::is_white_space(step.code_point)) ++seen;
             i += step.length;
         }
     }
-    if (seen != marks.size()) return {};
+    // The lines hold the text's non-blank characters, all of them.
+    if ((seen > 0 && !mark(seen - 1)) || mark(seen)) return {};
     return rows;
+}
+
+}  // namespace
+
+std::vector<PlannedRow> planned_rows(std::string_view text,
+                                     std::span<const std::string> planned_lines) {
+    return rows_of_lines(text, planned_lines, [](const std::string& line) { return std::string_view(line); });
 }
 
 std::vector<PlannedRow> planned_rows(std::string_view text,
                                      std::span<const edit::PlannedLine> planned_lines, double left,
                                      float scale) {
-    std::vector<std::string> lines;
-    for (const edit::PlannedLine& line : planned_lines) lines.push_back(line.text);
-    std::vector<PlannedRow> rows = planned_rows(text, lines);
-    if (rows.size() != lines.size()) return {};
+    std::vector<PlannedRow> rows = rows_of_lines(
+        text, planned_lines, [](const edit::PlannedLine& line) { return std::string_view(line.text); });
+    if (rows.size() != planned_lines.size()) return {};
     const auto to_row = [&](double x) { return static_cast<float>((x - left) * scale); };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const edit::PlannedLine& line = planned_lines[i];

@@ -17,6 +17,8 @@ std::vector<PreviewCluster> preview_clusters(const PreviewJob& job) {
         for (std::size_t b = section.start; b < section.end && b < owner.size(); ++b) owner[b] = s;
     }
     std::vector<PreviewCluster> out;
+    // At most one a byte: a long paragraph's clusters taken in one allocation, not many doublings.
+    out.reserve(job.text.size());
     for (std::size_t i = 0; i < job.text.size();) {
         const base::Utf8Step step = base::next_utf8(job.text, i);
         out.push_back({i, step.length, step.code_point, owner[i]});
