@@ -50,7 +50,8 @@ namespace folionix::ui::canvas {
 
 constexpr float paragraph_outline_width = 1.5f;
 
-// What a layout of the preview depends on, beside the faces' widths.
+// What a layout of the preview depends on, beside the faces' widths. Each frame compares these
+// with the paragraph in place (laid_from_holds), member by member: one added here goes there too.
 struct LaidFrom {
     std::string text;
     std::string initial;
