@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "annot/comment_list.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "support/pdf_text.hpp"
@@ -77,6 +78,62 @@ TEST_F(LinkMenu, DeleteForgetsTheLinkSoTheDeleteKeyCantTakeTheNextOne) {
     EXPECT_EQ(link_bottoms(), (std::vector<double>{500}));
     EXPECT_FALSE(view().tab.tools.links.selected);
     EXPECT_FALSE(view().tab.tools.links.context_link);
+}
+
+// A rectangle comment drawn in the "Blue" swatch's colour, opened in the page view.
+class CommentColourMenu : public LinkMenu {
+protected:
+    void open_square() {
+        const std::string file = folionix::testing::pdf_of({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+            "<< /Type /Annot /Subtype /Square /Rect [100 600 300 650] /C [0 0.47 0.84] "
+            "/NM (sq1) /T (Ann) >>",
+        });
+        open_document("square.pdf", std::vector<std::uint8_t>(file.begin(), file.end()));
+        frame();
+    }
+    static const WidgetNode* labelled(const WidgetTree& tree, std::string_view label) {
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label) return &node;
+        return nullptr;
+    }
+    static ImVec2 centre(const WidgetNode& node) {
+        return {static_cast<float>((node.bounds->x0 + node.bounds->x1) / 2),
+                static_cast<float>((node.bounds->y0 + node.bounds->y1) / 2)};
+    }
+};
+
+// The "Colour" submenu of a comment opens on the comment's own colour (its swatch marked) and a
+// swatch chosen there recolours the comment; it once started every comment from one fixed yellow.
+TEST_F(CommentColourMenu, StartsFromTheCommentsColourAndAppliesTheSwatchChosen) {
+    open_square();
+    const ImVec2 at = on_screen(200, 625);
+    frame({.pointer = at});
+    frame({.pointer = at, .buttons = {false, true, false}});
+    const WidgetTree menu = frame({.pointer = at});
+    const WidgetNode* colour = labelled(menu, "Colour");
+    ASSERT_NE(colour, nullptr);
+    ASSERT_TRUE(colour->bounds);
+    const ImVec2 over = centre(*colour);
+    frame({.pointer = over});
+    frame({.pointer = over});
+    const WidgetTree open = frame({.pointer = over});
+    const WidgetNode* blue = labelled(open, "Blue");
+    const WidgetNode* red = labelled(open, "Red");
+    ASSERT_NE(blue, nullptr) << "the submenu shows the swatches";
+    ASSERT_NE(red, nullptr);
+    EXPECT_TRUE(blue->selected.value_or(false));
+    EXPECT_FALSE(red->selected.value_or(false));
+    frame({.actions = {{WidgetAction::Click, red->id}}, .pointer = over});
+    frame();
+    const std::vector<annot::Comment> comments = annot::list_comments(*doc().document);
+    ASSERT_EQ(comments.size(), 1u);
+    ASSERT_TRUE(comments[0].colour);
+    EXPECT_NEAR((*comments[0].colour)[0], 0.89, 0.01);
+    EXPECT_NEAR((*comments[0].colour)[1], 0.13, 0.01);
+    EXPECT_NEAR((*comments[0].colour)[2], 0.13, 0.01);
 }
 
 }  // namespace

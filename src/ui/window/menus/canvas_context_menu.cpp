@@ -28,6 +28,7 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/menus/field_menu.hpp"
+#include "ui/window/widgets/comment_style_menus.hpp"
 #include "ui/window/widgets/fill_colour_row.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/commands/window_commands.hpp"
@@ -153,12 +154,15 @@ void comment_submenu(App& app, const ContextTarget& target, std::string_view act
             }
         }
     } else if (action == act::colour) {
-        static std::array<float, 3> picked{1, 0.85f, 0};
-        ImGui::ColorPicker3("##comment_colour", picked.data(),
-                            ImGuiColorEditFlags_NoSidePreview | ImGuiColorEditFlags_NoInputs);
-        if (widgets::button((std::string(i18n::tr("Apply")) + "##comment_colour").c_str())) {
+        // The picker starts from the comment's own colour, so the swatch it has is marked and
+        // "Other colour…" opens on it; a comment without one starts with none marked.
+        std::optional<widgets::Rgb> current;
+        if (comment.colour)
+            current = widgets::Rgb{(*comment.colour)[0], (*comment.colour)[1], (*comment.colour)[2]};
+        if (const auto picked =
+                widgets::colour_picker("comment-colour", current, app.comment_bar.recent_colours)) {
             engine::EditOp::RestyleComment restyle;
-            restyle.colour = engine::Colour{picked[0], picked[1], picked[2]};
+            restyle.colour = engine::Colour{(*picked)[0], (*picked)[1], (*picked)[2]};
             restyle.comment = ref_of(comment);
             apply_edit(app, engine::EditOp{std::move(restyle)});
             ImGui::CloseCurrentPopup();
