@@ -482,6 +482,10 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
                 std::ranges::count_if(doc.signature_reports, [&](const sign::SignatureReport& report) {
                     return stamp_outside_fields(doc, report);
                 }));
+        case Compare:
+            // Another document's comparison is not this page's: its body says so instead.
+            if (app.compare && app.compare->new_document == doc.id) return app.compare->changes.size();
+            return std::nullopt;
         default: return std::nullopt;
     }
 }
