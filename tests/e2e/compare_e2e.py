@@ -44,6 +44,14 @@ def change_heading(driver):
     poll("the row's heading", lambda: labelled(driver, "Replaced \u00b7 page 1"))
 
 
+def header_count(driver, title):
+    """The label drawn right after the side panel's title: its count, when the page shows one."""
+    tree = driver.ok("ui.inspect", {"limit": 5000})["widgets"]
+    at = next((i for i, w in enumerate(tree)
+               if w.get("role") == "Label" and w.get("label") == title), None)
+    return tree[at + 1].get("label") if at is not None and at + 1 < len(tree) else None
+
+
 def press_compare(driver):
     driver.ok("ui.command", {"id": "doc.compare"})
     button = poll("the Compare button", lambda: [
@@ -108,6 +116,8 @@ def run(program, temp, display):
         press_compare(driver)
         poll("the count", lambda: status(driver) == "1 difference found")
         poll("the legend", lambda: labelled(driver, "1 Replaced"))
+        check(header_count(driver, "Compare") == "1",
+              f"the header counts the difference: {header_count(driver, 'Compare')}")
         change_heading(driver)
         row = poll("the difference row", lambda: labelled(driver, "\"Potato\" \u2192 \"Salad\""))
         click_widget(driver, row[0])

@@ -69,6 +69,9 @@ def header_and_footer(driver, program, work):
     driver.ok("ui.command", {"id": "edit.header_footer"})
     poll("the page marks dialog", lambda: dialog(driver).startswith("Marks"))
     poll("its body", lambda: "Add Header and Footer" in labels(driver))
+    # The page range row names its subset list on screen, not only for the accessibility tree.
+    check([w for w in driver.ok("ui.inspect", {"query": "Subset", "role": "Label"})["widgets"]
+           if w.get("label") == "Subset"], "the page range row's Subset label")
     driver.ok("ui.focus", {"label": "Center Header Text"})
     driver.ok("ui.type", {"text": "Quarterly report"})
     driver.ok("ui.focus", {"label": "Right Footer Text"})

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Leaving a tab that shows the page grid for one that does not: the tools panel leaves the
-organise tools for the group of the workspace mode, or for the list of all tools.
+organise tools for the group of the workspace mode, or for the list of all tools. Then the
+organise panel's own header: Close leaves the grid for the mode's group with the tools panel still
+shown, Back for the list of all tools in the All tools mode.
 
 Run by CTest from the repository root: organize_tab_switch_e2e.py PROGRAM. Exits 77 (skipped)
 when Xvfb or the shared corpus is missing. Screenshots are saved in the build folder as
@@ -42,6 +44,36 @@ def organise_labels(driver):
             if w.get("label") == "Organize pages"]
 
 
+def header_button(driver, label):
+    """The button `label` on the row of the organise panel's "Back to all tools"."""
+    def found():
+        back = [w for w in driver.ok("ui.inspect", {"query": "Back to all tools"})["widgets"]
+                if w.get("label") == "Back to all tools" and w.get("role") == "Button"]
+        if not back:
+            return None
+        middle = (back[0]["rect"][1] + back[0]["rect"][3]) / 2
+        return [w for w in driver.ok("ui.inspect", {"query": label})["widgets"]
+                if w.get("label") == label and w.get("role") == "Button"
+                and w["rect"][1] <= middle <= w["rect"][3]]
+    widget = poll(f"the organise header's {label}", found)[0]
+    x0, y0, x1, y1 = widget["rect"]
+    driver.ok("ui.click", {"x": (x0 + x1) / 2, "y": (y0 + y1) / 2})
+
+
+def organise_header(driver, program):
+    for label, wanted, mode in [("Close panel", 'Tool("edit")', "edit"),
+                                ("Back to all tools", "AllTools", "all")]:
+        driver.ok("ui.set", {"key": "mode", "value": "edit"})
+        driver.ok("ui.set", {"key": "tool", "value": "organize"})
+        poll("the page grid", lambda: active(driver)["organize"])
+        header_button(driver, label)
+        poll(f"{label}: the grid left", lambda: not active(driver)["organize"])
+        state = driver.state()
+        check(state["left_panel"] == wanted and state["mode"].lower().startswith(mode),
+              f"{label}: tools panel {state['left_panel']}, mode {state['mode']}")
+    save_screenshot(driver, program, "e2e_organize_tab_switch_back.png")
+
+
 def run(program, temp, display):
     with running_program(program, temp, display) as (_, driver):
         open_document(driver, TEXT_PAGE)
@@ -64,6 +96,7 @@ def run(program, temp, display):
             poll("the grid's tab with its grid", lambda: active(driver)["organize"])
             driver.ok("ui.set", {"key": "organize", "value": "off"})
             poll("the page view", lambda: not active(driver)["organize"])
+        organise_header(driver, program)
 
 
 def main():

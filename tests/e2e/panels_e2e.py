@@ -89,6 +89,11 @@ def edit_bookmarks(driver, program, path):
     # The fixture's titles carry their destinations: "Salad 2 -> 15: /XYZ 66 756 3".
     poll("the top-level rows", lambda: rows(driver, "Salad 2"))
 
+    # A click goes to the bookmark's destination, not only its page: /XYZ with zoom 3.
+    click_widget(driver, rows(driver, "Salad 2")[0])
+    wait_for(driver, "the bookmark's page at its zoom",
+             lambda a: a["page"] == 16 and a["zoom_percent"] == 300)
+
     # The row menu offers the rename; the field takes the typing and Enter commits it.
     row_menu(driver, program, "Salad 2", "Rename", "e2e_panels_bookmark_menu.png")
     field = poll("the rename field", lambda: [w for w in rename_field(driver)

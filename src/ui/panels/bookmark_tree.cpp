@@ -1,5 +1,7 @@
 #include "ui/panels/bookmark_tree.hpp"
 
+#include <cmath>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -12,6 +14,30 @@ namespace folionix::ui::panels {
 
 static_assert(std::is_same_v<BookmarkPath, organize::outline::Path>,
               "a row's path must name what the outline editor's path names");
+
+namespace {
+
+std::optional<float> view_number(const organize::outline::OutlineView& view, std::size_t at) {
+    if (at >= view.params.size() || !view.params[at]) return std::nullopt;
+    const double value = *view.params[at];
+    // Beyond the float range the number means nothing a page can show.
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+}  // namespace
+
+DestinationView destination_view_of(const organize::outline::OutlineView& view) {
+    const auto number = [&](std::size_t at) { return view_number(view, at); };
+    if (view.fit == "XYZ") return DestXyz{number(0), number(1), number(2)};
+    if (view.fit == "Fit" || view.fit == "FitB") return DestFit{};
+    if (view.fit == "FitH" || view.fit == "FitBH") return DestFitH{number(0)};
+    if (view.fit == "FitV" || view.fit == "FitBV") return DestFitV{number(0)};
+    if (view.fit == "FitR" && number(0) && number(1) && number(2) && number(3))
+        return DestFitR{*number(0), *number(1), *number(2), *number(3)};
+    return DestPageOnly{};
+}
 
 BookmarkList read_bookmarks(const cos::Document& document, std::uint64_t take) {
     BookmarkList list;
@@ -27,7 +53,9 @@ BookmarkList read_bookmarks(const cos::Document& document, std::uint64_t take) {
         if (depth >= levels.size()) continue;  // a parent the walk did not yield
         levels.resize(depth + 1);
         std::vector<BookmarkNode>& siblings = *levels[depth];
-        siblings.push_back({std::move(item.title), item.page, item.open, {}});
+        std::optional<DestinationView> view;
+        if (item.view) view = destination_view_of(*item.view);
+        siblings.push_back({std::move(item.title), item.page, item.open, {}, std::move(view)});
         levels.push_back(&siblings.back().children);
     }
     list.cut = read.cut;

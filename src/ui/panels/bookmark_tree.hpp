@@ -10,8 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "ui/canvas/destination_view.hpp"
+
 namespace folionix::cos {
 class Document;
+}
+namespace folionix::organize::outline {
+struct OutlineView;
 }
 
 // The bookmarks panel's tree and the rule by which its rows open and close, apart from drawing.
@@ -26,7 +31,14 @@ struct BookmarkNode {
     std::optional<std::uint64_t> page;  // 0-based; absent when the destination is no page here
     bool open_in_file = false;          // the document stores the bookmark as open
     std::vector<BookmarkNode> children;
+    // Where on the page the bookmark points; absent when its destination names only a page.
+    std::optional<DestinationView> view;
 };
+
+// The view of an outline destination as a tab takes it: the bounding-box kinds as their page
+// counterparts; a rectangle with a missing number, or a kind no reader knows, names only the
+// page.
+DestinationView destination_view_of(const organize::outline::OutlineView& view);
 
 // The outline as a tree, read by the same walk as the outline editor's, so a row's path names
 // the bookmark an edit by path would change. `cut` is set when the walk left bookmarks out (too

@@ -84,4 +84,11 @@ ElidedLabel elided_label_at(ImDrawList& painter, float x, float y, std::string_v
     return {at, ImVec2(at.x + extent.x, at.y + extent.y), shown != text};
 }
 
+bool paint_text(ImDrawList& painter, std::string_view text, ImFont& font, std::uint32_t colour,
+                float x, float centre_y, float max_width) {
+    // No limit at all (infinity) is the widest finite width, not nothing.
+    const float width = std::isnan(max_width) ? 1.0f : std::clamp(max_width, 1.0f, FLT_MAX);
+    return elided_label_at(painter, x, centre_y, text, font, colour, width).shortened;
+}
+
 }  // namespace folionix::ui::widgets

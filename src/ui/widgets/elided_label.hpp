@@ -41,4 +41,10 @@ struct ElidedLabel {
 ElidedLabel elided_label_at(ImDrawList& painter, float x, float y, std::string_view text,
                             ImFont& font, std::uint32_t colour, float max_width);
 
+// One caption of a list row: the text painted as `elided_label_at` does, in a width of at least
+// one point, so a row squeezed to nothing still reports its caption as cut. True when the text
+// had to be shortened (or could not be shown at all).
+bool paint_text(ImDrawList& painter, std::string_view text, ImFont& font, std::uint32_t colour,
+                float x, float centre_y, float max_width);
+
 }  // namespace folionix::ui::widgets

@@ -80,8 +80,8 @@ TEST(BookmarkRequest, RowMenuGreysWhatTheRowCannotDo) {
 }
 
 TEST(BookmarkRequest, TitleAtAPathOrNone) {
-    const std::vector<BookmarkNode> tree = {{"A", 0, false, {{"A.1", 1, false, {}}}},
-                                            {"B", 2, false, {}}};
+    const std::vector<BookmarkNode> tree = {{"A", 0, false, {{"A.1", 1, false, {}, {}}}, {}},
+                                            {"B", 2, false, {}, {}}};
     EXPECT_EQ(bookmark_title_at(tree, {0, 0}), "A.1");
     EXPECT_EQ(bookmark_title_at(tree, {1}), "B");
     EXPECT_EQ(bookmark_title_at(tree, {1, 0}), std::nullopt);

@@ -4,11 +4,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "bar_frames.hpp"
 #include "cos/document.hpp"
 #include "support/corpus.hpp"
+#include "organize/outline_reader.hpp"
 #include "ui/window/widgets/bookmark_rows.hpp"
 
 namespace folionix::ui::panels {
@@ -92,6 +94,58 @@ TEST(BookmarkTree, OpenStateFollowsTheFileThenTheUserThenTheMenu) {
     EXPECT_FALSE(bookmark_row_open(flags, {0}, true, std::nullopt)) << "the user's choice wins";
 }
 
+// Each bookmark of the fixture names its view in its title ("Salad 2 -> 15: /XYZ 66 756 3").
+TEST(BookmarkTree, NodesCarryTheViewOfTheirDestination) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto doc = outline_document();
+    ASSERT_TRUE(doc);
+    const std::vector<BookmarkNode> top = bookmark_tree(*doc);
+    ASSERT_EQ(top.size(), 2u);
+    const auto* salad = top[1].view ? std::get_if<DestXyz>(&*top[1].view) : nullptr;
+    ASSERT_NE(salad, nullptr) << top[1].title;
+    EXPECT_EQ(salad->left, 66.0f);
+    EXPECT_EQ(salad->top, 756.0f);
+    EXPECT_EQ(salad->zoom, 3.0f);
+    const auto* potato = top[0].view ? std::get_if<DestXyz>(&*top[0].view) : nullptr;
+    ASSERT_NE(potato, nullptr);
+    EXPECT_FALSE(potato->left || potato->top || potato->zoom) << "null numbers keep the view";
+    const BookmarkNode& mern = top[0].children[0];
+    EXPECT_TRUE(mern.view && std::holds_alternative<DestFit>(*mern.view));
+    const auto* fit_v = std::get_if<DestFitV>(&*mern.children[0].view);
+    ASSERT_NE(fit_v, nullptr);
+    EXPECT_EQ(fit_v->left, 100.0f);
+    const BookmarkNode& squash = top[0].children[1];
+    const auto* fit_r = std::get_if<DestFitR>(&*squash.children[0].view);
+    ASSERT_NE(fit_r, nullptr) << squash.children[0].title;
+    EXPECT_EQ(fit_r->left, 66.0f);
+    EXPECT_EQ(fit_r->bottom, 714.0f);
+    EXPECT_EQ(fit_r->right, 180.0f);
+    EXPECT_EQ(fit_r->top, 770.0f);
+}
+
+TEST(BookmarkTree, BoundingBoxViewsAndIncompleteRectanglesMapToWhatATabShows) {
+    using organize::outline::OutlineView;
+    EXPECT_TRUE(std::holds_alternative<DestFit>(destination_view_of(OutlineView{"FitB", {}})));
+    const DestinationView fit_bh = destination_view_of(OutlineView{"FitBH", {500.0}});
+    ASSERT_TRUE(std::holds_alternative<DestFitH>(fit_bh));
+    EXPECT_EQ(std::get<DestFitH>(fit_bh).top, 500.0f);
+    const DestinationView fit_bv = destination_view_of(OutlineView{"FitBV", {std::nullopt}});
+    ASSERT_TRUE(std::holds_alternative<DestFitV>(fit_bv));
+    EXPECT_FALSE(std::get<DestFitV>(fit_bv).left);
+    const OutlineView page_only[] = {
+        {"FitR", {1.0, 2.0, std::nullopt, 4.0}},  // a rectangle without one of its sides
+        {"FitR", {1.0, 2.0, 3.0}},
+        {"Zoom", {2.0}},
+        {"XYZ", {}},  // no numbers: every one kept, so still an XYZ view
+    };
+    for (std::size_t i = 0; i + 1 < std::size(page_only); ++i)
+        EXPECT_TRUE(std::holds_alternative<DestPageOnly>(destination_view_of(page_only[i]))) << i;
+    EXPECT_TRUE(std::holds_alternative<DestXyz>(destination_view_of(page_only[3])));
+    const DestinationView huge = destination_view_of(OutlineView{"XYZ", {1e300, 10.0, 0.0}});
+    EXPECT_FALSE(std::get<DestXyz>(huge).left) << "beyond the float range";
+    EXPECT_EQ(std::get<DestXyz>(huge).top, 10.0f);
+}
+
 class BookmarkRowFrames : public folionix::testing::BarFrames {
   protected:
     BookmarkRowFrames() {
@@ -99,6 +153,7 @@ class BookmarkRowFrames : public folionix::testing::BarFrames {
             BookmarkRowContext context{std::exchange(level, std::nullopt),
                                        open,
                                        page,
+                                       view,
                                        pages,
                                        editable,
                                        0,
@@ -121,6 +176,7 @@ class BookmarkRowFrames : public folionix::testing::BarFrames {
     std::optional<std::uint64_t> level;
     BookmarkOpenFlags open;
     std::optional<std::uint64_t> page;
+    std::optional<DestinationView> view;
     bool editable = false;
     std::optional<BookmarkRename> rename;
     std::optional<BookmarkRequest> request;
@@ -155,8 +211,10 @@ TEST_F(BookmarkRowFrames, MenuLevelsUnfoldAndFoldTheDrawnTree) {
 }
 
 TEST_F(BookmarkRowFrames, RowGoesToItsPageAndChevronTogglesOnlyItsRow) {
-    tree = {{"Chapter", 4, false, {{"Section", 6, false, {{"Detail", 7, false, {}}}}}},
-            {"No page here", std::nullopt, false, {}}};
+    tree = {{"Chapter", 4, false,
+             {{"Section", 6, false, {{"Detail", 7, false, {}, {}}}, {}}},
+             DestXyz{10, 20, 2}},
+            {"No page here", std::nullopt, false, {}, {}}};
     pages[4].label = "iv";
     const WidgetTree first = frame();
     const WidgetNode* chapter = node(first, "Chapter");
@@ -169,6 +227,11 @@ TEST_F(BookmarkRowFrames, RowGoesToItsPageAndChevronTogglesOnlyItsRow) {
     EXPECT_FALSE(page);
     click("Section");
     EXPECT_EQ(page, 6u);
+    EXPECT_FALSE(view) << "a destination that names only the page";
+    click("Chapter");
+    ASSERT_TRUE(view && std::holds_alternative<DestXyz>(*view));
+    EXPECT_EQ(std::get<DestXyz>(*view).zoom, 2.0f);
+    EXPECT_EQ(page, 4u);
 
     // "Section" is closed: its chevron reads Expand; a click opens it and goes nowhere.
     page.reset();
@@ -180,7 +243,7 @@ TEST_F(BookmarkRowFrames, RowGoesToItsPageAndChevronTogglesOnlyItsRow) {
 }
 
 TEST_F(BookmarkRowFrames, RenameFieldTakesThePlaceOfItsRow) {
-    tree = {{"Chapter", 0, false, {{"Section", 1, false, {}}}}};
+    tree = {{"Chapter", 0, false, {{"Section", 1, false, {}, {}}}, {}}};
     editable = true;
     rename = BookmarkRename{{0, 0}, "Section draft"};
     frame();  // the field asks for the focus on its first frame

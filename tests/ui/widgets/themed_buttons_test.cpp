@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -106,6 +107,37 @@ TEST_F(ThemedButtonFrames, SectionHeadingIsShownInUpperCase) {
     frame([] { section_heading("Page options"); });
     EXPECT_EQ(labelled("PAGE OPTIONS").size(), 1u);
     EXPECT_TRUE(labelled("Page options").empty());
+}
+
+TEST_F(ThemedButtonFrames, PaintedCaptionSaysWhetherItWasCut) {
+    struct Case {
+        const char* text;
+        float width;  // in widths of the whole text; 0 and below mean that many points
+        bool cut;
+        bool painted;
+    };
+    const Case cases[] = {
+        {"Organize Pages", 2, false, true},
+        {"Organize Pages", 0.5f, true, true},
+        {"Organize Pages", 0, true, false},   // taken as one point: not even "…" fits
+        {"Organize Pages", -40, true, false},
+        {"Organize Pages", std::numeric_limits<float>::infinity(), false, true},
+    };
+    for (const Case& c : cases) {
+        bool cut = false;
+        int vertices = 0;
+        frame([&] {
+            ImFont& font = *ImGui::GetFont();
+            ImDrawList& painter = *ImGui::GetWindowDrawList();
+            const float whole = text_width(c.text, font, font.FontSize);
+            const float width = c.width > 0 && std::isfinite(c.width) ? whole * c.width : c.width;
+            const int before = painter.VtxBuffer.Size;
+            cut = paint_text(painter, c.text, font, 0xffffffffu, 20, 100, width);
+            vertices = painter.VtxBuffer.Size - before;
+        });
+        EXPECT_EQ(cut, c.cut) << c.width;
+        EXPECT_EQ(vertices > 0, c.painted) << c.width;
+    }
 }
 
 TEST(ElidedLabelText, CutsToTheWidthAndCapsLongTexts) {

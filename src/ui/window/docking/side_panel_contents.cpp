@@ -147,6 +147,7 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
     BookmarkRowContext rows{std::exchange(app.side_panels.bookmark_menu.expand, std::nullopt),
                             panel.open,
                             app.side_panels.bookmark_page,
+                            app.side_panels.bookmark_view,
                             doc.pages,
                             panel_editable(doc),
                             current_page,
@@ -324,7 +325,10 @@ void act_on_signature_request(App& app, const engine::OpenDocument& doc,
     case Kind::ValidateAll:
         if (app.run_command) app.run_command(app, "sign.validate");
         break;
-    case Kind::GoToPage: app.side_panels.bookmark_page = request.value; break;
+    case Kind::GoToPage:
+        app.side_panels.bookmark_page = request.value;
+        app.side_panels.bookmark_view.reset();
+        break;
     case Kind::Trust: dialogs::trust_certificate(app, request.certificates.front()); break;
     case Kind::ViewSignedVersion: dialogs::open_signed_version(app, request.value, request.revision); break;
     case Kind::Export: dialogs::export_certificate(app, request.certificates.front()); break;
@@ -482,6 +486,10 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
                 std::ranges::count_if(doc.signature_reports, [&](const sign::SignatureReport& report) {
                     return stamp_outside_fields(doc, report);
                 }));
+        case Compare:
+            // Another document's comparison is not this page's: its body says so instead.
+            if (app.compare && app.compare->new_document == doc.id) return app.compare->changes.size();
+            return std::nullopt;
         default: return std::nullopt;
     }
 }
@@ -672,8 +680,13 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
             shown.invalidate_renders();
         }
     }
+    const std::optional<DestinationView> bookmark_view =
+        std::exchange(app.side_panels.bookmark_view, std::nullopt);
     if (auto page = std::exchange(app.side_panels.bookmark_page, std::nullopt)) {
-        shown.go_to_page(*page);
+        if (bookmark_view)
+            shown.go_to_destination(*page, *bookmark_view, doc->pages);
+        else
+            shown.go_to_page(*page);
     }
     if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) shown.go_to_hit(*hit);
     if (comment_requests.select) current_comment(app) = comment_requests.select;

@@ -85,10 +85,10 @@ bool group_row(const engine::ToolGroup& group) {
         right_room = note_font.CalcTextSizeA(note_points, 10000, 0, note.c_str()).x + 18;
     }
     const std::string title(i18n::tr(group.title));
-    const bool shortened = widgets::elided_label_at(
-        painter, rect.Min.x + group_title_left, cy, title,
-        font_or_default(theme::FontFamily::Proportional, 13.5f), theme::packed(palette.text),
-        std::max(1.0f, width - group_title_left - right_room)).shortened;
+    const bool shortened = widgets::paint_text(
+        painter, title, font_or_default(theme::FontFamily::Proportional, 13.5f),
+        theme::packed(palette.text), rect.Min.x + group_title_left, cy,
+        width - group_title_left - right_room);
     if (!badge.empty()) {
         const float right = rect.Max.x - 5;
         const float left = right - badge_width - 10;

@@ -141,7 +141,9 @@ void organize_tools_view(AppCore& app, FrameInput& input) {
         tab.organize_view = false;
         if (settings::DocumentTab* stored = app.current_tab())
             stored->organize = false;
-        if (header.back) {
+        // Close leaves the grid for the workspace's own tools and keeps the panel; Back is
+        // the way to the list of all tools, in the All tools workspace.
+        if (header.close) {
             app.tool_group = settings::App::mode_tool_group(app.mode);
         } else {
             app.tool_group.reset();

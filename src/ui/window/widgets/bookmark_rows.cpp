@@ -134,7 +134,10 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t si
         row.clickable = true;
         widgets::record_last_item(std::move(row), false);
         if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        if (clicked && node.page) context.navigate_page = *node.page;
+        if (clicked && node.page) {
+            context.navigate_page = *node.page;
+            context.navigate_view = node.view;
+        }
         if (context.editable && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
             context.request = bookmark_request::StartRename{path};
         }

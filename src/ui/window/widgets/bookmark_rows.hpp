@@ -19,6 +19,7 @@ struct BookmarkRowContext {
     std::optional<std::uint64_t> expand_level;  // from the options menu, this frame only
     BookmarkOpenFlags& open;
     std::optional<std::uint64_t>& navigate_page;  // written by a click on a row with a page
+    std::optional<DestinationView>& navigate_view;  // and where on it the bookmark points
     std::span<const engine::PageInfo> pages;      // for the page labels
     bool editable = false;                        // renaming and the row menu are offered
     std::uint64_t current_page = 0;

@@ -283,6 +283,9 @@ void marks_page_range_rows(marks::PageRange& range, std::uint64_t page_count) {
         range.last = last;
     ImGui::EndDisabled();
     ImGui::SameLine(0, 16);
+    // Stays usable with "All pages": even or odd pages of the whole document.
+    widgets::label(i18n::tr("Subset"));
+    ImGui::SameLine();
     page_subset_combo("##marks_subset", range.subset, 170);
 }
 

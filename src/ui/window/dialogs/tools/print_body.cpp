@@ -312,103 +312,155 @@ bool percent_field(const char* id, std::string_view name, double& value, float m
     return changed;
 }
 
-void mode_rows(PrintDialogState& state) {
+}  // namespace
+}  // namespace folionix::ui::dialogs
+
+// The rows of the print dialog's Page Sizing & Handling section.
+namespace folionix::ui::print_ui {
+
+using dialogs::enum_combo;
+using dialogs::item;
+using dialogs::note;
+using dialogs::percent_field;
+
+void mode_tabs(PrintMode& mode, std::uint8_t& paper, std::uint64_t& sheet) {
     const std::array<std::string_view, 5> kModes{i18n::tr("Size"), i18n::tr("Poster"),
                                                  i18n::tr("Multiple"), i18n::tr("Booklet"),
                                                  i18n::tr("Label")};
     for (std::size_t i = 0; i < kModes.size(); ++i) {
         if (i > 0)
             ImGui::SameLine(0, 0);
-        const bool chosen = static_cast<std::size_t>(state.mode) == i;
+        const bool chosen = static_cast<std::size_t>(mode) == i;
         if (widgets::tab_button(fmt::format("print-mode-{}", i), kModes[i], chosen)) {
-            state.mode = static_cast<PrintMode>(i);
-            state.sheet = 0;
-            if (state.mode == PrintMode::Label)
-                state.paper = kLabelPaper;
+            mode = static_cast<PrintMode>(i);
+            sheet = 0;
+            if (mode == PrintMode::Label)
+                paper = kLabelPaper;
         }
     }
+}
+
+void size_scaling_radios(PrintDialogState& state) {
+    widgets::choice_enum(item(i18n::tr("Fit"), "print-fit").c_str(), state.scaling,
+                         SizeScaling::Fit);
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Actual size"), "print-actual").c_str(), state.scaling,
+                         SizeScaling::ActualSize);
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Shrink oversized pages"), "print-shrink").c_str(),
+                         state.scaling, SizeScaling::ShrinkOversized);
+}
+
+void custom_scale_row(PrintDialogState& state) {
+    widgets::choice_enum(item(i18n::tr("Custom scale:"), "print-custom").c_str(), state.scaling,
+                         SizeScaling::Custom);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(state.scaling != SizeScaling::Custom);
+    percent_field("##print-custom-scale", "Custom scale", state.custom_scale, 1, 1000, "%.0f %%");
+    ImGui::EndDisabled();
+}
+
+void poster_rows(double& tile_scale, double& overlap, bool& cut_marks) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Tile scale:"));
+    ImGui::SameLine();
+    percent_field("##print-tile-scale", "Tile scale", tile_scale, 10, 1000, "%.0f %%");
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Overlap:"));
+    ImGui::SameLine();
+    percent_field("##print-overlap", "Overlap", overlap, 0, 144, "%.0f pt");
+    ImGui::SameLine();
+    widgets::checkbox(item(i18n::tr("Cut marks"), "print-cut-marks").c_str(), &cut_marks);
+}
+
+void multiple_rows(std::uint32_t& pages_per_sheet, PageOrder& page_order) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Pages per sheet:"));
+    ImGui::SameLine();
+    constexpr std::array<std::uint32_t, 5> kCounts{2, 4, 6, 9, 16};
+    const bool listed = std::ranges::find(kCounts, pages_per_sheet) != kCounts.end();
+    if (widgets::begin_combo("##print-per-sheet", "Pages per sheet",
+                             listed ? fmt::format("{}", pages_per_sheet) : "", 60)) {
+        for (const std::uint32_t count : kCounts)
+            if (widgets::selectable(fmt::format("{}##per-sheet-{}", count, count).c_str(),
+                                    count == pages_per_sheet))
+                pages_per_sheet = count;
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Page order:"));
+    ImGui::SameLine();
+    const std::array<std::string_view, 5> kOrders{
+        i18n::tr("Horizontal"), i18n::tr("Horizontal reversed"), i18n::tr("Vertical"),
+        i18n::tr("Vertical reversed"), i18n::tr("Cut and stack")};
+    enum_combo("##print-order", "Page order", page_order, kOrders, 150);
+}
+
+void multiple_checks(bool& page_border, bool& auto_rotate) {
+    widgets::checkbox(item(i18n::tr("Print page border"), "print-border").c_str(), &page_border);
+    ImGui::SameLine();
+    widgets::checkbox(item(i18n::tr("Auto-rotate pages"), "print-auto-rotate").c_str(),
+                      &auto_rotate);
+}
+
+void booklet_rows(BookletSubset& booklet_subset, Binding& binding) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Booklet subset:"));
+    ImGui::SameLine();
+    const std::array<std::string_view, 3> kSubsets{
+        i18n::tr("Both sides"), i18n::tr("Front side only"), i18n::tr("Back side only")};
+    enum_combo("##print-booklet", "Booklet subset", booklet_subset, kSubsets, 130);
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Binding:"));
+    ImGui::SameLine();
+    const std::array<std::string_view, 2> kBindings{i18n::tr("Left"), i18n::tr("Right")};
+    enum_combo("##print-binding", "Binding", binding, kBindings, 80);
+}
+
+void orientation_row(Orientation& orientation) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Orientation:"));
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Auto portrait/landscape"), "print-auto").c_str(),
+                         orientation, Orientation::Auto);
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Portrait"), "print-portrait").c_str(), orientation,
+                         Orientation::Portrait);
+    ImGui::SameLine();
+    widgets::choice_enum(item(i18n::tr("Landscape"), "print-landscape").c_str(), orientation,
+                         Orientation::Landscape);
+}
+
+}  // namespace folionix::ui::print_ui
+
+namespace folionix::ui::dialogs {
+namespace {
+
+void mode_rows(PrintDialogState& state) {
+    print_ui::mode_tabs(state.mode, state.paper, state.sheet);
     gap(4);
     switch (state.mode) {
         case PrintMode::Size:
-            widgets::choice_enum(item(i18n::tr("Fit"), "print-fit").c_str(), state.scaling,
-                                 SizeScaling::Fit);
-            ImGui::SameLine();
-            widgets::choice_enum(item(i18n::tr("Actual size"), "print-actual").c_str(),
-                                 state.scaling, SizeScaling::ActualSize);
-            ImGui::SameLine();
-            widgets::choice_enum(item(i18n::tr("Shrink oversized pages"), "print-shrink").c_str(),
-                                 state.scaling, SizeScaling::ShrinkOversized);
-            widgets::choice_enum(item(i18n::tr("Custom scale:"), "print-custom").c_str(),
-                                 state.scaling, SizeScaling::Custom);
-            ImGui::SameLine();
-            ImGui::BeginDisabled(state.scaling != SizeScaling::Custom);
-            percent_field("##print-custom-scale", "Custom scale", state.custom_scale, 1, 1000,
-                          "%.0f %%");
-            ImGui::EndDisabled();
+            print_ui::size_scaling_radios(state);
+            print_ui::custom_scale_row(state);
             break;
         case PrintMode::Poster:
-            ImGui::AlignTextToFramePadding();
-            widgets::label(i18n::tr("Tile scale:"));
-            ImGui::SameLine();
-            percent_field("##print-tile-scale", "Tile scale", state.tile_scale, 10, 1000,
-                          "%.0f %%");
-            ImGui::SameLine();
-            ImGui::AlignTextToFramePadding();
-            widgets::label(i18n::tr("Overlap:"));
-            ImGui::SameLine();
-            percent_field("##print-overlap", "Overlap", state.overlap, 0, 144, "%.0f pt");
-            ImGui::SameLine();
-            widgets::checkbox(item(i18n::tr("Cut marks"), "print-cut-marks").c_str(),
-                              &state.cut_marks);
+            print_ui::poster_rows(state.tile_scale, state.overlap, state.cut_marks);
             break;
-        case PrintMode::Multiple: {
-            ImGui::AlignTextToFramePadding();
-            widgets::label(i18n::tr("Pages per sheet:"));
-            ImGui::SameLine();
-            constexpr std::array<std::uint32_t, 5> kCounts{2, 4, 6, 9, 16};
-            const bool listed = std::ranges::find(kCounts, state.pages_per_sheet) != kCounts.end();
-            if (widgets::begin_combo("##print-per-sheet", "Pages per sheet",
-                                     listed ? fmt::format("{}", state.pages_per_sheet) : "", 60)) {
-                for (const std::uint32_t count : kCounts)
-                    if (widgets::selectable(fmt::format("{}##per-sheet-{}", count, count).c_str(),
-                                            count == state.pages_per_sheet))
-                        state.pages_per_sheet = count;
-                widgets::end_combo();
-            }
-            ImGui::SameLine();
-            ImGui::AlignTextToFramePadding();
-            widgets::label(i18n::tr("Page order:"));
-            ImGui::SameLine();
-            const std::array<std::string_view, 5> kOrders{
-                i18n::tr("Horizontal"), i18n::tr("Horizontal reversed"), i18n::tr("Vertical"),
-                i18n::tr("Vertical reversed"), i18n::tr("Cut and stack")};
-            enum_combo("##print-order", "Page order", state.page_order, kOrders, 150);
-            widgets::checkbox(item(i18n::tr("Print page border"), "print-border").c_str(),
-                              &state.page_border);
-            ImGui::SameLine();
-            widgets::checkbox(item(i18n::tr("Auto-rotate pages"), "print-auto-rotate").c_str(),
-                              &state.auto_rotate);
+        case PrintMode::Multiple:
+            print_ui::multiple_rows(state.pages_per_sheet, state.page_order);
+            print_ui::multiple_checks(state.page_border, state.auto_rotate);
             if (state.page_order == PageOrder::CutAndStack)
                 note(
                     i18n::tr("Print single-sided. Keep the sheets in order, cut at the marks, "
                              "then stack the piles left to right, top to bottom."));
             break;
-        }
-        case PrintMode::Booklet: {
-            ImGui::AlignTextToFramePadding();
-            widgets::label(i18n::tr("Booklet subset:"));
-            ImGui::SameLine();
-            const std::array<std::string_view, 3> kSubsets{
-                i18n::tr("Both sides"), i18n::tr("Front side only"), i18n::tr("Back side only")};
-            enum_combo("##print-booklet", "Booklet subset", state.booklet_subset, kSubsets, 130);
-            ImGui::SameLine();
-            ImGui::AlignTextToFramePadding();
-            widgets::label(i18n::tr("Binding:"));
-            ImGui::SameLine();
-            const std::array<std::string_view, 2> kBindings{i18n::tr("Left"), i18n::tr("Right")};
-            enum_combo("##print-binding", "Binding", state.binding, kBindings, 80);
+        case PrintMode::Booklet:
+            print_ui::booklet_rows(state.booklet_subset, state.binding);
             break;
-        }
         case PrintMode::Label:
             widgets::checkbox(
                 item(i18n::tr("Turn upside down (180°)"), "print-upside-down").c_str(),
@@ -419,17 +471,7 @@ void mode_rows(PrintDialogState& state) {
             break;
     }
     gap(6);
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Orientation:"));
-    ImGui::SameLine();
-    widgets::choice_enum(item(i18n::tr("Auto portrait/landscape"), "print-auto").c_str(),
-                         state.orientation, Orientation::Auto);
-    ImGui::SameLine();
-    widgets::choice_enum(item(i18n::tr("Portrait"), "print-portrait").c_str(), state.orientation,
-                         Orientation::Portrait);
-    ImGui::SameLine();
-    widgets::choice_enum(item(i18n::tr("Landscape"), "print-landscape").c_str(), state.orientation,
-                         Orientation::Landscape);
+    print_ui::orientation_row(state.orientation);
 }
 
 void comments_and_advanced(PrintDialogState& state) {

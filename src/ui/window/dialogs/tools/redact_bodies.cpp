@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -134,6 +135,25 @@ void redact_alignment_choices(settings::RedactPrefs& prefs, bool enabled) {
     });
 }
 
+// Unticking gives black, whatever colour was chosen before "No colour".
+void redact_no_fill_checkbox(std::optional<settings::RealColor>& fill) {
+    bool no_colour = !fill.has_value();
+    if (widgets::checkbox(redact_label("No colour").c_str(), &no_colour)) {
+        if (no_colour)
+            fill.reset();
+        else
+            fill = settings::RealColor{0, 0, 0};
+    }
+}
+
+void redact_font_choices(settings::RedactFont& chosen, bool enabled) {
+    widgets::gated(enabled, [&] {
+        auto font = static_cast<std::uint8_t>(chosen);
+        if (widgets::redaction_font_combo(font))
+            chosen = static_cast<settings::RedactFont>(font);
+    });
+}
+
 void redact_overlay_grid(settings::RedactPrefs& prefs) {
     if (!ImGui::BeginTable("redact-overlay", 2))
         return;
@@ -141,13 +161,7 @@ void redact_overlay_grid(settings::RedactPrefs& prefs) {
     ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
 
     redact_grid_label("Redacted area fill colour:");
-    bool no_colour = !prefs.fill.has_value();
-    if (widgets::checkbox(redact_label("No colour").c_str(), &no_colour)) {
-        if (no_colour)
-            prefs.fill.reset();
-        else
-            prefs.fill = settings::RealColor{0, 0, 0};
-    }
+    redact_no_fill_checkbox(prefs.fill);
     redact_grid_label("");
     settings::RealColor fill = prefs.fill.value_or(settings::RealColor{0, 0, 0});
     if (widgets::colour_button("##redact-fill", "Redacted area fill colour", fill))
@@ -180,11 +194,7 @@ void redact_overlay_grid(settings::RedactPrefs& prefs) {
     redact_code_checkboxes(prefs, codes);
 
     redact_grid_label("Font:");
-    widgets::gated(overlay, [&] {
-        auto font = static_cast<std::uint8_t>(prefs.font);
-        if (widgets::redaction_font_combo(font))
-            prefs.font = static_cast<settings::RedactFont>(font);
-    });
+    redact_font_choices(prefs.font, overlay);
     redact_grid_label("Font size:");
     redact_font_size_row(prefs, overlay);
     redact_grid_label("Font colour:");
