@@ -42,6 +42,8 @@ HINTED_CALL = re.compile(r"\bhinted_(?:field|text_box)\s*\(")
 LABEL_CALL = re.compile(r"\b(?:property_field|section_heading)\s*\(")
 # The icon pill behind an enabled gate translates its third argument, the label.
 GATED_PILL_CALL = re.compile(r"\bgated_pill_icon_button\s*\(")
+# The icon button behind a gate translates its fourth argument, the hover text.
+GATED_ICON_CALL = re.compile(r"\bgated_icon_button\s*\(")
 SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0",
                   "a": "\a", "b": "\b", "f": "\f", "v": "\v", "?": "?"}
 
@@ -206,6 +208,15 @@ def hinted_texts(text):
         try:
             at = expect_comma(text, skip_argument(text, m.end()))
             at = expect_comma(text, skip_argument(text, at))
+            source, _ = read_literal(text, at)
+        except (NotLiteral, IndexError, ValueError, AttributeError):
+            continue
+        yield "", source
+    for m in GATED_ICON_CALL.finditer(text):
+        try:
+            at = m.end()
+            for _ in range(3):
+                at = expect_comma(text, skip_argument(text, at))
             source, _ = read_literal(text, at)
         except (NotLiteral, IndexError, ValueError, AttributeError):
             continue
