@@ -457,11 +457,11 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         i += step.length;
     }
     const std::size_t after = m.clusters.size();  // the first character after the edit
-    for (std::size_t i = ce; i < before.clusters.size(); ++i) {
-        PreviewCluster c = before.clusters[i];
-        c.byte = c.byte - edit.old_end + edit.new_end;
-        m.clusters.push_back(c);
-    }
+    // Copied whole, then moved by the edit's length: most of a long paragraph lies after it.
+    m.clusters.insert(m.clusters.end(), before.clusters.begin() + static_cast<std::ptrdiff_t>(ce),
+                      before.clusters.end());
+    for (std::size_t i = after; i < m.clusters.size(); ++i)
+        m.clusters[i].byte = m.clusters[i].byte - edit.old_end + edit.new_end;
     const auto splice = [&](const std::vector<float>& old, std::vector<float>& now) {
         room_for(now, m.clusters.size());
         now.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(c0));
@@ -534,11 +534,11 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         const std::size_t glyph_from = layout.rows[resumed].first;
         const auto glyph_shift = static_cast<std::ptrdiff_t>(now.glyphs.size()) -
                                  static_cast<std::ptrdiff_t>(glyph_from);
-        for (std::size_t g = glyph_from; g < layout.glyphs.size(); ++g) {
-            PlacedGlyph glyph = layout.glyphs[g];
-            glyph.byte = glyph.byte - edit.old_end + edit.new_end;
-            now.glyphs.push_back(glyph);
-        }
+        const std::size_t glyphs_kept = now.glyphs.size();
+        now.glyphs.insert(now.glyphs.end(), layout.glyphs.begin() + static_cast<std::ptrdiff_t>(glyph_from),
+                          layout.glyphs.end());
+        for (std::size_t g = glyphs_kept; g < now.glyphs.size(); ++g)
+            now.glyphs[g].byte = now.glyphs[g].byte - edit.old_end + edit.new_end;
         for (std::size_t k = resumed; k < before.breaks.size(); ++k) {
             RowBreak span = before.breaks[k];
             span.first = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(span.first) + shift);
