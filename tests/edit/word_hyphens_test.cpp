@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "cos/document.hpp"
+#include "cos/object.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
 #include "edit/text/line_join.hpp"
+#include "edit/text/text_block_edit.hpp"
 #include "spelling/installed.hpp"
 
 namespace folionix::edit {
@@ -96,6 +103,69 @@ TEST(LineEndHyphen, TheJoinerJudgesInTheParagraphsLanguage) {
     EXPECT_EQ(none.join(english_text, "mode execution"), LineJoin::Hyphenated);
     EXPECT_EQ(none.join("acceptable valuation (EV/EBIT: 10-", "12x, P/E: 10-12x)"),
               LineJoin::Compound);
+}
+
+// A German paragraph whose lines break at a compound's own hyphen ("Baden-" / "Württemberg"),
+// with no German dictionary installed: edits that set its lines again keep the hyphen.
+// One page of Helvetica rows (WinAnsi bytes) in a document whose language is German.
+cos::Document german_page(const std::vector<std::string>& rows) {
+    std::string content = "BT /F1 10 Tf 12 TL 36 700 Td\n";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        content += (i == 0 ? "(" : "T* (") + rows[i] + ") Tj\n";
+    content += "ET\n";
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId font = doc.add_object(cos::Dictionary{
+        {"Type", cos::Object::name("Font")},
+        {"Subtype", cos::Object::name("Type1")},
+        {"BaseFont", cos::Object::name("Helvetica")},
+        {"Encoding", cos::Object::name("WinAnsiEncoding")}});
+    const cos::ObjectId contents =
+        doc.add_object(cos::Stream::make({}, cos::Bytes(content.begin(), content.end())));
+    const cos::ObjectId tree{1, 0};
+    const cos::ObjectId page = doc.add_object(cos::Dictionary{
+        {"Type", cos::Object::name("Page")},
+        {"Parent", tree},
+        {"MediaBox", cos::Array{0, 0, 612, 792}},
+        {"Resources", cos::Dictionary{{"Font", cos::Dictionary{{"F1", font}}}}},
+        {"Contents", contents}});
+    doc.replace_object(1, 0, cos::Dictionary{{"Type", cos::Object::name("Pages")},
+                                             {"Kids", cos::Array{page}},
+                                             {"Count", 1}});
+    doc.replace_object(2, 0, cos::Dictionary{{"Type", cos::Object::name("Catalog")},
+                                             {"Pages", tree},
+                                             {"Lang", cos::Object::string("de-DE")}});
+    return doc;
+}
+
+std::string paragraph_text(cos::Document& doc) {
+    const auto runs = collect_text_runs(doc, 0);
+    if (!runs) return {};
+    const auto blocks = group_text_runs(*runs, true);
+    return blocks.empty() ? std::string() : blocks.front().text;
+}
+
+TEST(GermanCompounds, KeepTheirHyphenWhenTheLinesAreSetAgain) {
+    const std::vector<std::string> rows = {
+        "Die Firma hat ihren Sitz in Stuttgart und baut Stra\xDF" "en im Land Baden-",
+        "W\xFCrttemberg, wo sie seit vielen Jahren Maschinen f\xFCr die Industrie",
+        "herstellt und an Kunden in ganz Europa liefert."};
+    struct Case {
+        const char* what;
+        TextBlockEdit options;
+    };
+    TextBlockEdit larger;
+    larger.font_size = 12;
+    const Case cases[] = {{"words typed at the start", {}}, {"a larger size", larger}};
+    for (const Case& c : cases) {
+        cos::Document doc = german_page(rows);
+        std::string text = paragraph_text(doc);
+        ASSERT_NE(text.find("Baden-W\u00fcrttemberg"), std::string::npos) << text;
+        text.insert(0, "Heute: ");
+        ASSERT_TRUE(edit_text_block(doc, 0, 0, text, c.options)) << c.what;
+        const std::string after = paragraph_text(doc);
+        EXPECT_NE(after.find("Heute:"), std::string::npos) << c.what << ": " << after;
+        EXPECT_NE(after.find("Baden-W\u00fcrttemberg"), std::string::npos) << c.what << ": " << after;
+    }
 }
 
 }  // namespace
