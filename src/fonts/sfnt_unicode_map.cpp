@@ -81,7 +81,8 @@ CodeCharacterMap code_character_map(const std::vector<CodeGlyph>& codes) {
     std::map<std::uint32_t, char32_t> private_of_glyph;
     char32_t next = first_private;
     for (const CodeGlyph& g : codes) {
-        if (first_glyph[g.character] == g.glyph || g.glyph > 0xFFFF)
+        const bool wide = g.character > 0xFFFF;
+        if ((!wide && first_glyph[g.character] == g.glyph) || g.glyph > 0xFFFF)
             continue;
         auto [at, added] = private_of_glyph.try_emplace(g.glyph, 0);
         if (added) {
@@ -94,7 +95,10 @@ CodeCharacterMap code_character_map(const std::vector<CodeGlyph>& codes) {
             at->second = next++;
             out.glyphs.emplace_back(at->second, g.glyph);
         }
-        out.private_codes.emplace(g.code, at->second);
+        if (wide)
+            out.wide_characters.emplace(g.character, at->second);
+        else
+            out.private_codes.emplace(g.code, at->second);
     }
     return out;
 }

@@ -35,9 +35,12 @@ struct CodeGlyph {
 // whose glyph that hides (a small-cap glyph a ToUnicode map reads as its lower-case letter),
 // each given a private-use character of its own in the map, so a rasteriser that looks glyphs
 // up by character can draw them too. Private characters the codes read as are left to them.
+// A character past the Basic Multilingual Plane (an emoji), which such a map and a rasteriser
+// drawing 16-bit characters can't hold, is given a private character for its glyph likewise.
 struct CodeCharacterMap {
     UnicodeGlyphs glyphs;
     std::map<std::uint32_t, char32_t> private_codes;  // code -> the character that draws it
+    std::map<char32_t, char32_t> wide_characters;     // character -> the one that draws it
 };
 CodeCharacterMap code_character_map(const std::vector<CodeGlyph>& codes);
 

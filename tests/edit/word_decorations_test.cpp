@@ -8,6 +8,9 @@
 
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/moved_underlines.hpp"
+#include "edit/text/placed_characters.hpp"
 #include "edit/text/hide_text_block.hpp"
 #include "edit/text/page_lookup.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -360,6 +363,37 @@ TEST(WordDecorations, OnlyClearUnderlinesFollow) {
                   (std::vector<double>{std::round((x - 0.5) * 1000) / 1000, 696,
                                        std::round((x + 23.5) * 1000) / 1000, 710}));
     }
+}
+
+// The lines the open paragraph's preview draws where the page under it leaves them out: a
+// filled underline in RGB blue and a stroked one in CMYK red under "blue", each with its box and
+// colour; the box behind the word and the rule across the column are no underlines of its.
+TEST(WordDecorations, UnderlinesOfTheCharactersAsThePagePaintsThem) {
+    const std::string content =
+        "BT /F1 12 Tf 72 700 Td (The blue boat sails on) Tj ET "
+        "0 0 1 rg 96 697.5 22.68 0.8 re f "
+        "0.9 g 94 696 27 14 re f "
+        "72 697 300 0.8 re f "
+        "0 1 1 0 K 0.5 w 96 698.6 m 118.68 698.6 l S";
+    testing::TextPage page({content});
+    const auto runs = collect_text_runs(page.doc(), 0);
+    ASSERT_TRUE(runs);
+    const std::vector<TextBlock> blocks = group_text_runs(*runs, true);
+    ASSERT_EQ(blocks.size(), 1u);
+    const TextBlock* shown[] = {&blocks.front()};
+    const std::vector<PageBand> lines =
+        lines_under_characters(page.doc(), 0, placed_characters(shown, *runs));
+    ASSERT_EQ(lines.size(), 2u);
+    const auto near = [](const Box& a, const Box& b) {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (std::abs(a[i] - b[i]) > 0.01)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(lines[0].box, {96, 697.5, 118.68, 698.3}));
+    EXPECT_EQ(lines[0].colour, (Rgb{0, 0, 1}));
+    EXPECT_TRUE(near(lines[1].box, {96, 698.35, 118.68, 698.85}));
+    EXPECT_EQ(lines[1].colour, (Rgb{1, 0, 0}));
 }
 
 }  // namespace

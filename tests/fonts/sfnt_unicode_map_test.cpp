@@ -81,6 +81,23 @@ TEST(SfntUnicodeMap, AGlyphAnotherTakesTheCharacterOfIsMappedFromAPrivateOne) {
     EXPECT_TRUE(code_character_map({{1, U'a', 5}, {2, U'b', 6}}).private_codes.empty());
 }
 
+// Characters past 16 bits (an emoji, a plane-2 ideograph) each get a private character for
+// their glyph, which the map drawn by character reaches; a private one a code reads as is
+// passed over, and their codes keep their own characters.
+TEST(SfntUnicodeMap, ACharacterPastTheBasicPlaneIsDrawnByAPrivateOne) {
+    const std::vector<CodeGlyph> codes = {
+        {1, U'O', 5}, {2, 0xE000, 6}, {3, 0x1F603, 7}, {4, 0x20054, 8}, {5, 0x1F603, 7}};
+    const CodeCharacterMap map = code_character_map(codes);
+    EXPECT_EQ(map.wide_characters,
+              (std::map<char32_t, char32_t>{{0x1F603, 0xE001}, {0x20054, 0xE002}}));
+    EXPECT_TRUE(map.private_codes.empty());
+    const cos::Bytes program = read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto mapped = with_unicode_map(program, map.glyphs);
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(unicode_glyphs(*mapped, U"O\uE000\uE001\uE002"), (std::vector<unsigned>{5, 6, 7, 8}));
+}
+
 TEST(SfntUnicodeMap, AType1ProgramKeepsOnlyTheMappedGlyphs) {
     const std::string type1 = folionix::testing::many_glyph_type1(20000).bytes;
     const cos::Bytes program(type1.begin(), type1.end());

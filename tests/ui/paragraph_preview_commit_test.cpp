@@ -3,10 +3,12 @@
 // page draws the same characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <regex>
 #include <string>
+#include <tuple>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -449,6 +451,80 @@ TEST(ParagraphPreviewCommit, AListingLineGrownPastTheMarginIsPlannedAsCommitted)
     ASSERT_NE(grown, std::string::npos) << page;
     const std::size_t row = page.rfind('\n', grown) + 1;
     EXPECT_NE(page.substr(row, grown - row).find("Tide table"), std::string::npos) << page;
+}
+
+// The users' LaTeX page: a justified paragraph whose first line is indented and whose last line
+// nearly fills the width, so its lines' middles all sit near the paragraph's. Typed into, before
+// the commit's lines are known the window sets the rows itself: justified, the first one at the
+// indent and the others at the left edge, as the commit sets them, not about the middle.
+TEST(ParagraphPreviewCommit, AnIndentedJustifiedParagraphIsNotTakenForCentred) {
+    const char* path = "../shared/corpus/from-users/bug1873345.pdf";
+    engine::Engine engine;
+    const auto id =
+        engine.open_bytes(path, std::nullopt, cos::make_buffer(testing::read_file_bytes(path)));
+    ASSERT_TRUE(id);
+    const engine::OpenDocument& doc = *engine.find(*id);
+    std::optional<engine::ParagraphSource> read;
+    for (std::size_t block = 0; block < 40 && !read; ++block) {
+        auto found = engine::paragraph_source(doc, 0, block);
+        if (found && found->block.text.starts_with("The standard permits")) read = std::move(*found);
+    }
+    ASSERT_TRUE(read);
+    PreviewSource source;
+    for (const edit::TextRun& run : read->runs) {
+        PreviewRun out;
+        out.text = run.text;
+        out.x0 = run.bounds[0];
+        out.x1 = run.bounds[2];
+        out.font_size = run.font_size;
+        source.runs.push_back(out);
+    }
+    std::vector<LineAnchor> anchors;
+    for (const auto& line : read->block.lines) {
+        ASSERT_FALSE(line.empty());
+        LineAnchor anchor{read->runs[line.front()].origin[1],
+                          {1e9, read->block.bounds[1], -1e9, read->block.bounds[3]}};
+        for (const std::size_t r : line) {
+            anchor.box[0] = std::min(anchor.box[0], read->runs[r].bounds[0]);
+            anchor.box[2] = std::max(anchor.box[2], read->runs[r].bounds[2]);
+        }
+        anchors.push_back(anchor);
+    }
+    ASSERT_GE(anchors.size(), 5u);
+    source.alignment = page_alignment(read->block, read->runs);
+    ASSERT_EQ(source.alignment, 3);
+    source.block = read->block;
+    source.page_runs = read->runs;
+    source.anchors = anchors;
+
+    PreviewEdit edit;
+    edit.initial_text = source.block.layout_text;
+    edit.source = &source;
+    const auto& box = source.block.bounds;
+    const auto width = static_cast<float>(box[2] - box[0]);
+    const MeasureText measure = [](std::string_view text, const PreviewFormat& f) {
+        return 0.45f * f.size * static_cast<float>(text.size());
+    };
+    const double indent = anchors[0].box[0] - box[0];
+    ASSERT_GT(indent, 5.0);
+    // Typed at the first line's end, and eleven characters cut after a word of the second.
+    for (const auto& [after, cut, typed] : {std::tuple{"concept", 0, " WIDELY"},
+                                           std::tuple{"particular", 11, ""}}) {
+        SCOPED_TRACE(after);
+        std::string text = edit.initial_text;
+        const std::size_t at = text.find(after);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + std::strlen(after), cut, typed);
+        const PreviewJob job = layout_preview(edit, text, 1.0f, width, measure);
+        EXPECT_FALSE(job.centred);
+        EXPECT_TRUE(job.justified);
+        const PreviewLayout layout =
+            place_fresh(job, sized_metrics, anchors, box, 12.95, 1.0f, 1.0f, width);
+        ASSERT_GE(layout.rows.size(), 5u);
+        EXPECT_NEAR(layout.rows.front().left, indent, 0.5);
+        for (std::size_t r = 1; r < layout.rows.size(); ++r)
+            EXPECT_NEAR(layout.rows[r].left, 0.0, 0.5) << "row " << r;
+    }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::unexpected<Error> font_refusal(const fonts::Error& error) {
 
 using ProgramOf = std::optional<cos::Bytes> (*)(const cos::Document&, const cos::Dictionary&);
 // Reshapes a font's program for drawing elsewhere; gives the codes drawn by private characters.
-using ReshapeProgram = std::map<std::uint32_t, char32_t> (*)(cos::Bytes&, const fonts::PdfFont&);
+using ReshapeProgram = fonts::CodeCharacterMap (*)(cos::Bytes&, const fonts::PdfFont&);
 
 // Subset TrueType programs often map their glyphs only by code (a symbol or Macintosh map, or a
 // composite font's glyph ids with no character map at all), so a
@@ -40,8 +40,7 @@ using ReshapeProgram = std::map<std::uint32_t, char32_t> (*)(cos::Bytes&, const 
 // what the page's codes read as. A glyph whose character another glyph takes (a small cap read
 // as its lower-case letter) is mapped from a private character, which the codes drawing it
 // are given.
-std::map<std::uint32_t, char32_t> map_codes_by_character(cos::Bytes& program,
-                                                         const fonts::PdfFont& font) {
+fonts::CodeCharacterMap map_codes_by_character(cos::Bytes& program, const fonts::PdfFont& font) {
     fonts::CodeCharacterMap map = fonts::code_character_map(fonts::code_glyphs(program, font));
     if (map.glyphs.empty())
         return {};
@@ -49,7 +48,7 @@ std::map<std::uint32_t, char32_t> map_codes_by_character(cos::Bytes& program,
     if (!mapped)
         return {};
     program = std::move(*mapped);
-    return std::move(map.private_codes);
+    return map;
 }
 
 // The page's font resources with the program `program_of` finds, within `budget` bytes.
@@ -77,13 +76,13 @@ Result<std::vector<DocumentFont>> page_fonts_with(const cos::Document& document,
             continue;
         budget -= program->size();
         const fonts::PdfFont reader = fonts::PdfFont::from_dictionary(document, *font);
-        std::map<std::uint32_t, char32_t> private_codes;
+        fonts::CodeCharacterMap reshaped;
         if (reshape)
-            private_codes = reshape(*program, reader);
+            reshaped = reshape(*program, reader);
         out.push_back({lossy_utf8(key), without_subset_tag(reader.name), std::move(*program),
                        face_request_for_run(document, &*font, reader.name,
                                             reader.descriptor_flags, reader.bold, reader.italic),
-                       std::move(private_codes)});
+                       std::move(reshaped.private_codes), std::move(reshaped.wide_characters)});
     }
     return out;
 }

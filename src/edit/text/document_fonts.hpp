@@ -29,6 +29,9 @@ struct DocumentFont {
     // Codes whose glyph the program's character map reaches only through a private-use
     // character (a small cap the page reads as its lower-case letter), with that character.
     std::map<std::uint32_t, char32_t> private_codes = {};
+    // Characters past the Basic Multilingual Plane the program draws (an emoji), each with the
+    // private-use character its character map reaches the glyph by.
+    std::map<char32_t, char32_t> wide_characters = {};
 };
 
 // Every font of the page that embeds a program, of whatever kind (Type 1, CFF, TrueType,

@@ -45,7 +45,36 @@ struct GraphicsState {
     geom::Matrix ctm;
     double line_width = 1;
     std::vector<ClipPiece> clip;
+    Rgb fill{};
+    Rgb stroke{};
 };
+
+// A colour set by g, rg, k (or their stroking forms) or by sc/scn with one, three or four
+// components, taken as grey, RGB or CMYK; none for a pattern or anything else.
+std::optional<Rgb> colour_of(const content::Operation& op) {
+    std::vector<double> v;
+    for (const cos::Object& operand : op.operands) {
+        const auto n = operand.as_number();
+        if (!n) return std::nullopt;
+        v.push_back(*n);
+    }
+    const auto clamp = [](double c) { return std::clamp(c, 0.0, 1.0); };
+    if (v.size() == 1) return Rgb{clamp(v[0]), clamp(v[0]), clamp(v[0])};
+    if (v.size() == 3) return Rgb{clamp(v[0]), clamp(v[1]), clamp(v[2])};
+    if (v.size() == 4) {
+        const double k = 1 - clamp(v[3]);
+        return Rgb{(1 - clamp(v[0])) * k, (1 - clamp(v[1])) * k, (1 - clamp(v[2])) * k};
+    }
+    return std::nullopt;
+}
+
+bool sets_fill(const std::string& o) {
+    return o == "g" || o == "rg" || o == "k" || o == "sc" || o == "scn";
+}
+
+bool sets_stroke(const std::string& o) {
+    return o == "G" || o == "RG" || o == "K" || o == "SC" || o == "SCN";
+}
 
 std::optional<std::vector<double>> numbers(const content::Operation& op, std::size_t count) {
     if (op.operands.size() != count)
@@ -97,6 +126,7 @@ struct LineCandidate {
     std::vector<std::size_t> operations; // the path's construction
     geom::Matrix ctm;
     std::vector<ClipPiece> clip;
+    Rgb colour{};  // the fill's, or a stroked line's stroke colour
 };
 
 // The line's characters: on one line of the paragraph, their middles within its extent, the
@@ -302,6 +332,9 @@ private:
         } else if (o == "w") {
             if (const auto v = numbers(op, 1))
                 state_.line_width = (*v)[0];
+        } else if (sets_fill(o) || sets_stroke(o)) {
+            if (const auto colour = colour_of(op))
+                (sets_fill(o) ? state_.fill : state_.stroke) = *colour;
         } else if (o == "m") {
             path_.emplace_back();
             add_points(i, 1);
@@ -369,7 +402,7 @@ private:
         if (path.size() != 1 || path.front().points.empty())
             return;
         const Subpath& sub = path.front();
-        LineCandidate line{LineKind::Filled, {}, 0, sub.operations, state_.ctm, {}};
+        LineCandidate line{LineKind::Filled, {}, 0, sub.operations, state_.ctm, {}, state_.fill};
         if (o == "f" || o == "F" || o == "f*") {
             const auto rect = upright_rectangle(sub);
             if (!rect)
@@ -380,6 +413,7 @@ private:
             // The stroke's thickness on the page, across the line.
             const double across = std::hypot(state_.ctm.c, state_.ctm.d) * state_.line_width;
             line.kind = LineKind::Stroked;
+            line.colour = state_.stroke;
             line.middle = sub.points[0].y;
             line.rect = {std::min(sub.points[0].x, sub.points[1].x), line.middle - across / 2,
                          std::max(sub.points[0].x, sub.points[1].x), line.middle + across / 2};
@@ -452,6 +486,23 @@ bool underlines_under_characters(const cos::Document& document, std::size_t page
                                [&](const auto& found) {
                                    return !characters_under(found.first, moves).empty();
                                });
+}
+
+std::vector<PageBand> lines_under_characters(const cos::Document& document,
+                                             std::size_t page_index,
+                                             std::vector<PlacedCharacter> characters) {
+    std::vector<PageBand> out;
+    if (characters.empty())
+        return out;
+    const auto page = read_page_text(document, page_index);
+    if (!page)
+        return out;
+    const CharacterMoves moves{std::move(characters), {}, {}};
+    for (const auto& [line, paint] : LineWalk(page->operations, reach_of(moves)).candidates()) {
+        if (!characters_under(line, moves).empty())
+            out.push_back({{line.rect.x0, line.rect.y0, line.rect.x1, line.rect.y1}, line.colour});
+    }
+    return out;
 }
 
 }  // namespace folionix::edit

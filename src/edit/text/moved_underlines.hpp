@@ -6,6 +6,7 @@
 
 #include "cos/document.hpp"
 #include "edit/error.hpp"
+#include "edit/text/moved_bands.hpp"
 #include "edit/text/placed_characters.hpp"
 
 namespace folionix::edit {
@@ -22,5 +23,11 @@ Result<void> move_underlines_with_words(cos::Document& document, std::size_t pag
 // Whether some path of the page's content is such a line under the old characters.
 bool underlines_under_characters(const cos::Document& document, std::size_t page_index,
                                  const CharacterMoves& moves);
+
+// Each such line under (or through) a stretch of the characters as the page paints it: its box
+// on the page and its colour. A preview that hides the page's lines with its words draws these.
+std::vector<PageBand> lines_under_characters(const cos::Document& document,
+                                             std::size_t page_index,
+                                             std::vector<PlacedCharacter> characters);
 
 }  // namespace folionix::edit

@@ -10,6 +10,7 @@
 #include "edit/objects/added_items.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/hide_text_block.hpp"
+#include "edit/text/moved_underlines.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "engine/commands/change_context.hpp"
@@ -59,14 +60,27 @@ std::optional<CommittedParagraph> committed_paragraph_lines(
         const auto after = edit::collect_text_runs(copy, edit.page);
         if (!after) return std::nullopt;
         CommittedParagraph out{edit::edited_laid_lines(block, runs, *after),
-                               edit_runs_into_text_below(block, runs, *after, edit.text), {}};
+                               edit_runs_into_text_below(block, runs, *after, edit.text), {}, {}};
         if (!bands_before.empty())
             out.bands = edit::band_changes(bands_before, edit::page_bands(copy, edit.page));
+        out.underlines = paragraph_underlines(copy, edit.page, out.lines, block.font_size);
         return out;
     } catch (...) {
         // A preview never ends the program; the overlay then sets the lines itself.
         return std::nullopt;
     }
+}
+
+std::vector<edit::PageBand> paragraph_underlines(const cos::Document& document, std::size_t page,
+                                                 const std::vector<edit::LaidLine>& lines,
+                                                 double font_size) {
+    std::vector<edit::PlacedCharacter> characters;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        for (const edit::LaidChar& c : lines[l].chars)
+            characters.push_back({c.code, c.x0, c.x1, lines[l].baseline + c.rise, font_size, l,
+                                  false});
+    }
+    return edit::lines_under_characters(document, page, std::move(characters));
 }
 
 PreviewOutcome preview_without_added_text(const OpenDocument& doc, std::uint64_t page,

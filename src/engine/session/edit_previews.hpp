@@ -47,10 +47,19 @@ struct CommittedParagraph {
     std::vector<edit::LaidLine> lines;
     bool runs_into_text_below = false;
     edit::BandChanges bands;
+    // The lines drawn under its words (a producer's link underlines), where the commit puts them.
+    std::vector<edit::PageBand> underlines;
 };
 std::optional<CommittedParagraph> committed_paragraph_lines(
     cos::Document copy, const EditOp::EditParagraph& edit, const edit::TextBlock& block,
     const std::vector<edit::TextRun>& runs);
+
+// The lines the page draws under or through the paragraph's words as paths of their own (a
+// producer's link underlines), for the characters where `lines` set them, as the page paints
+// them: the page under an open paragraph leaves them out with its words.
+std::vector<edit::PageBand> paragraph_underlines(const cos::Document& document, std::size_t page,
+                                                 const std::vector<edit::LaidLine>& lines,
+                                                 double font_size);
 
 // The page's `index`-th added item removed from a copy; it must be a text box, else "the
 // selected added item is not text".

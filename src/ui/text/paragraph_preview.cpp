@@ -176,8 +176,10 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
         return job;
     }
     const PreviewSource& source = *edit.source;
-    job.centred = lines_centred(source.block, source.runs);
     const bool justified = source.alignment == 3;
+    // A justified paragraph's indented first line and nearly full last one also sit about its
+    // middle: only a paragraph the page sets neither justified nor flush right is centred.
+    job.centred = source.alignment < 2 && lines_centred(source.block, source.runs);
     job.justified = justified;
     const ParagraphStyle& was = edit.initial;
     const bool family_changed = now.family != was.family;

@@ -72,6 +72,10 @@ struct ParagraphEditing {
     // The paragraph as the page has it, which the preview takes its look from; none when the
     // page could not be read again (the preview then uses the paragraph's size and colour).
     std::shared_ptr<const edit_text::PreviewSource> source;
+    // The lines the page draws under its words (a producer's link underlines), which the page
+    // under the open paragraph leaves out with the words: the preview draws them while it sets
+    // the page's own lines.
+    std::vector<edit::PageBand> underlines;
     edit_text::ParagraphStyle style;  // the format now and when editing began
     edit_text::ParagraphStyle initial_style;
     // The paragraph's own format as the page has it, shown while nothing is selected.
@@ -150,6 +154,7 @@ struct LandingParagraph {
     // The bands behind words where the commit puts them; none unless the preview set the
     // commit's own lines.
     std::optional<edit::BandChanges> bands;
+    std::vector<edit::PageBand> underlines;  // likewise, the lines under its words
     ParagraphEditing::KeptCodes kept_codes;
     std::shared_ptr<const LaidParagraph> laid;  // the rows as typed
     std::uint64_t revision = 0;  // the document's revision the paragraph was typed on

@@ -183,6 +183,9 @@ struct BakedFaces {
     std::map<const ImFont*, std::string> names;
     // Per page family, its font's codes drawn by private characters (DocumentFont's).
     std::map<std::string, std::map<std::uint32_t, char32_t>> private_codes;
+    // Per page family, the characters past the toolkit's 16 bits its font draws, each by the
+    // private character that reaches its glyph.
+    std::map<std::string, std::map<char32_t, char32_t>> wide_characters;
     // Rasterised glyphs round their advances to whole pixels of the bake size; text is measured
     // from the programs instead.
     GlyphAdvances advances;
@@ -386,6 +389,7 @@ void bake_page_font(FaceBaker& b, const edit::DocumentFont& font, std::size_t& b
     out.advances.add(added, bytes, 0);
     out.by_family[family] = added;
     if (!font.private_codes.empty()) out.private_codes[family] = font.private_codes;
+    if (!font.wide_characters.empty()) out.wide_characters[family] = font.wide_characters;
     out.registered.emplace("res:" + font.resource_name, family);
     out.registered.emplace(folionix::fonts::font_name_key(font.name), family);
     if (!b.families.contains(family)) return;
@@ -712,8 +716,18 @@ std::vector<EditorFonts::BakedFace> EditorFonts::baked_faces() const {
     return out;
 }
 
+char32_t EditorFonts::drawn_character(char32_t c, const edit_text::PreviewFormat& format) const {
+    if (c <= 0xFFFF || format.family != edit_text::PreviewFamily::Registered || format.substitute)
+        return c;
+    const auto family = faces_->wide_characters.find(format.registered);
+    if (family == faces_->wide_characters.end()) return c;
+    const auto found = family->second.find(c);
+    return found == family->second.end() ? c : found->second;
+}
+
 float EditorFonts::advance(char32_t c, const edit_text::PreviewFormat& format) const {
     if (!ready()) return format.size * 0.5f;
+    c = drawn_character(c, format);
     const Choice choice = choose(c, format);
     if (const auto em = faces_->advances.em_advance(choice.font, c))
         return *em * choice.size / em_ratio_of(choice.font);
@@ -748,6 +762,7 @@ void EditorFonts::end_glyphs(ImDrawList& list) const {
 void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFormat& format,
                        float x, float baseline, std::uint32_t colour) const {
     if (!ready() || c == U'\n' || c == U' ') return;
+    c = drawn_character(c, format);
     const Choice choice = choose(c, format);
     // The faces are baked in device pixels, the list is drawn in the toolkit's units.
     const float device = std::max(ImGui::GetIO().DisplayFramebufferScale.y, 1.0f);

@@ -141,6 +141,9 @@ private:
         bool slanted;
     };
     Choice choose(char32_t c, const edit_text::PreviewFormat& format) const;
+    // The character that draws `c` in the format's page face: a character past 16 bits is
+    // drawn by the private one the face's map gives its glyph, others by themselves.
+    char32_t drawn_character(char32_t c, const edit_text::PreviewFormat& format) const;
     float em_ratio_of(const ImFont* font) const;
     struct Wish {
         std::uint64_t document = 0;

@@ -281,6 +281,28 @@ void draw_moved_bands(ImDrawList& list, const edit::BandChanges* moved, std::uin
     list.PopClipRect();
 }
 
+const std::vector<edit::PageBand>* shown_underlines(const ParagraphEditing& editing) {
+    const std::vector<edit::LaidLine>* laid = laid_lines_of(editing);
+    if (laid == nullptr) return nullptr;
+    if (editing.source && laid == &editing.source->lines) return &editing.underlines;
+    if (editing.committed && laid == &editing.committed->lines) return &editing.committed->underlines;
+    return nullptr;
+}
+
+// Each at least a pixel high, as the page's picture shows a hairline.
+void draw_underlines(ImDrawList& list, const std::vector<edit::PageBand>* underlines,
+                     std::uint64_t page, const engine::OpenDocument& doc,
+                     const PagePlacement& placement) {
+    if (underlines == nullptr) return;
+    for (const edit::PageBand& line : *underlines) {
+        const ScreenRect r = paragraph_on_screen(placement, doc, page, line.box);
+        const float bottom = std::max(r.max.y, r.min.y + 1.0f);
+        list.AddRectFilled(ImVec2(r.min.x, r.min.y), ImVec2(r.max.x, bottom),
+                           opaque({colour_byte(line.colour[0]), colour_byte(line.colour[1]),
+                                   colour_byte(line.colour[2])}));
+    }
+}
+
 // The outline around what the text reaches. Just outside it the pointer shows that the box is
 // held there to be moved, unless a change waits: then a press there does not pick the paragraph up.
 void draw_outline(const TabView& view, const ShownParagraph& box, const edit_text::PreviewLayout& typed,

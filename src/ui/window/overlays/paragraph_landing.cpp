@@ -81,6 +81,7 @@ LandingParagraph landing_of(const ParagraphEditing& typed, std::uint64_t revisio
     landing.colour = typed.colour;
     landing.recognised = typed.source && typed.source->block.invisible;
     if (const edit::BandChanges* bands = moved_bands(typed)) landing.bands = *bands;
+    if (const auto* underlines = shown_underlines(typed)) landing.underlines = *underlines;
     landing.kept_codes = typed.kept_codes;
     landing.laid = typed.laid;
     landing.revision = revision;
@@ -118,6 +119,7 @@ void draw_landing(TabView& view, const engine::OpenDocument& doc) {
         cover_old_text(list, landing.recognised, view.tab, *placement, box, origin);
         draw_moved_bands(list, landing.bands ? &*landing.bands : nullptr, landing.page, doc,
                          *placement, box, view_min, view_max);
+        draw_underlines(list, &landing.underlines, landing.page, doc, *placement);
         draw_paragraph(list, {}, landing.colour, landing.kept_codes, *landing.laid, origin, 0,
                        view.tab.view_rect);
         ImGui::PopClipRect();

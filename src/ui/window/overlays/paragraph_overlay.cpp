@@ -204,6 +204,9 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
     out.style = out.initial_style = out.paragraph_style = start->style;
     const std::vector<engine::RunWeight> weights = engine::paragraph_run_weights(doc, page, *read);
     out.source = preview_source(std::move(*read), weights);
+    if (doc.document && !out.source->lines.empty())
+        out.underlines = engine::paragraph_underlines(*doc.document, page, out.source->lines,
+                                                      out.font_size);
     if (out.source->alignment == 1 && page < doc.pages.size())
         out.box_width = std::max(out.box_width, edit_text::centred_wrap_width(out.source->block.bounds,
                                                                              doc.pages[page].x0,
@@ -394,6 +397,7 @@ bool paragraph_window_body(TabView& view, ParagraphEditing& editing, const engin
                    origin);
     draw_moved_bands(list, moved_bands(editing), editing.page, doc, placement, box, view_min,
                      view_max);
+    draw_underlines(list, shown_underlines(editing), editing.page, doc, placement);
     const ImGuiID field = ImGui::GetID("##edit-text");
     const bool had_keyboard = take_keyboard(editing, box.laid_before->layout, doc, placement, field, origin);
     const TypedField typed_field = type_in_field(editing, tab, field, box, escape, had_keyboard);

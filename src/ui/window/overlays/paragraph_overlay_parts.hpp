@@ -275,6 +275,12 @@ const edit::BandChanges* moved_bands(const ParagraphEditing& editing);
 void draw_moved_bands(ImDrawList& list, const edit::BandChanges* moved, std::uint64_t page,
                       const engine::OpenDocument& doc, const PagePlacement& placement,
                       const ShownParagraph& box, ImVec2 view_min, ImVec2 view_max);
+// The lines under the words where the preview sets the page's or the commit's own lines; none
+// while it sets the rows itself.
+const std::vector<edit::PageBand>* shown_underlines(const ParagraphEditing& editing);
+void draw_underlines(ImDrawList& list, const std::vector<edit::PageBand>* underlines,
+                     std::uint64_t page, const engine::OpenDocument& doc,
+                     const PagePlacement& placement);
 void draw_outline(const TabView& view, const ShownParagraph& box, const edit_text::PreviewLayout& typed,
                   ImVec2 origin, ImVec2 view_min, ImVec2 view_max);
 
