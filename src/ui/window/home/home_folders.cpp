@@ -12,7 +12,6 @@
 #include "i18n/placeholders.hpp"
 #include "ui/files/short_folder_display.hpp"
 #include "ui/home/home_rules.hpp"
-#include "ui/menus/popup_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -91,7 +90,7 @@ void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, f
     if (row->hovered) painter.AddRectFilled(r.Min, r.Max, painted(p.hover_bg), 8);
     icons::paint_icon(painter, ImVec2(r.Min.x + 32, r.Min.y + 9), ImVec2(r.Min.x + 52, r.Min.y + 29),
                       "file-text", 18, pdf_red);
-    const std::string size = menus::attachment_size_text(file.size);
+    const std::string size = size_label(file.size);
     const std::string when = file.modified ? relative_time_label(*file.modified, now) : std::string();
     const std::string details = when.empty() ? size : detail_line(when, size);
     ImFont* small = theme::font(theme::FontFamily::Proportional, 12);
