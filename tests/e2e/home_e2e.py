@@ -41,6 +41,10 @@ def pinned_folders(driver, program, folders):
         poll(f"{folder} pinned", lambda: labelled(driver, os.path.basename(folder)))
     poll("the PDF of the first folder", lambda: labelled(driver, "scan.pdf", "Button"))
     poll("the empty folder's note", lambda: labelled(driver, EMPTY_NOTE))
+    # Each folder's Unpin is named for its folder, so the buttons can be told apart.
+    for folder in folders:
+        name = "Unpin " + os.path.basename(folder)
+        check(labelled(driver, name, "Button"), f"no button {name!r}")
     shutil.rmtree(folders[2])
     # The folders are looked at again every five seconds.
     poll("the removed folder's note", lambda: labelled(driver, MISSING_NOTE), 20)
