@@ -23,6 +23,8 @@ void open_listed_file(AppCore& app, const std::string& path);
 
 // The sections, each drawn at the cursor.
 void recommended_tools(AppCore& app, const theme::Palette& p, float width);
+// The recommended card's wrapping row of tiles: one per recommended tool group, then "Open file".
+void tool_cards(AppCore& app, const theme::Palette& p, float width);
 void pinned_folders(AppCore& app, const theme::Palette& p, float width);
 void recent_files(AppCore& app, const theme::Palette& p, float width);
 
