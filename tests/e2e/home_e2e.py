@@ -4,10 +4,11 @@
 Run by CTest from the repository root: home_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or the
 shared corpus is missing. Home greets with the recommended tools; three folders are pinned
 through the scripted picker: one with a PDF lists it, an empty one says so, and one removed
-after pinning says it isn't available; a file opened and closed is listed under Recent and
-opens again from there, and the heading's Clear Recent Files empties the list. The mode tabs bring the tools panel to their groups and All tools back
-to the list of every group; a recommended tile opens its group. Document Properties and Print
-show their tab rows as tabs with one selected. Screenshots are saved in the build folder as
+after pinning says it isn't available; each Unpin is named for its folder. A file opened and
+closed is listed under Recent and opens again from there, and the heading's Clear Recent Files
+empties the list. The mode tabs bring the tools panel to their groups and All tools back to the
+list of every group; a recommended tile opens its group. Document Properties and Print show
+their tab rows as tabs with one selected. Screenshots are saved in the build folder as
 e2e_home_*.png.
 """
 
