@@ -4,10 +4,11 @@
 Run by CTest from the repository root: home_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb or the
 shared corpus is missing. Home greets with the recommended tools; three folders are pinned
 through the scripted picker: one with a PDF lists it, an empty one says so, and one removed
-after pinning says it isn't available; a file opened and closed is listed under Recent and
-opens again from there. The mode tabs bring the tools panel to their groups and All tools back
-to the list of every group; a recommended tile opens its group. Document Properties and Print
-show their tab rows as tabs with one selected. Screenshots are saved in the build folder as
+after pinning says it isn't available; each Unpin is named for its folder. A file opened and
+closed is listed under Recent and opens again from there, and the heading's Clear Recent Files
+empties the list. The mode tabs bring the tools panel to their groups and All tools back to the
+list of every group; a recommended tile opens its group. Document Properties and Print show
+their tab rows as tabs with one selected. Screenshots are saved in the build folder as
 e2e_home_*.png.
 """
 
@@ -21,6 +22,7 @@ from automation_e2e import (settle, run_on_xvfb, CORPUS, check, poll, running_pr
 
 SAMPLE = os.path.join(CORPUS, "structure", "minimal.pdf")
 EMPTY_NOTE = "No PDFs in this folder yet"
+RECENT_HINT = "Files you open in Quib Pro appear here. Drop a PDF anywhere to open it."
 MISSING_NOTE = ("This folder isn't available right now. It may have moved, or its drive or "
                 "cloud sync is offline.")
 
@@ -40,6 +42,10 @@ def pinned_folders(driver, program, folders):
         poll(f"{folder} pinned", lambda: labelled(driver, os.path.basename(folder)))
     poll("the PDF of the first folder", lambda: labelled(driver, "scan.pdf", "Button"))
     poll("the empty folder's note", lambda: labelled(driver, EMPTY_NOTE))
+    # Each folder's Unpin is named for its folder, so the buttons can be told apart.
+    for folder in folders:
+        name = "Unpin " + os.path.basename(folder)
+        check(labelled(driver, name, "Button"), f"no button {name!r}")
     shutil.rmtree(folders[2])
     # The folders are looked at again every five seconds.
     poll("the removed folder's note", lambda: labelled(driver, MISSING_NOTE), 20)
@@ -60,6 +66,10 @@ def recent_file(driver, program, path):
     poll("the recent file open again", lambda: not driver.state()["home"])
     driver.ok("ui.command", {"id": "file.close"})
     poll("Home once more", lambda: driver.state()["home"])
+    # The heading's "Clear" is named for what it clears; it empties the list at once.
+    click_label(driver, "Clear Recent Files", "Button")
+    poll("the hint of an empty Recent section", lambda: labelled(driver, RECENT_HINT))
+    check(not labelled(driver, "Clear Recent Files", "Button"), "no Clear button on an empty list")
 
 
 def tool_groups(driver, program):
@@ -126,9 +136,7 @@ def run(program, temp, display):
         for title in ("Organize pages", "Add comments", "Prepare a form", "Edit a PDF",
                       "Protect a PDF", "Open file"):
             check(labelled(driver, title, "Button"), f"no tile {title!r}")
-        check(labelled(driver, "Files you open in Quib Pro appear here. Drop a PDF anywhere to open "
-                               "it."),
-              "the empty Recent section's hint")
+        check(labelled(driver, RECENT_HINT), "the empty Recent section's hint")
         settle(driver)
         save_screenshot(driver, program, "e2e_home_start.png")
         pinned_folders(driver, program, [with_pdf, empty, going])

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/menus/popup_rules.hpp"
 
 using namespace folionix::ui;
 using namespace folionix::ui::home;
@@ -13,7 +12,7 @@ TEST(HomeRules, SizeLabelsAndDetailLine) {
         {1024, "1.0 KB"},      {1048575, "1024.0 KB"},  {1048576, "1.0 MB"},
         {2500000, "2.4 MB"},
     };
-    for (const auto& [bytes, text] : sizes) EXPECT_EQ(menus::attachment_size_text(bytes), text);
+    for (const auto& [bytes, text] : sizes) EXPECT_EQ(size_label(bytes), text);
     EXPECT_EQ(detail_line("3 pages", "2.4 MB"), "3 pages  \u00b7  2.4 MB");
 }
 

@@ -15,12 +15,12 @@
 namespace folionix::engine::exchange {
 namespace {
 
-void put_field(std::string& out, const FieldNode& node) {
+void write_field_element(std::string& out, const FieldNode& node) {
     out += "<field name=\"" + xfdf_escape(node.part) + "\">";
     if (node.data != nullptr)
         for (const std::string& value : node.data->values)
             out += "<value>" + xfdf_escape(value) + "</value>";
-    for (const auto& child : node.children) put_field(out, *child);
+    for (const auto& child : node.children) write_field_element(out, *child);
     out += "</field>\n";
 }
 
@@ -125,7 +125,7 @@ std::string export_xfdf(const cos::Document& document, bool comments, bool field
         out += "<fields>\n";
         const std::vector<FieldData> data = collect_field_data(document);
         const FieldNode tree = field_tree(data);
-        for (const auto& child : tree.children) put_field(out, *child);
+        for (const auto& child : tree.children) write_field_element(out, *child);
         out += "</fields>\n";
     }
     out += "<f href=\"" + xfdf_escape(href) + "\"/>\n</xfdf>\n";

@@ -10,12 +10,11 @@
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
-#include "fonts/text_width.hpp"
-#include "fonts/text_wrap.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
+#include "ui/fill_sign/text_box.hpp"
 #include "ui/text/field_display.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
@@ -27,20 +26,6 @@ namespace folionix::ui::canvas {
 namespace {
 
 using Tool = settings::CommentToolKind;
-
-double widest_helvetica_line(std::string_view text, double size) {
-    double widest = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        widest = std::max(widest, folionix::fonts::helvetica_text_width(line, size));
-        start = end + 1;
-    }
-    return widest;
-}
 
 const std::vector<settings::CommentStyle>& styles_of(const ComposerPost& post) {
     static const std::vector<settings::CommentStyle> none;
@@ -76,28 +61,6 @@ std::string_view without_trailing_space(std::string_view text) {
     return text.substr(0, static_cast<std::size_t>(trimmed.data() - text.data()) + trimmed.size());
 }
 
-engine::Rect composed_text_box(std::string_view text, geom::Point at, double font_size,
-                               std::uint16_t page_rotation) {
-    const double width = std::clamp(widest_helvetica_line(text, font_size) + 8,
-                                    composed_box_min_width, composed_box_max_width);
-    const std::size_t lines =
-        std::max<std::size_t>(folionix::fonts::wrap_text_helvetica(text, font_size, width - 4).size(), 1);
-    const double height = static_cast<double>(lines) * font_size * 1.2 + 6;
-    const double x = at.x;
-    const double y = at.y;
-    const engine::Rect upright{x, y - height, x + width, y};
-    if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(x) || !std::isfinite(y)) {
-        return upright;
-    }
-    // The click is the text's top-left corner as the turned page is shown.
-    switch (page_rotation) {
-    case 90: return {x, y, x + height, y + width};
-    case 180: return {x - width, y, x, y + height};
-    case 270: return {x - height, y - width, x, y};
-    default: return upright;
-    }
-}
-
 std::optional<engine::EditOp> composed_comment(const CommentComposer& c, const ComposerPost& post) {
     namespace tool = engine::comment_tool;
     std::string text(without_trailing_space(c.text));
@@ -108,11 +71,11 @@ std::optional<engine::EditOp> composed_comment(const CommentComposer& c, const C
     switch (c.kind) {
     case CommentComposer::Note: return add(Tool::Note, tool::StickyNote{{c.position.x, c.position.y}, 0});
     case CommentComposer::TextBox: {
-        const engine::Rect box = composed_text_box(text, c.position, 12, post.page_rotation);
+        const engine::Rect box = fill_sign::text_box_for(c.position, text, 12, post.page_rotation);
         return add(Tool::FreeText, tool::TextBox{box, 12, text});
     }
     case CommentComposer::Callout: {
-        const engine::Rect box = composed_text_box(text, c.position, 10, 0);
+        const engine::Rect box = fill_sign::text_box_for(c.position, text, 10, 0);
         const engine::Point target{c.value[0], c.value[1]};
         // The line leaves the box on the side facing its target.
         const double attach = target.x < box.x0   ? box.x0

@@ -35,15 +35,6 @@ bool composer_typed(const CommentComposer& composer);
 // The text without its trailing white space; leading white space stays.
 std::string_view without_trailing_space(std::string_view text);
 
-// A comment text box sized for its text at a page point: the widest line in Helvetica plus 8,
-// within 40 to 300 points, the text wrapped to that width minus 4, one line height of 1.2 times
-// the size per line plus 6. The point is the text's top-left corner as the page is shown, so on a
-// turned page the box reaches from it along the turned axes.
-engine::Rect composed_text_box(std::string_view text, geom::Point at, double font_size,
-                               std::uint16_t page_rotation);
-inline constexpr double composed_box_min_width = 40;
-inline constexpr double composed_box_max_width = 300;
-
 struct ComposerPost {
     std::string author;
     const std::vector<settings::CommentStyle>* styles = nullptr;

@@ -437,7 +437,7 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         }
         // A multiple selection under way, or a modifier press, belongs to the object selection.
         const bool selecting = tools.objects.drag_mode != ObjectSelection::DragMode::Idle ||
-                               (in.primary_pressed && additive_modifier_held(in));
+                               (in.primary_pressed && click_extends_selection(in));
         std::optional<TextBoxOutcome> item_drag;
         if (!selecting) {
             const auto items_on = [&tab, &ctx](std::uint64_t page) {

@@ -8,6 +8,7 @@
 
 #include "engine/commands/tools_catalogue.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/menus/popup_rules.hpp"
 
 namespace folionix::ui::home {
 
@@ -30,6 +31,11 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view othe
 }
 
 }  // namespace
+
+// The same label as an attachment's, so a file reads alike on Home and in the attachments list.
+std::string size_label(std::uint64_t bytes) {
+    return menus::attachment_size_text(bytes);
+}
 
 std::string detail_line(std::string_view first, std::string_view second) {
     return fmt::format("{}  \u00b7  {}", first, second);

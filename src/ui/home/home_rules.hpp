@@ -12,6 +12,10 @@
 // What the Home screen shows, worked out apart from drawing it.
 namespace folionix::ui::home {
 
+// A file's size as the Home lists show it: "1.5 MB" from 1 MiB up, "2.0 KB" from 1 KiB up (one
+// decimal, untranslated), else "{n} byte" / "{n} bytes" counted and translated.
+std::string size_label(std::uint64_t bytes);
+
 // Two details of one row joined by a middle dot with two spaces on each side, untranslated.
 std::string detail_line(std::string_view first, std::string_view second);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/canvas/comment_composer.hpp"
+#include "ui/fill_sign/text_box.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -68,16 +69,16 @@ TEST(CommentComposer, CaretAndTextBoxGeometry) {
               (engine::Rect{94, 688, 106, 700}));
 
     // A short text gets the narrowest box; a long line the widest, wrapped onto more lines.
-    const engine::Rect small = composed_text_box("Hi", {100, 700}, 12, 0);
-    EXPECT_EQ(small.x1 - small.x0, composed_box_min_width);
-    const engine::Rect wide = composed_text_box(std::string(200, 'w'), {100, 700}, 12, 0);
-    EXPECT_EQ(wide.x1 - wide.x0, composed_box_max_width);
+    const engine::Rect small = fill_sign::text_box_for({100, 700}, "Hi", 12, 0);
+    EXPECT_EQ(small.x1 - small.x0, fill_sign::text_box_min_width);
+    const engine::Rect wide = fill_sign::text_box_for({100, 700}, std::string(200, 'w'), 12, 0);
+    EXPECT_EQ(wide.x1 - wide.x0, fill_sign::text_box_max_width);
     EXPECT_GT(wide.y1 - wide.y0, small.y1 - small.y0);
     // Empty: the narrowest box, one line high; three lines at 12 points: 49.2 high.
-    const engine::Rect empty = composed_text_box("", {100, 700}, 12, 0);
-    EXPECT_EQ(empty.x1 - empty.x0, composed_box_min_width);
+    const engine::Rect empty = fill_sign::text_box_for({100, 700}, "", 12, 0);
+    EXPECT_EQ(empty.x1 - empty.x0, fill_sign::text_box_min_width);
     EXPECT_NEAR(empty.y1 - empty.y0, 20.4, 1e-9);
-    const engine::Rect three = composed_text_box("a\nb\nc", {100, 700}, 12, 0);
+    const engine::Rect three = fill_sign::text_box_for({100, 700}, "a\nb\nc", 12, 0);
     EXPECT_NEAR(three.y1 - three.y0, 49.2, 1e-9);
     // The click stays the text's top-left corner as each turned page is shown.
     const double h = 12 * 1.2 + 6;
@@ -88,7 +89,7 @@ TEST(CommentComposer, CaretAndTextBoxGeometry) {
         {45, {100, 700 - h, 140, 700}},
     };
     for (const auto& [rotation, rect] : turned) {
-        const engine::Rect got = composed_text_box("Hi", {100, 700}, 12, rotation);
+        const engine::Rect got = fill_sign::text_box_for({100, 700}, "Hi", 12, rotation);
         EXPECT_NEAR(got.x0, rect.x0, 1e-9) << rotation;
         EXPECT_NEAR(got.y0, rect.y0, 1e-9) << rotation;
         EXPECT_NEAR(got.x1, rect.x1, 1e-9) << rotation;

@@ -52,7 +52,7 @@ struct CanvasInput {
 };
 
 // Shift, Ctrl or Command at this frame's primary press; the current keys without a press.
-inline bool additive_modifier_held(const CanvasInput& in) {
+inline bool click_extends_selection(const CanvasInput& in) {
     const Modifiers& m = in.press_modifiers ? *in.press_modifiers : in.modifiers;
     return m.shift || m.ctrl || m.command;
 }

@@ -167,7 +167,7 @@ ScreenRect object_screen_rect(const DrawnPage& drawn, const SelectedObject& obje
     return page_rect_on_screen(drawn, object.rect);
 }
 
-bool near_box_border(const ScreenRect& rect, ScreenPoint p) {
+bool in_frame_ring(const ScreenRect& rect, ScreenPoint p) {
     return grown_by(rect, 8).contains(p) && !grown_by(rect, 2).contains(p);
 }
 
@@ -210,7 +210,7 @@ ObjectSelectOutcome select_objects_on_page(ObjectSelection& s, const ObjectSelec
     if (s.skip)
         return out;
     if (text_edit_open) {
-        if (in.primary_pressed && pointer_here && additive_modifier_held(in)) {
+        if (in.primary_pressed && pointer_here && click_extends_selection(in)) {
             s.message = std::string(i18n::tr(
                 "Finish or discard the text being edited before selecting several objects."));
             s.blocked_press = true;
@@ -245,7 +245,7 @@ ObjectSelectOutcome select_objects_on_page(ObjectSelection& s, const ObjectSelec
     if (in.primary_pressed && pointer_here) {
         const ScreenPoint p = *in.pointer;
         const PageObjectList list = s.page_objects(page.index, page.list_objects);
-        const bool additive = additive_modifier_held(in);
+        const bool additive = click_extends_selection(in);
         if (!list) {
             if (additive)
                 s.message = std::string(
@@ -296,7 +296,7 @@ ObjectSelectOutcome select_objects_on_page(ObjectSelection& s, const ObjectSelec
             const SelectedObject* paragraph =
                 find_object(*list, ObjectKind::Paragraph, *page.single.open_paragraph);
             if (paragraph != nullptr &&
-                near_box_border(object_screen_rect(page.drawn, *paragraph), p)) {
+                in_frame_ring(object_screen_rect(page.drawn, *paragraph), p)) {
                 const SelectedObject chosen = *paragraph;
                 s.clear();
                 s.page = page.index;

@@ -49,7 +49,7 @@ struct ObjectSelectOutcome {
 // An object's rectangle on the screen, normalised.
 ScreenRect object_screen_rect(const DrawnPage& drawn, const SelectedObject& object);
 // In the ring 2 to 8 points outside the rectangle.
-bool near_box_border(const ScreenRect& rect, ScreenPoint p);
+bool in_frame_ring(const ScreenRect& rect, ScreenPoint p);
 
 // Where the selection is painted on its page: each object (moved with a move drag in progress),
 // the frame around several objects and the rubber band.

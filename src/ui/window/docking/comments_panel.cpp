@@ -207,7 +207,7 @@ struct CardOutcome {
 
 // "Save attachment…" and, for a PDF, "Open in a new tab" on a file-attachment comment whose file
 // the document holds, then a separator; nothing for any other comment.
-void attachment_entries(const engine::OpenDocument& doc, const annot::Comment& comment,
+void attachment_menu(const engine::OpenDocument& doc, const annot::Comment& comment,
                         cm::PanelState& state) {
     if (comment.subtype != "FileAttachment") return;
     const auto report = doc.report_now();
@@ -248,7 +248,7 @@ void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPage
     ImGui::Dummy(ImVec2(160, 0));
     const std::string author = app.settings.author;
     const cm::CommentKey key{comment.page, comment.index};
-    attachment_entries(doc, comment, page.state);
+    attachment_menu(doc, comment, page.state);
     if (widgets::menu_item(std::string(i18n::tr_ctx("comment menu", "Edit")).c_str())) {
         page.state.editing = {key, comment.contents.value_or(""), comments::kCardEditFocusFrames};
     }

@@ -12,7 +12,6 @@
 #include "i18n/placeholders.hpp"
 #include "ui/files/short_folder_display.hpp"
 #include "ui/home/home_rules.hpp"
-#include "ui/menus/popup_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -46,10 +45,43 @@ std::int64_t now_nanoseconds() {
 }
 
 // Right-aligned in the row: a button as wide as its label plus its icon's room.
-bool heading_button(const char* id, std::string_view icon, const std::string& label) {
+bool heading_button(const char* id, std::string_view icon, const std::string& label,
+                    std::string_view name = {}) {
     const float width = chrome::icon_text_button_width(label);
     ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x - width, ImGui::GetCursorPosX()));
-    return chrome::icon_text_button(id, icon, label, 30);
+    return chrome::icon_text_button(id, icon, label, 30, name);
+}
+
+bool pin_folder_button() {
+    return heading_button("pin-folder", "folder-plus", std::string(i18n::tr("Pin a folder…")));
+}
+
+// "Unpin" alone says nothing among several folders, so it is listed with the folder's name.
+bool unpin_button(const std::string& label) {
+    const std::string name =
+        i18n::fill_placeholders(i18n::tr("Unpin {folder}"), {{"folder", label}});
+    const std::string unpin(i18n::tr("Unpin"));
+    const bool clicked = heading_button(fmt::format("Unpin {}", label).c_str(), "x", unpin, name);
+    if (ImGui::IsItemHovered()) widgets::tooltip(name.c_str());
+    return clicked;
+}
+
+// The folder's location, shortened for display and cut to `room`; its hover text is the path.
+void folder_path_line(const theme::Palette& p, const std::string& folder, float room) {
+    const std::string location = i18n::bidi::as_drawn(folders_ui::short_folder_display(
+        std::filesystem::path(folder) / "", folders_ui::home_folder_for_display()));
+    ImFont& small = *theme::font(theme::FontFamily::Proportional, 12);
+    const ImVec2 line = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(room, 22));
+    widgets::elided_label_at(*ImGui::GetWindowDrawList(), line.x, line.y + 11, location, small,
+                                painted(p.text_muted), room);
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(folder);
+}
+
+void folders_heading(const theme::Palette& p, bool& pin) {
+    text_item(i18n::tr("Folders"), theme::FontFamily::Semibold, 17, p.text);
+    if (pin_folder_button()) pin = true;
 }
 
 void folder_heading(const theme::Palette& p, const std::string& folder, float width,
@@ -65,21 +97,9 @@ void folder_heading(const theme::Palette& p, const std::string& folder, float wi
         widgets::tooltip(folder);
     ImGui::SameLine(0, 4);
     // The folder's own path is cut to the room left of the Unpin button.
-    const std::string location = i18n::bidi::as_drawn(folders_ui::short_folder_display(
-        std::filesystem::path(folder) / "", folders_ui::home_folder_for_display()));
-    const float room = std::max(width - (ImGui::GetCursorScreenPos().x - at.x) - 110, 0.0f);
-    ImFont& small = *theme::font(theme::FontFamily::Proportional, 12);
-    const ImVec2 line = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(room, 22));
-    widgets::elided_label_at(*ImGui::GetWindowDrawList(), line.x, line.y + 11, location, small,
-                                painted(p.text_muted), room);
-    if (ImGui::IsItemHovered())
-        widgets::tooltip(folder);
-    const std::string unpin(i18n::tr("Unpin"));
-    if (heading_button(fmt::format("Unpin {}", label).c_str(), "x", unpin)) requests.unpin = folder;
-    if (ImGui::IsItemHovered())
-        widgets::tooltip(
-            i18n::fill_placeholders(i18n::tr("Unpin {folder}"), {{"folder", label}}).c_str());
+    const float used = ImGui::GetCursorScreenPos().x - at.x;
+    folder_path_line(p, folder, std::max(width - used - 110, 0.0f));
+    if (unpin_button(label)) requests.unpin = folder;
 }
 
 void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, float width,
@@ -91,7 +111,7 @@ void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, f
     if (row->hovered) painter.AddRectFilled(r.Min, r.Max, painted(p.hover_bg), 8);
     icons::paint_icon(painter, ImVec2(r.Min.x + 32, r.Min.y + 9), ImVec2(r.Min.x + 52, r.Min.y + 29),
                       "file-text", 18, pdf_red);
-    const std::string size = menus::attachment_size_text(file.size);
+    const std::string size = size_label(file.size);
     const std::string when = file.modified ? relative_time_label(*file.modified, now) : std::string();
     const std::string details = when.empty() ? size : detail_line(when, size);
     ImFont* small = theme::font(theme::FontFamily::Proportional, 12);
@@ -108,7 +128,7 @@ void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, f
     if (row->clicked) requests.open = file.path;
 }
 
-void folder_link_row(const theme::Palette& p, const std::string& folder, const FolderRows& rows,
+void show_more_row(const theme::Palette& p, const std::string& folder, const FolderRows& rows,
               std::size_t files, std::uint64_t found, FolderRequests& requests) {
     ImGui::Dummy(ImVec2(link_indent, 0));
     ImGui::SameLine(0, 0);
@@ -147,9 +167,7 @@ void folder_note(const theme::Palette& p, std::string_view english, float width)
 void pinned_folders(AppCore& app, const theme::Palette& p, float width) {
     files::refresh_pinned_folders(app, ImGui::GetTime());
     FolderRequests requests;
-    text_item(i18n::tr("Folders"), theme::FontFamily::Semibold, 17, p.text);
-    if (heading_button("pin-folder", "folder-plus", std::string(i18n::tr("Pin a folder…"))))
-        requests.pin = true;
+    folders_heading(p, requests.pin);
     ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y));
     // Copies: the requests change the lists only after every row is drawn.
     const std::vector<std::string> folders = app.settings.pinned_folders;
@@ -176,7 +194,7 @@ void pinned_folders(AppCore& app, const theme::Palette& p, float width) {
             for (std::size_t i = 0; i < rows.shown; ++i)
                 folder_file_row(p, result->files[i], width, now, requests);
             if (rows.link_row())
-                folder_link_row(p, folder, rows, result->files.size(), result->found, requests);
+                show_more_row(p, folder, rows, result->files.size(), result->found, requests);
         }
         ImGui::PopID();
     }

@@ -10,7 +10,6 @@
 #include "i18n/placeholders.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/home/home_rules.hpp"
-#include "ui/menus/popup_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/window/app_core.hpp"
@@ -74,7 +73,7 @@ void recent_row(ImDrawList& painter, const theme::Palette& p, const settings::Re
                       "file-text", 22, pdf_red);
     const std::string details = detail_line(
         i18n::tr_plural(i18n::current_language(), entry.pages, "{n} page", "{n} pages"),
-        menus::attachment_size_text(entry.size));
+        size_label(entry.size));
     ImFont* small = theme::font(theme::FontFamily::Proportional, 12);
     const ImVec2 details_size = small->CalcTextSizeA(12, FLT_MAX, 0, details.c_str());
     const float details_left = r.Max.x - 48 - details_size.x;
@@ -93,17 +92,25 @@ void recent_row(ImDrawList& painter, const theme::Palette& p, const settings::Re
 
 }  // namespace
 
+void clear_recent_button(bool& clear) {
+    const std::string label(i18n::tr("Clear"));
+    const std::string name(i18n::tr("Clear Recent Files"));
+    clear = chrome::icon_text_button("Clear Recent Files", "trash-2", label, 30, name);
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(name);
+}
+
+void recent_heading(const std::vector<settings::RecentFile>& recent, bool& clear) {
+    text_item(i18n::tr("Recent"), theme::FontFamily::Semibold, 17, theme::palette().text);
+    if (recent.empty()) return;
+    const float button_width = chrome::icon_text_button_width(i18n::tr("Clear"));
+    ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x - button_width, 0.0f));
+    clear_recent_button(clear);
+}
+
 void recent_files(AppCore& app, const theme::Palette& p, float width) {
-    text_item(i18n::tr("Recent"), theme::FontFamily::Semibold, 17, p.text);
     bool clear = false;
-    if (!app.settings.recent.empty()) {
-        const std::string label(i18n::tr("Clear"));
-        const float button_width = chrome::icon_text_button_width(label);
-        ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x - button_width, 0.0f));
-        clear = chrome::icon_text_button("Clear Recent Files", "trash-2", label, 30);
-        if (ImGui::IsItemHovered())
-            widgets::tooltip(i18n::tr("Clear Recent Files"));
-    }
+    recent_heading(app.settings.recent, clear);
     ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
     if (app.settings.recent.empty()) {
         text_item(

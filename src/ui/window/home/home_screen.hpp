@@ -2,7 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "settings/settings_record.hpp"
 #include "ui/theme/theme.hpp"
 
 namespace folionix::ui {
@@ -21,8 +23,16 @@ void open_listed_file(AppCore& app, const std::string& path);
 
 // The sections, each drawn at the cursor.
 void recommended_tools(AppCore& app, const theme::Palette& p, float width);
+// The recommended card's wrapping row of tiles: one per recommended tool group, then "Open file".
+void tool_cards(AppCore& app, const theme::Palette& p, float width);
 void pinned_folders(AppCore& app, const theme::Palette& p, float width);
 void recent_files(AppCore& app, const theme::Palette& p, float width);
+
+// The "Recent" heading row, with the button that asks to clear the list while it has entries.
+void recent_heading(const std::vector<settings::RecentFile>& recent, bool& clear);
+// The heading's "Clear" button, named "Clear Recent Files" for automation and its hover text;
+// `clear` tells whether it was clicked.
+void clear_recent_button(bool& clear);
 
 // A pinned folder's note in place of its files (English, shown translated): 2 points below the
 // heading, wrapped to the width.

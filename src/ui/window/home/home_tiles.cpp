@@ -93,6 +93,10 @@ bool open_file_tile(ImDrawList& painter, const theme::Palette& p) {
 void recommended_tools(AppCore& app, const theme::Palette& p, float width) {
     text_item(i18n::tr("Recommended tools"), theme::FontFamily::Semibold, 15, p.text);
     ImGui::Dummy(ImVec2(0, 10 - ImGui::GetStyle().ItemSpacing.y));
+    tool_cards(app, p, width);
+}
+
+void tool_cards(AppCore& app, const theme::Palette& p, float width) {
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const float left = ImGui::GetCursorPosX();
     float used = 0;

@@ -55,7 +55,8 @@ void name_vertex_undo(AppCore& app, MenuEntries& rows) {
     }
 }
 
-void group_menu(AppCore& app, std::string_view group) {
+// The rows of one command group of the registry, drawn inside its open menu.
+void command_group_menu(AppCore& app, std::string_view group) {
     MenuEntries rows = command_group_entries(group, app.engine, shown_document(app),
                                              !app.settings.recent.empty());
     // The executor knows the page view's newest state; the rows grey out what it would refuse.
@@ -91,16 +92,16 @@ void side_panels_body(AppCore& app) {
 }  // namespace
 
 void file_menu(AppCore& app) {
-    group_menu(app, "File");
+    command_group_menu(app, "File");
 }
 void edit_menu(AppCore& app) {
-    group_menu(app, "Edit");
+    command_group_menu(app, "Edit");
 }
 void pages_menu(AppCore& app) {
-    group_menu(app, "Pages");
+    command_group_menu(app, "Pages");
 }
 void help_menu(AppCore& app) {
-    group_menu(app, "Help");
+    command_group_menu(app, "Help");
 }
 
 void view_menu(AppCore& app) {

@@ -48,7 +48,7 @@ float icon_text_button_width(std::string_view label) {
 }
 
 bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
-                      float height) {
+                      float height, std::string_view name) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImFont& font = label_font();
     const ImVec2 text = font.CalcTextSizeA(label_points, FLT_MAX, 0, label.c_str());
@@ -70,7 +70,7 @@ bool icon_text_button(const char* id_text, std::string_view icon, const std::str
     node.id = id;
     node.role = "Button";
     node.clickable = node.focusable = true;
-    node.label = label;
+    node.label = name.empty() ? label : std::string(name);
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
     return pressed || widgets::driver_clicked(id);
 }

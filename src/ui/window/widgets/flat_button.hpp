@@ -29,9 +29,9 @@ std::optional<FlatButton> flat_button(ImGuiID id, float width, float height);
 
 // A flat button of an icon and a label ("medium" 13 points), as wide as the label plus 38 points:
 // 6 points, an 18-point icon box, 6 points, the label, 8 points. No fill at rest. Listed for
-// automation under its label.
+// automation under its label, or under `name` where the short label needs its context.
 float icon_text_button_width(std::string_view label);
 bool icon_text_button(const char* id_text, std::string_view icon, const std::string& label,
-                      float height);
+                      float height, std::string_view name = {});
 
 }  // namespace folionix::ui::chrome

@@ -236,6 +236,18 @@ void validate_tab(fp::FieldDialog& d) {
     bound_row("To:", "##range-to", d.range->max, 100);
 }
 
+// A box per field name, ticked while the calculation takes that field; ticking appends it.
+void calculation_fields_list(const std::vector<std::string>& names,
+                             std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        bool ticked = std::ranges::find(fields, name) != fields.end();
+        const std::string label = fmt::format("{}##calc-field-{}", name, i);
+        if (widgets::checkbox(label.c_str(), &ticked))
+            fp::tick_calculation_field(fields, name, ticked);
+    }
+}
+
 void calculate_tab(fp::FieldDialog& d) {
     std::uint8_t kind = fp::calculation_kind(d.calculation);
     widgets::choice_value(field_rows::labelled("Value is not calculated", "").c_str(), kind, 0);
@@ -252,16 +264,8 @@ void calculate_tab(fp::FieldDialog& d) {
         const float row = ImGui::GetFrameHeightWithSpacing();
         const float height = std::min(
             110.0f, row * static_cast<float>(std::max<std::size_t>(d.field_names.size(), 1)) + 8);
-        if (widgets::begin_child("calc-fields", ImVec2(0, height), true)) {
-            for (std::size_t i = 0; i < d.field_names.size(); ++i) {
-                const std::string& name = d.field_names[i];
-                const auto at = std::ranges::find(simple->fields, name);
-                bool ticked = at != simple->fields.end();
-                const std::string label = fmt::format("{}##calc-field-{}", name, i);
-                if (widgets::checkbox(label.c_str(), &ticked))
-                    fp::tick_calculation_field(simple->fields, name, ticked);
-            }
-        }
+        if (widgets::begin_child("calc-fields", ImVec2(0, height), true))
+            calculation_fields_list(d.field_names, simple->fields);
         widgets::end_child();
         ImGui::Unindent(24);
     }

@@ -87,7 +87,7 @@ void shared_row(std::string_view label, widgets::PropertyRow<T>& row, Editor&& e
 }
 
 // The tab row of the shared dialog; Options only when the selection is of one family.
-void shared_tab_row(fp::SharedFieldProps& props) {
+void shared_tabs(fp::SharedFieldProps& props) {
     std::vector<std::pair<fp::SharedTab, std::string_view>> tabs{
         {fp::SharedTab::General, "General"}, {fp::SharedTab::Appearance, "Appearance"}};
     if (fp::has_option_rows(props))
@@ -183,23 +183,8 @@ void shared_option_rows(fp::SharedFieldProps& props) {
     }
 }
 
-}  // namespace
-
-void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
-    if (!dialogs.shared) {
-        outcome.close = true;
-        return;
-    }
-    fp::SharedFieldProps& props = *dialogs.shared;
-    dialog_title("Shared Field Properties");
-    message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
-                                    {{"n", fmt::to_string(props.names.size())}}));
-    message(i18n::tr("Only checked properties will change. Mixed means the selected fields have "
-                     "different values."),
-            theme::rgba(theme::palette().text_secondary));
-    gap(6);
-    shared_tab_row(props);
-    gap(6);
+// The current tab's rows in the apply / value / mixed grid, then the tab's note.
+void shared_tab_body(fp::SharedFieldProps& props) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 5));
     if (ImGui::BeginTable("shared-field-rows", 3)) {
         ImGui::TableSetupColumn("apply", ImGuiTableColumnFlags_WidthFixed, 250);
@@ -217,20 +202,48 @@ void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) 
         gap(8);
         message(*hint, theme::rgba(theme::palette().text_secondary));
     }
+}
+
+// OK and Cancel; each tells whether it was clicked in this frame.
+void shared_ok_cancel(bool& confirm, bool& cancel) {
+    std::array<RowButton, 2> buttons;
+    buttons[0].label = "OK";
+    buttons[1].label = "Cancel";
+    const auto clicked = button_row(buttons);
+    confirm = clicked == 0u;
+    cancel = clicked == 1u;
+}
+
+}  // namespace
+
+void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
+    if (!dialogs.shared) {
+        outcome.close = true;
+        return;
+    }
+    fp::SharedFieldProps& props = *dialogs.shared;
+    dialog_title("Shared Field Properties");
+    message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
+                                    {{"n", fmt::to_string(props.names.size())}}));
+    message(i18n::tr("Only checked properties will change. Mixed means the selected fields have "
+                     "different values."),
+            theme::rgba(theme::palette().text_secondary));
+    gap(6);
+    shared_tabs(props);
+    gap(6);
+    shared_tab_body(props);
     if (props.message) {
         gap(8);
         message(i18n::tr(*props.message), warning_red);
     }
     gap(12);
-    std::array<RowButton, 2> buttons;
-    buttons[0].label = "OK";
-    buttons[1].label = "Cancel";
-    if (const auto clicked = button_row(buttons)) {
-        if (*clicked == 0)
-            outcome.apply_field_edit = true;  // the dialog closes once the change is made
-        else
-            outcome.close = true;
-    }
+    bool confirm = false;
+    bool cancel = false;
+    shared_ok_cancel(confirm, cancel);
+    if (confirm)
+        outcome.apply_field_edit = true;  // the dialog closes once the change is made
+    else if (cancel)
+        outcome.close = true;
 }
 
 void apply_shared_field_props(AppCore& app, fp::FieldDialogs& dialogs) {

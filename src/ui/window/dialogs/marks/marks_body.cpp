@@ -180,7 +180,7 @@ void marks_percent_slider(const char* id, std::string_view name, double& fractio
 }
 
 // Browse, the chosen file and, for a PDF, its page; then the scale. True when Browse was pressed.
-bool marks_source_file_rows(MarksDialogState& s, double& scale) {
+bool source_rows(MarksDialogState& s, double& scale) {
     const bool browse = widgets::button(marks_tr_id("Browse…", "marks_browse").c_str());
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
@@ -425,7 +425,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
         if (widgets::radio_button(marks_tr_id("File", "bg_file").c_str(), s.from_file))
             s.from_file = true;
         if (s.from_file)
-            browse = marks_source_file_rows(s, s.background_file_scale);
+            browse = source_rows(s, s.background_file_scale);
         marks_opacity_row(s.background_opacity);
         break;
     case MarksKind::Watermark:
@@ -436,7 +436,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
         if (widgets::radio_button(marks_tr_id("File", "wm_source_file").c_str(), s.from_file))
             s.from_file = true;
         if (s.from_file)
-            browse = marks_source_file_rows(s, s.file_scale);
+            browse = source_rows(s, s.file_scale);
         marks_watermark_rows(s);
         break;
     case MarksKind::HeaderFooter: marks_header_footer_rows(s, app.settings.units); break;
