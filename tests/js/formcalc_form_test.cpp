@@ -242,7 +242,9 @@ TEST_F(FormCalcForm, NodeListsStayUniqueAndLive) {
     EXPECT_EQ(twice[1].node, 5u);
 
     EXPECT_EQ(split_comma_list(" a , ,b ,"), (std::vector<std::string>{"a", "b"}));
-    for (const char* empty : {"", ",", "  "}) EXPECT_TRUE(split_comma_list(empty).empty()) << empty;
+    for (const char* empty : {"", ",", "  "}) {
+        EXPECT_TRUE(split_comma_list(empty).empty()) << empty;
+    }
 }
 
 }  // namespace

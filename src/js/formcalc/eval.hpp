@@ -13,7 +13,6 @@ namespace folionix::js::formcalc {
 
 // The evaluator's operations, shared by its files and by the built-in functions.
 
-
 // Expressions evaluate to raw values: node references stay references.
 Result<Value> eval_expr(Interp& interp, const Expr& expr);
 // An arithmetic or comparison operator applied to two values (dereferenced first).

@@ -1,7 +1,7 @@
 #include "js/formcalc/lists.hpp"
 
-#include "base/white_space.hpp"
 #include "base/try.hpp"
+#include "base/white_space.hpp"
 
 namespace folionix::js::formcalc {
 

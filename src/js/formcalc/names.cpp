@@ -60,8 +60,8 @@ Result<NodeSet> index_base_nodes(Interp& interp, const Expr& base) {
                 }
                 continue;
             }
-            FOLIONIX_TRY_VOID(
-                append_unique_nodes(interp, set, seen, form.children_named(*node->parent, node->name)));
+            FOLIONIX_TRY_VOID(append_unique_nodes(interp, set, seen,
+                                                  form.children_named(*node->parent, node->name)));
         }
         return set;
     }
@@ -69,9 +69,9 @@ Result<NodeSet> index_base_nodes(Interp& interp, const Expr& base) {
         const Value object = FOLIONIX_TRY(eval_expr(interp, *base.object));
         for (const std::size_t index : value_nodes(object)) {
             FOLIONIX_TRY_VOID(append_unique_nodes(interp, set, seen,
-                                        base.kind == Expr::Kind::Member
-                                            ? form.children_named(index, base.text)
-                                            : form.find_descendants(index, base.text)));
+                                                  base.kind == Expr::Kind::Member
+                                                      ? form.children_named(index, base.text)
+                                                      : form.find_descendants(index, base.text)));
         }
         if (base.kind == Expr::Kind::Member && set.empty()) {
             return value_nodes(FOLIONIX_TRY(get_member(interp, object, base.text)));
@@ -146,9 +146,9 @@ Result<Value> eval_index(Interp& interp, const Expr& base, const IndexSelector& 
                 return Value::null();
             }
             const double whole = std::trunc(number);
-            const std::uint64_t position =
-                whole >= 18446744073709551615.0 ? std::numeric_limits<std::uint64_t>::max()
-                                                : static_cast<std::uint64_t>(whole);
+            const std::uint64_t position = whole >= 18446744073709551615.0
+                                               ? std::numeric_limits<std::uint64_t>::max()
+                                               : static_cast<std::uint64_t>(whole);
             return position < set.size() ? Value::of_node(set[position]) : Value::null();
         }
         case IndexSelector::Kind::Relative: {
@@ -168,7 +168,8 @@ Result<Value> eval_descendants(Interp& interp, const Expr& object, std::string_v
     NodeSet set;
     SeenNodes seen;
     for (const std::size_t index : value_nodes(base)) {
-        FOLIONIX_TRY_VOID(append_unique_nodes(interp, set, seen, interp.form.find_descendants(index, name)));
+        FOLIONIX_TRY_VOID(
+            append_unique_nodes(interp, set, seen, interp.form.find_descendants(index, name)));
     }
     return nodes_value(interp.form, set, false);
 }
