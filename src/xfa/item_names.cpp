@@ -19,7 +19,7 @@ std::vector<std::uint64_t> sibling_indexes(const std::vector<TemplateItem>& item
     return out;
 }
 
-std::string choice_save_value(const Field& field, std::string_view text) {
+std::string choice_export_value(const Field& field, std::string_view text) {
     if (field.save_items.empty()) return std::string(text);
     for (const std::string& save : field.save_items)
         if (save == text) return std::string(text);
@@ -38,7 +38,7 @@ std::string choice_value(const Field& field, std::string_view text) {
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         line = base::trim_white_space(line);
         if (line.empty()) continue;
-        std::string value = choice_save_value(field, line);
+        std::string value = choice_export_value(field, line);
         if (!field.multi_select) return value;
         if (std::find(chosen.begin(), chosen.end(), value) != chosen.end()) continue;
         chosen.push_back(std::move(value));

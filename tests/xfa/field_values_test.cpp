@@ -31,10 +31,10 @@ TEST(XfaFieldValues, ChoiceValuesBecomeSaveTexts) {
 
     field.items = {"A", "B"};
     field.save_items = {"B", "C"};
-    EXPECT_EQ(choice_save_value(field, "B"), "B");
-    EXPECT_EQ(choice_save_value(field, "A"), "B");
+    EXPECT_EQ(choice_export_value(field, "B"), "B");
+    EXPECT_EQ(choice_export_value(field, "A"), "B");
     field.save_items.clear();
-    EXPECT_EQ(choice_save_value(field, "A"), "A");
+    EXPECT_EQ(choice_export_value(field, "A"), "A");
 }
 
 TEST(XfaFieldValues, UniqueNames) {
