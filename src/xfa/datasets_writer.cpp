@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "cos/object.hpp"
 #include "cos/text_string.hpp"
 #include "xfa/datasets_update.hpp"
@@ -70,6 +72,11 @@ std::optional<std::size_t> xfa_array_datasets_position(const cos::Array& array) 
     for (std::size_t i = 0; i + 1 < array.size(); i += 2)
         if (is_named(array[i], "datasets")) return i;
     return std::nullopt;
+}
+
+bool xfa_array_has_postamble(const cos::Array& array) {
+    return std::ranges::any_of(array,
+                               [](const cos::Object& item) { return is_named(item, "postamble"); });
 }
 
 std::optional<std::string> apply_updates(std::string_view text, bool whole_xdp,
@@ -149,10 +156,8 @@ std::expected<DatasetsReport, cos::Error> write_datasets(cos::Document& document
                 cos::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
             report.datasets_id = id;
             std::size_t insert = array.size();
-            for (std::size_t i = 0; i < array.size(); ++i)
-                if (is_named(array[i], "postamble")) {
-                    insert = i;
-                    break;
+            if (xfa_array_has_postamble(array))
+                for (insert = 0; !is_named(array[insert], "postamble"); ++insert) {
                 }
             array.insert(array.begin() + static_cast<std::ptrdiff_t>(insert), cos::Object(id));
             array.insert(array.begin() + static_cast<std::ptrdiff_t>(insert),

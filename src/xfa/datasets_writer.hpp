@@ -38,5 +38,7 @@ bool check_datasets_text(std::string_view text, bool whole_xdp, std::vector<std:
 
 // The first datasets name at an even position that has a packet after it.
 std::optional<std::size_t> xfa_array_datasets_position(const cos::Array& array);
+// Whether some element names the postamble packet (a new packet goes right before it).
+bool xfa_array_has_postamble(const cos::Array& array);
 
 }  // namespace folionix::xfa

@@ -21,6 +21,8 @@ std::vector<std::uint64_t> sibling_indexes(const std::vector<TemplateItem>& item
 
 std::string choice_export_value(const Field& field, std::string_view text) {
     if (field.save_items.empty()) return std::string(text);
+    for (const std::string& save : field.save_items)
+        if (save == text) return std::string(text);
     for (std::size_t i = 0; i < field.items.size() && i < field.save_items.size(); ++i)
         if (field.items[i] == text) return field.save_items[i];
     return std::string(text);

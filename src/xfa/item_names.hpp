@@ -15,8 +15,9 @@ namespace folionix::xfa {
 // whatever their kind; unnamed items have 0.
 std::vector<std::uint64_t> sibling_indexes(const std::vector<TemplateItem>& items);
 
-// The save text of a choice list's display text (the text itself when the list saves its
-// display texts or does not offer it).
+// The save text of a choice list's value: a text that already is a save text stays as it is
+// (data usually holds save texts, and a save text may equal another item's display text);
+// a display text becomes the save text at its position; anything else stays as it is.
 std::string choice_export_value(const Field& field, std::string_view text);
 
 // A value in export form: a choice list keeps its first non-blank line (several distinct

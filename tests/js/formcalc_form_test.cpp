@@ -214,5 +214,38 @@ TEST_F(FormCalcForm, ListAssignmentsAreCharged) {
     EXPECT_GE(interp.steps, 300u);
 }
 
+// The node lists that name lookups build: each node once, bounded, one step per lookup, and only
+// live nodes when they become values.
+TEST_F(FormCalcForm, NodeListsStayUniqueAndLive) {
+    Interp interp(form);
+    NodeSet set;
+    SeenNodes seen{7};
+    ASSERT_TRUE(append_unique_nodes(interp, set, seen, {2, 5, 2, 7}));
+    EXPECT_EQ(set, (NodeSet{2, 5}));
+    ASSERT_TRUE(append_unique_nodes(interp, set, seen, {}));
+    EXPECT_EQ(set.size(), 2u);
+    EXPECT_EQ(interp.steps, 2u);
+
+    NodeSet full(kMaxListLength);
+    SeenNodes all;
+    for (std::size_t i = 0; i < kMaxListLength; ++i) all.insert(full[i] = i);
+    EXPECT_TRUE(append_unique_nodes(interp, full, all, {0, 1}));
+    const auto over = append_unique_nodes(interp, full, all, {1, kMaxListLength});
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().to_string(), "a list is too long");
+
+    form.remove_instance(1, "Item", 0);
+    EXPECT_TRUE(node_values({2, 999}, form).empty());
+    const auto twice = node_values({5, 5}, form);
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(twice[0].node, 5u);
+    EXPECT_EQ(twice[1].node, 5u);
+
+    EXPECT_EQ(split_comma_list(" a , ,b ,"), (std::vector<std::string>{"a", "b"}));
+    for (const char* empty : {"", ",", "  "}) {
+        EXPECT_TRUE(split_comma_list(empty).empty()) << empty;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::js::formcalc

@@ -11,6 +11,7 @@
 #include "support/qpdf_check.hpp"
 #include "support/temp_path.hpp"
 #include "xfa/data_binding.hpp"
+#include "xfa/datasets_writer.hpp"
 #include "xfa/data_exchange.hpp"
 #include "xfa/packets.hpp"
 #include "xfa/text_encoding.hpp"
@@ -48,6 +49,19 @@ std::string xmllint(const std::string& args) {
 
 // Filling the static form's empty list box writes its data node and nothing else: the
 // packet stays well-formed, reads back with another parser and keeps every other byte.
+TEST(XfaDataWrite, PacketNamesOfTheXfaArray) {
+    const auto name = [](const char* text) { return cos::Object(cos::text_string(text)); };
+    const cos::Object stream(cos::ObjectId{5, 0});
+    const cos::Array with_postamble{name("template"), stream, name("postamble"), stream};
+    const cos::Array trailing_datasets{name("template"), stream, name("datasets")};
+    EXPECT_TRUE(xfa_array_has_postamble(with_postamble));
+    EXPECT_FALSE(xfa_array_has_postamble(trailing_datasets));
+    EXPECT_EQ(xfa_array_datasets_position(trailing_datasets), std::nullopt);
+    EXPECT_EQ(xfa_array_datasets_position(cos::Array{stream, name("datasets"), name("datasets"),
+                                                     stream}),
+              2u);
+}
+
 TEST(XfaDataWrite, StaticFormValueFillsItsEmptyDataNode) {
     FOLIONIX_REQUIRE_CORPUS();
     cos::Document doc = open_corpus("forms/xfa-static-with-acroform.pdf");

@@ -5,6 +5,7 @@
 
 #include "cos/text_string.hpp"
 #include "xfa/inherited_style.hpp"
+#include "xfa/item_names.hpp"
 
 namespace folionix::xfa {
 namespace {
@@ -15,6 +16,25 @@ TEST(XfaFieldValues, ValueObjects) {
               cos::Object(cos::Array{cos::text_string("a"), cos::text_string("b")}));
     EXPECT_EQ(field_value_object(true, "a\r\n"), cos::Object(cos::text_string("a")));
     EXPECT_EQ(field_value_object(true, ""), cos::Object(cos::Array{}));
+}
+
+// Data holds save texts; a save text that is also another item's display text must stay as it
+// is rather than be mapped a second time.
+TEST(XfaFieldValues, ChoiceValuesBecomeSaveTexts) {
+    Field field;
+    field.ui = UiKind::ChoiceList;
+    field.items = {"Yes", "No"};
+    field.save_items = {"Y", "N"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"Yes", "Y"}, {"N", "N"}, {"Maybe", "Maybe"}, {"  No \n", "N"}};
+    for (const auto& [text, saved] : cases) EXPECT_EQ(choice_value(field, text), saved) << text;
+
+    field.items = {"A", "B"};
+    field.save_items = {"B", "C"};
+    EXPECT_EQ(choice_export_value(field, "B"), "B");
+    EXPECT_EQ(choice_export_value(field, "A"), "B");
+    field.save_items.clear();
+    EXPECT_EQ(choice_export_value(field, "A"), "A");
 }
 
 TEST(XfaFieldValues, UniqueNames) {

@@ -288,6 +288,12 @@ TEST(XfaLayout, ClickScriptsAndDatePictures) {
         script.text = text;
         EXPECT_EQ(click_action({script}), expected) << text;
     }
+    EXPECT_EQ(find_launch_url("x; app.launchURL(u) launchURL("),
+              (std::pair<std::size_t, std::size_t>{7, 17}));
+    EXPECT_EQ(find_launch_url("app.launchurl('a')"), std::nullopt);
+    EXPECT_EQ(find_quote("é(\"a'"), 3u);  // a byte offset, after the two bytes of é
+    EXPECT_EQ(find_quote("none"), std::nullopt);
+
     Script other;
     other.activity = "enter";
     other.text = "xfa.host.print()";

@@ -67,7 +67,7 @@ Value record(Interp& interp, Effect::Kind kind, std::string text = {}) {
 Result<Value> resolve_from(Interp& interp, std::size_t start, std::span<const ExprPtr> args,
                            bool always_list) {
     const std::string som = FOLIONIX_TRY(arg_text(interp, args, 0));
-    return nodes_value(interp.form.resolve_som(start, som), always_list);
+    return nodes_value(interp.form, interp.form.resolve_som(start, som), always_list);
 }
 
 // The node methods that xfa shares, searching from the given node.

@@ -7,13 +7,11 @@
 
 #include "js/formcalc/error.hpp"
 #include "js/formcalc/interp.hpp"
+#include "js/formcalc/lists.hpp"
 
 namespace folionix::js::formcalc {
 
 // The evaluator's operations, shared by its files and by the built-in functions.
-
-using NodeSet = std::vector<std::size_t>;
-using SeenNodes = std::unordered_set<std::size_t>;
 
 // Expressions evaluate to raw values: node references stay references.
 Result<Value> eval_expr(Interp& interp, const Expr& expr);
@@ -35,14 +33,12 @@ Result<Value> eval_index(Interp& interp, const Expr& base, const IndexSelector& 
 Result<Value> eval_descendants(Interp& interp, const Expr& object, std::string_view name);
 // The node indices a value holds, each once, in order.
 NodeSet value_nodes(const Value& value);
-// Appends the indices not yet seen; at most kMaxListLength, then one step.
-Result<void> add_nodes(Interp& interp, NodeSet& set, SeenNodes& seen, const NodeSet& batch);
 
 // Members.
 Result<Value> get_member(Interp& interp, Value base, std::string_view name);
 Result<void> push_result(Interp& interp, std::vector<Value>& list, SeenNodes& seen, Value value);
-// No index: Null, one: that Node, several: a List (always a List when asked).
-Value nodes_value(const NodeSet& nodes, bool always_list);
+// No index: Null, one: that Node, several: a List of the live nodes (always a List when asked).
+Value nodes_value(const FormAccess& form, const NodeSet& nodes, bool always_list);
 // Node indices of a value, nested lists included, duplicates kept.
 NodeSet node_indices(const Value& value);
 

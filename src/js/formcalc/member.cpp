@@ -130,13 +130,13 @@ Value node_member(const FormAccess& form, std::size_t index, std::string_view na
                 children.push_back(child);
             }
         }
-        return nodes_value(children, true);
+        return nodes_value(form, children, true);
     }
     if (name == "all") {
         if (!node->parent) {
             return Value::of_node(index);
         }
-        return nodes_value(form.children_named(*node->parent, node->name), true);
+        return nodes_value(form, form.children_named(*node->parent, node->name), true);
     }
     if (name == "instanceManager") {
         return node->parent ? Value::of_instance_manager(node->name, *node->parent)
@@ -152,7 +152,7 @@ Value node_member(const FormAccess& form, std::size_t index, std::string_view na
         }
         return Value::of_instance_manager(std::string(rest), index);
     }
-    return nodes_value(form.children_named(index, name), false);
+    return nodes_value(form, form.children_named(index, name), false);
 }
 
 }  // namespace
@@ -214,19 +214,14 @@ Result<void> push_result(Interp& interp, std::vector<Value>& list, SeenNodes& se
     return charge(interp, 1);
 }
 
-Value nodes_value(const NodeSet& nodes, bool always_list) {
+Value nodes_value(const FormAccess& form, const NodeSet& nodes, bool always_list) {
     if (!always_list && nodes.empty()) {
         return Value::null();
     }
     if (!always_list && nodes.size() == 1) {
         return Value::of_node(nodes.front());
     }
-    std::vector<Value> list;
-    list.reserve(nodes.size());
-    for (const std::size_t index : nodes) {
-        list.push_back(Value::of_node(index));
-    }
-    return Value::of_list(std::move(list));
+    return Value::of_list(node_values(nodes, form));
 }
 
 NodeSet node_indices(const Value& value) {

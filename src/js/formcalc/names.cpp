@@ -60,18 +60,18 @@ Result<NodeSet> index_base_nodes(Interp& interp, const Expr& base) {
                 }
                 continue;
             }
-            FOLIONIX_TRY_VOID(
-                add_nodes(interp, set, seen, form.children_named(*node->parent, node->name)));
+            FOLIONIX_TRY_VOID(append_unique_nodes(interp, set, seen,
+                                                  form.children_named(*node->parent, node->name)));
         }
         return set;
     }
     if (base.kind == Expr::Kind::Member || base.kind == Expr::Kind::Descendants) {
         const Value object = FOLIONIX_TRY(eval_expr(interp, *base.object));
         for (const std::size_t index : value_nodes(object)) {
-            FOLIONIX_TRY_VOID(add_nodes(interp, set, seen,
-                                        base.kind == Expr::Kind::Member
-                                            ? form.children_named(index, base.text)
-                                            : form.find_descendants(index, base.text)));
+            FOLIONIX_TRY_VOID(append_unique_nodes(interp, set, seen,
+                                                  base.kind == Expr::Kind::Member
+                                                      ? form.children_named(index, base.text)
+                                                      : form.find_descendants(index, base.text)));
         }
         if (base.kind == Expr::Kind::Member && set.empty()) {
             return value_nodes(FOLIONIX_TRY(get_member(interp, object, base.text)));
@@ -131,14 +131,14 @@ Result<Value> resolve_name(Interp& interp, std::string_view name) {
     if (matches.empty()) {
         return fail(fmt::format("unknown name {}", name));
     }
-    return nodes_value(matches, false);
+    return nodes_value(form, matches, false);
 }
 
 Result<Value> eval_index(Interp& interp, const Expr& base, const IndexSelector& index) {
     const NodeSet set = FOLIONIX_TRY(index_base_nodes(interp, base));
     switch (index.kind) {
         case IndexSelector::Kind::All:
-            return nodes_value(set, true);
+            return nodes_value(interp.form, set, true);
         case IndexSelector::Kind::Value: {
             const Value at = FOLIONIX_TRY(eval_expr(interp, *index.value));
             const double number = to_number(interp.form, at);
@@ -146,9 +146,9 @@ Result<Value> eval_index(Interp& interp, const Expr& base, const IndexSelector& 
                 return Value::null();
             }
             const double whole = std::trunc(number);
-            const std::uint64_t position =
-                whole >= 18446744073709551615.0 ? std::numeric_limits<std::uint64_t>::max()
-                                                : static_cast<std::uint64_t>(whole);
+            const std::uint64_t position = whole >= 18446744073709551615.0
+                                               ? std::numeric_limits<std::uint64_t>::max()
+                                               : static_cast<std::uint64_t>(whole);
             return position < set.size() ? Value::of_node(set[position]) : Value::null();
         }
         case IndexSelector::Kind::Relative: {
@@ -168,9 +168,10 @@ Result<Value> eval_descendants(Interp& interp, const Expr& object, std::string_v
     NodeSet set;
     SeenNodes seen;
     for (const std::size_t index : value_nodes(base)) {
-        FOLIONIX_TRY_VOID(add_nodes(interp, set, seen, interp.form.find_descendants(index, name)));
+        FOLIONIX_TRY_VOID(
+            append_unique_nodes(interp, set, seen, interp.form.find_descendants(index, name)));
     }
-    return nodes_value(set, false);
+    return nodes_value(interp.form, set, false);
 }
 
 NodeSet value_nodes(const Value& value) {
@@ -182,19 +183,6 @@ NodeSet value_nodes(const Value& value) {
         }
     }
     return set;
-}
-
-Result<void> add_nodes(Interp& interp, NodeSet& set, SeenNodes& seen, const NodeSet& batch) {
-    for (const std::size_t index : batch) {
-        if (!seen.insert(index).second) {
-            continue;
-        }
-        if (set.size() >= kMaxListLength) {
-            return fail("a list is too long");
-        }
-        set.push_back(index);
-    }
-    return charge(interp, 1);
 }
 
 }  // namespace folionix::js::formcalc

@@ -45,16 +45,34 @@ ClickAction click_action(const std::vector<Script>& events) {
         return {ClickAction::Kind::Print, {}};
     if (has("SaveAs") || has("execMenuItem(\"Save\")"))
         return {ClickAction::Kind::Save, {}};
-    if (const auto launch = s.find("launchURL("); launch != std::string::npos) {
-        const auto quote = s.find_first_of("'\"", launch + 10);
-        if (quote == std::string::npos)
+    if (const auto launch = find_launch_url(s)) {
+        const auto after = find_quote(std::string_view(s).substr(launch->second));
+        if (!after)
             return {};
+        const std::size_t quote = launch->second + *after;
         const auto close = s.find(s[quote], quote + 1);
         if (close == std::string::npos)
             return {};
         return {ClickAction::Kind::OpenUrl, s.substr(quote + 1, close - quote - 1)};
     }
     return script;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> find_launch_url(std::string_view text) {
+    constexpr std::string_view kCall = "launchURL(";
+    const std::size_t at = text.find(kCall);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return std::pair{at, at + kCall.size()};
+}
+
+// Both marks are ASCII and no byte of a multi-byte UTF-8 sequence is, so a byte search finds
+// the same first character a walk by characters would.
+std::optional<std::size_t> find_quote(std::string_view text) {
+    const std::size_t at = text.find_first_of("'\"");
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return at;
 }
 
 std::string check_on_value(const Field& field, std::string_view fallback) {
