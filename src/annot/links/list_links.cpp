@@ -65,7 +65,9 @@ std::optional<DestinationFit> read_fit(const cos::Document& document, const cos:
     const cos::SharedObject value = document.resolve(destination);
     const cos::Array* items = value->as_array();
     if (items == nullptr || items->size() < 2) return std::nullopt;
-    const auto kind = document.resolve((*items)[1])->as_name();
+    // The name is a view into the resolved object: keep the object while the name is read.
+    const cos::SharedObject kind_object = document.resolve((*items)[1]);
+    const auto kind = kind_object->as_name();
     if (!kind) return std::nullopt;
     DestinationFit fit{std::string(*kind), {}};
     for (std::size_t i = 2; i < items->size() && fit.numbers.size() < kMaxFitNumbers; ++i) {
