@@ -246,7 +246,7 @@ TEST(CommentDefaults, AttachmentCommentsTakeTheAttachToolsStyle) {
     app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Comment, 17, 0};
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
         std::vector<std::uint8_t>{'h', 'i'});
-    ASSERT_TRUE(comments::add_attachment_comment(app, 0, {72, 700}, "notes.txt", bytes));
+    ASSERT_TRUE(comments::add_attachment_comment(app, 0, {72, 700}, "notes.txt", bytes, WaitCard{}));
     const auto listed = annot::list_comments(*app.engine.find(id)->document);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].subtype, "FileAttachment");

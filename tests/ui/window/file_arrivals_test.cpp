@@ -163,7 +163,11 @@ TEST(FileArrivals, AnAttachmentIsReadOffTheWindowsThread) {
     ArrivalFolder folder;
     App app;
     folder.install(app);
-    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)>) {};
+    // The window runs long work behind its card (attaching reads and embeds the file so).
+    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)> work) {
+        WaitProgress progress;
+        work(progress);
+    };
     ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
     const fs::path note = folder.write("notes.bin", std::vector<std::uint8_t>(300000, 'n'));
     ASSERT_TRUE(files::attach_file(app, 0, 40, 700, note));

@@ -53,14 +53,15 @@ void set_tool_style_from(AppCore& app, std::uint64_t page, std::uint64_t index,
 }
 
 bool add_attachment_comment(AppCore& app, std::uint64_t page, engine::Point at,
-                            std::string file_name, engine::SharedBytes bytes) {
+                            std::string file_name, engine::SharedBytes bytes,
+                            const WaitCard& card) {
     // One comment per pick: afterwards the view goes back to selecting unless tools are kept.
     app.command_state.tool_used = true;
     engine::EditOp edit = canvas::tool_comment_edit(
         app.settings.comment_styles, settings::CommentToolKind::Attach, app.settings.author,
         engine::comment_tool::FileAttachment{at, std::move(file_name), std::move(bytes), 0}, page,
         {});
-    const bool applied = editing::apply_edit(app, std::move(edit));
+    const bool applied = editing::apply_long_edit(app, std::move(edit), card);
     if (!applied) app.command_state.tool_used = false;
     return applied;
 }

@@ -8,6 +8,7 @@
 
 namespace folionix::ui {
 struct AppCore;
+struct WaitCard;
 }
 
 // A comment's look as the default of its tool, and new attachment comments in the attachment
@@ -25,7 +26,9 @@ void set_tool_style_from(AppCore& app, std::uint64_t page, std::uint64_t index,
 
 // A file-attachment comment at the page point, drawn in the attachment tool's saved style, as
 // one edit; the tool counts as used once. False when the edit failed (the edit path said why).
+// Embedding a large file takes seconds: the window waits for it behind `card`, answering.
 bool add_attachment_comment(AppCore& app, std::uint64_t page, engine::Point at,
-                            std::string file_name, engine::SharedBytes bytes);
+                            std::string file_name, engine::SharedBytes bytes,
+                            const WaitCard& card);
 
 }  // namespace folionix::ui::comments

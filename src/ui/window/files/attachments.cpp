@@ -1,5 +1,6 @@
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "create/input_kind.hpp"
 #include "jobs/file_continuations.hpp"
 #include "jobs/channel.hpp"
@@ -8,6 +9,7 @@
 #include "render/attachment_extraction.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/files/file_names.hpp"
+#include "ui/wait/wait_work.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
@@ -157,8 +159,16 @@ bool attach_file(AppCore& app, std::uint64_t page, double x, double y,
                  const std::filesystem::path& path) {
     const std::filesystem::path last = path.filename();
     const std::string name = last.empty() ? path.string() : last.string();
+    // A file of hundreds of megabytes takes seconds to read and to embed: the window waits for
+    // both behind a card, answering meanwhile, instead of freezing inside one frame.
+    WaitCard card;
+    card.job = "attach";
+    card.title = i18n::fill_placeholders(i18n::tr("Attaching {name}"), {{"name", name}});
     // Only regular files, and a bounded size: a FIFO or a device would never end.
-    auto read = jobs::read_whole_file(path, kMaxAttachedFileBytes);
+    std::expected<cos::Bytes, platform::Error> read;
+    app.wait_for_work(card, [&](WaitProgress&) {
+        read = jobs::read_whole_file(path, kMaxAttachedFileBytes);
+    });
     if (!read) {
         app.set_status_with("Couldn't read {name}: {e}",
                             AttachPairs{{"name", name}, {"e", read.error().to_string()}});
@@ -166,7 +176,7 @@ bool attach_file(AppCore& app, std::uint64_t page, double x, double y,
     }
     return comments::add_attachment_comment(
         app, page, engine::Point{x, y}, name,
-        std::make_shared<const std::vector<std::uint8_t>>(std::move(*read)));
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(*read)), card);
 }
 
 void pick_file_to_attach(AppCore& app, std::uint64_t page, double x, double y) {
