@@ -200,6 +200,17 @@ Tagging<void> link_new_structure_root(cos::Document& document, cos::ObjectId roo
     });
 }
 
+// A ParentTreeNextKey left below the keys just added would hand the next writer a key that is
+// already taken; one above them may hold keys reserved elsewhere and stays.
+Tagging<void> raise_next_key(cos::Document& document, cos::ObjectId root, std::int64_t past_last) {
+    const cos::Dictionary* dict = dict_of(*document.get_object(root.number));
+    if (dict == nullptr || !dict->contains_key("ParentTreeNextKey")) return {};
+    const std::optional<std::int64_t> stated = dict->get_integer("ParentTreeNextKey");
+    if (stated && *stated >= past_last) return {};
+    return change_dictionary(document, root,
+                             [&](cos::Dictionary& d) { d.set("ParentTreeNextKey", past_last); });
+}
+
 Tagging<void> write_catalog_mark_info(cos::Document& document, cos::ObjectId catalog,
                                       cos::Dictionary mark_info, bool created, cos::ObjectId root) {
     return change_dictionary(document, catalog, [&](cos::Dictionary& dict) {
@@ -261,6 +272,15 @@ std::expected<std::uint64_t, std::string> tag_form_fields(cos::Document& documen
         return std::unexpected(done.error());
     if (auto done = write_parent_tree_nums(document, structure.parent_tree, std::move(pairs)); !done)
         return std::unexpected(done.error());
+    if (!structure.created) {
+        // The last key given is next_key + widgets - 1, which the loop above kept in range.
+        const std::int64_t past_last =
+            structure.next_key + static_cast<std::int64_t>(widgets.size() - 1);
+        if (past_last < std::numeric_limits<std::int64_t>::max()) {
+            if (auto done = raise_next_key(document, structure.root, past_last + 1); !done)
+                return std::unexpected(done.error());
+        }
+    }
     if (structure.created) {
         if (auto done = link_new_structure_root(document, structure.root, structure.document_element,
                                                 structure.parent_tree);
