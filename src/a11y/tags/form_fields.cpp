@@ -237,7 +237,7 @@ std::expected<std::uint64_t, std::string> tag_form_fields(cos::Document& documen
     cos::Dictionary mark_info;
     if (const cos::Object* value = catalog->get("MarkInfo")) {
         const cos::SharedObject resolved = document.resolve(*value);
-        if (const cos::Dictionary* dict = dict_of(*resolved)) mark_info = *dict;
+        if (const cos::Dictionary* dict = dict_of(*resolved)) mark_info = clone_dict_entries(*dict);
     }
 
     const std::vector<FormWidget> widgets = untagged_widgets(document);
