@@ -120,9 +120,14 @@ private:
             if (std::optional<Matrix> m = content::operands_matrix(args)) {
                 ctms_.back() = Matrix::concat(*m, ctm());
             }
-        } else if (o == "m" || o == "l" || (o == "c" && args.size() >= 6) || o == "v" || o == "y") {
+        } else if (o == "c") {
+            // A curve gives its end point, the last two of six numbers; control points stay out.
+            if (content::matrix_from_operands(args)) {
+                points_.push_back(ctm().transform_point({*number_at(args, 2), *number_at(args, 1)}));
+            }
+        } else if (o == "m" || o == "l" || o == "v" || o == "y") {
             // The end point of a segment is its last two operands; curve control points are left out.
-            const std::size_t needed = o == "c" ? 6 : o == "v" || o == "y" ? 4 : 2;
+            const std::size_t needed = o == "v" || o == "y" ? 4 : 2;
             bool numbers = args.size() >= needed;
             for (std::size_t i = 1; numbers && i <= needed; ++i) numbers = number_at(args, i).has_value();
             if (numbers) {

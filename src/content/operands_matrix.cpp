@@ -19,4 +19,11 @@ std::optional<geom::Matrix> operands_matrix(std::span<const cos::Object> operand
     return geom::Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
+std::optional<geom::Matrix> matrix_from_operands(std::span<const cos::Object> operands) {
+    if (operands.size() < 6) {
+        return std::nullopt;
+    }
+    return operands_matrix(operands.last(6));
+}
+
 }  // namespace folionix::content

@@ -287,8 +287,11 @@ Result<std::uint64_t> merge_image_fragments(cos::Document& document, cos::Object
     const cos::Dictionary* page_dict = dictionary_of(*page_object);
     if (page_dict == nullptr || page_dict->get("Contents") == nullptr)
         return 0;
-    const cos::Bytes bytes = page_content_bytes(document, *page_dict->get("Contents"));
-    const content::ParsedContent parsed = content::parse(bytes);
+    // Content cut short by the page's decoding budget would lose its end when written back.
+    const PageContentBytes read = read_page_content(document, *page_dict->get("Contents"));
+    if (read.cut_short)
+        return 0;
+    const content::ParsedContent parsed = content::parse(read.bytes);
     if (parsed.skipped != 0)
         return 0;
     const std::vector<content::Operation>& operations = parsed.operations;

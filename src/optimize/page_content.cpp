@@ -4,36 +4,22 @@
 
 namespace folionix::optimize {
 
-namespace {
-
-std::optional<cos::Bytes> decoded(const cos::Object& value) {
-    const cos::Stream* stream = value.as_stream();
-    if (stream == nullptr)
-        return std::nullopt;
-    auto bytes = stream->decode(CONTENT_DECODE_LIMIT);
-    if (!bytes)
-        return cos::Bytes{};
-    return std::move(*bytes);
-}
-
-}  // namespace
-
-cos::Bytes page_content_bytes(const cos::Document& document, const cos::Object& contents) {
+PageContentBytes read_page_content(const cos::Document& document, const cos::Object& contents,
+                                   std::uint64_t budget) {
+    PageContentBytes out;
     const cos::Object resolved = resolve_owned(document, contents);
-    if (resolved.as_stream() != nullptr)
-        return decoded(resolved).value_or(cos::Bytes{});
-    cos::Bytes out;
-    const cos::Array* array = resolved.as_array();
-    if (array == nullptr)
-        return out;
-    for (const cos::Object& element : *array) {
-        auto bytes = decoded(resolve_owned(document, element));
-        if (!bytes)
-            continue;
-        out.insert(out.end(), bytes->begin(), bytes->end());
-        out.push_back('\n');
+    if (const cos::Stream* stream = resolved.as_stream()) {
+        out.bytes = a11y::decode_within(*stream, budget, out.cut_short);
+    } else if (const cos::Array* array = resolved.as_array()) {
+        a11y::ContentBytes reader(document, *array, budget);
+        out.bytes = reader.collect();
+        out.cut_short = reader.exhausted();
     }
     return out;
+}
+
+cos::Bytes page_content_bytes(const cos::Document& document, const cos::Object& contents) {
+    return read_page_content(document, contents).bytes;
 }
 
 std::optional<cos::Dictionary> page_resources(const cos::Document& document, cos::ObjectId page) {

@@ -204,11 +204,21 @@ TEST(FormFieldTagging, AnExistingTreeTakesTheKeysPastItsOwn) {
         const cos::Array& kids = *top.get("K")->as_array();
         ASSERT_EQ(kids.size(), 3u);
         EXPECT_EQ(kids[0].as_reference(), (cos::ObjectId{24, 0}));
-        EXPECT_EQ(dict(f.doc, cos::ObjectId{20, 0}).get_integer("ParentTreeNextKey"), 1);
+        // A stated next key below the new keys is raised past them.
+        EXPECT_EQ(dict(f.doc, cos::ObjectId{20, 0}).get_integer("ParentTreeNextKey"),
+                  c.first_key + 2);
         EXPECT_EQ(object(f.doc, 23), pdf("[0 21 0 R 1 21 0 R]"));
         EXPECT_EQ(dict(f.doc, cos::ObjectId{2, 0}).get_reference("StructTreeRoot"),
                   (cos::ObjectId{20, 0}));
     }
+}
+
+TEST(FormFieldTagging, ANextKeyAboveTheNewKeysStays) {
+    Fixture f = form_with_tree("[0 21 0 R]");
+    f.put(20, "<< /Type /StructTreeRoot /K 21 0 R /ParentTree 22 0 R /ParentTreeNextKey 9 >>");
+    ASSERT_TRUE(tags::tag_form_fields(f.doc));
+    EXPECT_EQ(dict(f.doc, cos::ObjectId{11, 0}).get_integer("StructParent"), 2);
+    EXPECT_EQ(dict(f.doc, cos::ObjectId{20, 0}).get_integer("ParentTreeNextKey"), 9);
 }
 
 }  // namespace

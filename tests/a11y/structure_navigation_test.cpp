@@ -2,6 +2,7 @@
 // inherits from its ancestors.
 #include <gtest/gtest.h>
 
+#include "a11y/structure_store.hpp"
 #include "a11y/tree/structure_navigation.hpp"
 
 namespace folionix::a11y {
@@ -78,6 +79,19 @@ TEST(StructureNavigation, PagesComeFromTheNearestAncestorWithinTheClimbLimit) {
     EXPECT_EQ(*orphan, std::nullopt);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none.begin()->second, std::nullopt);
+}
+
+// New objects take the next free number; one stored at or above the next-number hint moves the
+// hint past it, one stored below leaves it.
+TEST(StructureStore, NewObjectsStayClearOfThoseStoredByNumber) {
+    cos::Document document = cos::Document::new_document();
+    const std::uint32_t first = add_dictionary(document, {{"S", cos::Object::name("P")}});
+    EXPECT_EQ(document.get_object(first)->as_dict()->get_name("S"), "P");
+    set_object(document, first + 10, 0, cos::Object(std::int64_t{5}));
+    EXPECT_EQ(add_object(document, cos::Null{}), first + 11);
+    set_dictionary(document, first + 5, 0, {});
+    EXPECT_EQ(add_object(document, cos::Null{}), first + 12);
+    EXPECT_EQ(document.generation_of(first + 5), 0);
 }
 
 }  // namespace

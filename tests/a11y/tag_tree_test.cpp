@@ -34,7 +34,8 @@ TEST(TagTree, ListsStoredElementsInDocumentOrderWithTheirShape) {
     f.put(11,
           "<< /S /Sect /Pg 3 0 R /K [<< /S /Span /K 13 0 R >> 14 0 R] /T 20 0 R "
           "/Lang /en >>");
-    f.put(13, "<< /S /Head /K [0 1] /Alt () >>");
+    // An array inside K is read like K itself.
+    f.put(13, "<< /S /Head /K [[0] 1] /Alt () >>");
     f.put(14, "<< /S (P) /K 15 0 R >>");
     f.put(15, "<< /S /P /ActualText (Total) >>");
     f.put(16, "<< /S /Figure /Pg 99 0 R /K << /Type /MCR /Pg 3 0 R /MCID 1.0 >> >>");

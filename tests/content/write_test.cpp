@@ -95,5 +95,17 @@ TEST(OperandsMatrix, SixNumbersOnly) {
     EXPECT_FALSE(operands_matrix(std::vector<cos::Object>{1, 2, cos::Object::name("x"), 4, 5, 6}));
 }
 
+// cm and Tm as interpreters read them: the last six operands count, those in front do not.
+TEST(MatrixFromOperands, LastSixNumbers) {
+    const auto x = cos::Object::name("x");
+    EXPECT_EQ(matrix_from_operands(std::vector<cos::Object>{7, 1, 0, 0, 1, 5, 6}),
+              (geom::Matrix{1, 0, 0, 1, 5, 6}));
+    EXPECT_EQ(matrix_from_operands(std::vector<cos::Object>{x, 1, 0.5, 0, 1, 5, 6.25}),
+              (geom::Matrix{1, 0.5, 0, 1, 5, 6.25}));
+    EXPECT_FALSE(matrix_from_operands(std::vector<cos::Object>{1, 0, 0, 1, 5}));
+    EXPECT_FALSE(matrix_from_operands(std::vector<cos::Object>{1, 0, 0, 1, 5, x}));
+    EXPECT_FALSE(matrix_from_operands(std::vector<cos::Object>{}));
+}
+
 }  // namespace
 }  // namespace folionix::content

@@ -112,6 +112,24 @@ TEST(PageContent, ArraysOfStreamsEndEachWithANewline) {
     EXPECT_EQ(text(cos::Dictionary{}), "");
 }
 
+// Many references to one stream that inflates share one budget for the page, and content the
+// budget cut short says so.
+TEST(PageContent, APageDecodesWithinOneBudget) {
+    testing::Builder b;
+    const std::string forty(40, 'x');
+    const cos::ObjectId inflating =
+        b.add(cos::Stream::new_flate({}, cos::Bytes(forty.begin(), forty.end())));
+    const cos::Object contents = cos::Array{inflating, inflating, inflating};
+    const PageContentBytes whole = read_page_content(b.doc, contents);
+    EXPECT_FALSE(whole.cut_short);
+    EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.end()),
+              forty + "\n" + forty + "\n" + forty + "\n");
+    const PageContentBytes cut = read_page_content(b.doc, contents, 100);
+    EXPECT_TRUE(cut.cut_short);
+    EXPECT_EQ(std::string(cut.bytes.begin(), cut.bytes.end()), forty + "\n" + forty + "\n\n");
+    EXPECT_TRUE(read_page_content(b.doc, cos::Object(inflating), 39).cut_short);
+}
+
 TEST(PageContent, ResourcesComeFromTheNearestNodeThatHasThem) {
     testing::Builder b;
     const cos::ObjectId top = b.add(cos::Dictionary{{"Resources", cos::Dictionary{{"Font", 1}}}});

@@ -8,6 +8,7 @@
 #include "a11y/content_bytes.hpp"
 #include "a11y/marked_content.hpp"
 #include "a11y/structure.hpp"
+#include "a11y/structure_store.hpp"
 #include "a11y/tags/parent_tree_refs.hpp"
 #include "base/try.hpp"
 #include "content/parse.hpp"
@@ -142,7 +143,7 @@ std::expected<void, TagEditError> store_edited(cos::Document& document, cos::Obj
     if (dict == nullptr)
         return std::unexpected(TagEditError::cos(cos::Error::not_dictionary(id)));
     edit(*dict);
-    document.replace_object(id.number, id.generation, std::move(object));
+    set_object(document, id.number, id.generation, std::move(object));
     return {};
 }
 
@@ -216,8 +217,10 @@ std::expected<void, TagEditError> mark_content_as_artifact(cos::Document& docume
     if (found != mcids)
         return std::unexpected(TagEditError::of(Kind::ContentNotFound));
 
-    const cos::ObjectId stream = document.add_object(
-        cos::Stream::new_flate(cos::Dictionary{}, content::write_operations(parsed.operations)));
+    const cos::ObjectId stream{
+        add_object(document, cos::Stream::new_flate(cos::Dictionary{},
+                                                     content::write_operations(parsed.operations))),
+        0};
     FOLIONIX_TRY_VOID(
         store_edited(document, page->id, [&](cos::Dictionary& d) { d.set("Contents", stream); }));
     if (const std::optional<std::int64_t> key = struct_parents(page->dict)) {
@@ -320,9 +323,9 @@ std::expected<bool, AltError> make_figure_content_artifact(cos::Document& docume
             cos::Stream::new_flate(std::move(dict), content::write_operations(parsed.operations));
         const std::optional<cos::ObjectId> id = item.as_reference();
         if (id && !shared.contains(*id)) {
-            document.replace_object(id->number, id->generation, std::move(rewritten));
+            set_object(document, id->number, id->generation, std::move(rewritten));
         } else {
-            item = document.add_object(std::move(rewritten));
+            item = cos::ObjectId{add_object(document, std::move(rewritten)), 0};
         }
         any = true;
     }
@@ -334,7 +337,7 @@ std::expected<bool, AltError> make_figure_content_artifact(cos::Document& docume
         return std::unexpected(AltError::cos(cos::Error::not_dictionary(page.id)));
     dict->set("Contents",
               items.size() == 1 ? std::move(items.front()) : cos::Object(std::move(items)));
-    document.replace_object(page.id.number, page.id.generation, std::move(stored));
+    set_object(document, page.id.number, page.id.generation, std::move(stored));
     return true;
 }
 
@@ -377,7 +380,7 @@ std::expected<void, AltError> mark_figure_decorative(cos::Document& document,
     if (dict == nullptr)
         return std::unexpected(AltError::cos(cos::Error::not_dictionary(*parent)));
     dict->set("K", std::move(kids));
-    document.replace_object(parent->number, parent->generation, std::move(stored));
+    set_object(document, parent->number, parent->generation, std::move(stored));
     return {};
 }
 

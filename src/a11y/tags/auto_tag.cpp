@@ -271,8 +271,8 @@ std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& documen
     cos::Document copy = document.clone();
     const std::optional<cos::ObjectId> catalog_id = copy.root_id();
     if (!catalog_id) return std::unexpected(AutoTagError::of(Kind::NoCatalog));
-    const cos::ObjectId root = copy.add_object(cos::Null{});
-    const cos::ObjectId document_element = copy.add_object(cos::Null{});
+    const cos::ObjectId root{add_object(copy, cos::Null{}), 0};
+    const cos::ObjectId document_element{add_object(copy, cos::Null{}), 0};
     cos::Array document_kids;
     cos::Array nums;
     std::int64_t key = 0;
@@ -288,7 +288,7 @@ std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& documen
             cos::Object p = element(document_element, "P");
             p.as_dict()->set("Pg", page.id);
             p.as_dict()->set("K", static_cast<std::int64_t>(mcid));
-            const cos::ObjectId id = copy.add_object(std::move(p));
+            const cos::ObjectId id{add_dictionary(copy, std::move(*p.as_dict())), 0};
             page_elements.push_back(id);
             elements.push_back(id);
             opens[page.text_objects[mcid].first] = static_cast<std::int64_t>(mcid);
@@ -314,9 +314,10 @@ std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& documen
             rebuilt.push_back(std::move(page.operations[i]));
             if (closes.contains(i)) rebuilt.push_back(content::Operation::make("EMC", {}));
         }
-        const cos::ObjectId stream = copy.add_object(
-            cos::Stream::new_flate(cos::Dictionary{}, content::write_operations(rebuilt)));
-        cos::Object page_object = *copy.get_object(page.id.number);
+        const cos::ObjectId stream{
+            add_object(copy, cos::Stream::new_flate(cos::Dictionary{}, content::write_operations(rebuilt))),
+            0};
+        cos::Object page_object = clone_object(*copy.get_object(page.id.number));
         cos::Dictionary* page_dict = page_object.as_dict();
         if (page_dict == nullptr && page_object.as_stream() != nullptr) {
             page_dict = &page_object.as_stream()->dict;
@@ -326,27 +327,27 @@ std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& documen
         }
         page_dict->set("Contents", stream);
         page_dict->set("StructParents", key);
-        copy.replace_object(page.id.number, page.id.generation, std::move(page_object));
+        set_object(copy, page.id.number, page.id.generation, std::move(page_object));
         nums.push_back(key);
         nums.push_back(std::move(page_elements));
         ++key;
         ++summary.pages;
         summary.text_objects += page.text_objects.size();
     }
-    const cos::ObjectId parent_tree = copy.add_object(cos::Dictionary{{"Nums", std::move(nums)}});
+    const cos::ObjectId parent_tree{add_dictionary(copy, {{"Nums", std::move(nums)}}), 0};
     cos::Object document_dict = element(root, "Document");
     document_dict.as_dict()->set("K", std::move(document_kids));
-    copy.replace_object(document_element.number, 0, std::move(document_dict));
-    copy.replace_object(root.number, 0,
-                        cos::Dictionary{{"Type", cos::Object::name("StructTreeRoot")},
-                                        {"K", document_element},
-                                        {"ParentTree", parent_tree},
-                                        {"ParentTreeNextKey", key}});
+    set_dictionary(copy, document_element.number, 0, std::move(*document_dict.as_dict()));
+    set_dictionary(copy, root.number, 0,
+                   {{"Type", cos::Object::name("StructTreeRoot")},
+                    {"K", document_element},
+                    {"ParentTree", parent_tree},
+                    {"ParentTreeNextKey", key}});
     if (!catalog->contains_key("Lang") && !language.empty()) {
-        cos::Object with_lang = *copy.get_object(catalog_id->number);
+        cos::Object with_lang = clone_object(*copy.get_object(catalog_id->number));
         if (cos::Dictionary* dict = with_lang.as_dict()) {
             dict->set("Lang", cos::Object(cos::text_string(language)));
-            copy.replace_object(catalog_id->number, catalog_id->generation, std::move(with_lang));
+            set_object(copy, catalog_id->number, catalog_id->generation, std::move(with_lang));
         }
     }
     const cos::Dictionary mark_info = marked_info(copy, shared_dict_entries(copy.get_object(catalog_id->number)));

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "a11y/structure.hpp"
+#include "a11y/structure_store.hpp"
 #include "cos/error.hpp"
 #include "cos/object_id_set.hpp"
 #include "pages/page.hpp"
@@ -27,14 +28,14 @@ std::unexpected<std::string> refuse(std::string text) { return std::unexpected(s
 // stream) and stores the copy back under the same number and generation.
 template <typename Change>
 Tagging<void> change_dictionary(cos::Document& document, cos::ObjectId id, Change&& change) {
-    cos::Object object = *document.get_object(id.number);
+    cos::Object object = clone_object(*document.get_object(id.number));
     cos::Dictionary* dict = object.as_dict();
     if (dict == nullptr) {
         if (cos::Stream* stream = object.as_stream()) dict = &stream->dict;
     }
     if (dict == nullptr) return refuse(cos::Error::not_dictionary(id).to_string());
     change(*dict);
-    document.replace_object(id.number, id.generation, std::move(object));
+    set_object(document, id.number, id.generation, std::move(object));
     return {};
 }
 
@@ -157,10 +158,10 @@ Tagging<Structure> existing_structure(const cos::Document& document, const cos::
 Structure created_structure(cos::Document& document) {
     Structure made;
     made.created = true;
-    made.root = document.add_object(cos::Dictionary{{"Type", cos::Object::name("StructTreeRoot")}});
-    made.document_element = document.add_object(
-        cos::Dictionary{{"S", cos::Object::name("Document")}, {"P", made.root}});
-    made.parent_tree = document.add_object(cos::Dictionary{});
+    made.root = {add_dictionary(document, {{"Type", cos::Object::name("StructTreeRoot")}}), 0};
+    made.document_element = {
+        add_dictionary(document, {{"S", cos::Object::name("Document")}, {"P", made.root}}), 0};
+    made.parent_tree = {add_dictionary(document, {}), 0};
     return made;
 }
 
@@ -200,6 +201,17 @@ Tagging<void> link_new_structure_root(cos::Document& document, cos::ObjectId roo
     });
 }
 
+// A ParentTreeNextKey left below the keys just added would hand the next writer a key that is
+// already taken; one above them may hold keys reserved elsewhere and stays.
+Tagging<void> raise_next_key(cos::Document& document, cos::ObjectId root, std::int64_t past_last) {
+    const cos::Dictionary* dict = dict_of(*document.get_object(root.number));
+    if (dict == nullptr || !dict->contains_key("ParentTreeNextKey")) return {};
+    const std::optional<std::int64_t> stated = dict->get_integer("ParentTreeNextKey");
+    if (stated && *stated >= past_last) return {};
+    return change_dictionary(document, root,
+                             [&](cos::Dictionary& d) { d.set("ParentTreeNextKey", past_last); });
+}
+
 Tagging<void> write_catalog_mark_info(cos::Document& document, cos::ObjectId catalog,
                                       cos::Dictionary mark_info, bool created, cos::ObjectId root) {
     return change_dictionary(document, catalog, [&](cos::Dictionary& dict) {
@@ -225,7 +237,7 @@ std::expected<std::uint64_t, std::string> tag_form_fields(cos::Document& documen
     cos::Dictionary mark_info;
     if (const cos::Object* value = catalog->get("MarkInfo")) {
         const cos::SharedObject resolved = document.resolve(*value);
-        if (const cos::Dictionary* dict = dict_of(*resolved)) mark_info = *dict;
+        if (const cos::Dictionary* dict = dict_of(*resolved)) mark_info = clone_dict_entries(*dict);
     }
 
     const std::vector<FormWidget> widgets = untagged_widgets(document);
@@ -248,7 +260,8 @@ std::expected<std::uint64_t, std::string> tag_form_fields(cos::Document& documen
         if (i > static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()) ||
             __builtin_add_overflow(structure.next_key, static_cast<std::int64_t>(i), &key))
             return refuse("too many form widgets");
-        const cos::ObjectId element = document.add_object(form_element(structure.document_element, widget));
+        const cos::ObjectId element{
+            add_object(document, form_element(structure.document_element, widget)), 0};
         auto keyed = change_dictionary(document, widget.widget,
                                        [&](cos::Dictionary& dict) { dict.set("StructParent", key); });
         if (!keyed) return std::unexpected(keyed.error());
@@ -261,6 +274,15 @@ std::expected<std::uint64_t, std::string> tag_form_fields(cos::Document& documen
         return std::unexpected(done.error());
     if (auto done = write_parent_tree_nums(document, structure.parent_tree, std::move(pairs)); !done)
         return std::unexpected(done.error());
+    if (!structure.created) {
+        // The last key given is next_key + widgets - 1, which the loop above kept in range.
+        const std::int64_t past_last =
+            structure.next_key + static_cast<std::int64_t>(widgets.size() - 1);
+        if (past_last < std::numeric_limits<std::int64_t>::max()) {
+            if (auto done = raise_next_key(document, structure.root, past_last + 1); !done)
+                return std::unexpected(done.error());
+        }
+    }
     if (structure.created) {
         if (auto done = link_new_structure_root(document, structure.root, structure.document_element,
                                                 structure.parent_tree);

@@ -31,12 +31,6 @@ struct GraphicsState {
 
 std::optional<double> number(const cos::Object& object) { return object.as_number(); }
 
-// The last six operands as a matrix; extra operands in front are ignored.
-std::optional<Matrix> last_six(const std::vector<cos::Object>& operands) {
-    if (operands.size() < 6) return std::nullopt;
-    return content::operands_matrix(std::span(operands).last(6));
-}
-
 Matrix translation(double tx, double ty) { return Matrix{1, 0, 0, 1, tx, ty}; }
 
 class TextScan {
@@ -116,9 +110,9 @@ private:
         } else if (o == "Tf") {
             select_font(args);
         } else if (o == "Tm") {
-            if (std::optional<Matrix> m = last_six(args)) text_ = line_ = *m;
+            if (std::optional<Matrix> m = content::matrix_from_operands(args)) text_ = line_ = *m;
         } else if (o == "cm") {
-            if (std::optional<Matrix> m = last_six(args)) state_.ctm = Matrix::concat(*m, state_.ctm);
+            if (std::optional<Matrix> m = content::matrix_from_operands(args)) state_.ctm = Matrix::concat(*m, state_.ctm);
         } else if (o == "Tj" || o == "'" || o == "\"") {
             show(op, false);
         } else if (o == "TJ") {

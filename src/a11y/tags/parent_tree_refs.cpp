@@ -2,6 +2,7 @@
 
 #include "a11y/marked_content.hpp"
 #include "a11y/structure.hpp"
+#include "a11y/structure_store.hpp"
 
 namespace folionix::a11y {
 
@@ -41,8 +42,8 @@ std::expected<void, AltError> clear_parent_tree_references(cos::Document& docume
         if (const std::optional<cos::ObjectId> ref = value.as_reference()) {
             const cos::SharedObject target = document.get_object(ref->number);
             if (const cos::Array* slots = target->as_array())
-                document.replace_object(ref->number, ref->generation,
-                                        without_element(*slots, element));
+                set_object(document, ref->number, ref->generation,
+                           without_element(*slots, element));
         } else if (const cos::Array* slots = value.as_array()) {
             value = without_element(*slots, element);
         }
@@ -54,7 +55,7 @@ std::expected<void, AltError> clear_parent_tree_references(cos::Document& docume
     if (dict == nullptr)
         return std::unexpected(AltError::cos(cos::Error::not_dictionary(*tree_id)));
     dict->set("Nums", std::move(changed));
-    document.replace_object(tree_id->number, tree_id->generation, std::move(stored));
+    set_object(document, tree_id->number, tree_id->generation, std::move(stored));
     return {};
 }
 

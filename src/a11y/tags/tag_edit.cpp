@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "a11y/structure.hpp"
+#include "a11y/structure_store.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 
@@ -134,7 +135,7 @@ std::expected<void, TagChangeError> set_tag_properties(cos::Document& document, 
     } else if (property == TagProperty::Type) {
         return std::unexpected(TagChangeError::of(TagChangeError::Kind::InvalidTagType));
     }
-    cos::Object copy = *document.get_object(element.number);
+    cos::Object copy = clone_object(*document.get_object(element.number));
     cos::Dictionary* dict = dict_in(copy);
     if (dict == nullptr) return std::unexpected(TagChangeError::cos(cos::Error::not_dictionary(element)));
     const std::string_view key = key_of(property);
@@ -144,7 +145,7 @@ std::expected<void, TagChangeError> set_tag_properties(cos::Document& document, 
     } else {
         dict->remove(key);
     }
-    document.replace_object(element.number, element.generation, std::move(copy));
+    set_object(document, element.number, element.generation, std::move(copy));
     return {};
 }
 
@@ -155,7 +156,7 @@ std::expected<void, AltError> set_alt_text(cos::Document& document, std::uint32_
         return std::unexpected(std::move(figure.error()));
     }
     const std::string_view trimmed = text ? base::trim_white_space(*text) : std::string_view();
-    cos::Object copy = *document.get_object(number);
+    cos::Object copy = clone_object(*document.get_object(number));
     cos::Dictionary* dict = dict_in(copy);
     if (dict == nullptr) return std::unexpected(AltError::cos(cos::Error::not_dictionary({number, generation})));
     if (!trimmed.empty()) {
@@ -163,7 +164,7 @@ std::expected<void, AltError> set_alt_text(cos::Document& document, std::uint32_
     } else {
         dict->remove("Alt");
     }
-    document.replace_object(number, generation, std::move(copy));
+    set_object(document, number, generation, std::move(copy));
     return {};
 }
 
@@ -180,11 +181,11 @@ std::pair<bool, std::size_t> find_unique_reference(std::span<const cos::Object> 
 
 std::expected<void, TagChangeError> set_kids(cos::Document& document, cos::ObjectId element,
                                              cos::Array kids) {
-    cos::Object copy = *document.get_object(element.number);
+    cos::Object copy = clone_object(*document.get_object(element.number));
     cos::Dictionary* dict = dict_in(copy);
     if (dict == nullptr) return std::unexpected(TagChangeError::cos(cos::Error::not_dictionary(element)));
     dict->set("K", std::move(kids));
-    document.replace_object(element.number, element.generation, std::move(copy));
+    set_object(document, element.number, element.generation, std::move(copy));
     return {};
 }
 
@@ -211,7 +212,7 @@ std::expected<void, TagChangeError> move_tag(cos::Document& document, cos::Objec
     const auto [tag_once, from] = find_unique_reference(*kids, tag);
     const auto [target_once, to] = find_unique_reference(*kids, target);
     if (!tag_once || !target_once) return refuse(Kind::ParentMustListOnce);
-    cos::Array moved = *kids;
+    cos::Array moved = clone_objects(*kids);
     cos::Object item = std::move(moved[from]);
     moved.erase(moved.begin() + static_cast<std::ptrdiff_t>(from));
     const std::size_t at = to + (after ? 1 : 0) - (from < to ? 1 : 0);

@@ -55,17 +55,15 @@ std::optional<std::string> text_entry(const cos::Document& document, const cos::
 // The marked-content references a K value holds directly, with the page in force for each.
 void collect_content_refs(const cos::Document& document, const cos::Object& value,
                           std::optional<cos::ObjectId> page,
-                          std::vector<std::pair<std::optional<cos::ObjectId>, std::int64_t>>& out,
-                          int depth = 0) {
+                          std::vector<std::pair<std::optional<cos::ObjectId>, std::int64_t>>& out) {
     if (std::optional<std::int64_t> mcid = value.as_integer()) {
         out.emplace_back(page, *mcid);
         return;
     }
+    // Direct arrays cannot nest without end, so one inside K is read like K itself.
     if (const cos::Array* items = value.as_array()) {
-        if (depth > 0)
-            return;  // an array inside K is not a kid of the element
         for (const cos::Object& item : *items)
-            collect_content_refs(document, item, page, out, depth + 1);
+            collect_content_refs(document, item, page, out);
         return;
     }
     cos::SharedObject loaded;

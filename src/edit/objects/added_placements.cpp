@@ -29,14 +29,6 @@ bool within(const geom::Matrix& m) {
     return true;
 }
 
-// The last six operands of a cm as a matrix.
-std::optional<geom::Matrix> cm_matrix(const content::Operation& op) {
-    if (op.operands.size() < 6)
-        return std::nullopt;
-    return content::operands_matrix(
-        std::span<const cos::Object>(op.operands).subspan(op.operands.size() - 6));
-}
-
 Result<AddedPlacement> placement_of(const cos::Document& document, cos::ObjectId stream,
                                     const geom::Matrix& cm, const geom::Matrix& base) {
     const auto dict = document.resolve_dict(cos::Object(stream));
@@ -123,7 +115,7 @@ Result<AddedPlacements> find_added_placements(const cos::Document& document,
             } else if (p == opening->second.first + 1) {
                 if (s != s_end || op.op != "cm")
                     return std::unexpected(unsupported());
-                const auto m = cm_matrix(op);
+                const auto m = content::matrix_from_operands(op.operands);
                 if (!m)
                     return std::unexpected(error_added_item_geometry());
                 AddedPlacement placement =
@@ -144,7 +136,7 @@ Result<AddedPlacements> find_added_placements(const cos::Document& document,
                 saved.pop_back();
             }
         } else if (op.op == "cm") {
-            if (const auto m = cm_matrix(op))
+            if (const auto m = content::matrix_from_operands(op.operands))
                 ctm = geom::Matrix::concat(*m, ctm);
         }
     }

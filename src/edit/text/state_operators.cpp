@@ -12,13 +12,6 @@ std::optional<double> number_of(const cos::Object& object) {
 
 namespace {
 
-// The last six operands as a matrix, as cm and Tm take them.
-std::optional<geom::Matrix> last_six_matrix(const std::vector<cos::Object>& operands) {
-    if (operands.size() < 6)
-        return std::nullopt;
-    return content::operands_matrix(std::span(operands).last(6));
-}
-
 geom::Matrix translation(double tx, double ty) {
     return geom::Matrix{1, 0, 0, 1, tx, ty};
 }
@@ -141,7 +134,7 @@ bool apply_state_operator(TextWalk& walk, const content::Operation& op, std::siz
             state.saved.pop_back();
         }
     } else if (name == "cm") {
-        if (auto m = last_six_matrix(op.operands))
+        if (auto m = content::matrix_from_operands(op.operands))
             current.ctm = geom::Matrix::concat(*m, current.ctm);
     } else if (name == "BT") {
         ++walk.bt_count;
@@ -163,7 +156,7 @@ bool apply_state_operator(TextWalk& walk, const content::Operation& op, std::siz
     } else if (name == "T*") {
         next_line(walk);
     } else if (name == "Tm") {
-        if (auto m = last_six_matrix(op.operands)) {
+        if (auto m = content::matrix_from_operands(op.operands)) {
             walk.tm = *m;
             walk.tlm = *m;
         }

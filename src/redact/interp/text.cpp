@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/operands_matrix.hpp"
 #include "fonts/vertical_metrics.hpp"
 #include "redact/interp/clip.hpp"
 
@@ -26,19 +27,6 @@ geom::Matrix translation(double tx, double ty) { return geom::Matrix{1, 0, 0, 1,
 void move_line(TextMatrices& text, double tx, double ty) {
     text.tlm = geom::Matrix::concat(translation(tx, ty), text.tlm);
     text.tm = text.tlm;
-}
-
-std::optional<geom::Matrix> last_six(const std::vector<cos::Object>& operands) {
-    if (operands.size() < 6)
-        return std::nullopt;
-    double v[6];
-    for (std::size_t i = 0; i < 6; ++i) {
-        const auto n = number_of(operands[operands.size() - 6 + i]);
-        if (!n)
-            return std::nullopt;
-        v[i] = *n;
-    }
-    return geom::Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
 std::int64_t render_mode_of(const content::Operation& op) {
@@ -216,7 +204,7 @@ bool apply_text_state(const content::Operation& op, TextState& state, TextMatric
     } else if (o == "T*") {
         move_line(text, 0, -state.leading);
     } else if (o == "Tm") {
-        if (const auto m = last_six(op.operands)) {
+        if (const auto m = content::matrix_from_operands(op.operands)) {
             text.tm = *m;
             text.tlm = *m;
         }
