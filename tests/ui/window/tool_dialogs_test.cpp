@@ -158,9 +158,9 @@ TEST_F(ToolDialogFrames, CheckerOptionsCountTheEnabledRules) {
 // Every box unticked, category by category: Start Checking still checks, with the checker's own
 // default rules, rather than report all 32 rules skipped.
 TEST_F(ToolDialogFrames, CheckingWithEveryRuleUntickedRunsTheDefaultRules) {
-    engine::testing::FixtureSpec spec;
-    spec.pages = 2;
-    ASSERT_TRUE(app_.finish_open("pages.pdf", engine::testing::build_fixture(spec), false));
+    engine::testing::FixtureSpec two_pages;
+    two_pages.pages = 2;
+    ASSERT_TRUE(app_.finish_open("pages.pdf", engine::testing::build_fixture(two_pages), false));
     app_.dialog.open(Dialog::AccessibilityOptions);
     frame();
     for (const char* category : {"Document", "Page Content", "Forms", "Alternate Text", "Tables",
