@@ -4,6 +4,7 @@
 
 #include "a11y/checker_test_options.hpp"
 #include "a11y/checker/check_document.hpp"
+#include "a11y/checker/page_rules.hpp"
 #include "fixture.hpp"
 
 namespace folionix::a11y::checker {
@@ -177,6 +178,38 @@ TEST(CheckerElementRules, RulesOutsideTheOptionsAreSkippedAndManualRulesNeverDec
     for (RuleId r = 19; r <= 31; ++r) EXPECT_EQ(defaults[r].status, RuleStatus::Passed) << int(r);
     ASSERT_EQ(defaults[8].findings.size(), 1u);
     EXPECT_EQ(defaults[8].findings[0].text, "The document isn't tagged, so none of its content is");
+}
+
+TEST(CheckerElementRules, DefaultOptionsLeaveOutOnlyColourContrast) {
+    const Options defaults = default_options();
+    EXPECT_FALSE(defaults.pages.has_value());
+    std::set<RuleId> expected;
+    for (RuleId r = 0; r < kRuleCount; ++r) {
+        if (r != 7) expected.insert(r);
+    }
+    EXPECT_EQ(defaults.rules, expected);
+    Fixture f("BT (a) Tj ET");
+    const Report report = check_document(f.doc, defaults);
+    EXPECT_EQ(report[7].status, RuleStatus::Skipped);
+    EXPECT_EQ(status_label(report[3].status), "Needs manual check");
+    EXPECT_EQ(rule_name(31), rule_passed_text(31));
+    EXPECT_EQ(group_name(rule_group(24)), "Tables");
+    EXPECT_EQ(group_name(rule_group(30)), "Lists");
+}
+
+TEST(CheckerElementRules, AnnotationIteratorYieldsReferencedAnnotationsOnly) {
+    Fixture f("");
+    f.put(10, "<< /Type /Annot /Subtype /Popup /Rect [0 0 1 1] >>");
+    f.put(11, "42");
+    f.put(12, "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] >>");
+    f.put(13, "<< /Subtype /Text >>");
+    const cos::Object items =
+        a11y::testing::pdf("[<< /Subtype /Link >> 10 0 R 11 0 R 12 0 R 99 0 R 13 0 R]");
+    a11y::AnnotIter iter(f.doc, *items.as_array());
+    std::vector<std::uint32_t> yielded;
+    while (std::optional<PageAnnotation> annot = iter.next()) yielded.push_back(annot->id.number);
+    EXPECT_EQ(yielded, (std::vector<std::uint32_t>{12, 13}));
+    EXPECT_FALSE(iter.next().has_value());
 }
 
 }  // namespace

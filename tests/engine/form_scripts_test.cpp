@@ -9,6 +9,7 @@
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/commands/field_action.hpp"
+#include "engine/commands/field_scripts.hpp"
 #include "forms/field_list.hpp"
 #include "js/script_wait.hpp"
 #include "session_fixtures.hpp"
@@ -255,6 +256,51 @@ TEST(FormScriptsCorpus, DocumentActionsAndDocumentScriptsOfRealFiles) {
     ASSERT_TRUE(checked) << checked.error().to_string();
     EXPECT_EQ(checked->report.alerts.size(), 1u);
     EXPECT_EQ(checked->script_error, "TypeError: app.findComponent is not a function");
+}
+
+// The host hands back the fields in its own order: the changes keep it, each field compared
+// with the first of its name before the script; a field unknown before is no change.
+TEST(FieldScriptChanges, FollowTheHostsOrderAgainstTheFirstFieldOfEachName) {
+    const auto snap = [](std::string name, std::vector<std::string> values, bool read_only) {
+        ::folionix::js::FieldSnapshot s;
+        s.name = std::move(name);
+        s.values = std::move(values);
+        s.read_only = read_only;
+        return s;
+    };
+    const std::vector<::folionix::js::FieldSnapshot> before{
+        snap("a", {"1"}, false), snap("b", {"2"}, false), snap("b", {"9"}, false)};
+    const std::vector<js::FieldChange> changes = js::changed_fields(
+        before, {snap("b", {"3"}, false), snap("new", {"x"}, true), snap("a", {"1"}, true)});
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].name, "b");
+    EXPECT_EQ(changes[0].values, (std::vector<std::string>{"3"}));
+    EXPECT_FALSE(changes[0].read_only.has_value());
+    EXPECT_EQ(changes[1].name, "a");
+    EXPECT_FALSE(changes[1].values.has_value());
+    EXPECT_EQ(changes[1].read_only, true);
+}
+
+// The display state of a widget whose flags are written as a whole real reads those flags.
+TEST(FieldScriptChanges, AWholeRealFlagWordGivesTheDisplayState) {
+    struct Case {
+        std::string_view flags;
+        std::int32_t display;
+    };
+    for (const Case& c : {Case{"4.0", 0}, Case{"6.0", 1}, Case{"36", 3}, Case{"4.5", 2}, Case{"0", 2}}) {
+        cos::Document document = cos::Document::new_document();
+        cos::Dictionary widget{{"Type", cos::Object::name("Annot")},
+                               {"Subtype", cos::Object::name("Widget")}};
+        if (c.flags.find('.') != std::string_view::npos)
+            widget.set("F", cos::Object(std::stod(std::string(c.flags))));
+        else
+            widget.set("F", cos::Object(static_cast<std::int64_t>(std::stoll(std::string(c.flags)))));
+        forms::Field field;
+        field.name = "f";
+        field.widgets.push_back(forms::Widget{});
+        field.widgets.back().id = document.add_object(cos::Object(std::move(widget)));
+        EXPECT_EQ(js::field_snapshot(field, document).display, c.display) << c.flags;
+    }
 }
 
 }  // namespace

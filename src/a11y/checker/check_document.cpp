@@ -1,5 +1,6 @@
 #include "a11y/checker/check_document.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -37,18 +38,9 @@ class FigurePlacements {
 public:
     explicit FigurePlacements(const cos::Document& document) : document_(document) {}
 
-    void place(std::vector<Message>& findings) {
-        bool names_element = false;
-        for (const Message& m : findings) names_element = names_element || m.element.has_value();
-        if (!names_element) return;
+    const std::unordered_map<cos::ObjectId, Placement>& placements() {
         if (!loaded_) load();
-        for (Message& m : findings) {
-            if (!m.element || !m.page) continue;
-            auto found = placements_.find(*m.element);
-            if (found == placements_.end() || found->second.page != *m.page) continue;
-            const alt::Rect& r = found->second.bbox;
-            m.area = std::array<double, 4>{r.x0, r.y0, r.x1, r.y1};
-        }
+        return placements_;
     }
 
 private:
@@ -69,6 +61,21 @@ private:
     bool loaded_ = false;
     std::unordered_map<cos::ObjectId, Placement> placements_;
 };
+
+// An alternate-text rule's findings about figures take the figure's area on its page.
+void place_figure_findings(std::vector<Message>& findings, FigurePlacements& figures) {
+    const bool names_element =
+        std::any_of(findings.begin(), findings.end(), [](const Message& m) { return m.element.has_value(); });
+    if (!names_element) return;
+    const auto& placements = figures.placements();
+    for (Message& m : findings) {
+        if (!m.element || !m.page) continue;
+        auto found = placements.find(*m.element);
+        if (found == placements.end() || found->second.page != *m.page) continue;
+        const alt::Rect& r = found->second.bbox;
+        m.area = std::array<double, 4>{r.x0, r.y0, r.x1, r.y1};
+    }
+}
 
 void scan_pages(const cos::Document& document, const std::vector<pages::Page>& page_list,
                 const std::vector<std::uint64_t>& selected, ContentSummary& summary) {
@@ -143,7 +150,7 @@ Report check_document(const cos::Document& document, const Options& options) {
             }
             count = found->second.total;
         }
-        if (is_alt_rule(rule)) placements.place(result.findings);
+        if (is_alt_rule(rule)) place_figure_findings(result.findings, placements);
         limit_findings(result.findings, count);
         result.status = result.findings.empty() ? RuleStatus::Passed : RuleStatus::Failed;
         report.push_back(std::move(result));

@@ -41,6 +41,18 @@ std::optional<std::string> text_entry(const cos::Document& document, const cos::
     return std::string(trimmed);
 }
 
+std::optional<checker::PageAnnotation> AnnotIter::next() {
+    while (at_ < items_.size()) {
+        const std::optional<cos::ObjectId> id = items_[at_++].as_reference();
+        if (!id) continue;
+        const cos::SharedObject object = document_.get_object(id->number);
+        const cos::Dictionary* dict = dict_of(*object);
+        if (dict == nullptr || dict->get_name("Subtype") == "Popup") continue;
+        return checker::PageAnnotation{*id, *dict};
+    }
+    return std::nullopt;
+}
+
 }  // namespace folionix::a11y
 
 namespace folionix::a11y::checker {
@@ -197,14 +209,8 @@ std::vector<PageAnnotation> page_annotations(const cos::Document& document,
     const cos::SharedObject value = document.resolve(*annots);
     const cos::Array* items = value->as_array();
     if (items == nullptr) return out;
-    for (const cos::Object& item : *items) {
-        const std::optional<cos::ObjectId> id = item.as_reference();
-        if (!id) continue;
-        const cos::SharedObject object = document.get_object(id->number);
-        const cos::Dictionary* dict = dict_of(*object);
-        if (dict == nullptr || dict->get_name("Subtype") == "Popup") continue;
-        out.push_back({*id, *dict});
-    }
+    AnnotIter iter(document, *items);
+    while (std::optional<PageAnnotation> annot = iter.next()) out.push_back(std::move(*annot));
     return out;
 }
 

@@ -33,6 +33,29 @@ struct PageAnnotation {
     cos::Dictionary dict;
 };
 
+}  // namespace folionix::a11y::checker
+
+namespace folionix::a11y {
+
+// The annotations of one Annots array, one at a time: items written directly into the array,
+// objects that are no dictionary and popups are passed over.
+class AnnotIter {
+public:
+    AnnotIter(const cos::Document& document, cos::Array items)
+        : document_(document), items_(std::move(items)) {}
+
+    std::optional<checker::PageAnnotation> next();
+
+private:
+    const cos::Document& document_;
+    cos::Array items_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace folionix::a11y
+
+namespace folionix::a11y::checker {
+
 // The page's annotations by reference, in Annots order, popups left out.
 std::vector<PageAnnotation> page_annotations(const cos::Document& document,
                                              const cos::Dictionary& page);

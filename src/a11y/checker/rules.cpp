@@ -141,4 +141,13 @@ std::string_view status_class(RuleStatus status) {
     return "Skipped";
 }
 
+Options default_options() {
+    constexpr RuleId kColorContrast = 7;
+    Options options;
+    for (RuleId rule = 0; rule < kRuleCount; ++rule) {
+        if (rule != kColorContrast) options.rules.insert(rule);
+    }
+    return options;
+}
+
 }  // namespace folionix::a11y::checker

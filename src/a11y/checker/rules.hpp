@@ -39,4 +39,8 @@ struct Options {
     std::set<RuleId> rules;
 };
 
+// Every page and every rule but "Color contrast", which cannot be judged from the file and would
+// only add a manual check to every report.
+Options default_options();
+
 }  // namespace folionix::a11y::checker

@@ -32,7 +32,8 @@ std::int32_t display_of(const forms::Field& field, const cos::Document& document
     const cos::Dictionary* dict = widget->as_dict();
     if (dict == nullptr && widget->as_stream()) dict = &widget->as_stream()->dict;
     const cos::Object* f = dict ? dict->get("F") : nullptr;
-    const auto flags = static_cast<std::uint32_t>(f ? f->as_integer().value_or(0) : 0);
+    // A whole real (4.0) is the flag word it writes; a fraction or a missing F is 0.
+    const auto flags = static_cast<std::uint32_t>(f ? f->as_whole_number().value_or(0) : 0);
     if (flags & kAnnotHidden) return 1;
     if (flags & kAnnotNoView) return 3;
     if (!(flags & kAnnotPrint)) return 2;
@@ -114,20 +115,20 @@ host::DocumentData describe_document(const cos::Document& document, std::string_
 std::vector<FieldChange> changed_fields(const std::vector<host::FieldSnapshot>& before,
                                         std::vector<host::FieldSnapshot> after) {
     std::vector<FieldChange> changes;
-    for (const host::FieldSnapshot& old : before) {
-        const auto now = std::find_if(after.begin(), after.end(), [&](const auto& field) {
-            return field.name == old.name;
+    for (host::FieldSnapshot& now : after) {
+        const auto old = std::find_if(before.begin(), before.end(), [&](const auto& field) {
+            return field.name == now.name;
         });
-        if (now == after.end()) continue;
+        if (old == before.end()) continue;
         FieldChange change;
-        change.name = old.name;
-        if (now->values != old.values) change.values = std::move(now->values);
-        if (now->display != old.display) {
+        change.name = now.name;
+        if (now.values != old->values) change.values = std::move(now.values);
+        if (now.display != old->display) {
             change.display_changed = true;
-            change.display = static_cast<std::uint32_t>(now->display);
+            change.display = static_cast<std::uint32_t>(now.display);
         }
-        if (now->read_only != old.read_only) change.read_only = now->read_only;
-        if (now->required != old.required) change.required = now->required;
+        if (now.read_only != old->read_only) change.read_only = now.read_only;
+        if (now.required != old->required) change.required = now.required;
         if (change.values || change.display_changed || change.read_only || change.required) {
             changes.push_back(std::move(change));
         }

@@ -29,8 +29,9 @@ std::vector<host::FieldSnapshot> field_snapshots(const std::vector<forms::Field>
 host::DocumentData describe_document(const cos::Document& document, std::string_view file_name,
                                      std::uint64_t page_count, std::uint64_t shown_page);
 
-// The fields whose value list, display or flags differ after the script, in list order; a field
-// the host did not hand back is unchanged.
+// The fields whose value list, display or flags differ after the script, in the order the host
+// hands them back, each against the first field of its name before; a field the host did not
+// hand back, or one it names that did not exist before, is no change.
 std::vector<FieldChange> changed_fields(const std::vector<host::FieldSnapshot>& before,
                                         std::vector<host::FieldSnapshot> after);
 std::vector<forms::FieldChange> form_changes(const std::vector<FieldChange>& changes);
