@@ -15,12 +15,12 @@ import json
 import os
 import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (Driver, answer_bound, check, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot, settled_page, time_bound)
+from automation_e2e import (answer_bound, check, poll, run_on_xvfb, running_program,  # noqa: E402
+                            save_screenshot, settled_page, shown_document, time_bound)
+from script_values_e2e import Watch  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "forms"))
 from pdf_file import write_pdf  # noqa: E402
 
@@ -34,39 +34,6 @@ def write_page(path):
         2: "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         3: "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
     })
-
-
-class Watch:
-    """Asks for the state every 0.1 s on a thread of its own and keeps the slowest answer."""
-
-    def __init__(self, control):
-        self.driver = Driver(control)
-        self.driver.sock.settimeout(300)
-        self.slowest = 0.0
-        self.jobs = set()
-        self.done = threading.Event()
-        self.thread = threading.Thread(target=self.run)
-        self.thread.start()
-
-    def run(self):
-        while not self.done.is_set():
-            asked = time.monotonic()
-            self.jobs.add((self.driver.state().get("busy") or {}).get("job", ""))
-            self.slowest = max(self.slowest, time.monotonic() - asked)
-            time.sleep(0.1)
-
-    def stop(self):
-        self.done.set()
-        self.thread.join(60)
-
-
-def documents(driver):
-    return driver.state()["documents"]
-
-
-def active(driver):
-    shown = [d for d in documents(driver) if d["active"]]
-    return shown[0] if shown else None
 
 
 def body(program, temp, display):
@@ -86,11 +53,11 @@ def body(program, temp, display):
         driver.sock.settimeout(300)
         driver.ok("ui.open", {"path": page})
         poll("the page", lambda: settled_page(driver))
-        watch = Watch(control)
+        watch = Watch(control, app.pid)
         began = time.monotonic()
         try:
             driver.ok("ui.command", {"id": "comment.attach"})
-            poll("the attachment", lambda: (active(driver) or {}).get("dirty"), time_bound(120))
+            poll("the attachment", lambda: (shown_document(driver) or {}).get("dirty"), time_bound(120))
             took = time.monotonic() - began
         finally:
             watch.stop()
@@ -102,7 +69,7 @@ def body(program, temp, display):
               f"the window went {watch.slowest:.2f} s without an answer (bound {bound:.2f} s)")
         check("attach" in watch.jobs, f"no card told of the attaching: {watch.jobs}")
         driver.ok("ui.command", {"id": "file.save_as"})
-        poll("the saved copy", lambda: (active(driver) or {}).get("name") == "attached.pdf",
+        poll("the saved copy", lambda: (shown_document(driver) or {}).get("name") == "attached.pdf",
              time_bound(120))
 
         driver.ok("ui.state")

@@ -11,7 +11,6 @@ the script has ended the document is saved with the script's value, which qpdf r
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (answer_bound, check, poll, qpdf_values, run_on_xvfb,  # noqa: E402
@@ -21,22 +20,6 @@ import script_values_e2e  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "forms"))
 from pdf_file import write_pdf  # noqa: E402
 
-
-class Watch(script_values_e2e.Watch):
-    """The state every 0.1 s from a second connection, with the busy jobs it named."""
-
-    def __init__(self, control, pid):
-        self.jobs = set()
-        super().__init__(control, pid)
-
-    def run(self):
-        while not self.done.is_set():
-            asked = time.monotonic()
-            state = self.driver.state()
-            self.slowest = max(self.slowest, time.monotonic() - asked)
-            self.notices.add(state.get("notice") or "")
-            self.jobs.add((state.get("busy") or {}).get("job"))
-            time.sleep(0.1)
 
 # A second and a half of work, each round long enough that the rounds stay far below the loop
 # limit (an empty busy loop meets it) and the run far within its clock on a loaded machine.
@@ -76,7 +59,8 @@ def body(program, temp, display):
         poll("the form", lambda: (driver.state().get("active") or {}).get("pages_on_screen"))
         # A second connection watches while the save waits for the script: the window answers
         # meanwhile and says what it waits for.
-        watch = Watch(os.path.join(temp, "runtime", "automation", "control.sock"), app.pid)
+        watch = script_values_e2e.Watch(os.path.join(temp, "runtime", "automation", "control.sock"),
+                                        app.pid)
         try:
             driver.ok("ui.set", {"key": "page", "value": "2"})
             poll("the page's script running", lambda: driver.state().get("page_scripts_running"),

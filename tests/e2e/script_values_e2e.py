@@ -86,7 +86,9 @@ def resident_mib(pid):
 
 
 class Watch:
-    """Asks for the state and reads the resident size every 0.1 s on a thread of its own."""
+    """Asks for the state and reads the resident size every 0.1 s on a thread of its own: the
+    slowest answer, the resident size's peak and last reading, the notices and the busy jobs
+    (the cards the window waited behind) it saw."""
 
     def __init__(self, control, pid):
         self.driver = Driver(control)
@@ -97,6 +99,7 @@ class Watch:
         self.peak = 0.0
         self.last = 0.0
         self.notices = set()
+        self.jobs = set()
         self.done = threading.Event()
         self.thread = threading.Thread(target=self.run)
         self.thread.start()
@@ -104,8 +107,10 @@ class Watch:
     def run(self):
         while not self.done.is_set():
             asked = time.monotonic()
-            self.notices.add(self.driver.state().get("notice") or "")
+            state = self.driver.state()
             self.slowest = max(self.slowest, time.monotonic() - asked)
+            self.notices.add(state.get("notice") or "")
+            self.jobs.add((state.get("busy") or {}).get("job"))
             self.last = resident_mib(self.pid)
             self.peak = max(self.peak, self.last)
             time.sleep(0.1)
