@@ -36,7 +36,7 @@ std::string_view alignment_word(const cos::Dictionary& annotation) {
 
 }  // namespace
 
-std::string rich_text_paragraph(std::string_view line) {
+std::string plain_text_to_rich_text(std::string_view line) {
     while (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
@@ -76,7 +76,7 @@ void write_rich_text(cos::Dictionary& annotation) {
     std::size_t start = 0;
     while (true) {
         const std::size_t lf = text.find('\n', start);
-        paragraphs += rich_text_paragraph(std::string_view(text).substr(start, lf - start));
+        paragraphs += plain_text_to_rich_text(std::string_view(text).substr(start, lf - start));
         if (lf == std::string::npos) {
             break;
         }

@@ -250,6 +250,13 @@ std::optional<Box> extend_bounds(std::optional<Box> box, const std::vector<Point
     return box;
 }
 
+std::optional<std::vector<cos::Object>> take_array(const cos::SharedObject& object) {
+    const cos::Array* array = object ? object->as_array() : nullptr;
+    if (!array)
+        return std::nullopt;
+    return std::vector<cos::Object>(array->begin(), array->end());
+}
+
 std::optional<Box> strokes_bounds(const std::vector<Stroke>& strokes) {
     std::optional<Box> box;
     for (const Stroke& stroke : strokes)
