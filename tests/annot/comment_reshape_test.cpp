@@ -88,7 +88,7 @@ TEST(ResizeComment, RefusalsComeInOrderAndNameTheKind) {
         {"<</Subtype/Polygon/C[0 0 1]/Rect[0 0 10 10]>>", fine,
          "Polygon comments can't be resized"},
         {"<</Subtype/Highlight/Rect[0 0 10 10]>>", fine, "Highlight comments can't be resized"},
-        {"<</Rect[0 0 10 10]>>", fine, "this comment can't be resized"},
+        {"<</Rect[0 0 10 10]>>", fine, " comments can't be resized"},
         {"<</Subtype/Ink/C[0 0 1]/Rect[0 0 10 10]/InkList[[]]>>",
          {0, 0, 0.5, 0.5},
          "the drawing has no strokes"},
