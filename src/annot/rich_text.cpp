@@ -36,12 +36,12 @@ std::string_view alignment_word(const cos::Dictionary& annotation) {
 
 }  // namespace
 
-std::string plain_text_to_rich_text(std::string_view line) {
-    while (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
+std::string plain_text_to_rich_text(std::string_view text) {
+    while (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
     }
     std::string out = "<p dir=\"ltr\">";
-    for (const char c : line) {
+    for (const char c : text) {
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -63,6 +63,10 @@ std::string plain_text_to_rich_text(std::string_view line) {
     return out;
 }
 
+std::string rich_text_paragraph(std::string_view line) {
+    return plain_text_to_rich_text(line);
+}
+
 void write_rich_text(cos::Dictionary& annotation) {
     const cos::Object* contents = annotation.get("Contents");
     const cos::String* string = contents ? contents->as_string() : nullptr;
@@ -76,7 +80,7 @@ void write_rich_text(cos::Dictionary& annotation) {
     std::size_t start = 0;
     while (true) {
         const std::size_t lf = text.find('\n', start);
-        paragraphs += plain_text_to_rich_text(std::string_view(text).substr(start, lf - start));
+        paragraphs += rich_text_paragraph(std::string_view(text).substr(start, lf - start));
         if (lf == std::string::npos) {
             break;
         }
