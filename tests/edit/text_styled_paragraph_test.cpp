@@ -13,6 +13,7 @@
 #include "edit/text/fallback_fonts.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/source_shaping.hpp"
+#include "edit/text/styled_paragraph.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "support/corpus.hpp"
 #include "text_fixtures.hpp"
@@ -96,6 +97,18 @@ TEST(StyledParagraph, RangeInsideAWordStylesOnlyItsMiddle) {
 }
 
 // Restyling part of a paragraph with its own text changes pixels only inside the paragraph.
+// The runs a rewrite replaces are the block's runs that exist, in the block's order.
+TEST(StyledParagraph, SourceRunsSkipIndicesPastTheRunList) {
+    std::vector<TextRun> runs(3);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        runs[i].text = std::string(1, static_cast<char>('a' + i));
+    std::string named;
+    for (const TextRun* run : source_runs({2, 7, 0, 3, 2}, runs))
+        named += run->text;
+    EXPECT_EQ(named, "cac");
+    EXPECT_TRUE(source_runs({5}, runs).empty());
+}
+
 TEST(StyledParagraph, RenderChangesOnlyInsideTheParagraph) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";

@@ -73,6 +73,10 @@ StyledFonts load_styled_fonts(const cos::Document& document, cos::Dictionary fon
                               const std::vector<StyledRun>& styled, const TextBlock& block,
                               const std::vector<TextRun>& runs);
 
+// The runs that the indices name, in their order; indices past the run list are skipped.
+std::vector<const TextRun*> source_runs(const std::vector<std::size_t>& indices,
+                                        const std::vector<TextRun>& runs);
+
 // Gives each character a font, embedding what the page lacks.
 Result<std::vector<Placement>> place_characters(
     cos::Document& document, const std::string& text,
