@@ -109,6 +109,24 @@ TEST(StyledParagraph, SourceRunsSkipIndicesPastTheRunList) {
     EXPECT_TRUE(source_runs({5}, runs).empty());
 }
 
+// A character the run's font lacks is looked for first in the page's other fonts of its face.
+TEST(StyledParagraph, FontsOfTheSameFaceAreFoundByTheirBaseName) {
+    cos::Document document = cos::Document::new_document();
+    cos::Dictionary dict = testing::text_fonts();
+    dict.set("F3", testing::standard_font("Helvetica"));
+    const StyledFonts fonts = load_styled_fonts(document, dict, {}, TextBlock{}, {});
+    const auto any = [](const std::string&) { return true; };
+    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica", any), "F1");
+    EXPECT_EQ(find_font_by_base_name(fonts, "Times-Roman", any), "F2");
+    EXPECT_EQ(find_font_by_base_name(fonts, "Courier", any), std::nullopt);
+    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica",
+                                     [](const std::string& name) { return name == "F3"; }),
+              "F3");
+    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica",
+                                     [](const std::string&) { return false; }),
+              std::nullopt);
+}
+
 TEST(StyledParagraph, RenderChangesOnlyInsideTheParagraph) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
