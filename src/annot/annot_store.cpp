@@ -30,7 +30,10 @@ Result<void> set_page_annots(cos::Document& document, cos::ObjectId page, cos::A
     if (!dict) {
         return std::unexpected(AnnotError(cos::Error::not_dictionary(page)));
     }
-    if (const auto list_id = dict->get_reference("Annots")) {
+    // Only an array object of its own is replaced: a reference to something else (a missing
+    // object, or one another part of the file uses) gives the page a direct array instead.
+    if (const auto list_id = dict->get_reference("Annots");
+        list_id && document.get_object(list_id->number)->as_array()) {
         set_object(document, *list_id, cos::Object(std::move(elements)));
         return {};
     }

@@ -1,5 +1,8 @@
 #include "annot/dict_values.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/numeric.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
@@ -126,6 +129,29 @@ void dict_set(cos::Dictionary& dict, std::string_view key, cos::Object value) {
 
 void dict_set_string(cos::Dictionary& dict, std::string_view key, cos::String value) {
     dict.set(key, cos::Object(std::move(value)));
+}
+
+std::optional<std::vector<Point>> dict_get_points(const cos::Dictionary& dict,
+                                                  std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    const cos::Array* array = value ? value->as_array() : nullptr;
+    if (!array)
+        return std::nullopt;
+    const std::vector<double> numbers = collect_numbers(*array);
+    if (numbers.size() < 4 || numbers.size() % 2 != 0 ||
+        !std::all_of(numbers.begin(), numbers.end(), [](double v) { return std::isfinite(v); }))
+        return std::nullopt;
+    std::vector<Point> points;
+    points.reserve(numbers.size() / 2);
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+        points.push_back({numbers[i], numbers[i + 1]});
+    return points;
+}
+
+std::int64_t annotation_flags(const cos::Document& document, std::uint32_t number) {
+    const cos::SharedObject object = document.get_object(number);
+    const cos::Dictionary* dict = dictionary_of(*object);
+    return dict ? flags_value(document, *dict) : 0;
 }
 
 std::int64_t flags_value(const cos::Document& document, const cos::Dictionary& annotation) {

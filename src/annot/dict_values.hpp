@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "annot/curve_text.hpp"
 #include "cos/document.hpp"
 #include "cos/object.hpp"
 
@@ -33,6 +34,11 @@ std::optional<std::vector<double>> dict_get_numbers(const cos::Dictionary& dict,
 // The integers and reals of a list as doubles, in order; other elements skipped.
 std::vector<double> collect_numbers(const cos::Array& items);
 
+// The points of a direct array under the key (L, Vertices): its integers and reals in pairs,
+// other elements skipped; none unless there are at least 4 numbers, an even count, all finite.
+std::optional<std::vector<Point>> dict_get_points(const cos::Dictionary& dict,
+                                                  std::string_view key);
+
 // The numbers of an array value (the value and each element followed when a reference);
 // other elements skipped; empty for no value or a value that is not an array.
 std::vector<double> resolve_numbers(const cos::Document& document, const cos::Object* value);
@@ -44,6 +50,10 @@ void dict_set_string(cos::Dictionary& dict, std::string_view key, cos::String va
 // /F of an annotation (a reference followed): an integer as it is, a finite whole real
 // truncated with saturation, anything else 0.
 std::int64_t flags_value(const cos::Document& document, const cos::Dictionary& annotation);
+
+// The flags of the annotation stored under `number` (its generation ignored); 0 when the object
+// is not a dictionary.
+std::int64_t annotation_flags(const cos::Document& document, std::uint32_t number);
 
 inline constexpr std::int64_t kLockedFlag = 128;
 

@@ -36,12 +36,12 @@ std::string_view alignment_word(const cos::Dictionary& annotation) {
 
 }  // namespace
 
-std::string rich_text_paragraph(std::string_view line) {
-    while (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
+std::string plain_text_to_rich_text(std::string_view text) {
+    while (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
     }
     std::string out = "<p dir=\"ltr\">";
-    for (const char c : line) {
+    for (const char c : text) {
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -61,6 +61,10 @@ std::string rich_text_paragraph(std::string_view line) {
     }
     out += "</p>";
     return out;
+}
+
+std::string rich_text_paragraph(std::string_view line) {
+    return plain_text_to_rich_text(line);
 }
 
 void write_rich_text(cos::Dictionary& annotation) {

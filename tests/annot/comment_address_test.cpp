@@ -21,6 +21,37 @@ std::vector<std::uint32_t> numbers(const std::vector<cos::ObjectId>& ids) {
     return out;
 }
 
+// The page's Annots is replaced where it lives when that is an array of its own; a reference to
+// anything else is left alone and the page gets a direct array.
+TEST(PageAnnots, AnArrayOfItsOwnIsReplacedAnythingElseGoesIntoThePage) {
+    const cos::Array one{cos::Object(cos::ObjectId{10, 0})};
+    struct Case {
+        const char* page;
+        cos::Array list;
+        bool direct;  // the page then holds the list itself
+    };
+    const Case cases[] = {
+        {"<< /Annots 8 0 R >>", one, false},
+        {"<< /Annots 8 0 R >>", {}, false},
+        {"<< /Annots 9 0 R >>", one, true},
+        {"<< /Annots 50 0 R >>", one, true},
+        {"<< /Annots [11 0 R] >>", one, true},
+    };
+    for (const Case& c : cases) {
+        cos::Document doc = document_of({{3, c.page}, {8, "[11 0 R]"}, {9, "<< /Shared true >>"}});
+        EXPECT_TRUE(page_annots(doc, 3).size() <= 1) << c.page;
+        ASSERT_TRUE(set_page_annots(doc, {3, 0}, c.list)) << c.page;
+        EXPECT_EQ(page_annots(doc, 3), c.list) << c.page;
+        const cos::Object* entry = doc.get_object(3)->as_dict()->get("Annots");
+        ASSERT_TRUE(entry) << c.page;
+        EXPECT_EQ(entry->as_array() != nullptr, c.direct) << c.page;
+        EXPECT_EQ(*doc.get_object(9), object_of("<< /Shared true >>")) << c.page;
+    }
+    cos::Document emptied = document_of({{3, "<< /Annots [11 0 R] >>"}});
+    ASSERT_TRUE(set_page_annots(emptied, {3, 0}, {}));
+    EXPECT_FALSE(emptied.get_object(3)->as_dict()->contains_key("Annots"));
+}
+
 TEST(PageRefs, MissingTreeIsAnError) {
     struct Case {
         const char* what;

@@ -444,5 +444,40 @@ TEST(CommentStyle, RestyleClampsAndGrowsLineRects) {
               (std::vector<std::uint8_t>{5}));
 }
 
+// A connected line's Vertices are read as points with stray elements skipped, so a restyle that
+// adds an ending still makes room for it.
+TEST(CommentStyle, RoomForEndingsReadsVerticesAsPoints) {
+    cos::Document doc =
+        page_with({"<</Subtype/PolyLine/Rect[95 95 205 105]/Vertices[100 100 /x 200 100]>>"});
+    StyleChange endings;
+    endings.line_endings = std::vector<std::uint8_t>{0, 4};
+    ASSERT_TRUE(apply_style(doc, {10, 0}, endings, kDated));
+    EXPECT_EQ(numbers(annotation(doc, 10), "Rect"),
+              (std::vector<double>{89.5, 89.5, 210.5, 110.5}));
+
+    const auto points = [](const char* text) {
+        return dict_get_points(*object_of(text).as_dict(), "V");
+    };
+    EXPECT_FALSE(points("<</V[1 2 3]>>"));
+    EXPECT_FALSE(points("<</V[1 2 3 4 5]>>"));
+    EXPECT_FALSE(points("<</V 7 0 R>>"));
+    const auto kept = points("<</V[1 2 3 4 /x 5 6]>>");
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 3u);
+    EXPECT_EQ((*kept)[2].x, 5);
+    EXPECT_EQ((*kept)[2].y, 6);
+}
+
+TEST(CommentLock, FlagsReadByObjectNumber) {
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"<</F 4>>", 4},     {"<</F 4.0>>", 4}, {"<</F 4.5>>", 0}, {"<</F(4)>>", 0},
+        {"<<>>", 0},         {"<</F 9 0 R>>", 128}, {"[4]", 0},
+    };
+    for (const auto& [text, flags] : cases) {
+        const cos::Document doc = testing::document_of({{10, text}, {9, "128"}});
+        EXPECT_EQ(annotation_flags(doc, 10), flags) << text;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::annot

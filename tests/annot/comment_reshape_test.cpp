@@ -16,6 +16,7 @@
 #include "annot/edit/ink_list.hpp"
 #include "annot/edit/resize_comment.hpp"
 #include "annot/edit/restyle_comment.hpp"
+#include "annot/edit/style_rewrite.hpp"
 #include "annot_fixture.hpp"
 
 namespace folionix::annot {
@@ -87,7 +88,7 @@ TEST(ResizeComment, RefusalsComeInOrderAndNameTheKind) {
         {"<</Subtype/Polygon/C[0 0 1]/Rect[0 0 10 10]>>", fine,
          "Polygon comments can't be resized"},
         {"<</Subtype/Highlight/Rect[0 0 10 10]>>", fine, "Highlight comments can't be resized"},
-        {"<</Rect[0 0 10 10]>>", fine, "this comment can't be resized"},
+        {"<</Rect[0 0 10 10]>>", fine, " comments can't be resized"},
         {"<</Subtype/Ink/C[0 0 1]/Rect[0 0 10 10]/InkList[[]]>>",
          {0, 0, 0.5, 0.5},
          "the drawing has no strokes"},
@@ -182,6 +183,17 @@ TEST(ResizeComment, StampKeepsItsPictureAndBoxesLoseTheirInset) {
 
 constexpr const char* kStraightStroke =
     "<</Subtype/Ink/C[0 0 1]/Rect[0 100 200 100]/InkList[[0 100 200 100]]>>";
+
+// The eraser reads InkList through take_array: an array's elements, nothing from any other kind.
+TEST(EraseInk, InkListIsReadOnlyFromAnArray) {
+    const auto shared = [](cos::Object o) { return std::make_shared<const cos::Object>(std::move(o)); };
+    const auto taken = take_array(shared(cos::Array{1, cos::Array{2, 3}}));
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, (std::vector<cos::Object>{1, cos::Array{2, 3}}));
+    EXPECT_FALSE(take_array(shared(cos::Object(cos::Dictionary{{"InkList", cos::Array{}}}))));
+    EXPECT_FALSE(take_array(shared(cos::Object(4))));
+    EXPECT_FALSE(take_array(nullptr));
+}
 
 TEST(EraseInk, CutsWhereTheEraserPassesKeepingTheStrokeOnItsLine) {
     struct Case {

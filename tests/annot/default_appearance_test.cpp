@@ -43,10 +43,23 @@ TEST(FormatNumber, ThreeDecimalsTrimmed) {
     const std::pair<double, const char*> cases[] = {
         {1.5, "1.5"},     {2.0, "2"},       {10.5004, "10.5"}, {0.0004, "0"},       {-0.0004, "0"},
         {-2.25, "-2.25"}, {1e6, "1000000"}, {-0.0, "0"},       {std::nan(""), "0"},
+        {0.1 + 0.2, "0.3"}, {-0.0006, "-0.001"}, {1234567.891, "1234567.891"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(format_number(value), text) << value;
     }
+}
+
+TEST(PlainTextToRichText, TrailingReturnsGoAndMarkupIsEscapedOnce) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "<p dir=\"ltr\"></p>"},
+        {"ab\r\r", "<p dir=\"ltr\">ab</p>"},
+        {"a<b", "<p dir=\"ltr\">a&lt;b</p>"},
+        {"&lt; \"x\" it's >", "<p dir=\"ltr\">&amp;lt; &quot;x&quot; it's &gt;</p>"},
+        {"a\rb\nc\r", "<p dir=\"ltr\">a\rb\nc</p>"},
+    };
+    for (const auto& [text, rich] : cases)
+        EXPECT_EQ(plain_text_to_rich_text(text), rich) << text;
 }
 
 std::string rc_of(const cos::Dictionary& dict) {

@@ -165,6 +165,18 @@ TEST(ListLinks, NoPageTreeGivesNoLinks) {
     EXPECT_TRUE(list_links(document_of({}, "")).empty());
 }
 
+TEST(DestinationPageIndex, FoundOrWhatWasRead) {
+    const cos::Document document = document_of({{4, "[5 0 R /Fit]"}}, "");
+    const std::vector<cos::ObjectId> pages{{3, 0}, {5, 0}};
+    const std::pair<const char*, std::pair<bool, std::int64_t>> cases[] = {
+        {"[5 0 R /XYZ 0 0 0]", {true, 1}}, {"4 0 R", {true, 1}},     {"[7 0 R /Fit]", {false, 2}},
+        {"[5 1 R /Fit]", {false, 2}},      {"[3 /Fit]", {true, 3}},  {"[-1 /Fit]", {false, -1}},
+        {"[]", {false, 0}},                {"[/Name /Fit]", {false, 0}}, {"(dest)", {false, 0}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(destination_page_index(document, pages, object_of(text)), expected) << text;
+}
+
 TEST(ResolveNumbers, SkipsWhatIsNotANumber) {
     const cos::Document document = document_of({{4, "2.5"}}, "");
     const cos::Object list = object_of("[1 /x 4 0 R (s) 3]");

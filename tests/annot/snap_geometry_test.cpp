@@ -100,6 +100,9 @@ TEST(PageSnapGeometry, MatricesAndCurves) {
     }
     EXPECT_EQ(curve.segments.front().start, (Point{0, 0}));
     EXPECT_EQ(curve.segments.back().end, (Point{100, 0}));
+    // A "c" under a matrix: the current point stays as mapped already, the operands are mapped.
+    EXPECT_EQ(curve_points({5, 5}, geom::Matrix{2, 0, 0, 3, 10, 0}, {1, 1, 2, 2, 3, 0}),
+              (std::array<Point, 4>{Point{5, 5}, Point{12, 3}, Point{14, 6}, Point{16, 0}}));
 
     std::string saves;
     for (int i = 0; i < 257; ++i) {

@@ -139,6 +139,13 @@ TEST(AddViewport, WritesTheViewportWhereTheArrayLives) {
     ASSERT_TRUE(add_viewport(indirect, 0, {0, 0, 100, 50}, "", inch_scale()));
     EXPECT_EQ(indirect.get_object(8)->as_array()->size(), 1u);
     EXPECT_EQ(indirect.get_object(3)->as_dict()->get("VP")->as_reference(), (cos::ObjectId{8, 0}));
+
+    // The page's own object is what gets /VP; an object that is no dictionary is left alone.
+    cos::Document odd = one_page("<< /Type /Page >>", {{9, "42"}});
+    const auto refused = set_page_viewports(odd, {9, 0}, cos::Array{});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "object 9 0 R is not a dictionary");
+    EXPECT_EQ(*odd.get_object(9), cos::Object(42));
 }
 
 TEST(AddViewport, Refusals) {

@@ -2,6 +2,7 @@
 // drawing: the edited page must look exactly like a page written by hand with the expected
 // placement, and on corpus pages nothing outside the image may change.
 #include <fmt/format.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "corpus_tools.hpp"
@@ -97,6 +98,43 @@ TEST(ImageEdits, DrawLikeTheExpectedPlacement) {
         EXPECT_GT(testing::differing_pixels(unedited, wanted, 0), 0u) << c.what;
         EXPECT_EQ(testing::differing_pixels(drawn(edited.b.doc), wanted, 0), 0u) << c.what;
     }
+}
+
+// The crop and transform steps work on the page text the placement was listed from: a second
+// crop replaces the first one's clip, a second transform merges into the first one's cm.
+TEST(ImageEdits, CropAndTransformStepsEditTheirOwnBlock) {
+    ImagePage p("q 200 0 0 100 50 150 cm /Im1 Do Q");
+    const auto step = [&](auto edit) {
+        const auto placements = image_placements(p.b.doc, 0);
+        const auto page = read_page_text(p.b.doc, 0);
+        ASSERT_TRUE(placements && page && !placements->empty());
+        const auto done = edit(*page, placements->front());
+        ASSERT_TRUE(done) << done.error().to_string();
+    };
+    const auto crop = [&](geom::Rect rect) {
+        step([&](const PageText& page, const ImagePlacement& image) {
+            return crop_image(p.b.doc, page, image, rect);
+        });
+    };
+    const auto count = [&](std::string_view name) {
+        const auto page = read_page_text(p.b.doc, 0);
+        return std::ranges::count_if(page->operations,
+                                     [&](const content::Operation& op) { return op.op == name; });
+    };
+    crop({60, 160, 150, 240});
+    crop({70, 170, 140, 230});
+    EXPECT_EQ(count("W"), 1);
+    step([&](const PageText& page, const ImagePlacement& image) {
+        return transform_image(p.b.doc, page, image, geom::Matrix{1, 0, 0, 1, 10, 0});
+    });
+    step([&](const PageText& page, const ImagePlacement& image) {
+        return transform_image(p.b.doc, page, image, geom::Matrix{1, 0, 0, 1, 5, 5});
+    });
+    EXPECT_EQ(count("W"), 1);
+    EXPECT_EQ(count("cm"), 1);  // both moves merged into the cm that wraps the clipped block
+    const auto placements = image_placements(p.b.doc, 0);
+    ASSERT_TRUE(placements && !placements->empty());
+    EXPECT_EQ(placements->front().placement, (geom::Matrix{200, 0, 0, 100, 65, 155}));
 }
 
 TEST(ImageEdits, RefusalsLeaveTheDocument) {

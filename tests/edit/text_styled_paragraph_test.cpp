@@ -13,6 +13,7 @@
 #include "edit/text/fallback_fonts.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/source_shaping.hpp"
+#include "edit/text/styled_paragraph.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "support/corpus.hpp"
 #include "text_fixtures.hpp"
@@ -96,6 +97,36 @@ TEST(StyledParagraph, RangeInsideAWordStylesOnlyItsMiddle) {
 }
 
 // Restyling part of a paragraph with its own text changes pixels only inside the paragraph.
+// The runs a rewrite replaces are the block's runs that exist, in the block's order.
+TEST(StyledParagraph, SourceRunsSkipIndicesPastTheRunList) {
+    std::vector<TextRun> runs(3);
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        runs[i].text = std::string(1, static_cast<char>('a' + i));
+    std::string named;
+    for (const TextRun* run : source_runs({2, 7, 0, 3, 2}, runs))
+        named += run->text;
+    EXPECT_EQ(named, "cac");
+    EXPECT_TRUE(source_runs({5}, runs).empty());
+}
+
+// A character the run's font lacks is looked for first in the page's other fonts of its face.
+TEST(StyledParagraph, FontsOfTheSameFaceAreFoundByTheirBaseName) {
+    cos::Document document = cos::Document::new_document();
+    cos::Dictionary dict = testing::text_fonts();
+    dict.set("F3", testing::standard_font("Helvetica"));
+    const StyledFonts fonts = load_styled_fonts(document, dict, {}, TextBlock{}, {});
+    const auto any = [](const std::string&) { return true; };
+    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica", any), "F1");
+    EXPECT_EQ(find_font_by_base_name(fonts, "Times-Roman", any), "F2");
+    EXPECT_EQ(find_font_by_base_name(fonts, "Courier", any), std::nullopt);
+    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica",
+                                     [](const std::string& name) { return name == "F3"; }),
+              "F3");
+    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica",
+                                     [](const std::string&) { return false; }),
+              std::nullopt);
+}
+
 TEST(StyledParagraph, RenderChangesOnlyInsideTheParagraph) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";

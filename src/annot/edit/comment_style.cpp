@@ -73,7 +73,7 @@ std::uint8_t note_icon_of(const cos::Dictionary& annotation) {
     return icon == NoteIcon::kUnknown ? std::uint8_t{NoteIcon::Note} : icon;
 }
 
-std::optional<SampledStyle> comment_style(const cos::Document& document, std::uint64_t page,
+std::optional<CommentStyle> comment_style(const cos::Document& document, std::uint64_t page,
                                           std::uint64_t position) {
     const auto dict = entry_at(document, page, position);
     if (!dict)
@@ -82,7 +82,7 @@ std::optional<SampledStyle> comment_style(const cos::Document& document, std::ui
     const auto subtype_name = subtype_value ? subtype_value->as_name() : std::nullopt;
     if (!subtype_name)
         return std::nullopt;
-    SampledStyle style;
+    CommentStyle style;
     style.subtype = cos::utf8::decode_lossy(*subtype_name);
     const bool free_text = style.subtype == "FreeText";
     if (free_text) {

@@ -12,7 +12,7 @@ namespace folionix::annot {
 
 // The look of an existing comment, as a model for later comments of its tool and as the
 // starting point of style edits.
-struct SampledStyle {
+struct CommentStyle {
     std::optional<Rgb3> colour;
     std::optional<double> border_width;
     std::optional<Rgb3> interior_colour;
@@ -30,7 +30,7 @@ struct SampledStyle {
 };
 
 // The sample of the comment at (page, position); none when it can't be found or read.
-std::optional<SampledStyle> comment_style(const cos::Document& document, std::uint64_t page,
+std::optional<CommentStyle> comment_style(const cos::Document& document, std::uint64_t page,
                                           std::uint64_t position);
 
 // The icon of a sticky note; Note (1) when its Name is missing or no icon.

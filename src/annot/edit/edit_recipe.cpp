@@ -7,7 +7,7 @@
 namespace folionix::annot {
 
 bool is_locked(const cos::Document& document, cos::ObjectId id) {
-    return (flags_value(document, comment_entries(document, id.number)) & kLockedFlag) != 0;
+    return (annotation_flags(document, id.number) & kLockedFlag) != 0;
 }
 
 Result<CommentIds> find_unlocked(cos::Document& document, std::uint64_t page,

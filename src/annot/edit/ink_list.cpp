@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "annot/dict_values.hpp"
+#include "annot/edit/style_rewrite.hpp"
 
 namespace folionix::annot {
 
@@ -13,8 +14,7 @@ std::vector<Stroke> read_ink_strokes(const cos::Document& document,
     const cos::Object* value = annotation.get("InkList");
     if (!value)
         return strokes;
-    const cos::SharedObject list = document.resolve(*value);
-    const cos::Array* elements = list->as_array();
+    const auto elements = take_array(document.resolve(*value));
     if (!elements)
         return strokes;
     for (const cos::Object& element : *elements) {

@@ -101,8 +101,7 @@ Result<void> resize_comment(cos::Document& document, std::uint64_t page, std::ui
         return resize_stamp(document, id, corners, context);
     if (kind == "Square" || kind == "Circle" || kind == "FreeText")
         return place_text_box(document, id, corners, context, false);
-    if (kind.empty())
-        return std::unexpected(AnnotError::message("this comment can't be resized"));
+    // A comment without a kind is named by its empty kind, as every other kind is by its own.
     return std::unexpected(AnnotError::message(fmt::format("{} comments can't be resized", kind)));
 }
 

@@ -61,14 +61,10 @@ void grow_rect_for_endings(cos::Dictionary& dict) {
     if (!endings ||
         std::all_of(endings->begin(), endings->end(), [](std::uint8_t e) { return e == 0; }))
         return;
-    const auto numbers = dict_get_numbers(dict, *subtype == "Line" ? "L" : "Vertices");
-    if (!numbers || numbers->size() < 4 || numbers->size() % 2 != 0 ||
-        !std::all_of(numbers->begin(), numbers->end(), [](double v) { return std::isfinite(v); }))
+    const auto points = dict_get_points(dict, *subtype == "Line" ? "L" : "Vertices");
+    if (!points)
         return;
-    std::vector<Point> points;
-    for (std::size_t i = 0; i + 1 < numbers->size(); i += 2)
-        points.push_back({(*numbers)[i], (*numbers)[i + 1]});
-    const auto box = extend_bounds(std::nullopt, points);
+    const auto box = extend_bounds(std::nullopt, *points);
     const double w = bs_width(dict);
     const double m = 3 * w + 6 + 0.5 * w + 1;
     const cos::Object* rect_value = dict.get("Rect");
@@ -248,6 +244,13 @@ std::optional<Box> extend_bounds(std::optional<Box> box, const std::vector<Point
         (*box)[3] = high_bound((*box)[3], p.y);
     }
     return box;
+}
+
+std::optional<std::vector<cos::Object>> take_array(const cos::SharedObject& object) {
+    const cos::Array* array = object ? object->as_array() : nullptr;
+    if (!array)
+        return std::nullopt;
+    return std::vector<cos::Object>(array->begin(), array->end());
 }
 
 std::optional<Box> strokes_bounds(const std::vector<Stroke>& strokes) {

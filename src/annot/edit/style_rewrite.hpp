@@ -52,6 +52,9 @@ Result<void> write_ink_geometry(cos::Document& document, cos::ObjectId id,
 std::optional<Box> strokes_bounds(const std::vector<Stroke>& strokes);
 std::optional<Box> extend_bounds(std::optional<Box> box, const std::vector<Point>& points);
 
+// A copy of the elements of an array object; none for any other kind.
+std::optional<std::vector<cos::Object>> take_array(const cos::SharedObject& object);
+
 // M from the context's date, when there is one.
 void set_modified_date(cos::Dictionary& annotation, const EditContext& context);
 

@@ -216,26 +216,30 @@ std::optional<LinkElement> link_element(const cos::Document& document, const cos
 
 }  // namespace
 
-std::optional<std::size_t> dest_page_index(const cos::Document& document,
-                                           std::span<const cos::ObjectId> page_ids,
-                                           const cos::Object& destination) {
+std::pair<bool, std::int64_t> destination_page_index(const cos::Document& document,
+                                                     std::span<const cos::ObjectId> page_ids,
+                                                     const cos::Object& destination) {
     const cos::SharedObject value = document.resolve(destination);
     const cos::Array* array = value->as_array();
     if (!array || array->empty()) {
-        return std::nullopt;
+        return {false, 0};
     }
     const cos::Object& first = array->front();
     if (const auto ref = first.as_reference()) {
         const auto found = std::find(page_ids.begin(), page_ids.end(), *ref);
-        if (found == page_ids.end()) {
-            return std::nullopt;
-        }
-        return static_cast<std::size_t>(found - page_ids.begin());
+        return {found != page_ids.end(), static_cast<std::int64_t>(found - page_ids.begin())};
     }
-    if (const auto i = first.as_integer(); i && *i >= 0) {
-        return static_cast<std::size_t>(*i);
+    if (const auto i = first.as_integer()) {
+        return {*i >= 0, *i};
     }
-    return std::nullopt;
+    return {false, 0};
+}
+
+std::optional<std::size_t> dest_page_index(const cos::Document& document,
+                                           std::span<const cos::ObjectId> page_ids,
+                                           const cos::Object& destination) {
+    const auto [found, index] = destination_page_index(document, page_ids, destination);
+    return found ? std::optional<std::size_t>(static_cast<std::size_t>(index)) : std::nullopt;
 }
 
 std::vector<LinkInfo> list_page_links(const cos::Document& document,

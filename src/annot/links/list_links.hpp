@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "annot/links/link_info.hpp"
@@ -28,5 +30,11 @@ std::size_t count_links(const cos::Document& document);
 std::optional<std::size_t> dest_page_index(const cos::Document& document,
                                            std::span<const cos::ObjectId> page_ids,
                                            const cos::Object& destination);
+
+// The same with what was read when nothing was found: a reference to no listed page gives
+// (false, the number of pages), a negative integer (false, its value), anything else (false, 0).
+std::pair<bool, std::int64_t> destination_page_index(const cos::Document& document,
+                                                     std::span<const cos::ObjectId> page_ids,
+                                                     const cos::Object& destination);
 
 }  // namespace folionix::annot

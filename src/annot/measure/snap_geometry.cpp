@@ -326,8 +326,8 @@ class SnapCollector {
             }
         } else if (op == "c") {
             if (const auto v = last_numbers<6>(operands); v && subpath) {
-                state.curve(subpath->current, state.map((*v)[0], (*v)[1]),
-                            state.map((*v)[2], (*v)[3]), state.map((*v)[4], (*v)[5]));
+                const auto [p0, p1, p2, p3] = curve_points(subpath->current, state.matrix, *v);
+                state.curve(p0, p1, p2, p3);
             }
         } else if (op == "v") {
             if (const auto v = last_numbers<4>(operands); v && subpath) {
@@ -455,6 +455,13 @@ class SnapCollector {
 };
 
 }  // namespace
+
+std::array<geom::Point, 4> curve_points(geom::Point current, const geom::Matrix& matrix,
+                                        const std::array<double, 6>& operands) {
+    return {current, matrix.transform_point({operands[0], operands[1]}),
+            matrix.transform_point({operands[2], operands[3]}),
+            matrix.transform_point({operands[4], operands[5]})};
+}
 
 geom::Point nearest_on_segment(geom::Point p, geom::Point a, geom::Point b) {
     const Point d{b.x - a.x, b.y - a.y};

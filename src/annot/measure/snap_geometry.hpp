@@ -7,6 +7,7 @@
 
 #include "annot/measure/measure_error.hpp"
 #include "cos/document.hpp"
+#include "geom/matrix.hpp"
 #include "geom/point.hpp"
 
 namespace folionix::annot::measure {
@@ -51,6 +52,11 @@ inline constexpr std::size_t kMaxNearSegments = 256;
 // strokes or fills, within the limits above. Only a missing page is an error.
 MeasureResultOf<SnapGeometry> page_snap_geometry(const cos::Document& document,
                                                  std::size_t page_index);
+
+// The four control points of a "c" operator: the current point, then the operand pairs (x1 y1),
+// (x2 y2), (x3 y3) mapped by the matrix.
+std::array<geom::Point, 4> curve_points(geom::Point current, const geom::Matrix& matrix,
+                                        const std::array<double, 6>& operands);
 
 // The page-space distance from p to the nearest point of segment a-b, and that point.
 geom::Point nearest_on_segment(geom::Point p, geom::Point a, geom::Point b);

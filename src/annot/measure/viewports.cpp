@@ -191,14 +191,19 @@ MeasureResultOf<void> add_viewport(cos::Document& document, std::size_t page_ind
         document.replace_object(list_id->number, list_id->generation, std::move(list));
         return {};
     }
+    return set_page_viewports(document, page->id, std::move(list));
+}
+
+MeasureResultOf<void> set_page_viewports(cos::Document& document, cos::ObjectId page,
+                                         cos::Array viewports) {
     // Loaded again so that entries inherited from the page tree are not copied into the page.
-    cos::Object stored = document.get_object(page->id.number)->clone();
+    cos::Object stored = document.get_object(page.number)->clone();
     cos::Dictionary* dict = dictionary_of(stored);
     if (!dict) {
-        return std::unexpected(MeasureError(cos::Error::not_dictionary(page->id)));
+        return std::unexpected(MeasureError(cos::Error::not_dictionary(page)));
     }
-    dict->set("VP", std::move(list));
-    document.replace_object(page->id.number, page->id.generation, std::move(stored));
+    dict->set("VP", std::move(viewports));
+    document.replace_object(page.number, page.generation, std::move(stored));
     return {};
 }
 

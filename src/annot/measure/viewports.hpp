@@ -40,4 +40,9 @@ MeasureResultOf<void> add_viewport(cos::Document& document, std::size_t page_ind
                                    const geom::Rect& rect, std::string_view name,
                                    const Scale& scale);
 
+// Sets the page object's own /VP (the page tree's inherited entries stay out of it); an object
+// that is not a dictionary is refused and nothing is stored.
+MeasureResultOf<void> set_page_viewports(cos::Document& document, cos::ObjectId page,
+                                         cos::Array viewports);
+
 }  // namespace folionix::annot::measure

@@ -200,10 +200,10 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
         replacements[placement.operation] = {make_op("Do", {cos::Object::name(name)})};
         new_resource = {name, replace->image};
     } else if (const auto* crop = std::get_if<ImageCrop>(&operation)) {
-        replacements = FOLIONIX_TRY(crop_replacements(page.operations, placement, crop->rect));
+        return crop_image(document, page, placement, crop->rect);
     } else {
-        replacements = FOLIONIX_TRY(transform_replacements(
-            page.operations, placement, std::get<ImageTransform>(operation).matrix));
+        return transform_image(document, page, placement,
+                               std::get<ImageTransform>(operation).matrix);
     }
     if (auto written = write_back_replacements(document, page, std::move(replacements)); !written)
         return written;
@@ -214,6 +214,20 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
 }
 
 }  // namespace
+
+Result<void> crop_image(cos::Document& document, const PageText& page,
+                        const ImagePlacement& placement, const geom::Rect& rect) {
+    OperationReplacements replacements =
+        FOLIONIX_TRY(crop_replacements(page.operations, placement, rect));
+    return write_back_replacements(document, page, std::move(replacements));
+}
+
+Result<void> transform_image(cos::Document& document, const PageText& page,
+                             const ImagePlacement& placement, const geom::Matrix& change) {
+    OperationReplacements replacements =
+        FOLIONIX_TRY(transform_replacements(page.operations, placement, change));
+    return write_back_replacements(document, page, std::move(replacements));
+}
 
 Result<DrawingUnit> image_drawing_context(const std::vector<content::Operation>& operations,
                                           std::size_t do_position) {

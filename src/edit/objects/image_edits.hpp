@@ -10,6 +10,7 @@
 #include "cos/document.hpp"
 #include "edit/error.hpp"
 #include "edit/objects/image_placements.hpp"
+#include "edit/text/page_content.hpp"
 #include "geom/matrix.hpp"
 #include "geom/rect.hpp"
 
@@ -47,6 +48,14 @@ std::optional<std::pair<std::size_t, geom::Matrix>> wrapping_cm(
 // Turns a drawing clockwise by quarter turns about the box's centre, then mirrors it.
 geom::Matrix quarter_turn_matrix(const geom::Rect& box, unsigned quarter_turns, bool mirror_x,
                                  bool mirror_y);
+
+// Crops the drawing at `placement` to a page-space rectangle (corners in any order), or applies a
+// page-space change to its placement, and writes the page's content back; `page` is the page's
+// text as read, its operations those the placement was listed from.
+Result<void> crop_image(cos::Document& document, const PageText& page,
+                        const ImagePlacement& placement, const geom::Rect& rect);
+Result<void> transform_image(cos::Document& document, const PageText& page,
+                             const ImagePlacement& placement, const geom::Matrix& change);
 
 // Edits one drawing of `image_placements` by rewriting only the operations around its Do:
 // the other operations keep their bytes. Works on a copy and keeps it only on success.

@@ -120,15 +120,6 @@ bool keeps_run_look(const TextBlockEdit& r) {
 // Of a justified line's length, the most its word spaces make up for.
 constexpr double kMaxJustifyShortfall = 0.25;
 
-std::vector<const TextRun*> existing_runs(const std::vector<std::size_t>& indices,
-                                          const std::vector<TextRun>& runs) {
-    std::vector<const TextRun*> out;
-    for (const std::size_t i : indices) {
-        if (i < runs.size())
-            out.push_back(&runs[i]);
-    }
-    return out;
-}
 // How far a line kept in place may reach from its start when it ends short of the paragraph's
 // edge beside other text or a drawing (a box the paragraph flows around): to half a size before
 // that. None when nothing stands beside it.
@@ -442,6 +433,16 @@ Result<void> write_page(cos::Document& document, const PageText& page, cos::Dict
 }  // namespace
 }  // namespace styled
 
+std::vector<const TextRun*> source_runs(const std::vector<std::size_t>& indices,
+                                        const std::vector<TextRun>& runs) {
+    std::vector<const TextRun*> out;
+    for (const std::size_t i : indices) {
+        if (i < runs.size())
+            out.push_back(&runs[i]);
+    }
+    return out;
+}
+
 Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
                                       const TextBlock& block, const std::vector<TextRun>& runs,
                                       const std::optional<std::string>& new_text,
@@ -491,7 +492,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     FOLIONIX_TRY_VOID(measure_lines(document, layout, fonts, text, placements, request, lines));
 
     // Where each line goes.
-    const std::vector<const TextRun*> replaced = existing_runs(block.runs, runs);
+    const std::vector<const TextRun*> replaced = source_runs(block.runs, runs);
     const TextRun& reference = replaced.empty() ? first : *replaced.back();
     const ParagraphAlign align = request.alignment == ParagraphAlign::Auto
                                      ? detected_alignment(block, runs, first.font_size)

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cos/document.hpp"
@@ -72,6 +74,16 @@ std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& blo
 StyledFonts load_styled_fonts(const cos::Document& document, cos::Dictionary font_dict,
                               const std::vector<StyledRun>& styled, const TextBlock& block,
                               const std::vector<TextRun>& runs);
+
+// The first font of the map, in name order, whose base font name reduces to the same name key as
+// `font_name` and that can show the character; none when no font of that face can.
+std::optional<std::string> find_font_by_base_name(
+    const StyledFonts& fonts, std::string_view font_name,
+    const std::function<bool(const std::string&)>& can_show);
+
+// The runs that the indices name, in their order; indices past the run list are skipped.
+std::vector<const TextRun*> source_runs(const std::vector<std::size_t>& indices,
+                                        const std::vector<TextRun>& runs);
 
 // Gives each character a font, embedding what the page lacks.
 Result<std::vector<Placement>> place_characters(

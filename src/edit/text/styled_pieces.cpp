@@ -330,6 +330,17 @@ std::optional<std::pair<std::string, std::string>> compatibility_glyph(
 
 }  // namespace
 
+std::optional<std::string> find_font_by_base_name(
+    const StyledFonts& fonts, std::string_view font_name,
+    const std::function<bool(const std::string&)>& can_show) {
+    const std::string key = fonts::font_name_key(font_name);
+    for (const auto& [name, loaded] : fonts.map) {
+        if (fonts::font_name_key(loaded.font.name) == key && can_show(name))
+            return name;
+    }
+    return std::nullopt;
+}
+
 std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& block,
                                    const std::vector<TextRun>& runs,
                                    const std::vector<const TextStyleRange*>& ranges,
@@ -477,13 +488,8 @@ Result<void> place_in_other_font(CharacterChoice& choice, cos::Document& documen
     std::vector<Placement>& placements = choice.placements;
     // Another resource of the same face (a sibling subset) may hold the glyph.
     const std::string key = fonts::font_name_key(run.font_name);
-    std::optional<std::string> found;
-    for (const auto& [name, loaded] : fonts.map) {
-        if (fonts::font_name_key(loaded.font.name) == key && coverage.can_show(name, ch)) {
-            found = name;
-            break;
-        }
-    }
+    std::optional<std::string> found = find_font_by_base_name(
+        fonts, run.font_name, [&](const std::string& name) { return coverage.can_show(name, ch); });
     // A page that maps the ideograph's glyph to a compatibility form of it (a Kangxi
     // radical) and reads the ideograph from ActualText: that glyph again, where no font
     // maps the ideograph itself.

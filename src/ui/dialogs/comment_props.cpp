@@ -36,7 +36,7 @@ bool comment_same_number(const std::optional<double>& a, const std::optional<dou
 
 }  // namespace
 
-CommentPropsForm form_for(const annot::SampledStyle& style, engine::CommentRef comment) {
+CommentPropsForm form_for(const annot::CommentStyle& style, engine::CommentRef comment) {
     CommentPropsForm form;
     form.comment = comment;
     form.subtype = style.subtype;

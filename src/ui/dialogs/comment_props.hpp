@@ -48,7 +48,7 @@ struct CommentPropsForm {
 };
 
 // The form for a comment as the document holds it.
-CommentPropsForm form_for(const annot::SampledStyle& style, engine::CommentRef comment);
+CommentPropsForm form_for(const annot::CommentStyle& style, engine::CommentRef comment);
 
 // One edit per changed group, in the order the document accepts them: an unlock first (a
 // locked comment refuses every other change), the look, the texts, a lock last.

@@ -171,7 +171,7 @@ TEST(LinkRectangle, CornersMapUnderViewRotation) {
 }
 
 comment_props::CommentPropsForm comment_form(bool locked) {
-    annot::SampledStyle style;
+    annot::CommentStyle style;
     style.subtype = "Square";
     style.colour = comment_props::Rgb{1, 0, 0};
     style.opacity = 0.5;
