@@ -110,7 +110,9 @@ Result<void> check_data_depth(std::string_view text);
 
 Result<std::vector<FieldData>> read_fdf(cos::ByteView bytes);
 // The field values under the first <fields> of an <xfdf> root: its child (an import) or at any
-// depth (the spreadsheet merge).
+// depth (the spreadsheet merge). For the merge, XML that does not parse (a document type
+// declaration and too many nodes included) is not form data; the limits on the fields stay
+// unreadable data.
 enum class XfdfFields : std::uint8_t { RootChild, AnyDepth };
 Result<std::vector<FieldData>> read_xfdf(std::string_view text,
                                          XfdfFields where = XfdfFields::RootChild);
