@@ -479,7 +479,9 @@ TEST(FormDataExchange, FileNamesChooseTheFormat) {
         {"a.XFDF", DataFormat::Xfdf}, {"a.Fdf", DataFormat::Fdf},  {"a.xml", DataFormat::Xml},
         {"a.XDP", DataFormat::Xdp},   {"a.csv", DataFormat::Csv},  {"a.txt", DataFormat::Text},
         {"a.TSV", DataFormat::Text},  {"a.tab", DataFormat::Text}, {"a.pdf", DataFormat::Xfdf},
-        {"noext", DataFormat::Xfdf},  {"dir.fdf/a", DataFormat::Xfdf}};
+        {"noext", DataFormat::Xfdf},  {"dir.fdf/a", DataFormat::Xfdf},
+        // A name that starts with its only dot has no extension.
+        {".fdf", DataFormat::Xfdf},   {"dir/.csv", DataFormat::Xfdf}, {"..fdf", DataFormat::Fdf}};
     for (const auto& [name, format] : cases) EXPECT_EQ(format_for_file_name(name), format) << name;
 }
 

@@ -30,8 +30,10 @@ std::string extension_of(std::string_view file_name) {
     const std::size_t slash = file_name.find_last_of('/');
     const std::string_view last =
         slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+    // A name that starts with its only dot (".fdf") is all name, as hidden files are named.
     const std::size_t dot = last.rfind('.');
-    return dot == std::string_view::npos ? std::string() : lower_ascii(last.substr(dot + 1));
+    return dot == std::string_view::npos || dot == 0 ? std::string()
+                                                     : lower_ascii(last.substr(dot + 1));
 }
 
 constexpr std::uint32_t kMultiSelect = 1u << 21;

@@ -29,7 +29,8 @@ struct FieldData {
 enum class DataFormat : std::uint8_t { Xfdf = 0, Fdf = 1, Xml = 2, Csv = 3, Text = 4, Xdp = 5 };
 
 // The format a picked file name's extension asks for (ASCII case ignored): xfdf, fdf, xml, xdp,
-// csv; txt, tab and tsv are text. Any other extension, or none, is XFDF.
+// csv; txt, tab and tsv are text. Any other extension, or none (a name that starts with its only
+// dot has none), is XFDF.
 DataFormat format_for_file_name(std::string_view file_name);
 
 // Reading a hostile file must end: a file naming more fields than this is refused as unreadable.
