@@ -362,8 +362,17 @@ TEST(FdfComments, ImportIsOneUndoableEditAndBadFilesSayWhy) {
         {"no FDF dictionary", "%FDF-1.2\n1 0 obj << /X 1 >> endobj\ntrailer << /Root 1 0 R >>\n",
          "this file isn't XFDF, FDF, XML or text form data"},
         {"nothing usable",
-         "%FDF-1.2\n1 0 obj << /FDF << /Annots [<< /Subtype /Link >>] >> >> endobj\n",
+         "%FDF-1.2\n1 0 obj << /FDF << /Annots [<< /Subtype /Link >>] >> >> endobj\n"
+         "trailer << /Root 1 0 R >>\n",
          "nothing in the file matches this document"},
+        // The catalog is the trailer's /Root, never an object that merely looks like one.
+        {"an FDF dictionary but no trailer",
+         "%FDF-1.2\n1 0 obj << /FDF << /Fields [<< /T (a) /V (1) >>] >> >> endobj\n",
+         "the file can't be read: no /Root"},
+        {"a trailer without /Root",
+         "%FDF-1.2\n1 0 obj << /FDF << /Fields [<< /T (a) /V (1) >>] >> >> endobj\n"
+         "trailer << /Size 2 >>\n",
+         "the file can't be read: no /Root"},
         {"cut short", "%FDF-1.2\n1 0 obj << /FDF << /Annots [ << /Subtype /Square /Rect [",
          "the file can't be read: no /Root"},
         {"copies without end", fan_out,

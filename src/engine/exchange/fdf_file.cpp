@@ -112,16 +112,10 @@ Result<const cos::Dictionary*> fdf_dictionary(const FdfFile& file) {
         const cos::Object* fdf = fdf_resolved(file, root->as_dict()->get("FDF"));
         return fdf ? fdf->as_dict() : nullptr;
     };
-    if (file.trailer)
-        if (const cos::Dictionary* found = fdf_of(file.trailer->get("Root")))
-            return found;
-    // A broken trailer is read past as a PDF reader's repair would: by the catalog itself.
-    for (const auto& [id, object] : file.objects)
-        if (const cos::Dictionary* found = fdf_of(&object))
-            return found;
     const cos::Object* root = file.trailer ? file.trailer->get("Root") : nullptr;
     if (root == nullptr || !root->as_reference())
         return std::unexpected(unreadable_data("no /Root"));
+    if (const cos::Dictionary* found = fdf_of(root)) return found;
     return std::unexpected(not_form_data());
 }
 
