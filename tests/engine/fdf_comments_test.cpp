@@ -274,6 +274,9 @@ TEST(FdfComments, ForeignCommentsLandWhereTheirPageSays) {
         {"reference loop",
          fdf_of("<< " + square + "/Page 0 /X 3 0 R >>", "3 0 obj [2 0 R 3 0 R] endobj\n"),
          "page 0 Subtype=/Square"},
+        // References find their object by number, whatever generation they give.
+        {"page by a reference of another generation",
+         fdf_of("<< " + square + "/Page 3 2 R >>", "3 0 obj 1 endobj\n"), "page 1 Subtype=/Square"},
         {"pop-up by reference",
          fdf_of("<< " + square + "/Page 0 /Popup 3 0 R >>",
                 "3 0 obj << /Subtype /Popup /Rect [5 6 7 8] /Open true /Parent 2 0 R >> endobj\n"),

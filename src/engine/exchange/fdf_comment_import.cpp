@@ -58,8 +58,8 @@ struct FdfDeepCopy {
         }
         if (const auto id = value.as_reference()) {
             // Stream data is never read from the file, so a stream is left out.
-            const auto found = file.objects.find(*id);
-            if (found == file.objects.end() || file.streams.contains(*id))
+            const auto found = file.objects.find(id->number);
+            if (found == file.objects.end() || file.streams.contains(id->number))
                 return cos::Object();
             return copy(found->second, depth + 1);
         }
@@ -128,7 +128,7 @@ Result<std::uint64_t> import_fdf_comments(cos::Document& document, cos::ByteView
         const auto source = element.as_reference();
         const cos::Object* object = &element;
         if (source) {
-            const auto found = file.objects.find(*source);
+            const auto found = file.objects.find(source->number);
             object = found == file.objects.end() ? nullptr : &found->second;
         }
         const cos::Dictionary* original = object ? object->as_dict() : nullptr;

@@ -70,17 +70,16 @@ FdfFile scan_fdf(cos::ByteView bytes) {
             if (digits_only(generation) && lexer.expect_keyword("obj")) {
                 auto object = cos::parser::parse_object(lexer, 0);
                 if (object) {
-                    const cos::ObjectId id{static_cast<std::uint32_t>(capped_number(token)),
-                                           static_cast<std::uint16_t>(capped_number(generation))};
+                    const auto number = static_cast<std::uint32_t>(capped_number(token));
                     const bool stream = lexer.expect_keyword("stream");
                     if (stream)
                         skip_stream_data(lexer);
                     lexer.expect_keyword("endobj");
                     if (stream)
-                        file.streams.insert(id);
+                        file.streams.insert(number);
                     else
-                        file.streams.erase(id);
-                    file.objects.insert_or_assign(id, std::move(*object));
+                        file.streams.erase(number);
+                    file.objects.insert_or_assign(number, std::move(*object));
                     continue;
                 }
             }
@@ -98,7 +97,7 @@ const cos::Object* fdf_resolved(const FdfFile& file, const cos::Object* object) 
         const auto ref = object->as_reference();
         if (!ref)
             return object;
-        const auto found = file.objects.find(*ref);
+        const auto found = file.objects.find(ref->number);
         object = found == file.objects.end() ? nullptr : &found->second;
     }
     return nullptr;
