@@ -304,20 +304,25 @@ TEST(FdfComments, ForeignCommentsLandWhereTheirPageSays) {
 }
 
 // A reply whose comment isn't in the file is linked to the document's comment of that name.
+// The name in the file may be a text string or a name.
 TEST(FdfComments, ReplyFindsItsCommentByName) {
     FOLIONIX_REQUIRE_CORPUS();
-    cos::Document target = fdf_test_open("annots/highlight-square-popup.pdf");
-    ASSERT_TRUE(fdf_test_add_reply(target));
-    const std::string fdf =
-        "%FDF-1.2\n1 0 obj << /FDF << /Annots [2 0 R] >> >> endobj\n"
-        "2 0 obj << /Subtype /Text /Rect [0 0 9 9] /Page 0 /NM (answer) /IRT 3 0 R >> endobj\n"
-        "3 0 obj << /Subtype /Highlight /NM (parent) >> endobj\ntrailer << /Root 1 0 R >>\n";
-    ASSERT_TRUE(import_fdf_comments(target, fdf_test_view(fdf)));
-    const std::string lines = fdf_test_comments(target);
-    EXPECT_NE(lines.find("NM=answer T=- C=- IC=- CA=- F=- QuadPoints=- InkList=- Vertices=- L=- "
-                         "LE=- Name=- reply-to=parent"),
-              std::string::npos)
-        << lines;
+    for (const char* nm : {"(parent)", "/parent"}) {
+        SCOPED_TRACE(nm);
+        cos::Document target = fdf_test_open("annots/highlight-square-popup.pdf");
+        ASSERT_TRUE(fdf_test_add_reply(target));
+        const std::string fdf =
+            "%FDF-1.2\n1 0 obj << /FDF << /Annots [2 0 R] >> >> endobj\n"
+            "2 0 obj << /Subtype /Text /Rect [0 0 9 9] /Page 0 /NM (answer) /IRT 3 0 R >> "
+            "endobj\n3 0 obj << /Subtype /Highlight /NM " +
+            std::string(nm) + " >> endobj\ntrailer << /Root 1 0 R >>\n";
+        ASSERT_TRUE(import_fdf_comments(target, fdf_test_view(fdf)));
+        const std::string lines = fdf_test_comments(target);
+        EXPECT_NE(lines.find("NM=answer T=- C=- IC=- CA=- F=- QuadPoints=- InkList=- Vertices=- "
+                             "L=- LE=- Name=- reply-to=parent"),
+                  std::string::npos)
+            << lines;
+    }
 }
 
 // Through the session: one undoable edit, and files that can't be used say why.

@@ -14,6 +14,7 @@
 #include "engine/exchange/comment_placement.hpp"
 #include "engine/exchange/fdf_file.hpp"
 #include "engine/exchange/field_data.hpp"
+#include "forms/readers.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine::exchange {
@@ -101,8 +102,13 @@ ReplyTarget reply_target(const FdfFile& file, const cos::Object& irt) {
     ReplyTarget target{irt.as_reference(), std::nullopt};
     if (const cos::Object* object = fdf_resolved(file, &irt))
         if (const cos::Dictionary* dict = object->as_dict())
-            if (const cos::Object* nm = fdf_resolved(file, dict->get("NM")); nm && nm->as_string())
-                target.name = cos::decode_text_string(nm->as_string()->bytes);
+            if (const cos::Object* nm = fdf_resolved(file, dict->get("NM"))) {
+                // A name counts as it does when the document's comments are searched by NM.
+                if (const cos::String* text = nm->as_string())
+                    target.name = cos::decode_text_string(text->bytes);
+                else if (const auto name = nm->as_name())
+                    target.name = forms::encode_name(*name);
+            }
     return target;
 }
 
