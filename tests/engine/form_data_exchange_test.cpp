@@ -337,6 +337,29 @@ TEST(FormDataExchange, XfdfCommentsImportWithRepliesPopupsAndReplacement) {
     EXPECT_EQ(named_root, 1u);
 }
 
+// A child's text is its first node's, when that node is text: a comment or a processing
+// instruction first leaves it empty.
+TEST(FormDataExchange, XfdfChildTextIsItsFirstNode) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::pair<const char*, const char*> cases[] = {
+        {"<contents>plain</contents>", "plain"},
+        {"<contents><!-- c -->after</contents>", ""},
+        {"<contents><?x y?>after</contents>", ""},
+        {"<contents><![CDATA[a<b]]></contents>", "a<b"},
+    };
+    for (const auto& [child, expected] : cases) {
+        SCOPED_TRACE(child);
+        cos::Document document = open_form();
+        const std::string xfdf = std::string("<xfdf><annots><text page=\"0\" rect=\"0,0,1,1\" "
+                                             "name=\"n\">") +
+                                 child + "</text></annots></xfdf>";
+        ASSERT_TRUE(import_xfdf_comments(document, view(xfdf)));
+        const std::optional<cos::Dictionary> note = imported_annotation(document, "n");
+        ASSERT_TRUE(note);
+        EXPECT_EQ(cos::decode_text_string(note->get("Contents")->as_string()->bytes), expected);
+    }
+}
+
 TEST(FormDataExchange, ExportedCommentsImportIntoAnotherDocumentAsOneEdit) {
     FOLIONIX_REQUIRE_CORPUS();
     auto source = cos::Document::open(
