@@ -2,6 +2,7 @@
 // and hostile data files that must end in an error rather than a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -265,6 +266,14 @@ TEST(FormDataExchange, XfdfNumberListsSkipWhatIsNotAFiniteNumber) {
                  {"", {}},                   {"10, 20 ;30,40", {10, 20, 30, 40}},
                  {"-.5e1,+2.,1e", {-5, 2}},  {"inf,1e999,7", {7}}};
     for (const auto& c : cases) EXPECT_EQ(parse_numbers(c.text), c.numbers) << c.text;
+}
+
+TEST(FormDataExchange, XfdfNumbersKeepFourDecimals) {
+    const std::pair<double, const char*> cases[] = {
+        {1, "1"},          {0.5, "0.5"},   {1.23456, "1.2346"}, {2.50000001, "2.5"},
+        {0.00004, "0"},    {-0.00004, "0"}, {100, "100"},        {-12.3, "-12.3"},
+        {std::nan(""), "NaN"}, {HUGE_VAL, "inf"}, {-HUGE_VAL, "-inf"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(format_number(value), text) << text;
 }
 
 std::optional<cos::Dictionary> imported_annotation(const cos::Document& document,

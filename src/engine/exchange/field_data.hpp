@@ -78,6 +78,9 @@ std::string xml_element_name(std::string_view full_name);
 // Text for XFDF and the plain XML: markup escaped, tabs and line breaks as character references
 // (so one element stays on one line), characters XML can't carry dropped.
 std::string xfdf_escape(std::string_view text);
+// A number of an XFDF attribute: four decimals at most, no trailing zeros or point, "-0" as "0";
+// NaN, inf and -inf as such.
+std::string format_number(double value);
 // One line per comment of a supported kind, in page and /Annots order.
 std::string write_comment_elements(const cos::Document& document);
 
