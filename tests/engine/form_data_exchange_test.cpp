@@ -515,6 +515,11 @@ TEST(FormDataExchange, FileNamesChooseTheFormat) {
         // A name that starts with its only dot has no extension.
         {".fdf", DataFormat::Xfdf},   {"dir/.csv", DataFormat::Xfdf}, {"..fdf", DataFormat::Fdf}};
     for (const auto& [name, format] : cases) EXPECT_EQ(format_for_file_name(name), format) << name;
+    const std::vector<std::pair<std::string, std::optional<DataFormat>>> extensions{
+        {"XFDF", DataFormat::Xfdf}, {"Fdf", DataFormat::Fdf}, {"tsv", DataFormat::Text},
+        {"pdf", std::nullopt},      {"", std::nullopt},       {"x fdf", std::nullopt}};
+    for (const auto& [extension, format] : extensions)
+        EXPECT_EQ(format_from_extension(extension), format) << extension;
 }
 
 }  // namespace

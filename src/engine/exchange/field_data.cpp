@@ -112,14 +112,19 @@ Result<void> check_data_depth(std::string_view text) {
     return {};
 }
 
-DataFormat format_for_file_name(std::string_view file_name) {
-    const std::string ext = extension_of(file_name);
+std::optional<DataFormat> format_from_extension(std::string_view extension) {
+    const std::string ext = lower_ascii(extension);
+    if (ext == "xfdf") return DataFormat::Xfdf;
     if (ext == "fdf") return DataFormat::Fdf;
     if (ext == "xml") return DataFormat::Xml;
     if (ext == "xdp") return DataFormat::Xdp;
     if (ext == "csv") return DataFormat::Csv;
     if (ext == "txt" || ext == "tab" || ext == "tsv") return DataFormat::Text;
-    return DataFormat::Xfdf;
+    return std::nullopt;
+}
+
+DataFormat format_for_file_name(std::string_view file_name) {
+    return format_from_extension(extension_of(file_name)).value_or(DataFormat::Xfdf);
 }
 
 FieldData exported_field_data(const forms::Field& field) {

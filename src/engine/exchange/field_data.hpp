@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ struct FieldData {
 // The export formats by their stored codes.
 enum class DataFormat : std::uint8_t { Xfdf = 0, Fdf = 1, Xml = 2, Csv = 3, Text = 4, Xdp = 5 };
 
+// The format an extension (without its dot, ASCII case ignored) names; none for any other.
+std::optional<DataFormat> format_from_extension(std::string_view extension);
 // The format a picked file name's extension asks for (ASCII case ignored): xfdf, fdf, xml, xdp,
 // csv; txt, tab and tsv are text. Any other extension, or none (a name that starts with its only
 // dot has none), is XFDF.
