@@ -346,6 +346,37 @@ TEST(FormDataExchange, XfdfCommentsImportWithRepliesPopupsAndReplacement) {
     EXPECT_EQ(named_root, 1u);
 }
 
+// Only a comment gives way to an imported comment of its name: a widget sharing the name stays
+// the field's, and the comment is added beside it.
+TEST(FormDataExchange, AnImportedCommentNeverTakesOverAWidget) {
+    FOLIONIX_REQUIRE_CORPUS();
+    cos::Document document = open_form();
+    const pages::Page page = pages::catalog_pages(document).front();
+    const cos::SharedObject list = document.resolve(*page.dict.get("Annots"));
+    std::optional<cos::ObjectId> widget;
+    for (const cos::Object& item : *list->as_array()) {
+        const cos::SharedObject object = document.get_object(item.as_reference()->number);
+        if (object->as_dict() && object->as_dict()->get("Subtype")->is_name("Widget")) {
+            widget = *item.as_reference();
+            break;
+        }
+    }
+    ASSERT_TRUE(widget);
+    cos::Object named = *document.get_object(widget->number);
+    named.as_dict()->set("NM", cos::text_string("w"));
+    document.replace_object(widget->number, widget->generation, std::move(named));
+    const std::string xfdf =
+        "<xfdf><annots><text page=\"0\" rect=\"0,0,1,1\" name=\"w\"/></annots></xfdf>";
+    ASSERT_TRUE(import_xfdf_comments(document, view(xfdf)));
+    EXPECT_TRUE(document.get_object(widget->number)->as_dict()->get("Subtype")->is_name("Widget"));
+    const cos::SharedObject after =
+        document.resolve(*pages::catalog_pages(document).front().dict.get("Annots"));
+    ASSERT_EQ(after->as_array()->size(), list->as_array()->size() + 1);
+    const cos::SharedObject added = document.get_object(after->as_array()->back().as_reference()->number);
+    EXPECT_TRUE(added->as_dict()->get("Subtype")->is_name("Text"));
+    EXPECT_NE(after->as_array()->back().as_reference()->number, widget->number);
+}
+
 // A child's text is its first node's, when that node is text: a comment or a processing
 // instruction first leaves it empty.
 TEST(FormDataExchange, XfdfChildTextIsItsFirstNode) {
