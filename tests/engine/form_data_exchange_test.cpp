@@ -631,6 +631,30 @@ TEST(FormDataExchange, AOneFieldFormReadsBackItsOwnExport) {
     }
 }
 
+// Two field objects under one name (as combining forms leaves them) both take an imported value.
+TEST(FormDataExchange, AnImportedValueReachesEveryFieldOfItsName) {
+    const std::string pdf = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 5 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (a) /V (old) /Rect [10 10 200 30] /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (a) /V (old) /Rect [10 50 200 70] /P 3 0 R >>",
+    });
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("two.pdf", std::nullopt,
+                                      cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())));
+    ASSERT_TRUE(id);
+    const std::string xfdf = "<xfdf><fields><field name=\"a\"><value>new</value></field></fields></xfdf>";
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::ImportFormData{"data.xfdf", share_bytes(cos::Bytes(xfdf.begin(), xfdf.end()))}}));
+    const cos::Document& document = *engine.find(*id)->document;
+    for (const std::uint32_t number : {4u, 5u}) {
+        const cos::Object* value = document.get_object(number)->as_dict()->get("V");
+        ASSERT_TRUE(value && value->as_string()) << number;
+        EXPECT_EQ(cos::decode_text_string(value->as_string()->bytes), "new") << number;
+    }
+}
+
 // The empty column that keeps a comma-named single column tab-separated is dropped on the way
 // in, and only that one: columns without a name that the data really had come back.
 TEST(FormDataExchange, TabTextColumnsComeBackWhateverTheyAreNamed) {

@@ -242,7 +242,9 @@ Result<void> import_field_data(cos::Document& document, const std::vector<FieldD
             ++summary.fields_set;
             continue;
         }
-        if (forms::apply_value(document, field, value_for(field, entry), no_scripts)) {
+        // Separate fields under one name are one field to the data: all of them take the value.
+        if (forms::apply_value_to_named(document, field, listed, value_for(field, entry),
+                                        no_scripts)) {
             now->second = entry.values;
             changed = true;
             ++summary.fields_set;
