@@ -70,7 +70,7 @@ Result<PreparedImage> decode_png(std::string_view name, Bytes bytes) {
         image.data.resize(pixels * colours);
         opacity.resize(pixels);
     } catch (const std::bad_alloc&) {
-        return std::unexpected(CreateError::of_input(name, kNoMemory));
+        return std::unexpected(out_of_memory(name));
     }
     const std::uint8_t* in = png->samples.data();
     for (std::size_t p = 0; p < pixels; ++p, in += channels) {
@@ -81,19 +81,6 @@ Result<PreparedImage> decode_png(std::string_view name, Bytes bytes) {
         image.soft_mask = soft_mask(std::move(opacity), image.width, image.height);
     }
     return image;
-}
-
-Result<PreparedImage> decode_gif(std::string_view name, Bytes bytes) {
-    auto rgba = codec::decode_gif(bytes);
-    if (!rgba) return std::unexpected(CreateError::of_input(name, rgba.error().to_string()));
-    return pack_rgba(rgba->pixels, rgba->width, rgba->height, 72, 72);
-}
-
-Result<PreparedImage> decode_bmp(std::string_view name, Bytes bytes) {
-    // A BMP's own resolution fields are not used: pictures of this kind state them unreliably.
-    auto rgba = codec::decode_bmp(bytes);
-    if (!rgba) return std::unexpected(CreateError::of_input(name, rgba.error().to_string()));
-    return pack_rgba(rgba->pixels, rgba->width, rgba->height, 72, 72);
 }
 
 // Sizes each TIFF directory's samples and libtiff's own buffers may take.
@@ -202,6 +189,16 @@ Result<std::vector<PreparedImage>> decode_tiff(std::string_view name, Bytes byte
 
 }  // namespace
 
+Result<PreparedImage> decode_with_image_loader(std::string_view name, Bytes bytes,
+                                               LoaderFormat format) {
+    // A BMP's own resolution fields are not used: pictures of this kind state them unreliably.
+    auto rgba = format == LoaderFormat::Gif ? codec::decode_gif(bytes) : codec::decode_bmp(bytes);
+    if (!rgba) return std::unexpected(CreateError::of_input(name, rgba.error().to_string()));
+    return pack_rgba(rgba->pixels, rgba->width, rgba->height, 72, 72);
+}
+
+CreateError out_of_memory(std::string_view name) { return CreateError::of_input(name, kNoMemory); }
+
 std::pair<cos::Dictionary, std::vector<std::uint8_t>> soft_mask(std::vector<std::uint8_t> alpha,
                                                                 std::uint32_t width,
                                                                 std::uint32_t height) {
@@ -256,10 +253,11 @@ Result<std::vector<PreparedImage>> decode_image_file(std::string_view name, Byte
         image_starts_with(bytes, {'I', 'I', 43, 0}) || image_starts_with(bytes, {'M', 'M', 0, 43})) {
         return decode_tiff(name, bytes);
     }
-    if (image_starts_with(bytes, {'B', 'M'})) return single_image(decode_bmp(name, bytes));
+    if (image_starts_with(bytes, {'B', 'M'}))
+        return single_image(decode_with_image_loader(name, bytes, LoaderFormat::Bmp));
     if (image_starts_with(bytes, {'G', 'I', 'F', '8', '7', 'a'}) ||
         image_starts_with(bytes, {'G', 'I', 'F', '8', '9', 'a'})) {
-        return single_image(decode_gif(name, bytes));
+        return single_image(decode_with_image_loader(name, bytes, LoaderFormat::Gif));
     }
     if (image_starts_with(bytes, {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A}) ||
         image_starts_with(bytes, {0xFF, 0x4F, 0xFF, 0x51})) {

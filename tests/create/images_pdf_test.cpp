@@ -244,6 +244,25 @@ TEST(ImageDecoding, RgbaPacksGreyOpaqueAndTransparentPictures) {
     EXPECT_FALSE(decode_image_file("b.bmp", ByteList{'B', 'M', 0, 0, 0}).has_value());
 }
 
+// The loader decodes the format it is told, not the one the bytes suggest.
+TEST(ImageDecoding, TheLoaderTakesTheFormatItIsGiven) {
+    // One transparent pixel.
+    const ByteList gif{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                       0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04,
+                       0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                       0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    const auto as_gif = decode_with_image_loader("dot.gif", gif, LoaderFormat::Gif);
+    ASSERT_TRUE(as_gif.has_value()) << as_gif.error().display();
+    EXPECT_EQ(as_gif->dictionary.get_name("ColorSpace"), "DeviceGray");
+    ASSERT_TRUE(as_gif->soft_mask);
+    EXPECT_EQ(as_gif->soft_mask->second, ByteList{0});
+    EXPECT_EQ(as_gif->resolution_x, 72);
+    const auto as_bmp = decode_with_image_loader("dot.gif", gif, LoaderFormat::Bmp);
+    ASSERT_FALSE(as_bmp.has_value());
+    EXPECT_EQ(as_bmp.error().input, "dot.gif");
+    EXPECT_EQ(out_of_memory("big.png").display(), "big.png: not enough memory for this image");
+}
+
 // Pictures made by ImageMagick, each converted into one document that outside readers check.
 class MadePictures : public ::testing::Test {
 protected:

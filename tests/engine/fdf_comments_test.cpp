@@ -274,6 +274,9 @@ TEST(FdfComments, ForeignCommentsLandWhereTheirPageSays) {
         {"reference loop",
          fdf_of("<< " + square + "/Page 0 /X 3 0 R >>", "3 0 obj [2 0 R 3 0 R] endobj\n"),
          "page 0 Subtype=/Square"},
+        // References find their object by number, whatever generation they give.
+        {"page by a reference of another generation",
+         fdf_of("<< " + square + "/Page 3 2 R >>", "3 0 obj 1 endobj\n"), "page 1 Subtype=/Square"},
         {"pop-up by reference",
          fdf_of("<< " + square + "/Page 0 /Popup 3 0 R >>",
                 "3 0 obj << /Subtype /Popup /Rect [5 6 7 8] /Open true /Parent 2 0 R >> endobj\n"),
@@ -301,20 +304,25 @@ TEST(FdfComments, ForeignCommentsLandWhereTheirPageSays) {
 }
 
 // A reply whose comment isn't in the file is linked to the document's comment of that name.
+// The name in the file may be a text string or a name.
 TEST(FdfComments, ReplyFindsItsCommentByName) {
     FOLIONIX_REQUIRE_CORPUS();
-    cos::Document target = fdf_test_open("annots/highlight-square-popup.pdf");
-    ASSERT_TRUE(fdf_test_add_reply(target));
-    const std::string fdf =
-        "%FDF-1.2\n1 0 obj << /FDF << /Annots [2 0 R] >> >> endobj\n"
-        "2 0 obj << /Subtype /Text /Rect [0 0 9 9] /Page 0 /NM (answer) /IRT 3 0 R >> endobj\n"
-        "3 0 obj << /Subtype /Highlight /NM (parent) >> endobj\ntrailer << /Root 1 0 R >>\n";
-    ASSERT_TRUE(import_fdf_comments(target, fdf_test_view(fdf)));
-    const std::string lines = fdf_test_comments(target);
-    EXPECT_NE(lines.find("NM=answer T=- C=- IC=- CA=- F=- QuadPoints=- InkList=- Vertices=- L=- "
-                         "LE=- Name=- reply-to=parent"),
-              std::string::npos)
-        << lines;
+    for (const char* nm : {"(parent)", "/parent"}) {
+        SCOPED_TRACE(nm);
+        cos::Document target = fdf_test_open("annots/highlight-square-popup.pdf");
+        ASSERT_TRUE(fdf_test_add_reply(target));
+        const std::string fdf =
+            "%FDF-1.2\n1 0 obj << /FDF << /Annots [2 0 R] >> >> endobj\n"
+            "2 0 obj << /Subtype /Text /Rect [0 0 9 9] /Page 0 /NM (answer) /IRT 3 0 R >> "
+            "endobj\n3 0 obj << /Subtype /Highlight /NM " +
+            std::string(nm) + " >> endobj\ntrailer << /Root 1 0 R >>\n";
+        ASSERT_TRUE(import_fdf_comments(target, fdf_test_view(fdf)));
+        const std::string lines = fdf_test_comments(target);
+        EXPECT_NE(lines.find("NM=answer T=- C=- IC=- CA=- F=- QuadPoints=- InkList=- Vertices=- "
+                             "L=- LE=- Name=- reply-to=parent"),
+                  std::string::npos)
+            << lines;
+    }
 }
 
 // Through the session: one undoable edit, and files that can't be used say why.
@@ -362,8 +370,17 @@ TEST(FdfComments, ImportIsOneUndoableEditAndBadFilesSayWhy) {
         {"no FDF dictionary", "%FDF-1.2\n1 0 obj << /X 1 >> endobj\ntrailer << /Root 1 0 R >>\n",
          "this file isn't XFDF, FDF, XML or text form data"},
         {"nothing usable",
-         "%FDF-1.2\n1 0 obj << /FDF << /Annots [<< /Subtype /Link >>] >> >> endobj\n",
+         "%FDF-1.2\n1 0 obj << /FDF << /Annots [<< /Subtype /Link >>] >> >> endobj\n"
+         "trailer << /Root 1 0 R >>\n",
          "nothing in the file matches this document"},
+        // The catalog is the trailer's /Root, never an object that merely looks like one.
+        {"an FDF dictionary but no trailer",
+         "%FDF-1.2\n1 0 obj << /FDF << /Fields [<< /T (a) /V (1) >>] >> >> endobj\n",
+         "the file can't be read: no /Root"},
+        {"a trailer without /Root",
+         "%FDF-1.2\n1 0 obj << /FDF << /Fields [<< /T (a) /V (1) >>] >> >> endobj\n"
+         "trailer << /Size 2 >>\n",
+         "the file can't be read: no /Root"},
         {"cut short", "%FDF-1.2\n1 0 obj << /FDF << /Annots [ << /Subtype /Square /Rect [",
          "the file can't be read: no /Root"},
         {"copies without end", fan_out,

@@ -2,6 +2,7 @@
 // and hostile data files that must end in an error rather than a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -267,6 +268,14 @@ TEST(FormDataExchange, XfdfNumberListsSkipWhatIsNotAFiniteNumber) {
     for (const auto& c : cases) EXPECT_EQ(parse_numbers(c.text), c.numbers) << c.text;
 }
 
+TEST(FormDataExchange, XfdfNumbersKeepFourDecimals) {
+    const std::pair<double, const char*> cases[] = {
+        {1, "1"},          {0.5, "0.5"},   {1.23456, "1.2346"}, {2.50000001, "2.5"},
+        {0.00004, "0"},    {-0.00004, "0"}, {100, "100"},        {-12.3, "-12.3"},
+        {std::nan(""), "NaN"}, {HUGE_VAL, "inf"}, {-HUGE_VAL, "-inf"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(format_number(value), text) << text;
+}
+
 std::optional<cos::Dictionary> imported_annotation(const cos::Document& document,
                                                    std::string_view nm) {
     for (const pages::Page& page : pages::catalog_pages(document)) {
@@ -335,6 +344,60 @@ TEST(FormDataExchange, XfdfCommentsImportWithRepliesPopupsAndReplacement) {
         }
     }
     EXPECT_EQ(named_root, 1u);
+}
+
+// Only a comment gives way to an imported comment of its name: a widget sharing the name stays
+// the field's, and the comment is added beside it.
+TEST(FormDataExchange, AnImportedCommentNeverTakesOverAWidget) {
+    FOLIONIX_REQUIRE_CORPUS();
+    cos::Document document = open_form();
+    const pages::Page page = pages::catalog_pages(document).front();
+    const cos::SharedObject list = document.resolve(*page.dict.get("Annots"));
+    std::optional<cos::ObjectId> widget;
+    for (const cos::Object& item : *list->as_array()) {
+        const cos::SharedObject object = document.get_object(item.as_reference()->number);
+        if (object->as_dict() && object->as_dict()->get("Subtype")->is_name("Widget")) {
+            widget = *item.as_reference();
+            break;
+        }
+    }
+    ASSERT_TRUE(widget);
+    cos::Object named = *document.get_object(widget->number);
+    named.as_dict()->set("NM", cos::text_string("w"));
+    document.replace_object(widget->number, widget->generation, std::move(named));
+    const std::string xfdf =
+        "<xfdf><annots><text page=\"0\" rect=\"0,0,1,1\" name=\"w\"/></annots></xfdf>";
+    ASSERT_TRUE(import_xfdf_comments(document, view(xfdf)));
+    EXPECT_TRUE(document.get_object(widget->number)->as_dict()->get("Subtype")->is_name("Widget"));
+    const cos::SharedObject after =
+        document.resolve(*pages::catalog_pages(document).front().dict.get("Annots"));
+    ASSERT_EQ(after->as_array()->size(), list->as_array()->size() + 1);
+    const cos::SharedObject added = document.get_object(after->as_array()->back().as_reference()->number);
+    EXPECT_TRUE(added->as_dict()->get("Subtype")->is_name("Text"));
+    EXPECT_NE(after->as_array()->back().as_reference()->number, widget->number);
+}
+
+// A child's text is its first node's, when that node is text: a comment or a processing
+// instruction first leaves it empty.
+TEST(FormDataExchange, XfdfChildTextIsItsFirstNode) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::pair<const char*, const char*> cases[] = {
+        {"<contents>plain</contents>", "plain"},
+        {"<contents><!-- c -->after</contents>", ""},
+        {"<contents><?x y?>after</contents>", ""},
+        {"<contents><![CDATA[a<b]]></contents>", "a<b"},
+    };
+    for (const auto& [child, expected] : cases) {
+        SCOPED_TRACE(child);
+        cos::Document document = open_form();
+        const std::string xfdf = std::string("<xfdf><annots><text page=\"0\" rect=\"0,0,1,1\" "
+                                             "name=\"n\">") +
+                                 child + "</text></annots></xfdf>";
+        ASSERT_TRUE(import_xfdf_comments(document, view(xfdf)));
+        const std::optional<cos::Dictionary> note = imported_annotation(document, "n");
+        ASSERT_TRUE(note);
+        EXPECT_EQ(cos::decode_text_string(note->get("Contents")->as_string()->bytes), expected);
+    }
 }
 
 TEST(FormDataExchange, ExportedCommentsImportIntoAnotherDocumentAsOneEdit) {
@@ -479,8 +542,15 @@ TEST(FormDataExchange, FileNamesChooseTheFormat) {
         {"a.XFDF", DataFormat::Xfdf}, {"a.Fdf", DataFormat::Fdf},  {"a.xml", DataFormat::Xml},
         {"a.XDP", DataFormat::Xdp},   {"a.csv", DataFormat::Csv},  {"a.txt", DataFormat::Text},
         {"a.TSV", DataFormat::Text},  {"a.tab", DataFormat::Text}, {"a.pdf", DataFormat::Xfdf},
-        {"noext", DataFormat::Xfdf},  {"dir.fdf/a", DataFormat::Xfdf}};
+        {"noext", DataFormat::Xfdf},  {"dir.fdf/a", DataFormat::Xfdf},
+        // A name that starts with its only dot has no extension.
+        {".fdf", DataFormat::Xfdf},   {"dir/.csv", DataFormat::Xfdf}, {"..fdf", DataFormat::Fdf}};
     for (const auto& [name, format] : cases) EXPECT_EQ(format_for_file_name(name), format) << name;
+    const std::vector<std::pair<std::string, std::optional<DataFormat>>> extensions{
+        {"XFDF", DataFormat::Xfdf}, {"Fdf", DataFormat::Fdf}, {"tsv", DataFormat::Text},
+        {"pdf", std::nullopt},      {"", std::nullopt},       {"x fdf", std::nullopt}};
+    for (const auto& [extension, format] : extensions)
+        EXPECT_EQ(format_from_extension(extension), format) << extension;
 }
 
 }  // namespace
@@ -558,6 +628,30 @@ TEST(FormDataExchange, AOneFieldFormReadsBackItsOwnExport) {
             EXPECT_NE(json.json.find("\"/V\": \"u:" + value + "\""), std::string::npos);
             EXPECT_TRUE(engine.close(*empty));
         }
+    }
+}
+
+// Two field objects under one name (as combining forms leaves them) both take an imported value.
+TEST(FormDataExchange, AnImportedValueReachesEveryFieldOfItsName) {
+    const std::string pdf = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 5 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (a) /V (old) /Rect [10 10 200 30] /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (a) /V (old) /Rect [10 50 200 70] /P 3 0 R >>",
+    });
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("two.pdf", std::nullopt,
+                                      cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())));
+    ASSERT_TRUE(id);
+    const std::string xfdf = "<xfdf><fields><field name=\"a\"><value>new</value></field></fields></xfdf>";
+    ASSERT_TRUE(engine.apply_change(
+        *id, EditOp{EditOp::ImportFormData{"data.xfdf", share_bytes(cos::Bytes(xfdf.begin(), xfdf.end()))}}));
+    const cos::Document& document = *engine.find(*id)->document;
+    for (const std::uint32_t number : {4u, 5u}) {
+        const cos::Object* value = document.get_object(number)->as_dict()->get("V");
+        ASSERT_TRUE(value && value->as_string()) << number;
+        EXPECT_EQ(cos::decode_text_string(value->as_string()->bytes), "new") << number;
     }
 }
 

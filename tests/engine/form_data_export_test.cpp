@@ -209,15 +209,62 @@ TEST(FormDataExport, MergeReadsFdfXfdfAndPdfFormsAndStopsAtTheFirstOtherFile) {
     }
 }
 
+// Every file has its row, one without values a row of empty cells.
+TEST(FormDataExport, MergeGivesEveryFileItsRow) {
+    const std::string ab = "<xfdf><fields><field name=\"a\"><value>1</value></field>"
+                           "<field name=\"b\"><value>2</value></field></fields></xfdf>";
+    const std::string bc = "%FDF-1.2\n1 0 obj << /FDF << /Fields [<< /T (b) /V (3) >> "
+                           "<< /T (c) /V (4) >> ] >> >> endobj trailer << /Root 1 0 R >>";
+    const auto table = engine::merge_data_files({{"ab.xfdf", bytes_of(ab)},
+                                                 {"none.xfdf", bytes_of("<xfdf><fields/></xfdf>")},
+                                                 {"bc.fdf", bytes_of(bc)}});
+    ASSERT_TRUE(table) << table.error().to_string();
+    EXPECT_EQ(*table, "a,b,c\n1,2,\n,,\n,3,4\n");
+}
+
+// The merge takes XFDF only: XML it cannot parse is no form data to it, while the nesting check
+// runs on any text and the fields' own limit stays a reason the file can't be read.
+TEST(FormDataExport, MergeReadsBrokenXmlAsNoFormData) {
+    const auto nested = [](std::string_view lead, std::size_t depth) {
+        std::string text(lead);
+        for (std::size_t i = 0; i < depth; ++i) text += "<a>";
+        return text;
+    };
+    std::string deep_fields = "<xfdf><fields>";
+    for (int i = 0; i < 65; ++i) deep_fields += "<field name=\"f\">";
+    const std::string not_data = "this file isn't XFDF, FDF, XML or text form data";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"tags left open", "<xfdf><fields><field name=\"a\"><value>1</value></fields></xfdf>",
+         not_data},
+        {"document type", "<!DOCTYPE xfdf []><xfdf><fields/></xfdf>", not_data},
+        {"text before the tags", nested("x", 1025),
+         "the file can't be read: the file nests XML elements 1025 deep, past the 1024 the "
+         "reader accepts"},
+        {"fields too deep", deep_fields,
+         "the file can't be read: XFDF fields nest more than 64 deep"},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_field_values(bytes_of(c.text));
+        ASSERT_FALSE(read) << c.what;
+        EXPECT_EQ(read.error().to_string(), c.error) << c.what;
+    }
+}
+
 TEST(FormDataExport, FdfFieldsAreWalkedOnceAndNeedATextName) {
     const std::string fdf =
         "%FDF-1.2\n1 0 obj << /FDF << /Fields [2 0 R << /T /named /V (gone) /Kids [<< /T (k) "
-        "/V (kid) >>] >> << /T (list) /V [(a) 3 (b)] >> << /T (five) /V 5 >>] >> >> endobj\n"
-        "2 0 obj << /T (a) /V (x) /Kids [2 0 R 2 0 R] >> endobj\ntrailer << /Root 1 0 R >>";
+        "/V (kid) >>] >> << /T (list) /V [(a) 3 (b)] >> << /T (five) /V 5 >> 4 3 R] >> >> endobj\n"
+        "2 0 obj << /T (a) /V (x) /Kids [2 0 R 2 0 R] >> endobj\n"
+        "4 0 obj << /T (other generation) /V (y) >> endobj\ntrailer << /Root 1 0 R >>";
     const auto read = read_fdf(bytes_of(fdf));
     ASSERT_TRUE(read) << read.error().to_string();
     const std::vector<FieldData> expected{
-        {"a", {"x"}, false}, {"list", {"a", "b"}, false}, {"five", {}, false}};
+        {"a", {"x"}, false}, {"list", {"a", "b"}, false}, {"five", {}, false},
+        {"other generation", {"y"}, false}};
     EXPECT_EQ(*read, expected);
 }
 

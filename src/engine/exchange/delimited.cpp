@@ -286,11 +286,10 @@ Result<std::vector<FieldData>> read_field_values(cos::ByteView bytes) {
         if (!document) return std::unexpected(unreadable_data(document.error().to_string()));
         return collect_field_data(*document);
     }
-    // Anything else must be XFDF: plain XML and text hold no field tree to merge.
+    // Anything else must be XFDF: plain XML and text hold no field tree to merge. Its nesting
+    // is checked first, whatever the text turns out to be.
     if (recognise_data(bytes) != DataKind::Xfdf) {
-        const std::string_view text = xml_text(bytes);
-        if (!text.starts_with('<')) return std::unexpected(not_form_data());
-        FOLIONIX_TRY_VOID(check_data_depth(text));
+        FOLIONIX_TRY_VOID(check_data_depth(xml_text(bytes)));
         return std::unexpected(not_form_data());
     }
     const std::string text = base::to_valid_utf8(xml_text(bytes));

@@ -18,8 +18,8 @@ struct FieldWalk {
     const FdfFile& file;
     std::vector<FieldData> out;
     // Each field object is entered once, so kids that point back up or repeat themselves
-    // cannot multiply the walk.
-    std::set<cos::ObjectId> entered;
+    // cannot multiply the walk. Objects are known by number, as the file's objects are.
+    std::set<std::uint32_t> entered;
     std::optional<Error> failed;
 
     void value_texts(const cos::Object& value, FieldData& data) {
@@ -40,7 +40,8 @@ struct FieldWalk {
             failed = unreadable_data("it names too many fields");
             return;
         }
-        if (const auto ref = entry.as_reference(); ref && !entered.insert(*ref).second) return;
+        if (const auto ref = entry.as_reference(); ref && !entered.insert(ref->number).second)
+            return;
         const cos::Object* object = fdf_resolved(file, &entry);
         const cos::Dictionary* dict = object ? object->as_dict() : nullptr;
         if (dict == nullptr) return;

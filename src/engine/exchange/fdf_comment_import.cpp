@@ -14,6 +14,7 @@
 #include "engine/exchange/comment_placement.hpp"
 #include "engine/exchange/fdf_file.hpp"
 #include "engine/exchange/field_data.hpp"
+#include "forms/readers.hpp"
 #include "pages/page.hpp"
 
 namespace folionix::engine::exchange {
@@ -58,8 +59,8 @@ struct FdfDeepCopy {
         }
         if (const auto id = value.as_reference()) {
             // Stream data is never read from the file, so a stream is left out.
-            const auto found = file.objects.find(*id);
-            if (found == file.objects.end() || file.streams.contains(*id))
+            const auto found = file.objects.find(id->number);
+            if (found == file.objects.end() || file.streams.contains(id->number))
                 return cos::Object();
             return copy(found->second, depth + 1);
         }
@@ -101,8 +102,13 @@ ReplyTarget reply_target(const FdfFile& file, const cos::Object& irt) {
     ReplyTarget target{irt.as_reference(), std::nullopt};
     if (const cos::Object* object = fdf_resolved(file, &irt))
         if (const cos::Dictionary* dict = object->as_dict())
-            if (const cos::Object* nm = fdf_resolved(file, dict->get("NM")); nm && nm->as_string())
-                target.name = cos::decode_text_string(nm->as_string()->bytes);
+            if (const cos::Object* nm = fdf_resolved(file, dict->get("NM"))) {
+                // A name counts as it does when the document's comments are searched by NM.
+                if (const cos::String* text = nm->as_string())
+                    target.name = cos::decode_text_string(text->bytes);
+                else if (const auto name = nm->as_name())
+                    target.name = forms::encode_name(*name);
+            }
     return target;
 }
 
@@ -128,7 +134,7 @@ Result<std::uint64_t> import_fdf_comments(cos::Document& document, cos::ByteView
         const auto source = element.as_reference();
         const cos::Object* object = &element;
         if (source) {
-            const auto found = file.objects.find(*source);
+            const auto found = file.objects.find(source->number);
             object = found == file.objects.end() ? nullptr : &found->second;
         }
         const cos::Dictionary* original = object ? object->as_dict() : nullptr;

@@ -70,17 +70,16 @@ FdfFile scan_fdf(cos::ByteView bytes) {
             if (digits_only(generation) && lexer.expect_keyword("obj")) {
                 auto object = cos::parser::parse_object(lexer, 0);
                 if (object) {
-                    const cos::ObjectId id{static_cast<std::uint32_t>(capped_number(token)),
-                                           static_cast<std::uint16_t>(capped_number(generation))};
+                    const auto number = static_cast<std::uint32_t>(capped_number(token));
                     const bool stream = lexer.expect_keyword("stream");
                     if (stream)
                         skip_stream_data(lexer);
                     lexer.expect_keyword("endobj");
                     if (stream)
-                        file.streams.insert(id);
+                        file.streams.insert(number);
                     else
-                        file.streams.erase(id);
-                    file.objects.insert_or_assign(id, std::move(*object));
+                        file.streams.erase(number);
+                    file.objects.insert_or_assign(number, std::move(*object));
                     continue;
                 }
             }
@@ -98,7 +97,7 @@ const cos::Object* fdf_resolved(const FdfFile& file, const cos::Object* object) 
         const auto ref = object->as_reference();
         if (!ref)
             return object;
-        const auto found = file.objects.find(*ref);
+        const auto found = file.objects.find(ref->number);
         object = found == file.objects.end() ? nullptr : &found->second;
     }
     return nullptr;
@@ -112,16 +111,10 @@ Result<const cos::Dictionary*> fdf_dictionary(const FdfFile& file) {
         const cos::Object* fdf = fdf_resolved(file, root->as_dict()->get("FDF"));
         return fdf ? fdf->as_dict() : nullptr;
     };
-    if (file.trailer)
-        if (const cos::Dictionary* found = fdf_of(file.trailer->get("Root")))
-            return found;
-    // A broken trailer is read past as a PDF reader's repair would: by the catalog itself.
-    for (const auto& [id, object] : file.objects)
-        if (const cos::Dictionary* found = fdf_of(&object))
-            return found;
     const cos::Object* root = file.trailer ? file.trailer->get("Root") : nullptr;
     if (root == nullptr || !root->as_reference())
         return std::unexpected(unreadable_data("no /Root"));
+    if (const cos::Dictionary* found = fdf_of(root)) return found;
     return std::unexpected(not_form_data());
 }
 

@@ -12,12 +12,13 @@
 
 // The PDF-syntax frame of an FDF file, shared by its field values and its comments. Reading
 // scans the objects in file order rather than trusting a cross-reference table, since FDF
-// writers rarely keep one correct.
+// writers rarely keep one correct. Objects are known by number alone, the last one written
+// under a number winning: a reference whose generation is off still finds its object.
 namespace folionix::engine::exchange {
 
 struct FdfFile {
-    std::map<cos::ObjectId, cos::Object> objects;  // a stream is held as its dictionary
-    std::set<cos::ObjectId> streams;               // which of them were streams
+    std::map<std::uint32_t, cos::Object> objects;  // by number; a stream as its dictionary
+    std::set<std::uint32_t> streams;               // which of them were streams
     std::optional<cos::Dictionary> trailer;
 };
 
@@ -30,9 +31,8 @@ FdfFile scan_fdf(cos::ByteView bytes);
 // enough to be a loop.
 const cos::Object* fdf_resolved(const FdfFile& file, const cos::Object* object);
 
-// The dictionary under /FDF of the catalogue (the trailer's /Root, or failing that any object
-// holding /FDF). Without one: "no /Root" as unreadable data when the trailer has no /Root
-// reference, otherwise not form data.
+// The dictionary under /FDF of the catalogue, the trailer's /Root: "no /Root" as unreadable
+// data when the trailer has no /Root reference, not form data when the catalogue has no /FDF.
 Result<const cos::Dictionary*> fdf_dictionary(const FdfFile& file);
 
 // A whole FDF file: the header, object 1 holding the catalog's text, then `objects` numbered

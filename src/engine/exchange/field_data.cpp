@@ -30,8 +30,10 @@ std::string extension_of(std::string_view file_name) {
     const std::size_t slash = file_name.find_last_of('/');
     const std::string_view last =
         slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+    // A name that starts with its only dot (".fdf") is all name, as hidden files are named.
     const std::size_t dot = last.rfind('.');
-    return dot == std::string_view::npos ? std::string() : lower_ascii(last.substr(dot + 1));
+    return dot == std::string_view::npos || dot == 0 ? std::string()
+                                                     : lower_ascii(last.substr(dot + 1));
 }
 
 constexpr std::uint32_t kMultiSelect = 1u << 21;
@@ -110,14 +112,19 @@ Result<void> check_data_depth(std::string_view text) {
     return {};
 }
 
-DataFormat format_for_file_name(std::string_view file_name) {
-    const std::string ext = extension_of(file_name);
+std::optional<DataFormat> format_from_extension(std::string_view extension) {
+    const std::string ext = lower_ascii(extension);
+    if (ext == "xfdf") return DataFormat::Xfdf;
     if (ext == "fdf") return DataFormat::Fdf;
     if (ext == "xml") return DataFormat::Xml;
     if (ext == "xdp") return DataFormat::Xdp;
     if (ext == "csv") return DataFormat::Csv;
     if (ext == "txt" || ext == "tab" || ext == "tsv") return DataFormat::Text;
-    return DataFormat::Xfdf;
+    return std::nullopt;
+}
+
+DataFormat format_for_file_name(std::string_view file_name) {
+    return format_from_extension(extension_of(file_name)).value_or(DataFormat::Xfdf);
 }
 
 FieldData exported_field_data(const forms::Field& field) {
@@ -235,7 +242,9 @@ Result<void> import_field_data(cos::Document& document, const std::vector<FieldD
             ++summary.fields_set;
             continue;
         }
-        if (forms::apply_value(document, field, value_for(field, entry), no_scripts)) {
+        // Separate fields under one name are one field to the data: all of them take the value.
+        if (forms::apply_value_to_named(document, field, listed, value_for(field, entry),
+                                        no_scripts)) {
             now->second = entry.values;
             changed = true;
             ++summary.fields_set;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,11 @@ struct FieldData {
 // The export formats by their stored codes.
 enum class DataFormat : std::uint8_t { Xfdf = 0, Fdf = 1, Xml = 2, Csv = 3, Text = 4, Xdp = 5 };
 
+// The format an extension (without its dot, ASCII case ignored) names; none for any other.
+std::optional<DataFormat> format_from_extension(std::string_view extension);
 // The format a picked file name's extension asks for (ASCII case ignored): xfdf, fdf, xml, xdp,
-// csv; txt, tab and tsv are text. Any other extension, or none, is XFDF.
+// csv; txt, tab and tsv are text. Any other extension, or none (a name that starts with its only
+// dot has none), is XFDF.
 DataFormat format_for_file_name(std::string_view file_name);
 
 // Reading a hostile file must end: a file naming more fields than this is refused as unreadable.
@@ -77,6 +81,9 @@ std::string xml_element_name(std::string_view full_name);
 // Text for XFDF and the plain XML: markup escaped, tabs and line breaks as character references
 // (so one element stays on one line), characters XML can't carry dropped.
 std::string xfdf_escape(std::string_view text);
+// A number of an XFDF attribute: four decimals at most, no trailing zeros or point, "-0" as "0";
+// NaN, inf and -inf as such.
+std::string format_number(double value);
 // One line per comment of a supported kind, in page and /Annots order.
 std::string write_comment_elements(const cos::Document& document);
 
@@ -110,7 +117,9 @@ Result<void> check_data_depth(std::string_view text);
 
 Result<std::vector<FieldData>> read_fdf(cos::ByteView bytes);
 // The field values under the first <fields> of an <xfdf> root: its child (an import) or at any
-// depth (the spreadsheet merge).
+// depth (the spreadsheet merge). For the merge, XML that does not parse (a document type
+// declaration and too many nodes included) is not form data; the limits on the fields stay
+// unreadable data.
 enum class XfdfFields : std::uint8_t { RootChild, AnyDepth };
 Result<std::vector<FieldData>> read_xfdf(std::string_view text,
                                          XfdfFields where = XfdfFields::RootChild);

@@ -17,8 +17,8 @@ namespace folionix::engine {
 using FormDataFormat = exchange::DataFormat;
 
 // Yields the field values of one input after another. A file that cannot be read stops the
-// walk: nothing more is yielded and `error` says "{name}: {why}". A file without form data is
-// passed over.
+// walk: nothing more is yielded and `error` says "{name}: {why}". A file without field values
+// yields an empty list, so that it still has its row in the table.
 struct FormDataFiles {
     std::vector<std::pair<std::string, cos::Bytes>> inputs;
     std::size_t next_input = 0;

@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/try.hpp"
 #include "xml/expat_reader.hpp"
@@ -48,6 +50,13 @@ struct XfdfReader : xml::ExpatReader {
     std::size_t value_depth = 0;   // inside a <value>: its depth
     bool saw_root = false;
 
+    bool refused_fields = false;   // stopped by a limit on the fields, not by the XML
+
+    void refuse(std::string why) {
+        refused_fields = true;
+        stop(std::move(why));
+    }
+
     std::size_t parent_depth() const { return fields.empty() ? fields_depth : fields.back().depth; }
 
     void start(const XML_Char* element, const XML_Char** attributes) {
@@ -80,8 +89,8 @@ struct XfdfReader : xml::ExpatReader {
             return;
         }
         if (fields.size() >= kMaxXfdfFieldDepth)
-            return stop(fmt::format("XFDF fields nest more than {} deep", kMaxXfdfFieldDepth));
-        if (out.size() >= kMaxDataFields) return stop("it names too many fields");
+            return refuse(fmt::format("XFDF fields nest more than {} deep", kMaxXfdfFieldDepth));
+        if (out.size() >= kMaxDataFields) return refuse("it names too many fields");
         const std::string prefix = fields.empty() ? std::string() : fields.back().name;
         std::string full = prefix.empty() ? std::string(part) : prefix + "." + part;
         out.push_back({full, {}, false});
@@ -139,8 +148,12 @@ Result<std::vector<FieldData>> read_xfdf(std::string_view text, XfdfFields where
     XfdfReader reader;
     reader.fields_anywhere = where == XfdfFields::AnyDepth;
     const XML_Status status = xml::parse_with(parser.get(), reader, text);
-    if (const auto why = xml::parse_failure(parser.get(), reader, status))
+    if (const auto why = xml::parse_failure(parser.get(), reader, status)) {
+        // The merge asks only whether a file is XFDF it can use: XML it cannot parse is none.
+        if (where == XfdfFields::AnyDepth && !reader.refused_fields)
+            return std::unexpected(not_form_data());
         return std::unexpected(unreadable_data(*why));
+    }
     if (!reader.saw_root) return std::unexpected(not_form_data());
     return std::move(reader).entries();
 }

@@ -98,6 +98,10 @@ void XMLCALL tree_other(void* data, const XML_Char*) {
     b->text_open = false;
 }
 
+void XMLCALL tree_instruction(void* data, const XML_Char* target, const XML_Char*) {
+    tree_other(data, target);
+}
+
 void XMLCALL tree_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     static_cast<TreeBuilder*>(data)->stop(std::string(xml::kDoctypeRefused));
 }
@@ -114,6 +118,7 @@ Result<XmlElement> parse_xml(std::string_view text) {
     XML_SetElementHandler(parser.get(), tree_start, tree_end);
     XML_SetCharacterDataHandler(parser.get(), tree_text);
     XML_SetCommentHandler(parser.get(), tree_other);
+    XML_SetProcessingInstructionHandler(parser.get(), tree_instruction);
     XML_SetStartDoctypeDeclHandler(parser.get(), tree_doctype);
     const XML_Status status = XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
     if (const auto why = xml::parse_failure(parser.get(), builder, status))

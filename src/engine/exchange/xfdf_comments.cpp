@@ -37,21 +37,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kTextAttr
 
 std::string escaped(std::string_view text) { return xfdf_escape(text); }
 
-std::string number(double value) {
-    std::string text = fmt::format("{:.4f}", value);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
-}
 
 std::string joined(const std::vector<double>& values, std::size_t from, std::size_t count,
                    char separator = ',') {
     std::string out;
     for (std::size_t i = from; i < from + count && i < values.size(); ++i) {
         if (i > from) out += separator;
-        out += number(values[i]);
+        out += format_number(values[i]);
     }
     return out;
 }
@@ -60,7 +52,7 @@ std::string point_list(const std::vector<double>& values) {
     std::string out;
     for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
         if (i > 0) out += ';';
-        out += number(values[i]) + ',' + number(values[i + 1]);
+        out += format_number(values[i]) + ',' + format_number(values[i + 1]);
     }
     return out;
 }
@@ -116,8 +108,8 @@ void write_comment(std::string& out, const cos::Document& document, const cos::D
     attribute(attributes, "page", std::to_string(page));
     if (const auto r = numbers("Rect"); r.size() == 4)
         attribute(attributes, "rect",
-                  fmt::format("{},{},{},{}", number(std::min(r[0], r[2])), number(std::min(r[1], r[3])),
-                              number(std::max(r[0], r[2])), number(std::max(r[1], r[3]))));
+                  fmt::format("{},{},{},{}", format_number(std::min(r[0], r[2])), format_number(std::min(r[1], r[3])),
+                              format_number(std::max(r[0], r[2])), format_number(std::max(r[1], r[3]))));
     for (const auto& [key, name] : kTextAttributes)
         if (const auto text = text_value(document, dict, key)) attribute(attributes, name, escaped(*text));
     if (const cos::Object* f = dict.get("F"))
@@ -130,12 +122,12 @@ void write_comment(std::string& out, const cos::Document& document, const cos::D
     if (const auto c = color(numbers("C"))) attribute(attributes, "color", *c);
     if (const auto c = color(numbers("IC"))) attribute(attributes, "interior-color", *c);
     if (const cos::Object* ca = dict.get("CA"))
-        if (const auto value = document.resolve(*ca)->as_number()) attribute(attributes, "opacity", number(*value));
+        if (const auto value = document.resolve(*ca)->as_number()) attribute(attributes, "opacity", format_number(*value));
     if (const cos::Object* bs = dict.get("BS")) {
         const cos::SharedObject border = document.resolve(*bs);
         if (const cos::Dictionary* b = dict_of(*border))
             if (const cos::Object* w = b->get("W"))
-                if (const auto width = w->as_number()) attribute(attributes, "width", number(*width));
+                if (const auto width = w->as_number()) attribute(attributes, "width", format_number(*width));
     }
     if (const auto q = numbers("QuadPoints"); !q.empty()) attribute(attributes, "coords", joined(q, 0, q.size()));
     if (const auto l = numbers("L"); l.size() == 4) {
@@ -190,6 +182,16 @@ void write_comment(std::string& out, const cos::Document& document, const cos::D
 }
 
 }  // namespace
+
+std::string format_number(double value) {
+    if (std::isnan(value)) return "NaN";
+    std::string text = fmt::format("{:.4f}", value);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
 
 std::string xfdf_escape(std::string_view text) {
     return base::escape_xml(text, {.line_breaks_as_references = true, .keep_delete = true});

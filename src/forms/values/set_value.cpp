@@ -481,19 +481,8 @@ Result<void> set_field_value(cos::Document& document, std::string_view full_name
     if (field->read_only()) {
         return std::unexpected(FormError::read_only(std::string(full_name)));
     }
-    if (auto applied = apply_value(document, *field, value, runner); !applied) {
+    if (auto applied = apply_value_to_named(document, *field, listed, value, runner); !applied) {
         return applied;
-    }
-    std::vector<Field> same_named;
-    for (const Field& other : listed) {
-        if (other.name == field->name && other.id != field->id && other.kind == field->kind) {
-            same_named.push_back(other);
-        }
-    }
-    if (!same_named.empty()) {
-        if (auto copied = copy_to_same_named(document, *field, same_named, runner); !copied) {
-            return copied;
-        }
     }
     auto recalculated = recalculate(document, runner);
     if (!recalculated) {
@@ -526,6 +515,24 @@ Result<void> apply_value(cos::Document& document, const Field& field, const Fiel
             return apply_choice(document, field, value, runner);
     }
     return wrong_pairing(field, value);
+}
+
+Result<void> apply_value_to_named(cos::Document& document, const Field& field,
+                                  const std::vector<Field>& listed, const FieldValue& value,
+                                  FieldScriptRunner& runner) {
+    if (auto applied = apply_value(document, field, value, runner); !applied) {
+        return applied;
+    }
+    std::vector<Field> same_named;
+    for (const Field& other : listed) {
+        if (other.name == field.name && other.id != field.id && other.kind == field.kind) {
+            same_named.push_back(other);
+        }
+    }
+    if (same_named.empty()) {
+        return {};
+    }
+    return copy_to_same_named(document, field, same_named, runner);
 }
 
 Result<void> set_on_state(cos::Document& document, const Field& field,

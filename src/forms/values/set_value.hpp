@@ -33,6 +33,13 @@ Result<void> set_field_value(cos::Document& document, std::string_view full_name
 Result<void> apply_value(cos::Document& document, const Field& field, const FieldValue& value,
                          FieldScriptRunner& runner);
 
+// Applies the value as apply_value does, then gives the fields of `listed` that share the field's
+// full name and kind (separate field objects under one name) the value it now holds. The record
+// is trusted as by apply_value; no recalculation.
+Result<void> apply_value_to_named(cos::Document& document, const Field& field,
+                                  const std::vector<Field>& listed, const FieldValue& value,
+                                  FieldScriptRunner& runner);
+
 // Turns a check box or radio group to the state name, or off when none is given.
 Result<void> set_on_state(cos::Document& document, const Field& field,
                           const std::optional<std::string>& state);
