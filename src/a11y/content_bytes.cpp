@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "a11y/structure.hpp"
+#include "base/gcc_uninitialized.hpp"
 #include "cos/stream_data.hpp"
 #include "filters/error.hpp"
 
 namespace folionix::a11y {
 
+// Moving the decoded result into bytes_or_empty inlines std::expected's move here, which GCC 12
+// reports as maybe uninitialised in the error alternative it never reads.
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_OFF
 cos::Bytes decode_within(const cos::Stream& stream, std::uint64_t& budget, bool& exhausted) {
     if (budget == 0) {
         exhausted = true;
@@ -25,8 +29,9 @@ cos::Bytes decode_within(const cos::Stream& stream, std::uint64_t& budget, bool&
         budget = 0;
         exhausted = true;
     }
-    return {};
+    return bytes_or_empty(std::move(decoded));
 }
+FOLIONIX_GCC_MAYBE_UNINITIALIZED_ON
 
 ContentBytes::ContentBytes(const cos::Document& document, std::span<const cos::Object> items,
                            std::uint64_t budget)
