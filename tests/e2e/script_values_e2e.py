@@ -3,9 +3,9 @@
 server.
 
 Run by CTest from the repository root: script_values_e2e.py PROGRAM. Exits 77 (skipped) when
-Xvfb or qpdf is missing. Two forms, made here: twenty text fields that the opening script sets
-to a 50 MB text each (its memory bound stops it on the way), and a hundred fields all set to one
-50 MB text. While each opens, a second connection asks for the window's state every 0.1 s and
+Xvfb or qpdf is missing. Three forms, made here: twenty text fields that the opening script sets
+to a 50 MB text each (its memory bound stops it on the way), a hundred fields all set to one
+50 MB text, and twenty fields of a 5 MB text each. While each opens, a second connection asks for the window's state every 0.1 s and
 the program's resident size is read as often: the slowest answer stays within half a second
 (scaled by the machine's load; it was close to a minute), the resident size within the run's
 budget and the window's own memory two seconds after the run (a little more while it runs), and
@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from pdf_file import write_pdf  # noqa: E402
 
 VALUE_BYTES = 50 * 1000 * 1000
+SMALLER_BYTES = 5 * 1000 * 1000
 OUT_OF_MEMORY = "A script of this form ran out of memory and was stopped."
 # The window's goal is an answer within half a second (SLOWEST_ANSWER, which the form data
 # import's test holds): the change is applied, drawn and listed on the edit worker, and the
@@ -157,6 +158,8 @@ def body(program, temp, display):
     write_form(own, 20, EACH_ITS_OWN.format(n=20, size=VALUE_BYTES))
     shared = os.path.join(temp, "hundred.pdf")
     write_form(shared, 100, ONE_FOR_ALL.format(n=100, size=VALUE_BYTES))
+    smaller = os.path.join(temp, "twenty smaller.pdf")
+    write_form(smaller, 20, EACH_ITS_OWN.format(n=20, size=SMALLER_BYTES))
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
         f.write(os.path.join(temp, "twenty saved.pdf") + "\n")
@@ -198,6 +201,21 @@ def body(program, temp, display):
         check(slowest <= bound,
               f"the window went {slowest:.2f} s without an answer (bound {bound:.2f} s at this load)")
         check(peak <= resident_bound(PEAK_MIB), f"resident size reached {peak:.0f} MiB")
+        check(watch.last <= resident_bound(AFTER_MIB),
+              f"resident size {watch.last:.0f} MiB two seconds after the run")
+
+        # Twenty values of 5 MB: about sixteen fit the bound, each drawn by the part its box
+        # shows. Drawn whole up to 64 KiB a box, their text read back from the page held
+        # 650-670 MiB at the peak and 490 MiB after.
+        driver.ok("ui.command", {"id": "file.close"})
+        poll("the question whether to save the second form", lambda: driver.state()["close_prompt"])
+        driver.ok("ui.click", {"label": "Don't Save"})
+        poll("the second form closed", lambda: not driver.state()["documents"])
+        watch, took = open_and_watch(driver, app, control, smaller, 120)
+        print(f"twenty values of 5 MB: {took:.1f} s, slowest answer {watch.slowest:.2f} s, "
+              f"peak resident {watch.peak:.0f} MiB, {watch.last:.0f} MiB 2 s after")
+        check(watch.peak <= resident_bound(AFTER_MIB + SMALLER_BYTES / 2**20),
+              f"resident size reached {watch.peak:.0f} MiB")
         check(watch.last <= resident_bound(AFTER_MIB),
               f"resident size {watch.last:.0f} MiB two seconds after the run")
         driver.ok("ui.state")

@@ -72,6 +72,14 @@ TEST(TextAppearance, ALongValueIsDrawnByThePartABoxShows) {
         EXPECT_NE(drawn.find(c.shown), std::string::npos) << c.what;
         EXPECT_EQ(drawn.find(c.hidden), std::string::npos) << c.what;
     }
+    // The stretch is what the box can show at the smallest size, not a fixed length: a
+    // 100 by 20 point box (the fixture's) draws a few hundred characters of a long line, so that
+    // the page's text read back from it stays small too.
+    AppearanceCase small({});
+    const std::string start = content_of(small.build({value}));
+    EXPECT_LT(start.size(), 4096u) << start.size();
+    AppearanceCase lines({{"Ff", 0x1000}});
+    EXPECT_LT(content_of(lines.build({value})).size(), 64u << 10);
     // A cut between characters: a long text of two-byte letters still draws whole letters.
     AppearanceCase accented({{"Q", 1}});
     std::string letters;

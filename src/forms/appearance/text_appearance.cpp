@@ -23,7 +23,7 @@ namespace folionix::forms {
 
 namespace {
 
-constexpr double kMinFontSize = 4.0;
+constexpr double kMinFontSize = kSmallestDrawnSize;
 constexpr double kMaxAutoFontSize = 12.0;
 constexpr double kLineHeightFactor = 1.15;
 constexpr double kTextPadding = 2.0;
@@ -263,7 +263,7 @@ std::string field_da_text(cos::Document& document, const Field& field,
 // The text the widget shows: a combo box's display texts, the visible part of the value, and
 // stars for a password.
 std::string shown_text(const Field& field, const std::vector<std::string>& values, bool multiline,
-                       std::int64_t quadding) {
+                       std::int64_t quadding, double width, double height) {
     std::string shown;
     if (field.kind == FieldKind::Combo) {
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -278,9 +278,10 @@ std::string shown_text(const Field& field, const std::vector<std::string>& value
         }
     } else if (!values.empty()) {
         shown = field.kind == FieldKind::List ? values.front()
-                                              : visible_text(values.front(), multiline, quadding);
+                                              : visible_text(values.front(), multiline, quadding,
+                                                             width, height);
     }
-    if (field.kind != FieldKind::List) shown = visible_text(shown, multiline, quadding);
+    if (field.kind != FieldKind::List) shown = visible_text(shown, multiline, quadding, width, height);
     if (field.flags & kFlagPassword) {
         shown = std::string(code_points(shown).size(), '*');
     }
@@ -511,7 +512,8 @@ TextAppearance build_text_appearance(cos::Document& document, const Field& field
     room.layout_w = box.width;
     room.layout_h = box.height;
     room.quadding = whole_number(document, widget_dict.get("Q")).value_or(field.quadding);
-    const std::string shown = shown_text(field, values, multiline, room.quadding);
+    const std::string shown =
+        shown_text(field, values, multiline, room.quadding, room.layout_w, room.layout_h);
     const std::vector<std::string> to_check = texts_to_draw(field, shown, multiline);
     const FieldFont font = choose_font(document, da.font, to_check, kept_fonts);
     FallbackGlyphs faces(font, to_check);
