@@ -324,6 +324,9 @@ struct DocumentTab {
     static std::uint32_t page_input_id(std::uint64_t document_id);
     // Sets the current page, keeping the view history; the view shows the page from its top.
     void jump_to(std::uint64_t page);
+    // The same without an entry in the view history: for going to an item the user picked
+    // from a list, which Back should not step through.
+    void show_page(std::uint64_t page);
 
     // Takes back the last vertex of the polygon, polyline or cloud being placed (the shape ends
     // when none is left); false, changing nothing, when none is being placed. Backspace, Delete
