@@ -306,6 +306,10 @@ struct DocumentTab {
     // Replaces the selection with the pages (ascending) the document has, and makes the first
     // of them the current page.
     void select_pages(const std::vector<std::uint64_t>& pages);
+    // Queues the deletion of the selected pages, or of the current page without a selection,
+    // as the next edit; nothing when it would leave the document without a page. The current
+    // page moves to where it lands once the pages before it are gone.
+    void queue_delete_pages(std::uint64_t pages_in_document);
     // Select All: every page in the organise grid; in the page view every character of the
     // current page, once its text has arrived. False when nothing could be selected.
     bool select_all();
