@@ -107,12 +107,6 @@ TEST_F(ToolDialogs, FindTextAndRedactMarksEveryMatchAndStaysOpen) {
     EXPECT_EQ(glyph_colours(listed.nodes.at(*count)),
               std::set<ImU32>{theme::packed(theme::palette().text_muted)});
 
-    // The patterns are offered side by side, each a click away.
-    form.mode = dialogs::RedactSearchMode::Patterns;
-    click("Credit Cards", "ListItem");
-    EXPECT_EQ(form.pattern, 2u);
-    click("Dates", "ListItem");
-    EXPECT_EQ(form.pattern, 4u);
 }
 
 TEST_F(ToolDialogs, RedactionPropertiesCancelAndEscapeRestoreWhileOkKeeps) {

@@ -248,18 +248,16 @@ void word_list_import_row(const std::string& word_list, bool& import_requested) 
     ImGui::PopStyleColor();
 }
 
-// The five patterns side by side, the chosen one drawn selected; one that would pass the
-// dialog's edge starts the next line.
-void pattern_choices(std::uint8_t& pattern) {
-    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
-    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+// The pattern searched for: a box showing the chosen one, listing the five in value order.
+void pattern_menu(std::uint8_t& pattern) {
+    const std::size_t shown = std::min<std::size_t>(pattern, redact_pattern_names.size() - 1);
+    const std::string current(i18n::tr(redact_pattern_names[shown]));
+    if (!widgets::begin_combo("##redact-pattern", "Pattern", current, 240)) return;
     for (std::size_t i = 0; i < redact_pattern_names.size(); ++i) {
-        const std::string label = redact_label(redact_pattern_names[i]);
-        const ImVec2 size(ImGui::CalcTextSize(label.c_str(), nullptr, true).x, 0);
-        if (i > 0 && ImGui::GetItemRectMax().x + spacing + size.x <= right) ImGui::SameLine();
-        if (widgets::selectable(label.c_str(), pattern == i, 0, size))
+        if (widgets::selectable(redact_label(redact_pattern_names[i]).c_str(), pattern == i))
             pattern = static_cast<std::uint8_t>(i);
     }
+    widgets::end_combo();
 }
 
 }  // namespace
@@ -358,7 +356,7 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     gap(6);
     widgets::choice_value(redact_label("Patterns").c_str(), mode, 2);
     widgets::gated(mode == 2, [&] {
-        pattern_choices(form.pattern);
+        pattern_menu(form.pattern);
     });
     form.mode = static_cast<RedactSearchMode>(mode);
     gap(6);
