@@ -30,9 +30,11 @@ def labels(driver):
 
 
 def findings(driver):
-    """The finding lines of the PDF/A dialog (each is followed by its ISO clause)."""
+    """The findings of the PDF/A dialog: each message line with the ISO clause line under it,
+    which says whether the conversion can fix it."""
     shown = labels(driver)
-    return [shown[i - 1] for i, label in enumerate(shown) if label.startswith("ISO 19005 ")]
+    return [shown[i - 1] + "\n" + label for i, label in enumerate(shown)
+            if label.startswith("ISO 19005 ")]
 
 
 def open_pdfa(driver):

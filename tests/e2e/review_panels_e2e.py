@@ -253,6 +253,12 @@ def measurement_panel(driver, program, path, target):
     save_screenshot(driver, program, "e2e_review_panels_measurements.png")
     click_widget(driver, row[0])
     poll("the tool put away", lambda: driver.state().get("quick_tool") != "measure-distance")
+    # The readout shows the measurement gone to, and keeps it once the tool is away.
+    value = row[0]["label"][len("Page 1: "):].strip()
+    poll("the readout of the chosen measurement", lambda: labelled(driver, value))
+    settle(driver)
+    check(labelled(driver, value) and not labelled(driver, "Click the first point to begin."),
+          f"the readout after going to {value!r}")
     click_widget(driver, labelled(driver, "Export measurements as CSV", "Button")[0])
     poll("the export's message", lambda: driver.state().get("notice") == "Saved measurements.")
     lines = open(target, encoding="utf-8").read().splitlines()

@@ -2,6 +2,10 @@
 // edits built from the preferences.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "ui/dialogs/redact_rules.hpp"
 
 namespace folionix::ui::dialogs {
@@ -18,6 +22,22 @@ TEST(RedactSearchQueries, FollowTheMode) {
     EXPECT_EQ(search_queries(form), (std::vector<std::string>{"a", "b"}));
     form.mode = RedactSearchMode::Patterns;
     EXPECT_TRUE(search_queries(form).empty());
+}
+
+// A list saved by another program comes in whatever encoding it chose.
+TEST(RedactWordListImport, DecodesTheFileThenKeepsEachEntryOnce) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string list;
+    };
+    const std::vector<Case> cases{
+        {{0xEF, 0xBB, 0xBF, 'a', '\r', '\n', ' ', 'b', ' ', '\n', '\n', 'a'}, "a\nb"},
+        {{0xFF, 0xFE, 'k', 0, 'e', 0, 'y', 0, '\n', 0, 'x', 0}, "key\nx"},
+        {{0xFE, 0xFF, 0, 'o', 0, 'k'}, "ok"},
+        {{'c', 'a', 'f', 0xE9}, "caf\u00e9"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(imported_word_list(c.bytes), c.list) << c.list;
 }
 
 TEST(RedactPageRange, ChoosesPagesZeroBased) {

@@ -34,15 +34,15 @@ class ScriptPaneFrames : public testing_frames::ToolkitFrames {
     std::vector<std::string> lines;
 };
 
-TEST_F(ScriptPaneFrames, TheConsoleGrowsWithItsLinesThenScrollsAndFollowsTheNewest) {
+TEST_F(ScriptPaneFrames, TheConsoleKeepsItsSmallestHeightGrowsThenScrollsAndFollowsTheNewest) {
     console();
     EXPECT_EQ(labelled("Output appears here.").size(), 1u);
     add_lines(1);
     console();
     ImGuiWindow* box = pane("js-console-output");
     ASSERT_NE(box, nullptr);
-    EXPECT_NEAR(box->Size.y, ImGui::GetTextLineHeight() + 2 * box->WindowPadding.y, 0.5)
-        << "as tall as its one line";
+    EXPECT_FLOAT_EQ(box->Size.y, kConsoleOutputMinHeight) << "a few lines keep the smallest box";
+    EXPECT_FLOAT_EQ(box->WindowPadding.y, 8) << "framed with an 8-point margin";
 
     add_lines(60);
     console(3);

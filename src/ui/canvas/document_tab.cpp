@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/widgets/pages_panel_rules.hpp"
+
 namespace folionix::ui {
 
 namespace {
@@ -149,6 +151,15 @@ void DocumentTab::select_page_click(std::uint64_t page, bool shift, bool ctrl,
         page_selection = {page};
     }
     selection_anchor = page;
+}
+
+void DocumentTab::queue_delete_pages(std::uint64_t pages_in_document) {
+    auto deletion = widgets::delete_selected_pages(page_selection, current_page, pages_in_document);
+    if (!deletion) return;
+    current_page = deletion->current;
+    page_selection.clear();
+    selection_anchor.reset();
+    pending_operation = engine::EditOp{engine::EditOp::DeletePages{std::move(deletion->pages)}};
 }
 
 void DocumentTab::select_pages(const std::vector<std::uint64_t>& pages) {

@@ -306,6 +306,10 @@ struct DocumentTab {
     // Replaces the selection with the pages (ascending) the document has, and makes the first
     // of them the current page.
     void select_pages(const std::vector<std::uint64_t>& pages);
+    // Queues the deletion of the selected pages, or of the current page without a selection,
+    // as the next edit; nothing when it would leave the document without a page. The current
+    // page moves to where it lands once the pages before it are gone.
+    void queue_delete_pages(std::uint64_t pages_in_document);
     // Select All: every page in the organise grid; in the page view every character of the
     // current page, once its text has arrived. False when nothing could be selected.
     bool select_all();
@@ -324,6 +328,9 @@ struct DocumentTab {
     static std::uint32_t page_input_id(std::uint64_t document_id);
     // Sets the current page, keeping the view history; the view shows the page from its top.
     void jump_to(std::uint64_t page);
+    // The same without an entry in the view history: for going to an item the user picked
+    // from a list, which Back should not step through.
+    void show_page(std::uint64_t page);
 
     // Takes back the last vertex of the polygon, polyline or cloud being placed (the shape ends
     // when none is left); false, changing nothing, when none is being placed. Backspace, Delete

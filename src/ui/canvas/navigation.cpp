@@ -78,6 +78,10 @@ void DocumentTab::jump_to(std::uint64_t page) {
         }
         forward_history.clear();
     }
+    show_page(page);
+}
+
+void DocumentTab::show_page(std::uint64_t page) {
     reset_wheel_accel();
     wheel_turn.accumulated = 0;
     pending_scroll = PendingScroll{page, 0};

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/white_space.hpp"
+#include "create/input_kind.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "redact/word_list.hpp"
@@ -117,6 +118,15 @@ std::optional<engine::EditOp> search_marks_edit(std::vector<engine::EditOp> mark
     if (marks.empty())
         return std::nullopt;
     return engine::EditOp{engine::EditOp::Batch{"Mark for redaction", std::move(marks)}};
+}
+
+std::string imported_word_list(std::span<const std::uint8_t> bytes) {
+    std::string joined;
+    for (const std::string& entry : redact::parse_word_list(create::decode_text_file(bytes))) {
+        if (!joined.empty()) joined.push_back('\n');
+        joined += entry;
+    }
+    return joined;
 }
 
 std::string word_list_count_text(std::size_t entries) {

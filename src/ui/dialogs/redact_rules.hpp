@@ -95,6 +95,10 @@ std::optional<engine::EditOp> mark_pages_edit(const settings::RedactPrefs& prefs
 std::optional<engine::EditOp> search_marks_edit(std::vector<engine::EditOp> marks);
 
 // "{n} word(s) or phrase(s)", the result line of a search and the texts of Apply redactions.
+// A word-list file's text as the list field takes it: decoded whatever its encoding (UTF-8
+// with or without a byte-order mark, UTF-16 with one, else Windows-1252 or -1254), then its
+// entries one a line, trimmed, without empty lines or repeats.
+std::string imported_word_list(std::span<const std::uint8_t> bytes);
 std::string word_list_count_text(std::size_t entries);
 std::string search_result_text(std::uint64_t marked);
 

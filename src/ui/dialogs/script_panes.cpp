@@ -21,16 +21,24 @@ ImVec4 pane_colour(theme::Color c) {
     return ImGui::ColorConvertU32ToFloat4(theme::packed(c));
 }
 
-// A scroll box as wide as the space and as tall as its content up to `max_height`. The toolkit
-// sizes a child before drawing it, so the content's height of the last frame is kept under the
-// box's identity; the first frame starts at the smallest size.
-void scroll_pane(const char* id, float max_height, bool stick_to_bottom,
-                 const std::function<void()>& content) {
+// A framed scroll box (8-point margin, rounded, on the subtle fill) as wide as the space and as
+// tall as its content, between `min_height` and `max_height`. The toolkit sizes a child before
+// drawing it, so the content's height of the last frame is kept under the box's identity; the
+// first frame starts at the smallest size.
+void scroll_pane(const char* id, float min_height, float max_height, bool stick_to_bottom,
+                 const theme::Palette& palette, const std::function<void()>& content) {
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID height_key = ImGui::GetID((std::string(id) + "-height").c_str());
     const float last = storage->GetFloat(height_key, 0);
-    const float height = std::clamp(last, 1.0f, max_height);
-    if (widgets::begin_child(id, ImVec2(ImGui::GetContentRegionAvail().x, height))) {
+    const float height = std::clamp(last, min_height, max_height);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, pane_colour(palette.hover_bg));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
+    const bool shown = widgets::begin_child(id, ImVec2(ImGui::GetContentRegionAvail().x, height),
+                                            false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+    if (shown) {
         // Read before the content: the scroll position as the person left it last frame.
         const bool at_end = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 0.5f;
         content();
@@ -83,8 +91,8 @@ void doc_js_script_list(std::span<const DocumentScript> scripts, const theme::Pa
 }
 
 void js_console_output_pane(std::span<const std::string> lines, const theme::Palette& palette) {
-    scroll_pane("##js-console-output", kConsoleOutputMaxHeight, true,
-                [&] { js_console_output_list(lines, palette); });
+    scroll_pane("##js-console-output", kConsoleOutputMinHeight, kConsoleOutputMaxHeight, true,
+                palette, [&] { js_console_output_list(lines, palette); });
 }
 
 void doc_js_name_row(std::string& name) {
@@ -96,7 +104,7 @@ void doc_js_name_row(std::string& name) {
 
 void doc_js_list_pane(std::span<const DocumentScript> scripts, const theme::Palette& palette,
                       DocumentScript& editing) {
-    scroll_pane("##doc-js-script-list", kScriptListMaxHeight, false,
+    scroll_pane("##doc-js-script-list", 1, kScriptListMaxHeight, false, palette,
                 [&] { doc_js_script_list(scripts, palette, editing); });
 }
 

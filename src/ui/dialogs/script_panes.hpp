@@ -17,6 +17,7 @@ struct DocumentScript {
 };
 
 // Heights the panes grow to before they scroll, in interface points.
+inline constexpr float kConsoleOutputMinHeight = 160;
 inline constexpr float kConsoleOutputMaxHeight = 220;
 inline constexpr float kScriptListMaxHeight = 120;
 

@@ -40,6 +40,12 @@ void property_row_end(bool mixed) {
     label(mixed ? i18n::tr("Mixed") : std::string_view(""));
 }
 
+void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply) {
+    property_row_begin(label, apply);
+    yes_no_combo(label, value);
+    property_row_end(mixed);
+}
+
 bool points_field(const char* id, float& points, float max) {
     return drag_float(id, {}, points, 0.25f, 0, max, "%.2f pt");
 }

@@ -58,6 +58,11 @@ bool alignment_combo(const char* id, std::uint64_t& alignment);
 
 // A Yes/No drop-down whose id comes from the row label, so no two rows share one.
 bool yes_no_combo(std::string_view row_label, bool& value);
+// A whole Yes/No row of the table: the tick, the Yes/No choice and "Mixed".
+void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply);
+inline void yes_no_property_row(std::string_view label, PropertyRow<bool>& row) {
+    yes_no_property_row(label, row.value, row.mixed, row.apply);
+}
 // A drop-down over a one-byte value with the given labels.
 bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value);
 // The open list of such a drop-down: the translated labels, storing the index of the one chosen.

@@ -273,6 +273,14 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     EXPECT_EQ(app_.field_dialogs.shared->names, (std::vector<std::string>{"text", "text2"}));
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "2 fields selected", "Label"));
+    const auto note = find(tree, "Only checked properties will change. Mixed means the selected "
+                                 "fields have different values.", "Label");
+    const auto general = find(tree, "General");
+    ASSERT_TRUE(note && general);
+    ASSERT_TRUE(tree.nodes.at(*note).bounds && tree.nodes.at(*general).bounds);
+    EXPECT_NEAR(tree.nodes.at(*general).bounds->y0 - tree.nodes.at(*note).bounds->y1,
+                8 + ImGui::GetStyle().ItemSpacing.y * 2, 0.5)
+        << "8 points between the note and the tabs";
 
     click("OK", "Button");
     EXPECT_FALSE(app_.dialog.is_open()) << "nothing ticked: closes without a change";

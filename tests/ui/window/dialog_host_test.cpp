@@ -224,9 +224,20 @@ TEST_F(PromptPump, PageBoxesZeroMarginsKeepWhatTheUserSaw) {
     auto opened = app_.finish_open("boxes.pdf", cos::make_buffer(std::move(bytes)), false);
     ASSERT_TRUE(opened);
     app_.page_dialogs.page_boxes.kind = dialogs::BoxKind::Trim;
+    app_.page_dialogs.page_boxes.unit = 3;
+    app_.settings.units = settings::Units::Millimetres;
     app_.dialog.open(Dialog::PageBoxes);
     show();
     EXPECT_EQ(app_.page_dialogs.page_boxes.margins, (std::array<double, 4>{30, 60, 90, 120}));
+    EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 1u) << "the preferences' unit, millimetres";
+    const WidgetTree grid = show();
+    const auto box = find(grid, "Box", "Label");
+    const auto units = find(grid, "Units", "Label");
+    ASSERT_TRUE(box && units);
+    ASSERT_TRUE(grid.nodes.at(*box).bounds && grid.nodes.at(*units).bounds);
+    EXPECT_NEAR(grid.nodes.at(*units).bounds->y0 - grid.nodes.at(*box).bounds->y0,
+                ImGui::GetFrameHeight() + 8, 0.5)
+        << "8 points between the rows";
     click("Set to zero");
     click("OK");
     EXPECT_FALSE(app_.dialog.is_open());

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <optional>
+#include <set>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "support/app_frame.hpp"
 #include "support/document_fixtures.hpp"
@@ -81,6 +85,40 @@ TEST_F(PageViewSteps, DeletingTheLastPagesInThePagesPanelKeepsTheCurrentPageInsi
         ASSERT_EQ(page_count(), 3u);
         EXPECT_LT(tab().current_page, 3u) << "frame " << i;
         EXPECT_LT(app_.tabs[*app_.active_tab].current_page, 3u) << "frame " << i;
+    }
+}
+
+TEST_F(PageViewSteps, QueuedPageDeletionKeepsAPageAndMovesTheCurrentPage) {
+    open_pages(5);
+    struct Case {
+        std::set<std::uint64_t> selection;
+        std::uint64_t current;
+        std::optional<std::vector<std::uint64_t>> deleted;
+        std::uint64_t current_after;
+    };
+    const Case cases[] = {
+        {{1, 3}, 4, std::vector<std::uint64_t>{1, 3}, 2},
+        {{}, 2, std::vector<std::uint64_t>{2}, 2},
+        {{3, 4}, 4, std::vector<std::uint64_t>{3, 4}, 2},
+        {{0, 1, 2, 3, 4}, 1, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        DocumentTab& t = tab();
+        t.pending_operation.reset();
+        t.page_selection = c.selection;
+        t.current_page = c.current;
+        t.queue_delete_pages(5);
+        EXPECT_EQ(t.current_page, c.current_after) << c.current;
+        if (!c.deleted) {
+            EXPECT_FALSE(t.pending_operation) << "the document keeps a page";
+            EXPECT_EQ(t.page_selection, c.selection);
+            continue;
+        }
+        ASSERT_TRUE(t.pending_operation);
+        const auto* del = std::get_if<engine::EditOp::DeletePages>(&t.pending_operation->data);
+        ASSERT_NE(del, nullptr);
+        EXPECT_EQ(del->pages, *c.deleted);
+        EXPECT_TRUE(t.page_selection.empty());
     }
 }
 

@@ -97,6 +97,16 @@ TEST_F(ToolDialogs, FindTextAndRedactMarksEveryMatchAndStaysOpen) {
     form.case_sensitive = true;
     click("Mark all");
     EXPECT_EQ(form.marked, 0u) << "case now counts";
+
+    // The word list's count stands in the faint grey beside "Import list…".
+    form.mode = dialogs::RedactSearchMode::WordList;
+    form.word_list = "a\n\n a \nb";
+    const WidgetTree listed = show();
+    const auto count = find(listed, "2 words or phrases", "Label");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(glyph_colours(listed.nodes.at(*count)),
+              std::set<ImU32>{theme::packed(theme::palette().text_muted)});
+
 }
 
 TEST_F(ToolDialogs, RedactionPropertiesCancelAndEscapeRestoreWhileOkKeeps) {
@@ -228,6 +238,12 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
     const auto save = find(tree, "Save");
     ASSERT_TRUE(save);
     EXPECT_TRUE(tree.nodes.at(*save).disabled);
+    // The steps' frame keeps an 8-point margin inside its left edge, below the heading.
+    const auto hint = find(tree, "Add the steps this action runs, in order.", "Label");
+    const auto steps = find(tree, "Steps", "Label");
+    ASSERT_TRUE(hint && steps);
+    ASSERT_TRUE(tree.nodes.at(*hint).bounds && tree.nodes.at(*steps).bounds);
+    EXPECT_NEAR(tree.nodes.at(*hint).bounds->x0 - tree.nodes.at(*steps).bounds->x0, 8, 0.5);
     app_.tool_dialogs.wizard.working->name = " Tidy ";
     click("Add Step");
     click("Save");

@@ -387,6 +387,12 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     frame();
     ASSERT_NE(node("1 tag"), nullptr);
     widgets::choose_side_panel(app_, settings::SidePanel::Accessibility);
+    // A finding whose tag the tree lacks only moves the view: the checker stays in sight.
+    panels::apply_checker_action(
+        app_, app_.tool_records, app_.side_panels,
+        {.kind = a11y::CheckerAction::Kind::SelectTag, .page = 0, .element = cos::ObjectId{999, 0}});
+    frame();
+    EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Accessibility);
     panels::apply_checker_action(
         app_, app_.tool_records, app_.side_panels,
         {.kind = a11y::CheckerAction::Kind::SelectTag, .page = 0, .element = cos::ObjectId{13, 0}});

@@ -105,6 +105,12 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     const WidgetTree audit = frame();
     EXPECT_TRUE(find(audit, "Document Overhead", "Label") || find(audit, "Content Streams", "Label"));
     EXPECT_TRUE(find(audit, "100.00%", "Label"));
+    // The numbers stand at the right of their columns, under their headings' right edges.
+    const auto total = find(audit, "100.00%", "Label");
+    const auto heading = find(audit, "Percentage", "Label");
+    ASSERT_TRUE(total && heading);
+    ASSERT_TRUE(audit.nodes.at(*total).bounds && audit.nodes.at(*heading).bounds);
+    EXPECT_NEAR(audit.nodes.at(*total).bounds->x1, audit.nodes.at(*heading).bounds->x1, 0.5);
     click("OK");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Optimize));

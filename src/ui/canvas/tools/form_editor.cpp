@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/commands/field_tools.hpp"
+#include "ui/forms/fields_panel_rows.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -128,27 +129,8 @@ ScreenRect dragged_widget_rect(const ScreenRect& rect, FormDrag drag, CornerHand
 }
 
 void select_widget(FieldSelection& selection, const SelectedWidget& widget, bool modifier) {
-    if (!modifier) {
-        selection = FieldSelection{widget, {}};
-        return;
-    }
-    if (!selection.primary) {
-        selection.primary = widget;
-        return;
-    }
-    if (*selection.primary == widget) {
-        // The primary leaves; the first of the others takes its place.
-        if (selection.others.empty()) {
-            selection.primary.reset();
-        } else {
-            selection.primary = selection.others.front();
-            selection.others.erase(selection.others.begin());
-        }
-        return;
-    }
-    const auto found = std::ranges::find(selection.others, widget);
-    if (found != selection.others.end()) selection.others.erase(found);
-    else selection.others.push_back(widget);
+    // The page and the form-fields panel share one selection rule.
+    ui::forms::select_field(selection, widget, modifier);
 }
 
 std::optional<engine::EditOp> add_field_edit(const DrawnPage& drawn, std::uint8_t tool,

@@ -2,9 +2,14 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "i18n/lookup.hpp"
 #include "settings/open_dialog.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
+#include "ui/dialogs/page_boxes.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
@@ -46,7 +51,14 @@ void prepare_dialog(App& app) {
         if (app.current_tab() != nullptr)
             prepare_rotate(app.page_dialogs.rotate, scope);
         break;
-    case Dialog::PageBoxes: app.page_dialogs.page_boxes.loaded_kind = 255; break;
+    case Dialog::PageBoxes:
+        // Each opening reads the margins again, in the unit the preferences choose (the two
+        // lists share their order: inches, millimetres, centimetres, points).
+        app.page_dialogs.page_boxes.loaded_kind = 255;
+        app.page_dialogs.page_boxes.unit = static_cast<std::uint8_t>(
+            std::min<std::size_t>(static_cast<std::size_t>(app.settings.units),
+                                  dialogs::box_units.size() - 1));
+        break;
     case Dialog::DuplicateField: prepare_duplicate_field(app, app.field_dialogs); break;
     case Dialog::Protect: app.property_dialogs.protect.reset(); break;
     case Dialog::AltText:

@@ -55,6 +55,17 @@ void tab_order_arrows(const std::string& name, ImVec2 row_min, ImVec2 row_max,
 
 }  // namespace
 
+void selection_summary_row(std::span<const std::string> names,
+                           std::optional<forms::SelectedWidget>& request,
+                           const std::optional<forms::SelectedWidget>& primary) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::fill_placeholders(i18n::tr("{n} selected"),
+                                           {{"n", std::to_string(names.size())}}));
+    ImGui::SameLine();
+    // Only the primary widget's properties can be asked for; without one nothing is asked.
+    if (widgets::button(i18n::tr("Properties…").data(), !names.empty())) request = primary;
+}
+
 FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
                                std::span<const folionix::forms::Field> fields, bool edit_mode,
                                bool extend, forms::FieldSelection& selection) {
@@ -73,12 +84,8 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
         widgets::label(i18n::tr("Shift- or Ctrl/Command-click to select several fields."));
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
-        const std::size_t n = forms::distinct_names(selection).size();
-        ImGui::AlignTextToFramePadding();
-        widgets::label(i18n::fill_placeholders(i18n::tr("{n} selected"), {{"n", std::to_string(n)}}));
-        ImGui::SameLine();
-        if (widgets::button(i18n::tr("Properties…").data(), n >= 1) && selection.primary)
-            result.open_properties = selection.primary;
+        selection_summary_row(forms::distinct_names(selection), result.open_properties,
+                              selection.primary);
     }
 
     std::vector<render::inspect::PageEntry> pages;

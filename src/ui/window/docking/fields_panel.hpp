@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
 
 #include "engine/commands/edit_op.hpp"
@@ -19,6 +21,12 @@ struct FieldsPanelResult {
     // The page and the widget's rectangle (left, bottom, right, top in page space) to show.
     std::optional<std::pair<std::uint64_t, std::array<float, 4>>> show;
 };
+
+// "{n} selected" over the distinct field names and "Properties…", which asks for the primary
+// widget's properties (none without a primary).
+void selection_summary_row(std::span<const std::string> names,
+                           std::optional<forms::SelectedWidget>& request,
+                           const std::optional<forms::SelectedWidget>& primary);
 
 // `edit_mode`: the form is being prepared, so rows select and carry tab-order arrows.
 // `extend`: Shift or Ctrl is held, so a click adds to the selection or takes out of it.

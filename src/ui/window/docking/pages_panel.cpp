@@ -58,17 +58,6 @@ void click_row(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint64_t pa
     tab.go_to_page(page);
 }
 
-// Deletes the selected pages, or the current one, unless that would leave no page.
-void delete_pages(DocumentTab& tab) {
-    auto deletion =
-        widgets::delete_selected_pages(tab.page_selection, tab.current_page, tab.page_count);
-    if (!deletion) return;
-    tab.current_page = deletion->current;
-    tab.page_selection.clear();
-    tab.selection_anchor.reset();
-    tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{deletion->pages}};
-}
-
 // The menu of a page row's secondary click. A page outside the pages acted on becomes the
 // selection first, so the rows act on what was clicked; a click inside a selection keeps it.
 void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable) {
@@ -92,7 +81,7 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable) {
     const std::uint64_t acting = tab.page_selection.empty() ? 1 : tab.page_selection.size();
     if (widgets::menu_item(std::string(i18n::tr("Delete pages")).c_str(), nullptr, false,
                            editable && acting < tab.page_count)) {
-        delete_pages(tab);
+        tab.queue_delete_pages(tab.page_count);
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();
@@ -112,7 +101,7 @@ void panel_keys(FrameInput& input, DocumentTab& tab, bool editable, bool pointer
     }
     if (editable && !typing && pointer_over &&
         (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
-        delete_pages(tab);
+        tab.queue_delete_pages(tab.page_count);
     }
 }
 

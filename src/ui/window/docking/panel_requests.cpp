@@ -62,7 +62,7 @@ void go_to_finding(AppCore& app, const a11y::CheckerAction& action) {
 }
 
 // A finding that names a tag selects it on the Tags page, its folded parents opened, and the
-// page shows where it is.
+// page shows where it is. A tag the tree lacks leaves the panels as they are.
 void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
                 const a11y::CheckerAction& action) {
     const engine::OpenDocument* doc = app.current_document();
@@ -82,8 +82,8 @@ void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
                 state.collapsed.erase(*(*tree)[*at].parent);
                 at = tags::find_node(*tree, *(*tree)[*at].parent);
             }
+            commands::show_side_panel(app, settings::SidePanel::Tags);
         }
-        commands::show_side_panel(app, settings::SidePanel::Tags);
     }
     go_to_finding(app, action);
 }

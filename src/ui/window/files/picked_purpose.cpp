@@ -5,7 +5,6 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/whole_file.hpp"
-#include "redact/word_list.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -120,15 +119,8 @@ void apply_word_list(App& app, const ReadFile& file) {
                             PickPairs{{"name", file.name}});
         return;
     }
-    std::string text(file.bytes.begin(), file.bytes.end());
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    std::string joined;
-    for (const std::string& entry : redact::parse_word_list(text)) {
-        if (!joined.empty()) joined.push_back('\n');
-        joined += entry;
-    }
     dialogs::RedactSearchForm& form = app.tool_dialogs.redact.search;
-    form.word_list = std::move(joined);
+    form.word_list = dialogs::imported_word_list(file.bytes);
     form.mode = dialogs::RedactSearchMode::WordList;
 }
 

@@ -189,6 +189,15 @@ void number_row(const char* id, std::string_view name, double& value, float spee
     if (widgets::drag_float(id, name, shown, speed, min, max, format)) value = shown;
 }
 
+void character_spacing_row(double& spacing) {
+    number_row("##character-spacing", i18n::tr("Character spacing"), spacing, 0.1f, -5, 50,
+               "%.1f pt");
+}
+
+void horizontal_scale_row(double& scale) {
+    number_row("##horizontal-scale", i18n::tr("Horizontal scale"), scale, 1, 10, 400, "%.0f %%");
+}
+
 // The paragraph's options. They change the paragraph being retyped, whose text box keeps the
 // paragraph open while these rows are used; the whole lot is one edit when it is committed.
 void paragraph_options(AppCore& app, swatches::CommentBarRecord& comment_bar, canvas::TabView& view,
@@ -231,10 +240,8 @@ void paragraph_options(AppCore& app, swatches::CommentBarRecord& comment_bar, ca
         if (changed->alignment != look.alignment) editing.alignment = changed->alignment;
     }
     underline_spacing_row(editing.options);
-    number_row("##character-spacing", i18n::tr("Character spacing"), editing.options.char_spacing,
-               0.1f, -5, 50, "%.1f pt");
-    number_row("##horizontal-scale", i18n::tr("Horizontal scale"), editing.options.horizontal_scale,
-               1, 10, 400, "%.0f %%");
+    character_spacing_row(editing.options.char_spacing);
+    horizontal_scale_row(editing.options.horizontal_scale);
     const ImVec2 bottom_right(top_left.x + ImGui::GetContentRegionAvail().x, ImGui::GetItemRectMax().y);
     editing.options_area = {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
     section_end();
@@ -242,7 +249,7 @@ void paragraph_options(AppCore& app, swatches::CommentBarRecord& comment_bar, ca
 
 // The four crop fields; each keeps its dragged value in the toolkit's memory until the drag
 // ends, so a drag makes one change when it is released.
-std::optional<std::array<float, 4>> crop_row(const edit::AddedPicture& picture) {
+std::optional<std::array<float, 4>> image_crop_row(const edit::AddedPicture& picture) {
     static constexpr std::array<const char*, 4> sides = {"L", "B", "R", "T"};
     const std::array<float, 4> stored = panels::crop_percents(picture);
     std::array<float, 4> fields = stored;
@@ -278,12 +285,10 @@ const edit::AddedItem* selected_added_item(canvas::TabView& view) {
     return nullptr;
 }
 
-void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
-                     const edit::AddedPicture& picture) {
-    ImGui::Dummy(ImVec2(0, 6));
-    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12.5f));
-    widgets::label(i18n::tr("Edit image"));
-    ImGui::PopFont();
+// Turning, flipping and replacing an added picture: the new geometry a button asks for, or
+// the replacement.
+void image_transform_row(const edit::AddedPicture& picture,
+                         std::optional<engine::PictureGeometry>& turned, bool& replace) {
     struct Button {
         std::string_view icon;
         std::string_view tooltip;
@@ -296,8 +301,6 @@ void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
         {"flip-horizontal-2", "Flip vertical", panels::PictureAction::FlipVertical},
         {"replace", "Replace image", std::nullopt},
     }};
-    std::optional<engine::PictureGeometry> turned;
-    bool replace = false;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (i > 0) ImGui::SameLine();
         if (!icons::icon_button(buttons[i].tooltip, buttons[i].icon, 28, i18n::tr(buttons[i].tooltip)))
@@ -307,9 +310,20 @@ void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
         else
             replace = true;
     }
+}
+
+void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
+                     const edit::AddedPicture& picture) {
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12.5f));
+    widgets::label(i18n::tr("Edit image"));
+    ImGui::PopFont();
+    std::optional<engine::PictureGeometry> turned;
+    bool replace = false;
+    image_transform_row(picture, turned, replace);
     muted_label(i18n::tr("Crop (% trimmed from each side)"), theme::palette().text_secondary);
     std::optional<engine::PictureGeometry> change;
-    if (const auto fields = crop_row(picture)) {
+    if (const auto fields = image_crop_row(picture)) {
         // A crop made in the same frame as a turn wins over it.
         change = panels::cropped_picture(picture, *fields);
         if (change) turned.reset();

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "annot/measure/measurement_list.hpp"
+#include "engine/commands/measure_scale_record.hpp"
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
@@ -272,12 +273,15 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     const bool export_clicked = widgets::button(i18n::tr("Export measurements as CSV").data());
 
     if (picked) {
-        // Going to a measurement selects it on its page and puts the measure tool away.
+        // Going to a measurement selects it on its page, shows its value and scale in the
+        // readout and puts the measure tool away; Back does not step through the list.
         const annot::measure::SavedMeasurement& m = list.saved[*picked];
         settings::DocumentTab& stored = app.tabs[*app.active_tab];
         stored.selected_comment = std::pair{m.page_index, m.annot_index};
         app.quick_tool = {};
-        canvas::tab_view_for(app, *app.active_tab).tab.go_to_page(m.page_index);
+        session.live = m.result;
+        session.scale = canvas::FoundScale{m.scale, engine::scale_record(m.scale)};
+        view.tab.show_page(std::min(m.page_index, view.tab.last_page()));
     }
     if (scale.apply && has_page) {
         const engine::PageInfo& info = doc->pages[page];

@@ -304,7 +304,9 @@ void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
     tab.tools.comments.drawing.reset();
     tab.tools.comments.composer.reset();
     tab.tools.rectangle_drag.reset();
-    tab.tools.measure.reset();
+    // A measurement half placed is dropped; a readout with nothing placed stays, such as the
+    // saved measurement the panel went to as it put the tool away.
+    if (!tab.tools.measure.vertices.empty()) tab.tools.measure.reset();
     tab.tools.links.drag_start.reset();
 }
 

@@ -65,6 +65,15 @@ void colour_choice(engine::AddedItemSpec& style, std::vector<swatches::Rgb>& rec
     ImGui::EndPopup();
 }
 
+// The section's first row: the family box when it is offered, then the size.
+void font_size_row(engine::AddedItemSpec& style, bool offer_fonts, const jobs::RepaintHandle& repaint) {
+    if (offer_fonts) {
+        font_choice(style, repaint);
+        ImGui::SameLine();
+    }
+    size_choice(style);
+}
+
 }  // namespace
 
 std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItemSpec& style,
@@ -77,11 +86,7 @@ std::optional<engine::AddedItemSpec> format_text_section(const engine::AddedItem
     widgets::label(i18n::tr("Format text"));
     ImGui::PopFont();
 
-    if (offer_fonts) {
-        font_choice(copy, repaint);
-        ImGui::SameLine();
-    }
-    size_choice(copy);
+    font_size_row(copy, offer_fonts, repaint);
 
     bool bold = copy.bold;
     bool italic = copy.italic;

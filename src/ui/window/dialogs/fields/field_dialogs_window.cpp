@@ -115,9 +115,9 @@ void shared_general_rows(fp::SharedFieldProps& props) {
         ImGui::SetNextItemWidth(shared_cell_width(280));
         widgets::input_text("##shared-tooltip", v);
     });
-    shared_row("Read Only", props.read_only, [](bool& v) { widgets::yes_no_combo("Read Only", v); });
-    shared_row("Required", props.required, [](bool& v) { widgets::yes_no_combo("Required", v); });
-    shared_row("Locked", props.locked, [](bool& v) { widgets::yes_no_combo("Locked", v); });
+    widgets::yes_no_property_row("Read Only", props.read_only);
+    widgets::yes_no_property_row("Required", props.required);
+    widgets::yes_no_property_row("Locked", props.locked);
 }
 
 void shared_appearance_rows(fp::SharedFieldProps& props) {
@@ -163,8 +163,7 @@ void shared_option_rows(fp::SharedFieldProps& props) {
         });
     }
     if (props.all_text) {
-        shared_row("Multi-line", props.multiline,
-                   [](bool& v) { widgets::yes_no_combo("Multi-line", v); });
+        widgets::yes_no_property_row("Multi-line", props.multiline);
         shared_row("Character limit:", props.character_limit, [](std::uint64_t& v) {
             ImGui::SetNextItemWidth(shared_cell_width(140));
             widgets::char_limit_field("##shared-char-limit", v);
@@ -176,11 +175,8 @@ void shared_option_rows(fp::SharedFieldProps& props) {
             widgets::label_combo("##shared-button-style", widgets::button_style_labels, v);
         });
     }
-    for (fp::SharedFlag& flag : props.flags) {
-        widgets::property_row_begin(flag.name, flag.apply);
-        widgets::yes_no_combo(flag.name, flag.value);
-        widgets::property_row_end(flag.mixed);
-    }
+    for (fp::SharedFlag& flag : props.flags)
+        widgets::yes_no_property_row(flag.name, flag.value, flag.mixed, flag.apply);
 }
 
 // The current tab's rows in the apply / value / mixed grid, then the tab's note.
@@ -228,15 +224,15 @@ void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) 
     message(i18n::tr("Only checked properties will change. Mixed means the selected fields have "
                      "different values."),
             theme::rgba(theme::palette().text_secondary));
-    gap(6);
+    gap(8);
     shared_tabs(props);
     gap(6);
     shared_tab_body(props);
     if (props.message) {
         gap(8);
-        message(i18n::tr(*props.message), warning_red);
+        message(i18n::tr(*props.message));
     }
-    gap(12);
+    ImGui::Separator();
     bool confirm = false;
     bool cancel = false;
     shared_ok_cancel(confirm, cancel);

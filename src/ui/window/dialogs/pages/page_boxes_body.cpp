@@ -99,7 +99,8 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
 
     dialog_title("Set Page Boxes");
     ImGui::BeginGroup();
-    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 3));
+    // 12 points between the columns and 8 between the rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("page-boxes", 2, ImGuiTableFlags_None, ImVec2(280, 0))) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);

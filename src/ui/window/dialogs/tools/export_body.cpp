@@ -117,6 +117,18 @@ void export_page_rows(marks::PageRange& range, std::uint64_t page_count) {
     page_subset_combo("##export-subset", range.subset, 200);
 }
 
+// "Export", usable only while the range holds a page of the document, and "Cancel"; either
+// closes the dialog.
+void export_action_row(const marks::PageRange& range, std::uint64_t page_count,
+                       bool& export_clicked, bool& cancel_clicked) {
+    const bool any = !marks::range_pages(range, page_count).empty();
+    const RowButton buttons[] = {{"Export", std::nullopt, any}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        export_clicked = *clicked == 0;
+        cancel_clicked = true;
+    }
+}
+
 }  // namespace
 
 void export_body(ExportOptions& options, const engine::OpenDocument* doc, ExportKind kind,
@@ -138,12 +150,7 @@ void export_body(ExportOptions& options, const engine::OpenDocument* doc, Export
     heading(i18n::tr("Pages"), 12.5f);
     export_page_rows(options.page_range, page_count);
     gap(12);
-    const bool any = !marks::range_pages(options.page_range, page_count).empty();
-    const RowButton buttons[] = {{"Export", std::nullopt, any}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.close = true;
-        outcome.export_ = *clicked == 0;
-    }
+    export_action_row(options.page_range, page_count, outcome.export_, outcome.close);
 }
 
 }  // namespace folionix::ui::dialogs

@@ -34,7 +34,7 @@ constexpr std::array<std::string_view, 4> kOptPanelNames{"Images", "Discard Obje
                                                       "Discard User Data", "Clean Up"};
 constexpr std::array<std::string_view, 3> kOptCompressionNames{"JPEG", "ZIP", "Retain existing"};
 
-void opt_preset_row(OptimizerForm& form) {
+void preset_row(OptimizerForm& form) {
     const Preset preset = optimize::preset_of(form);
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Settings"));
@@ -50,7 +50,7 @@ void opt_preset_row(OptimizerForm& form) {
     }
 }
 
-void opt_panel_tabs(OptimizerForm& form) {
+void panel_tabs(OptimizerForm& form) {
     for (std::size_t i = 0; i < kOptPanelNames.size(); ++i) {
         if (i > 0) ImGui::SameLine(0, 0);
         const bool chosen = static_cast<std::size_t>(form.panel) == i;
@@ -67,8 +67,9 @@ void opt_ppi_field(const char* id, std::string_view name, double& value) {
         value = shown;
 }
 
-void opt_image_section(ImageSettings& images, std::string_view title, std::string_view key) {
-    heading(i18n::tr(title), 13);
+// Bicubic downsampling to the target for images above the threshold; the threshold never
+// stays below the target.
+void downsample_row(ImageSettings& images, std::string_view key) {
     widgets::checkbox(opt_label("Bicubic downsampling to", fmt::format("{}-down", key)).c_str(),
                       &images.downsample);
     ImGui::SameLine();
@@ -84,6 +85,11 @@ void opt_image_section(ImageSettings& images, std::string_view title, std::strin
     ImGui::EndDisabled();
     optimize::settle_resolutions(images);
 
+}
+
+// The compression of the class and, for JPEG, its quality; ids carry the class's key so the
+// colour and grey rows keep their own states.
+void compression_row(ImageSettings& images, std::string_view key) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Compression"));
     ImGui::SameLine(120);
@@ -122,10 +128,17 @@ void opt_image_section(ImageSettings& images, std::string_view title, std::strin
             widgets::end_combo();
         }
     }
+}
+
+void optimizer_image_section(ImageSettings& images, std::string_view title, std::string_view key) {
+    heading(i18n::tr(title), 13);
+    downsample_row(images, key);
+    compression_row(images, key);
     gap(8);
 }
 
-void opt_kind_box(OptimizerForm& form, std::string_view english, optimize::HiddenInfoKind kind) {
+void optimizer_option_checkbox(OptimizerForm& form, std::string_view english,
+                               optimize::HiddenInfoKind kind) {
     bool on = optimize::has_kind(form, kind);
     if (widgets::checkbox(opt_label(english).c_str(), &on)) optimize::set_kind(form, kind, on);
 }
@@ -138,28 +151,28 @@ void opt_panel_body(OptimizerForm& form) {
     switch (form.panel) {
     case Panel::Images:
         opt_flag_box("Merge image fragments", form.flags.merge_image_fragments);
-        opt_image_section(form.color_images, "Color Images", "color");
-        opt_image_section(form.gray_images, "Grayscale Images", "gray");
+        optimizer_image_section(form.color_images, "Color Images", "color");
+        optimizer_image_section(form.gray_images, "Grayscale Images", "gray");
         message(i18n::tr("Each image is measured where pages draw it; an image is replaced only "
                          "if the result is smaller."),
                 theme::rgba(theme::palette().text_secondary));
         break;
     case Panel::DiscardObjects:
-        opt_kind_box(form, "Discard all links, actions and JavaScript", optimize::HiddenInfoKind::LinksActionsScripts);
+        optimizer_option_checkbox(form, "Discard all links, actions and JavaScript", optimize::HiddenInfoKind::LinksActionsScripts);
         opt_flag_box("Discard alternate images", form.flags.discard_alternate_images);
         opt_flag_box("Discard embedded page thumbnails", form.flags.discard_thumbnails);
         opt_flag_box("Discard document tags", form.flags.discard_tags);
         opt_flag_box("Discard embedded print settings", form.flags.discard_print_settings);
-        opt_kind_box(form, "Discard bookmarks", optimize::HiddenInfoKind::Bookmarks);
-        opt_kind_box(form, "Flatten form fields", optimize::HiddenInfoKind::FormFields);
-        opt_kind_box(form, "Discard hidden layer content", optimize::HiddenInfoKind::HiddenLayers);
+        optimizer_option_checkbox(form, "Discard bookmarks", optimize::HiddenInfoKind::Bookmarks);
+        optimizer_option_checkbox(form, "Flatten form fields", optimize::HiddenInfoKind::FormFields);
+        optimizer_option_checkbox(form, "Discard hidden layer content", optimize::HiddenInfoKind::HiddenLayers);
         break;
     case Panel::DiscardUserData:
-        opt_kind_box(form, "Discard all comments, forms and multimedia", optimize::HiddenInfoKind::Comments);
-        opt_kind_box(form, "Discard document information and metadata", optimize::HiddenInfoKind::Metadata);
-        opt_kind_box(form, "Discard all object data (file attachments)", optimize::HiddenInfoKind::FileAttachments);
-        opt_kind_box(form, "Discard private data of other applications", optimize::HiddenInfoKind::PrivateData);
-        opt_kind_box(form, "Discard hidden text", optimize::HiddenInfoKind::HiddenText);
+        optimizer_option_checkbox(form, "Discard all comments, forms and multimedia", optimize::HiddenInfoKind::Comments);
+        optimizer_option_checkbox(form, "Discard document information and metadata", optimize::HiddenInfoKind::Metadata);
+        optimizer_option_checkbox(form, "Discard all object data (file attachments)", optimize::HiddenInfoKind::FileAttachments);
+        optimizer_option_checkbox(form, "Discard private data of other applications", optimize::HiddenInfoKind::PrivateData);
+        optimizer_option_checkbox(form, "Discard hidden text", optimize::HiddenInfoKind::HiddenText);
         break;
     case Panel::CleanUp: {
         opt_flag_box("Use Flate to encode streams that are not encoded", form.flags.flate_encode);
@@ -177,18 +190,8 @@ void opt_panel_body(OptimizerForm& form) {
     }
 }
 
-}  // namespace
-
-void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, DialogOutcome& outcome) {
-    OptimizerForm& form = records.optimizer;
-    dialog_title("PDF Optimizer");
-    opt_preset_row(form);
-    gap(6);
-    opt_panel_tabs(form);
-    ImGui::Separator();
-    gap(6);
-    opt_panel_body(form);
-    gap(12);
+// "Audit space usage…" at the left; "OK" (which starts the optimisation) and "Cancel" close.
+void footer(OptimizerForm& form, DialogOutcome& outcome) {
     if (widgets::button(opt_label("Audit space usage…", "audit").c_str())) form.audit_requested = true;
     ImGui::SameLine();
     const RowButton buttons[] = {{"OK"}, {"Cancel"}};
@@ -196,6 +199,27 @@ void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, Dialog
         outcome.close = true;
         outcome.optimize = *clicked == 0;
     }
+}
+
+// A single "OK", which hands back to the PDF Optimizer rather than closing.
+void audit_footer(DialogOutcome& outcome) {
+    const RowButton ok{"OK"};
+    if (button_row(std::span(&ok, 1))) outcome.next_dialog.open(Dialog::Optimize);
+}
+
+}  // namespace
+
+void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, DialogOutcome& outcome) {
+    OptimizerForm& form = records.optimizer;
+    dialog_title("PDF Optimizer");
+    preset_row(form);
+    gap(6);
+    panel_tabs(form);
+    ImGui::Separator();
+    gap(6);
+    opt_panel_body(form);
+    gap(12);
+    footer(form, outcome);
     if (form.audit_requested) {
         form.audit_requested = false;
         tool_jobs::measure_space(records, doc);
@@ -214,14 +238,20 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
         ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupColumn("bytes", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("percent", ImGuiTableColumnFlags_WidthFixed);
-        const auto row = [](std::string_view a, const std::string& b, const std::string& c) {
+        // Numbers stand at the right of their cells, so their digits line up.
+        const auto right_aligned = [](const std::string& text) {
+            const float room = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(text.c_str()).x;
+            if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
+            widgets::label(text);
+        };
+        const auto row = [&](std::string_view a, const std::string& b, const std::string& c) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             widgets::label(a);
             ImGui::TableNextColumn();
-            widgets::label(b);
+            right_aligned(b);
             ImGui::TableNextColumn();
-            widgets::label(c);
+            right_aligned(c);
         };
         ImGui::PushStyleColor(ImGuiCol_Text, muted);
         row(i18n::tr("Description"), std::string(i18n::tr("Bytes")),
@@ -239,8 +269,7 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
     }
     ImGui::PopStyleVar();
     gap(12);
-    const RowButton ok{"OK"};
-    if (button_row(std::span(&ok, 1))) outcome.next_dialog.open(Dialog::Optimize);
+    audit_footer(outcome);
 }
 
 }  // namespace folionix::ui::dialogs

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -22,7 +25,10 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-void pdfa_findings_view(const pdfa::PdfaState& state) {
+enum class PdfaButton : std::uint8_t { Save = 0, Verify = 1, Close = 2 };
+
+// The findings of the last check, or what to do first, in a list that scrolls past 260 points.
+void pdfa_results_area(const pdfa::PdfaState& state) {
     const theme::Palette p = theme::palette();
     ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.hover_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
@@ -50,9 +56,10 @@ void pdfa_findings_view(const pdfa::PdfaState& state) {
             if (finding.page)
                 line += i18n::fill_placeholders(i18n::tr(" (page {p})"),
                                                 {{"p", fmt::to_string(*finding.page + 1)}});
-            if (!finding.fixable) line += i18n::tr("  · not fixable here");
             message(line);
-            message(fmt::format("ISO 19005 {}", finding.clause), theme::rgba(p.text_muted));
+            std::string clause = fmt::format("ISO 19005 {}", finding.clause);
+            if (!finding.fixable) clause += i18n::tr("  · not fixable here");
+            message(clause, theme::rgba(p.text_muted));
         }
     }
     const float content = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
@@ -60,6 +67,31 @@ void pdfa_findings_view(const pdfa::PdfaState& state) {
     memory.SetFloat(content_key, content);
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor();
+}
+
+// The level to check against; a change drops findings made for the other level.
+void pdfa_level_row(pdfa::PdfaState& state) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Conformance level:"));
+    ImGui::SameLine();
+    const pdfa::Level before = state.level;
+    if (widgets::begin_combo("##pdfa-level", "Conformance level", pdfa::level_name(state.level),
+                             120)) {
+        for (const pdfa::Level level : {pdfa::Level::A2b, pdfa::Level::A3b}) {
+            const std::string entry = fmt::format("{}##pdfa-level-entry", pdfa::level_name(level));
+            if (widgets::selectable(entry.c_str(), state.level == level)) state.level = level;
+        }
+        widgets::end_combo();
+    }
+    if (state.level != before) state.findings.reset();
+}
+
+// "Save as PDF/A" (rightmost), "Verify" and "Close"; none when nothing was clicked.
+std::optional<PdfaButton> pdfa_button_row() {
+    const RowButton buttons[] = {{"Save as PDF/A"}, {"Verify"}, {"Close"}};
+    const auto clicked = button_row(buttons);
+    if (!clicked) return std::nullopt;
+    return static_cast<PdfaButton>(*clicked);
 }
 
 }  // namespace
@@ -80,31 +112,16 @@ void pdfa_body(AppCore& app, pdfa::PdfaState& state, DialogOutcome& outcome) {
                 theme::rgba(theme::palette().text_secondary));
     }
     gap(6);
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Conformance level:"));
-    ImGui::SameLine();
-    const pdfa::Level before = state.level;
-    if (widgets::begin_combo("##pdfa-level", "Conformance level", pdfa::level_name(state.level),
-                             120)) {
-        for (const pdfa::Level level : {pdfa::Level::A2b, pdfa::Level::A3b}) {
-            const std::string entry = fmt::format("{}##pdfa-level-entry", pdfa::level_name(level));
-            if (widgets::selectable(entry.c_str(), state.level == level)) state.level = level;
-        }
-        widgets::end_combo();
-    }
-    if (state.level != before) state.findings.reset();
+    pdfa_level_row(state);
     gap(6);
-    pdfa_findings_view(state);
+    pdfa_results_area(state);
     gap(10);
-    const RowButton buttons[] = {{"Save as PDF/A"}, {"Verify"}, {"Close"}};
-    const auto clicked = button_row(buttons);
+    const auto clicked = pdfa_button_row();
     if (!clicked) return;
-    if (*clicked == 2) {
-        outcome.close = true;
-    } else if (*clicked == 1) {
-        pdfa::verify(app, state);
-    } else {
-        pdfa::convert(app, state);
+    switch (*clicked) {
+        case PdfaButton::Close: outcome.close = true; break;
+        case PdfaButton::Verify: pdfa::verify(app, state); break;
+        case PdfaButton::Save: pdfa::convert(app, state); break;
     }
 }
 

@@ -238,6 +238,28 @@ void redact_appearance_group(settings::RedactPrefs& prefs) {
     ImGui::EndTable();
 }
 
+// "Import list…", which asks for the word-list picker, and how many entries the list keeps.
+void word_list_import_row(const std::string& word_list, bool& import_requested) {
+    if (widgets::button(redact_label("Import list…").c_str()))
+        import_requested = true;
+    ImGui::SameLine();
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
+    widgets::label(word_list_count_text(redact::parse_word_list(word_list).size()));
+    ImGui::PopStyleColor();
+}
+
+// The pattern searched for: a box showing the chosen one, listing the five in value order.
+void pattern_menu(std::uint8_t& pattern) {
+    const std::size_t shown = std::min<std::size_t>(pattern, redact_pattern_names.size() - 1);
+    const std::string current(i18n::tr(redact_pattern_names[shown]));
+    if (!widgets::begin_combo("##redact-pattern", "Pattern", current, 240)) return;
+    for (std::size_t i = 0; i < redact_pattern_names.size(); ++i) {
+        if (widgets::selectable(redact_label(redact_pattern_names[i]).c_str(), pattern == i))
+            pattern = static_cast<std::uint8_t>(i);
+    }
+    widgets::end_combo();
+}
+
 }  // namespace
 
 void redact_props_body(settings::RedactPrefs& prefs) {
@@ -324,10 +346,7 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
                                                 ImGui::GetColorU32(ImGuiCol_TextDisabled),
                                                 hint.c_str());
         }
-        if (widgets::button(redact_label("Import list…").c_str()))
-            outcome.import_word_list = true;
-        ImGui::SameLine();
-        widgets::label(word_list_count_text(redact::parse_word_list(form.word_list).size()));
+        word_list_import_row(form.word_list, outcome.import_word_list);
     });
     widgets::gated(mode != 2, [&] {
         widgets::checkbox(redact_label("Whole words only").c_str(), &form.whole_words);
@@ -337,16 +356,7 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     gap(6);
     widgets::choice_value(redact_label("Patterns").c_str(), mode, 2);
     widgets::gated(mode == 2, [&] {
-        const std::string current(
-            i18n::tr(redact_pattern_names[std::min<std::size_t>(form.pattern, 4)]));
-        if (widgets::begin_combo("##redact-pattern", "Pattern", current, 240)) {
-            for (std::size_t i = 0; i < redact_pattern_names.size(); ++i) {
-                if (widgets::selectable(redact_label(redact_pattern_names[i]).c_str(),
-                                        form.pattern == i))
-                    form.pattern = static_cast<std::uint8_t>(i);
-            }
-            widgets::end_combo();
-        }
+        pattern_menu(form.pattern);
     });
     form.mode = static_cast<RedactSearchMode>(mode);
     gap(6);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
@@ -120,20 +121,11 @@ void import_redact_word_list(App& app) {
             target.set_status_with("Couldn't read {name}", {{"name", name}});
             return;
         }
-        std::string text;
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-        if (text.starts_with("\xEF\xBB\xBF"))
-            text.erase(0, 3);
-        std::string joined;
-        for (const std::string& entry : redact::parse_word_list(text)) {
-            if (!joined.empty())
-                joined.push_back('\n');
-            joined += entry;
-        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
         RedactSearchForm& form = target.whole().tool_dialogs.redact.search;
-        form.word_list = std::move(joined);
+        form.word_list = imported_word_list(bytes);
         form.mode = RedactSearchMode::WordList;
     });
 }

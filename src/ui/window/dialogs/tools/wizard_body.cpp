@@ -35,13 +35,13 @@ ImVec4 wizard_colour(theme::Color c) {
     return ImGui::ColorConvertU32ToFloat4(theme::packed(c));
 }
 
-// A framed box in the subtle fill, as the lists of the dialogs are drawn.
+// A framed box in the subtle fill, as the lists of the dialogs are drawn; `margin` inside it.
 template <typename Content>
-void wizard_frame(const char* id, ImVec2 size, Content&& content) {
+void wizard_frame(const char* id, ImVec2 size, float margin, Content&& content) {
     const theme::Palette p = theme::palette();
     ImGui::PushStyleColor(ImGuiCol_ChildBg, wizard_colour(p.hover_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 6));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margin, margin));
     if (widgets::begin_child(id, size, false, ImGuiWindowFlags_AlwaysUseWindowPadding))
         content();
     widgets::end_child();
@@ -98,7 +98,8 @@ void wizard_list_mode(AppCore& app, ActionWizardState& state, DialogOutcome& out
     const std::vector<CustomAction> actions = all_actions(saved);
     keep_selection_valid(state, actions);
 
-    wizard_frame("##action-list-pane", ImVec2(220, 272), [&] { wizard_action_list(actions, state); });
+    wizard_frame("##action-list-pane", ImVec2(220, 272), 6,
+                 [&] { wizard_action_list(actions, state); });
     ImGui::SameLine(0, 14);
     ImGui::BeginGroup();
     wizard_action_details(actions, state);
@@ -154,7 +155,7 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
     gap(6);
     heading(i18n::tr("Steps"), 13);
     std::optional<std::size_t> removal;
-    wizard_frame("##action-steps", ImVec2(-1, 170), [&] {
+    wizard_frame("##action-steps", ImVec2(-1, 170), 8, [&] {
         if (working.steps.empty())
             wizard_muted_line(i18n::tr("Add the steps this action runs, in order."));
         for (std::size_t i = 0; i < working.steps.size(); ++i) {
