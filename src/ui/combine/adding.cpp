@@ -9,7 +9,6 @@
 #include "ui/combine/input_check.hpp"
 #include "ui/combine/list_actions.hpp"
 #include "ui/combine/natural_order.hpp"
-#include "ui/files/file_names.hpp"
 
 namespace folionix::ui::combine {
 
@@ -38,14 +37,12 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
         entry.input_bytes = input.bytes;
         entry.modified = input.modified;
         InputCheck check;
-        auto pdf = engine::file_to_pdf(input.name, input.bytes, clock);
-        if (!pdf && files::ends_with_pdf(input.name))
-            pdf = engine::FilePdf{false, input.bytes};
+        auto pdf = engine::combine_input_pdf(input.name, input.bytes, clock);
         if (!pdf) {
             entry.bytes = input.bytes;
             check = unreadable_security(error_text(pdf.error(), input.name));
         } else {
-            entry.bytes = pdf->bytes;
+            entry.bytes = *pdf;
             CheckOutcome outcome = check_input(entry.bytes, std::nullopt);
             if (std::holds_alternative<WrongPassword>(outcome)) {
                 message = i18n::fill_placeholders(
@@ -63,7 +60,7 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
         added.push_back(std::move(entry));
     }
     if (!added.empty()) {
-        state.record_undo();
+        state.checkpoint();
         for (CombineEntry& entry : added) {
             entry.id = state.take_id();
             entry.file_key = entry.id;

@@ -6,12 +6,12 @@ ListSnapshot CombineState::snapshot() const {
     return ListSnapshot{files, selection, sort_column, sort_order};
 }
 
-void CombineState::record_undo() {
-    push_undo_snapshot(snapshot());
+void CombineState::checkpoint() {
+    push_undo(snapshot());
     pending_undo.reset();
 }
 
-void CombineState::push_undo_snapshot(ListSnapshot step) {
+void CombineState::push_undo(ListSnapshot step) {
     ++revision;
     if (undo.size() >= kMaxUndoSteps)
         undo.erase(undo.begin());

@@ -7,6 +7,7 @@
 
 #include "codec/encode.hpp"
 #include "engine/output/combine.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/qpdf_check.hpp"
@@ -145,6 +146,33 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
     add_inputs(empty, {}, engine::Clock{});
     EXPECT_TRUE(empty.open);
     EXPECT_TRUE(empty.undo.empty());
+}
+
+// A name ending in ".pdf" speaks only for bytes of no known kind: a picture that cannot be
+// decoded is refused with the picture's reason, not opened as a PDF it never was.
+TEST(CombineFiles, APdfNameVouchesOnlyForBytesOfNoKnownKind) {
+    const cos::SharedBuffer broken_png = cos::make_buffer(
+        cos::Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 1, 'j', 'u', 'n', 'k'});
+    const cos::SharedBuffer plain = cos::make_buffer(cos::Bytes{'h', 'i'});
+    const auto as_pdf = engine::combine_input_pdf("photo.pdf", broken_png, engine::Clock{});
+    const auto as_png = engine::combine_input_pdf("photo.png", broken_png, engine::Clock{});
+    ASSERT_FALSE(as_pdf);
+    ASSERT_FALSE(as_png);
+    EXPECT_EQ(as_pdf.error().to_string().find("photo.png"), std::string::npos);
+    const auto claimed = engine::combine_input_pdf("notes.PDF", plain, engine::Clock{});
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->get(), plain.get());  // the same shared bytes, not a copy
+    EXPECT_FALSE(engine::combine_input_pdf("data.csv", plain, engine::Clock{}));
+
+    CombineState state;
+    add_inputs(state, {input_of("photo.pdf", broken_png)}, engine::Clock{});
+    ASSERT_EQ(state.files.size(), 1u);
+    ASSERT_TRUE(state.files[0].problem);
+    const std::string reason = as_png.error().kind() == engine::Error::Kind::Message
+                                   ? as_png.error().text()
+                                   : as_png.error().to_string();
+    EXPECT_NE(state.files[0].problem->find(reason.substr(reason.find(": ") + 2)), std::string::npos)
+        << *state.files[0].problem << " / " << reason;
 }
 
 TEST(CombineFiles, OnePasswordUnlocksSeveralFilesAndAStepAtATime) {
