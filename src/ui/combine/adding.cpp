@@ -25,7 +25,7 @@ std::string error_text(const engine::Error& error, std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput> inputs,
+std::optional<std::string> add_files(CombineState& state, std::vector<AddInput> inputs,
                                       const engine::Clock& clock) {
     std::optional<std::string> message;
     std::vector<CombineEntry> added;

@@ -37,7 +37,7 @@ std::optional<std::string> add_corpus(CombineState& state, std::vector<std::stri
     std::vector<AddInput> inputs;
     for (const std::string& name : names)
         inputs.push_back(input_of(fs::path(name).filename().string(), corpus_bytes(name)));
-    return add_inputs(state, std::move(inputs), engine::Clock{});
+    return add_files(state, std::move(inputs), engine::Clock{});
 }
 
 void write(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -115,7 +115,7 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
     state.sort_column = 0;
     state.sort_order = 0;  // sorted by name, descending
     const auto message =
-        add_inputs(state,
+        add_files(state,
                    {input_of("scan.png", cos::make_buffer(*png)),
                     input_of("notes.PDF", cos::make_buffer(cos::Bytes{'h', 'i'})),
                     input_of("data.csv", cos::make_buffer(cos::Bytes{'a', ',', 'b'})),
@@ -143,7 +143,7 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
 
     // Nothing given: the workspace shows, no step is recorded.
     CombineState empty;
-    add_inputs(empty, {}, engine::Clock{});
+    add_files(empty, {}, engine::Clock{});
     EXPECT_TRUE(empty.open);
     EXPECT_TRUE(empty.undo.empty());
 }
@@ -165,7 +165,7 @@ TEST(CombineFiles, APdfNameVouchesOnlyForBytesOfNoKnownKind) {
     EXPECT_FALSE(engine::combine_input_pdf("data.csv", plain, engine::Clock{}));
 
     CombineState state;
-    add_inputs(state, {input_of("photo.pdf", broken_png)}, engine::Clock{});
+    add_files(state, {input_of("photo.pdf", broken_png)}, engine::Clock{});
     ASSERT_EQ(state.files.size(), 1u);
     ASSERT_TRUE(state.files[0].problem);
     const std::string reason = as_png.error().kind() == engine::Error::Kind::Message

@@ -262,16 +262,7 @@ void keys(const AppCore& app, const CombineState& state, WorkspaceFrame& frame) 
 }  // namespace
 
 void combine_view(AppCore& app, CombineState& state, float width, float height) {
-    // Ids the list no longer has leave the selection; folded or unreadable cards keep no pages.
-    std::erase_if(state.selection, [&](std::uint64_t id) { return !state.find(id); });
-    std::erase_if(state.expanded, [&](std::uint64_t id) {
-        const CombineEntry* entry = state.find(id);
-        return !entry || !card_pages(state.card_pages_cache, *entry);
-    });
-    if (app.settings.combine_list_view)
-        state.selected_pages.clear();
-    if (state.selected_pages.empty())
-        state.page_anchor.reset();
+    prune_view_state(state, app.settings.combine_list_view);
 
     WorkspaceFrame frame;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(28, 20));
@@ -288,7 +279,7 @@ void combine_view(AppCore& app, CombineState& state, float width, float height) 
     space(12);
     combine_toolbar(app, state, frame);
     space(10);
-    const std::vector<bool> duplicates = duplicate_marks(state.files);
+    const std::vector<bool>& duplicates = cached_duplicate_marks(state);
     const std::vector<FieldCollisions>& collisions =
         field_collisions(state.field_collisions, state.files);
     files_box(app, state, frame, duplicates, collisions);
