@@ -60,7 +60,7 @@ std::optional<std::string> add_files(CombineState& state, std::vector<AddInput> 
         added.push_back(std::move(entry));
     }
     if (!added.empty()) {
-        state.checkpoint();
+        state.record_undo();
         for (CombineEntry& entry : added) {
             entry.id = state.take_id();
             entry.file_key = entry.id;

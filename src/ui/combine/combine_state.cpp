@@ -6,12 +6,12 @@ ListSnapshot CombineState::snapshot() const {
     return ListSnapshot{files, selection, sort_column, sort_order};
 }
 
-void CombineState::checkpoint() {
-    push_undo(snapshot());
+void CombineState::record_undo() {
+    push_undo_snapshot(snapshot());
     pending_undo.reset();
 }
 
-void CombineState::push_undo(ListSnapshot step) {
+void CombineState::push_undo_snapshot(ListSnapshot step) {
     ++revision;
     if (undo.size() >= kMaxUndoSteps)
         undo.erase(undo.begin());

@@ -127,8 +127,8 @@ struct CombineState {
 
     ListSnapshot snapshot() const;
     // Records one undo step holding the present list.
-    void checkpoint();
-    void push_undo(ListSnapshot step);
+    void record_undo();
+    void push_undo_snapshot(ListSnapshot step);
     // Whether the step could be taken: an open unlock prompt or an empty history refuses.
     bool undo_redo(bool backwards);
     // Back to the start: closed and empty; `revision` counts on and `sort_column` stays.

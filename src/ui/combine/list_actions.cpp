@@ -115,7 +115,7 @@ void move_selected(CombineState& state, bool earlier) {
     }
     if (!movable)
         return;
-    state.checkpoint();
+    state.record_undo();
     if (earlier) {
         for (std::size_t i = 1; i < files.size(); ++i) {
             if (selected(i) && !selected(i - 1))
@@ -138,7 +138,7 @@ void remove_selected(CombineState& state) {
     }
     if (!first)
         return;
-    state.checkpoint();
+    state.record_undo();
     const std::set<std::uint64_t> removed = std::move(state.selection);
     state.selection.clear();
     std::erase_if(state.files,
@@ -157,7 +157,7 @@ void remove_selected(CombineState& state) {
 void remove_file(CombineState& state, std::uint64_t id) {
     if (!state.find(id))
         return;
-    state.checkpoint();
+    state.record_undo();
     std::erase_if(state.files, [&](const CombineEntry& entry) { return entry.id == id; });
     state.selection.erase(id);
     if (state.anchor == id)
@@ -245,7 +245,7 @@ void apply_rows(CombineState& state, const std::vector<Row>& rows,
         regroup_pages(rows, groups, [&] { return state.take_id(); });
     if (regrouped == groups)
         return;
-    state.checkpoint();
+    state.record_undo();
     apply_page_groups(state, regrouped);
     state.selected_pages.clear();
     state.page_anchor.reset();
@@ -387,7 +387,7 @@ void move_entries(CombineState& state, const std::set<std::uint64_t>& ids, std::
     others.insert(others.begin() + static_cast<std::ptrdiff_t>(at), moving.begin(), moving.end());
     if (others == order)
         return;
-    state.checkpoint();
+    state.record_undo();
     std::map<std::uint64_t, std::size_t> place;
     for (std::size_t i = 0; i < others.size(); ++i)
         place[others[i]] = i;
@@ -471,7 +471,7 @@ void apply_list_action(CombineState& state, const ListAction& given) {
                    [&](const action::SortBy& a) {
                        const std::uint8_t order =
                            (a.column == state.sort_column && state.sort_order == 1) ? 0 : 1;
-                       state.checkpoint();
+                       state.record_undo();
                        sort_files(state, a.column, order);
                    },
                    [&](const action::Unlock& a) { open_unlock(state, a); },

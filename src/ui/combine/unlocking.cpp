@@ -45,7 +45,7 @@ UnlockOutcome apply_unlock(CombineState& state, const UnlockChecks& checks,
                            const std::string& password, std::size_t tried) {
     if (checks.empty())
         return {};
-    state.checkpoint();
+    state.record_undo();
     std::size_t unlocked = 0;
     for (const auto& [source, check] : checks) {
         bool opened = false;

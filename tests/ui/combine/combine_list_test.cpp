@@ -41,7 +41,7 @@ std::string names(const CombineState& state) {
 TEST(CombineHistory, KeepsAHundredStepsAndANewStepForgetsTheRedos) {
     CombineState state = list_of("A");
     for (int i = 0; i < 101; ++i) {
-        state.checkpoint();
+        state.record_undo();
         state.files.front().name = std::to_string(i);
     }
     EXPECT_EQ(state.undo.size(), 100u);
@@ -55,7 +55,7 @@ TEST(CombineHistory, KeepsAHundredStepsAndANewStepForgetsTheRedos) {
 
     EXPECT_TRUE(state.undo_redo(false));
     EXPECT_EQ(state.files.front().name, "1");
-    state.checkpoint();
+    state.record_undo();
     EXPECT_TRUE(state.redo.empty());
     EXPECT_FALSE(state.undo_redo(false));
 
@@ -86,7 +86,7 @@ TEST(CombineHistory, DiscardForgetsAllButTheRevisionAndSortColumn) {
     CombineState state = list_of("ABC");
     state.open = state.active = true;
     state.sort_column = 3;
-    state.checkpoint();
+    state.record_undo();
     const std::uint64_t revision = state.revision;
     state.reset();
     state.reset();
@@ -128,7 +128,7 @@ TEST(CombineActions, MoveFileAndDropsOntoTheMovedSet) {
 TEST(CombineActions, DragsCarryingAnOldRevisionDoNothing) {
     CombineState state = list_of("ABCD");
     const std::uint64_t started = state.revision;
-    state.checkpoint();
+    state.record_undo();
     apply_list_action(state, a::DropFiles{0, started, 3});
     EXPECT_EQ(names(state), "ABCD");
     apply_list_action(state, a::DropFiles{0, state.revision, 3});
@@ -379,7 +379,7 @@ TEST(CombineView, BlockingMessagesAndDuplicateMarks) {
     EXPECT_EQ(cached_duplicate_marks(listed), (std::vector<bool>{true, true, false, false}));
     listed.files[1].input_bytes = files[2].input_bytes;
     EXPECT_EQ(cached_duplicate_marks(listed), (std::vector<bool>{true, true, false, false}));
-    listed.checkpoint();
+    listed.record_undo();
     EXPECT_EQ(cached_duplicate_marks(listed), (std::vector<bool>{false, true, true, false}));
     listed.files.pop_back();
     EXPECT_EQ(cached_duplicate_marks(listed).size(), 3u);

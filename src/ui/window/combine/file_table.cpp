@@ -137,7 +137,7 @@ void pages_cell(CombineState& state, std::size_t row, CombineEntry& entry,
     }
     if (changed) {
         if (state.pending_undo) {
-            state.push_undo(std::move(*state.pending_undo));
+            state.push_undo_snapshot(std::move(*state.pending_undo));
             state.pending_undo.reset();
         }
         entry.pages = std::move(text);
