@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "i18n/language.hpp"
+#include "i18n/locale.hpp"
 #include "ui/combine/grid_drop.hpp"
 #include "ui/combine/list_layout.hpp"
 #include "ui/combine/totals.hpp"
@@ -123,6 +125,13 @@ TEST(CombineGridDrop, GroupsTargetsAndLabels) {
     EXPECT_EQ(dragged_files_label(true, 3), "3 files");
     EXPECT_EQ(dragged_files_label(true, 1), "1 file");
     EXPECT_EQ(dragged_files_label(false, 3), "1 file");
+    // Counts take the language's plural forms.
+    i18n::set_current_language(*i18n::find_language("ru"));
+    EXPECT_EQ(dragged_pages_label(true, 5), "5 страниц");
+    EXPECT_EQ(dragged_pages_label(true, 3), "3 страницы");
+    EXPECT_EQ(dragged_files_label(true, 2), "2 файла");
+    EXPECT_EQ(dragged_files_label(false, 2), "1 файл");
+    i18n::set_current_language(i18n::english());
 }
 
 }  // namespace
