@@ -263,6 +263,9 @@ void keys(const AppCore& app, const CombineState& state, WorkspaceFrame& frame) 
 
 void combine_view(AppCore& app, CombineState& state, float width, float height) {
     prune_view_state(state, app.settings.combine_list_view);
+    // The list has no cards to bring into view: a request from the grid's keys dies here.
+    if (app.settings.combine_list_view)
+        state.scroll_to.reset();
 
     WorkspaceFrame frame;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(28, 20));
