@@ -231,7 +231,11 @@ def run(program, temp, display):
         check(combine(driver)["zoom"] == 1, f"zoom: {combine(driver)['zoom']}")
         driver.ok("ui.key", {"key": "Equals", "modifiers": ["ctrl"]})
         poll("larger cards", lambda: combine(driver)["zoom"] == 1.25)
-        poll("the size shown", lambda: labelled(driver, "125%"))
+        # The percentage is the value of a button named for what it does; the slider reads alike.
+        poll("the size shown", lambda: [w.get("value") for w in labelled(driver, "Reset page size")]
+             == ["125%"])
+        check([w.get("value") for w in labelled(driver, "Page size", "Slider")] == ["125"],
+              f"the slider: {labelled(driver, 'Page size')}")
         save_screenshot(driver, program, "e2e_combine_page_size.png")
         driver.ok("ui.command", {"id": "view.theme.dark"})
         poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
