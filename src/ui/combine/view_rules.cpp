@@ -118,6 +118,7 @@ UnlockWording unlock_wording(const CombineState& state, const std::vector<std::u
             targets.push_back(&entry);
     }
     UnlockWording wording;
+    wording.several = targets.size() > 1;
     if (targets.size() == 1) {
         wording.title =
             i18n::fill_placeholders(i18n::tr("Unlock {name}"), {{"name", targets.front()->name}});

@@ -27,6 +27,7 @@ void prune_view_state(CombineState& state, bool list_view);
 struct UnlockWording {
     std::string title;
     std::string hint;
+    bool several = false;  // more than one listed entry: the note that one password serves all
 };
 UnlockWording unlock_wording(const CombineState& state, const std::vector<std::uint64_t>& ids);
 

@@ -394,6 +394,12 @@ TEST(CombineView, BlockingMessagesAndDuplicateMarks) {
     const UnlockWording one = unlock_wording(state, {1});
     EXPECT_EQ(one.title, "Unlock B");
     EXPECT_EQ(one.hint, "Enter the password that opens it");
+    EXPECT_TRUE(three.several);
+    EXPECT_FALSE(one.several);
+    // An id whose entry left the list while the card was open counts for nothing.
+    const UnlockWording left = unlock_wording(state, {1, 9});
+    EXPECT_EQ(left.title, "Unlock B");
+    EXPECT_FALSE(left.several);
 }
 
 }  // namespace

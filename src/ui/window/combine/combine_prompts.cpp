@@ -265,7 +265,7 @@ void combine_unlock_prompt(AppCore& app, CombineState& state) {
         prompt_title("lock", 16, theme::packed(palette.icon), wording.title, 14, width);
         prompt_gap(4);
         tinted_label(wording.hint, theme::packed(palette.text_secondary), width);
-        if (prompt.ids.size() > 1)
+        if (wording.several)
             tinted_label(std::string(i18n::tr("The same password is tried on each file.")),
                          theme::packed(palette.text_muted), width);
         prompt_gap(8);
