@@ -261,6 +261,14 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_combine_preview.png")
         driver.ok("ui.key", {"key": "ArrowRight"})
         poll("the second page", lambda: (combine(driver)["preview"] or {}).get("page") == 2)
+        # The command palette hides the preview, which comes back as it was once it closes.
+        driver.ok("ui.command", {"id": "view.palette"})
+        poll("the palette", lambda: driver.state()["palette_open"])
+        poll("the preview hidden", lambda: not labelled(driver, "Previous page"))
+        driver.ok("ui.key", {"key": "Escape"})
+        poll("the palette closed", lambda: not driver.state()["palette_open"])
+        poll("the preview back", lambda: labelled(driver, "Previous page")
+             and (combine(driver)["preview"] or {}).get("page") == 2)
         driver.ok("ui.key", {"key": "Escape"})
         poll("the preview closed", lambda: combine(driver)["preview"] is None)
 

@@ -316,7 +316,9 @@ void combine_view(AppCore& app, CombineState& state, float width, float height) 
     apply_zoom_request(app, state, frame);
     combine_unlock_prompt(app, state);
     combine_unreadable_prompt(app, state);
-    page_preview(state, canvas::max_texture_side());
+    // The command palette goes over everything: the preview waits, as it was, until it closes.
+    if (!app.palette_open)
+        page_preview(state, canvas::max_texture_side());
     widgets::end_child();
     ImGui::PopStyleVar();
 
