@@ -160,6 +160,36 @@ def password_card(driver, program):
          and not labelled(driver, "Password-protected"))
 
 
+def grid_keys_and_folding(driver, program, names):
+    """Cards larger than the window holds: the arrow keys walk them and the grid follows the one
+    they reach. Then a page picked on an unfolded card leaves the selection when the card folds,
+    so that Delete cannot take it unseen."""
+    for _ in range(4):
+        driver.ok("ui.key", {"key": "Equals", "modifiers": ["ctrl"]})
+    poll("the largest cards", lambda: combine(driver)["zoom"] == 2)
+    click(driver, names[0])
+    poll("the first selected", lambda: combine(driver)["selected"] == [0])
+    # Three cards a row: down the first column to the last page, then right to the last file.
+    for _ in range(4):
+        driver.ok("ui.key", {"key": "ArrowDown"})
+    driver.ok("ui.key", {"key": "ArrowRight"})
+    poll("the last selected", lambda: combine(driver)["selected"] == [3])
+    totals_line = [w for w in driver.ok("ui.inspect", {"query": "4 files \u00b7 "})["widgets"]
+                   if w.get("label", "").startswith("4 files \u00b7 ")][0]
+    poll("the last card in view", lambda: (labelled(driver, names[3]) or [{"rect": [0, 1e9]}])[0]
+         ["rect"][1] < totals_line["rect"][1])
+    save_screenshot(driver, program, "e2e_combine_followed_card.png")
+    driver.ok("ui.key", {"key": "Num0", "modifiers": ["ctrl"]})
+    poll("the normal size", lambda: combine(driver)["zoom"] == 1)
+    page = "Page 3 \u00b7 " + names[2]
+    poll("the page card", lambda: labelled(driver, page))
+    click(driver, page)
+    poll("the picked page", lambda: labelled(driver, "Remove page"))
+    click(driver, "Collapse all")
+    poll("the folded cards", lambda: combine(driver)["expanded"] == [])
+    poll("no page left picked", lambda: labelled(driver, "Remove") and not labelled(driver, "Remove page"))
+
+
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -201,7 +231,11 @@ def run(program, temp, display):
         check(combine(driver)["zoom"] == 1, f"zoom: {combine(driver)['zoom']}")
         driver.ok("ui.key", {"key": "Equals", "modifiers": ["ctrl"]})
         poll("larger cards", lambda: combine(driver)["zoom"] == 1.25)
-        poll("the size shown", lambda: labelled(driver, "125%"))
+        # The percentage is the value of a button named for what it does; the slider reads alike.
+        poll("the size shown", lambda: [w.get("value") for w in labelled(driver, "Reset page size")]
+             == ["125%"])
+        check([w.get("value") for w in labelled(driver, "Page size", "Slider")] == ["125"],
+              f"the slider: {labelled(driver, 'Page size')}")
         save_screenshot(driver, program, "e2e_combine_page_size.png")
         driver.ok("ui.command", {"id": "view.theme.dark"})
         poll("the dark theme", lambda: driver.state()["theme"] == "Dark")
@@ -227,6 +261,14 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_combine_preview.png")
         driver.ok("ui.key", {"key": "ArrowRight"})
         poll("the second page", lambda: (combine(driver)["preview"] or {}).get("page") == 2)
+        # The command palette hides the preview, which comes back as it was once it closes.
+        driver.ok("ui.command", {"id": "view.palette"})
+        poll("the palette", lambda: driver.state()["palette_open"])
+        poll("the preview hidden", lambda: not labelled(driver, "Previous page"))
+        driver.ok("ui.key", {"key": "Escape"})
+        poll("the palette closed", lambda: not driver.state()["palette_open"])
+        poll("the preview back", lambda: labelled(driver, "Previous page")
+             and (combine(driver)["preview"] or {}).get("page") == 2)
         driver.ok("ui.key", {"key": "Escape"})
         poll("the preview closed", lambda: combine(driver)["preview"] is None)
 
@@ -244,8 +286,7 @@ def run(program, temp, display):
         poll("the expanded cards", lambda: combine(driver)["expanded"] == names[2:3])
         poll("the page cards", lambda: labelled(driver, "Page 3 \u00b7 " + names[2]))
         save_screenshot(driver, program, "e2e_combine_expanded.png")
-        click(driver, "Collapse all")
-        poll("the folded cards", lambda: combine(driver)["expanded"] == [])
+        grid_keys_and_folding(driver, program, names)
 
         # The list: a page range for the plain file, then both protected files selected.
         click(driver, "List view")

@@ -61,6 +61,26 @@ def tool_bar_buttons(driver, program):
     settle(driver)
     save_screenshot(driver, program, "e2e_comment_tools_colours.png")
     driver.ok("ui.key", {"key": "Escape"})
+    typed_slider_values(driver)
+
+
+def typed_slider_values(driver):
+    """A value typed into the Opacity or Line thickness slider (Ctrl and a click) is kept as
+    typed, not moved to a step of the slider."""
+    for button, slider, typed, shown in (("Opacity", "Opacity", "37", "37"),
+                                         ("Line thickness", "Line thickness", "2.3", "2.3")):
+        driver.ok("ui.click", {"label": button})
+        found = poll(f"the {slider} slider", lambda: labelled(driver, slider, "Slider"))
+        r = found[0]["rect"]
+        at = [(r[0] + r[2]) / 2, (r[1] + r[3]) / 2]
+        driver.ok("ui.drag", {"from": at, "to": at, "steps": 1, "modifiers": ["ctrl"]})
+        settle(driver)
+        driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
+        driver.ok("ui.type", {"text": typed})
+        driver.ok("ui.key", {"key": "Enter"})
+        poll(f"{slider} at {shown}", lambda: [w.get("value") for w in
+                                             labelled(driver, slider, "Slider")] == [shown])
+        driver.ok("ui.key", {"key": "Escape"})
 
 
 def run(program, temp, display):

@@ -79,6 +79,16 @@ def run(program, temp, display):
         saved = saved[2:] if saved.startswith("u:") else saved
         check(len(saved) == len(VALUE) + 1 and saved.replace("Z", "", 1) == VALUE,
               f"the saved value: {len(saved)} bytes, starting {saved[:20]!r}")
+        # Typed again and saved with Ctrl+S while the box still has the keys: the typed text
+        # goes into the saved file, not only into the box.
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        poll("the box again", lambda: editor_text(driver) is not None)
+        driver.ok("ui.type", {"text": "Y"})
+        poll("the second letter", lambda: "Y" in (editor_text(driver) or ""))
+        driver.ok("ui.key", {"key": "S", "modifiers": ["ctrl"]})
+        poll("the saved second letter", lambda: not driver.state()["documents"][0]["dirty"]
+             and "Y" in qpdf_values(path).get("long", ""))
+        check(editor_text(driver) is None, "the box closed as the save took its text")
         driver.ok("ui.quit")
 
 

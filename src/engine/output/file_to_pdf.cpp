@@ -17,6 +17,17 @@ Result<cos::SharedBuffer> written(create::Result<cos::Document> made, const Cloc
     return open_other_pdf(*made, document_save_options(clock, 0));
 }
 
+bool ends_with_pdf_name(std::string_view name) {
+    constexpr std::string_view kPdf = ".pdf";
+    if (name.size() < kPdf.size()) return false;
+    const std::string_view tail = name.substr(name.size() - kPdf.size());
+    for (std::size_t i = 0; i < kPdf.size(); ++i) {
+        const char c = tail[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kPdf[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Result<FilePdf> file_to_pdf(std::string_view name, cos::SharedBuffer bytes, const Clock& clock) {
@@ -39,6 +50,15 @@ Result<FilePdf> file_to_pdf(std::string_view name, cos::SharedBuffer bytes, cons
         }
     }
     return std::unexpected(Error::unsupported_file_type(std::string(name)));
+}
+
+Result<cos::SharedBuffer> combine_input_pdf(std::string_view name, cos::SharedBuffer bytes,
+                                            const Clock& clock) {
+    if (!create::detect_input_kind(name, bytes->bytes()) && ends_with_pdf_name(name))
+        return bytes;
+    auto pdf = file_to_pdf(name, std::move(bytes), clock);
+    if (!pdf) return std::unexpected(std::move(pdf.error()));
+    return std::move(pdf->bytes);
 }
 
 Result<cos::SharedBuffer> user_text_pdf(std::string_view title, std::string_view text,

@@ -20,6 +20,13 @@ struct FilePdf {
 // file is "{name}: this file type can't be converted; use a PDF, an image or a .txt file".
 Result<FilePdf> file_to_pdf(std::string_view name, cos::SharedBuffer bytes, const Clock& clock);
 
+// The PDF bytes of a file going into a combined document: as file_to_pdf, except that a file of
+// no known kind named "….pdf" is taken as the PDF it claims to be (its check then says what is
+// wrong with it). A picture or text file that cannot be converted stays refused, whatever its
+// name, so that the user reads the conversion's own reason.
+Result<cos::SharedBuffer> combine_input_pdf(std::string_view name, cos::SharedBuffer bytes,
+                                            const Clock& clock);
+
 // Text a user gave (a text file's or the clipboard's), set as by file_to_pdf under the title.
 Result<cos::SharedBuffer> user_text_pdf(std::string_view title, std::string_view text,
                                         const Clock& clock);

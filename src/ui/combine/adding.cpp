@@ -9,7 +9,6 @@
 #include "ui/combine/input_check.hpp"
 #include "ui/combine/list_actions.hpp"
 #include "ui/combine/natural_order.hpp"
-#include "ui/files/file_names.hpp"
 
 namespace folionix::ui::combine {
 
@@ -26,7 +25,7 @@ std::string error_text(const engine::Error& error, std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput> inputs,
+std::optional<std::string> add_files(CombineState& state, std::vector<AddInput> inputs,
                                       const engine::Clock& clock) {
     std::optional<std::string> message;
     std::vector<CombineEntry> added;
@@ -38,14 +37,12 @@ std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput>
         entry.input_bytes = input.bytes;
         entry.modified = input.modified;
         InputCheck check;
-        auto pdf = engine::file_to_pdf(input.name, input.bytes, clock);
-        if (!pdf && files::ends_with_pdf(input.name))
-            pdf = engine::FilePdf{false, input.bytes};
+        auto pdf = engine::combine_input_pdf(input.name, input.bytes, clock);
         if (!pdf) {
             entry.bytes = input.bytes;
             check = unreadable_security(error_text(pdf.error(), input.name));
         } else {
-            entry.bytes = pdf->bytes;
+            entry.bytes = *pdf;
             CheckOutcome outcome = check_input(entry.bytes, std::nullopt);
             if (std::holds_alternative<WrongPassword>(outcome)) {
                 message = i18n::fill_placeholders(

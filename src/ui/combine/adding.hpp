@@ -25,7 +25,7 @@ struct AddInput {
 // Converts, checks and appends the inputs as one undo step (none when nothing was added), sorts
 // again when the list is sorted, and opens the workspace. A file that can't be read is added
 // with its problem; one refused for its password is not: the answer is the message for it.
-std::optional<std::string> add_inputs(CombineState& state, std::vector<AddInput> inputs,
+std::optional<std::string> add_files(CombineState& state, std::vector<AddInput> inputs,
                                       const engine::Clock& clock);
 
 // The supported files of a folder (its subfolders too when asked, 16 levels deep at most, hidden

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "i18n/language.hpp"
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "i18n/unicode_text.hpp"
 #include "ui/combine/entry_pages.hpp"
 #include "ui/combine/middle_ellipsis.hpp"
@@ -20,6 +23,14 @@ std::uint32_t pixels_for(float points, float scale) {
 }
 
 }  // namespace
+
+std::string card_subtitle(bool page_card, std::uint64_t page, std::uint64_t page_count) {
+    if (page_card)
+        return i18n::fill_placeholders(i18n::tr("Page {p} of {n}"),
+                                       {{"p", std::to_string(page + 1)},
+                                        {"n", std::to_string(page_count)}});
+    return i18n::tr_plural(i18n::current_language(), page_count, "{n} page", "{n} pages");
+}
 
 std::optional<std::pair<float, float>> card_page_size(const CombineEntry& entry,
                                                       std::uint64_t page, float box_width,

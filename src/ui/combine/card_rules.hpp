@@ -44,6 +44,10 @@ std::optional<PictureSize> picture_size(std::pair<float, float> page, float draw
 // The name when it fits `fits`, else its longest fitting beginning, "…", and its extension (a
 // last "." past the first byte whose tail, dot included, is under 7 bytes); "…" ends a name
 // without such an extension.
+// A card's second line: "Page {p} of {n}" for a page card, the file's page count otherwise,
+// in the language's own plural form.
+std::string card_subtitle(bool page_card, std::uint64_t page, std::uint64_t page_count);
+
 std::string shortened_name(std::string_view name, const std::function<bool(std::string_view)>& fits);
 
 // What the grid's card rules (`settings::card_can_expand` and its kin) read of an entry: its

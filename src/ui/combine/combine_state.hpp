@@ -90,6 +90,13 @@ struct CombineState {
     std::uint64_t next_id = 0;
     std::uint64_t revision = 0;  // never goes back, not even on discard
     std::set<std::uint64_t> expanded;
+    // Which entries were added more than once, for the list as it stood at that revision.
+    struct DuplicateMarks {
+        std::uint64_t revision = 0;
+        std::vector<std::uint64_t> ids;
+        std::vector<bool> marks;
+    };
+    std::optional<DuplicateMarks> duplicates;
     FieldCollisionCache field_collisions;
     // The card kept in place while the card size changes: its place in the grid, its top less
     // the grid's visible top, and when it was taken (a quick series of steps keeps one card).

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
-#include "i18n/placeholders.hpp"
 
 namespace folionix::ui::combine {
 
@@ -34,18 +34,15 @@ std::size_t file_drop_target(std::span<const CardPlace> cards, std::uint64_t ins
     return card.entry;
 }
 
+// The count takes the language's own plural form ("5 страниц", not one form for every count).
 std::string dragged_pages_label(bool dragged_selected, std::size_t selected_pages) {
-    if (dragged_selected && selected_pages > 1)
-        return i18n::fill_placeholders(i18n::tr("{n} pages"),
-                                       {{"n", std::to_string(selected_pages)}});
-    return std::string(i18n::tr("1 page"));
+    const std::size_t n = dragged_selected && selected_pages > 1 ? selected_pages : 1;
+    return i18n::tr_plural(i18n::current_language(), n, "{n} page", "{n} pages");
 }
 
 std::string dragged_files_label(bool dragged_selected, std::size_t selected_files) {
-    if (dragged_selected && selected_files != 1)
-        return i18n::fill_placeholders(i18n::tr("{n} files"),
-                                       {{"n", std::to_string(selected_files)}});
-    return std::string(i18n::tr("1 file"));
+    const std::size_t n = dragged_selected && selected_files != 1 ? selected_files : 1;
+    return i18n::tr_plural(i18n::current_language(), n, "{n} file", "{n} files");
 }
 
 }  // namespace folionix::ui::combine

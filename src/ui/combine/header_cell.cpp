@@ -97,7 +97,7 @@ std::optional<Column> dragged_column() {
 }
 
 // The context menu of a cell: one entry that resets the columns.
-bool reset_columns_menu() {
+bool reset_columns_item() {
     bool chosen = false;
     if (ImGui::BeginPopup("header-menu")) {
         WidgetNode menu;
@@ -229,7 +229,7 @@ void header_cell(const theme::Palette& palette, Column column, const std::option
     if (!disabled && ImGui::IsItemClicked(ImGuiMouseButton_Right)) {
         ImGui::OpenPopup("header-menu");
     }
-    events.reset_chosen = reset_columns_menu();
+    events.reset_chosen = reset_columns_item();
 
     report(slot, cell_action(column, rect.Min.x, rect.Max.x, events));
     ImGui::PopID();

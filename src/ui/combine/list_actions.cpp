@@ -208,18 +208,6 @@ void move_file(CombineState& state, const std::vector<std::uint64_t>& ids,
     move_entries(state, moved, move.from < move.to ? move.to + 1 : move.to);
 }
 
-// The page cards of the expanded entries, in the grid's order.
-std::vector<PageKey> page_tiles(const CombineState& state) {
-    std::vector<SelectionEntry> list;
-    list.reserve(state.files.size());
-    for (const CombineEntry& entry : state.files)
-        list.push_back({entry.id, entry.pages, entry.page_count});
-    const auto parse = [](std::string_view text, std::uint64_t count) {
-        return page_range::parse_selection(text, count);
-    };
-    return selected_pages(list, state.expanded, parse);
-}
-
 void click_page(CombineState& state, const action::PageClicked& click) {
     const PageKey key{click.id, click.position};
     state.selection.clear();
@@ -332,6 +320,17 @@ int warning_rank(CombineEntry& entry) {
 }
 
 }  // namespace
+
+std::vector<PageKey> page_tiles(const CombineState& state) {
+    std::vector<SelectionEntry> list;
+    list.reserve(state.files.size());
+    for (const CombineEntry& entry : state.files)
+        list.push_back({entry.id, entry.pages, entry.page_count});
+    const auto parse = [](std::string_view text, std::uint64_t count) {
+        return page_range::parse_selection(text, count);
+    };
+    return selected_pages(list, state.expanded, parse);
+}
 
 void sort_files(CombineState& state, std::uint8_t column, std::uint8_t order) {
     std::map<std::uint64_t, int> ranks;

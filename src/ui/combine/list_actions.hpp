@@ -95,5 +95,7 @@ void sort_files(CombineState& state, std::uint8_t column, std::uint8_t order);
 // Moves the entries, keeping their order, to stand before the entry at `target`.
 void move_entries(CombineState& state, const std::set<std::uint64_t>& ids, std::uint64_t target);
 void open_unlock_card(CombineState& state, std::vector<std::uint64_t> ids, float x, float y);
+// The page cards of the expanded entries, in the grid's order.
+std::vector<PageKey> page_tiles(const CombineState& state);
 
 }  // namespace folionix::ui::combine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/menus/popup_rules.hpp"
@@ -15,6 +16,11 @@ std::string counted(std::uint64_t n, std::string_view one, std::string_view many
     if (n == 1)
         return std::string(i18n::tr(one));
     return i18n::fill_placeholders(i18n::tr(many), {{"n", std::to_string(n)}});
+}
+
+// A count in the language's own plural form ("5 файлов", "3 страницы").
+std::string plural(std::uint64_t n, std::string_view one, std::string_view many) {
+    return i18n::tr_plural(i18n::current_language(), n, one, many);
 }
 
 }  // namespace
@@ -32,8 +38,8 @@ std::string totals_text(std::span<const CombineEntry> files,
         if (const auto* summary = std::get_if<SelectionSummary>(&selection))
             pages += summary->count;
     }
-    return counted(sources.size(), "1 file", "{n} files") + " \u00b7 " +
-           counted(pages, "1 page", "{n} pages") + " \u00b7 " +
+    return plural(sources.size(), "{n} file", "{n} files") + " \u00b7 " +
+           plural(pages, "{n} page", "{n} pages") + " \u00b7 " +
            menus::attachment_size_text(bytes);
 }
 

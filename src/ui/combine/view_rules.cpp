@@ -7,6 +7,7 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/combine/list_actions.hpp"
 
 namespace folionix::ui::combine {
 
@@ -81,6 +82,35 @@ std::vector<bool> duplicate_marks(const std::vector<CombineEntry>& files) {
     return marks;
 }
 
+const std::vector<bool>& cached_duplicate_marks(CombineState& state) {
+    std::vector<std::uint64_t> ids;
+    ids.reserve(state.files.size());
+    for (const CombineEntry& entry : state.files)
+        ids.push_back(entry.id);
+    if (!state.duplicates || state.duplicates->revision != state.revision ||
+        state.duplicates->ids != ids)
+        state.duplicates = CombineState::DuplicateMarks{state.revision, std::move(ids),
+                                                        duplicate_marks(state.files)};
+    return state.duplicates->marks;
+}
+
+void prune_view_state(CombineState& state, bool list_view) {
+    std::erase_if(state.selection, [&](std::uint64_t id) { return !state.find(id); });
+    if (list_view) {
+        state.selected_pages.clear();
+    } else if (!state.selected_pages.empty()) {
+        const std::vector<PageKey> tiles = page_tiles(state);
+        const std::set<PageKey> shown(tiles.begin(), tiles.end());
+        std::erase_if(state.selected_pages, [&](const PageKey& key) { return !shown.contains(key); });
+    }
+    if (state.selected_pages.empty())
+        state.page_anchor.reset();
+    std::erase_if(state.expanded, [&](std::uint64_t id) {
+        const CombineEntry* entry = state.find(id);
+        return !entry || !card_pages(state.card_pages_cache, *entry);
+    });
+}
+
 UnlockWording unlock_wording(const CombineState& state, const std::vector<std::uint64_t>& ids) {
     std::vector<const CombineEntry*> targets;
     for (const CombineEntry& entry : state.files) {
@@ -88,6 +118,7 @@ UnlockWording unlock_wording(const CombineState& state, const std::vector<std::u
             targets.push_back(&entry);
     }
     UnlockWording wording;
+    wording.several = targets.size() > 1;
     if (targets.size() == 1) {
         wording.title =
             i18n::fill_placeholders(i18n::tr("Unlock {name}"), {{"name", targets.front()->name}});

@@ -48,7 +48,7 @@ bool is_named_colour(const Rgb& colour) {
     });
 }
 
-void remember_colour(std::vector<Rgb>& recent, const Rgb& colour) {
+void remember_recent_colour(std::vector<Rgb>& recent, const Rgb& colour) {
     if (!std::ranges::all_of(colour, [](double c) { return std::isfinite(c); })) return;
     if (is_named_colour(colour)) return;
     std::erase_if(recent, [&](const Rgb& c) { return colours_match(c, colour); });

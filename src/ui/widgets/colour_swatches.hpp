@@ -38,7 +38,7 @@ bool is_named_colour(const Rgb& colour);
 // goes to the front and any entry matching it leaves. A named colour, or one with a channel that
 // is not a finite number, is not remembered.
 inline constexpr std::size_t max_recent_colours = 5;
-void remember_colour(std::vector<Rgb>& recent, const Rgb& colour);
+void remember_recent_colour(std::vector<Rgb>& recent, const Rgb& colour);
 
 // What the comment tool bar keeps between frames.
 struct CommentBarRecord {

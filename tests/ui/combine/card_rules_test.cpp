@@ -8,6 +8,8 @@
 
 #include <imgui.h>
 
+#include "i18n/language.hpp"
+#include "i18n/locale.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/combine/card_rules.hpp"
 #include "ui/combine/input_check.hpp"
@@ -58,6 +60,16 @@ TEST(CombineCardRules, PictureSizesRoundUpToSixteenAndStopAtTheLongestSide) {
         EXPECT_EQ(size->pixels, c.pixels) << c.drawn_w << " " << c.ppp;
     }
     EXPECT_FALSE(picture_size({612, 792}, 0, 0, 1, 768));
+}
+
+TEST(CombineCardRules, SubtitlesCountInTheLanguagesPluralForms) {
+    EXPECT_EQ(card_subtitle(false, 0, 1), "1 page");
+    EXPECT_EQ(card_subtitle(false, 0, 12), "12 pages");
+    EXPECT_EQ(card_subtitle(true, 2, 12), "Page 3 of 12");
+    i18n::set_current_language(*i18n::find_language("ru"));
+    EXPECT_EQ(card_subtitle(false, 0, 1), "1 страница");
+    EXPECT_EQ(card_subtitle(false, 0, 5), "5 страниц");
+    i18n::set_current_language(i18n::english());
 }
 
 TEST(CombineCardRules, ShortNamesKeepTheirExtension) {

@@ -7,6 +7,7 @@
 
 #include "codec/encode.hpp"
 #include "engine/output/combine.hpp"
+#include "engine/output/file_to_pdf.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/qpdf_check.hpp"
@@ -36,7 +37,7 @@ std::optional<std::string> add_corpus(CombineState& state, std::vector<std::stri
     std::vector<AddInput> inputs;
     for (const std::string& name : names)
         inputs.push_back(input_of(fs::path(name).filename().string(), corpus_bytes(name)));
-    return add_inputs(state, std::move(inputs), engine::Clock{});
+    return add_files(state, std::move(inputs), engine::Clock{});
 }
 
 void write(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -114,7 +115,7 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
     state.sort_column = 0;
     state.sort_order = 0;  // sorted by name, descending
     const auto message =
-        add_inputs(state,
+        add_files(state,
                    {input_of("scan.png", cos::make_buffer(*png)),
                     input_of("notes.PDF", cos::make_buffer(cos::Bytes{'h', 'i'})),
                     input_of("data.csv", cos::make_buffer(cos::Bytes{'a', ',', 'b'})),
@@ -142,9 +143,36 @@ TEST(CombineFiles, AddingConvertsPicturesAndKeepsUnreadableFiles) {
 
     // Nothing given: the workspace shows, no step is recorded.
     CombineState empty;
-    add_inputs(empty, {}, engine::Clock{});
+    add_files(empty, {}, engine::Clock{});
     EXPECT_TRUE(empty.open);
     EXPECT_TRUE(empty.undo.empty());
+}
+
+// A name ending in ".pdf" speaks only for bytes of no known kind: a picture that cannot be
+// decoded is refused with the picture's reason, not opened as a PDF it never was.
+TEST(CombineFiles, APdfNameVouchesOnlyForBytesOfNoKnownKind) {
+    const cos::SharedBuffer broken_png = cos::make_buffer(
+        cos::Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 1, 'j', 'u', 'n', 'k'});
+    const cos::SharedBuffer plain = cos::make_buffer(cos::Bytes{'h', 'i'});
+    const auto as_pdf = engine::combine_input_pdf("photo.pdf", broken_png, engine::Clock{});
+    const auto as_png = engine::combine_input_pdf("photo.png", broken_png, engine::Clock{});
+    ASSERT_FALSE(as_pdf);
+    ASSERT_FALSE(as_png);
+    EXPECT_EQ(as_pdf.error().to_string().find("photo.png"), std::string::npos);
+    const auto claimed = engine::combine_input_pdf("notes.PDF", plain, engine::Clock{});
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->get(), plain.get());  // the same shared bytes, not a copy
+    EXPECT_FALSE(engine::combine_input_pdf("data.csv", plain, engine::Clock{}));
+
+    CombineState state;
+    add_files(state, {input_of("photo.pdf", broken_png)}, engine::Clock{});
+    ASSERT_EQ(state.files.size(), 1u);
+    ASSERT_TRUE(state.files[0].problem);
+    const std::string reason = as_png.error().kind() == engine::Error::Kind::Message
+                                   ? as_png.error().text()
+                                   : as_png.error().to_string();
+    EXPECT_NE(state.files[0].problem->find(reason.substr(reason.find(": ") + 2)), std::string::npos)
+        << *state.files[0].problem << " / " << reason;
 }
 
 TEST(CombineFiles, OnePasswordUnlocksSeveralFilesAndAStepAtATime) {

@@ -246,6 +246,24 @@ TEST(CombineActions, OnlyCardsThatListTheirPagesExpand) {
     EXPECT_EQ(state.expanded, (std::set<std::uint64_t>{0, 4}));
 }
 
+TEST(CombineView, PagesOfAFoldedCardLeaveTheSelection) {
+    CombineState state = list_of("AB");
+    for (CombineEntry& entry : state.files) entry.page_count = 3;
+    apply_list_action(state, a::SetExpanded{0, true});
+    apply_list_action(state, a::PageClicked{0, 1, false, false});
+    prune_view_state(state, false);
+    EXPECT_EQ(state.selected_pages, (std::set<PageKey>{{0, 1}}));  // shown, so kept
+    apply_list_action(state, a::SetExpanded{0, false});
+    prune_view_state(state, false);
+    EXPECT_TRUE(state.selected_pages.empty());
+    EXPECT_FALSE(state.page_anchor);
+    // Delete with nothing shown selected takes no page the user cannot see.
+    apply_list_action(state, a::Remove{});
+    ASSERT_EQ(state.files.size(), 2u);
+    EXPECT_EQ(state.files[0].pages, "");
+    EXPECT_TRUE(state.undo.empty());
+}
+
 TEST(CombineActions, UnlockPromptListsTheFilesItUnlocks) {
     CombineState state = list_of("ABC");
     state.files[0].lock = LockState::NeedsOpenPassword;
@@ -355,6 +373,17 @@ TEST(CombineView, BlockingMessagesAndDuplicateMarks) {
     files[1].file_key = 1;
     EXPECT_EQ(duplicate_marks(files), (std::vector<bool>{true, true, false, false}));
 
+    // The marks are kept for the list they were worked out for.
+    CombineState listed;
+    listed.files = files;
+    EXPECT_EQ(cached_duplicate_marks(listed), (std::vector<bool>{true, true, false, false}));
+    listed.files[1].input_bytes = files[2].input_bytes;
+    EXPECT_EQ(cached_duplicate_marks(listed), (std::vector<bool>{true, true, false, false}));
+    listed.record_undo();
+    EXPECT_EQ(cached_duplicate_marks(listed), (std::vector<bool>{false, true, true, false}));
+    listed.files.pop_back();
+    EXPECT_EQ(cached_duplicate_marks(listed).size(), 3u);
+
     CombineState state = list_of("ABC");
     for (CombineEntry& entry : state.files)
         entry.lock = LockState::NeedsPermissionsPassword;
@@ -365,6 +394,12 @@ TEST(CombineView, BlockingMessagesAndDuplicateMarks) {
     const UnlockWording one = unlock_wording(state, {1});
     EXPECT_EQ(one.title, "Unlock B");
     EXPECT_EQ(one.hint, "Enter the password that opens it");
+    EXPECT_TRUE(three.several);
+    EXPECT_FALSE(one.several);
+    // An id whose entry left the list while the card was open counts for nothing.
+    const UnlockWording left = unlock_wording(state, {1, 9});
+    EXPECT_EQ(left.title, "Unlock B");
+    EXPECT_FALSE(left.several);
 }
 
 }  // namespace

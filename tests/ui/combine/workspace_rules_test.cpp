@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "i18n/language.hpp"
+#include "i18n/locale.hpp"
 #include "ui/combine/grid_drop.hpp"
 #include "ui/combine/list_layout.hpp"
 #include "ui/combine/totals.hpp"
@@ -91,6 +93,15 @@ TEST(CombineTotals, CountFilesAndBytesOnceHoweverSplit) {
         EXPECT_EQ(totals_text(c.files, c.selections), c.totals);
         EXPECT_EQ(files_needing_attention(c.files, c.selections), c.attention) << c.totals;
     }
+    i18n::set_current_language(*i18n::find_language("ru"));
+    std::vector<CombineEntry> five;
+    for (std::uint64_t key = 0; key < 5; ++key) five.push_back(entry_of(key, 0));
+    const std::vector<CachedSelection> pages(5, SelectionSummary{0, 0});
+    std::vector<CachedSelection> three_pages = pages;
+    three_pages[0] = SelectionSummary{3, 0};
+    EXPECT_TRUE(totals_text(five, three_pages).starts_with("5 файлов \u00b7 3 страницы \u00b7 "))
+        << totals_text(five, three_pages);
+    i18n::set_current_language(i18n::english());
     EXPECT_EQ(attention_text(1), "1 file needs attention");
     EXPECT_EQ(attention_text(2), "2 files need attention");
 }
@@ -123,6 +134,13 @@ TEST(CombineGridDrop, GroupsTargetsAndLabels) {
     EXPECT_EQ(dragged_files_label(true, 3), "3 files");
     EXPECT_EQ(dragged_files_label(true, 1), "1 file");
     EXPECT_EQ(dragged_files_label(false, 3), "1 file");
+    // Counts take the language's plural forms.
+    i18n::set_current_language(*i18n::find_language("ru"));
+    EXPECT_EQ(dragged_pages_label(true, 5), "5 страниц");
+    EXPECT_EQ(dragged_pages_label(true, 3), "3 страницы");
+    EXPECT_EQ(dragged_files_label(true, 2), "2 файла");
+    EXPECT_EQ(dragged_files_label(false, 2), "1 файл");
+    i18n::set_current_language(i18n::english());
 }
 
 }  // namespace

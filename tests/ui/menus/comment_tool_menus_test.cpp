@@ -87,15 +87,15 @@ TEST(ColourSwatches, HexLabelsUseRoundedClampedBytes) {
 TEST(ColourSwatches, RecentColoursKeepFiveOwnColoursNewestFirst) {
     using swatches::Rgb;
     std::vector<Rgb> recent;
-    swatches::remember_colour(recent, {0.0, 0.0, 0.01});  // black: a named colour
-    swatches::remember_colour(recent, {std::nan(""), 0.2, 0.2});
+    swatches::remember_recent_colour(recent, {0.0, 0.0, 0.01});  // black: a named colour
+    swatches::remember_recent_colour(recent, {std::nan(""), 0.2, 0.2});
     EXPECT_TRUE(recent.empty());
-    for (int i = 1; i <= 6; ++i) swatches::remember_colour(recent, {0.1 * i, 0.3, 0.7});
+    for (int i = 1; i <= 6; ++i) swatches::remember_recent_colour(recent, {0.1 * i, 0.3, 0.7});
     ASSERT_EQ(recent.size(), 5u);
     EXPECT_DOUBLE_EQ(recent.front()[0], 0.6);
     EXPECT_DOUBLE_EQ(recent.back()[0], 0.2);
     // Applying a colour near an entry replaces that entry and goes first.
-    swatches::remember_colour(recent, {0.41, 0.3, 0.7});
+    swatches::remember_recent_colour(recent, {0.41, 0.3, 0.7});
     ASSERT_EQ(recent.size(), 5u);
     EXPECT_DOUBLE_EQ(recent.front()[0], 0.41);
     EXPECT_EQ(std::ranges::count_if(recent, [](const Rgb& c) { return std::abs(c[0] - 0.4) < 0.02; }), 1);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -237,6 +238,20 @@ void card_grid_view(CombineState& state, float zoom, const std::function<void()>
     const std::size_t rows = (cards.cards.size() + columns - 1) / columns;
     const std::size_t first_row = static_cast<std::size_t>(
         std::max(std::floor(std::max(visible.Min.y - origin.y, 0.0f) / cell.y) - 1, 0.0f));
+    // A card the keys reached or a file just folded is brought into view, scrolling as little
+    // as shows its cell; the request lasts one frame.
+    if (const std::optional<std::uint64_t> wanted = std::exchange(state.scroll_to, std::nullopt)) {
+        if (const auto entry = state.position_of(*wanted); entry && !cards.cards.empty()) {
+            const std::size_t k = cards.first_of_entry[*entry];
+            const ImVec2 min(origin.x + static_cast<float>(k % columns) * cell.x,
+                             origin.y + static_cast<float>(k / columns) * cell.y);
+            ImGui::ScrollToRect(ImGui::GetCurrentWindow(),
+                                ImRect(min, ImVec2(min.x + cell.x, min.y + cell.y)),
+                                ImGuiScrollFlags_KeepVisibleEdgeY);
+            if (wake)
+                wake();  // the toolkit scrolls in the next frame
+        }
+    }
     const std::size_t end_row = std::min(
         static_cast<std::size_t>(std::ceil(std::max(visible.Max.y - origin.y, 0.0f) / cell.y)) + 1,
         rows);

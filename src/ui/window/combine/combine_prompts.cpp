@@ -168,6 +168,90 @@ bool clicked_outside(const ImRect& card) {
     return false;
 }
 
+// What the card asks for this frame.
+struct CardAnswer {
+    bool submit = false;
+    bool cancel = false;
+};
+
+constexpr float kCardWidth = 340;
+
+// The card's title row: the lock and "Unlock {name}" or "Unlock {n} files".
+void password_card_title(const std::string& title, const theme::Palette& palette) {
+    prompt_title("lock", 16, theme::packed(palette.icon), title, 14, kCardWidth);
+}
+
+// "Unlock" (off while nothing is typed or a try is under way) and "Cancel" at the right edge.
+CardAnswer password_card_buttons(bool may_unlock) {
+    const auto clicked =
+        prompt_buttons(i18n::tr("Unlock"), may_unlock, i18n::tr("Cancel"), kCardWidth);
+    return CardAnswer{clicked == 0, clicked == 1};
+}
+
+// The card's content, top to bottom; Enter in the field submits like "Unlock".
+CardAnswer password_card(UnlockCard& prompt, const UnlockWording& wording,
+                         const theme::Palette& palette, bool busy) {
+    password_card_title(wording.title, palette);
+    prompt_gap(4);
+    tinted_label(wording.hint, theme::packed(palette.text_secondary), kCardWidth);
+    if (wording.several)
+        tinted_label(std::string(i18n::tr("The same password is tried on each file.")),
+                     theme::packed(palette.text_muted), kCardWidth);
+    prompt_gap(8);
+    const bool entered = password_field(prompt, palette);
+    if (prompt.error)
+        tinted_label(*prompt.error, kPromptRed, kCardWidth);
+    prompt_gap(6);
+    tinted_label(
+        std::string(i18n::tr("The password is only used to read the file; it isn't saved.")),
+        theme::packed(palette.text_muted), kCardWidth);
+    prompt_gap(8);
+    CardAnswer answer = password_card_buttons(!busy && !prompt.password.empty());
+    answer.submit = answer.submit || entered;
+    return answer;
+}
+
+constexpr float kPromptWidth = 460;
+constexpr std::size_t kListedFiles = 8;
+
+void unreadable_prompt_title() {
+    prompt_title("triangle-alert", 22, kPromptRed,
+                 std::string(i18n::tr("Leave out files that can't be read?")), 16, kPromptWidth);
+}
+
+// One file: its name in the text colour after a bullet, then why it can't be read.
+void unreadable_row(const std::pair<std::string, std::string>& file, const theme::Palette& palette) {
+    widgets::label("\u2022 " + i18n::bidi::to_visual(file.first));
+    ImGui::SameLine();
+    tinted_label(file.second, theme::packed(palette.text_secondary), kPromptWidth);
+}
+
+// 1: "Combine the rest", 0: "Cancel", 2: neither this frame.
+std::uint8_t unreadable_prompt_buttons() {
+    const auto clicked =
+        prompt_buttons(i18n::tr("Combine the rest"), true, i18n::tr("Cancel"), kPromptWidth);
+    return clicked == 0 ? 1 : clicked == 1 ? 0 : 2;
+}
+
+// The question's content; the decision it returns is 2 while none was made.
+std::uint8_t unreadable_prompt(const std::vector<std::pair<std::string, std::string>>& files,
+                               const theme::Palette& palette) {
+    unreadable_prompt_title();
+    prompt_gap(6);
+    tinted_label(
+        std::string(i18n::tr("These files can't be read, so they won't be in the combined PDF:")),
+        theme::packed(palette.text_secondary), kPromptWidth);
+    prompt_gap(6);
+    for (std::size_t i = 0; i < files.size() && i < kListedFiles; ++i)
+        unreadable_row(files[i], palette);
+    if (files.size() > kListedFiles)
+        tinted_label(i18n::fill_placeholders(i18n::tr("and {n} more"),
+                                             {{"n", std::to_string(files.size() - kListedFiles)}}),
+                     theme::packed(palette.text_secondary), kPromptWidth);
+    prompt_gap(14);
+    return unreadable_prompt_buttons();
+}
+
 // Opening encrypted files can take a while: the checks run on a worker and the card waits
 // for them.
 void start_unlock(AppCore& app, CombineState& state, UnlockCard& prompt) {
@@ -260,35 +344,11 @@ void combine_unlock_prompt(AppCore& app, CombineState& state) {
     ImGui::PopStyleVar(2);
     ImGuiWindow* card = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(card);
-    {
-        constexpr float width = 340;
-        prompt_title("lock", 16, theme::packed(palette.icon), wording.title, 14, width);
-        prompt_gap(4);
-        tinted_label(wording.hint, theme::packed(palette.text_secondary), width);
-        if (prompt.ids.size() > 1)
-            tinted_label(std::string(i18n::tr("The same password is tried on each file.")),
-                         theme::packed(palette.text_muted), width);
-        prompt_gap(8);
-        const bool entered = password_field(prompt, palette);
-        if (prompt.error)
-            tinted_label(*prompt.error, kPromptRed, width);
-        prompt_gap(6);
-        tinted_label(
-            std::string(i18n::tr("The password is only used to read the file; it isn't saved.")),
-            theme::packed(palette.text_muted), width);
-        prompt_gap(8);
-        const bool busy = state.unlocking.has_value();
-        bool submit = entered;
-        const auto clicked =
-            prompt_buttons(i18n::tr("Unlock"), !busy && !prompt.password.empty(),
-                           i18n::tr("Cancel"), width);
-        if (clicked == 0)
-            submit = true;
-        if (clicked == 1 || escape_pressed())
-            close = true;
-        if (submit && !busy && !prompt.password.empty())
-            start_unlock(app, state, prompt);
-    }
+    const CardAnswer answer = password_card(prompt, wording, palette, state.unlocking.has_value());
+    if (answer.cancel || escape_pressed())
+        close = true;
+    if (answer.submit && !state.unlocking && !prompt.password.empty())
+        start_unlock(app, state, prompt);
     const ImRect bounds = card->Rect();
     widgets::end_window();
     if (!first_frame && clicked_outside(bounds))
@@ -308,31 +368,10 @@ void combine_unreadable_prompt(AppCore& app, CombineState& state) {
     bool close = false;
     if (widgets::begin_popup_modal(
             popup, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar)) {
-        constexpr float width = 460;
-        constexpr std::size_t listed = 8;
-        const theme::Palette palette = theme::palette();
-        prompt_title("triangle-alert", 22, kPromptRed,
-                     std::string(i18n::tr("Leave out files that can't be read?")), 16, width);
-        prompt_gap(6);
-        tinted_label(
-            std::string(i18n::tr("These files can't be read, so they won't be in the combined PDF:")),
-            theme::packed(palette.text_secondary), width);
-        prompt_gap(6);
-        const auto files = unreadable_files(state);
-        for (std::size_t i = 0; i < files.size() && i < listed; ++i) {
-            widgets::label("\u2022 " + i18n::bidi::to_visual(files[i].first));
-            ImGui::SameLine();
-            tinted_label(files[i].second, theme::packed(palette.text_secondary), width);
-        }
-        if (files.size() > listed)
-            tinted_label(i18n::fill_placeholders(i18n::tr("and {n} more"),
-                                                 {{"n", std::to_string(files.size() - listed)}}),
-                         theme::packed(palette.text_secondary), width);
-        prompt_gap(14);
-        const auto clicked = prompt_buttons(i18n::tr("Combine the rest"), true, i18n::tr("Cancel"), width);
-        if (clicked == 0)
+        const std::uint8_t decision = unreadable_prompt(unreadable_files(state), theme::palette());
+        if (decision == 1)
             combine_rest = true;
-        if (clicked == 1 || escape_pressed() || backdrop_clicked())
+        if (decision == 0 || escape_pressed() || backdrop_clicked())
             close = true;
         if (combine_rest || close)
             ImGui::CloseCurrentPopup();

@@ -210,7 +210,7 @@ void warnings_cell(const CombineEntry& entry, std::size_t row, const RowNotes& n
 }
 
 // A locked row's own menu: unlocking it.
-void unlock_menu(const CombineEntry& entry, std::size_t row, const ImRect& rect,
+void unlock_menu_item(const CombineEntry& entry, std::size_t row, const ImRect& rect,
                  WorkspaceFrame& frame) {
     if (entry.lock == LockState::Open)
         return;
@@ -278,6 +278,72 @@ void apply_header(CombineState& state, settings::CombineColumns& layout, const H
         layout.order = settings::CombineColumns::kDefaultOrder;
         state.table_width = 0;
     }
+}
+
+// What the view worked out for a row before the list is drawn.
+struct RowFacts {
+    bool duplicate = false;
+    const FieldCollisions& collisions;
+    bool carried = false;  // a row is being dragged by its grip
+};
+
+// One row: the grip, the cells in the columns' order, the row's click, menu and drop line.
+void file_row(CombineState& state, std::size_t row, const settings::CombineColumns& layout,
+              const RowFacts& facts, WorkspaceFrame& frame) {
+    const theme::Palette palette = theme::palette();
+    CombineEntry& entry = state.files[row];
+    const CachedSelection selection = page_range::cached_selection(entry);
+    ImGui::TableNextRow(0, kListRowHeight);
+    ImGui::PushID(static_cast<int>(entry.id));
+    ImGui::TableSetColumnIndex(0);
+    const float row_top = ImGui::GetCursorScreenPos().y;
+    const bool selected = state.selection.contains(entry.id);
+    // The row itself: selected or hovered across every column, clicked anywhere free.
+    const std::string row_id = "##row" + std::to_string(entry.id);
+    if (widgets::selectable(row_id.c_str(), selected,
+                            ImGuiSelectableFlags_SpanAllColumns |
+                                ImGuiSelectableFlags_AllowItemOverlap,
+                            ImVec2(0, kListRowHeight))) {
+        const ImGuiIO& io = ImGui::GetIO();
+        frame.action = action::RowClicked{row, io.KeyShift, io.KeyCtrl};
+    }
+    const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    unlock_menu_item(entry, row, rect, frame);
+    ImGui::SetCursorScreenPos(ImVec2(rect.Min.x, row_top));
+    drag_grip(row, row_top, ImGui::GetDragDropPayload() != nullptr &&
+                                ImGui::GetDragDropPayload()->IsDataType(card_payload));
+    for (std::size_t i = 0; i < layout.order.size(); ++i) {
+        ImGui::TableSetColumnIndex(static_cast<int>(i + 1));
+        switch (layout.order[i]) {
+        case settings::Column::Name: name_cell(entry, row_top); break;
+        case settings::Column::Pages:
+            pages_cell(state, row, entry, selection, row_top, frame);
+            break;
+        case settings::Column::Size:
+            text_in_row(row_top, menus::attachment_size_text(entry.size()),
+                        role(palette.text_secondary));
+            break;
+        case settings::Column::Modified: modified_cell(entry, row_top); break;
+        case settings::Column::Warnings:
+            warnings_cell(entry, row,
+                          row_notes(entry, selection, facts.duplicate,
+                                    collision_warning(facts.collisions)),
+                          row_top, frame);
+            break;
+        }
+    }
+    if (facts.carried)
+        row_drop(row, rect, frame);
+    ImGui::PopID();
+}
+
+// Every row of the list, in combine order.
+void file_table_rows(CombineState& state, const settings::CombineColumns& layout,
+                     const std::vector<bool>& duplicates,
+                     const std::vector<FieldCollisions>& collisions, WorkspaceFrame& frame) {
+    const bool carried = carried_row().has_value();
+    for (std::size_t row = 0; row < state.files.size(); ++row)
+        file_row(state, row, layout, RowFacts{duplicates[row], collisions[row], carried}, frame);
 }
 
 }  // namespace
@@ -353,53 +419,7 @@ void file_table(CombineState& state, settings::CombineColumns& layout, Workspace
             layout.widths = reported;
     }
 
-    const std::optional<std::uint64_t> carried = carried_row();
-    for (std::size_t row = 0; row < state.files.size(); ++row) {
-        CombineEntry& entry = state.files[row];
-        const CachedSelection selection = page_range::cached_selection(entry);
-        ImGui::TableNextRow(0, kListRowHeight);
-        ImGui::PushID(static_cast<int>(entry.id));
-        ImGui::TableSetColumnIndex(0);
-        const float row_top = ImGui::GetCursorScreenPos().y;
-        const bool selected = state.selection.contains(entry.id);
-        // The row itself: selected or hovered across every column, clicked anywhere free.
-        const std::string row_id = "##row" + std::to_string(entry.id);
-        if (widgets::selectable(row_id.c_str(), selected,
-                                ImGuiSelectableFlags_SpanAllColumns |
-                                    ImGuiSelectableFlags_AllowItemOverlap,
-                                ImVec2(0, kListRowHeight))) {
-            const ImGuiIO& io = ImGui::GetIO();
-            frame.action = action::RowClicked{row, io.KeyShift, io.KeyCtrl};
-        }
-        const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-        unlock_menu(entry, row, rect, frame);
-        ImGui::SetCursorScreenPos(ImVec2(rect.Min.x, row_top));
-        drag_grip(row, row_top, ImGui::GetDragDropPayload() != nullptr &&
-                                    ImGui::GetDragDropPayload()->IsDataType(card_payload));
-        for (std::size_t i = 0; i < layout.order.size(); ++i) {
-            ImGui::TableSetColumnIndex(static_cast<int>(i + 1));
-            switch (layout.order[i]) {
-            case settings::Column::Name: name_cell(entry, row_top); break;
-            case settings::Column::Pages:
-                pages_cell(state, row, entry, selection, row_top, frame);
-                break;
-            case settings::Column::Size:
-                text_in_row(row_top, menus::attachment_size_text(entry.size()),
-                            role(palette.text_secondary));
-                break;
-            case settings::Column::Modified: modified_cell(entry, row_top); break;
-            case settings::Column::Warnings:
-                warnings_cell(entry, row,
-                              row_notes(entry, selection, duplicates[row],
-                                        collision_warning(collisions[row])),
-                              row_top, frame);
-                break;
-            }
-        }
-        if (carried)
-            row_drop(row, rect, frame);
-        ImGui::PopID();
-    }
+    file_table_rows(state, layout, duplicates, collisions, frame);
     ImGui::EndTable();
     ImGui::PopID();
     if (asked)

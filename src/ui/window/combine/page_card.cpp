@@ -169,12 +169,7 @@ CardShown card_shown(const CardView& view, const CombineEntry& entry, Thumbnails
     shown.content = state_content(view, entry, shown.size.has_value(), shown.shown_page);
     shown.title = i18n::fill_placeholders(i18n::tr("Page {label}"),
                                           {{"label", std::to_string(shown.shown_page + 1)}});
-    shown.subtitle =
-        view.page_card
-            ? i18n::fill_placeholders(i18n::tr("Page {p} of {n}"),
-                                      {{"p", std::to_string(shown.shown_page + 1)},
-                                       {"n", std::to_string(entry.page_count)}})
-            : i18n::tr_plural(i18n::current_language(), entry.page_count, "1 page", "{n} pages");
+    shown.subtitle = card_subtitle(view.page_card, shown.shown_page, entry.page_count);
     shown.click_label = view.page_card ? shown.title + " \u00b7 " + entry.name : entry.name;
 
     // The paper, standing on the bottom of the thumbnail box.

@@ -2,11 +2,15 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
 #include "ui/combine/page_size.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/item_record.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/combine/tool_button.hpp"
@@ -32,6 +36,14 @@ bool size_slider(float& value) {
     const bool changed = ImGui::SliderFloat("##page-size", &value, kSmallestPageSize,
                                             kLargestPageSize, "", ImGuiSliderFlags_AlwaysClamp);
     ImGui::PopStyleColor(5);
+    // The slider has no text of its own: screen readers hear its name and the percentage.
+    WidgetNode node;
+    node.id = ImGui::GetItemID();
+    node.role = "Slider";
+    node.label = std::string(i18n::tr("Page size"));
+    node.value = fmt::to_string(std::lround(value * 100));
+    node.clickable = node.focusable = true;
+    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
     painter.ChannelsSetCurrent(0);
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     const float middle = (min.y + max.y) / 2;
@@ -68,9 +80,21 @@ void page_size_control(float size, std::optional<float>& request) {
     const theme::Palette palette = theme::palette();
     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_secondary));
-    const std::string percent = page_size_percent(size) + "##reset-page-size";
+    const std::string percent = page_size_percent(size);
+    const std::string shown = percent + "##reset-page-size";
     ImGui::PushID("reset");
-    if (widgets::button(percent.c_str())) request = 1.0f;
+    // Named for what it does; the percentage it shows is its value.
+    const ImGuiID id = ImGui::GetID(shown.c_str());
+    bool reset = ImGui::Button(shown.c_str());
+    WidgetNode node;
+    node.id = id;
+    node.role = "Button";
+    node.label = std::string(i18n::tr("Reset page size"));
+    node.value = percent;
+    node.clickable = node.focusable = true;
+    widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
+    reset = widgets::driver_clicked(id) || reset;
+    if (reset) request = 1.0f;
     ImGui::PopID();
     ImGui::PopStyleColor(2);
     if (ImGui::IsItemHovered())

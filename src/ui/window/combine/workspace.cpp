@@ -56,18 +56,9 @@ void coloured_label(const std::string& text, ImU32 colour) {
     ImGui::PopStyleColor();
 }
 
-// "Combine files" with the Combine button at the row's far end; a reason keeps the button off
-// and is its tooltip.
-void heading_row(const std::optional<std::string>& blocked, WorkspaceFrame& frame) {
-    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
-    const float top = ImGui::GetCursorScreenPos().y;
-    const std::string title(i18n::tr("Combine files"));
-    ImFont* heading = theme::font(theme::FontFamily::Semibold, 20);
-    const ImVec2 size = heading->CalcTextSizeA(20, FLT_MAX, 0, title.c_str());
-    const float row = std::max(size.y, widgets::pill_icon_height);
-    ImGui::GetWindowDrawList()->AddText(heading, 20, ImVec2(ImGui::GetCursorScreenPos().x,
-                                                            top + (row - size.y) / 2),
-                                        theme::packed(theme::palette().text), title.c_str());
+// The Combine button, laid out from the right; a reason keeps it off and is its tooltip.
+void combine_button(const std::optional<std::string>& blocked, float right, float top, float row,
+                    WorkspaceFrame& frame) {
     const std::string label(i18n::tr("Combine"));
     const float width = widgets::pill_width(label) - widgets::pill_padding +
                         widgets::pill_icon_padding;
@@ -81,9 +72,42 @@ void heading_row(const std::optional<std::string>& blocked, WorkspaceFrame& fram
         ImGui::EndTooltip();
     }
     frame.combine_clicked = clicked;
+}
+
+// "Combine files" with the Combine button at the row's far end.
+void heading_row(const std::optional<std::string>& blocked, WorkspaceFrame& frame) {
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    const float top = ImGui::GetCursorScreenPos().y;
+    const std::string title(i18n::tr("Combine files"));
+    ImFont* heading = theme::font(theme::FontFamily::Semibold, 20);
+    const ImVec2 size = heading->CalcTextSizeA(20, FLT_MAX, 0, title.c_str());
+    const float row = std::max(size.y, widgets::pill_icon_height);
+    ImGui::GetWindowDrawList()->AddText(heading, 20, ImVec2(ImGui::GetCursorScreenPos().x,
+                                                            top + (row - size.y) / 2),
+                                        theme::packed(theme::palette().text), title.c_str());
+    combine_button(blocked, right, top, row, frame);
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetWindowPos().x + ImGui::GetStyle().WindowPadding.x,
                                      top + row));
     ImGui::Dummy(ImVec2(0, 0));
+}
+
+// The drop zone's two ways to start, centred on their row.
+template <class Centre>
+void drop_zone_buttons(AppCore& app, const Centre& centred) {
+    const std::string folder(i18n::tr("Add folder…"));
+    const std::string files_label(i18n::tr("Add files…"));
+    const float width = widgets::pill_width(folder) - widgets::pill_padding +
+                        widgets::pill_icon_padding + 8 + widgets::pill_width(files_label);
+    centred(width);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, ImGui::GetStyle().ItemSpacing.y));
+    if (widgets::pill_icon_button("drop-zone-folder", "folder", folder, false))
+        files::pick_combine_folder(app.whole(), false);
+    ImGui::SameLine();
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() +
+                         (widgets::pill_icon_height - widgets::pill_height) / 2);
+    if (widgets::pill_button("drop-zone-files", files_label, true))
+        files::pick_combine_files(app.whole());
+    ImGui::PopStyleVar();
 }
 
 // The empty list: what to do, and the two ways to start.
@@ -119,24 +143,11 @@ void drop_zone(AppCore& app) {
     centred(ImGui::CalcTextSize(hint.c_str()).x);
     coloured_label(hint, theme::packed(palette.text_muted));
     space(12);
-    const std::string folder(i18n::tr("Add folder…"));
-    const std::string files_label(i18n::tr("Add files…"));
-    const float width = widgets::pill_width(folder) - widgets::pill_padding +
-                        widgets::pill_icon_padding + 8 + widgets::pill_width(files_label);
-    centred(width);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, ImGui::GetStyle().ItemSpacing.y));
-    if (widgets::pill_icon_button("drop-zone-folder", "folder", folder, false))
-        files::pick_combine_folder(app.whole(), false);
-    ImGui::SameLine();
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() +
-                         (widgets::pill_icon_height - widgets::pill_height) / 2);
-    if (widgets::pill_button("drop-zone-files", files_label, true))
-        files::pick_combine_files(app.whole());
-    ImGui::PopStyleVar();
+    drop_zone_buttons(app, centred);
 }
 
 // The framed box under the toolbar: the empty state, the list or the grid.
-void files_box(AppCore& app, CombineState& state, WorkspaceFrame& frame,
+void files_host(AppCore& app, CombineState& state, WorkspaceFrame& frame,
                const std::vector<bool>& duplicates,
                const std::vector<FieldCollisions>& collisions) {
     const theme::Palette palette = theme::palette();
@@ -164,6 +175,16 @@ void files_box(AppCore& app, CombineState& state, WorkspaceFrame& frame,
     widgets::end_child();
 }
 
+// How many files need the user before combining, at the row's far end.
+void attention_badge(std::uint64_t count, float top) {
+    const std::string badge = attention_text(count);
+    const float width = ImGui::CalcTextSize(badge.c_str()).x;
+    ImGui::SameLine();
+    ImGui::SetCursorScreenPos(
+        ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - width, top));
+    coloured_label(badge, kAttentionRed);
+}
+
 // How much goes in, and how many files need the user before combining.
 void totals_row(CombineState& state) {
     std::vector<CachedSelection> selections;
@@ -173,13 +194,8 @@ void totals_row(CombineState& state) {
     const float top = ImGui::GetCursorScreenPos().y;
     coloured_label(totals_text(state.files, selections), theme::packed(palette.text_secondary));
     const std::uint64_t attention = files_needing_attention(state.files, selections);
-    if (attention == 0)
-        return;
-    const std::string badge = attention_text(attention);
-    const float width = ImGui::CalcTextSize(badge.c_str()).x;
-    ImGui::SameLine();
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - width, top));
-    coloured_label(badge, kAttentionRed);
+    if (attention > 0)
+        attention_badge(attention, top);
 }
 
 // The card size asked for this frame takes effect from the next one; never while a card is
@@ -259,25 +275,9 @@ void keys(const AppCore& app, const CombineState& state, WorkspaceFrame& frame) 
     }
 }
 
-}  // namespace
-
-void combine_view(AppCore& app, CombineState& state, float width, float height) {
-    // Ids the list no longer has leave the selection; folded or unreadable cards keep no pages.
-    std::erase_if(state.selection, [&](std::uint64_t id) { return !state.find(id); });
-    std::erase_if(state.expanded, [&](std::uint64_t id) {
-        const CombineEntry* entry = state.find(id);
-        return !entry || !card_pages(state.card_pages_cache, *entry);
-    });
-    if (app.settings.combine_list_view)
-        state.selected_pages.clear();
-    if (state.selected_pages.empty())
-        state.page_anchor.reset();
-
-    WorkspaceFrame frame;
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(28, 20));
-    widgets::begin_child("##combine-workspace", ImVec2(width, height), false,
-                         ImGuiWindowFlags_AlwaysUseWindowPadding);
-    const std::optional<std::string> blocked = blocking_message(state);
+// The workspace's content, top to bottom: heading, hint, toolbar, the files and the totals.
+void workspace_body(AppCore& app, CombineState& state, const std::optional<std::string>& blocked,
+                    WorkspaceFrame& frame) {
     heading_row(blocked, frame);
     coloured_label(std::string(i18n::tr(
                        app.settings.combine_list_view
@@ -288,19 +288,37 @@ void combine_view(AppCore& app, CombineState& state, float width, float height) 
     space(12);
     combine_toolbar(app, state, frame);
     space(10);
-    const std::vector<bool> duplicates = duplicate_marks(state.files);
+    const std::vector<bool>& duplicates = cached_duplicate_marks(state);
     const std::vector<FieldCollisions>& collisions =
         field_collisions(state.field_collisions, state.files);
-    files_box(app, state, frame, duplicates, collisions);
+    files_host(app, state, frame, duplicates, collisions);
     space(8);
     state.footer_top = ImGui::GetCursorScreenPos().y;
     if (!state.files.empty())
         totals_row(state);
+}
+
+}  // namespace
+
+void combine_view(AppCore& app, CombineState& state, float width, float height) {
+    prune_view_state(state, app.settings.combine_list_view);
+    // The list has no cards to bring into view: a request from the grid's keys dies here.
+    if (app.settings.combine_list_view)
+        state.scroll_to.reset();
+
+    WorkspaceFrame frame;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(28, 20));
+    widgets::begin_child("##combine-workspace", ImVec2(width, height), false,
+                         ImGuiWindowFlags_AlwaysUseWindowPadding);
+    const std::optional<std::string> blocked = blocking_message(state);
+    workspace_body(app, state, blocked, frame);
     keys(app, state, frame);
     apply_zoom_request(app, state, frame);
     combine_unlock_prompt(app, state);
     combine_unreadable_prompt(app, state);
-    page_preview(state, canvas::max_texture_side());
+    // The command palette goes over everything: the preview waits, as it was, until it closes.
+    if (!app.palette_open)
+        page_preview(state, canvas::max_texture_side());
     widgets::end_child();
     ImGui::PopStyleVar();
 

@@ -9,6 +9,7 @@
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/editing/reopen_paragraph.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/paragraph_overlay.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
@@ -43,6 +44,13 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
         // It may have been the change of the paragraph's selected characters: not sent twice.
         if (typed && typed->applying)
             canvas::commit_text_edit_baseline(*typed);
+    }
+    // A form field still being typed into: its text goes in as leaving the field would put it.
+    if (const engine::OpenDocument* doc = app.engine.find(id)) {
+        if (std::optional<engine::EditOp> filled = canvas::take_field_editor_change(view, *doc)) {
+            if (!editing::apply_edit_to(app, tab_index, std::move(*filled)))
+                return Settled::Refused;
+        }
     }
     // Fill & Sign text still being typed becomes its item, as leaving the box would make it;
     // blank text is dropped.

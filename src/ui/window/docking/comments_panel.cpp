@@ -106,7 +106,7 @@ void muted_label(std::string_view text, theme::Color colour) {
 }
 
 // One popup entry that toggles a value of a hidden list; ticked while the value shows.
-void filter_item(std::string_view shown, const std::string& value, std::vector<std::string>& hidden) {
+void filter_toggle_item(std::string_view shown, const std::string& value, std::vector<std::string>& hidden) {
     const bool visible = std::find(hidden.begin(), hidden.end(), value) == hidden.end();
     const std::string label = fmt::format("{}##filter-{}", shown, value);
     // The menu stays open while values are ticked and unticked.
@@ -164,22 +164,22 @@ void filter_menu(CommentsPageData page, bool was_active) {
     cm::CommentFilter& f = page.state.filter;
     const cm::FilterChoices choices = cm::filter_choices(page.table);
     heading("Type");
-    for (const std::string& kind : choices.kinds) filter_item(i18n::tr(kind), kind, f.hidden_kinds);
+    for (const std::string& kind : choices.kinds) filter_toggle_item(i18n::tr(kind), kind, f.hidden_kinds);
     ImGui::Separator();
     heading("Author");
     for (const std::string& author : choices.authors) {
-        filter_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::to_visual(author),
+        filter_toggle_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::to_visual(author),
                     author, f.hidden_authors);
     }
     ImGui::Separator();
     heading("Status");
     for (std::string_view status : {"None", "Accepted", "Rejected", "Cancelled", "Completed"}) {
-        filter_item(i18n::tr(status), std::string(status), f.hidden_statuses);
+        filter_toggle_item(i18n::tr(status), std::string(status), f.hidden_statuses);
     }
     ImGui::Separator();
     heading("Colour");
     for (const auto& [key, colour] : choices.colours) {
-        filter_item(i18n::tr(cm::colour_name(colour, key)), key, f.hidden_colours);
+        filter_toggle_item(i18n::tr(cm::colour_name(colour, key)), key, f.hidden_colours);
         if (colour) {
             ImGui::SameLine();
             const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -193,7 +193,7 @@ void filter_menu(CommentsPageData page, bool was_active) {
     ImGui::Separator();
     heading("Checkmark");
     for (std::string_view state : {"Checked", "Unchecked"}) {
-        filter_item(i18n::tr(state), std::string(state), f.hidden_check_states);
+        filter_toggle_item(i18n::tr(state), std::string(state), f.hidden_check_states);
     }
     if (was_active && widgets::button(std::string(i18n::tr("Show all")).c_str())) cm::show_all(f);
 }
@@ -243,6 +243,14 @@ void line_ending_entries(const engine::OpenDocument& doc, const annot::Comment& 
     out.edit = engine::EditOp{std::move(restyle)};
 }
 
+// The "Set status" entries: a choice replaces whatever edit the card had asked for.
+void review_status_menu(const annot::Comment& comment, const std::string& author, CardOutcome& out) {
+    for (const menus::StatusChoice& choice : menus::status_choices()) {
+        const std::string label = fmt::format("{}##status", i18n::tr(choice.label));
+        if (widgets::menu_item(label.c_str())) out.edit = menus::status_edit(comment, author, choice.code);
+    }
+}
+
 void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPageData& page,
                const annot::Comment& comment, bool marked, CardOutcome& out) {
     ImGui::Dummy(ImVec2(160, 0));
@@ -253,10 +261,7 @@ void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPage
         page.state.editing = {key, comment.contents.value_or(""), comments::kCardEditFocusFrames};
     }
     if (widgets::begin_menu(std::string(i18n::tr("Set status")).c_str())) {
-        for (const menus::StatusChoice& choice : menus::status_choices()) {
-            const std::string label = fmt::format("{}##status", i18n::tr(choice.label));
-            if (widgets::menu_item(label.c_str())) out.edit = menus::status_edit(comment, author, choice.code);
-        }
+        review_status_menu(comment, author, out);
         widgets::end_menu();
     }
     line_ending_entries(doc, comment, out);

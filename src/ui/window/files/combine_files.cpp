@@ -40,7 +40,7 @@ void show_combine_workspace(App& app) {
 }
 
 void add_combine_files(App& app, std::vector<combine::AddInput> inputs) {
-    if (auto message = combine::add_inputs(app.combine, std::move(inputs), app.engine.clock))
+    if (auto message = combine::add_files(app.combine, std::move(inputs), app.engine.clock))
         app.set_status(std::move(*message));
     show_combine_workspace(app);
 }

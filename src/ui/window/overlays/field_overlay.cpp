@@ -66,17 +66,8 @@ void open_editor(TabView& view, const engine::OpenDocument& doc, const folionix:
 void commit_text(DocumentTab& tab, const folionix::forms::FieldList& fields, FieldEditorState& state) {
     const std::optional<FieldEditorText> editor = std::exchange(state.editor, std::nullopt);
     if (!editor) return;
-    const folionix::forms::Field* field = field_named(editor->full_name, fields.fields);
-    // Typing the value the field already holds changes nothing; of a value the list keeps only
-    // the start of, the editor holds the whole as it opened.
-    if (field == nullptr) return;
-    const std::string_view held = field->value_cut      ? std::string_view(editor->opened)
-                                  : field->value.empty() ? std::string_view()
-                                                         : std::string_view(field->value[0]);
-    if (held == editor->text) return;
-    engine::FieldValue value;
-    value.value = engine::FieldValue::Text{editor->text};
-    replace_queued_edit(tab, engine::EditOp{engine::EditOp::FillField{field->name, std::move(value)}});
+    if (std::optional<engine::EditOp> change = value_change_for_field(*editor, fields))
+        replace_queued_edit(tab, std::move(*change));
 }
 
 // A push button acts at once; a read-only one or one without an action only says so. Its
@@ -303,6 +294,29 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
     if (target == nullptr) return;
     open_editor(view, doc, *target, next->widget, std::nullopt);
     if (!drawn_placement(tab, doc, next->page)) tab.go_to_page(next->page);
+}
+
+std::optional<engine::EditOp> value_change_for_field(const FieldEditorText& editor,
+                                                     const folionix::forms::FieldList& fields) {
+    const folionix::forms::Field* field = field_named(editor.full_name, fields.fields);
+    // Typing the value the field already holds changes nothing; of a value the list keeps only
+    // the start of, the editor holds the whole as it opened.
+    if (field == nullptr) return std::nullopt;
+    const std::string_view held = field->value_cut      ? std::string_view(editor.opened)
+                                  : field->value.empty() ? std::string_view()
+                                                         : std::string_view(field->value[0]);
+    if (held == editor.text) return std::nullopt;
+    engine::FieldValue value;
+    value.value = engine::FieldValue::Text{editor.text};
+    return engine::EditOp{engine::EditOp::FillField{field->name, std::move(value)}};
+}
+
+std::optional<engine::EditOp> take_field_editor_change(TabView& view,
+                                                       const engine::OpenDocument& doc) {
+    const std::optional<FieldEditorText> editor =
+        std::exchange(view.field_editor.editor, std::nullopt);
+    if (!editor) return std::nullopt;
+    return value_change_for_field(*editor, form_fields_of(view, doc));
 }
 
 }  // namespace folionix::ui::canvas

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/commands/edit_op.hpp"
 #include "engine/session/open_document.hpp"
 #include "forms/field.hpp"
 #include "ui/canvas/screen_geometry.hpp"
@@ -14,6 +15,17 @@ struct AppCore;
 namespace folionix::ui::canvas {
 
 struct TabView;
+struct FieldEditorText;
+
+// The edit the editor's text makes of its field, none when the field already holds that text
+// (or is gone).
+std::optional<engine::EditOp> value_change_for_field(const FieldEditorText& editor,
+                                                     const folionix::forms::FieldList& fields);
+
+// Closes the open editor and hands back its edit: text still being typed when a command runs
+// goes in first, as leaving the field would put it in.
+std::optional<engine::EditOp> take_field_editor_change(TabView& view,
+                                                       const engine::OpenDocument& doc);
 
 // The document's form fields as the tab last read them, read again when the document changed.
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc);

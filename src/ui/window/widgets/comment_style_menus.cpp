@@ -173,7 +173,7 @@ std::optional<Rgb> colour_picker(std::string_view id_text, const std::optional<R
         if (button((std::string(i18n::tr("Apply")) + "##custom-colour").c_str())) {
             const Rgb applied = colour_of_packed(
                 static_cast<ImU32>(storage.GetInt(edited_key, static_cast<int>(start))));
-            swatches::remember_colour(recent, applied);
+            swatches::remember_recent_colour(recent, applied);
             picked = applied;
         }
     }
@@ -245,11 +245,8 @@ void opacity_menu(double current, std::vector<CommentStyle>& styles, CommentTool
     int percent = comment_style::opacity_percent(current);
     ImGui::SetNextItemWidth(menu_width);
     const std::string format = "%d" + std::string(i18n::tr(" %"));
-    if (ImGui::SliderInt("##opacity", &percent, 10, 100, format.c_str(), ImGuiSliderFlags_AlwaysClamp)) {
-        // The slider moves in steps of five.
-        percent = static_cast<int>(std::lround(percent / 5.0) * 5);
+    if (ImGui::SliderInt("##opacity", &percent, 10, 100, format.c_str(), ImGuiSliderFlags_AlwaysClamp))
         comment_style::store_opacity(styles, tool, percent);
-    }
     record_slider("Opacity", std::to_string(percent));
 }
 
@@ -260,10 +257,8 @@ void thickness_menu(double current, CommentToolKind tool, std::vector<CommentSty
     ImGui::SetNextItemWidth(menu_width);
     const std::string format = "%.1f" + std::string(i18n::tr(" pt"));
     if (ImGui::SliderFloat("##thickness", &width, minimum, static_cast<float>(comment_style::max_width),
-                           format.c_str(), ImGuiSliderFlags_AlwaysClamp)) {
-        width = std::round(width * 2) / 2;  // steps of half a point
+                           format.c_str(), ImGuiSliderFlags_AlwaysClamp))
         comment_style::store_width(styles, tool, width);
-    }
     record_slider("Line thickness", fmt::format("{:g}", width));
 }
 
