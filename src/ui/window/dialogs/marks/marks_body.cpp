@@ -12,7 +12,6 @@
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/marks_form.hpp"
 #include "ui/dialogs/marks_records.hpp"
-#include "ui/text/text_trims.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -115,11 +114,10 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
 
     const std::string page_token(marks::page_number_tokens[std::min<std::size_t>(s.page_number_token, 4)]);
     ImGui::SetNextItemWidth(130);
-    // The menus name a token without its marks ("1 of n"); the inserted text keeps them.
-    if (widgets::begin_combo("##page_token", "Page number token",
-                             trim_angle_brackets(page_token))) {
+    // A token is shown as it will be inserted, marks included, so the box's text reads the same.
+    if (widgets::begin_combo("##page_token", "Page number token", page_token)) {
         for (std::size_t i = 0; i < marks::page_number_tokens.size(); ++i) {
-            const std::string token(trim_angle_brackets(marks::page_number_tokens[i]));
+            const std::string token(marks::page_number_tokens[i]);
             if (widgets::selectable(token.c_str(), i == s.page_number_token))
                 s.page_number_token = static_cast<std::uint8_t>(i);
         }
@@ -135,9 +133,9 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
     ImGui::SameLine(0, 12);
     const std::string date_token(marks::date_tokens[std::min<std::size_t>(s.date_token, 5)]);
     ImGui::SetNextItemWidth(140);
-    if (widgets::begin_combo("##date_token", "Date token", trim_angle_brackets(date_token))) {
+    if (widgets::begin_combo("##date_token", "Date token", date_token)) {
         for (std::size_t i = 0; i < marks::date_tokens.size(); ++i) {
-            const std::string token(trim_angle_brackets(marks::date_tokens[i]));
+            const std::string token(marks::date_tokens[i]);
             if (widgets::selectable(token.c_str(), i == s.date_token))
                 s.date_token = static_cast<std::uint8_t>(i);
         }
