@@ -119,8 +119,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
             return;
         break;
     case Dialog::RotatePages:
-        rotate_pages_body(app.page_dialogs.rotate, app.current_tab(), page_scope(app),
-                          outcome);
+        rotate_pages_dialog(app.page_dialogs.rotate, app.current_tab(), page_scope(app),
+                            outcome);
         return;
     case Dialog::Extract:
         extract_pages_body(app.page_dialogs.extract, app.current_tab(), page_scope(app),
@@ -207,8 +207,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         return;
     case Dialog::Shortcuts: shortcuts_body(app, outcome); break;
     case Dialog::NumberPages:
-        number_pages_body(app.page_tools.number_pages, app.current_tab(),
-                          page_scope(app).page_count, outcome);
+        number_pages_dialog(app.page_tools.number_pages, app.current_tab(),
+                            page_scope(app).page_count, outcome);
         // Without a document tab the dialog shows its title alone, with no buttons.
         if (app.current_tab() == nullptr)
             return;
