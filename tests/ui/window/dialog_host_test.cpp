@@ -117,12 +117,12 @@ TEST_F(PromptPump, ExtractNamesTheCountAndKeepsItsChoices) {
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "2 pages selected.", "Label"));
     EXPECT_EQ(app_.page_dialogs.extract.name, "pages") << "the name without its .pdf";
-    // The name field runs from its label to the end of the 520-point row.
+    // The name field keeps its own width after its label, whatever the row leaves.
     const WidgetNode* name = nullptr;
     for (const auto& [id, node] : tree.nodes)
         if (node.role == "TextInput" && node.bounds) name = &node;
     ASSERT_NE(name, nullptr);
-    EXPECT_GT(name->bounds->x1 - name->bounds->x0, 400);
+    EXPECT_NEAR(name->bounds->x1 - name->bounds->x0, 240, 0.5);
     click("Cancel");
     EXPECT_TRUE(app_.page_dialogs.extract.separate);
 }

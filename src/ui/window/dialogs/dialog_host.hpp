@@ -100,7 +100,7 @@ void rotate_range_row(RotateChoices& choices, std::uint64_t n);
 void rotate_pages_buttons(DialogOutcome& outcome);
 void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* tab,
                         const PageScope& scope, DialogOutcome& outcome);
-// "File name" and a text field over the rest of the row.
+// "File name" and a 240-point text field.
 void extract_file_name_row(std::string& name);
 // "Extract" (extract_pages and close) and "Cancel" (close).
 void extract_pages_buttons(DialogOutcome& outcome);

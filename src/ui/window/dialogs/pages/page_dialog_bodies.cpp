@@ -21,6 +21,8 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
+constexpr float extract_name_width = 240;
+
 struct Choice {
     std::string_view label;
     std::uint64_t value;
@@ -171,8 +173,7 @@ void extract_file_name_row(std::string& name) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("File name"));
     ImGui::SameLine();
-    // The rest of the row: a long name stays readable.
-    ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x, 1.0f));
+    ImGui::SetNextItemWidth(extract_name_width);
     widgets::input_text("##extract_name", name);
 }
 
