@@ -155,7 +155,11 @@ TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
     open_corpus("structure/minimal.pdf");
     app_.settings.units = folionix::settings::Units::Inches;
     app_.dialog.open(PropertiesTab::Advanced);
-    EXPECT_TRUE(shows("763 bytes (763 bytes)"));
+    WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "763 bytes (763 bytes)", "Label"));
+    EXPECT_TRUE(find(tree, "Revisions", "Label")) << "one saved revision is still counted";
+    for (const auto& [id, node] : tree.nodes)
+        EXPECT_FALSE(node.label && node.label->starts_with("View revision")) << *node.label;
     press("Fonts", "Tab");
     EXPECT_EQ(app_.dialog.data, static_cast<std::uint8_t>(PropertiesTab::Fonts));
     EXPECT_TRUE(shows("Type1 \u00b7 WinAnsiEncoding \u00b7 Not embedded (substituted)"));
