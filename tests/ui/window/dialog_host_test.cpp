@@ -236,6 +236,25 @@ TEST_F(PromptPump, PageBoxesZeroMarginsKeepWhatTheUserSaw) {
     EXPECT_NE((*boxes)[0].crop, (*boxes)[0].media);
 }
 
+// Each opening shows the margins in the preferred unit; a unit chosen meanwhile lasts until
+// the dialog is opened again.
+TEST_F(PromptPump, PageBoxesOpenInThePreferredUnit) {
+    open_document({612});
+    app_.settings.units = settings::Units::Millimetres;
+    app_.page_dialogs.page_boxes.unit = 3;  // points, left from an earlier opening
+    app_.run_command(app_, "page.boxes");
+    show();
+    EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 1) << "millimetres";
+    app_.page_dialogs.page_boxes.unit = 2;
+    app_.page_dialogs.page_boxes.kind = dialogs::BoxKind::Trim;
+    show();
+    EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 2) << "another box keeps the chosen unit";
+    click("Cancel");
+    app_.run_command(app_, "page.boxes");
+    show();
+    EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 1);
+}
+
 TEST_F(PromptPump, RevertGoesBackToTheSavedVersionAndAboutNamesTheVersion) {
     const std::uint64_t id = open_document({612, 612});
     app_.dialog.open(Dialog::RotatePages);

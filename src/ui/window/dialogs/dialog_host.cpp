@@ -127,7 +127,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
                            outcome);
         return;
     case Dialog::PageBoxes:
-        page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_tab(), outcome);
+        page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_tab(),
+                        app.settings.units, outcome);
         return;
     case Dialog::FieldProps: field_props_body(app.field_dialogs, outcome); return;
     case Dialog::BulkFieldProps: shared_field_props_body(app.field_dialogs, outcome); return;

@@ -15,6 +15,7 @@
 #include "ui/dialogs/recognize_options.hpp"
 #include "ui/dialogs/replace_pages.hpp"
 #include "ui/dialogs/space_audit.hpp"
+#include "settings/enums.hpp"
 #include "settings/recovery_meta.hpp"
 
 namespace folionix::engine {
@@ -112,7 +113,8 @@ void split_pages_per_file_row(std::uint64_t& pages_per_file, std::uint64_t n);
 void split_size_row(double& max_mb);
 // The boxes of the shown tab's current page (the dialog closes without a document).
 void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
-                     const settings::DocumentTab* tab, DialogOutcome& outcome);
+                     const settings::DocumentTab* tab, settings::Units units,
+                     DialogOutcome& outcome);
 // The count over the shown tab (none on Home); `wake` brings a frame when the count is done.
 void word_count_body(WordCountState& state, const engine::Engine& engine,
                      const settings::DocumentTab* tab, const std::function<void()>& wake,

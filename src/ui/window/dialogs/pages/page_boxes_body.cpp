@@ -76,7 +76,8 @@ void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choi
 }  // namespace
 
 void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
-                     const settings::DocumentTab* tab, DialogOutcome& outcome) {
+                     const settings::DocumentTab* tab, settings::Units units,
+                     DialogOutcome& outcome) {
     const engine::OpenDocument* doc = tab != nullptr ? engine.find(tab->document_id) : nullptr;
     if (doc == nullptr || !doc->document) {
         outcome.close = true;
@@ -91,6 +92,10 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
     if ((c.loaded_kind == 255 || c.loaded_kind != static_cast<std::uint8_t>(c.kind) ||
          c.loaded_page != current) &&
         current < boxes.size()) {
+        // Each opening shows the margins in the unit the preferences name; a change of box or
+        // page keeps the unit the user chose meanwhile.
+        if (c.loaded_kind == 255)
+            c.unit = static_cast<std::uint8_t>(units);
         c.margins = box_margins(boxes[current], c.kind);
         c.loaded_page = current;
         c.loaded_kind = static_cast<std::uint8_t>(c.kind);
