@@ -318,7 +318,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                            if (saving) files::cancel_save(*this);
                            else editing::cancel_running_edit(*this);
                        });
-    draw_prompts(*this, commands);
+    prompt_frame(*this, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
     if (dialogs::take_footer_click())
         commands.repaint = true;

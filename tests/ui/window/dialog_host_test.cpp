@@ -164,6 +164,20 @@ TEST_F(PromptPump, StackedPromptsAreDrawnTogetherAndOnlyTheTopOneIsDismissed) {
     EXPECT_TRUE(app_.prompts.save_prompt);
 }
 
+// The permissions prompt lies above every other prompt and the dialog: dismissing answers it.
+TEST_F(PromptPump, PermissionsPromptLiesAboveTheOtherPromptsAndTheDialog) {
+    app_.prompts.link_prompt =
+        dialogs::LinkPrompt{"https://example.org/", dialogs::LinkSource::Script};
+    app_.dialog.open(Dialog::About);
+    UnlockPrompt unlock;
+    unlock.name = "locked.pdf";
+    app_.prompts.unlock_prompt = std::move(unlock);
+    click_backdrop();
+    EXPECT_FALSE(app_.prompts.unlock_prompt) << "the permissions prompt lay on top";
+    EXPECT_TRUE(app_.prompts.link_prompt);
+    EXPECT_TRUE(app_.dialog.is_open());
+}
+
 // A file name past 80 characters shows shortened in the password prompt, as in the save prompt.
 TEST_F(PromptPump, PasswordPromptShortensALongFileName) {
     const std::string name = std::string(70, 'a') + std::string(20, 'z') + ".pdf";
