@@ -282,6 +282,28 @@ TEST_F(PropertiesDialog, RoundTripChangesOnlyWhatTheUserTouched) {
     EXPECT_EQ(titled.info["/Title"], "u:Round trip");
 }
 
+// The two purposes are the large options of the program's own: a 220 x 26 area each, listed as
+// radio buttons with their state; a click on the other one moves the choice.
+TEST_F(PropertiesDialog, ProtectPurposeOptions) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("structure/minimal.pdf");
+    app_.dialog.open(Dialog::Protect);
+    WidgetTree tree = show();
+    const auto viewing = find(tree, "Viewing", "RadioButton");
+    const auto editing = find(tree, "Editing", "RadioButton");
+    ASSERT_TRUE(viewing && editing);
+    const WidgetNode& option = tree.nodes.at(*viewing);
+    ASSERT_TRUE(option.bounds);
+    EXPECT_NEAR(option.bounds->x1 - option.bounds->x0, 220, 0.5);
+    EXPECT_NEAR(option.bounds->y1 - option.bounds->y0, 26, 0.5);
+    EXPECT_EQ(option.toggled, Toggled::True);
+    EXPECT_EQ(tree.nodes.at(*editing).toggled, Toggled::False);
+    press("Editing", "RadioButton");
+    EXPECT_FALSE(app_.property_dialogs.protect.for_viewing);
+    tree = show();
+    EXPECT_EQ(tree.nodes.at(*find(tree, "Editing", "RadioButton")).toggled, Toggled::True);
+}
+
 TEST_F(PropertiesDialog, ProtectApplyRecordsTheProtectionAndResetsTheForm) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open_corpus("structure/minimal.pdf");
