@@ -3,9 +3,12 @@
 // automation channel presses buttons.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
+#include <unistd.h>
 
 #include "frame_support.hpp"
 #include "organize/page_boxes_list.hpp"
+#include "settings/recovery_session.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
@@ -340,6 +343,28 @@ TEST_F(PromptPump, RecoverableRowsGiveNameAgeAndProtection) {
     }
     for (const char* label : {"report.pdf", "just now", "salaries.pdf", "2 h ago · password-protected"})
         EXPECT_TRUE(find(tree, label, "Label")) << label;
+}
+
+// The list of snapshots scrolls in an area of at least 200 points, however few they are.
+TEST_F(PromptPump, RecoveryListAreaIsAtLeast200PointsTall) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("recovery-area-" + std::to_string(::getpid()));
+    app_.recovery.emplace(settings::recovery::RecoverySession{
+        settings::recovery::RecoveryStore(folder), {}, {}});
+    settings::recovery::RecoveryMeta entry;
+    entry.key = "1-2-3";
+    entry.name = "report.pdf";
+    app_.recovery->offered.push_back(entry);
+    app_.dialog.open(Dialog::Recovery);
+    EXPECT_TRUE(find(show(), "report.pdf", "Label"));
+    const ImGuiWindow* area = nullptr;
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string_view(window->Name).find("##recoverable_area") != std::string_view::npos)
+            area = window;
+    }
+    ASSERT_NE(area, nullptr);
+    EXPECT_NEAR(area->Size.y, 200, 0.5);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PromptPump, AddSymbolNeverStaysOpen) {
