@@ -45,7 +45,7 @@ class DialogFrames : public ::testing::Test {
         ui::widgets::registry().begin_frame(std::move(actions));
         ImGui::GetIO().DeltaTime = 0.1f;
         ImGui::NewFrame();
-        ui::draw_prompts(app_, commands_);
+        ui::prompt_frame(app_, commands_);
         ImGui::Render();
         return ui::widgets::registry().end_frame();
     }

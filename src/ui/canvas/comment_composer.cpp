@@ -19,6 +19,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/enter_press.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::canvas {
@@ -270,15 +271,16 @@ void open_edit_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
 void composer_buttons_row(float width, bool can_post, ComposerAnswer& answer) {
     const std::string post_label(i18n::tr("Post"));
     const std::string cancel_label(i18n::tr("Cancel"));
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float post_width = ImGui::CalcTextSize(post_label.c_str()).x + style.FramePadding.x * 2;
-    const float cancel_width = ImGui::CalcTextSize(cancel_label.c_str()).x + style.FramePadding.x * 2;
-    // The toolkit lays rows out left to right only: start where the right-aligned pair begins.
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
-                         std::max(width - post_width - cancel_width - style.ItemSpacing.x, 0.0f));
-    if (widgets::button(cancel_label.c_str())) answer.cancel = true;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float row = widgets::pill_width(post_label) + spacing + widgets::pill_width(cancel_label);
+    // The toolkit lays rows out left to right only: start where the right-aligned pair begins,
+    // so Post, the accent pill, ends the row.
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(width - row, 0.0f));
+    if (widgets::pill_button("composer-cancel", cancel_label, false)) answer.cancel = true;
     ImGui::SameLine();
-    if (widgets::button(post_label.c_str(), can_post)) answer.post = true;
+    ImGui::BeginDisabled(!can_post);
+    if (widgets::pill_button("composer-post", post_label, true) && can_post) answer.post = true;
+    ImGui::EndDisabled();
 }
 
 }  // namespace folionix::ui::canvas

@@ -166,6 +166,7 @@ struct App final : AppCore {
     } window_size_fix;
     std::optional<std::pair<std::string, std::string>> custom_frame;
     std::uint8_t decorations_applied = 2;  // 1 hidden, 0 shown, 2 unknown
+    float right_panel_width = 330;  // the side panel at the right edge when docking is off
     frame::WindowFrameState window_frame;
     bool frame_ready = false;
     bool shown_content = false;

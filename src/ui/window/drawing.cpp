@@ -60,6 +60,18 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
+// Dragging the strip along the panel's left edge moves that edge: wider to the left.
+void right_panel_grip(float& width, float height) {
+    ImGui::SetCursorPos(ImVec2(0, 0));
+    ImGui::InvisibleButton("##right_panel_grip", ImVec2(right_panel_grip_width, height));
+    if (ImGui::IsItemActive()) {
+        width = std::clamp(width - ImGui::GetIO().MouseDelta.x, right_panel_min_width,
+                           right_panel_max_width);
+    }
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive())
+        ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+}
+
 // Draws `body` inside a child region at `r` of the main window, filled with `fill`.
 template <typename Body>
 void region(const char* id, Rect r, std::uint32_t fill, Body&& body) {
@@ -280,10 +292,17 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                        menus::view_toolbar(*this, r.w, r.h);
                    });
             if (mode == settings::WorkspaceMode::Read && settings.docking_right) {
-                const float w = std::clamp(330.0f, 260.0f, 520.0f);
+                right_panel_width =
+                    std::clamp(right_panel_width, right_panel_min_width, right_panel_max_width);
+                const float w = right_panel_width;
                 free.w -= w;
                 region("##right_panel", {free.w, free.y, w, free.h}, theme::rgba(p.panel_bg),
-                       [&](Rect r) { panels::side_panel_contents(*this, input, r.w, r.h); });
+                       [&](Rect r) {
+                           // The grip comes first, so the panel's own rows can't take its hover.
+                           right_panel_grip(right_panel_width, r.h);
+                           ImGui::SetCursorPos(ImVec2(0, 0));
+                           panels::side_panel_contents(*this, input, r.w, r.h);
+                       });
             }
         }
         // The camera frame starts on the sheet's corners when they can be found in the picture.
@@ -318,7 +337,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                            if (saving) files::cancel_save(*this);
                            else editing::cancel_running_edit(*this);
                        });
-    draw_prompts(*this, commands);
+    prompt_frame(*this, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
     if (dialogs::take_footer_click())
         commands.repaint = true;

@@ -224,7 +224,7 @@ class SharedPropsFrames : public MenusWindowFrames {
         widgets::registry().begin_frame(std::move(actions));
         ImGui::GetIO().DeltaTime = 0.1f;
         ImGui::NewFrame();
-        draw_prompts(app_, commands_);
+        prompt_frame(app_, commands_);
         ImGui::Render();
         return widgets::registry().end_frame();
     }

@@ -3,9 +3,12 @@
 // automation channel presses buttons.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
+#include <unistd.h>
 
 #include "frame_support.hpp"
 #include "organize/page_boxes_list.hpp"
+#include "settings/recovery_session.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
@@ -117,12 +120,12 @@ TEST_F(PromptPump, ExtractNamesTheCountAndKeepsItsChoices) {
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "2 pages selected.", "Label"));
     EXPECT_EQ(app_.page_dialogs.extract.name, "pages") << "the name without its .pdf";
-    // The name field runs from its label to the end of the 520-point row.
+    // The name field keeps its own width after its label, whatever the row leaves.
     const WidgetNode* name = nullptr;
     for (const auto& [id, node] : tree.nodes)
         if (node.role == "TextInput" && node.bounds) name = &node;
     ASSERT_NE(name, nullptr);
-    EXPECT_GT(name->bounds->x1 - name->bounds->x0, 400);
+    EXPECT_NEAR(name->bounds->x1 - name->bounds->x0, 240, 0.5);
     click("Cancel");
     EXPECT_TRUE(app_.page_dialogs.extract.separate);
 }
@@ -162,6 +165,20 @@ TEST_F(PromptPump, StackedPromptsAreDrawnTogetherAndOnlyTheTopOneIsDismissed) {
     click_backdrop();
     EXPECT_FALSE(app_.prompts.link_prompt) << "the link prompt lay on top";
     EXPECT_TRUE(app_.prompts.save_prompt);
+}
+
+// The permissions prompt lies above every other prompt and the dialog: dismissing answers it.
+TEST_F(PromptPump, PermissionsPromptLiesAboveTheOtherPromptsAndTheDialog) {
+    app_.prompts.link_prompt =
+        dialogs::LinkPrompt{"https://example.org/", dialogs::LinkSource::Script};
+    app_.dialog.open(Dialog::About);
+    UnlockPrompt unlock;
+    unlock.name = "locked.pdf";
+    app_.prompts.unlock_prompt = std::move(unlock);
+    click_backdrop();
+    EXPECT_FALSE(app_.prompts.unlock_prompt) << "the permissions prompt lay on top";
+    EXPECT_TRUE(app_.prompts.link_prompt);
+    EXPECT_TRUE(app_.dialog.is_open());
 }
 
 // A file name past 80 characters shows shortened in the password prompt, as in the save prompt.
@@ -247,6 +264,25 @@ TEST_F(PromptPump, PageBoxesZeroMarginsKeepWhatTheUserSaw) {
     EXPECT_NE((*boxes)[0].crop, (*boxes)[0].media);
 }
 
+// Each opening shows the margins in the preferred unit; a unit chosen meanwhile lasts until
+// the dialog is opened again.
+TEST_F(PromptPump, PageBoxesOpenInThePreferredUnit) {
+    open_document({612});
+    app_.settings.units = settings::Units::Millimetres;
+    app_.page_dialogs.page_boxes.unit = 3;  // points, left from an earlier opening
+    app_.run_command(app_, "page.boxes");
+    show();
+    EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 1) << "millimetres";
+    app_.page_dialogs.page_boxes.unit = 2;
+    app_.page_dialogs.page_boxes.kind = dialogs::BoxKind::Trim;
+    show();
+    EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 2) << "another box keeps the chosen unit";
+    click("Cancel");
+    app_.run_command(app_, "page.boxes");
+    show();
+    EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 1);
+}
+
 TEST_F(PromptPump, RevertGoesBackToTheSavedVersionAndAboutNamesTheVersion) {
     const std::uint64_t id = open_document({612, 612});
     app_.dialog.open(Dialog::RotatePages);
@@ -318,6 +354,28 @@ TEST_F(PromptPump, RecoverableRowsGiveNameAgeAndProtection) {
     }
     for (const char* label : {"report.pdf", "just now", "salaries.pdf", "2 h ago · password-protected"})
         EXPECT_TRUE(find(tree, label, "Label")) << label;
+}
+
+// The list of snapshots scrolls in an area of at least 200 points, however few they are.
+TEST_F(PromptPump, RecoveryListAreaIsAtLeast200PointsTall) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("recovery-area-" + std::to_string(::getpid()));
+    app_.recovery.emplace(settings::recovery::RecoverySession{
+        settings::recovery::RecoveryStore(folder), {}, {}});
+    settings::recovery::RecoveryMeta entry;
+    entry.key = "1-2-3";
+    entry.name = "report.pdf";
+    app_.recovery->offered.push_back(entry);
+    app_.dialog.open(Dialog::Recovery);
+    EXPECT_TRUE(find(show(), "report.pdf", "Label"));
+    const ImGuiWindow* area = nullptr;
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string_view(window->Name).find("##recoverable_area") != std::string_view::npos)
+            area = window;
+    }
+    ASSERT_NE(area, nullptr);
+    EXPECT_NEAR(area->Size.y, 200, 0.5);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PromptPump, AddSymbolNeverStaysOpen) {

@@ -5,6 +5,7 @@
 #include "frame_support.hpp"
 #include "settings/settings_json.hpp"
 #include "support/app_frame.hpp"
+#include "ui/window/frame/window_layout.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/texture_sink.hpp"
@@ -81,6 +82,36 @@ TEST_F(Headless, InspectorCountsPagesInTheRightNumber) {
         EXPECT_NE(node.label, "1 pages");
     }
     EXPECT_TRUE(counted);
+}
+
+// Without docking (reading) the side panel at the right edge starts 330 points wide, and its
+// left edge drags it wider or narrower within 260 to 520 points.
+TEST_F(Headless, RightPanelEdgeDragsItsWidthWithinItsRange) {
+    App app;
+    frame(app);
+    app.opening.new_documents->push({"one.pdf", testing::one_page_pdf()});
+    frame(app);
+    app.mode = settings::WorkspaceMode::Read;
+    app.settings.docking_right = settings::SidePanel::Comments;
+    frame(app);
+    ASSERT_FLOAT_EQ(app.right_panel_width, 330);
+    const auto drag = [&](float from, float to) {
+        const float y = 400;
+        for (const auto& [x, down] : {std::pair{from, false}, std::pair{from, true},
+                                      std::pair{to, true}, std::pair{to, false}})
+            folionix::testing::app_frame(app, time_,
+                                         {.pointer = ImVec2(x, y), .buttons = {down, false, false},
+                                          .step = 0.1});
+    };
+    const float edge = 1200 - panel_rail_width - 330;
+    drag(edge + 2, edge - 98);
+    EXPECT_NEAR(app.right_panel_width, 430, 0.5);
+    const float wider = 1200 - panel_rail_width - app.right_panel_width;
+    drag(wider + 2, wider - 400);
+    EXPECT_FLOAT_EQ(app.right_panel_width, 520);
+    const float widest = 1200 - panel_rail_width - 520;
+    drag(widest + 2, widest + 600);
+    EXPECT_FLOAT_EQ(app.right_panel_width, 260);
 }
 
 TEST_F(Headless, DecorationsFollowTheSystemTitleBarOnlyWithACustomFrame) {

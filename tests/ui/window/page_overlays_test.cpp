@@ -7,6 +7,7 @@
 #include "fmt/format.h"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -122,8 +123,13 @@ TEST_F(PageOverlays, AddCommentOpensTheComposerWhosePostAddsANote) {
     tree = frame();
     ASSERT_TRUE(view().tab.tools.comments.composer);
     const WidgetNode* post = button(tree, "Post");
-    ASSERT_TRUE(post);
+    const WidgetNode* cancel = button(tree, "Cancel");
+    ASSERT_TRUE(post && cancel && post->bounds && cancel->bounds);
     EXPECT_TRUE(post->disabled);  // nothing typed yet
+    // Two pills, Post (the accent one) ending the row.
+    EXPECT_NEAR(post->bounds->y1 - post->bounds->y0, widgets::pill_height, 0.5);
+    EXPECT_NEAR(cancel->bounds->y1 - cancel->bounds->y0, widgets::pill_height, 0.5);
+    EXPECT_GT(post->bounds->x0, cancel->bounds->x1);
     // Typed into the focused field, trailing spaces included.
     ImGui::GetIO().AddInputCharactersUTF8("Check this  ");
     frame();

@@ -155,7 +155,11 @@ TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
     open_corpus("structure/minimal.pdf");
     app_.settings.units = folionix::settings::Units::Inches;
     app_.dialog.open(PropertiesTab::Advanced);
-    EXPECT_TRUE(shows("763 bytes (763 bytes)"));
+    WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "763 bytes (763 bytes)", "Label"));
+    EXPECT_TRUE(find(tree, "Revisions", "Label")) << "one saved revision is still counted";
+    for (const auto& [id, node] : tree.nodes)
+        EXPECT_FALSE(node.label && node.label->starts_with("View revision")) << *node.label;
     press("Fonts", "Tab");
     EXPECT_EQ(app_.dialog.data, static_cast<std::uint8_t>(PropertiesTab::Fonts));
     EXPECT_TRUE(shows("Type1 \u00b7 WinAnsiEncoding \u00b7 Not embedded (substituted)"));
@@ -276,6 +280,28 @@ TEST_F(PropertiesDialog, RoundTripChangesOnlyWhatTheUserTouched) {
         EXPECT_EQ(titled.catalog.value(key, Json()), plain.catalog.value(key, Json()))
             << key << ": " << titled.catalog.dump() << " / " << plain.catalog.dump();
     EXPECT_EQ(titled.info["/Title"], "u:Round trip");
+}
+
+// The two purposes are the large options of the program's own: a 220 x 26 area each, listed as
+// radio buttons with their state; a click on the other one moves the choice.
+TEST_F(PropertiesDialog, ProtectPurposeOptions) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("structure/minimal.pdf");
+    app_.dialog.open(Dialog::Protect);
+    WidgetTree tree = show();
+    const auto viewing = find(tree, "Viewing", "RadioButton");
+    const auto editing = find(tree, "Editing", "RadioButton");
+    ASSERT_TRUE(viewing && editing);
+    const WidgetNode& option = tree.nodes.at(*viewing);
+    ASSERT_TRUE(option.bounds);
+    EXPECT_NEAR(option.bounds->x1 - option.bounds->x0, 220, 0.5);
+    EXPECT_NEAR(option.bounds->y1 - option.bounds->y0, 26, 0.5);
+    EXPECT_EQ(option.toggled, Toggled::True);
+    EXPECT_EQ(tree.nodes.at(*editing).toggled, Toggled::False);
+    press("Editing", "RadioButton");
+    EXPECT_FALSE(app_.property_dialogs.protect.for_viewing);
+    tree = show();
+    EXPECT_EQ(tree.nodes.at(*find(tree, "Editing", "RadioButton")).toggled, Toggled::True);
 }
 
 TEST_F(PropertiesDialog, ProtectApplyRecordsTheProtectionAndResetsTheForm) {

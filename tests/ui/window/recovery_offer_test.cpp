@@ -62,7 +62,7 @@ class RecoveryOffer : public ::testing::Test {
             widgets::registry().begin_frame(actions);
             ImGui::NewFrame();
             WindowCommands commands;
-            draw_prompts(app, commands);
+            prompt_frame(app, commands);
             ImGui::Render();
             const WidgetTree tree = widgets::registry().end_frame();
             if (pass == 0)
@@ -80,7 +80,7 @@ class RecoveryOffer : public ::testing::Test {
             widgets::registry().begin_frame({});
             ImGui::NewFrame();
             WindowCommands commands;
-            draw_prompts(app, commands);
+            prompt_frame(app, commands);
             ImGui::Render();
             widgets::registry().end_frame();
         }

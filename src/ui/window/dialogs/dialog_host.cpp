@@ -131,15 +131,16 @@ void show_dialog(App& app, DialogOutcome& outcome) {
             return;
         break;
     case Dialog::RotatePages:
-        rotate_pages_body(app.page_dialogs.rotate, app.current_tab(), page_scope(app),
-                          outcome);
+        rotate_pages_dialog(app.page_dialogs.rotate, app.current_tab(), page_scope(app),
+                            outcome);
         return;
     case Dialog::Extract:
         extract_pages_body(app.page_dialogs.extract, app.current_tab(), page_scope(app),
                            outcome);
         return;
     case Dialog::PageBoxes:
-        page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_tab(), outcome);
+        page_boxes_body(app.page_dialogs.page_boxes, app.engine, app.current_tab(),
+                        app.settings.units, outcome);
         return;
     case Dialog::FieldProps: field_props_body(app.field_dialogs, outcome); return;
     case Dialog::BulkFieldProps: shared_field_props_body(app.field_dialogs, outcome); return;
@@ -219,8 +220,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         return;
     case Dialog::Shortcuts: shortcuts_body(app, outcome); break;
     case Dialog::NumberPages:
-        number_pages_body(app.page_tools.number_pages, app.current_tab(),
-                          page_scope(app).page_count, outcome);
+        number_pages_dialog(app.page_tools.number_pages, app.current_tab(),
+                            page_scope(app).page_count, outcome);
         // Without a document tab the dialog shows its title alone, with no buttons.
         if (app.current_tab() == nullptr)
             return;

@@ -15,6 +15,7 @@
 #include "ui/dialogs/recognize_options.hpp"
 #include "ui/dialogs/replace_pages.hpp"
 #include "ui/dialogs/space_audit.hpp"
+#include "settings/enums.hpp"
 #include "settings/recovery_meta.hpp"
 
 namespace folionix::engine {
@@ -88,23 +89,32 @@ void overwrite_changed_body(const files::FileState& files, const engine::Engine&
 void recovery_body(const settings::recovery::RecoverySession* recovery, const engine::Engine& engine,
                    DialogOutcome& outcome);
 // The page dialogs over the shown tab (none on Home) and its pages.
-void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
-                       const PageScope& scope, DialogOutcome& outcome);
+void rotate_pages_dialog(RotateChoices& choices, const settings::DocumentTab* tab,
+                         const PageScope& scope, DialogOutcome& outcome);
 // "Direction:", "Pages:" and "Rotate:" in the "rotate-pages" grid, the range limited to n pages.
-void rotate_rows(RotateChoices& choices, std::uint64_t n);
+void rotate_pages_body(RotateChoices& choices, std::uint64_t n);
+// "All", "Selection" and the From row, one under the other.
+void rotate_pages_choice(RotateChoices& choices, std::uint64_t n);
+// "From", the first and last page (enabled only for a range) and "of n".
+void rotate_range_row(RotateChoices& choices, std::uint64_t n);
 // "OK" (rotate_pages and close) and "Cancel" (close).
-void rotate_buttons(DialogOutcome& outcome);
+void rotate_pages_buttons(DialogOutcome& outcome);
 void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* tab,
                         const PageScope& scope, DialogOutcome& outcome);
-// "File name" and a text field over the rest of the row.
-void extract_name_row(std::string& name);
+// "File name" and a 240-point text field.
+void extract_file_name_row(std::string& name);
 // "Extract" (extract_pages and close) and "Cancel" (close).
-void extract_buttons(DialogOutcome& outcome);
+void extract_pages_buttons(DialogOutcome& outcome);
 void split_body(SplitChoices& choices, const engine::Engine& engine,
                 const settings::DocumentTab* tab, const PageScope& scope, DialogOutcome& outcome);
+// "Pages per file" with a field of 1 to max(n, 1).
+void split_pages_per_file_row(std::uint64_t& pages_per_file, std::uint64_t n);
+// "At most" with a field of megabytes within the split's limits.
+void split_size_row(double& max_mb);
 // The boxes of the shown tab's current page (the dialog closes without a document).
 void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
-                     const settings::DocumentTab* tab, DialogOutcome& outcome);
+                     const settings::DocumentTab* tab, settings::Units units,
+                     DialogOutcome& outcome);
 // The count over the shown tab (none on Home); `wake` brings a frame when the count is done.
 void word_count_body(WordCountState& state, const engine::Engine& engine,
                      const settings::DocumentTab* tab, const std::function<void()>& wake,
@@ -124,10 +134,12 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
                          DialogOutcome& outcome);
 // The labels of the tab's pages; without a tab only the title shows.
-void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
-                       std::uint64_t page_count, DialogOutcome& outcome);
+void number_pages_dialog(NumberPagesForm& form, const settings::DocumentTab* tab,
+                         std::uint64_t page_count, DialogOutcome& outcome);
 // "Pages", "Style", "Prefix" and "Start" in the "number-pages" grid, the range within n pages.
-void page_label_rows(NumberPagesForm& form, std::uint64_t n);
+void number_pages_body(NumberPagesForm& form, std::uint64_t n);
+// The first and last page of the run (1 to n) and "of n".
+void number_pages_range_row(NumberPagesForm& form, std::uint64_t n);
 void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
 // "Original: replace pages" from .. to .. of n; a change there replaces the range, not the
 // selection.
@@ -135,7 +147,7 @@ void replace_original_row(ReplaceRequest& request, std::uint64_t n);
 // "Replacement: pages of {name}", the first page used, "to {n}" and the file's page count.
 void replace_source_row(ReplaceRequest& request, const ReplaceCounts& counts);
 // "OK" (replace_pages and close; enabled when the file has enough pages) and "Cancel".
-void replace_buttons(bool enough, DialogOutcome& outcome);
+void replace_pages_buttons(bool enough, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);
 // The summary's one layout and its order, chosen in place.
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);

@@ -40,9 +40,9 @@ bool document_open(const App& app, std::uint64_t id) {
     return app.engine.find(id) != nullptr;
 }
 
-// The stack in drawing order: a later prompt lies above an earlier one, the dialog above all
-// of them. Preferences draws its own window.
-enum class PromptLayer : std::uint8_t { Password, Unlock, Save, Link, LinkedPdf, FullScreen, Update, Dialog };
+// The stack in drawing order: a later prompt lies above an earlier one, the dialog above the
+// pump's prompts and the permissions prompt above all. Preferences draws its own window.
+enum class PromptLayer : std::uint8_t { Password, Save, Link, LinkedPdf, FullScreen, Update, Dialog, Unlock };
 
 // One frame's stack of modals and the answers they gave.
 struct PromptStack {
@@ -85,7 +85,7 @@ void settle_prompts(App& app) {
         app.prompts.linked_pdf_prompt.reset();
 }
 
-void add_password_layers(PromptStack& s) {
+void add_open_password_layer(PromptStack& s) {
     App& app = s.app;
     if (app.prompts.open_password_prompt) {
         s.add(PromptLayer::Password, {"password", dialogs::password_prompt_width, [&s] {
@@ -100,6 +100,12 @@ void add_password_layers(PromptStack& s) {
                                         s.password_answer, shown != prompt.name ? prompt.name : "");
                                 }});
     }
+}
+
+// The permissions prompt lies above everything: a command refused inside a dialog asks for the
+// password over that dialog, and Escape answers the question asked last.
+void add_unlock_layer(PromptStack& s) {
+    App& app = s.app;
     if (app.prompts.unlock_prompt) {
         s.add(PromptLayer::Unlock, {"unlock", dialogs::password_prompt_width, [&s] {
                                   auto& prompt = *s.app.prompts.unlock_prompt;
@@ -166,6 +172,13 @@ void add_window_layers(PromptStack& s) {
                               },
                               false, !dialogs::needs_an_answer(shown)});
     }
+}
+
+// The pump's prompts in their order, the open dialog last.
+void prompt_pump(PromptStack& s) {
+    add_open_password_layer(s);
+    add_question_layers(s);
+    add_window_layers(s);
 }
 
 // Checked again at the moment of opening: the browser gets only an address the safety check
@@ -243,12 +256,11 @@ void act_on_layer(PromptStack& s, WindowCommands& commands, PromptLayer kind, bo
 
 }  // namespace
 
-void draw_prompts(App& app, WindowCommands& commands) {
+void prompt_frame(App& app, WindowCommands& commands) {
     settle_prompts(app);
     PromptStack s(app);
-    add_password_layers(s);
-    add_question_layers(s);
-    add_window_layers(s);
+    prompt_pump(s);
+    add_unlock_layer(s);
     dialogs::draw_modal_stack(s.layers);
     for (std::size_t i = 0; i < s.kinds.size(); ++i) {
         act_on_layer(s, commands, s.kinds[i], s.layers[i].close_request);

@@ -8,6 +8,6 @@ struct App;
 
 // The prompt pump: the pending prompts and the open dialog, drawn as one stack of modals above
 // the window, and what their answers ask for.
-void draw_prompts(App& app, WindowCommands& commands);
+void prompt_frame(App& app, WindowCommands& commands);
 
 }  // namespace folionix::ui

@@ -54,13 +54,17 @@ std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentT
 }
 
 void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
-                  std::string value) {
+                  const std::string& value) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     // Rows of text share the grid's rhythm with its rows of fields.
     ImGui::AlignTextToFramePadding();
     coloured_label(label_colour, i18n::tr(english));
     ImGui::TableNextColumn();
+    property_value_cell(dim_colour, value);
+}
+
+void property_value_cell(theme::Color dim_colour, std::string_view value) {
     ImGui::BeginGroup();
     const float left = ImGui::GetCursorScreenPos().x;
     if (value.empty()) {

@@ -39,7 +39,9 @@ std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentT
 // in a cell at least 420 points wide that wraps a longer value at that width. An empty value
 // shows as an em dash in `dim_colour`; a value of spaces is drawn as it is.
 void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
-                  std::string value);
+                  const std::string& value);
+// The value cell of such a row, placed where the row's layout puts the cursor.
+void property_value_cell(theme::Color dim_colour, std::string_view value);
 
 // "Label: value" as one label at 11.5 points.
 void detail_line(std::string_view english, std::string_view value);

@@ -66,13 +66,20 @@ void remove_hidden_body(std::vector<HiddenItem>& items, std::span<const HiddenIn
                      "whole file."),
             hidden_faint());
     gap(12);
-    std::array<RowButton, 2> buttons{hidden_button("Remove"), hidden_button("Cancel")};
-    buttons[0].enabled = can_remove_hidden(items);
-    if (const auto clicked = button_row(buttons)) {
-        if (*clicked == 0)
-            outcome.confirmed = Dialog::RemoveHidden;
+    bool remove = false;
+    bool cancel = false;
+    remove_hidden_buttons(can_remove_hidden(items), remove, cancel);
+    if (remove)
+        outcome.confirmed = Dialog::RemoveHidden;
+    if (remove || cancel)
         outcome.close = true;
-    }
+}
+
+void remove_hidden_buttons(bool can_remove, bool& remove, bool& cancel) {
+    std::array<RowButton, 2> buttons{hidden_button("Remove"), hidden_button("Cancel")};
+    buttons[0].enabled = can_remove;
+    if (const auto clicked = button_row(buttons))
+        (*clicked == 0 ? remove : cancel) = true;
 }
 
 void sanitize_body(DialogOutcome& outcome) {

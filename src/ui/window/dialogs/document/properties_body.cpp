@@ -86,7 +86,7 @@ std::string_view props_yes_no(bool value) {
 
 }  // namespace
 
-void properties_tab_row(const AppCore& app, PropertiesTab current, DialogOutcome& outcome) {
+void properties_tab_bar(const AppCore& app, PropertiesTab current, DialogOutcome& outcome) {
     for (std::size_t i = 0; i < properties_tab_labels.size(); ++i) {
         if (i > 0)
             ImGui::SameLine(0, 0);
@@ -160,7 +160,9 @@ void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     props_value_row("PDF producer", facts.producer.value_or(""));
 }
 
-bool props_magnification_combo(folionix::organize::Magnification& magnification) {
+}  // namespace
+
+bool magnification_combo(folionix::organize::Magnification& magnification) {
     using Kind = folionix::organize::Magnification::Kind;
     const folionix::organize::Magnification before = magnification;
     const std::string face = magnification.kind == Kind::Percent
@@ -176,9 +178,28 @@ bool props_magnification_combo(folionix::organize::Magnification& magnification)
     return !(magnification == before);
 }
 
+namespace {
+
 void props_check(std::string_view english, bool& value) {
     widgets::checkbox(props_id(english, "view").c_str(), &value);
 }
+
+}  // namespace
+
+void window_options(folionix::organize::ViewSettings& view) {
+    props_check("Resize window to initial page", view.fit_window);
+    props_check("Center window on screen", view.center_window);
+    props_check("Open in Full Screen mode", view.full_screen);
+    title_display_choice(view.display_doc_title);
+}
+
+void interface_options(folionix::organize::ViewSettings& view) {
+    props_check("Hide menu bar", view.hide_menubar);
+    props_check("Hide toolbars", view.hide_toolbar);
+    props_check("Hide window controls", view.hide_window_ui);
+}
+
+namespace {
 
 void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     if (!state.view_settings)
@@ -198,7 +219,7 @@ void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
         view.page_layout = static_cast<folionix::organize::PageLayout>(layout);
     }
     props_row_label(i18n::tr("Magnification"));
-    props_magnification_combo(view.magnification);
+    magnification_combo(view.magnification);
     props_row_label(i18n::tr("Open to page"));
     ImGui::SetNextItemWidth(props_page_field_width);
     widgets::open_to_page_row(view.open_page, state.facts->page_sizes.size());
@@ -207,20 +228,52 @@ void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TableNextColumn();
-    props_check("Resize window to initial page", view.fit_window);
-    props_check("Center window on screen", view.center_window);
-    props_check("Open in Full Screen mode", view.full_screen);
-    title_display_choice(view.display_doc_title);
+    window_options(view);
 
     props_heading_row("User Interface Options");
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TableNextColumn();
-    props_check("Hide menu bar", view.hide_menubar);
-    props_check("Hide toolbars", view.hide_toolbar);
-    props_check("Hide window controls", view.hide_window_ui);
+    interface_options(view);
     ImGui::EndDisabled();
 }
+
+}  // namespace
+
+void security_actions(bool show_unlock, DialogOutcome& outcome) {
+    struct Action {
+        std::string_view label;
+        std::string_view command;
+    };
+    std::vector<Action> actions;
+    if (show_unlock)
+        actions.push_back({"Unlock\u2026", "protect.unlock"});
+    actions.push_back({"Change settings\u2026", "protect.password"});
+    actions.push_back({"Remove security", "protect.remove"});
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine();
+        if (widgets::button(props_id(actions[i].label, "security").c_str()))
+            outcome.command = std::string(actions[i].command);
+    }
+}
+
+void revisions_row(std::uint64_t revisions, DialogOutcome& outcome) {
+    widgets::label(fmt::format("{}", revisions));
+    for (const std::uint64_t n : revision_buttons(revisions)) {
+        ImGui::SameLine();
+        const std::string label = fmt::format(
+            "{}##revision{}",
+            i18n::fill_placeholders(i18n::tr("View revision {n}"), {{"n", fmt::format("{}", n)}}),
+            n);
+        if (widgets::small_button(label.c_str()))
+            outcome.open_revision = n;
+        if (ImGui::IsItemHovered())
+            widgets::tooltip(i18n::tr("Open the file as it was saved then"));
+    }
+}
+
+namespace {
 
 void security_tab(const engine::OpenDocument& doc, DialogOutcome& outcome) {
     const std::optional<engine::EncryptionInfo> info = engine::encryption_label(doc);
@@ -244,21 +297,7 @@ void security_tab(const engine::OpenDocument& doc, DialogOutcome& outcome) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TableNextColumn();
-        struct Action {
-            std::string_view label;
-            std::string_view command;
-        };
-        std::vector<Action> actions;
-        if (rows.show_unlock)
-            actions.push_back({"Unlock\u2026", "protect.unlock"});
-        actions.push_back({"Change settings\u2026", "protect.password"});
-        actions.push_back({"Remove security", "protect.remove"});
-        for (std::size_t i = 0; i < actions.size(); ++i) {
-            if (i > 0)
-                ImGui::SameLine();
-            if (widgets::button(props_id(actions[i].label, "security").c_str()))
-                outcome.command = std::string(actions[i].command);
-        }
+        security_actions(rows.show_unlock, outcome);
     }
     props_tr_row("Printing", rows.printing);
     for (std::size_t i = 0; i < security_row_labels.size(); ++i)
@@ -293,20 +332,10 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
     props_value_row("Layers", fmt::format("{}", facts.layers));
     props_value_row("Attachments", fmt::format("{}", facts.attachments));
     props_value_row("JavaScript", props_yes_no(facts.has_javascript));
-    if (doc.loaded() && facts.revisions > 1) {
+    // A file saved once still names its one revision: the count says there is nothing earlier.
+    if (doc.loaded()) {
         props_row_label(i18n::tr("Revisions"));
-        widgets::label(fmt::format("{}", facts.revisions));
-        for (const std::uint64_t n : revision_buttons(facts.revisions)) {
-            ImGui::SameLine();
-            const std::string label = fmt::format(
-                "{}##revision{}",
-                i18n::fill_placeholders(i18n::tr("View revision {n}"), {{"n", fmt::format("{}", n)}}),
-                n);
-            if (widgets::small_button(label.c_str()))
-                outcome.open_revision = n;
-            if (ImGui::IsItemHovered())
-                widgets::tooltip(i18n::tr("Open the file as it was saved then"));
-        }
+        revisions_row(facts.revisions, outcome);
     }
     if (state.view_settings) {
         folionix::organize::ViewSettings& view = state.view_settings->settings;
@@ -372,7 +401,7 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
     const auto tab = static_cast<PropertiesTab>(
         std::min<std::uint8_t>(app.dialog.data, properties_tab_labels.size() - 1));
     dialog_title("Document Properties");
-    properties_tab_row(app, tab, outcome);
+    properties_tab_bar(app, tab, outcome);
     ImGui::Separator();
     const engine::OpenDocument* doc = props_document(app);
     if (doc == nullptr)

@@ -30,12 +30,25 @@ namespace folionix::ui::dialogs {
 
 void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcome);
 // The five tab buttons, the current one selected; a click reopens the dialog on its tab.
-void properties_tab_row(const AppCore& app, PropertiesTab current, DialogOutcome& outcome);
+void properties_tab_bar(const AppCore& app, PropertiesTab current, DialogOutcome& outcome);
 // The rows of one tab in the dialog's two-column grid.
 void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& state,
                               const engine::OpenDocument& doc, DialogOutcome& outcome);
 // "Left Edge" / "Right Edge", bound to the working settings' right-to-left binding.
 void binding_choice(folionix::organize::ViewSettings& view);
+// The Magnification drop-down over the working settings; true when the choice changed.
+bool magnification_combo(folionix::organize::Magnification& magnification);
+// "Resize window to initial page", "Center window on screen", "Open in Full Screen mode" and
+// "Show:" File Name / Document Title.
+void window_options(folionix::organize::ViewSettings& view);
+// "Hide menu bar", "Hide toolbars" and "Hide window controls".
+void interface_options(folionix::organize::ViewSettings& view);
+// "Unlock…" (only when `show_unlock`), "Change settings…" and "Remove security", each a
+// "protect." command that closes the dialog.
+void security_actions(bool show_unlock, DialogOutcome& outcome);
+// The count of saved revisions and a button for each of the twelve before the last, newest
+// first; a click asks to open that revision.
+void revisions_row(std::uint64_t revisions, DialogOutcome& outcome);
 // Each repair note as a wrapped label.
 void repair_log_lines(std::span<const std::string> notes);
 void protect_body(ProtectForm& form, DialogOutcome& outcome);

@@ -11,6 +11,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/property_row.hpp"
+#include "ui/widgets/radio_option.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -100,10 +101,10 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
     gap(6);
     widgets::label(i18n::tr("Requires user to enter a password for:"));
     gap(4);
-    if (widgets::radio_button(protect_id("Viewing", "purpose").c_str(), form.for_viewing))
+    if (widgets::radio_option("purpose:Viewing", palette, form.for_viewing, i18n::tr("Viewing")))
         form.for_viewing = true;
-    ImGui::SameLine();
-    if (widgets::radio_button(protect_id("Editing", "purpose").c_str(), !form.for_viewing))
+    ImGui::SameLine(0, 0);
+    if (widgets::radio_option("purpose:Editing", palette, !form.for_viewing, i18n::tr("Editing")))
         form.for_viewing = false;
     gap(10);
     widgets::password_row("Type Password", form.password, "##protect-pw");

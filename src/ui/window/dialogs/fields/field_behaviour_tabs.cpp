@@ -156,7 +156,7 @@ void field_action_list(fp::FieldDialog& d) {
             widgets::label(fmt::format("{}: {}", i18n::tr(fp::trigger_label(entry.trigger)),
                                        entry.action.describe()));
             ImGui::SameLine(ImGui::GetContentRegionMax().x - 60);
-            if (widgets::small_button(field_rows::labelled("Delete", "action").c_str()) && !remove)
+            if (field_rows::action_delete_button() && !remove)
                 remove = i;
             ImGui::PopID();
         }

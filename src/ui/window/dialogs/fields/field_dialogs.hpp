@@ -14,6 +14,12 @@ namespace folionix::ui::dialogs {
 void field_props_body(field_props::FieldDialogs& dialogs, DialogOutcome& outcome);
 void duplicate_field_body(AppCore& app, field_props::FieldDialogs& dialogs,
                           DialogOutcome& outcome);
+// "From", the first and last page (1 to n, enabled only when not all pages) and "of n".
+void duplicate_field_range_row(bool& all_pages, std::uint64_t& from, std::uint64_t& to,
+                               std::uint64_t n);
+// "OK" puts the duplication into `edit` and closes; "Cancel" closes. True when OK was clicked.
+bool duplicate_field_buttons(const field_props::DuplicateFieldRequest& request, std::uint64_t n,
+                             std::optional<engine::EditOp>& edit, bool& close);
 // Shared Field Properties; OK asks for apply_shared_field_props, which keeps the dialog open
 // with a message when the change can't be made.
 void shared_field_props_body(field_props::FieldDialogs& dialogs, DialogOutcome& outcome);

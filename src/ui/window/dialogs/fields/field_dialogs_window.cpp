@@ -343,6 +343,40 @@ void prepare_duplicate_field(AppCore& app, fp::FieldDialogs& dialogs) {
             fp::DuplicateFieldRequest{chosen->field, 1, field_page_count(app), true};
 }
 
+void duplicate_field_range_row(bool& all_pages, std::uint64_t& from, std::uint64_t& to,
+                               std::uint64_t n) {
+    std::uint8_t all = all_pages ? 1 : 0;
+    widgets::choice_value(field_rows::labelled("From", "duplicate").c_str(), all, 0);
+    all_pages = all == 1;
+    ImGui::SameLine();
+    ImGui::BeginDisabled(all_pages);
+    ImGui::SetNextItemWidth(80);
+    widgets::drag_u64("##duplicate-from", i18n::tr("From"), from, 1, n);
+    ImGui::SameLine();
+    widgets::label(i18n::tr("to"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(80);
+    widgets::drag_u64("##duplicate-to", i18n::tr("to"), to, 1, n);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", fmt::to_string(n)}}));
+}
+
+bool duplicate_field_buttons(const fp::DuplicateFieldRequest& request, std::uint64_t n,
+                             std::optional<engine::EditOp>& edit, bool& close) {
+    std::array<RowButton, 2> buttons;
+    buttons[0].label = "OK";
+    buttons[1].label = "Cancel";
+    const auto clicked = button_row(buttons);
+    if (!clicked)
+        return false;
+    close = true;
+    if (*clicked != 0)
+        return false;
+    edit = fp::duplicate_edit(request, n);
+    return true;
+}
+
 void duplicate_field_body(AppCore& app, fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
     const std::uint64_t n = field_page_count(app);
     if (!dialogs.duplicate) {
@@ -355,32 +389,12 @@ void duplicate_field_body(AppCore& app, fp::FieldDialogs& dialogs, DialogOutcome
         i18n::fill_placeholders(i18n::tr("Duplicate \"{name}\" onto:"), {{"name", request.name}}));
     std::uint8_t all = request.all_pages ? 1 : 0;
     widgets::choice_value(field_rows::labelled("All pages", "duplicate").c_str(), all, 1);
-    widgets::choice_value(field_rows::labelled("From", "duplicate").c_str(), all, 0);
     request.all_pages = all == 1;
-    ImGui::SameLine();
-    ImGui::BeginDisabled(request.all_pages);
-    ImGui::SetNextItemWidth(80);
-    widgets::drag_u64("##duplicate-from", i18n::tr("From"), request.from, 1, n);
-    ImGui::SameLine();
-    widgets::label(i18n::tr("to"));
-    ImGui::SameLine();
-    ImGui::SetNextItemWidth(80);
-    widgets::drag_u64("##duplicate-to", i18n::tr("to"), request.to, 1, n);
-    ImGui::EndDisabled();
-    ImGui::SameLine();
-    widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", fmt::to_string(n)}}));
+    duplicate_field_range_row(request.all_pages, request.from, request.to, n);
     fp::clamp_duplicate(request, n);
     gap(12);
-    std::array<RowButton, 2> buttons;
-    buttons[0].label = "OK";
-    buttons[1].label = "Cancel";
-    if (const auto clicked = button_row(buttons)) {
-        outcome.close = true;
-        if (*clicked == 0) {
-            outcome.edit = fp::duplicate_edit(request, n);
-            dialogs.duplicate.reset();
-        }
-    }
+    if (duplicate_field_buttons(request, n, outcome.edit, outcome.close))
+        dialogs.duplicate.reset();
 }
 
 }  // namespace folionix::ui::dialogs

@@ -230,17 +230,7 @@ void field_choice_options(fp::FieldDialog& d) {
             ImGui::AlignTextToFramePadding();
             widgets::label(d.items[i].shown());
             ImGui::SameLine(ImGui::GetContentRegionMax().x - 110);
-            if (widgets::small_button(field_rows::labelled("Delete", "item").c_str()))
-                remove = i;
-            if (ImGui::IsItemHovered())
-                widgets::tooltip(
-                    i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", d.items[i].shown()}})
-                        .c_str());
-            if (i > 0) {
-                ImGui::SameLine();
-                if (widgets::small_button(field_rows::labelled("Up", "item").c_str()))
-                    raise = i;
-            }
+            field_rows::option_item_menu(d.items[i].shown(), i, remove, raise);
             ImGui::PopID();
         }
     }

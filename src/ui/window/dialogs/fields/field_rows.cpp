@@ -6,11 +6,13 @@
 #include <imgui.h>
 
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "ui/field_props/field_rules.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/property_row.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
@@ -180,6 +182,24 @@ bool alignment_combo(std::uint8_t& alignment) {
         return false;
     alignment = static_cast<std::uint8_t>(std::min<std::uint64_t>(value, 2));
     return true;
+}
+
+bool action_delete_button() {
+    return widgets::small_button(labelled("Delete", "action").c_str());
+}
+
+void option_item_menu(std::string_view text, std::size_t index,
+                      std::optional<std::size_t>& remove, std::optional<std::size_t>& raise) {
+    if (widgets::small_button(labelled("Delete", "item").c_str()))
+        remove = index;
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(
+            i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", std::string(text)}}));
+    if (index > 0) {
+        ImGui::SameLine();
+        if (widgets::small_button(labelled("Up", "item").c_str()))
+            raise = index;
+    }
 }
 
 }  // namespace folionix::ui::dialogs::field_rows

@@ -45,4 +45,12 @@ bool optional_colour_row(const char* id, std::optional<std::array<double, 3>>& c
 // Left, Center, Right over a quadding value (shown "Left" at 0 or less, "Right" at 2 or more).
 bool alignment_combo(std::uint8_t& alignment);
 
+// The plain "Delete" button that ends a row of the Actions list; true when clicked.
+bool action_delete_button();
+
+// "Delete" (hover text "Delete {o}") and, past the first option, "Up" for the option `text` at
+// `index` of a list: a click records the index as the one to delete or to move up one place.
+void option_item_menu(std::string_view text, std::size_t index,
+                      std::optional<std::size_t>& remove, std::optional<std::size_t>& raise);
+
 }  // namespace folionix::ui::dialogs::field_rows

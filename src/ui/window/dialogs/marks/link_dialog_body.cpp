@@ -55,6 +55,51 @@ void link_choices(const char* id, std::string_view name, std::string_view shown,
     widgets::end_combo();
 }
 
+void link_type_choices(LinkAppearance& look) {
+    link_grid_label("Link Type:");
+    constexpr std::array<std::string_view, 2> types{"Visible Rectangle", "Invisible Rectangle"};
+    link_choices("##link_type", "Link Type:", types[look.visible ? 0 : 1], types,
+            [&](std::size_t i) { look.visible = i == 0; });
+}
+
+void highlight_choices(LinkAppearance& look) {
+    link_grid_label("Highlight Style:");
+    constexpr std::array<std::string_view, 4> highlights{"None", "Invert", "Outline", "Inset"};
+    link_choices("##link_highlight", "Highlight Style:",
+            highlights[std::min<std::size_t>(static_cast<std::size_t>(look.highlight), 3)], highlights,
+            [&](std::size_t i) { look.highlight = static_cast<HighlightStyle>(i); });
+}
+
+void thickness_choices(LinkAppearance& look) {
+    link_grid_label("Line Thickness:");
+    constexpr std::array<std::string_view, 3> widths{"Thin", "Medium", "Thick"};
+    link_choices("##link_thickness", "Line Thickness:", links::thickness_label(look.width), widths,
+            [&](std::size_t i) { look.width = static_cast<double>(i + 1); });
+}
+
+void line_style_choices(LinkAppearance& look) {
+    link_grid_label("Line Style:");
+    constexpr std::array<std::string_view, 3> styles{"Solid", "Dashed", "Underline"};
+    // One style at a time: a link read as both dashed and underlined stays dashed only.
+    const std::string_view shown = links::line_style_label(look);
+    auto style = static_cast<std::size_t>(std::ranges::find(styles, shown) - styles.begin());
+    link_choices("##link_style", "Line Style:", shown, styles,
+            [&](std::size_t i) { style = i; });
+    look.dashed = style == 1;
+    look.underline = style == 2;
+}
+
+void link_colour_row(LinkAppearance& look) {
+    link_grid_label("Color:");
+    std::array<std::uint8_t, 3> rgb{};
+    for (std::size_t i = 0; i < 3; ++i)
+        rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(look.color[i], 0.0, 1.0) * 255));
+    if (widgets::colour_button("##link_colour", "Color:", rgb)) {
+        for (std::size_t i = 0; i < 3; ++i)
+            look.color[i] = rgb[i] / 255.0;
+    }
+}
+
 void link_appearance_rows(LinkAppearance& look) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12, 8));
     if (!ImGui::BeginTable("link-appearance", 2, ImGuiTableFlags_None)) {
@@ -63,40 +108,47 @@ void link_appearance_rows(LinkAppearance& look) {
     }
     ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, link_label_column);
     ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
-    link_grid_label("Link Type:");
-    constexpr std::array<std::string_view, 2> types{"Visible Rectangle", "Invisible Rectangle"};
-    link_choices("##link_type", "Link Type:", types[look.visible ? 0 : 1], types,
-            [&](std::size_t i) { look.visible = i == 0; });
-    link_grid_label("Highlight Style:");
-    constexpr std::array<std::string_view, 4> highlights{"None", "Invert", "Outline", "Inset"};
-    link_choices("##link_highlight", "Highlight Style:",
-            highlights[std::min<std::size_t>(static_cast<std::size_t>(look.highlight), 3)], highlights,
-            [&](std::size_t i) { look.highlight = static_cast<HighlightStyle>(i); });
+    link_type_choices(look);
+    highlight_choices(look);
     if (look.visible) {
-        link_grid_label("Line Thickness:");
-        constexpr std::array<std::string_view, 3> widths{"Thin", "Medium", "Thick"};
-        link_choices("##link_thickness", "Line Thickness:", links::thickness_label(look.width), widths,
-                [&](std::size_t i) { look.width = static_cast<double>(i + 1); });
-        link_grid_label("Line Style:");
-        constexpr std::array<std::string_view, 3> styles{"Solid", "Dashed", "Underline"};
-        // One style at a time: a link read as both dashed and underlined stays dashed only.
-        const std::string_view shown = links::line_style_label(look);
-        auto style = static_cast<std::size_t>(std::ranges::find(styles, shown) - styles.begin());
-        link_choices("##link_style", "Line Style:", shown, styles,
-                [&](std::size_t i) { style = i; });
-        look.dashed = style == 1;
-        look.underline = style == 2;
-        link_grid_label("Color:");
-        std::array<std::uint8_t, 3> rgb{};
-        for (std::size_t i = 0; i < 3; ++i)
-            rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(look.color[i], 0.0, 1.0) * 255));
-        if (widgets::colour_button("##link_colour", "Color:", rgb)) {
-            for (std::size_t i = 0; i < 3; ++i)
-                look.color[i] = rgb[i] / 255.0;
-        }
+        thickness_choices(look);
+        line_style_choices(look);
+        link_colour_row(look);
     }
     ImGui::EndTable();
     ImGui::PopStyleVar();
+}
+
+// The address box under "Open a web page", 24 points in and enabled only while it is chosen.
+void web_address_field(std::string& address, bool enabled) {
+    ImGui::Indent(24);
+    widgets::gated(enabled, [&] {
+        widgets::horizontal_row([&] {
+            ImGui::SetNextItemWidth(360);
+            widgets::input_text_mended(link_tr_id("Web address", "link_address").c_str(), address,
+                                       links::without_doubled_preset);
+        });
+    });
+    ImGui::Unindent(24);
+}
+
+// "Page", the page number (1 to the page count) and "of {name}" under "Go to a page view".
+void target_page_row(std::uint64_t& target_page, std::uint64_t page_count, bool enabled) {
+    ImGui::Indent(24);
+    widgets::gated(enabled, [&] {
+        widgets::horizontal_row([&] {
+            widgets::label(i18n::tr("Page"));
+            ImGui::SameLine();
+            ImGui::SetNextItemWidth(70);
+            const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
+            target_page = std::clamp<std::uint64_t>(target_page, 1, last);
+            widgets::drag_u64("##link_target_page", "Page", target_page, 1, last);
+            ImGui::SameLine();
+            widgets::label(
+                i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(last)}}));
+        });
+    });
+    ImGui::Unindent(24);
 }
 
 void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme::Palette& p) {
@@ -106,32 +158,10 @@ void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme:
     }
     if (widgets::radio_button(link_tr_id("Open a web page", "link_web").c_str(), s.web_choice))
         s.web_choice = true;
-    ImGui::Indent(24);
-    widgets::gated(s.web_choice, [&] {
-        widgets::horizontal_row([&] {
-            ImGui::SetNextItemWidth(360);
-            widgets::input_text_mended(link_tr_id("Web address", "link_address").c_str(),
-                                       s.web_address, links::without_doubled_preset);
-        });
-    });
-    ImGui::Unindent(24);
+    web_address_field(s.web_address, s.web_choice);
     if (widgets::radio_button(link_tr_id("Go to a page view", "link_page").c_str(), !s.web_choice))
         s.web_choice = false;
-    ImGui::Indent(24);
-    widgets::gated(!s.web_choice, [&] {
-        widgets::horizontal_row([&] {
-            widgets::label(i18n::tr("Page"));
-            ImGui::SameLine();
-            ImGui::SetNextItemWidth(70);
-            const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
-            s.target_page = std::clamp<std::uint64_t>(s.target_page, 1, last);
-            widgets::drag_u64("##link_target_page", "Page", s.target_page, 1, last);
-            ImGui::SameLine();
-            widgets::label(
-                i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(last)}}));
-        });
-    });
-    ImGui::Unindent(24);
+    target_page_row(s.target_page, page_count, !s.web_choice);
     if (s.web_choice) {
         if (const auto problem = links::address_problem(s.web_address))
             message(*problem, theme::rgba(p.text_muted));

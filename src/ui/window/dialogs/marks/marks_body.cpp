@@ -12,7 +12,6 @@
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/marks_form.hpp"
 #include "ui/dialogs/marks_records.hpp"
-#include "ui/text/text_trims.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -51,9 +50,8 @@ bool marks_drag_double(const char* id, std::string_view name, double& value, flo
     return true;
 }
 
-// Header and footer: the format row, the six boxes and the token pickers.
-void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
-    marks::HeaderFooterForm& hf = s.header_footer;
+// The text style and the margins in the preferred unit (points in the record).
+void header_footer_text_row(marks::HeaderFooterForm& hf, settings::Units units) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Font: Helvetica"));
     ImGui::SameLine(0, 16);
@@ -87,7 +85,11 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
                                 format.c_str()))
             hf.margins[i] = shown / unit.per_point;
     }
-    gap(8);
+}
+
+// The six text boxes in the grid "hf-boxes"; the box holding the keyboard focus becomes the one
+// a token goes into.
+void header_footer_boxes(std::array<std::string, 6>& texts, std::uint8_t& focused_slot) {
     // Cell padding on both sides: 10 points between the columns, 4 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5, 2));
     // Columns as wide as their boxes, so the boxes stand the spacing apart.
@@ -103,23 +105,26 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
                 ImGui::TableNextColumn();
                 const std::size_t slot = row * 3 + col;
                 const std::string id = "##hf_slot_" + std::to_string(slot);
-                if (text_box(id.c_str(), marks::slot_labels[slot], hf.texts[slot], ImVec2(220, 40), {}))
-                    s.focused_slot = static_cast<std::uint8_t>(slot);
+                if (text_box(id.c_str(), marks::slot_labels[slot], texts[slot], ImVec2(220, 40), {}))
+                    focused_slot = static_cast<std::uint8_t>(slot);
                 if (ImGui::IsItemActive())
-                    s.focused_slot = static_cast<std::uint8_t>(slot);
+                    focused_slot = static_cast<std::uint8_t>(slot);
             }
         }
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
+}
 
+// The page-number and date tokens with their Insert buttons, then the start number.
+void token_row(MarksDialogState& s) {
+    marks::HeaderFooterForm& hf = s.header_footer;
     const std::string page_token(marks::page_number_tokens[std::min<std::size_t>(s.page_number_token, 4)]);
     ImGui::SetNextItemWidth(130);
-    // The menus name a token without its marks ("1 of n"); the inserted text keeps them.
-    if (widgets::begin_combo("##page_token", "Page number token",
-                             trim_angle_brackets(page_token))) {
+    // A token is shown as it will be inserted, marks included, so the box's text reads the same.
+    if (widgets::begin_combo("##page_token", "Page number token", page_token)) {
         for (std::size_t i = 0; i < marks::page_number_tokens.size(); ++i) {
-            const std::string token(trim_angle_brackets(marks::page_number_tokens[i]));
+            const std::string token(marks::page_number_tokens[i]);
             if (widgets::selectable(token.c_str(), i == s.page_number_token))
                 s.page_number_token = static_cast<std::uint8_t>(i);
         }
@@ -135,9 +140,9 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
     ImGui::SameLine(0, 12);
     const std::string date_token(marks::date_tokens[std::min<std::size_t>(s.date_token, 5)]);
     ImGui::SetNextItemWidth(140);
-    if (widgets::begin_combo("##date_token", "Date token", trim_angle_brackets(date_token))) {
+    if (widgets::begin_combo("##date_token", "Date token", date_token)) {
         for (std::size_t i = 0; i < marks::date_tokens.size(); ++i) {
-            const std::string token(trim_angle_brackets(marks::date_tokens[i]));
+            const std::string token(marks::date_tokens[i]);
             if (widgets::selectable(token.c_str(), i == s.date_token))
                 s.date_token = static_cast<std::uint8_t>(i);
         }
@@ -158,6 +163,14 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
     std::uint64_t start = hf.start_number;
     if (widgets::drag_u64("##hf_start", "Start page number", start, 1, 999999))
         hf.start_number = static_cast<std::uint32_t>(start);
+}
+
+// Header and footer: the format row, the six boxes and the token pickers.
+void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
+    header_footer_text_row(s.header_footer, units);
+    gap(8);
+    header_footer_boxes(s.header_footer.texts, s.focused_slot);
+    token_row(s);
 }
 
 // A 200-point slider of a fraction shown as a percentage, the value written after the track:
@@ -200,7 +213,7 @@ bool source_rows(MarksDialogState& s, double& scale) {
     return browse;
 }
 
-void marks_opacity_row(double& opacity) {
+void opacity_row(double& opacity) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Opacity"));
     ImGui::SameLine(marks_label_column);
@@ -213,52 +226,66 @@ void marks_row_label(std::string_view english) {
     ImGui::SameLine(marks_label_column);
 }
 
-void marks_watermark_rows(MarksDialogState& s) {
-    const bool text_source = !s.from_file;
-    marks_row_label("Text");
-    ImGui::BeginDisabled(!text_source);
-    text_box("##wm_text", "Watermark text", s.watermark_text, ImVec2(320, 40), "CONFIDENTIAL");
-    ImGui::EndDisabled();
-
+// "Fit to page", the size (when not fitted) and the colour, under the text box.
+void watermark_font_row(MarksDialogState& s, bool text_source) {
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + marks_label_column);
     widgets::gated_checkbox(text_source, "Fit to page", s.fit_to_page);
     ImGui::SameLine(0, 12);
     widgets::watermark_size_row(s.font_size, !s.fit_to_page);
     ImGui::SameLine(0, 12);
     widgets::colour_button("##wm_colour", "Watermark colour", s.color);
+}
 
+// The -45°, None and 45° presets, then the angle itself.
+void rotation_row(double& rotation) {
     marks_row_label("Rotation");
     constexpr std::array<double, 3> presets{-45, 0, 45};
     for (const double preset : presets) {
         const std::string shown = preset == 0 ? std::string(i18n::tr("None"))
                                               : std::to_string(static_cast<int>(preset)) + "°";
         const std::string id = shown + "##wm_rot_" + std::to_string(static_cast<int>(preset));
-        if (widgets::selectable(id.c_str(), s.rotation == preset, 0, ImVec2(48, 0)))
-            s.rotation = preset;
+        if (widgets::selectable(id.c_str(), rotation == preset, 0, ImVec2(48, 0)))
+            rotation = preset;
         ImGui::SameLine();
     }
     ImGui::SetNextItemWidth(80);
-    marks_drag_double("##wm_rotation", "Rotation", s.rotation, 1, -180, 180, "%.1f°");
+    marks_drag_double("##wm_rotation", "Rotation", rotation, 1, -180, 180, "%.1f°");
+}
 
-    marks_opacity_row(s.opacity);
-
+void location_row(bool& behind_page) {
     marks_row_label("Location");
-    if (widgets::radio_button(marks_tr_id("Appear behind page", "wm_behind").c_str(), s.behind_page))
-        s.behind_page = true;
+    if (widgets::radio_button(marks_tr_id("Appear behind page", "wm_behind").c_str(), behind_page))
+        behind_page = true;
     ImGui::SameLine(0, 12);
-    if (widgets::radio_button(marks_tr_id("Appear on top of page", "wm_top").c_str(), !s.behind_page))
-        s.behind_page = false;
+    if (widgets::radio_button(marks_tr_id("Appear on top of page", "wm_top").c_str(), !behind_page))
+        behind_page = false;
+}
 
+void offset_row(std::array<double, 2>& offset) {
     marks_row_label("Offset from centre");
     widgets::label(i18n::tr("Horizontal"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(80);
-    marks_drag_double("##wm_offset_x", "Horizontal", s.offset[0], 1, -20000, 20000, "%.1f pt");
+    marks_drag_double("##wm_offset_x", "Horizontal", offset[0], 1, -20000, 20000, "%.1f pt");
     ImGui::SameLine(0, 12);
     widgets::label(i18n::tr("Vertical"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(80);
-    marks_drag_double("##wm_offset_y", "Vertical", s.offset[1], 1, -20000, 20000, "%.1f pt");
+    marks_drag_double("##wm_offset_y", "Vertical", offset[1], 1, -20000, 20000, "%.1f pt");
+}
+
+// The watermark's look below its source: text, font, rotation, opacity, location and offset.
+void watermark_appearance_rows(MarksDialogState& s) {
+    const bool text_source = !s.from_file;
+    marks_row_label("Text");
+    ImGui::BeginDisabled(!text_source);
+    text_box("##wm_text", "Watermark text", s.watermark_text, ImVec2(320, 40), "CONFIDENTIAL");
+    ImGui::EndDisabled();
+    watermark_font_row(s, text_source);
+    rotation_row(s.rotation);
+    opacity_row(s.opacity);
+    location_row(s.behind_page);
+    offset_row(s.offset);
 }
 
 void marks_page_range_rows(marks::PageRange& range, std::uint64_t page_count) {
@@ -426,7 +453,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
             s.from_file = true;
         if (s.from_file)
             browse = source_rows(s, s.background_file_scale);
-        marks_opacity_row(s.background_opacity);
+        opacity_row(s.background_opacity);
         break;
     case MarksKind::Watermark:
         marks_row_label("Source");
@@ -437,7 +464,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
             s.from_file = true;
         if (s.from_file)
             browse = source_rows(s, s.file_scale);
-        marks_watermark_rows(s);
+        watermark_appearance_rows(s);
         break;
     case MarksKind::HeaderFooter: marks_header_footer_rows(s, app.settings.units); break;
     }

@@ -29,7 +29,7 @@ void stamp_label(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
-void stamp_category_choices(const std::vector<std::string>& categories, std::string& category) {
+void category_choices(const std::vector<std::string>& categories, std::string& category) {
     ImGui::SetNextItemWidth(24);
     if (!widgets::begin_combo("##stamp_categories", "Categories", "", 24))
         return;
@@ -41,18 +41,9 @@ void stamp_category_choices(const std::vector<std::string>& categories, std::str
     widgets::end_combo();
 }
 
-}  // namespace
-
-void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::CustomStamp>& custom_stamps,
-                       DialogOutcome& outcome) {
-    stamps::CreateStampForm& form = dialogs.new_stamp;
-    const std::vector<std::string> categories = stamps::category_list(custom_stamps);
-    const theme::Palette p = theme::palette();
-
-    dialog_title("Create Custom Stamp");
-    message(i18n::fill_placeholders(i18n::tr("From {file}"), {{"file", form.file}}),
-            theme::rgba(p.text_secondary));
-    gap(8);
+// The "stamp-create" grid: the category with its hint and the list of existing categories,
+// then the name.
+void custom_stamp_form(stamps::CreateStampForm& form, const std::vector<std::string>& categories) {
     // Cell padding on both sides: 10 points between the columns, 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5, 4));
     if (ImGui::BeginTable("stamp-create", 2, ImGuiTableFlags_None)) {
@@ -70,20 +61,40 @@ void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::
         }
         if (!categories.empty()) {
             ImGui::SameLine(0, 4);
-            stamp_category_choices(categories, form.category);
+            category_choices(categories, form.category);
         }
         stamp_label("Name:");
         widgets::limited_text_field("##stamp_name_field", "Name:", form.name, stamp_max_stamp_text_chars, 200);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
-    gap(12);
+}
+
+// "OK" (enabled only when `ok_enabled`) sets `ok` and `close`; "Cancel" sets `close`.
+void custom_stamp_buttons(bool ok_enabled, bool& ok, bool& close) {
     std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
-    buttons[0].enabled = stamps::stamp_ok(form);
+    buttons[0].enabled = ok_enabled;
     if (const auto clicked = button_row(buttons)) {
-        outcome.create_stamp = *clicked == 0;
-        outcome.close = true;
+        ok = *clicked == 0;
+        close = true;
     }
+}
+
+}  // namespace
+
+void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::CustomStamp>& custom_stamps,
+                       DialogOutcome& outcome) {
+    stamps::CreateStampForm& form = dialogs.new_stamp;
+    const std::vector<std::string> categories = stamps::category_list(custom_stamps);
+    const theme::Palette p = theme::palette();
+
+    dialog_title("Create Custom Stamp");
+    message(i18n::fill_placeholders(i18n::tr("From {file}"), {{"file", form.file}}),
+            theme::rgba(p.text_secondary));
+    gap(8);
+    custom_stamp_form(form, categories);
+    gap(12);
+    custom_stamp_buttons(stamps::stamp_ok(form), outcome.create_stamp, outcome.close);
 }
 
 void delete_stamp_item(std::size_t index, std::optional<std::size_t>& request) {

@@ -12,20 +12,24 @@
 // labels. The edit is rebuilt every frame; the standard row's OK applies it.
 namespace folionix::ui::dialogs {
 
-void page_label_rows(NumberPagesForm& form, std::uint64_t n) {
+void number_pages_range_row(NumberPagesForm& form, std::uint64_t n) {
+    tool_number_field("##label_from", "Pages from", form.first_page, 1, n, 80);
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("to"));
+    ImGui::SameLine();
+    tool_number_field("##label_to", "Pages to", form.last_page, 1, n, 80);
+    tool_of_count(n);
+}
+
+void number_pages_body(NumberPagesForm& form, std::uint64_t n) {
     // Cell padding on both sides: 12 points between the columns, 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("number-pages", 2)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
         tool_label_cell("Pages");
-        tool_number_field("##label_from", "Pages from", form.first_page, 1, n, 80);
-        ImGui::SameLine();
-        ImGui::AlignTextToFramePadding();
-        widgets::label(i18n::tr("to"));
-        ImGui::SameLine();
-        tool_number_field("##label_to", "Pages to", form.last_page, 1, n, 80);
-        tool_of_count(n);
+        number_pages_range_row(form, n);
 
         tool_label_cell("Style");
         if (widgets::begin_combo("##label_style", "Style", label_style_text(form.style), 240)) {
@@ -52,14 +56,14 @@ void page_label_rows(NumberPagesForm& form, std::uint64_t n) {
     ImGui::PopStyleVar();
 }
 
-void number_pages_body(NumberPagesForm& form, const settings::DocumentTab* tab,
-                       std::uint64_t page_count, DialogOutcome& outcome) {
+void number_pages_dialog(NumberPagesForm& form, const settings::DocumentTab* tab,
+                         std::uint64_t page_count, DialogOutcome& outcome) {
     dialog_title("Number pages");
     if (tab == nullptr)
         return;
     const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
     clamp_number_pages(form, n);
-    page_label_rows(form, n);
+    number_pages_body(form, n);
     // A first page typed past the last one carries the last one with it.
     form.last_page = std::max(form.last_page, form.first_page);
     gap(8);

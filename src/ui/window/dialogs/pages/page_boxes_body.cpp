@@ -46,6 +46,56 @@ void row_label(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
+// The items of the Units list in its fixed order: mm, cm, in, pt.
+void unit_items(std::uint8_t& unit) {
+    for (const std::uint8_t u : unit_order) {
+        if (widgets::selectable(std::string(box_units[u].label).c_str(), u == unit))
+            unit = u;
+    }
+}
+
+// "From", a first and a last page (1 to the page count, always enabled): a click on "From" or a
+// changed number makes the range the choice.
+void range_row(PageBoxChoices& c, std::uint64_t page_count) {
+    std::uint64_t from = c.range == BoxRange::Range ? c.from : 1;
+    std::uint64_t to = c.range == BoxRange::Range ? c.to : page_count;
+    bool changed = widgets::radio_button(
+        (std::string(i18n::tr("From")) + "##boxes_from").c_str(), c.range == BoxRange::Range);
+    ImGui::SameLine();
+    const std::uint64_t one = 1;
+    ImGui::SetNextItemWidth(50);
+    changed |= ImGui::DragScalar("##range_from", ImGuiDataType_U64, &from, 0.2f, &one,
+                                 &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
+    widgets::type_on_click();
+    ImGui::SameLine();
+    widgets::label(i18n::tr("to"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(50);
+    changed |= ImGui::DragScalar("##range_to", ImGuiDataType_U64, &to, 0.2f, &one,
+                                 &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
+    widgets::type_on_click();
+    if (changed) {
+        c.range = BoxRange::Range;
+        c.from = from;
+        c.to = to;
+    }
+}
+
+// "All", "Current page ({n})" and the From row, one under the other.
+void page_range_rows(PageBoxChoices& c, std::uint64_t current, std::uint64_t page_count) {
+    ImGui::BeginGroup();
+    if (widgets::radio_button((std::string(i18n::tr("All")) + "##boxes_all").c_str(),
+                              c.range == BoxRange::All))
+        c.range = BoxRange::All;
+    const std::string current_label = i18n::fill_placeholders(
+        i18n::tr("Current page ({n})"), {{"n", std::to_string(current + 1)}});
+    if (widgets::radio_button((current_label + "##boxes_current").c_str(),
+                              c.range == BoxRange::Current))
+        c.range = BoxRange::Current;
+    range_row(c, page_count);
+    ImGui::EndGroup();
+}
+
 void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choices,
              std::uint64_t current_page, const theme::Palette& p) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -76,7 +126,8 @@ void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choi
 }  // namespace
 
 void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
-                     const settings::DocumentTab* tab, DialogOutcome& outcome) {
+                     const settings::DocumentTab* tab, settings::Units units,
+                     DialogOutcome& outcome) {
     const engine::OpenDocument* doc = tab != nullptr ? engine.find(tab->document_id) : nullptr;
     if (doc == nullptr || !doc->document) {
         outcome.close = true;
@@ -91,6 +142,10 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
     if ((c.loaded_kind == 255 || c.loaded_kind != static_cast<std::uint8_t>(c.kind) ||
          c.loaded_page != current) &&
         current < boxes.size()) {
+        // Each opening shows the margins in the unit the preferences name; a change of box or
+        // page keeps the unit the user chose meanwhile.
+        if (c.loaded_kind == 255)
+            c.unit = static_cast<std::uint8_t>(units);
         c.margins = box_margins(boxes[current], c.kind);
         c.loaded_page = current;
         c.loaded_kind = static_cast<std::uint8_t>(c.kind);
@@ -117,10 +172,7 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
         const BoxUnit& unit = box_units[std::min<std::size_t>(c.unit, box_units.size() - 1)];
         ImGui::SetNextItemWidth(-1);
         if (ImGui::BeginCombo("##units", std::string(unit.label).c_str())) {
-            for (const std::uint8_t u : unit_order) {
-                if (widgets::selectable(std::string(box_units[u].label).c_str(), u == c.unit))
-                    c.unit = u;
-            }
+            unit_items(c.unit);
             ImGui::EndCombo();
         }
         const std::string format = "%.3f " + std::string(unit.label);
@@ -143,36 +195,7 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
         if (widgets::button(std::string(i18n::tr("Set to zero")).c_str()))
             c.margins = {0, 0, 0, 0};
         row_label("Pages");
-        if (widgets::radio_button((std::string(i18n::tr("All")) + "##boxes_all").c_str(),
-                                  c.range == BoxRange::All))
-            c.range = BoxRange::All;
-        const std::string current_label = i18n::fill_placeholders(
-            i18n::tr("Current page ({n})"), {{"n", std::to_string(current + 1)}});
-        if (widgets::radio_button((current_label + "##boxes_current").c_str(),
-                                  c.range == BoxRange::Current))
-            c.range = BoxRange::Current;
-        std::uint64_t from = c.range == BoxRange::Range ? c.from : 1;
-        std::uint64_t to = c.range == BoxRange::Range ? c.to : page_count;
-        bool changed = widgets::radio_button(
-            (std::string(i18n::tr("From")) + "##boxes_from").c_str(), c.range == BoxRange::Range);
-        ImGui::SameLine();
-        const std::uint64_t one = 1;
-        ImGui::SetNextItemWidth(50);
-        changed |= ImGui::DragScalar("##range_from", ImGuiDataType_U64, &from, 0.2f, &one,
-                                     &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
-        widgets::type_on_click();
-        ImGui::SameLine();
-        widgets::label(i18n::tr("to"));
-        ImGui::SameLine();
-        ImGui::SetNextItemWidth(50);
-        changed |= ImGui::DragScalar("##range_to", ImGuiDataType_U64, &to, 0.2f, &one,
-                                     &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
-        widgets::type_on_click();
-        if (changed) {
-            c.range = BoxRange::Range;
-            c.from = from;
-            c.to = to;
-        }
+        page_range_rows(c, current, page_count);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();

@@ -21,6 +21,8 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
+constexpr float extract_name_width = 240;
+
 struct Choice {
     std::string_view label;
     std::uint64_t value;
@@ -74,7 +76,33 @@ void label_cell(std::string_view english) {
 
 }  // namespace
 
-void rotate_rows(RotateChoices& choices, std::uint64_t n) {
+void rotate_range_row(RotateChoices& choices, std::uint64_t n) {
+    if (widgets::radio_button(labelled("From").c_str(), choices.choice == PageChoice::Range))
+        choices.choice = PageChoice::Range;
+    ImGui::SameLine();
+    ImGui::BeginDisabled(choices.choice != PageChoice::Range);
+    page_field("##from", choices.from, 1, n, 70);
+    ImGui::SameLine();
+    widgets::label(i18n::tr("to"));
+    ImGui::SameLine();
+    page_field("##to", choices.to, 1, n, 70);
+    ImGui::SameLine();
+    widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(n)}}));
+    ImGui::EndDisabled();
+}
+
+void rotate_pages_choice(RotateChoices& choices, std::uint64_t n) {
+    ImGui::BeginGroup();
+    if (widgets::radio_button(labelled("All").c_str(), choices.choice == PageChoice::All))
+        choices.choice = PageChoice::All;
+    if (widgets::radio_button(labelled("Selection").c_str(),
+                              choices.choice == PageChoice::Selection))
+        choices.choice = PageChoice::Selection;
+    rotate_range_row(choices, n);
+    ImGui::EndGroup();
+}
+
+void rotate_pages_body(RotateChoices& choices, std::uint64_t n) {
     // Cell padding on both sides: 12 points between the columns, 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("rotate-pages", 2)) {
@@ -93,23 +121,7 @@ void rotate_rows(RotateChoices& choices, std::uint64_t n) {
             choices.angle = rotate_directions[*chosen].value;
 
         label_cell("Pages:");
-        if (widgets::radio_button(labelled("All").c_str(), choices.choice == PageChoice::All))
-            choices.choice = PageChoice::All;
-        if (widgets::radio_button(labelled("Selection").c_str(),
-                                  choices.choice == PageChoice::Selection))
-            choices.choice = PageChoice::Selection;
-        if (widgets::radio_button(labelled("From").c_str(), choices.choice == PageChoice::Range))
-            choices.choice = PageChoice::Range;
-        ImGui::SameLine();
-        ImGui::BeginDisabled(choices.choice != PageChoice::Range);
-        page_field("##from", choices.from, 1, n, 70);
-        ImGui::SameLine();
-        widgets::label(i18n::tr("to"));
-        ImGui::SameLine();
-        page_field("##to", choices.to, 1, n, 70);
-        ImGui::SameLine();
-        widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(n)}}));
-        ImGui::EndDisabled();
+        rotate_pages_choice(choices, n);
 
         label_cell("Rotate:");
         if (const auto chosen = combo("##parity", choices.parity, parity_labels))
@@ -122,20 +134,20 @@ void rotate_rows(RotateChoices& choices, std::uint64_t n) {
     ImGui::PopStyleVar();
 }
 
-void rotate_pages_body(RotateChoices& choices, const settings::DocumentTab* tab,
-                       const PageScope& scope, DialogOutcome& outcome) {
+void rotate_pages_dialog(RotateChoices& choices, const settings::DocumentTab* tab,
+                         const PageScope& scope, DialogOutcome& outcome) {
     const std::uint64_t n = tab != nullptr && scope.page_count > 0
                                 ? scope.page_count
                                 : 1;
     dialog_title("Rotate Pages");
-    rotate_rows(choices, n);
+    rotate_pages_body(choices, n);
     // The range never runs backwards.
     choices.to = std::max(choices.to, choices.from);
     gap(12);
-    rotate_buttons(outcome);
+    rotate_pages_buttons(outcome);
 }
 
-void rotate_buttons(DialogOutcome& outcome) {
+void rotate_pages_buttons(DialogOutcome& outcome) {
     const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
         outcome.rotate_pages = *clicked == 0;
@@ -150,28 +162,43 @@ void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* ta
     dialog_title("Extract pages");
     widgets::label(extract_count_text(count));
     gap(4);
-    extract_name_row(choices.name);
+    extract_file_name_row(choices.name);
     widgets::checkbox(labelled("Delete pages after extracting").c_str(), &choices.delete_after);
     widgets::checkbox(labelled("Extract pages as separate files").c_str(), &choices.separate);
     gap(12);
-    extract_buttons(outcome);
+    extract_pages_buttons(outcome);
 }
 
-void extract_name_row(std::string& name) {
+void extract_file_name_row(std::string& name) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("File name"));
     ImGui::SameLine();
-    // The rest of the row: a long name stays readable.
-    ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x, 1.0f));
+    ImGui::SetNextItemWidth(extract_name_width);
     widgets::input_text("##extract_name", name);
 }
 
-void extract_buttons(DialogOutcome& outcome) {
+void extract_pages_buttons(DialogOutcome& outcome) {
     const std::array<RowButton, 2> buttons{RowButton{"Extract"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
         outcome.extract_pages = *clicked == 0;
         outcome.close = true;
     }
+}
+
+void split_pages_per_file_row(std::uint64_t& pages_per_file, std::uint64_t n) {
+    widgets::label(i18n::tr("Pages per file"));
+    ImGui::SameLine();
+    page_field("##pages_per_file", pages_per_file, 1, std::max<std::uint64_t>(n, 1), 90);
+}
+
+void split_size_row(double& max_mb) {
+    widgets::label(i18n::tr("At most"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(120);
+    const std::string format = "%.2f" + std::string(i18n::tr(" MB"));
+    ImGui::DragScalar("##max_mb", ImGuiDataType_Double, &max_mb, 0.1f, &split_min_mb,
+                      &split_max_mb, format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+    widgets::type_on_click();
 }
 
 void split_body(SplitChoices& choices, const engine::Engine& engine,
@@ -199,22 +226,10 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
         ImGui::Unindent(24);
     };
     option("Number of pages", SplitMode::PagesPerFile, true);
-    indented(choices.mode == SplitMode::PagesPerFile, [&] {
-        widgets::label(i18n::tr("Pages per file"));
-        ImGui::SameLine();
-        page_field("##pages_per_file", choices.pages_per_file, 1,
-                   std::max<std::uint64_t>(scope.page_count, 1), 90);
-    });
+    indented(choices.mode == SplitMode::PagesPerFile,
+             [&] { split_pages_per_file_row(choices.pages_per_file, scope.page_count); });
     option("File size", SplitMode::FileSize, true);
-    indented(choices.mode == SplitMode::FileSize, [&] {
-        widgets::label(i18n::tr("At most"));
-        ImGui::SameLine();
-        ImGui::SetNextItemWidth(120);
-        const std::string format = "%.2f" + std::string(i18n::tr(" MB"));
-        ImGui::DragScalar("##max_mb", ImGuiDataType_Double, &choices.max_mb, 0.1f, &split_min_mb,
-                          &split_max_mb, format.c_str(), ImGuiSliderFlags_AlwaysClamp);
-        widgets::type_on_click();
-    });
+    indented(choices.mode == SplitMode::FileSize, [&] { split_size_row(choices.max_mb); });
     const std::string bookmarks = i18n::fill_placeholders(
         i18n::tr("Top-level bookmarks ({n})"), {{"n", std::to_string(bookmark_pages.size())}});
     choice(bookmarks + "##bookmarks", SplitMode::Bookmarks, !bookmark_pages.empty());

@@ -46,19 +46,24 @@ std::string tool_labelled(std::string_view english) {
     return std::string(i18n::tr(english)) + "##" + std::string(english);
 }
 
-bool page_subset_combo(const char* id, marks::PageRange::Subset& subset, float width) {
-    static constexpr std::array<std::string_view, 3> kSubsetLabels{
-        "All pages in range", "Even pages only", "Odd pages only"};
+bool page_subset_items(marks::PageRange::Subset& subset) {
     const auto chosen = static_cast<std::size_t>(subset);
     bool changed = false;
-    if (widgets::begin_combo(id, "Subset", i18n::tr(kSubsetLabels[chosen]), width)) {
-        for (std::size_t i = 0; i < kSubsetLabels.size(); ++i) {
-            if (widgets::selectable(tool_labelled(kSubsetLabels[i]).c_str(), i == chosen) &&
-                i != chosen) {
-                subset = static_cast<marks::PageRange::Subset>(i);
-                changed = true;
-            }
+    for (std::size_t i = 0; i < page_subset_labels.size(); ++i) {
+        if (widgets::selectable(tool_labelled(page_subset_labels[i]).c_str(), i == chosen) &&
+            i != chosen) {
+            subset = static_cast<marks::PageRange::Subset>(i);
+            changed = true;
         }
+    }
+    return changed;
+}
+
+bool page_subset_combo(const char* id, marks::PageRange::Subset& subset, float width) {
+    const auto chosen = static_cast<std::size_t>(subset);
+    bool changed = false;
+    if (widgets::begin_combo(id, "Subset", i18n::tr(page_subset_labels[chosen]), width)) {
+        changed = page_subset_items(subset);
         widgets::end_combo();
     }
     return changed;

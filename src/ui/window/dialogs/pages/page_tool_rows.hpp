@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,5 +36,10 @@ void shortcut_grid(std::span<const ShortcutLine> lines);
 // The "All pages in range / Even pages only / Odd pages only" choice of a page range, a combo
 // `width` points wide found by automation as "Subset". True when the choice changed.
 bool page_subset_combo(const char* id, marks::PageRange::Subset& subset, float width);
+// The combo's items in that order; a click on another item stores it. True when it changed.
+bool page_subset_items(marks::PageRange::Subset& subset);
+// The item labels, untranslated.
+inline constexpr std::array<std::string_view, 3> page_subset_labels{
+    "All pages in range", "Even pages only", "Odd pages only"};
 
 }  // namespace folionix::ui::dialogs

@@ -131,8 +131,10 @@ void recovery_body(const settings::recovery::RecoverySession* recovery, const en
     const float area = ImGui::GetIO().DisplaySize.y;
     const float rows = static_cast<float>(recovery->offered.size()) *
                        (ImGui::GetTextLineHeight() + 6);
-    widgets::begin_child("##recoverable_area",
-                         ImVec2(0, std::min(rows + 8, std::max(area - 120, 200.0f))));
+    // As tall as its rows, up to the window's height less the text and buttons around it, and
+    // never under 200 points, so a short list still reads as a list of its own.
+    const float list_height = std::max(std::min(rows + 8, area - 120), 200.0f);
+    widgets::begin_child("##recoverable_area", ImVec2(0, list_height));
     recovery::recoverable_rows(recovery->offered, now);
     widgets::end_child();
 }

@@ -280,12 +280,7 @@ void redact_props_body(settings::RedactPrefs& prefs) {
     }
 }
 
-void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
-                       DialogOutcome& outcome) {
-    const std::uint64_t n = std::max<std::uint64_t>(doc != nullptr ? doc->page_count() : 0, 1);
-    dialog_title("Mark Page Range");
-    if (widgets::radio_button(redact_label("Current page").c_str(), form.current_page))
-        form.current_page = true;
+void mark_page_range_row(RedactPagesForm& form, std::uint64_t n) {
     if (widgets::radio_button(redact_label("Pages from").c_str(), !form.current_page))
         form.current_page = false;
     ImGui::SameLine();
@@ -300,6 +295,15 @@ void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
         ImGui::SameLine();
         widgets::label(i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(n)}}));
     });
+}
+
+void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
+                       DialogOutcome& outcome) {
+    const std::uint64_t n = std::max<std::uint64_t>(doc != nullptr ? doc->page_count() : 0, 1);
+    dialog_title("Mark Page Range");
+    if (widgets::radio_button(redact_label("Current page").c_str(), form.current_page))
+        form.current_page = true;
+    mark_page_range_row(form, n);
     clamp_page_range(form, n);
     gap(12);
     const std::array<RowButton, 2> buttons{redact_button("OK"), redact_button("Cancel")};

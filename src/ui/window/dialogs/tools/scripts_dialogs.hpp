@@ -31,6 +31,8 @@ struct ActionWizardState;
 // as the defaults.
 void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
                        DialogOutcome& outcome);
+// "Pages from", the first and last page (1 to n, enabled only for a range) and "of n".
+void mark_page_range_row(RedactPagesForm& form, std::uint64_t n);
 void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome);
 void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& working,
                               settings::RedactPrefs& defaults, DialogOutcome& outcome);
@@ -39,6 +41,8 @@ void redact_apply_body(const engine::OpenDocument* doc, DialogOutcome& outcome);
 // first where their text is still found.
 void remove_hidden_body(std::vector<HiddenItem>& items, std::span<const HiddenInfoKind> leftover,
                         DialogOutcome& outcome);
+// "Remove" (enabled only when `can_remove`) sets `remove`; "Cancel" sets `cancel`.
+void remove_hidden_buttons(bool can_remove, bool& remove, bool& cancel);
 void sanitize_body(DialogOutcome& outcome);
 void js_console_body(AppCore& app, JsConsole& console, DialogOutcome& outcome);
 void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome& outcome);
