@@ -139,5 +139,37 @@ TEST_F(CommentCardPieces, PickingALineEndingClosesTheWholeMenu) {
     EXPECT_FALSE(open) << "the card's menu closed with its submenu";
 }
 
+TEST(CommentBadge, LightIconColoursAreDarkenedOnlyInTheLightTheme) {
+    struct Case {
+        std::uint32_t colour;
+        bool dark;
+        std::uint32_t painted;
+    };
+    const Case cases[] = {
+        {IM_COL32(255, 239, 0, 255), false, IM_COL32(140, 131, 0, 255)},
+        {IM_COL32(150, 150, 150, 128), false, IM_COL32(150, 150, 150, 128)},  // exactly 150
+        {IM_COL32(151, 151, 151, 128), false, IM_COL32(83, 83, 83, 255)},
+        {IM_COL32(201, 201, 201, 255), false, IM_COL32(110, 110, 110, 255)},  // 110.55 truncated
+        {IM_COL32(255, 239, 0, 40), true, IM_COL32(255, 239, 0, 40)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(comments::badge_icon_colour(c.colour, c.dark), c.painted)
+            << std::hex << c.colour << (c.dark ? " dark" : " light");
+    }
+}
+
+TEST_F(CommentCardPieces, BadgeTakesItsSquareInTheLayout) {
+    ImVec2 before, after, item;
+    frame([&] {
+        before = ImGui::GetCursorScreenPos();
+        comments::kind_icon_badge(IM_COL32_BLACK, false, "pencil", "AL", IM_COL32(255, 0, 0, 255));
+        item = ImGui::GetItemRectSize();
+        after = ImGui::GetCursorScreenPos();
+    });
+    EXPECT_EQ(item.x, 26);
+    EXPECT_EQ(item.y, 26);
+    EXPECT_GE(after.y - before.y, 26);
+}
+
 }  // namespace
 }  // namespace folionix::ui

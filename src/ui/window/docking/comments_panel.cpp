@@ -71,29 +71,6 @@ ImU32 card_colour(const annot::Comment& comment, const theme::Palette& p) {
     return IM_COL32(channel(0), channel(1), channel(2), 255);
 }
 
-// A round badge at `at`: the grey disc, then the icon and the text when given.
-void badge(ImVec2 at, std::string_view icon, ImU32 icon_colour, std::string_view text,
-           const theme::Palette& p) {
-    ImDrawList& draw = *ImGui::GetWindowDrawList();
-    const ImVec2 centre(at.x + badge_side / 2, at.y + badge_side / 2);
-    draw.AddCircleFilled(centre, 12, p.dark ? IM_COL32(85, 85, 85, 255) : IM_COL32(216, 216, 216, 255));
-    if (!icon.empty() && icons::icon_set().icons.contains(std::string(icon))) {
-        ImVec4 c = ImGui::ColorConvertU32ToFloat4(icon_colour);
-        const float luminance = 255 * (0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z);
-        // A light colour would vanish on the light disc: it is darkened there.
-        if (!p.dark && luminance > 150) c = ImVec4(c.x * 0.55f, c.y * 0.55f, c.z * 0.55f, 1);
-        icons::paint_icon(draw, ImVec2(centre.x - 6.5f, centre.y - 6.5f),
-                          ImVec2(centre.x + 6.5f, centre.y + 6.5f), icon, 13,
-                          ImGui::ColorConvertFloat4ToU32(c));
-    }
-    if (!text.empty()) {
-        ImFont* font = theme::font(theme::FontFamily::Semibold, 10.5f);
-        const ImVec2 size = font->CalcTextSizeA(10.5f, 1e6f, 0, text.data(), text.data() + text.size());
-        draw.AddText(font, 10.5f, ImVec2(centre.x - size.x / 2, centre.y - size.y / 2),
-                     colour_of(p.text), text.data(), text.data() + text.size());
-    }
-}
-
 std::string author_shown(const annot::Comment& comment) {
     if (!comment.author || comment.author->empty()) return std::string(i18n::tr("Unknown author"));
     return i18n::bidi::to_visual(*comment.author);
@@ -375,7 +352,9 @@ void comment_card_header(CardParts& card, const std::string& kind) {
                                                  {{"kind", kind}})
                              .c_str());
     }
-    badge(row, kind_icon(c), card_colour(c, p), {}, p);
+    ImGui::SetCursorScreenPos(row);
+    comments::kind_icon_badge(colour_of(p.text), p.dark, kind_icon(c), std::nullopt,
+                              card_colour(c, p));
     ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);
     const std::string author = author_shown(c);
     draw.AddText(semibold, 12.5f, ImVec2(row.x + body_indent, row.y + (badge_side - 12.5f) / 2 - 1),
@@ -439,7 +418,8 @@ void comment_card_replies(CardParts& card, std::size_t at) {
         const ImVec2 reply_at = ImGui::GetCursorScreenPos();
         card.draw.AddLine(ImVec2(reply_at.x + 12, reply_at.y - 14),
                           ImVec2(reply_at.x + 12, reply_at.y - 2), colour_of(p.border), 1.5f);
-        badge(reply_at, {}, 0, cm::author_initials(reply.author.value_or("")), p);
+        comments::kind_icon_badge(colour_of(p.text), p.dark, std::nullopt,
+                                  cm::author_initials(reply.author.value_or("")), 0);
         ImGui::SetCursorScreenPos(ImVec2(reply_at.x + body_indent, reply_at.y));
         ImGui::BeginGroup();
         comments::reply_header({reply.author && !reply.author->empty() ? reply.author : std::nullopt,

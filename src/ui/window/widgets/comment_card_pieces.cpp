@@ -2,11 +2,15 @@
 
 #include <imgui.h>
 
+#include <cmath>
+
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/comments/comment_kinds.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui_services/icon_set.hpp"
 
 namespace folionix::ui::comments {
 
@@ -25,7 +29,51 @@ void label_in(theme::FontFamily family, float points, const std::string& text) {
         ImGui::PopFont();
 }
 
+constexpr float badge_points = 26;
+constexpr float disc_radius = 12;
+constexpr float badge_icon_points = 13;
+constexpr float initials_points = 10.5f;
+
 }  // namespace
+
+std::uint32_t badge_icon_colour(std::uint32_t colour, bool dark) {
+    const auto channel = [&](int shift) { return (colour >> shift) & 0xFFu; };
+    const double luminance =
+        0.2126 * channel(IM_COL32_R_SHIFT) + 0.7152 * channel(IM_COL32_G_SHIFT) +
+        0.0722 * channel(IM_COL32_B_SHIFT);
+    if (dark || luminance <= 150)
+        return colour;
+    const auto darkened = [&](int shift) {
+        return static_cast<std::uint32_t>(std::trunc(channel(shift) * 0.55)) << shift;
+    };
+    return darkened(IM_COL32_R_SHIFT) | darkened(IM_COL32_G_SHIFT) | darkened(IM_COL32_B_SHIFT) |
+           (0xFFu << IM_COL32_A_SHIFT);
+}
+
+void kind_icon_badge(std::uint32_t text_colour, bool dark, std::optional<std::string_view> icon,
+                     std::optional<std::string_view> text, std::uint32_t icon_colour) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(badge_points, badge_points));
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    const ImVec2 centre(at.x + badge_points / 2, at.y + badge_points / 2);
+    draw.AddCircleFilled(centre, disc_radius,
+                         dark ? IM_COL32(85, 85, 85, 255) : IM_COL32(216, 216, 216, 255));
+    if (icon && icons::icon_set().icons.contains(std::string(*icon))) {
+        const float half = badge_icon_points / 2;
+        icons::paint_icon(draw, ImVec2(centre.x - half, centre.y - half),
+                          ImVec2(centre.x + half, centre.y + half), *icon, badge_icon_points,
+                          badge_icon_colour(icon_colour, dark));
+    }
+    if (text && !text->empty()) {
+        ImFont* font = theme::font(theme::FontFamily::Semibold, initials_points);
+        if (font == nullptr)
+            font = ImGui::GetFont();
+        const ImVec2 size = font->CalcTextSizeA(initials_points, 1e6f, 0, text->data(),
+                                                text->data() + text->size());
+        draw.AddText(font, initials_points, ImVec2(centre.x - size.x / 2, centre.y - size.y / 2),
+                     text_colour, text->data(), text->data() + text->size());
+    }
+}
 
 void reply_header(const ReplyHeading& reply, const theme::Palette& palette) {
     const std::string author = reply.author ? i18n::bidi::to_visual_multiline(*reply.author)

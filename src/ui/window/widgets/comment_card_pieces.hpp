@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/theme/theme.hpp"
 
@@ -19,6 +20,17 @@ struct ReplyHeading {
 // The author (in display order when written right to left), or "Reply" without one, in
 // semibold 12 points; then the date at 11 points in the muted colour.
 void reply_header(const ReplyHeading& reply, const theme::Palette& palette);
+
+// The colour a kind icon is painted in on a badge (RGBA, red in the low byte): in the light
+// theme a light colour (luminance above 150 of 255) would vanish on the light disc, so each of
+// its channels is cut to 0.55 (truncated) and it is made opaque; otherwise it is kept as given.
+std::uint32_t badge_icon_colour(std::uint32_t colour, bool dark);
+
+// A round badge of 26 points in the current layout (it senses only hovering): a grey disc, then
+// the icon of the built-in set 13 points large when given, then the text when given, centred in
+// semibold 10.5 points. Cards show the kind icon in the comment's colour, replies the initials.
+void kind_icon_badge(std::uint32_t text_colour, bool dark, std::optional<std::string_view> icon,
+                     std::optional<std::string_view> text, std::uint32_t icon_colour);
 
 // The ten line-ending styles as menu rows, the current one shown selected. Picking another one
 // stores it in `style`; true then.
