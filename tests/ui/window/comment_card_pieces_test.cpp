@@ -139,6 +139,27 @@ TEST_F(CommentCardPieces, PickingALineEndingClosesTheWholeMenu) {
     EXPECT_FALSE(open) << "the card's menu closed with its submenu";
 }
 
+TEST(CommentCardLooks, KindIconsAndReviewStatusStyles) {
+    const std::pair<std::string_view, std::string_view> icons[] = {
+        {"Ink", "pencil"},           {"Line", "move-right"},
+        {"Caret", "text-select"},    {"Redact", "rectangle-horizontal"},
+        {"PolyLine", "pen-tool"},    {"FileAttachment", "paperclip"},
+        {"Text", "message-square-text"}, {"ink", "message-square-text"},
+    };
+    for (const auto& [subtype, icon] : icons)
+        EXPECT_EQ(comments::card_kind_icon(subtype), icon) << subtype;
+
+    const auto accepted = comments::status_style("Accepted");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->icon, "thumbs-up");
+    EXPECT_EQ(accepted->colour, IM_COL32(0x2d, 0x9d, 0x5b, 255));
+    EXPECT_EQ(comments::status_style("Rejected")->colour, IM_COL32(0xd3, 0x2f, 0x2f, 255));
+    EXPECT_EQ(comments::status_style("Cancelled")->icon, "circle-x");
+    EXPECT_EQ(comments::status_style("Completed")->icon, "check");
+    for (std::string_view none : {"None", "", "accepted", "Marked"})
+        EXPECT_FALSE(comments::status_style(none)) << none;
+}
+
 TEST(CommentBadge, LightIconColoursAreDarkenedOnlyInTheLightTheme) {
     struct Case {
         std::uint32_t colour;

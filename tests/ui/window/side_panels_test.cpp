@@ -19,6 +19,7 @@
 #include "support/corpus.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/dialogs/comment_props.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -662,6 +663,50 @@ TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
     ASSERT_TRUE(top);
     EXPECT_GT(*top, 0.0f);
     EXPECT_LT(*top, 800.0f);
+}
+
+// A card without text names its kind in the muted colour; the header shows the date; the text
+// of a card that is not selected takes one line and the selected card shows it whole.
+TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
+    engine::testing::FixtureSpec spec;
+    spec.annotation_subtypes = {"Square"};
+    open_fixture(spec);
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    frame();
+    frame();
+    EXPECT_NE(node("Rectangle"), nullptr) << "the kind stands for the missing text";
+
+    std::string words = "word";
+    for (int i = 0; i < 60; ++i) words += " word";
+    engine::NewComment note;
+    note.geometry = engine::comment_tool::StickyNote{{60, 2}, 1};
+    note.contents = words;
+    note.author = "Ann";
+    ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddComment{std::move(note)}}));
+    frame();
+    frame();
+    const auto text_height = [&]() -> float {
+        const WidgetNode* shown = node(words);
+        return shown && shown->bounds ? shown->bounds->y1 - shown->bounds->y0 : 0;
+    };
+    const float whole = text_height();
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    stored.selected_comment.reset();
+    frame();
+    frame();
+    const float one_line = text_height();
+    EXPECT_GT(one_line, 0);
+    EXPECT_LT(one_line, 24);
+    EXPECT_GT(whole, 2 * one_line) << "the selected card wraps its whole text";
+
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    const auto& comments = app_.side_panels.comments[doc.id].table.comments;
+    const auto added = std::find_if(comments.begin(), comments.end(), [&](const annot::Comment& c) {
+        return c.contents == words;
+    });
+    ASSERT_NE(added, comments.end());
+    ASSERT_TRUE(added->modified);
+    EXPECT_NE(node(comment_props::date_text(added->modified)), nullptr);
 }
 
 // While the document's comments are read on a thread, the panel's frames go on without waiting

@@ -51,17 +51,6 @@ constexpr std::string_view filter_menu_id = "##comments-filter";
 
 ImU32 colour_of(theme::Color c) { return theme::packed(c); }
 
-// The icon of the kind's comment tool, or a plain note.
-std::string_view kind_icon(const annot::Comment& comment) {
-    static constexpr std::array<std::string_view, 19> icons{
-        "message-square", "type", "highlighter", "underline", "strikethrough", "spline",
-        "pencil", "minus", "move-right", "square", "circle", "pentagon", "spline", "cloud",
-        "message-square-quote", "text-cursor-input", "replace", "paperclip", "eraser"};
-    if (comment.subtype == "Line" && comment.intent == "LineArrow") return icons[8];
-    const auto kind = menus::comment_kind_for(comment);
-    return kind && *kind < icons.size() ? icons[*kind] : "message-square";
-}
-
 // The card's colour: the comment's, or the accent without one.
 ImU32 card_colour(const annot::Comment& comment, const theme::Palette& p) {
     if (!comment.colour) return colour_of(p.accent);
@@ -353,34 +342,49 @@ void comment_card_header(CardParts& card, const std::string& kind) {
                              .c_str());
     }
     ImGui::SetCursorScreenPos(row);
-    comments::kind_icon_badge(colour_of(p.text), p.dark, kind_icon(c), std::nullopt,
+    comments::kind_icon_badge(colour_of(p.text), p.dark, comments::card_kind_icon(c.subtype), std::nullopt,
                               card_colour(c, p));
     ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);
     const std::string author = author_shown(c);
-    draw.AddText(semibold, 12.5f, ImVec2(row.x + body_indent, row.y + (badge_side - 12.5f) / 2 - 1),
-                 colour_of(p.text), author.c_str());
+    const float author_y = row.y + (badge_side - 12.5f) / 2 - 1;
+    draw.AddText(semibold, 12.5f, ImVec2(row.x + body_indent, author_y), colour_of(p.text),
+                 author.c_str());
+    if (c.modified) {
+        // The date as the file gives it, after the author in the small muted style.
+        const float author_width =
+            semibold ? semibold->CalcTextSizeA(12.5f, 1e6f, 0, author.c_str()).x
+                     : ImGui::CalcTextSize(author.c_str()).x;
+        ImGui::SetCursorScreenPos(ImVec2(row.x + body_indent + author_width + 6, author_y + 1));
+        ImFont* small = theme::font(theme::FontFamily::Proportional, 11);
+        if (small) ImGui::PushFont(small);
+        muted_label(comment_props::date_text(c.modified), p.text_muted);
+        if (small) ImGui::PopFont();
+    }
     float buttons_x = row.x + card.inner;
     const auto action = [&](std::string_view id, std::string_view icon, std::string_view tip, bool on) {
-        buttons_x -= 26;
-        ImGui::SetCursorScreenPos(ImVec2(buttons_x, row.y));
-        return icons::icon_button(id, icon, 24, i18n::tr(tip), on);
+        buttons_x -= 24;
+        ImGui::SetCursorScreenPos(ImVec2(buttons_x, row.y + 2));
+        return icons::icon_button(id, icon, 22, i18n::tr(tip), on);
+    };
+    // A plain image with its hover text, `side` points square and centred on the row.
+    const auto indicator = [&](std::string_view icon, float side, theme::Color tint,
+                               std::string_view tip) {
+        buttons_x -= side + 8;
+        const ImVec2 from(buttons_x, row.y + (badge_side - side) / 2);
+        const ImVec2 to(from.x + side, from.y + side);
+        icons::paint_icon(draw, from, to, icon, side, colour_of(tint));
+        if (ImGui::IsMouseHoveringRect(from, to) && ImGui::IsWindowHovered()) widgets::tooltip(i18n::tr(tip));
     };
     if (card.selected && card.may_annotate) {
         if (action("more", "ellipsis", "More", false)) ImGui::OpenPopup("card-menu");
-        if (action("check", "check", card.marked ? "Remove checkmark" : "Mark with checkmark",
+        if (action("check", "circle-check", card.marked ? "Remove checkmark" : "Mark with checkmark",
                    card.marked)) {
             card.out.edit = menus::checkmark_edit(c, card.app.settings.author, !card.marked);
         }
     } else if (card.marked) {
-        buttons_x -= 22;
-        icons::paint_icon(draw, ImVec2(buttons_x, row.y + 5), ImVec2(buttons_x + 16, row.y + 21), "check",
-                          16, colour_of(p.accent));
+        indicator("circle-check", 14, p.accent, "Marked");
     }
-    if (c.locked) {
-        buttons_x -= 22;
-        icons::paint_icon(draw, ImVec2(buttons_x, row.y + 5), ImVec2(buttons_x + 16, row.y + 21), "lock", 16,
-                          colour_of(p.text_muted));
-    }
+    if (c.locked) indicator("lock", 13, p.text_muted, "Locked");
     ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + badge_side));
 }
 
@@ -513,10 +517,18 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     if (page.state.editing.key == key && page.state.editing.text) {
         comment_card_editor(card);
     } else if (c.contents && !c.contents->empty()) {
+        // One line on the other cards; the selected card shows the whole text.
         widgets::bidi_text_item(*c.contents, theme::FontFamily::Proportional, 13,
-                                ImGui::GetColorU32(ImGuiCol_Text), false);
+                                colour_of(p.text), !selected);
+    } else {
+        widgets::bidi_text_item(i18n::tr(table.views[at].kind_label),
+                                theme::FontFamily::Proportional, 13, colour_of(p.text_muted),
+                                !selected);
     }
-    if (status != "None") muted_label(i18n::tr(status), p.accent_text);
+    if (const auto style = comments::status_style(status)) {
+        ImGui::Dummy(ImVec2(0, 4));
+        comments::status_row(*style, status);
+    }
     ImGui::Unindent(body_indent);
 
     comment_card_replies(card, at);

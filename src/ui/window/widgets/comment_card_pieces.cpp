@@ -2,7 +2,10 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
@@ -35,6 +38,58 @@ constexpr float badge_icon_points = 13;
 constexpr float initials_points = 10.5f;
 
 }  // namespace
+
+std::string_view card_kind_icon(std::string_view subtype) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> icons{{
+        {"Ink", "pencil"},
+        {"Line", "move-right"},
+        {"Stamp", "stamp"},
+        {"Caret", "text-select"},
+        {"Square", "square"},
+        {"Circle", "circle"},
+        {"Redact", "rectangle-horizontal"},
+        {"Polygon", "pen-tool"},
+        {"PolyLine", "pen-tool"},
+        {"Squiggly", "spline"},
+        {"FreeText", "type"},
+        {"Highlight", "highlighter"},
+        {"Underline", "underline"},
+        {"StrikeOut", "strikethrough"},
+        {"FileAttachment", "paperclip"},
+    }};
+    for (const auto& [name, icon] : icons) {
+        if (name == subtype)
+            return icon;
+    }
+    return "message-square-text";
+}
+
+std::optional<StatusStyle> status_style(std::string_view status) {
+    if (status == "Accepted")
+        return StatusStyle{"thumbs-up", IM_COL32(0x2d, 0x9d, 0x5b, 255)};
+    if (status == "Rejected")
+        return StatusStyle{"thumbs-down", IM_COL32(0xd3, 0x2f, 0x2f, 255)};
+    if (status == "Cancelled")
+        return StatusStyle{"circle-x", IM_COL32(0x8e, 0x8e, 0x8e, 255)};
+    if (status == "Completed")
+        return StatusStyle{"check", IM_COL32(0x2d, 0x9d, 0x5b, 255)};
+    return std::nullopt;
+}
+
+void status_row(const StatusStyle& style, std::string_view status) {
+    constexpr float icon_points = 13;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float line = ImGui::GetTextLineHeight();
+    const float top = at.y + std::max(0.0f, (line - icon_points) / 2);
+    icons::paint_icon(*ImGui::GetWindowDrawList(), ImVec2(at.x, top),
+                      ImVec2(at.x + icon_points, top + icon_points), style.icon, icon_points,
+                      style.colour);
+    ImGui::Dummy(ImVec2(icon_points, icon_points));
+    ImGui::SameLine(0, 4);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(style.colour));
+    label_in(theme::FontFamily::Medium, 11.5f, std::string(i18n::tr(status)));
+    ImGui::PopStyleColor();
+}
 
 std::uint32_t badge_icon_colour(std::uint32_t colour, bool dark) {
     const auto channel = [&](int shift) { return (colour >> shift) & 0xFFu; };

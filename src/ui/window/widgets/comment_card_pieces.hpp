@@ -21,6 +21,22 @@ struct ReplyHeading {
 // semibold 12 points; then the date at 11 points in the muted colour.
 void reply_header(const ReplyHeading& reply, const theme::Palette& palette);
 
+// The icon of a comment's kind on its card, by the exact subtype name; "message-square-text"
+// for a note and any subtype without an icon of its own.
+std::string_view card_kind_icon(std::string_view subtype);
+
+// How a card shows a review status: its icon and its colour (RGBA, opaque). None for "None"
+// and any text other than the four statuses, which show no status row.
+struct StatusStyle {
+    std::string_view icon;
+    std::uint32_t colour;
+};
+std::optional<StatusStyle> status_style(std::string_view status);
+
+// The status row: the icon as a 13-point image in the status colour, then the translated status
+// in the medium font at 11.5 points in the same colour.
+void status_row(const StatusStyle& style, std::string_view status);
+
 // The colour a kind icon is painted in on a badge (RGBA, red in the low byte): in the light
 // theme a light colour (luminance above 150 of 255) would vanish on the light disc, so each of
 // its channels is cut to 0.55 (truncated) and it is made opaque; otherwise it is kept as given.
