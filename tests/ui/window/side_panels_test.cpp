@@ -690,6 +690,9 @@ TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
         return shown && shown->bounds ? shown->bounds->y1 - shown->bounds->y0 : 0;
     };
     const float whole = text_height();
+    const WidgetNode* check = node("Mark with checkmark");
+    ASSERT_TRUE(check && check->bounds);
+    EXPECT_EQ(check->bounds->x1 - check->bounds->x0, 22) << "the selected card's checkmark";
     settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
     stored.selected_comment.reset();
     frame();
