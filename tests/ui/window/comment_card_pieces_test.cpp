@@ -160,6 +160,12 @@ TEST(CommentCardLooks, KindIconsAndReviewStatusStyles) {
         EXPECT_FALSE(comments::status_style(none)) << none;
 }
 
+TEST(CommentCardLooks, SwatchChannelsAreLimitedAndTruncated) {
+    EXPECT_EQ(comments::swatch_colour({0.5, 1.0, 0.0}), IM_COL32(127, 255, 0, 255));
+    // A channel outside 0..1 must not spill into its neighbours.
+    EXPECT_EQ(comments::swatch_colour({1.5, -0.2, 0.999}), IM_COL32(255, 0, 254, 255));
+}
+
 TEST(CommentBadge, LightIconColoursAreDarkenedOnlyInTheLightTheme) {
     struct Case {
         std::uint32_t colour;

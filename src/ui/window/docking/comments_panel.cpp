@@ -71,16 +71,6 @@ void muted_label(std::string_view text, theme::Color colour) {
     ImGui::PopStyleColor();
 }
 
-// One popup entry that toggles a value of a hidden list; ticked while the value shows.
-void filter_item(std::string_view shown, const std::string& value, std::vector<std::string>& hidden) {
-    const bool visible = std::find(hidden.begin(), hidden.end(), value) == hidden.end();
-    const std::string label = fmt::format("{}##filter-{}", shown, value);
-    // The menu stays open while values are ticked and unticked.
-    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
-    if (widgets::menu_item(label.c_str(), nullptr, visible)) cm::toggle_hidden(hidden, value);
-    ImGui::PopItemFlag();
-}
-
 void heading(std::string_view text) {
     muted_label(i18n::tr(text), theme::palette().text_muted);
 }
@@ -130,36 +120,25 @@ void filter_menu(CommentsPageData page, bool was_active) {
     cm::CommentFilter& f = page.state.filter;
     const cm::FilterChoices choices = cm::filter_choices(page.table);
     heading("Type");
-    for (const std::string& kind : choices.kinds) filter_item(i18n::tr(kind), kind, f.hidden_kinds);
+    for (const std::string& kind : choices.kinds) comments::filter_toggle_item(i18n::tr(kind), kind, f.hidden_kinds);
     ImGui::Separator();
     heading("Author");
     for (const std::string& author : choices.authors) {
-        filter_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::to_visual(author),
+        comments::filter_toggle_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::to_visual(author),
                     author, f.hidden_authors);
     }
     ImGui::Separator();
     heading("Status");
     for (std::string_view status : {"None", "Accepted", "Rejected", "Cancelled", "Completed"}) {
-        filter_item(i18n::tr(status), std::string(status), f.hidden_statuses);
+        comments::filter_toggle_item(i18n::tr(status), std::string(status), f.hidden_statuses);
     }
     ImGui::Separator();
     heading("Colour");
-    for (const auto& [key, colour] : choices.colours) {
-        filter_item(i18n::tr(cm::colour_name(colour, key)), key, f.hidden_colours);
-        if (colour) {
-            ImGui::SameLine();
-            const ImVec2 at = ImGui::GetCursorScreenPos();
-            const ImU32 fill = IM_COL32(static_cast<int>((*colour)[0] * 255), static_cast<int>((*colour)[1] * 255),
-                                        static_cast<int>((*colour)[2] * 255), 255);
-            ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x, at.y + 3), ImVec2(at.x + 12, at.y + 15),
-                                                      fill, 3);
-            ImGui::Dummy(ImVec2(12, 12));
-        }
-    }
+    for (const auto& [key, colour] : choices.colours) comments::colour_filter_item(key, colour, f.hidden_colours);
     ImGui::Separator();
     heading("Checkmark");
     for (std::string_view state : {"Checked", "Unchecked"}) {
-        filter_item(i18n::tr(state), std::string(state), f.hidden_check_states);
+        comments::filter_toggle_item(i18n::tr(state), std::string(state), f.hidden_check_states);
     }
     if (was_active && widgets::button(std::string(i18n::tr("Show all")).c_str())) cm::show_all(f);
 }
@@ -580,7 +559,7 @@ void page_group_header(cm::PanelState& state, const engine::OpenDocument& doc, s
     ImGui::PopStyleColor();
     ImGui::PopFont();
     ImGui::SameLine();
-    muted_label(std::to_string(count), p.text_muted);
+    comments::group_count_label(count, p);
     ImGui::PopID();
     ImGui::Dummy(ImVec2(0, 2));
     if (!clicked) return;

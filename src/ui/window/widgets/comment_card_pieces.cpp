@@ -1,6 +1,7 @@
 #include "ui/window/widgets/comment_card_pieces.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,9 @@
 
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/comments/card_order.hpp"
 #include "ui/comments/comment_kinds.hpp"
+#include "ui/comments/panel_state.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -88,6 +91,45 @@ void status_row(const StatusStyle& style, std::string_view status) {
     ImGui::SameLine(0, 4);
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(style.colour));
     label_in(theme::FontFamily::Medium, 11.5f, std::string(i18n::tr(status)));
+    ImGui::PopStyleColor();
+}
+
+void filter_toggle_item(std::string_view label, const std::string& value,
+                        std::vector<std::string>& hidden) {
+    const bool visible = std::find(hidden.begin(), hidden.end(), value) == hidden.end();
+    const std::string item = std::string(label) + "##filter-" + value;
+    // The menu stays open while values are ticked and unticked.
+    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
+    if (widgets::menu_item(item.c_str(), nullptr, visible))
+        toggle_hidden(hidden, value);
+    ImGui::PopItemFlag();
+}
+
+std::uint32_t swatch_colour(const std::array<double, 3>& rgb) {
+    const auto channel = [](double c) {
+        return static_cast<std::uint32_t>(std::clamp(std::isnan(c) ? 0.0 : c * 255, 0.0, 255.0));
+    };
+    return IM_COL32(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]), 255);
+}
+
+void colour_filter_item(const std::string& key, const std::optional<std::array<double, 3>>& colour,
+                        std::vector<std::string>& hidden) {
+    filter_toggle_item(i18n::tr(colour_name(colour, key)), key, hidden);
+    if (!colour)
+        return;
+    constexpr float side = 12;
+    ImGui::SameLine();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float top = at.y + std::max(0.0f, (ImGui::GetTextLineHeight() - side) / 2);
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x, top), ImVec2(at.x + side, top + side),
+                                              swatch_colour(*colour), 2);
+    ImGui::Dummy(ImVec2(side, side));
+}
+
+void group_count_label(std::size_t count, const theme::Palette& palette) {
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImGui::ColorConvertU32ToFloat4(theme::packed(palette.text_muted)));
+    widgets::label(std::to_string(count));
     ImGui::PopStyleColor();
 }
 

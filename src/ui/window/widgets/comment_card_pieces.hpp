@@ -8,6 +8,8 @@
 
 #include "ui/theme/theme.hpp"
 
+#include <vector>
+
 // Pieces of the comment cards and their menus.
 namespace folionix::ui::comments {
 
@@ -36,6 +38,23 @@ std::optional<StatusStyle> status_style(std::string_view status);
 // The status row: the icon as a 13-point image in the status colour, then the translated status
 // in the medium font at 11.5 points in the same colour.
 void status_row(const StatusStyle& style, std::string_view status);
+
+// A checkable menu row that keeps the menu open: ticked while `value` is not in `hidden`;
+// toggling it takes the value out of the list or puts it in.
+void filter_toggle_item(std::string_view label, const std::string& value,
+                        std::vector<std::string>& hidden);
+
+// A comment colour as a swatch fills it: each channel × 255, limited to 0..255 and truncated,
+// opaque (RGBA, red in the low byte).
+std::uint32_t swatch_colour(const std::array<double, 3>& rgb);
+
+// One row of the filter menu's colours: the toggle named after the colour's preset, "#" and
+// its key, or "No colour"; then, for a colour, its 12-point swatch.
+void colour_filter_item(const std::string& key, const std::optional<std::array<double, 3>>& colour,
+                        std::vector<std::string>& hidden);
+
+// A page group's comment count in decimal digits, in the muted text colour.
+void group_count_label(std::size_t count, const theme::Palette& palette);
 
 // The colour a kind icon is painted in on a badge (RGBA, red in the low byte): in the light
 // theme a light colour (luminance above 150 of 255) would vanish on the light disc, so each of
