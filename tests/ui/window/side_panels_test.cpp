@@ -300,6 +300,17 @@ TEST_F(SidePanels, PanelsWithoutDataShowTheirEmptyState) {
         frame();
         EXPECT_NE(node(c.text), nullptr) << c.text;
     }
+    // The notice: a 36-point icon 8 points above the message.
+    widgets::choose_side_panel(app_, settings::SidePanel::Layers);
+    frame();
+    frame();
+    const WidgetNode* icon = node("layers");
+    const WidgetNode* message = node("This document has no layers.");
+    ASSERT_TRUE(icon && icon->bounds && message && message->bounds);
+    EXPECT_EQ(icon->role, "Image");
+    EXPECT_EQ(icon->bounds->x1 - icon->bounds->x0, 36);
+    EXPECT_EQ(icon->bounds->y1 - icon->bounds->y0, 36);
+    EXPECT_EQ(message->bounds->y0 - icon->bounds->y1, 8);
 }
 
 TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {

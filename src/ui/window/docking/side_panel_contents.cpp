@@ -72,15 +72,26 @@ bool side_panel_row(const std::string& id, float height, bool selected = false) 
 
 }  // namespace
 
-void empty_panel(std::string_view icon, std::string_view text) {
+void empty_panel(std::string_view icon, std::string_view text, float space_above) {
+    constexpr float icon_side = 36, below_icon = 8;
     const theme::Palette p = theme::palette();
     const float width = ImGui::GetContentRegionAvail().x;
-    ImGui::Dummy(ImVec2(0, 24));
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (paint_panel_icon(ImVec2(at.x + width / 2 - 14, at.y), ImVec2(at.x + width / 2 + 14, at.y + 28),
-                         icon, 24, theme::packed(p.text_muted))) {
-        ImGui::Dummy(ImVec2(0, 36));
-    }
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    // An icon the set lacks shows as the set's square, so the notice keeps its shape.
+    const std::string shown =
+        icons::icon_set().icons.contains(std::string(icon)) ? std::string(icon) : "square";
+    const ImVec2 icon_min(top.x + std::max(0.0f, (width - icon_side) / 2), top.y + space_above);
+    ImGui::SetCursorScreenPos(icon_min);
+    ImGui::Dummy(ImVec2(icon_side, icon_side));
+    icons::paint_icon(*ImGui::GetWindowDrawList(), icon_min,
+                      ImVec2(icon_min.x + icon_side, icon_min.y + icon_side), shown, icon_side,
+                      theme::packed(p.text_muted));
+    WidgetNode image;
+    image.id = ImGui::GetID("##empty-panel-icon");
+    image.role = "Image";
+    image.label = shown;
+    widgets::record_last_item(std::move(image), false);
+    ImGui::SetCursorScreenPos(ImVec2(top.x, icon_min.y + icon_side + below_icon));
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
     const float text_width = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
     if (text_width < width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (width - text_width) / 2);
