@@ -376,8 +376,7 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         request = SignaturePanelRequest{};
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
-        ImGui::Dummy(ImVec2(0, 24));
-        empty_panel("signature", i18n::tr("This document has no signatures."));
+        empty_panel("signature", i18n::tr("This document has no signatures."), 24);
         if (request) act_on_signature_request(app, doc, std::move(*request));
         return;
     }
@@ -392,24 +391,29 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
     for (const sign::SignatureReport& report : doc.signature_reports)
         if (stamp_outside_fields(doc, report)) entries.push_back({report.field_name, true, &report});
+    std::vector<widgets::SignatureSummary> summaries;
+    for (const Entry& record : entries) {
+        widgets::SignatureSummary summary;
+        summary.field_name = std::string(record.name);
+        summary.is_signed = record.is_signed;
+        if (record.report != nullptr && record.is_signed) {
+            summary.status = static_cast<std::uint8_t>(record.report->status);
+            summary.revision = record.report->revision;
+            summary.certifies = record.report->certified;
+            summary.signer = record.report->signer_name;
+        }
+        summaries.push_back(std::move(summary));
+    }
     std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (const std::size_t i : widgets::signature_list_order(summaries)) {
         const Entry& record = entries[i];
         // Entries open and close by name: time stamps outside fields share one, so theirs
         // carries its place too.
         const std::string key = record.report != nullptr && record.report->document_timestamp
                                     ? fmt::format("{}#{}", record.name, i)
                                     : std::string(record.name);
-        widgets::SignatureSummary summary;
-        summary.field_name = std::string(record.name);
-        summary.is_signed = record.is_signed;
+        const widgets::SignatureSummary& summary = summaries[i];
         const sign::SignatureReport* report = record.report;
-        if (report != nullptr && record.is_signed) {
-            summary.status = static_cast<std::uint8_t>(report->status);
-            summary.revision = report->revision;
-            summary.certifies = report->certified;
-            summary.signer = report->signer_name;
-        }
         const widgets::StatusIcon status = widgets::signature_status_icon(summary);
         const bool open = std::ranges::find(expanded, key) != expanded.end();
         const std::string label = widgets::signature_label(summary);
