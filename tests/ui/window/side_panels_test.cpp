@@ -723,6 +723,30 @@ TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
     EXPECT_NE(node(comment_props::date_text(added->modified)), nullptr);
 }
 
+// A press on the text of a card that is not the current one selects it, as its header does.
+TEST_F(SidePanels, TheWholeBoxOfAnotherCardSelectsIt) {
+    engine::testing::FixtureSpec spec;
+    spec.annotation_subtypes = {"Square", "Circle"};
+    open_fixture(spec);
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    frame();
+    frame();
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    stored.selected_comment.reset();
+    frame();
+    const WidgetNode* oval = node("Oval");  // the second card's text line
+    ASSERT_TRUE(oval && oval->bounds);
+    pointer_ = ImVec2(static_cast<float>(oval->bounds->x0 + 4),
+                      static_cast<float>((oval->bounds->y0 + oval->bounds->y1) / 2));
+    frame();
+    buttons_[0] = true;
+    frame();
+    buttons_[0] = false;
+    frame();
+    frame();
+    EXPECT_EQ(stored.selected_comment, (std::pair<std::uint64_t, std::uint64_t>{0, 1}));
+}
+
 // While the document's comments are read on a thread, the panel's frames go on without waiting
 // and say that the comments are being read; once the reading ends the window is woken and the
 // next frame shows the cards.

@@ -464,6 +464,18 @@ void comment_card_background(ImDrawList& draw, const theme::Palette& p, ImVec2 t
     ImGui::Dummy(ImVec2(width, 5));
 }
 
+// Below the header row of a card that is not the current one, the rest of its box selects it
+// too; on the current card only the header does, so that clicks in its reply box stay there.
+void card_body_click_area(ImVec2 top, float width, float bottom, CardOutcome& out) {
+    const float below_header = top.y + 10 + badge_side;
+    if (bottom <= below_header) return;
+    const ImVec2 kept = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(top.x, below_header));
+    if (ImGui::InvisibleButton("card-body", ImVec2(width, bottom - below_header))) out.clicked = true;
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    ImGui::SetCursorScreenPos(kept);
+}
+
 // One card: header row, text or its editor, status, replies and, on the current card, the reply
 // box. Draws at the cursor across the available width.
 CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocument& doc,
@@ -513,6 +525,7 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     comment_card_replies(card, at);
     if (selected && may_annotate) comment_card_reply_box(card);
     ImGui::EndGroup();
+    if (!selected) card_body_click_area(top, width, ImGui::GetItemRectMax().y + 10, out);
 
     if (ImGui::BeginPopup("card-menu")) {
         card_menu(app, doc, page, c, marked, out);
