@@ -190,16 +190,21 @@ TEST_F(MarkDialogs, CommentAppearanceRowsComeInTheirOrder) {
     ASSERT_NE(square, comments.end());
     ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
     app_.mark_dialogs.comment_props->appearance.width = 1;
+    app_.mark_dialogs.comment_props->note_icon = 1;
+    app_.mark_dialogs.comment_props->line_endings = std::vector<std::uint8_t>{0, 5};
     const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Line start", "ComboBox") && find(tree, "Line end", "ComboBox"))
+        << "one combo per end of the line";
     std::vector<double> tops;
-    for (std::string_view row : {"Colour", "Fill colour", "Opacity", "Thickness"}) {
+    for (std::string_view row :
+         {"Icon", "Colour", "Fill colour", "Opacity", "Thickness", "Line ending"}) {
         const auto id = find(tree, row, "Label");
         ASSERT_TRUE(id && tree.nodes.at(*id).bounds) << row;
         tops.push_back(tree.nodes.at(*id).bounds->y0);
     }
     EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()) &&
                 std::adjacent_find(tops.begin(), tops.end()) == tops.end())
-        << "Colour, Fill colour, Opacity, Thickness from the top";
+        << "Icon, Colour, Fill colour, Opacity, Thickness, Line ending from the top";
     click("Cancel");
 }
 

@@ -14,6 +14,7 @@
 #include "ui/comments/comment_kinds.hpp"
 #include "ui/comments/panel_state.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
@@ -192,6 +193,39 @@ bool line_ending_menu(std::uint8_t& style) {
         if (widgets::selectable(label.c_str(), option == style) && option != style) {
             style = option;
             changed = true;
+        }
+        ImGui::PopID();
+    }
+    return changed;
+}
+
+bool note_icon_choices(std::uint8_t& icon) {
+    static constexpr std::array<std::string_view, 7> names{
+        "Comment", "Note", "Help", "Insert", "Key", "NewParagraph", "Paragraph"};
+    bool changed = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string label = std::string(names[i]) + "##note-icon";
+        if (widgets::selectable(label.c_str(), i == icon) && i != icon) {
+            icon = static_cast<std::uint8_t>(i);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool line_ending_row(std::vector<std::uint8_t>& endings) {
+    constexpr float combo_width = 188;
+    bool changed = false;
+    for (std::size_t i = 0; i < endings.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(i));
+        const std::string shown =
+            line_ending_label(std::min<std::uint8_t>(endings[i], line_ending_styles - 1));
+        const std::string name = std::string(i18n::tr(i == 0 ? "Line start" : "Line end"));
+        if (widgets::begin_combo("##line-ending", name, shown, combo_width)) {
+            changed = line_ending_menu(endings[i]) || changed;
+            widgets::end_combo();
         }
         ImGui::PopID();
     }

@@ -71,6 +71,14 @@ void kind_icon_badge(std::uint32_t text_colour, bool dark, std::optional<std::st
 // stores it in `style`; true then.
 bool line_ending_menu(std::uint8_t& style);
 
+// The seven note icons by their PDF names (not translated), the current one selected; picking
+// another stores its index; true then.
+bool note_icon_choices(std::uint8_t& icon);
+
+// One 188-point combo per line end ("line-ending" and its position), each listing the ten
+// styles; picking one stores it in that position only; true then.
+bool line_ending_row(std::vector<std::uint8_t>& endings);
+
 // "Line start" and "Line end", each a submenu of `line_ending_menu` over one of the two bytes.
 // A pick that changes a style closes the whole menu they stand in; true then.
 bool line_ending_submenus(std::array<std::uint8_t, 2>& endings);

@@ -18,6 +18,7 @@
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/widgets/comment_card_pieces.hpp"
 
 // Comment properties: the look, author and subject, the lock and the review history of one
 // comment.
@@ -47,6 +48,16 @@ void cprops_appearance_tab(CommentPropsForm& form) {
     if (ImGui::BeginTable("comment-appearance", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 110);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
+        if (form.note_icon != 255) {
+            cprops_prop_label("Icon");
+            static constexpr std::array<std::string_view, 7> icons{
+                "Comment", "Note", "Help", "Insert", "Key", "NewParagraph", "Paragraph"};
+            const std::string_view shown = icons[std::min<std::size_t>(form.note_icon, 6)];
+            if (widgets::begin_combo("##comment_icon", "Icon", shown, 160)) {
+                comments::note_icon_choices(form.note_icon);
+                widgets::end_combo();
+            }
+        }
         cprops_prop_label("Colour");
         std::array<double, 3> colour = look.colour.value_or(std::array<double, 3>{0, 0, 0});
         if (widgets::colour_button("##comment_colour", "Colour", colour))
@@ -85,6 +96,10 @@ void cprops_appearance_tab(CommentPropsForm& form) {
             if (ImGui::SliderFloat("##comment_width", &width, least, 12, "%.1f pt",
                                    ImGuiSliderFlags_AlwaysClamp))
                 look.width = std::max<double>(least, std::round(width * 2) / 2);
+        }
+        if (form.line_endings) {
+            cprops_prop_label("Line ending");
+            comments::line_ending_row(*form.line_endings);
         }
         ImGui::EndTable();
     }
