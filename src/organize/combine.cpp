@@ -56,37 +56,13 @@ Result<CombineResult> combine_documents(const std::vector<CombineInput>& inputs,
         group->positions.insert(group->positions.end(), positions.begin(), positions.end());
     }
 
-    CombineResult result{cos::Document::new_document(), {}};
-    cos::Document& target = result.document;
-    std::vector<SourceOutline> outlines;
-    std::vector<NameTreeEntry> attachments;
-    std::optional<OutputIntentInfo> first_intents;
-    std::shared_ptr<const cos::Document> first_document;
-    ObjectIdMap first_object_map;
-    bool sources_agree = true;
+    Combiner combiner(keep_field_names);
     for (CombineGroup& group : groups) {
-        const std::uint64_t at = FOLIONIX_TRY(collect_page_ids(target)).size();
-        ImportedPages imported = FOLIONIX_TRY(
-            import_pages(target, group.document, group.positions, at, keep_field_names));
-        group.new_pages = imported.new_pages;
-        result.field_renames.insert(result.field_renames.end(), imported.field_renames.begin(),
-                                    imported.field_renames.end());
-        if (!imported.new_pages.empty()) {
-            outlines.push_back(SourceOutline{group.name,
-                                             read_source_outline(group.document, imported.page_map),
-                                             imported.new_pages.front()});
-        }
-        FOLIONIX_TRY_VOID(collect_embedded_files(target, group.document, attachments));
-        OutputIntentInfo intents = read_output_intents(*group.document);
-        if (!first_intents) {
-            first_intents = std::move(intents);
-            first_document = group.document;
-            first_object_map = std::move(imported.object_map);
-        } else if (!OutputIntentInfo::eq(*first_intents, intents)) {
-            sources_agree = false;
-        }
+        FOLIONIX_TRY_VOID(combiner.append_document(group.name, group.document, group.positions));
+        group.new_pages = combiner.last_inserted();
     }
 
+    // Inputs sharing a document were copied in one go; the pages go back into input order.
     std::vector<PageEntry> order;
     for (const PageSlice& slice : slices) {
         const std::vector<cos::ObjectId>& ids = groups[slice.group].new_pages;
@@ -95,17 +71,77 @@ Result<CombineResult> combine_documents(const std::vector<CombineInput>& inputs,
         for (std::size_t i = 0; i < slice.count; ++i)
             order.push_back(PageEntry{ids[slice.offset + i], {}});
     }
-    FOLIONIX_TRY_VOID(write_page_tree(target, order));
-    if (first_intents && sources_agree)
-        FOLIONIX_TRY_VOID(
-            copy_output_intents(target, first_document, *first_intents, first_object_map));
-    std::vector<cos::ObjectId> everything;
-    for (const std::uint32_t number : cos::object_numbers(target))
-        everything.push_back(cos::ObjectId{number, target.generation_of(number)});
-    dedupe::merge_duplicate_objects(target, everything, false);
-    FOLIONIX_TRY_VOID(write_combined_outline(target, outlines));
-    FOLIONIX_TRY_VOID(write_embedded_files(target, std::move(attachments)));
-    return result;
+    FOLIONIX_TRY_VOID(write_page_tree(combiner.target(), order));
+    return std::move(combiner).finish_with_renames();
 }
 
 }  // namespace folionix::organize::import
+
+namespace folionix::organize {
+
+Combiner::Combiner(bool skip_field_renaming)
+    : target_(cos::Document::new_document()), skip_field_renaming_(skip_field_renaming) {}
+
+Result<void> Combiner::append_document(std::string title,
+                                       std::shared_ptr<const cos::Document> source,
+                                       std::optional<std::vector<std::uint64_t>> pages) {
+    last_inserted_.clear();
+    const std::uint64_t count = FOLIONIX_TRY(collect_page_ids(*source)).size();
+    std::vector<std::uint64_t> indices;
+    if (pages) {
+        for (const std::uint64_t p : *pages) {
+            if (p >= count)
+                return std::unexpected(Error::page_out_of_range(p));
+        }
+        indices = std::move(*pages);
+    } else {
+        for (std::uint64_t p = 0; p < count; ++p)
+            indices.push_back(p);
+    }
+    const std::uint64_t at = FOLIONIX_TRY(collect_page_ids(target_)).size();
+    import::ImportedPages imported =
+        FOLIONIX_TRY(import::import_pages(target_, source, indices, at, skip_field_renaming_));
+    renamed_fields_.insert(renamed_fields_.end(), imported.field_renames.begin(),
+                           imported.field_renames.end());
+    if (!imported.new_pages.empty()) {
+        sources_.push_back(CombinedSource{std::move(title),
+                                          import::read_source_outline(source, imported.page_map),
+                                          imported.new_pages.front()});
+    }
+    FOLIONIX_TRY_VOID(import::collect_embedded_files(target_, source, embedded_files_));
+
+    OutputIntentInfo identification = read_output_intents(*source);
+    if (!identification_) {
+        if (identification.raw_intents) {
+            first_source_ = source;
+            first_object_map_ = std::move(imported.object_map);
+        }
+        identification_ = std::move(identification);
+    } else if (!OutputIntentInfo::eq(*identification_, identification)) {
+        conditions_agree_ = false;
+    }
+    last_inserted_ = std::move(imported.new_pages);
+    return {};
+}
+
+Result<import::CombineResult> Combiner::finish_with_renames() && {
+    if (identification_ && conditions_agree_) {
+        FOLIONIX_TRY_VOID(
+            copy_output_intents(target_, first_source_, *identification_, first_object_map_));
+    }
+    std::vector<cos::ObjectId> everything;
+    for (const std::uint32_t number : cos::object_numbers(target_))
+        everything.push_back(cos::ObjectId{number, target_.generation_of(number)});
+    dedupe::merge_duplicate_objects(target_, everything, false);
+    if (!sources_.empty())
+        FOLIONIX_TRY_VOID(import::write_combined_outline(target_, sources_));
+    FOLIONIX_TRY_VOID(import::write_embedded_files(target_, std::move(embedded_files_)));
+    return import::CombineResult{std::move(target_), std::move(renamed_fields_)};
+}
+
+Result<cos::Document> Combiner::finish() && {
+    import::CombineResult result = FOLIONIX_TRY(std::move(*this).finish_with_renames());
+    return std::move(result.document);
+}
+
+}  // namespace folionix::organize

@@ -103,8 +103,8 @@ Result<void> add_kid(cos::Document& target, cos::ObjectId parent, cos::ObjectId 
 }
 
 struct PageCopy {
-    ImportContext& main;
-    ImportContext* occurrence;  // the repeated occurrence's own context, or null
+    ImportState& main;
+    ImportState* occurrence;  // the repeated occurrence's own context, or null
     cos::Document& target;
     cos::ObjectId page_id;
     ObjectIdMap& annotation_pages;
@@ -122,8 +122,7 @@ Result<cos::Array> copy_annotations(PageCopy& copy, const cos::Object& annots_va
         const cos::Dictionary* dict = dictionary_of(*inspected);
         const bool widget = dict && is_widget(*dict);
         const bool parentless_widget = widget && !dict->contains_key("Parent");
-        ImportContext& context =
-            copy.occurrence && !parentless_widget ? *copy.occurrence : copy.main;
+        ImportState& context = copy.occurrence && !parentless_widget ? *copy.occurrence : copy.main;
         std::optional<cos::ObjectId> kept;
         const cos::Object* parent = widget ? dict->get("Parent") : nullptr;
         const auto parent_copy = parent && parent->as_reference()
@@ -212,7 +211,7 @@ Result<ImportedPages> import_pages(cos::Document& target,
     std::vector<PageEntry> target_pages = FOLIONIX_TRY(collect_page_ids(target));
     const cos::ObjectId tree_root = FOLIONIX_TRY(page_tree_root(target));
 
-    ImportContext main(source);
+    ImportState main(source);
     std::vector<PlannedPage> plan;
     plan.reserve(page_indices.size());
     for (std::uint64_t index : page_indices) {
@@ -230,11 +229,11 @@ Result<ImportedPages> import_pages(cos::Document& target,
     ObjectIdMap annotation_pages;
     for (const PlannedPage& entry : plan) {
         const bool repeated = seen.contains(entry.source);
-        std::optional<ImportContext> occurrence;
+        std::optional<ImportState> occurrence;
         cos::ObjectId page_id = entry.target;
         if (repeated) {
             page_id = cos::ObjectId{add_object(target, cos::Null{}), 0};
-            occurrence.emplace(context_with_page_map(source, main.page_map));
+            occurrence.emplace(source, main.page_map);
         }
         PageCopy copy{main, occurrence ? &*occurrence : nullptr, target, page_id, annotation_pages};
         FOLIONIX_TRY_VOID(copy_page(copy, entry, tree_root));

@@ -95,6 +95,12 @@ struct Heading {
     std::uint8_t level = 1;
 };
 
+// The page id of each heading in order, up to the first heading whose page is not in `pages`:
+// there the list stops and `error` holds the missing page.
+std::vector<cos::ObjectId> heading_page_ids(const std::vector<Heading>& headings,
+                                            const std::vector<PageEntry>& pages,
+                                            std::optional<OutlineError>& error);
+
 // Puts a new open top-level item titled `group_title` first in the outline, holding one item per
 // heading nested by level. Returns the group's path, [0].
 OutlineResult<Path> bookmarks_from_headings(cos::Document& document, std::string_view group_title,

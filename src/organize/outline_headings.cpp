@@ -18,16 +18,31 @@ struct OpenLevel {
 
 }  // namespace
 
+std::vector<cos::ObjectId> heading_page_ids(const std::vector<Heading>& headings,
+                                            const std::vector<PageEntry>& pages,
+                                            std::optional<OutlineError>& error) {
+    std::vector<cos::ObjectId> ids;
+    ids.reserve(headings.size());
+    for (const Heading& heading : headings) {
+        if (heading.page >= pages.size()) {
+            error = OutlineError(organize::Error::page_out_of_range(heading.page));
+            break;
+        }
+        ids.push_back(pages[heading.page].id);
+    }
+    return ids;
+}
+
 OutlineResult<Path> bookmarks_from_headings(cos::Document& document, std::string_view group_title,
                                             const std::vector<Heading>& headings) {
     if (headings.empty())
         return std::unexpected(OutlineError::no_headings());
     const auto pages = FOLIONIX_TRY(collect_page_ids(document));
     // Every page is checked before the first object is written.
-    for (const Heading& heading : headings) {
-        if (heading.page >= pages.size())
-            return std::unexpected(organize::Error::page_out_of_range(heading.page));
-    }
+    std::optional<OutlineError> missing;
+    const std::vector<cos::ObjectId> page_ids = heading_page_ids(headings, pages, missing);
+    if (missing)
+        return std::unexpected(std::move(*missing));
     FOLIONIX_TRY_VOID(store_direct_outline_objects(document));
 
     const cos::ObjectId group{
@@ -35,9 +50,10 @@ OutlineResult<Path> bookmarks_from_headings(cos::Document& document, std::string
         0};
     std::vector<OpenLevel> open{{group, {}, 0}};
     std::vector<OpenLevel> finished;
-    for (const Heading& heading : headings) {
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        const Heading& heading = headings[i];
         cos::Dictionary item{{"Title", cos::text_string(heading.text)},
-                             {"Dest", page_destination(pages[heading.page].id)}};
+                             {"Dest", page_destination(page_ids[i])}};
         if (heading.element)
             item.set("SE", *heading.element);
         const cos::ObjectId id{add_dictionary_object(document, std::move(item)), 0};

@@ -12,7 +12,7 @@ bool is_field_node(const cos::Dictionary& dict) {
 // Raises the nesting depth for one step and lowers it again however the step ends.
 class DepthGuard {
   public:
-    explicit DepthGuard(ImportContext& context) : context_(context) { ++context_.depth; }
+    explicit DepthGuard(ImportState& context) : context_(context) { ++context_.depth; }
     ~DepthGuard() {
         if (context_.depth > 0)
             --context_.depth;
@@ -21,17 +21,10 @@ class DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 
   private:
-    ImportContext& context_;
+    ImportState& context_;
 };
 
 }  // namespace
-
-ImportContext context_with_page_map(std::shared_ptr<const cos::Document> source,
-                                    const ObjectIdMap& page_map) {
-    ImportContext context(std::move(source));
-    context.page_map = page_map;
-    return context;
-}
 
 bool is_annotation(const cos::Dictionary& dict) {
     if (const cos::Object* type = dict.get("Type"))
@@ -39,9 +32,9 @@ bool is_annotation(const cos::Dictionary& dict) {
     return dict.contains_key("Subtype") && dict.contains_key("Rect");
 }
 
-Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& target,
-                                         const cos::Dictionary& source,
-                                         std::optional<cos::ObjectId> self) {
+Result<cos::Dictionary> copy_dictionary(ImportState& context, cos::Document& target,
+                                        const cos::Dictionary& source,
+                                        std::optional<cos::ObjectId> self) {
     const bool annotation = is_annotation(source);
     cos::Dictionary copy;
     for (const cos::DictEntry& entry : source) {
@@ -68,7 +61,7 @@ Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& 
     return copy;
 }
 
-Result<cos::Object> remap_object(ImportContext& context, cos::Document& target,
+Result<cos::Object> remap_object(ImportState& context, cos::Document& target,
                                  const cos::Object& value, std::optional<cos::ObjectId> self) {
     switch (value.kind()) {
         case cos::Kind::Array:
@@ -93,19 +86,19 @@ Result<cos::Object> remap_object(ImportContext& context, cos::Document& target,
         return cos::Object(std::move(copy));
     }
     if (const cos::Dictionary* dict = value.as_dict()) {
-        return cos::Object(FOLIONIX_TRY(remap_dictionary(context, target, *dict, self)));
+        return cos::Object(FOLIONIX_TRY(copy_dictionary(context, target, *dict, self)));
     }
     if (const cos::Stream* stream = value.as_stream()) {
         // The data buffer is shared as it is: never decoded, re-encoded or copied.
         cos::Stream copy = *stream;
-        copy.dict = FOLIONIX_TRY(remap_dictionary(context, target, stream->dict, std::nullopt));
+        copy.dict = FOLIONIX_TRY(copy_dictionary(context, target, stream->dict, std::nullopt));
         return cos::Object(std::move(copy));
     }
     const cos::ObjectId id = *value.as_reference();
     return cos::Object(FOLIONIX_TRY(map_reference(context, target, id.number, id.generation)));
 }
 
-Result<cos::ObjectId> map_reference(ImportContext& context, cos::Document& target,
+Result<cos::ObjectId> map_reference(ImportState& context, cos::Document& target,
                                     std::uint32_t number, std::uint16_t generation) {
     const cos::ObjectId source_id{number, generation};
     if (auto it = context.object_map.find(source_id); it != context.object_map.end()) {

@@ -190,6 +190,69 @@ TEST(Combine, InputsSharingAKeyAreImportedOnceAndOrderedByInput) {
     EXPECT_EQ(page_count(empty->document).value(), 0u);
 }
 
+// A document of `pages` pages whose catalog names an output intent for `condition` (none for
+// the empty text).
+std::shared_ptr<const cos::Document> source_with_intent(int pages, const std::string& condition) {
+    Builder b;
+    cos::Array ids;
+    for (int i = 0; i < pages; ++i)
+        ids.emplace_back(b.add(cos::Dictionary{{"Type", name("Page")}, {"Parent", b.tree}}));
+    b.set_root(ids);
+    if (!condition.empty()) {
+        const cos::ObjectId profile =
+            b.add(cos::Stream::make(cos::Dictionary{{"N", 4}}, cos::Bytes{1, 2, 3}));
+        cos::Dictionary catalog = testing::dict_of(b.doc, *b.doc.root_id());
+        catalog.set("OutputIntents",
+                    cos::Array{cos::Dictionary{
+                        {"Type", name("OutputIntent")},
+                        {"S", name("GTS_PDFX")},
+                        {"OutputConditionIdentifier", cos::Object::string(condition)},
+                        {"DestOutputProfile", profile}}});
+        b.doc.replace_object(b.doc.root_id()->number, 0, catalog);
+    }
+    return b.shared();
+}
+
+bool has_output_intents(const cos::Document& doc) {
+    return testing::dict_of(doc, *doc.root_id()).contains_key("OutputIntents");
+}
+
+TEST(Combiner, AppendsSourcesOneAfterAnotherUnderABookmarkEach) {
+    Combiner combiner;
+    ASSERT_TRUE(combiner.append_document("three", source_with_intent(3, "FOGRA39")));
+    ASSERT_TRUE(combiner.append_document("none", source_with_intent(2, "FOGRA39"),
+                                         std::vector<std::uint64_t>{}));
+    ASSERT_TRUE(combiner.append_document("two", source_with_intent(2, "FOGRA39"),
+                                         std::vector<std::uint64_t>{1, 0}));
+    const auto beyond = combiner.append_document("x", source_with_intent(5, ""),
+                                                 std::vector<std::uint64_t>{7});
+    ASSERT_FALSE(beyond);
+    EXPECT_EQ(beyond.error().to_string(), "page 8 does not exist");
+    const auto done = std::move(combiner).finish();
+    ASSERT_TRUE(done) << done.error().to_string();
+    EXPECT_EQ(page_count(*done).value(), 5u);
+    const auto top = outline::read_outline(*done).items;
+    ASSERT_EQ(top.size(), 2u);  // a source without pages has no bookmark
+    EXPECT_EQ(top[0].title, "three");
+    EXPECT_EQ(top[0].page, 0u);
+    EXPECT_EQ(top[1].title, "two");
+    EXPECT_EQ(top[1].page, 3u);
+    EXPECT_TRUE(has_output_intents(*done));  // every source agreed
+
+    Combiner differing;
+    ASSERT_TRUE(differing.append_document("a", source_with_intent(1, "FOGRA39")));
+    ASSERT_TRUE(differing.append_document("b", source_with_intent(1, "FOGRA39")));
+    ASSERT_TRUE(differing.append_document("c", source_with_intent(1, "")));
+    const auto mixed = std::move(differing).finish_with_renames();
+    ASSERT_TRUE(mixed);
+    EXPECT_FALSE(has_output_intents(mixed->document));
+
+    const auto empty = Combiner().finish();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(page_count(*empty).value(), 0u);
+    EXPECT_FALSE(outline::outline_root(*empty));
+}
+
 TEST(Combine, ThreeFormsWithClashingNamesKeepEveryFieldApart) {
     const auto forms = corpus_document("forms/field-types.pdf");
     const auto attached = corpus_document("structure/attachments.pdf");

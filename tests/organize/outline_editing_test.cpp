@@ -496,6 +496,20 @@ TEST(BookmarksFromHeadings, GoFirstAndKeepTheExistingOutline) {
     EXPECT_FALSE(testing::dict_of(doc.b.doc, one->container).contains_key("Dest"));
 }
 
+TEST(BookmarksFromHeadings, PageIdsStopAtTheFirstMissingPage) {
+    const std::vector<PageEntry> pages = {{{10, 0}, {}}, {{11, 0}, {}}};
+    std::optional<OutlineError> error;
+    const auto ids = outline::heading_page_ids(
+        {{"a", 1, {}, 1}, {"b", 0, {}, 2}, {"c", 5, {}, 1}, {"d", 0, {}, 1}}, pages, error);
+    EXPECT_EQ(ids, (std::vector<cos::ObjectId>{{11, 0}, {10, 0}}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->to_string(), "page 6 does not exist");
+
+    error.reset();
+    EXPECT_EQ(outline::heading_page_ids({{"a", 1, {}, 1}}, pages, error).size(), 1u);
+    EXPECT_FALSE(error);
+}
+
 TEST(BookmarksFromHeadings, RefusesWithoutWritingAnything) {
     OutlineDoc doc;
     doc.build({{"A"}});

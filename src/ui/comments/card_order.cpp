@@ -118,13 +118,8 @@ FilterChoices filter_choices(const CommentTable& table) {
     return choices;
 }
 
-std::string colour_name(const std::optional<std::array<double, 3>>& colour, const std::string& key) {
-    if (!colour) return "No colour";
-    struct Preset {
-        std::string_view name;
-        std::array<double, 3> rgb;
-    };
-    static constexpr std::array<Preset, 10> presets{{
+std::span<const ColourPreset> colour_presets() {
+    static constexpr std::array<ColourPreset, 10> presets{{
         {"Yellow", {1, 0.94, 0}},
         {"Orange", {1, 0.54, 0}},
         {"Red", {0.89, 0.13, 0.13}},
@@ -136,7 +131,12 @@ std::string colour_name(const std::optional<std::array<double, 3>>& colour, cons
         {"Gray", {0.5, 0.5, 0.5}},
         {"Black", {0, 0, 0}},
     }};
-    for (const Preset& p : presets) {
+    return presets;
+}
+
+std::string colour_name(const std::optional<std::array<double, 3>>& colour, const std::string& key) {
+    if (!colour) return key.empty() ? "No colour" : "#" + key;
+    for (const ColourPreset& p : colour_presets()) {
         bool near = true;
         for (std::size_t c = 0; c < 3; ++c) near = near && std::abs((*colour)[c] - p.rgb[c]) < 0.02;
         if (near) return std::string(p.name);

@@ -48,6 +48,13 @@ struct FilterChoices {
 };
 FilterChoices filter_choices(const CommentTable& table);
 
+// The named colours of comments, in the order a colour is matched against them.
+struct ColourPreset {
+    std::string_view name;
+    std::array<double, 3> rgb;
+};
+std::span<const ColourPreset> colour_presets();
+
 // The name of a comment colour preset within 0.02 of the colour, else "#" and its key; "No
 // colour" without one. English.
 std::string colour_name(const std::optional<std::array<double, 3>>& colour, const std::string& key);

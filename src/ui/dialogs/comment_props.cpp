@@ -40,7 +40,8 @@ CommentPropsForm form_for(const annot::CommentStyle& style, engine::CommentRef c
     CommentPropsForm form;
     form.comment = comment;
     form.subtype = style.subtype;
-    form.line_endings = style.line_endings;
+    form.line_endings = form.line_endings_before = style.line_endings;
+    form.note_icon = form.note_icon_before = style.note_icon;
     form.appearance.colour = style.colour;
     form.appearance.opacity = style.opacity;
     form.appearance.width = style.border_width;
@@ -72,7 +73,9 @@ std::vector<EditOp> comment_edits(const CommentPropsForm& form) {
             restyle.opacity = now.opacity;
         if (!comment_same_number(now.width, was.width) && now.width)
             restyle.width = now.width;
-        if (restyle.colour || restyle.opacity || restyle.width)
+        if (form.line_endings && form.line_endings != form.line_endings_before)
+            restyle.line_endings = form.line_endings;
+        if (restyle.colour || restyle.opacity || restyle.width || restyle.line_endings)
             edits.push_back(EditOp{std::move(restyle)});
         if (form.fillable && !comment_same_colour(now.fill, was.fill)) {
             std::optional<engine::Colour> fill;
@@ -83,9 +86,13 @@ std::vector<EditOp> comment_edits(const CommentPropsForm& form) {
         if (now.font_size && !comment_same_number(now.font_size, was.font_size))
             edits.push_back(EditOp{EditOp::SetFontSize{ref, *now.font_size}});
     }
-    if (form.author != form.author_before || form.subject != form.subject_before) {
+    const bool new_icon = form.appearance_editable && form.note_icon != form.note_icon_before &&
+                          form.note_icon != 255;
+    if (form.author != form.author_before || form.subject != form.subject_before || new_icon) {
         EditOp::SetNoteProperties texts;
         texts.comment = ref;
+        if (new_icon)
+            texts.icon = form.note_icon;
         if (form.author != form.author_before)
             texts.author = form.author;
         if (form.subject != form.subject_before)

@@ -32,6 +32,9 @@ struct CommentPropsForm {
     engine::CommentRef comment;
     std::string subtype;
     std::optional<std::vector<std::uint8_t>> line_endings;
+    std::optional<std::vector<std::uint8_t>> line_endings_before;
+    std::uint8_t note_icon = 255;  // 0 Comment ... 6 Paragraph; 255: the comment has no icon
+    std::uint8_t note_icon_before = 255;
     Appearance appearance;
     Appearance appearance_before;
     std::string author;

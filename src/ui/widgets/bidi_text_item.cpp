@@ -90,10 +90,14 @@ ImFont& font_of(theme::FontFamily family, float points) {
 // Text without right-to-left script: the toolkit's own layout, wrapped or cut with "…".
 bool plain_item(ImGuiID id, std::string_view text, ImFont& font, float points, ImU32 colour,
                 bool one_line, float width) {
-    const std::string shown =
-        one_line ? elide_to_width(text, width,
-                                  [&](std::string_view s) { return text_width(s, font, points); })
-                 : std::string(text);
+    std::string shown(text);
+    if (one_line) {
+        // One line means the first: a text that goes on below it ends in "…" there.
+        if (const std::size_t line_end = shown.find('\n'); line_end != std::string::npos)
+            shown = shown.substr(0, line_end) + "…";
+        shown = elide_to_width(shown, width,
+                               [&](std::string_view s) { return text_width(s, font, points); });
+    }
     const float wrap = one_line ? 0.0f : width;
     const ImVec2 size = font.CalcTextSizeA(points, FLT_MAX, wrap, shown.c_str());
     const ImVec2 at = ImGui::GetCursorScreenPos();

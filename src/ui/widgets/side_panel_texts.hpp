@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The texts the side panels compose from their data: the search status and result rows, the
 // signature headers and the compare rows. Translated and filled here, ready to show.
@@ -44,6 +45,10 @@ struct StatusIcon {
     std::uint32_t rgb = 0;
 };
 StatusIcon signature_status_icon(const SignatureSummary& field);
+
+// The order the signatures panel lists its entries in, as indices into `fields`: signed
+// signatures by revision, then the unsigned fields; entries that tie keep their order.
+std::vector<std::size_t> signature_list_order(const std::vector<SignatureSummary>& fields);
 
 template <typename TextRange>
 HitSnippet hit_snippet(std::uint64_t chars, std::uint64_t first, std::uint64_t end,

@@ -196,6 +196,30 @@ constexpr std::size_t kind_index() {
     return EditOp(K{}).kind();
 }
 
+TEST(CommentProps, IconAndLineEndsAreSentOnlyWhenChanged) {
+    annot::SampledStyle style;
+    style.subtype = "Text";
+    style.restylable = true;
+    style.note_icon = 1;
+    style.line_endings = std::vector<std::uint8_t>{0, 0};
+    auto form = comment_props::form_for(style, engine::CommentRef{0, 2});
+    EXPECT_EQ(form.note_icon, 1);
+    EXPECT_FALSE(comment_props::confirmed_edit(form)) << "nothing chosen, nothing sent";
+
+    form.note_icon = 3;
+    (*form.line_endings)[1] = 5;
+    const auto edits = comment_props::comment_edits(form);
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(std::get<EditOp::RestyleComment>(edits[0].data).line_endings,
+              (std::optional<std::vector<std::uint8_t>>{{0, 5}}));
+    const auto& note = std::get<EditOp::SetNoteProperties>(edits[1].data);
+    EXPECT_EQ(note.icon, 3);
+    EXPECT_FALSE(note.author);
+
+    form.appearance_editable = false;
+    EXPECT_TRUE(comment_props::comment_edits(form).empty()) << "a fixed look sends neither";
+}
+
 TEST(CommentProps, EditsInTheOrderTheDocumentAccepts) {
     auto form = comment_form(false);
     EXPECT_FALSE(comment_props::confirmed_edit(form)) << "no change, no edit";

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue_table.hpp"
+#include "i18n/interface_labels.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/dialogs/modal.hpp"
@@ -187,6 +190,27 @@ TEST_F(MenusWindowFrames, ARowWithSubCommandsOpensItsMenuInstead) {
     EXPECT_EQ(rows, entry->related.size()) << "the menu lists the sub-commands";
     EXPECT_FALSE(chosen);
     (void)opened;
+    // No document is open: the first command is offered, the others wait for a document.
+    for (std::size_t i = 0; i < entry->related.size(); ++i) {
+        const engine::CommandSpec* spec = engine::find_command(entry->related[i]);
+        ASSERT_NE(spec, nullptr);
+        const std::string label = i18n::command_label(entry->related[i], spec->label);
+        const auto item = std::find_if(menu.nodes.begin(), menu.nodes.end(), [&](const auto& n) {
+            return n.second.role == "MenuItem" && n.second.label == label;
+        });
+        ASSERT_NE(item, menu.nodes.end()) << label;
+        EXPECT_EQ(item->second.disabled, i > 0 && !commands::is_enabled(app_, *spec)) << label;
+        if (i == 0) {
+            EXPECT_FALSE(item->second.disabled) << label;
+            ASSERT_TRUE(item->second.bounds);
+            EXPECT_GE(item->second.bounds->x1 - item->second.bounds->x0, 150) << "a 180-point menu";
+        }
+    }
+    const engine::CommandSpec* second =
+        entry->related.size() > 1 ? engine::find_command(entry->related[1]) : nullptr;
+    if (second) {
+        EXPECT_FALSE(commands::is_enabled(app_, *second)) << "a document is needed";
+    }
 }
 
 TEST_F(MenusWindowFrames, IconImageButtonFallsBackAndObeysItsGate) {

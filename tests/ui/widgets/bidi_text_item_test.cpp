@@ -103,5 +103,19 @@ TEST_F(BidiTextItemFrames, ShowsEveryTextWhileTheCacheIsEmptiedWhenFull) {
     EXPECT_EQ(widgets::bidi_cache_size(), 300u - widgets::bidi_cache_limit);
 }
 
+TEST_F(BidiTextItemFrames, OneLineStopsAtTheFirstLineBreak) {
+    const std::string text = "first line\nsecond line\nthird";
+    float one = 0, whole = 0;
+    frame([&] {
+        widgets::bidi_text_item(text, theme::FontFamily::Proportional, 13, 0, true);
+        one = ImGui::GetItemRectSize().y;
+        widgets::bidi_text_item("whole " + text, theme::FontFamily::Proportional, 13, 0, false);
+        whole = ImGui::GetItemRectSize().y;
+    });
+    EXPECT_EQ(labelled(text).size(), 1u) << "automation still reads the whole text";
+    EXPECT_GT(one, 0);
+    EXPECT_LT(one, whole / 2) << "a single line of the three";
+}
+
 }  // namespace
 }  // namespace folionix::ui

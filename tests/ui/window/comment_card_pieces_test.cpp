@@ -139,5 +139,64 @@ TEST_F(CommentCardPieces, PickingALineEndingClosesTheWholeMenu) {
     EXPECT_FALSE(open) << "the card's menu closed with its submenu";
 }
 
+TEST(CommentCardLooks, KindIconsAndReviewStatusStyles) {
+    const std::pair<std::string_view, std::string_view> icons[] = {
+        {"Ink", "pencil"},           {"Line", "move-right"},
+        {"Caret", "text-select"},    {"Redact", "rectangle-horizontal"},
+        {"PolyLine", "pen-tool"},    {"FileAttachment", "paperclip"},
+        {"Text", "message-square-text"}, {"ink", "message-square-text"},
+    };
+    for (const auto& [subtype, icon] : icons)
+        EXPECT_EQ(comments::card_kind_icon(subtype), icon) << subtype;
+
+    const auto accepted = comments::status_style("Accepted");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->icon, "thumbs-up");
+    EXPECT_EQ(accepted->colour, IM_COL32(0x2d, 0x9d, 0x5b, 255));
+    EXPECT_EQ(comments::status_style("Rejected")->colour, IM_COL32(0xd3, 0x2f, 0x2f, 255));
+    EXPECT_EQ(comments::status_style("Cancelled")->icon, "circle-x");
+    EXPECT_EQ(comments::status_style("Completed")->icon, "check");
+    for (std::string_view none : {"None", "", "accepted", "Marked"})
+        EXPECT_FALSE(comments::status_style(none)) << none;
+}
+
+TEST(CommentCardLooks, SwatchChannelsAreLimitedAndTruncated) {
+    EXPECT_EQ(comments::swatch_colour({0.5, 1.0, 0.0}), IM_COL32(127, 255, 0, 255));
+    // A channel outside 0..1 must not spill into its neighbours.
+    EXPECT_EQ(comments::swatch_colour({1.5, -0.2, 0.999}), IM_COL32(255, 0, 254, 255));
+}
+
+TEST(CommentBadge, LightIconColoursAreDarkenedOnlyInTheLightTheme) {
+    struct Case {
+        std::uint32_t colour;
+        bool dark;
+        std::uint32_t painted;
+    };
+    const Case cases[] = {
+        {IM_COL32(255, 239, 0, 255), false, IM_COL32(140, 131, 0, 255)},
+        {IM_COL32(150, 150, 150, 128), false, IM_COL32(150, 150, 150, 128)},  // exactly 150
+        {IM_COL32(151, 151, 151, 128), false, IM_COL32(83, 83, 83, 255)},
+        {IM_COL32(201, 201, 201, 255), false, IM_COL32(110, 110, 110, 255)},  // 110.55 truncated
+        {IM_COL32(255, 239, 0, 40), true, IM_COL32(255, 239, 0, 40)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(comments::badge_icon_colour(c.colour, c.dark), c.painted)
+            << std::hex << c.colour << (c.dark ? " dark" : " light");
+    }
+}
+
+TEST_F(CommentCardPieces, BadgeTakesItsSquareInTheLayout) {
+    ImVec2 before, after, item;
+    frame([&] {
+        before = ImGui::GetCursorScreenPos();
+        comments::kind_icon_badge(IM_COL32_BLACK, false, "pencil", "AL", IM_COL32(255, 0, 0, 255));
+        item = ImGui::GetItemRectSize();
+        after = ImGui::GetCursorScreenPos();
+    });
+    EXPECT_EQ(item.x, 26);
+    EXPECT_EQ(item.y, 26);
+    EXPECT_GE(after.y - before.y, 26);
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -191,6 +191,37 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     EXPECT_EQ(style->author, "Reviewer");
 }
 
+TEST_F(MarkDialogs, CommentAppearanceRowsComeInTheirOrder) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto opened = app_.finish_open(
+        "comments.pdf", cos::make_buffer(testing::corpus_bytes("annots/highlight-square-popup.pdf")),
+        false);
+    ASSERT_TRUE(opened);
+    const engine::OpenDocument& doc = document(*opened);
+    const auto comments = annot::list_comments(*doc.document);
+    const auto square = std::find_if(comments.begin(), comments.end(),
+                                     [](const annot::Comment& c) { return c.subtype == "Square"; });
+    ASSERT_NE(square, comments.end());
+    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    app_.mark_dialogs.comment_props->appearance.width = 1;
+    app_.mark_dialogs.comment_props->note_icon = 1;
+    app_.mark_dialogs.comment_props->line_endings = std::vector<std::uint8_t>{0, 5};
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Line start", "ComboBox") && find(tree, "Line end", "ComboBox"))
+        << "one combo per end of the line";
+    std::vector<double> tops;
+    for (std::string_view row :
+         {"Icon", "Colour", "Fill colour", "Opacity", "Thickness", "Line ending"}) {
+        const auto id = find(tree, row, "Label");
+        ASSERT_TRUE(id && tree.nodes.at(*id).bounds) << row;
+        tops.push_back(tree.nodes.at(*id).bounds->y0);
+    }
+    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()) &&
+                std::adjacent_find(tops.begin(), tops.end()) == tops.end())
+        << "Icon, Colour, Fill colour, Opacity, Thickness, Line ending from the top";
+    click("Cancel");
+}
+
 TEST_F(MarkDialogs, CreateStampAppendsAndChoosesTheStamp) {
     app_.mark_dialogs.new_stamp = stamps::form_for_file(
         "seal.png", std::make_shared<const std::vector<std::uint8_t>>(3, 1), app_.settings.custom_stamps);

@@ -19,6 +19,7 @@
 #include "support/corpus.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/dialogs/comment_props.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -299,6 +300,17 @@ TEST_F(SidePanels, PanelsWithoutDataShowTheirEmptyState) {
         frame();
         EXPECT_NE(node(c.text), nullptr) << c.text;
     }
+    // The notice: a 36-point icon 8 points above the message.
+    widgets::choose_side_panel(app_, settings::SidePanel::Layers);
+    frame();
+    frame();
+    const WidgetNode* icon = node("layers");
+    const WidgetNode* message = node("This document has no layers.");
+    ASSERT_TRUE(icon && icon->bounds && message && message->bounds);
+    EXPECT_EQ(icon->role, "Image");
+    EXPECT_EQ(icon->bounds->x1 - icon->bounds->x0, 36);
+    EXPECT_EQ(icon->bounds->y1 - icon->bounds->y0, 36);
+    EXPECT_EQ(message->bounds->y0 - icon->bounds->y1, 8);
 }
 
 TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
@@ -668,6 +680,77 @@ TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
     ASSERT_TRUE(top);
     EXPECT_GT(*top, 0.0f);
     EXPECT_LT(*top, 800.0f);
+}
+
+// A card without text names its kind in the muted colour; the header shows the date; the text
+// of a card that is not selected takes one line and the selected card shows it whole.
+TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
+    engine::testing::FixtureSpec spec;
+    spec.annotation_subtypes = {"Square"};
+    open_fixture(spec);
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    frame();
+    frame();
+    EXPECT_NE(node("Rectangle"), nullptr) << "the kind stands for the missing text";
+
+    std::string words = "word";
+    for (int i = 0; i < 60; ++i) words += " word";
+    engine::NewComment note;
+    note.geometry = engine::comment_tool::StickyNote{{60, 2}, 1};
+    note.contents = words;
+    note.author = "Ann";
+    ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddComment{std::move(note)}}));
+    frame();
+    frame();
+    const auto text_height = [&]() -> float {
+        const WidgetNode* shown = node(words);
+        return shown && shown->bounds ? shown->bounds->y1 - shown->bounds->y0 : 0;
+    };
+    const float whole = text_height();
+    const WidgetNode* check = node("Mark with checkmark");
+    ASSERT_TRUE(check && check->bounds);
+    EXPECT_EQ(check->bounds->x1 - check->bounds->x0, 22) << "the selected card's checkmark";
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    stored.selected_comment.reset();
+    frame();
+    frame();
+    const float one_line = text_height();
+    EXPECT_GT(one_line, 0);
+    EXPECT_LT(one_line, 24);
+    EXPECT_GT(whole, 2 * one_line) << "the selected card wraps its whole text";
+
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    const auto& comments = app_.side_panels.comments[doc.id].table.comments;
+    const auto added = std::find_if(comments.begin(), comments.end(), [&](const annot::Comment& c) {
+        return c.contents == words;
+    });
+    ASSERT_NE(added, comments.end());
+    ASSERT_TRUE(added->modified);
+    EXPECT_NE(node(comment_props::date_text(added->modified)), nullptr);
+}
+
+// A press on the text of a card that is not the current one selects it, as its header does.
+TEST_F(SidePanels, TheWholeBoxOfAnotherCardSelectsIt) {
+    engine::testing::FixtureSpec spec;
+    spec.annotation_subtypes = {"Square", "Circle"};
+    open_fixture(spec);
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    frame();
+    frame();
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    stored.selected_comment.reset();
+    frame();
+    const WidgetNode* oval = node("Oval");  // the second card's text line
+    ASSERT_TRUE(oval && oval->bounds);
+    pointer_ = ImVec2(static_cast<float>(oval->bounds->x0 + 4),
+                      static_cast<float>((oval->bounds->y0 + oval->bounds->y1) / 2));
+    frame();
+    buttons_[0] = true;
+    frame();
+    buttons_[0] = false;
+    frame();
+    frame();
+    EXPECT_EQ(stored.selected_comment, (std::pair<std::uint64_t, std::uint64_t>{0, 1}));
 }
 
 // While the document's comments are read on a thread, the panel's frames go on without waiting

@@ -3,12 +3,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/combine/preview_page.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/combine/combine_prompts.hpp"
@@ -34,7 +36,59 @@ int key_step() {
     return back == forward ? 0 : forward ? 1 : -1;
 }
 
+constexpr float kPreviewButton = 30;
+constexpr float kPagerGap = 6;
+constexpr float kNamePoints = 15;
+
 }  // namespace
+
+void preview_close_and_counter(bool& close, std::uint64_t page, std::uint64_t count,
+                               const theme::Palette& palette) {
+    const std::string counter =
+        i18n::fill_placeholders(i18n::tr("Page {p} of {n}"),
+                                {{"p", std::to_string(page + 1)}, {"n", std::to_string(count)}});
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    const float top = ImGui::GetCursorScreenPos().y;
+    const float text_width = ImGui::CalcTextSize(counter.c_str()).x;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    ImGui::SetCursorScreenPos(ImVec2(right - kPreviewButton - spacing - text_width,
+                                     top + (kPreviewButton - ImGui::GetTextLineHeight()) / 2));
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImGui::ColorConvertU32ToFloat4(theme::packed(palette.text_secondary)));
+    widgets::label(counter);
+    ImGui::PopStyleColor();
+    ImGui::SetCursorScreenPos(ImVec2(right - kPreviewButton, top));
+    if (icons::icon_button("preview-close", "x", kPreviewButton, i18n::tr("Close")))
+        close = true;
+}
+
+void preview_header(std::string_view name, std::uint64_t page, std::uint64_t count, bool& close,
+                    const theme::Palette& palette) {
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    ImFont* semibold = theme::font(theme::FontFamily::Semibold, kNamePoints);
+    if (semibold)
+        ImGui::PushFont(semibold);
+    ImGui::SetCursorScreenPos(
+        ImVec2(row.x, row.y + std::max(0.0f, (kPreviewButton - ImGui::GetTextLineHeight()) / 2)));
+    widgets::label(i18n::bidi::to_visual(std::string(name)));
+    if (semibold)
+        ImGui::PopFont();
+    ImGui::SetCursorScreenPos(row);
+    preview_close_and_counter(close, page, count, palette);
+    ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + kPreviewButton));
+    ImGui::Dummy(ImVec2(0, 0));
+}
+
+void preview_pager(float width, std::uint64_t page, std::uint64_t count, int& step) {
+    const float offset =
+        std::round((width - 2 * kPreviewButton - kPagerGap) * 0.5f * 32.0f) / 32.0f;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, offset));
+    if (widgets::gated_icon_button(page > 0, "chevron-left", kPreviewButton, "Previous page"))
+        step = -1;
+    ImGui::SameLine(0, kPagerGap);
+    if (widgets::gated_icon_button(page + 1 < count, "chevron-right", kPreviewButton, "Next page"))
+        step = 1;
+}
 
 void page_preview(CombineState& state, std::uint32_t max_texture_side) {
     if (!state.preview)
@@ -63,24 +117,13 @@ void page_preview(CombineState& state, std::uint32_t max_texture_side) {
     if (!open)
         return;
     const theme::Palette palette = theme::palette();
-    widgets::label(i18n::bidi::to_visual(entry->name));
-    if (widgets::button(i18n::tr("Close").data()))
-        close = true;
-    ImGui::SameLine();
-    widgets::label(i18n::fill_placeholders(i18n::tr("Page {p} of {n}"),
-                                           {{"p", std::to_string(shown->position + 1)},
-                                            {"n", std::to_string(shown->taken)}}));
+    preview_header(entry->name, shown->position, shown->taken, close, palette);
     ImGui::Dummy(ImVec2(0, 8));
     preview_content(width, box_height, *entry, shown->page, palette,
                     ImGui::GetIO().DisplayFramebufferScale.x, std::min(max_texture_side, 2048u),
                     state.thumbnails);
     ImGui::Dummy(ImVec2(0, 8));
-    if (widgets::gated_icon_button(shown->position > 0, "chevron-left", 26, "Previous page"))
-        step = -1;
-    ImGui::SameLine();
-    if (widgets::gated_icon_button(shown->position + 1 < shown->taken, "chevron-right", 26,
-                                   "Next page"))
-        step = 1;
+    preview_pager(width, shown->position, shown->taken, step);
     if (key_pressed(ImGuiKey_Escape))
         close = true;
     if (backdrop_clicked())

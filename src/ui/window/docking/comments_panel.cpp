@@ -51,17 +51,6 @@ constexpr std::string_view filter_menu_id = "##comments-filter";
 
 ImU32 colour_of(theme::Color c) { return theme::packed(c); }
 
-// The icon of the kind's comment tool, or a plain note.
-std::string_view kind_icon(const annot::Comment& comment) {
-    static constexpr std::array<std::string_view, 19> icons{
-        "message-square", "type", "highlighter", "underline", "strikethrough", "spline",
-        "pencil", "minus", "move-right", "square", "circle", "pentagon", "spline", "cloud",
-        "message-square-quote", "text-cursor-input", "replace", "paperclip", "eraser"};
-    if (comment.subtype == "Line" && comment.intent == "LineArrow") return icons[8];
-    const auto kind = menus::comment_kind_for(comment);
-    return kind && *kind < icons.size() ? icons[*kind] : "message-square";
-}
-
 // The card's colour: the comment's, or the accent without one.
 ImU32 card_colour(const annot::Comment& comment, const theme::Palette& p) {
     if (!comment.colour) return colour_of(p.accent);
@@ -69,29 +58,6 @@ ImU32 card_colour(const annot::Comment& comment, const theme::Palette& p) {
         return static_cast<int>(std::lround(std::clamp((*comment.colour)[i], 0.0f, 1.0f) * 255));
     };
     return IM_COL32(channel(0), channel(1), channel(2), 255);
-}
-
-// A round badge at `at`: the grey disc, then the icon and the text when given.
-void badge(ImVec2 at, std::string_view icon, ImU32 icon_colour, std::string_view text,
-           const theme::Palette& p) {
-    ImDrawList& draw = *ImGui::GetWindowDrawList();
-    const ImVec2 centre(at.x + badge_side / 2, at.y + badge_side / 2);
-    draw.AddCircleFilled(centre, 12, p.dark ? IM_COL32(85, 85, 85, 255) : IM_COL32(216, 216, 216, 255));
-    if (!icon.empty() && icons::icon_set().icons.contains(std::string(icon))) {
-        ImVec4 c = ImGui::ColorConvertU32ToFloat4(icon_colour);
-        const float luminance = 255 * (0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z);
-        // A light colour would vanish on the light disc: it is darkened there.
-        if (!p.dark && luminance > 150) c = ImVec4(c.x * 0.55f, c.y * 0.55f, c.z * 0.55f, 1);
-        icons::paint_icon(draw, ImVec2(centre.x - 6.5f, centre.y - 6.5f),
-                          ImVec2(centre.x + 6.5f, centre.y + 6.5f), icon, 13,
-                          ImGui::ColorConvertFloat4ToU32(c));
-    }
-    if (!text.empty()) {
-        ImFont* font = theme::font(theme::FontFamily::Semibold, 10.5f);
-        const ImVec2 size = font->CalcTextSizeA(10.5f, 1e6f, 0, text.data(), text.data() + text.size());
-        draw.AddText(font, 10.5f, ImVec2(centre.x - size.x / 2, centre.y - size.y / 2),
-                     colour_of(p.text), text.data(), text.data() + text.size());
-    }
 }
 
 std::string author_shown(const annot::Comment& comment) {
@@ -103,16 +69,6 @@ void muted_label(std::string_view text, theme::Color colour) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(colour_of(colour)));
     widgets::label(text);
     ImGui::PopStyleColor();
-}
-
-// One popup entry that toggles a value of a hidden list; ticked while the value shows.
-void filter_toggle_item(std::string_view shown, const std::string& value, std::vector<std::string>& hidden) {
-    const bool visible = std::find(hidden.begin(), hidden.end(), value) == hidden.end();
-    const std::string label = fmt::format("{}##filter-{}", shown, value);
-    // The menu stays open while values are ticked and unticked.
-    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
-    if (widgets::menu_item(label.c_str(), nullptr, visible)) cm::toggle_hidden(hidden, value);
-    ImGui::PopItemFlag();
 }
 
 void heading(std::string_view text) {
@@ -164,36 +120,25 @@ void filter_menu(CommentsPageData page, bool was_active) {
     cm::CommentFilter& f = page.state.filter;
     const cm::FilterChoices choices = cm::filter_choices(page.table);
     heading("Type");
-    for (const std::string& kind : choices.kinds) filter_toggle_item(i18n::tr(kind), kind, f.hidden_kinds);
+    for (const std::string& kind : choices.kinds) comments::filter_toggle_item(i18n::tr(kind), kind, f.hidden_kinds);
     ImGui::Separator();
     heading("Author");
     for (const std::string& author : choices.authors) {
-        filter_toggle_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::to_visual(author),
+        comments::filter_toggle_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::to_visual(author),
                     author, f.hidden_authors);
     }
     ImGui::Separator();
     heading("Status");
     for (std::string_view status : {"None", "Accepted", "Rejected", "Cancelled", "Completed"}) {
-        filter_toggle_item(i18n::tr(status), std::string(status), f.hidden_statuses);
+        comments::filter_toggle_item(i18n::tr(status), std::string(status), f.hidden_statuses);
     }
     ImGui::Separator();
     heading("Colour");
-    for (const auto& [key, colour] : choices.colours) {
-        filter_toggle_item(i18n::tr(cm::colour_name(colour, key)), key, f.hidden_colours);
-        if (colour) {
-            ImGui::SameLine();
-            const ImVec2 at = ImGui::GetCursorScreenPos();
-            const ImU32 fill = IM_COL32(static_cast<int>((*colour)[0] * 255), static_cast<int>((*colour)[1] * 255),
-                                        static_cast<int>((*colour)[2] * 255), 255);
-            ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x, at.y + 3), ImVec2(at.x + 12, at.y + 15),
-                                                      fill, 3);
-            ImGui::Dummy(ImVec2(12, 12));
-        }
-    }
+    for (const auto& [key, colour] : choices.colours) comments::colour_filter_item(key, colour, f.hidden_colours);
     ImGui::Separator();
     heading("Checkmark");
     for (std::string_view state : {"Checked", "Unchecked"}) {
-        filter_toggle_item(i18n::tr(state), std::string(state), f.hidden_check_states);
+        comments::filter_toggle_item(i18n::tr(state), std::string(state), f.hidden_check_states);
     }
     if (was_active && widgets::button(std::string(i18n::tr("Show all")).c_str())) cm::show_all(f);
 }
@@ -380,33 +325,50 @@ void comment_card_header(CardParts& card, const std::string& kind) {
                                                  {{"kind", kind}})
                              .c_str());
     }
-    badge(row, kind_icon(c), card_colour(c, p), {}, p);
+    ImGui::SetCursorScreenPos(row);
+    comments::kind_icon_badge(colour_of(p.text), p.dark, comments::card_kind_icon(c.subtype), std::nullopt,
+                              card_colour(c, p));
     ImFont* semibold = theme::font(theme::FontFamily::Semibold, 12.5f);
     const std::string author = author_shown(c);
-    draw.AddText(semibold, 12.5f, ImVec2(row.x + body_indent, row.y + (badge_side - 12.5f) / 2 - 1),
-                 colour_of(p.text), author.c_str());
+    const float author_y = row.y + (badge_side - 12.5f) / 2 - 1;
+    draw.AddText(semibold, 12.5f, ImVec2(row.x + body_indent, author_y), colour_of(p.text),
+                 author.c_str());
+    if (c.modified) {
+        // The date as the file gives it, after the author in the small muted style.
+        const float author_width =
+            semibold ? semibold->CalcTextSizeA(12.5f, 1e6f, 0, author.c_str()).x
+                     : ImGui::CalcTextSize(author.c_str()).x;
+        ImGui::SetCursorScreenPos(ImVec2(row.x + body_indent + author_width + 6, author_y + 1));
+        ImFont* small = theme::font(theme::FontFamily::Proportional, 11);
+        if (small) ImGui::PushFont(small);
+        muted_label(comment_props::date_text(c.modified), p.text_muted);
+        if (small) ImGui::PopFont();
+    }
     float buttons_x = row.x + card.inner;
     const auto action = [&](std::string_view id, std::string_view icon, std::string_view tip, bool on) {
-        buttons_x -= 26;
-        ImGui::SetCursorScreenPos(ImVec2(buttons_x, row.y));
-        return icons::icon_button(id, icon, 24, i18n::tr(tip), on);
+        buttons_x -= 24;
+        ImGui::SetCursorScreenPos(ImVec2(buttons_x, row.y + 2));
+        return icons::icon_button(id, icon, 22, i18n::tr(tip), on);
+    };
+    // A plain image with its hover text, `side` points square and centred on the row.
+    const auto indicator = [&](std::string_view icon, float side, theme::Color tint,
+                               std::string_view tip) {
+        buttons_x -= side + 8;
+        const ImVec2 from(buttons_x, row.y + (badge_side - side) / 2);
+        const ImVec2 to(from.x + side, from.y + side);
+        icons::paint_icon(draw, from, to, icon, side, colour_of(tint));
+        if (ImGui::IsMouseHoveringRect(from, to) && ImGui::IsWindowHovered()) widgets::tooltip(i18n::tr(tip));
     };
     if (card.selected && card.may_annotate) {
         if (action("more", "ellipsis", "More", false)) ImGui::OpenPopup("card-menu");
-        if (action("check", "check", card.marked ? "Remove checkmark" : "Mark with checkmark",
+        if (action("check", "circle-check", card.marked ? "Remove checkmark" : "Mark with checkmark",
                    card.marked)) {
             card.out.edit = menus::checkmark_edit(c, card.app.settings.author, !card.marked);
         }
     } else if (card.marked) {
-        buttons_x -= 22;
-        icons::paint_icon(draw, ImVec2(buttons_x, row.y + 5), ImVec2(buttons_x + 16, row.y + 21), "check",
-                          16, colour_of(p.accent));
+        indicator("circle-check", 14, p.accent, "Marked");
     }
-    if (c.locked) {
-        buttons_x -= 22;
-        icons::paint_icon(draw, ImVec2(buttons_x, row.y + 5), ImVec2(buttons_x + 16, row.y + 21), "lock", 16,
-                          colour_of(p.text_muted));
-    }
+    if (c.locked) indicator("lock", 13, p.text_muted, "Locked");
     ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + badge_side));
 }
 
@@ -444,7 +406,8 @@ void comment_card_replies(CardParts& card, std::size_t at) {
         const ImVec2 reply_at = ImGui::GetCursorScreenPos();
         card.draw.AddLine(ImVec2(reply_at.x + 12, reply_at.y - 14),
                           ImVec2(reply_at.x + 12, reply_at.y - 2), colour_of(p.border), 1.5f);
-        badge(reply_at, {}, 0, cm::author_initials(reply.author.value_or("")), p);
+        comments::kind_icon_badge(colour_of(p.text), p.dark, std::nullopt,
+                                  cm::author_initials(reply.author.value_or("")), 0);
         ImGui::SetCursorScreenPos(ImVec2(reply_at.x + body_indent, reply_at.y));
         ImGui::BeginGroup();
         comments::reply_header({reply.author && !reply.author->empty() ? reply.author : std::nullopt,
@@ -506,6 +469,18 @@ void comment_card_background(ImDrawList& draw, const theme::Palette& p, ImVec2 t
     ImGui::Dummy(ImVec2(width, 5));
 }
 
+// Below the header row of a card that is not the current one, the rest of its box selects it
+// too; on the current card only the header does, so that clicks in its reply box stay there.
+void card_body_click_area(ImVec2 top, float width, float bottom, CardOutcome& out) {
+    const float below_header = top.y + 10 + badge_side;
+    if (bottom <= below_header) return;
+    const ImVec2 kept = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(top.x, below_header));
+    if (ImGui::InvisibleButton("card-body", ImVec2(width, bottom - below_header))) out.clicked = true;
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    ImGui::SetCursorScreenPos(kept);
+}
+
 // One card: header row, text or its editor, status, replies and, on the current card, the reply
 // box. Draws at the cursor across the available width.
 CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocument& doc,
@@ -538,15 +513,24 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     if (page.state.editing.key == key && page.state.editing.text) {
         comment_card_editor(card);
     } else if (c.contents && !c.contents->empty()) {
+        // One line on the other cards; the selected card shows the whole text.
         widgets::bidi_text_item(*c.contents, theme::FontFamily::Proportional, 13,
-                                ImGui::GetColorU32(ImGuiCol_Text), false);
+                                colour_of(p.text), !selected);
+    } else {
+        widgets::bidi_text_item(i18n::tr(table.views[at].kind_label),
+                                theme::FontFamily::Proportional, 13, colour_of(p.text_muted),
+                                !selected);
     }
-    if (status != "None") muted_label(i18n::tr(status), p.accent_text);
+    if (const auto style = comments::status_style(status)) {
+        ImGui::Dummy(ImVec2(0, 4));
+        comments::status_row(*style, status);
+    }
     ImGui::Unindent(body_indent);
 
     comment_card_replies(card, at);
     if (selected && may_annotate) comment_card_reply_box(card);
     ImGui::EndGroup();
+    if (!selected) card_body_click_area(top, width, ImGui::GetItemRectMax().y + 10, out);
 
     if (ImGui::BeginPopup("card-menu")) {
         card_menu(app, doc, page, c, marked, out);
@@ -560,8 +544,7 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
 
 void empty_state(bool may_annotate) {
     const theme::Palette p = theme::palette();
-    ImGui::Dummy(ImVec2(0, 30));
-    empty_panel("message-square-text", i18n::tr("No comments yet."));
+    empty_panel("message-square-text", i18n::tr("No comments yet."), 30);
     if (!may_annotate) return;
     const std::string_view hint = i18n::tr("Pick a tool in the quick bar, or type above.");
     const float width = ImGui::GetContentRegionAvail().x;
@@ -593,7 +576,7 @@ void page_group_header(cm::PanelState& state, const engine::OpenDocument& doc, s
     ImGui::PopStyleColor();
     ImGui::PopFont();
     ImGui::SameLine();
-    muted_label(std::to_string(count), p.text_muted);
+    comments::group_count_label(count, p);
     ImGui::PopID();
     ImGui::Dummy(ImVec2(0, 2));
     if (!clicked) return;

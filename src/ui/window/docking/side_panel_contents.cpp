@@ -72,15 +72,26 @@ bool side_panel_row(const std::string& id, float height, bool selected = false) 
 
 }  // namespace
 
-void empty_panel(std::string_view icon, std::string_view text) {
+void empty_panel(std::string_view icon, std::string_view text, float space_above) {
+    constexpr float icon_side = 36, below_icon = 8;
     const theme::Palette p = theme::palette();
     const float width = ImGui::GetContentRegionAvail().x;
-    ImGui::Dummy(ImVec2(0, 24));
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (paint_panel_icon(ImVec2(at.x + width / 2 - 14, at.y), ImVec2(at.x + width / 2 + 14, at.y + 28),
-                         icon, 24, theme::packed(p.text_muted))) {
-        ImGui::Dummy(ImVec2(0, 36));
-    }
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    // An icon the set lacks shows as the set's square, so the notice keeps its shape.
+    const std::string shown =
+        icons::icon_set().icons.contains(std::string(icon)) ? std::string(icon) : "square";
+    const ImVec2 icon_min(top.x + std::max(0.0f, (width - icon_side) / 2), top.y + space_above);
+    ImGui::SetCursorScreenPos(icon_min);
+    ImGui::Dummy(ImVec2(icon_side, icon_side));
+    icons::paint_icon(*ImGui::GetWindowDrawList(), icon_min,
+                      ImVec2(icon_min.x + icon_side, icon_min.y + icon_side), shown, icon_side,
+                      theme::packed(p.text_muted));
+    WidgetNode image;
+    image.id = ImGui::GetID("##empty-panel-icon");
+    image.role = "Image";
+    image.label = shown;
+    widgets::record_last_item(std::move(image), false);
+    ImGui::SetCursorScreenPos(ImVec2(top.x, icon_min.y + icon_side + below_icon));
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
     const float text_width = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
     if (text_width < width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (width - text_width) / 2);
@@ -365,8 +376,7 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         request = SignaturePanelRequest{};
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
-        ImGui::Dummy(ImVec2(0, 24));
-        empty_panel("signature", i18n::tr("This document has no signatures."));
+        empty_panel("signature", i18n::tr("This document has no signatures."), 24);
         if (request) act_on_signature_request(app, doc, std::move(*request));
         return;
     }
@@ -381,24 +391,29 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
     for (const sign::SignatureReport& report : doc.signature_reports)
         if (stamp_outside_fields(doc, report)) entries.push_back({report.field_name, true, &report});
+    std::vector<widgets::SignatureSummary> summaries;
+    for (const Entry& record : entries) {
+        widgets::SignatureSummary summary;
+        summary.field_name = std::string(record.name);
+        summary.is_signed = record.is_signed;
+        if (record.report != nullptr && record.is_signed) {
+            summary.status = static_cast<std::uint8_t>(record.report->status);
+            summary.revision = record.report->revision;
+            summary.certifies = record.report->certified;
+            summary.signer = record.report->signer_name;
+        }
+        summaries.push_back(std::move(summary));
+    }
     std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (const std::size_t i : widgets::signature_list_order(summaries)) {
         const Entry& record = entries[i];
         // Entries open and close by name: time stamps outside fields share one, so theirs
         // carries its place too.
         const std::string key = record.report != nullptr && record.report->document_timestamp
                                     ? fmt::format("{}#{}", record.name, i)
                                     : std::string(record.name);
-        widgets::SignatureSummary summary;
-        summary.field_name = std::string(record.name);
-        summary.is_signed = record.is_signed;
+        const widgets::SignatureSummary& summary = summaries[i];
         const sign::SignatureReport* report = record.report;
-        if (report != nullptr && record.is_signed) {
-            summary.status = static_cast<std::uint8_t>(report->status);
-            summary.revision = report->revision;
-            summary.certifies = report->certified;
-            summary.signer = report->signer_name;
-        }
         const widgets::StatusIcon status = widgets::signature_status_icon(summary);
         const bool open = std::ranges::find(expanded, key) != expanded.end();
         const std::string label = widgets::signature_label(summary);

@@ -44,7 +44,8 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab);
 void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& comparison,
                    const engine::OpenDocument& doc);
 
-// The empty state of a panel: its icon over a centred line of text.
-void empty_panel(std::string_view icon, std::string_view text);
+// The empty state of a panel, `space_above` points down: its 36-point icon ("square" when the
+// set lacks it) in the muted colour, 8 points, then a centred line of text.
+void empty_panel(std::string_view icon, std::string_view text, float space_above = 40);
 
 }  // namespace folionix::ui::panels

@@ -1,6 +1,7 @@
 #include "ui/window/menus/tool_list_view.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <string>
 
 #include <imgui.h>
@@ -38,6 +39,8 @@ namespace {
 
 namespace tl = ui::tool_list;
 
+constexpr float tool_command_menu_width = 180;
+
 ImU32 straight_colour(theme::Color c) { return theme::packed(frame::straight(c)); }
 
 ImFont& font_or_default(theme::FontFamily family, float points) {
@@ -45,14 +48,20 @@ ImFont& font_or_default(theme::FontFamily family, float points) {
     return f != nullptr ? *f : *ImGui::GetFont();
 }
 
-// The related commands of a tool, by their registry labels.
-void tool_subcommands(const engine::ToolEntry& entry, std::optional<std::string_view>& chosen) {
-    for (const std::string_view id : entry.related) {
+// The drop-down of a tool's further commands, by their registry labels. With no document open
+// the first is offered as it is (it starts from a file); the others, and the first once a
+// document is open, are greyed while they could not run.
+void tool_command_menu(const App& app, const engine::ToolEntry& entry,
+                       std::optional<std::string_view>& chosen) {
+    const bool no_document = app.current_tab() == nullptr;
+    for (std::size_t position = 0; position < entry.related.size(); ++position) {
+        const std::string_view id = entry.related[position];
         const engine::CommandSpec* spec = engine::find_command(id);
         // An id the registry does not know could not run: no row for it.
         if (spec == nullptr) continue;
+        const bool enabled = (position == 0 && no_document) || commands::is_enabled(app, *spec);
         const std::string label = i18n::command_label(id, spec->label) + "##" + std::string(id);
-        if (widgets::menu_item(label.c_str())) chosen = id;
+        if (widgets::menu_item(label.c_str(), nullptr, false, enabled)) chosen = id;
     }
 }
 
@@ -147,10 +156,11 @@ bool tool_row(const App& app, const engine::ToolGroup& group, const engine::Tool
     if (clicked) toggle_popup(popup, pressed);
     if (popup_is_open(popup)) {
         ImGui::SetNextWindowPos(ImVec2(rect.Min.x + tl::label_left, rect.Max.y), ImGuiCond_Appearing);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(tool_command_menu_width, 0), ImVec2(FLT_MAX, FLT_MAX));
         if (ImGui::BeginPopupEx(popup, ImGuiWindowFlags_AlwaysAutoResize |
                                            ImGuiWindowFlags_NoTitleBar |
                                            ImGuiWindowFlags_NoSavedSettings)) {
-            tool_subcommands(entry, chosen);
+            tool_command_menu(app, entry, chosen);
             ImGui::EndPopup();
         }
     }
