@@ -92,6 +92,16 @@ TEST(XfaDom, BuildAndResolveSom) {
     };
     for (const auto& [som, expected] : cases) EXPECT_EQ(soms(dom, dom.resolve_som(qty, som)), expected) << som;
     EXPECT_TRUE(dom.children_named(1, "TOTAL").empty());
+    EXPECT_FALSE(dom.first_child_named(1, "TOTAL"));
+    EXPECT_EQ(dom.node(*dom.first_child_named(1, "row"))->som_expression, "form1[0].row[0]");
+    EXPECT_FALSE(dom.first_child_named(dom.node_count(), "row"));
+    Dom fewer = Dom::build(order_form(), "", {});
+    const std::optional<std::size_t> first_row = fewer.first_child_named(1, "row");
+    fewer.remove_instance(1, "row", 0);  // removed rows are passed over
+    const std::optional<std::size_t> now_first = fewer.first_child_named(1, "row");
+    ASSERT_TRUE(now_first);
+    EXPECT_NE(now_first, first_row);
+    EXPECT_EQ(fewer.node(*now_first)->som_expression, "form1[0].row[0]");
 }
 
 TEST(XfaDom, InstancesAddRemoveAndCount) {

@@ -210,8 +210,7 @@ bool read_member(JSContext* cx, std::size_t index, const std::string& name,
     {
         DomBorrow dom(cx, false);
         if (!dom) return false;
-        const std::vector<std::size_t> named = dom->children_named(index, child_name);
-        if (!named.empty()) child = named.front();
+        child = dom->first_child_named(index, child_name);
     }
     if (!child) return true;
     if (manager) return set_object(out, instance_manager_object(cx, index, child_name));
