@@ -531,4 +531,14 @@ JSObject* resolve_function(JSContext* cx, std::size_t from, bool many) {
     return value_closure(cx, native<resolve_call>, 1, many ? "resolveNodes" : "resolveNode", start, flag);
 }
 
+JSObject* resolve_nodes_function(JSContext* cx) {
+    std::size_t current = 0;
+    {
+        DomBorrow dom(cx, false);
+        if (!dom) return nullptr;
+        current = dom->current();
+    }
+    return resolve_function(cx, current, true);
+}
+
 }  // namespace folionix::js::xfa
