@@ -180,5 +180,23 @@ TEST(XfaDom, FormCalcRunsAgainstTheArena) {
     EXPECT_EQ(run_formcalc(request, {}).error, "the script is too long (256 KiB; the limit is 256 KiB)");
 }
 
+TEST(XfaDom, AResultPastTheLimitIsCutByCharactersWithANote) {
+    const std::string kept(65'535, 'a');
+    Answer whole;
+    whole.result = kept + "\u00e9";  // exactly the limit, the last character two bytes long
+    whole.cap_result();
+    EXPECT_EQ(whole.result, kept + "\u00e9");
+    EXPECT_TRUE(whole.notes.empty());
+    Answer cut;
+    cut.result = kept + "\u00e9\u00e9";
+    cut.cap_result();
+    EXPECT_EQ(cut.result, kept + "\u00e9");
+    EXPECT_EQ(cut.notes, (std::vector<std::string>{
+                             "the script's result was longer than 65536 characters; it was cut"}));
+    Answer none;
+    none.cap_result();
+    EXPECT_FALSE(none.result);
+}
+
 }  // namespace
 }  // namespace folionix::js::xfa
