@@ -47,8 +47,23 @@ void dict_set_string(cos::Dictionary& dict, std::string_view key, std::string by
     dict.set(key, cos::String{std::move(bytes), hex});
 }
 
+std::optional<cos::ChangedSlot> changed_objects_insert(cos::ChangedObjects& map,
+                                                      std::uint32_t number, cos::ChangedSlot slot) {
+    const auto [at, inserted] = map.try_emplace(number, slot);
+    if (inserted) {
+        return std::nullopt;
+    }
+    std::optional<cos::ChangedSlot> previous = std::move(at->second);
+    at->second = std::move(slot);
+    return previous;
+}
+
 cos::ObjectId add_object(cos::Document& document, cos::Object object) {
-    return document.add_object(std::move(object));
+    const std::uint32_t number = document.next_free_number();
+    // The slot a free number could still hold (a freed object) is dropped with the result.
+    changed_objects_insert(document.changes, number,
+                           cos::ChangedSlot{0, cos::share(document.compact_object(std::move(object)))});
+    return cos::ObjectId{number, 0};
 }
 
 void set_object(cos::Document& document, cos::ObjectId id, cos::Object object) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cos/changed_objects.hpp"
 #include "cos/document.hpp"
 #include "forms/error.hpp"
 
@@ -15,6 +18,10 @@ inline constexpr std::string_view kDefaultFormDa = "/Helv 0 Tf 0 g";
 // Replaces the value of the first entry with the key in place, or appends the entry.
 void dict_set(cos::Dictionary& dict, std::string_view key, cos::Object value);
 void dict_set_string(cos::Dictionary& dict, std::string_view key, std::string bytes, bool hex);
+
+// Inserts a slot into a document's changed-object map; answers the slot it replaced, if any.
+std::optional<cos::ChangedSlot> changed_objects_insert(cos::ChangedObjects& map,
+                                                      std::uint32_t number, cos::ChangedSlot slot);
 
 // Stores a new object under the next free number (generation 0).
 cos::ObjectId add_object(cos::Document& document, cos::Object object);

@@ -145,6 +145,24 @@ TEST(CreateField, RefusesBadPlacesNamesAndExportValues) {
     }
 }
 
+TEST(CreateField, EntrySettersWriteTheirKeyOrRefuseANonDictionary) {
+    FormFixture f;
+    const cos::ObjectId widget = f.add(cos::Dictionary{{"T", str("old")}});
+    const cos::ObjectId number = f.add(cos::Object(5));
+    ASSERT_TRUE(set_field_name(f.doc, widget.number, "new"));
+    ASSERT_TRUE(set_parent(f.doc, widget.number, cos::ObjectId{9, 0}));
+    ASSERT_TRUE(set_widget_appearance(f.doc, widget.number, cos::Dictionary{{"N", ref({8, 0})}}));
+    const cos::Dictionary dict = f.dict(widget);
+    EXPECT_EQ(dict.entries()[0].key, "T");  // replaced in place
+    EXPECT_EQ(*dict.get("T"), cos::text_string("new"));
+    EXPECT_EQ(*dict.get("Parent"), ref({9, 0}));
+    EXPECT_EQ(*dict.get("AP"), cos::Object(cos::Dictionary{{"N", ref({8, 0})}}));
+    const std::string refused = fmt::format("object {} is not a dictionary", number);
+    EXPECT_EQ(set_field_name(f.doc, number.number, "x").error().to_string(), refused);
+    EXPECT_EQ(set_parent(f.doc, number.number, widget).error().to_string(), refused);
+    EXPECT_EQ(set_widget_appearance(f.doc, number.number, {}).error().to_string(), refused);
+}
+
 TEST(RemoveFields, IndirectArraysAndParentsKeepTheirOtherEntries) {
     FormFixture f;
     const cos::ObjectId other = f.add(cos::Dictionary{{"Subtype", testing::name("Text")}});

@@ -4,6 +4,7 @@
 
 #include "cos/text_string.hpp"
 #include "form_fixture.hpp"
+#include "forms/author/entry_writers.hpp"
 #include "forms/author/field_actions.hpp"
 #include "forms/author/field_look.hpp"
 #include "forms/author/patch_field.hpp"
@@ -226,6 +227,34 @@ std::string patch_error(cos::Document& doc, std::string_view field, const FieldP
     NoScripts no_scripts;
     const auto result = patch_field(doc, field, patch, no_scripts);
     return result ? "ok: " + *result : result.error().to_string();
+}
+
+TEST(PatchField, EntryWritersSetOrRemoveOneEntryAndKeepStreams) {
+    FormFixture f;
+    const cos::ObjectId widget = f.add(cos::Dictionary{{"MK", cos::Dictionary{{"R", 90}}}});
+    const cos::ObjectId stream = f.add(cos::Stream::new_flate(cos::Dictionary{}, cos::ByteView{}));
+    const cos::ObjectId number = f.add(cos::Object(3));
+    const cos::Dictionary mk{{"CA", str("x")}};
+    ASSERT_TRUE(set_partial_name(f.doc, widget, "b"));
+    ASSERT_TRUE(set_widget_rect(f.doc, widget, {1, 2, 3, 4}));
+    ASSERT_TRUE(set_mk(f.doc, widget, mk));
+    ASSERT_TRUE(set_or_remove_aa(f.doc, widget, cos::Dictionary{{"F", 1}}));
+    cos::Dictionary d = f.dict(widget);
+    EXPECT_EQ(d.entries()[0].key, "MK");  // replaced in place
+    EXPECT_EQ(*d.get("T"), cos::text_string("b"));
+    EXPECT_EQ(*d.get("Rect"), cos::Object(cos::Array{1.0, 2.0, 3.0, 4.0}));
+    EXPECT_EQ(*d.get("MK"), cos::Object(mk));
+    ASSERT_TRUE(set_or_remove_mk(f.doc, widget, {}));
+    ASSERT_TRUE(set_or_remove_aa(f.doc, widget, {}));
+    d = f.dict(widget);
+    EXPECT_FALSE(d.contains_key("MK"));
+    EXPECT_FALSE(d.contains_key("AA"));
+
+    ASSERT_TRUE(set_or_remove_mk(f.doc, stream, mk));
+    ASSERT_NE(f.doc.get_object(stream.number)->as_stream(), nullptr);
+    EXPECT_EQ(*f.doc.get_object(stream.number)->as_stream()->dict.get("MK"), cos::Object(mk));
+    EXPECT_EQ(set_mk(f.doc, number, mk).error().to_string(),
+              fmt::format("object {} is not a dictionary", number));
 }
 
 TEST(PatchField, RefusalsComeBeforeAnyWrite) {

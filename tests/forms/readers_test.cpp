@@ -135,6 +135,23 @@ TEST(ObjectStore, HintsReferencesAndCalculationOrder) {
               fmt::format("object {} is not a dictionary", not_dict));
 }
 
+TEST(ObjectStore, InsertAnswersTheSlotItReplaced) {
+    cos::ChangedObjects map;
+    EXPECT_FALSE(changed_objects_insert(map, 5, cos::ChangedSlot{3, cos::share(cos::Object(1))}));
+    const auto previous = changed_objects_insert(map, 5, cos::ChangedSlot{0, cos::share(cos::Object(2))});
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous->generation, 3);
+    EXPECT_EQ(*previous->object, cos::Object(1));
+    EXPECT_EQ(*map.at(5).object, cos::Object(2));
+
+    FormFixture f;
+    f.doc.next_number = 40;
+    const cos::ObjectId id = add_object(f.doc, cos::Object(7));
+    EXPECT_EQ(id, (cos::ObjectId{40, 0}));
+    EXPECT_EQ(*f.doc.get_object(40), cos::Object(7));
+    EXPECT_EQ(f.doc.next_number, 41u);
+}
+
 TEST(FormError, QuotesNamesInMessages) {
     EXPECT_EQ(FormError::no_such_field("a\"b\n").to_string(),
               "there is no field named \"a\\\"b\\n\"");

@@ -92,6 +92,16 @@ TEST(XfaDom, BuildAndResolveSom) {
     };
     for (const auto& [som, expected] : cases) EXPECT_EQ(soms(dom, dom.resolve_som(qty, som)), expected) << som;
     EXPECT_TRUE(dom.children_named(1, "TOTAL").empty());
+    EXPECT_FALSE(dom.first_child_named(1, "TOTAL"));
+    EXPECT_EQ(dom.node(*dom.first_child_named(1, "row"))->som_expression, "form1[0].row[0]");
+    EXPECT_FALSE(dom.first_child_named(dom.node_count(), "row"));
+    Dom fewer = Dom::build(order_form(), "", {});
+    const std::optional<std::size_t> first_row = fewer.first_child_named(1, "row");
+    fewer.remove_instance(1, "row", 0);  // removed rows are passed over
+    const std::optional<std::size_t> now_first = fewer.first_child_named(1, "row");
+    ASSERT_TRUE(now_first);
+    EXPECT_NE(now_first, first_row);
+    EXPECT_EQ(fewer.node(*now_first)->som_expression, "form1[0].row[0]");
 }
 
 TEST(XfaDom, InstancesAddRemoveAndCount) {
@@ -168,6 +178,24 @@ TEST(XfaDom, FormCalcRunsAgainstTheArena) {
     EXPECT_EQ(answer.truth, std::nullopt);
     request.source = std::string(262'145, ' ');
     EXPECT_EQ(run_formcalc(request, {}).error, "the script is too long (256 KiB; the limit is 256 KiB)");
+}
+
+TEST(XfaDom, AResultPastTheLimitIsCutByCharactersWithANote) {
+    const std::string kept(65'535, 'a');
+    Answer whole;
+    whole.result = kept + "\u00e9";  // exactly the limit, the last character two bytes long
+    whole.cap_result();
+    EXPECT_EQ(whole.result, kept + "\u00e9");
+    EXPECT_TRUE(whole.notes.empty());
+    Answer cut;
+    cut.result = kept + "\u00e9\u00e9";
+    cut.cap_result();
+    EXPECT_EQ(cut.result, kept + "\u00e9");
+    EXPECT_EQ(cut.notes, (std::vector<std::string>{
+                             "the script's result was longer than 65536 characters; it was cut"}));
+    Answer none;
+    none.cap_result();
+    EXPECT_FALSE(none.result);
 }
 
 }  // namespace

@@ -370,7 +370,9 @@ std::vector<double> starts_of(const Layout& layout, const std::vector<std::size_
     return starts;
 }
 
-std::vector<double> row_columns(const Layout& layout, const std::vector<std::size_t>& held) {
+// The merged starts of the columns the given pieces stand in, which a head or foot line must
+// start at and reach across.
+std::vector<double> column_starts(const Layout& layout, const std::vector<std::size_t>& held) {
     const std::vector<double> starts = starts_of(layout, held);
     std::vector<double> values;
     for (const std::size_t piece : held)
@@ -450,7 +452,7 @@ bool spanning(const Layout& layout, std::optional<std::size_t> r,
     if (!r || layout.rows[*r].size() != 1 || !whole(layout, layout.rows[*r]))
         return false;
     const Piece& h = layout.pieces[layout.rows[*r].front()];
-    if (!spans_columns(h, row_columns(layout, held)))
+    if (!spans_columns(h, column_starts(layout, held)))
         return false;
     if (!stretch.cut)
         return true;

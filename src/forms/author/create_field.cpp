@@ -236,6 +236,19 @@ Result<void> append_kid(cos::Document& document, cos::ObjectId parent, std::uint
     return {};
 }
 
+Result<void> set_field_name(cos::Document& document, std::uint32_t number, std::string_view name) {
+    return set_entry(document, cos::ObjectId{number, 0}, "T", cos::text_string(name));
+}
+
+Result<void> set_parent(cos::Document& document, std::uint32_t kid, cos::ObjectId parent) {
+    return set_entry(document, cos::ObjectId{kid, 0}, "Parent", parent);
+}
+
+Result<void> set_widget_appearance(cos::Document& document, std::uint32_t number,
+                                   cos::Dictionary appearance) {
+    return set_entry(document, cos::ObjectId{number, 0}, "AP", std::move(appearance));
+}
+
 Result<std::string> create_field(cos::Document& document, std::uint64_t page_index,
                                  std::array<double, 4> corners, const NewFieldKind& kind,
                                  const std::optional<std::string>& given_name) {
@@ -303,7 +316,7 @@ Result<std::string> create_field(cos::Document& document, std::uint64_t page_ind
     std::string result_name = chosen;
 
     if (!radio) {
-        if (auto set = set_entry(document, widget_id, "T", cos::text_string(chosen)); !set) {
+        if (auto set = set_field_name(document, widget_id.number, chosen); !set) {
             return std::unexpected(set.error());
         }
         append_form_field(document, *form_id, widget_id.number);
@@ -322,7 +335,7 @@ Result<std::string> create_field(cos::Document& document, std::uint64_t page_ind
                                                   {"Kids", cos::Array{}}});
             append_form_field(document, *form_id, group_id.number);
         }
-        if (auto set = set_entry(document, widget_id, "Parent", group_id); !set) {
+        if (auto set = set_parent(document, widget_id.number, group_id); !set) {
             return std::unexpected(set.error());
         }
         if (auto appended = append_kid(document, group_id, widget_id.number); !appended) {
@@ -336,7 +349,7 @@ Result<std::string> create_field(cos::Document& document, std::uint64_t page_ind
         record.appearance_state = "Off";
         cos::Dictionary ap =
             build_check_appearance(document, record, FieldKind::Radio, radio->export_value);
-        if (auto set = set_entry(document, widget_id, "AP", std::move(ap)); !set) {
+        if (auto set = set_widget_appearance(document, widget_id.number, std::move(ap)); !set) {
             return std::unexpected(set.error());
         }
     }

@@ -58,6 +58,12 @@ Result<void> append_page_annot(cos::Document& document, cos::ObjectId page, std:
 // Appends (field, 0) to the AcroForm's Fields, written back as a direct array.
 void append_form_field(cos::Document& document, cos::ObjectId acro_form, std::uint32_t field);
 Result<void> append_kid(cos::Document& document, cos::ObjectId parent, std::uint32_t kid);
+// Set one entry of an object this operation has just made (generation 0): its partial name T,
+// its Parent, its AP. NotDictionary when the object is no dictionary.
+Result<void> set_field_name(cos::Document& document, std::uint32_t number, std::string_view name);
+Result<void> set_parent(cos::Document& document, std::uint32_t kid, cos::ObjectId parent);
+Result<void> set_widget_appearance(cos::Document& document, std::uint32_t number,
+                                   cos::Dictionary appearance);
 
 // << /S /JavaScript /JS (script) >>.
 cos::Object javascript_action(std::string_view script);

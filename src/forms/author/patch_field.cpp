@@ -11,6 +11,7 @@
 #include "forms/af/text_classes.hpp"
 #include "forms/appearance/default_appearance.hpp"
 #include "forms/appearance/widget_appearance.hpp"
+#include "forms/author/entry_writers.hpp"
 #include "forms/author/rename_field.hpp"
 #include "forms/field_list.hpp"
 #include "forms/object_store.hpp"
@@ -203,7 +204,7 @@ Result<void> write_scripts(cos::Document& document, const Field& field, const Fi
             return order;
         }
     }
-    return store_aa(document, field.id, std::move(*aa));
+    return set_or_remove_aa(document, field.id, std::move(*aa));
 }
 
 }  // namespace
@@ -464,8 +465,7 @@ Result<void> rewrite_own_da(cos::Document& document, cos::ObjectId widget,
 Result<void> write_check_style(cos::Document& document, cos::ObjectId widget, CheckStyle style) {
     cos::Dictionary mk = mk_of(document, widget);
     dict_set(mk, "CA", cos::text_string(check_symbol_text(style)));
-    return edit_object(document, widget,
-                       [&](cos::Dictionary& d) { dict_set(d, "MK", std::move(mk)); });
+    return set_mk(document, widget, std::move(mk));
 }
 
 // Each widget's look: the look patch, its own default appearance, the complete style and the
@@ -504,9 +504,7 @@ Result<void> write_rect(cos::Document& document, const Field& field, const Widge
         rect[2] - rect[0] < 4 || rect[3] - rect[1] < 4) {
         return fail("the field is too small");
     }
-    return edit_object(document, field.widgets[patched.widget].id, [&](cos::Dictionary& d) {
-        dict_set(d, "Rect", cos::Array{rect[0], rect[1], rect[2], rect[3]});
-    });
+    return set_widget_rect(document, field.widgets[patched.widget].id, rect);
 }
 
 // A complete style's default appearance on every widget that is not the field itself.
@@ -525,22 +523,16 @@ Result<void> write_rotation(cos::Document& document, const Field& field,
                             const WidgetRotation& rotation,
                             const std::optional<std::array<double, 4>>& turned) {
     const cos::ObjectId id = field.widgets[rotation.widget].id;
+    if (turned) {
+        FOLIONIX_TRY_VOID(set_widget_rect(document, id, *turned));
+    }
     cos::Dictionary mk = mk_of(document, id);
     if (rotation.degrees == 0) {
         mk.remove("R");
     } else {
         dict_set(mk, "R", cos::Object(rotation.degrees));
     }
-    return edit_object(document, id, [&](cos::Dictionary& d) {
-        if (turned) {
-            dict_set(d, "Rect", cos::Array{(*turned)[0], (*turned)[1], (*turned)[2], (*turned)[3]});
-        }
-        if (mk.empty()) {
-            d.remove("MK");
-        } else {
-            dict_set(d, "MK", std::move(mk));
-        }
-    });
+    return set_or_remove_mk(document, id, std::move(mk));
 }
 
 Result<void> write_caption(cos::Document& document, const Field& field,
@@ -548,8 +540,7 @@ Result<void> write_caption(cos::Document& document, const Field& field,
     const cos::ObjectId id = field.widgets[caption.widget].id;
     cos::Dictionary mk = mk_of(document, id);
     dict_set(mk, "CA", cos::text_string(caption.text));
-    return edit_object(document, id,
-                       [&](cos::Dictionary& d) { dict_set(d, "MK", std::move(mk)); });
+    return set_mk(document, id, std::move(mk));
 }
 
 // When nothing drawn changed the document's own appearances stay: a rebuild could only draw them

@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "base/try.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
+#include "forms/author/entry_writers.hpp"
 #include "forms/field_list.hpp"
 #include "forms/object_store.hpp"
 #include "forms/quoted.hpp"
@@ -41,16 +43,7 @@ Result<std::string> rename_field(cos::Document& document, std::string_view full_
         return std::unexpected(
             FormError::message(fmt::format("a field named {} already exists", quoted(trimmed))));
     }
-    cos::Object object = document.get_object(field->id.number)->clone();
-    cos::Dictionary* dict = object.as_dict();
-    if (!dict && object.as_stream()) {
-        dict = &object.as_stream()->dict;
-    }
-    if (!dict) {
-        return std::unexpected(FormError(cos::Error::not_dictionary(field->id)));
-    }
-    dict_set(*dict, "T", cos::text_string(trimmed));
-    set_object(document, field->id, std::move(object));
+    FOLIONIX_TRY_VOID(set_partial_name(document, field->id, trimmed));
     return new_full_name;
 }
 

@@ -54,6 +54,9 @@ JSObject* instance_manager_object(JSContext* cx, std::size_t parent, std::string
 JSObject* template_proxy(JSContext* cx);
 // resolveNode (many false) or resolveNodes (many true) searching from a node.
 JSObject* resolve_function(JSContext* cx, std::size_t from, bool many);
+// `xfa.resolveNodes`: resolveNodes from the run's current node; none (with the TypeError
+// thrown) outside an XFA run.
+JSObject* resolve_nodes_function(JSContext* cx);
 
 // The host methods, shared by the host, layout, xfa, app and console objects.
 bool xfa_message_box(JSContext* cx, JS::CallArgs& args);

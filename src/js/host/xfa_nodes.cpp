@@ -210,8 +210,7 @@ bool read_member(JSContext* cx, std::size_t index, const std::string& name,
     {
         DomBorrow dom(cx, false);
         if (!dom) return false;
-        const std::vector<std::size_t> named = dom->children_named(index, child_name);
-        if (!named.empty()) child = named.front();
+        child = dom->first_child_named(index, child_name);
     }
     if (!child) return true;
     if (manager) return set_object(out, instance_manager_object(cx, index, child_name));
@@ -530,6 +529,16 @@ JSObject* resolve_function(JSContext* cx, std::size_t from, bool many) {
     JS::RootedValue start(cx, JS::NumberValue(static_cast<double>(from)));
     JS::RootedValue flag(cx, JS::BooleanValue(many));
     return value_closure(cx, native<resolve_call>, 1, many ? "resolveNodes" : "resolveNode", start, flag);
+}
+
+JSObject* resolve_nodes_function(JSContext* cx) {
+    std::size_t current = 0;
+    {
+        DomBorrow dom(cx, false);
+        if (!dom) return nullptr;
+        current = dom->current();
+    }
+    return resolve_function(cx, current, true);
 }
 
 }  // namespace folionix::js::xfa

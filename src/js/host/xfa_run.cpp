@@ -118,7 +118,7 @@ JSObject* xfa_object(JSContext* cx, const DocumentFacts& facts, std::size_t curr
         put(cx, xfa, "record", node_object(cx, 0), kConfigurableOnly) &&
         put(cx, xfa, "template", template_proxy(cx), kConfigurableOnly) &&
         put(cx, xfa, "resolveNode", resolve_function(cx, current, false), kConfigurableOnly) &&
-        put(cx, xfa, "resolveNodes", resolve_function(cx, current, true), kConfigurableOnly);
+        put(cx, xfa, "resolveNodes", resolve_nodes_function(cx), kConfigurableOnly);
     return ok ? xfa.get() : nullptr;
 }
 

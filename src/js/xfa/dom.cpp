@@ -86,6 +86,13 @@ std::vector<std::size_t> Dom::children_named(std::size_t index, std::string_view
     return out;
 }
 
+std::optional<std::size_t> Dom::first_child_named(std::size_t index, std::string_view name) const {
+    if (index >= nodes_.size()) return std::nullopt;
+    for (const std::size_t child : nodes_[index].facts.children)
+        if (usable(child) && nodes_[child].facts.name == name) return child;
+    return std::nullopt;
+}
+
 void Dom::find_descendants_into(std::size_t index, std::string_view name, unsigned depth,
                                 std::vector<std::size_t>& out) const {
     if (depth > kMaxArenaDepth) return;

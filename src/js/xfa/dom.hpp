@@ -68,6 +68,8 @@ class Dom final : public formcalc::FormAccess {
 
     std::vector<std::size_t> resolve_som(std::size_t start, std::string_view som) const override;
     std::vector<std::size_t> children_named(std::size_t index, std::string_view name) const override;
+    // The first child of that name that is not removed, or none.
+    std::optional<std::size_t> first_child_named(std::size_t index, std::string_view name) const;
     std::vector<std::size_t> find_descendants(std::size_t index, std::string_view name) const override;
 
     bool set_raw_value(std::size_t index, std::string value) override;

@@ -50,14 +50,16 @@ void finish_answer(Answer& answer, const Dom& dom) {
     answer.notes = effects_summary(dom.counters());
     answer.changes = dom.effects();
     answer.console = dom.console();
-    if (answer.result) {
-        std::string cut = clip_to_65536_chars(*answer.result);
-        if (cut.size() != answer.result->size()) {
-            answer.result = std::move(cut);
-            answer.notes.push_back(fmt::format(
-                "the script's result was longer than {} characters; it was cut", kMaxValueChars));
-        }
-    }
+    answer.cap_result();
+}
+
+void Answer::cap_result() {
+    if (!result) return;
+    std::string cut = clip_to_65536_chars(*result);
+    if (cut.size() == result->size()) return;
+    result = std::move(cut);
+    notes.push_back(fmt::format("the script's result was longer than {} characters; it was cut",
+                                kMaxValueChars));
 }
 
 }  // namespace folionix::js::xfa

@@ -36,6 +36,9 @@ struct Answer {
     bool abandoned = false;
     bool overran = false;  // stopped by its clock
     std::optional<bool> truth;  // the value as a truth value; none for null
+
+    // Cuts a result longer than 65,536 characters to that many and notes the cut.
+    void cap_result();
 };
 
 // Runs a FormCalc request on the calling thread against an arena built from its form tree.
