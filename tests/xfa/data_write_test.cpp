@@ -204,6 +204,25 @@ TEST(XfaDataWrite, FieldKindsThroughAUtf16Packet) {
     EXPECT_EQ(std::get<std::optional<std::string>>(back[2].second), "red");
 }
 
+// A data file is refused past a million XML nodes, with the reader's reason, before anything
+// reaches the document; a small one behind two byte-order marks reads as its records.
+TEST(XfaDataImport, DataFileNodeLimit) {
+    std::string text = "<data>";
+    for (int i = 0; i < 1'000'000; ++i) text += "<a/>";
+    text += "</data>";
+    const auto refused = read_data_file(text, std::nullopt);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(),
+              "the XFA template could not be read: the data file is not XML: it holds more than "
+              "1000000 XML nodes");
+
+    const auto records =
+        read_data_file("\xEF\xBB\xBF\xEF\xBB\xBF<data><form1><a> 1 </a></form1></data>", std::nullopt);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front().children.at(0).text, " 1 ");
+}
+
 // Binding once the template question is settled: with the root subform the named area drops
 // out of the path and the value is found; without one the area stays in the path and finds
 // no data, and no template is read behind the caller's back.
