@@ -135,6 +135,11 @@ std::vector<std::pair<std::string, EntryValue>> data_field_values(
             own = std::move(*read);
             root = &own->root;
         }
+    return bind_field_values(document, entries, root);
+}
+
+std::vector<std::pair<std::string, EntryValue>> bind_field_values(
+    const cos::Document& document, const std::vector<FieldEntry>& entries, const Subform* root) {
     std::vector<std::pair<std::string, EntryValue>> out;
     const auto data = read_data_tree(document);
     if (!data) return out;

@@ -38,6 +38,11 @@ struct FieldEntry {
 std::vector<std::pair<std::string, EntryValue>> data_field_values(
     const cos::Document& document, const Subform* root, const std::vector<FieldEntry>& entries);
 
+// The binding itself once the template is settled: `root` the template's root subform, or
+// null to split the names as they stand (areas then stay in the paths).
+std::vector<std::pair<std::string, EntryValue>> bind_field_values(
+    const cos::Document& document, const std::vector<FieldEntry>& entries, const Subform* root);
+
 // The field's FXSom text, else its full name.
 std::string field_som_or_name(const cos::Document& document, const FieldEntry& entry);
 // A check box's on and off values from FXItems; "1" and "" without them.

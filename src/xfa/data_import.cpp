@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::size_t kMaxDataFile = 16'777'216;
 constexpr std::size_t kMaxDataFileDepth = 64;
+// A data file holds values only, so it stays well below what a whole form may hold.
+constexpr std::size_t kMaxDataFileNodes = 1'000'000;
 
 bool data_namespace(const xml::Node& node) {
     return node.uri.empty() || node.uri == kXfaDataNamespace;
@@ -32,7 +34,7 @@ Result<std::vector<DataNode>> read_data_file(std::string_view text,
     if (xml::max_depth(text) > kMaxDataFileDepth)
         return std::unexpected(XfaError::message(
             fmt::format("the data file nests more than {} levels deep", kMaxDataFileDepth)));
-    const auto doc = xml::parse(text);
+    const auto doc = xml::parse(text, kMaxDataFileNodes);
     if (!doc)
         return std::unexpected(XfaError::template_unreadable(
             fmt::format("the data file is not XML: {}", doc.error().message())));

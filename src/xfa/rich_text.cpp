@@ -117,7 +117,7 @@ void rich_text_walk(const Element& element, const RichStyle& style,
             if (name == "b") inner.bold = TriState::On;
             if (name == "i") inner.italic = TriState::On;
             if (name == "u") inner.underline = TriState::On;
-            if (const std::string* embed = child.attr_any("embed")) {
+            if (const std::string* embed = child.attr("embed")) {
                 RichSpan span = span_of(inner, std::string());
                 span.embed = embed->substr(std::min(embed->find_first_not_of('#'), embed->size()));
                 push_span(paragraphs, breaks, std::move(span));

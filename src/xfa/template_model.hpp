@@ -193,6 +193,8 @@ struct Field {
     std::optional<std::string> validate_message;
     Access access = Access::Open;
     bool operator==(const Field&) const = default;
+    // A copy sharing nothing with this field (caption, items, value bytes).
+    Field clone() const { return *this; }
 };
 
 struct Draw {
@@ -254,6 +256,9 @@ struct Subform {
     bool break_before = false;
     bool break_after = false;
     std::optional<std::string> overflow_leader;
+    // A copy of the whole subtree (items, page areas, their values) sharing nothing with this
+    // one: the boxed children copy deeply, so changing the copy never reaches the template read.
+    Subform clone() const { return *this; }
 };
 
 // A field whose ready or layoutReady script shows the page number or the page count.

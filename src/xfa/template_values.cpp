@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/white_space.hpp"
@@ -22,6 +23,28 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 
 std::string_view trimmed(const std::string* value) {
     return value == nullptr ? std::string_view() : base::trim_white_space(*value);
+}
+
+// Where the first significant digit of a decimal stands: 1 for the units, 0 for the tenths,
+// -1 for the hundredths, raised by the exponent ("e5"); a huge exponent saturates.
+std::int64_t decimal_magnitude(std::string_view mantissa, std::string_view exponent) {
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    std::int64_t magnitude = 0;
+    if (first != std::string_view::npos)
+        magnitude = first < point ? static_cast<std::int64_t>(point - first)
+                                  : -static_cast<std::int64_t>(first - point - 1);
+    if (exponent.size() > 1) {
+        std::string_view digits = exponent.substr(1);
+        const bool down = digits.starts_with('-');
+        if (digits.starts_with('+') || down) digits.remove_prefix(1);
+        std::int64_t shift = 0;
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), shift);
+        if (parsed.ec != std::errc()) shift = std::numeric_limits<std::int32_t>::max();
+        shift = std::min<std::int64_t>(shift, std::numeric_limits<std::int32_t>::max());
+        magnitude += down ? -shift : shift;
+    }
+    return magnitude;
 }
 
 }  // namespace
@@ -61,10 +84,11 @@ std::optional<double> parse_decimal(std::string_view text, bool exponent) {
     double value = 0;
     const auto [end, error] =
         std::from_chars(text.data() + start, text.data() + text.size(), value);
-    if (end != text.data() + text.size()) {
-        if (error != std::errc::result_out_of_range) return std::nullopt;
-        value = HUGE_VAL;  // beyond double: taken as infinite, which the callers refuse or clamp
-    }
+    if (end != text.data() + text.size()) return std::nullopt;
+    // Out of range leaves the value untouched: beyond the largest double it is infinite (which
+    // the callers refuse or clamp), below the smallest it is zero.
+    if (error == std::errc::result_out_of_range)
+        value = decimal_magnitude(text.substr(start, i - start), text.substr(i)) > 0 ? HUGE_VAL : 0;
     return negative ? -value : value;
 }
 

@@ -6,12 +6,6 @@ namespace folionix::xfa {
 
 const std::string* Element::attr(std::string_view name) const {
     for (const xml::Attribute& a : node().attributes)
-        if (a.name == name && a.uri.empty()) return &a.value;
-    return nullptr;
-}
-
-const std::string* Element::attr_any(std::string_view name) const {
-    for (const xml::Attribute& a : node().attributes)
         if (a.name == name) return &a.value;
     return nullptr;
 }

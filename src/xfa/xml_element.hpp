@@ -21,10 +21,9 @@ public:
     const std::string& name() const { return node().name; }
     const std::string& uri() const { return node().uri; }
 
-    // The attribute written without a namespace prefix.
+    // The first attribute of that local name, in any namespace: a template element that
+    // qualifies its attributes (t:name) means the same as one that does not.
     const std::string* attr(std::string_view name) const;
-    // The first attribute of that local name, in any namespace.
-    const std::string* attr_any(std::string_view name) const;
     // The first child element with the local name, in any namespace.
     std::optional<Element> child(std::string_view name) const;
     std::vector<Element> children() const;

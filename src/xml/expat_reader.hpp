@@ -50,8 +50,8 @@ inline std::string expat_failure(XML_Parser parser) {
 inline constexpr std::size_t kMaxNodes = 2'000'000;
 
 // The refusal texts every reader gives.
-inline std::string too_many_nodes() {
-    return fmt::format("it holds more than {} XML nodes", kMaxNodes);
+inline std::string too_many_nodes(std::size_t limit = kMaxNodes) {
+    return fmt::format("it holds more than {} XML nodes", limit);
 }
 // Data files need no document type, and refusing it keeps entity definitions out altogether.
 inline constexpr std::string_view kDoctypeRefused = "it carries a document type declaration";
@@ -63,6 +63,7 @@ struct ExpatReader {
     XML_Parser parser = nullptr;
     std::optional<std::string> failed;
     std::size_t nodes = 0;
+    std::size_t max_nodes = kMaxNodes;  // a reader of smaller files may lower it
     bool in_text = false;  // the last node was text, so more text continues it
 
     // Counts a node; false (and the parse stopped) once there are too many.
@@ -70,7 +71,7 @@ struct ExpatReader {
         const bool continues = text && in_text;
         in_text = text;
         if (continues) return !failed;
-        if (++nodes > kMaxNodes) stop(too_many_nodes());
+        if (++nodes > max_nodes) stop(too_many_nodes(max_nodes));
         return !failed;
     }
 

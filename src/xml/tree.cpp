@@ -118,11 +118,14 @@ struct TreeBuilder : ExpatReader {
     }
 };
 
-std::expected<Document, Error> parse(std::string_view text) {
+std::expected<Document, Error> parse(std::string_view text) { return parse(text, kMaxNodes); }
+
+std::expected<Document, Error> parse(std::string_view text, std::size_t max_nodes) {
     if (auto depth = check_depth(text); !depth) return std::unexpected(depth.error());
     const ExpatParser parser = make_namespace_parser();
     if (!parser) return std::unexpected(Error(Error::Kind::OutOfMemory, "out of memory"));
     TreeBuilder builder;
+    builder.max_nodes = std::min(max_nodes, kMaxNodes);
     const XML_Status status = parse_with(parser.get(), builder, text);
     if (builder.failed) {
         const std::string& why = *builder.failed;

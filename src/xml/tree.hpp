@@ -88,5 +88,7 @@ private:
 // its own text: nesting past kMaxDepth (before parsing), a document type declaration, more
 // than kMaxNodes nodes, an undeclared prefix or any other malformed text (expat's reason).
 std::expected<Document, Error> parse(std::string_view text);
+// The same with a lower node limit than kMaxNodes, for texts that must stay smaller.
+std::expected<Document, Error> parse(std::string_view text, std::size_t max_nodes);
 
 }  // namespace folionix::xml

@@ -14,6 +14,7 @@
 #include "xfa/datasets_writer.hpp"
 #include "xfa/data_exchange.hpp"
 #include "xfa/packets.hpp"
+#include "xfa/template_reader.hpp"
 #include "xfa/text_encoding.hpp"
 #include "xfa_fixtures.hpp"
 
@@ -201,6 +202,54 @@ TEST(XfaDataWrite, FieldKindsThroughAUtf16Packet) {
     EXPECT_EQ(std::get<std::string>(back[0].second), "12/31/2025");
     EXPECT_EQ(std::get<bool>(back[1].second), true);
     EXPECT_EQ(std::get<std::optional<std::string>>(back[2].second), "red");
+}
+
+// A data file is refused past a million XML nodes, with the reader's reason, before anything
+// reaches the document; a small one behind two byte-order marks reads as its records.
+TEST(XfaDataImport, DataFileNodeLimit) {
+    std::string text = "<data>";
+    for (int i = 0; i < 1'000'000; ++i) text += "<a/>";
+    text += "</data>";
+    const auto refused = read_data_file(text, std::nullopt);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(),
+              "the XFA template could not be read: the data file is not XML: it holds more than "
+              "1000000 XML nodes");
+
+    const auto records =
+        read_data_file("\xEF\xBB\xBF\xEF\xBB\xBF<data><form1><a> 1 </a></form1></data>", std::nullopt);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front().children.at(0).text, " 1 ");
+}
+
+// Binding once the template question is settled: with the root subform the named area drops
+// out of the path and the value is found; without one the area stays in the path and finds
+// no data, and no template is read behind the caller's back.
+TEST(XfaDataWrite, BindingWithAndWithoutTheTemplate) {
+    cos::Document doc = cos::Document::new_document();
+    const std::string form =
+        "<template xmlns='http://www.xfa.org/schema/xfa-template/3.3/'><subform name='form1'>"
+        "<area name='area1'><field name='Total'/></area></subform></template>";
+    const auto tmpl = add_stream(doc, form);
+    const auto packet = add_stream(
+        doc, "<xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data><form1>"
+             "<Total>5</Total></form1></xfa:data></xfa:datasets>");
+    const auto preamble = add_stream(doc, "<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'>");
+    const auto postamble = add_stream(doc, "</xdp:xdp>");
+    set_acroform(doc, {{"XFA", cos::Array{packet_name("preamble"), preamble, packet_name("template"),
+                                          tmpl, packet_name("datasets"), packet,
+                                          packet_name("postamble"), postamble}}});
+    const std::vector<FieldEntry> entries = {
+        {"form1.area1.Total", std::string("old"), cos::ObjectId{990, 0}}};
+    const auto parsed = parse_template(form);
+    ASSERT_TRUE(parsed);
+
+    const auto with_root = bind_field_values(doc, entries, &parsed->root);
+    ASSERT_EQ(with_root.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(with_root[0].second), "5");
+    EXPECT_TRUE(bind_field_values(doc, entries, nullptr).empty());
+    EXPECT_EQ(data_field_values(doc, nullptr, entries), with_root);
 }
 
 // Filling fields writes the data node each one's bind names: a subform bound to nothing leaves

@@ -36,6 +36,10 @@ TEST(XfaValues, MeasurementsColoursAndIntegers) {
         ASSERT_EQ(value.has_value(), points.has_value()) << text;
         if (value) { EXPECT_DOUBLE_EQ(*value, *points) << text; }
     }
+    // Beyond the range of a double: a number too large is no measurement, one too small is 0.
+    EXPECT_EQ(parse_measurement("1" + std::string(400, '0') + "pt"), std::nullopt);
+    EXPECT_EQ(parse_measurement("-0." + std::string(400, '0') + "1in"), -0.0);
+    EXPECT_EQ(parse_color("255,1e999,1e-999"), (Rgb{1, 0, 0}));
     EXPECT_EQ(parse_color("255,0,0"), (Rgb{1, 0, 0}));
     EXPECT_EQ(parse_color("300, -5, 127.5"), (Rgb{1, 0, 0.5}));
     EXPECT_EQ(parse_color("255,0"), std::nullopt);
@@ -165,6 +169,41 @@ TEST(XfaTemplate, FieldsItemsAndValues) {
     EXPECT_EQ(t.notes, (std::vector<std::string>{
                            "the choice list X has more than 1000 items; the rest are left out",
                            "an image's base64 data could not be decoded; it is left out"}));
+}
+
+// Attributes are read by local name whatever namespace qualifies them, on containers, fields
+// and their property elements alike.
+TEST(XfaTemplate, QualifiedAttributesReadLikePlainOnes) {
+    const Template t = read(
+        "<field xmlns:t='http://www.xfa.org/schema/xfa-template/3.3/' t:name='Total' "
+        "t:access='readOnly' t:w='2in'><font t:weight='bold'/><ui><choiceList t:open='always'/></ui>"
+        "</field>");
+    const Field& total = field_at(t, 0);
+    EXPECT_EQ(total.common.name, "Total");
+    EXPECT_EQ(total.access, Access::ReadOnly);
+    EXPECT_EQ(total.common.w, 144);
+    EXPECT_EQ(total.common.font.weight, TriState::On);
+    EXPECT_TRUE(total.list_open);
+}
+
+// A clone is a subtree of its own: changing it leaves the template it was made from as read.
+TEST(XfaTemplate, ClonesShareNothing) {
+    const Template t = read(
+        "<subform name='s'><field name='f'><value><text>old</text></value></field>"
+        "<pageSet><pageArea name='p'><draw name='d'/></pageArea></pageSet></subform>");
+    Subform copy = subform_at(t, 0).clone();
+    Field& field = std::get<Field>(copy.items.at(0));
+    field.value = std::string("new");
+    field.items.push_back("x");
+    copy.page_set->at(0).items.clear();
+    Field again = field.clone();
+    again.value = std::string("third");
+
+    const Subform& original = subform_at(t, 0);
+    EXPECT_EQ(std::get<std::string>(std::get<Field>(original.items.at(0)).value), "old");
+    EXPECT_TRUE(std::get<Field>(original.items.at(0)).items.empty());
+    EXPECT_EQ(original.page_set->at(0).items.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(field.value), "new");
 }
 
 TEST(XfaTemplate, FormStateAndPageNumberFields) {
