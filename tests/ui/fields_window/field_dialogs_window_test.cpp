@@ -340,6 +340,27 @@ TEST_F(FieldDialogsWindow, DuplicateFieldCopiesOntoTheChosenRange) {
     }));
 }
 
+// Opening one kind of properties dialog drops the other's record, also when the one-field
+// path finds no field to show.
+TEST_F(FieldDialogsWindow, OpeningOnePropertiesDialogDropsTheOthersRecord) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    auto& selection = app_.field_dialogs.selections[id];
+    selection.primary = forms::SelectedWidget{"text", 0};
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    ASSERT_TRUE(app_.field_dialogs.dialog);
+
+    selection.others = {{"text2", 0}};
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    ASSERT_TRUE(app_.field_dialogs.shared);
+    EXPECT_FALSE(app_.field_dialogs.dialog) << "the one-field record is dropped";
+
+    selection = forms::FieldSelection{forms::SelectedWidget{"no such field", 0}, {}};
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    EXPECT_FALSE(app_.field_dialogs.shared) << "dropped even though no dialog opens";
+    EXPECT_FALSE(app_.field_dialogs.dialog);
+}
+
 TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");

@@ -76,6 +76,9 @@ bool open_shared_props(AppCore& app, fp::FieldDialogs& dialogs, const engine::Op
         app.set_status_tr(shared.error());
         return true;
     }
+    // One of the two records at a time: a one-field record left behind would be confirmed by a
+    // later OK of another dialog host path.
+    dialogs.dialog.reset();
     dialogs.shared = std::move(*shared);
     app.dialog.open(Dialog::BulkFieldProps);
     return true;
@@ -320,6 +323,7 @@ void open_field_properties(AppCore& app, fp::FieldDialogs& dialogs) {
     const std::optional<forms::SelectedWidget> chosen = chosen_widget(app, dialogs, list.fields);
     if (chosen && open_shared_props(app, dialogs, *doc, list.fields))
         return;
+    dialogs.shared.reset();
     if (!chosen) {
         app.set_status_tr("There is no form field on this page.");
         return;
