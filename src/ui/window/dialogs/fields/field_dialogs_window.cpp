@@ -76,8 +76,7 @@ bool open_shared_props(AppCore& app, fp::FieldDialogs& dialogs, const engine::Op
         app.set_status_tr(shared.error());
         return true;
     }
-    // One of the two records at a time: a one-field record left behind would be confirmed by a
-    // later OK of another dialog host path.
+    // One of the two records at a time; the other would describe a dialog no longer shown.
     dialogs.dialog.reset();
     dialogs.shared = std::move(*shared);
     app.dialog.open(Dialog::BulkFieldProps);
