@@ -79,8 +79,8 @@ bool Curve::contains(const BIGNUM* x, const BIGNUM* y, BN_CTX* ctx) const {
     BigNum left = fresh();
     BigNum right = fresh();
     BigNum term = fresh();
-    return left && right && term && BN_mod_sqr(left.get(), y, p.get(), ctx) == 1 &&
-           BN_mod_sqr(right.get(), x, p.get(), ctx) == 1 &&
+    return left && right && term && BN_mod_mul(left.get(), y, y, p.get(), ctx) == 1 &&
+           BN_mod_mul(right.get(), x, x, p.get(), ctx) == 1 &&
            BN_mod_mul(right.get(), right.get(), x, p.get(), ctx) == 1 &&
            BN_mod_mul(term.get(), a.get(), x, p.get(), ctx) == 1 &&
            BN_mod_add(right.get(), right.get(), term.get(), p.get(), ctx) == 1 &&
@@ -106,7 +106,7 @@ Point from_slope(const Curve& curve, const BIGNUM* lambda, const Point& first, c
     const BIGNUM* p = curve.p.get();
     BigNum x3 = fresh();
     BigNum y3 = fresh();
-    if (!x3 || !y3 || BN_mod_sqr(x3.get(), lambda, p, ctx) != 1 ||
+    if (!x3 || !y3 || BN_mod_mul(x3.get(), lambda, lambda, p, ctx) != 1 ||
         BN_mod_sub(x3.get(), x3.get(), first.x.get(), p, ctx) != 1 ||
         BN_mod_sub(x3.get(), x3.get(), x2, p, ctx) != 1 ||
         BN_mod_sub(y3.get(), first.x.get(), x3.get(), p, ctx) != 1 ||
@@ -124,11 +124,17 @@ Point twice(const Curve& curve, const Point& point, BN_CTX* ctx) {
         return Point{};
     }
     const BIGNUM* p = curve.p.get();
+    // Only the big-number operations the program forwards to the library are used here.
+    BigNum square = fresh();
     BigNum top = fresh();
     BigNum bottom = fresh();
-    if (!top || !bottom || BN_mod_sqr(top.get(), point.x.get(), p, ctx) != 1 ||
-        BN_mul_word(top.get(), 3) != 1 || BN_mod_add(top.get(), top.get(), curve.a.get(), p, ctx) != 1 ||
-        BN_mod_lshift1(bottom.get(), point.y.get(), p, ctx) != 1 ||
+    const BIGNUM* x = point.x.get();
+    const BIGNUM* y = point.y.get();
+    if (!square || !top || !bottom || BN_mod_mul(square.get(), x, x, p, ctx) != 1 ||
+        BN_mod_add(top.get(), square.get(), square.get(), p, ctx) != 1 ||
+        BN_mod_add(top.get(), top.get(), square.get(), p, ctx) != 1 ||
+        BN_mod_add(top.get(), top.get(), curve.a.get(), p, ctx) != 1 ||
+        BN_mod_add(bottom.get(), y, y, p, ctx) != 1 ||
         BN_mod_inverse(bottom.get(), bottom.get(), p, ctx) == nullptr ||
         BN_mod_mul(top.get(), top.get(), bottom.get(), p, ctx) != 1) {
         return Point{};
@@ -159,10 +165,17 @@ Point add(const Curve& curve, const Point& first, const Point& second, BN_CTX* c
 }
 
 Point multiply(const Curve& curve, const Point& point, const BIGNUM* scalar, BN_CTX* ctx) {
+    const int bits = BN_num_bits(scalar);
+    const std::size_t size = static_cast<std::size_t>(bits + 7) / 8;
+    Bytes octets(size);
+    if (size > 0 && BN_bn2binpad(scalar, octets.data(), static_cast<int>(size)) < 0) {
+        return Point{};
+    }
     Point running;
-    for (int bit = BN_num_bits(scalar) - 1; bit >= 0; --bit) {
+    for (int bit = bits - 1; bit >= 0; --bit) {
         running = twice(curve, running, ctx);
-        if (BN_is_bit_set(scalar, bit)) {
+        const std::uint8_t octet = octets[size - 1 - static_cast<std::size_t>(bit) / 8];
+        if ((octet >> (bit % 8)) & 1) {
             running = add(curve, running, point, ctx);
         }
     }
