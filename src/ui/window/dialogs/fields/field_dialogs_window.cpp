@@ -206,16 +206,6 @@ void shared_tab_body(fp::SharedFieldProps& props) {
     }
 }
 
-// OK and Cancel; each tells whether it was clicked in this frame.
-void shared_ok_cancel(bool& confirm, bool& cancel) {
-    std::array<RowButton, 2> buttons;
-    buttons[0].label = "OK";
-    buttons[1].label = "Cancel";
-    const auto clicked = button_row(buttons);
-    confirm = clicked == 0u;
-    cancel = clicked == 1u;
-}
-
 }  // namespace
 
 void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
@@ -241,7 +231,7 @@ void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) 
     gap(12);
     bool confirm = false;
     bool cancel = false;
-    shared_ok_cancel(confirm, cancel);
+    ok_cancel_buttons(confirm, cancel);
     if (confirm)
         outcome.apply_field_edit = true;  // the dialog closes once the change is made
     else if (cancel)

@@ -191,10 +191,12 @@ void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, Dialog
     gap(12);
     if (widgets::button(opt_label("Audit space usage…", "audit").c_str())) form.audit_requested = true;
     ImGui::SameLine();
-    const RowButton buttons[] = {{"OK"}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
+    bool confirmed = false;
+    bool cancelled = false;
+    ok_cancel_buttons(confirmed, cancelled);
+    if (confirmed || cancelled) {
         outcome.close = true;
-        outcome.optimize = *clicked == 0;
+        outcome.optimize = confirmed;
     }
     if (form.audit_requested) {
         form.audit_requested = false;
@@ -239,8 +241,9 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
     }
     ImGui::PopStyleVar();
     gap(12);
-    const RowButton ok{"OK"};
-    if (button_row(std::span(&ok, 1))) outcome.next_dialog.open(Dialog::Optimize);
+    bool ok = false;
+    ok_button(ok);
+    if (ok) outcome.next_dialog.open(Dialog::Optimize);
 }
 
 }  // namespace folionix::ui::dialogs
