@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "sign/bp512.hpp"
 #include "sign/der/writer.hpp"
 #include "sign/ec_curves.hpp"
 #include "sign/openssl_handles.hpp"
@@ -163,24 +164,22 @@ Result<bool> verify_ecdsa(const KeyAlgorithm& key, ByteView digest, ByteView sig
     if (!curve) {
         return false;
     }
-    // brainpoolP512r1 takes only uncompressed keys, and reads the signature before the key.
-    const bool bp512 = key.kind == KeyAlgorithm::Kind::EcdsaBrainpoolP512r1;
-    std::optional<Bytes> rs;
-    if (bp512) {
-        rs = decode_ecdsa_signature(signature, curve->width, notes);
+    // brainpoolP512r1 goes through arithmetic of our own, which takes only uncompressed keys;
+    // its signature value is read before the key.
+    if (key.kind == KeyAlgorithm::Kind::EcdsaBrainpoolP512r1) {
+        const std::optional<Bytes> rs = decode_ecdsa_signature(signature, curve->width, notes);
         if (!rs) {
             return false;
         }
+        return bp512::verify(key.key, digest, *rs);
     }
-    const auto decoded = decode_key(key, *curve, bp512);
+    const auto decoded = decode_key(key, *curve, false);
     if (!decoded) {
         return std::unexpected(decoded.error());
     }
-    if (!bp512) {
-        rs = decode_ecdsa_signature(signature, curve->width, notes);
-        if (!rs) {
-            return false;
-        }
+    const std::optional<Bytes> rs = decode_ecdsa_signature(signature, curve->width, notes);
+    if (!rs) {
+        return false;
     }
     const ByteView r = ByteView(*rs).first(curve->width);
     const ByteView s = ByteView(*rs).subspan(curve->width);

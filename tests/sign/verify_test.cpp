@@ -194,6 +194,28 @@ TEST(Verification, BrainpoolP512r1Rules) {
     EXPECT_EQ(verify_signature(compressed, kEcdsa, DigestAlgorithm::Sha256, hash, Bytes{1, 2, 3},
                                notes),
               false);
+
+    // The uncompressed key verifies over the 32-octet digest used whole; another digest fails.
+    EXPECT_EQ(verify_signature(made->key, kEcdsa, DigestAlgorithm::Sha256, hash, made->signature,
+                               notes),
+              true);
+    Bytes other = hash;
+    other[0] ^= 1;
+    EXPECT_EQ(verify_signature(made->key, kEcdsa, DigestAlgorithm::Sha256, other, made->signature,
+                               notes),
+              false);
+    // A coordinate not below p, or a point off the curve, is no key.
+    KeyAlgorithm wide = made->key;
+    std::fill(wide.key.begin() + 1, wide.key.begin() + 65, 0xFF);
+    KeyAlgorithm off_curve = made->key;
+    off_curve.key.back() ^= 1;
+    for (const KeyAlgorithm& bad : {wide, off_curve}) {
+        EXPECT_EQ(verify_signature(bad, kEcdsa, DigestAlgorithm::Sha256, hash, made->signature,
+                                   notes)
+                      .error()
+                      .text(),
+                  "brainpoolP512r1 key or signature");
+    }
 }
 
 TEST(Verification, RsaLeniencies) {

@@ -92,10 +92,13 @@ std::vector<FlagRow> flag_rows(std::span<const af::Field* const> selected) {
     return rows;
 }
 
-// The font name the Font row shows: a standard font by its label, anything else "Custom font".
-std::string font_display_name(const af::Field& field) {
-    const std::optional<std::uint8_t> standard = standard_font(da_font_name(field.da));
-    return standard ? std::string(widgets::font_labels[*standard]) : "Custom font";
+// The font name the Font row shows when the fields agree: the standard font of the style by its
+// label, any other font resource "Custom font".
+std::string font_display_name(std::string_view resource, af::FontFamily font) {
+    if (!standard_font(resource))
+        return "Custom font";
+    return std::string(widgets::font_labels[std::min<std::size_t>(static_cast<std::size_t>(font),
+                                                                  widgets::font_labels.size() - 1)]);
 }
 
 bool bit_shown(std::uint32_t flags, const FlagRow& row) {
@@ -157,7 +160,11 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         std::ranges::all_of(selected, [](auto* f) { return has_text_style(*f); });
 
     bool first = true;
+    // The fields agree on the font when they share the style's font and the resource their
+    // default appearance names: two different embedded fonts are not one "Custom font".
     bool fonts_differ = false;
+    std::string first_resource;
+    af::FontFamily first_font{};
     std::vector<std::optional<FieldColor>> backgrounds;
     std::vector<std::uint32_t> field_flags;
     for (const af::Field* field : selected) {
@@ -167,11 +174,14 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         gather(props.required, field->required(), first);
         gather(props.locked, std::ranges::any_of(field->widgets, &af::Widget::locked), first);
         gather(props.font_size, static_cast<float>(da_font_size(field->da)), first);
-        const std::string font_name = font_display_name(*field);
-        if (first)
-            props.font_name = font_name;
-        else if (props.font_name != font_name)
+        const std::string resource(da_font_name(field->da));
+        if (first) {
+            first_resource = resource;
+            first_font = style.font;
+            props.font_name = font_display_name(resource, style.font);
+        } else if (resource != first_resource || style.font != first_font) {
             fonts_differ = true;
+        }
         gather(props.font, static_cast<std::uint8_t>(style.font), first);
         gather(props.text_colour, style.text_colour, first);
         gather(props.border_colour, shown_colour(style.border_colour), first);
@@ -191,10 +201,9 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         }
         first = false;
     }
-    if (fonts_differ) {
+    props.font.mixed = fonts_differ;
+    if (fonts_differ)
         props.font_name = "Mixed";
-        props.font.mixed = true;
-    }
     // The selection has at least two fields, so each reduction has a value.
     const auto background = common_background(backgrounds);
     props.fill_colour.value = shown_colour(background->value);
@@ -218,7 +227,6 @@ std::expected<std::vector<engine::EditOp>, std::string> shared_edits(
         if (field == nullptr)
             return std::unexpected(
                 i18n::fill_placeholders("The field {name} no longer exists.", {{"name", name}}));
-        const af::FieldTextStyle style = af::field_text_style(document, *field);
         af::FieldPatch patch;
         if (props.tooltip.apply && props.tooltip.value != field->tooltip.value_or(""))
             patch.tooltip = props.tooltip.value;
@@ -229,11 +237,10 @@ std::expected<std::vector<engine::EditOp>, std::string> shared_edits(
         if (props.locked.apply &&
             props.locked.value != std::ranges::any_of(field->widgets, &af::Widget::locked))
             patch.locked = props.locked.value;
-        if (has_text_style(*field)) {
-            if (props.font_size.apply &&
-                std::fabs(props.font_size.value - da_font_size(field->da)) > 1e-6)
-                patch.font_size = props.font_size.value;
-        }
+        // An edited size and look go to every field of a selection that has them, also where a
+        // field already holds the value, so the confirmation writes them all alike.
+        if (props.font_size.apply && props.has_text_style)
+            patch.font_size = props.font_size.value;
         if (props.alignment.apply && (is_text(*field) || is_choice(*field)) &&
             std::min<std::uint64_t>(props.alignment.value, 2) !=
                 static_cast<std::uint64_t>(std::clamp<std::int64_t>(field->quadding, 0, 2)))
@@ -259,24 +266,19 @@ std::expected<std::vector<engine::EditOp>, std::string> shared_edits(
                 patch.flag_changes.emplace_back(flag.bit, flag.value != flag.inverted);
         }
         af::LookPatch look;
-        if (props.border_colour.apply &&
-            props.border_colour.value != shown_colour(style.border_colour))
+        if (props.border_colour.apply)
             look.border_colour = colour_change(props.border_colour.value);
-        if (props.fill_colour.apply &&
-            props.fill_colour.value != shown_colour(style.background_colour))
+        if (props.fill_colour.apply)
             look.background_colour = colour_change(props.fill_colour.value);
-        if (props.line_thickness.apply &&
-            std::fabs(props.line_thickness.value - style.border_width) > 1e-6)
+        if (props.line_thickness.apply)
             look.border_width = props.line_thickness.value;
-        if (props.line_style.apply &&
-            props.line_style.value != static_cast<std::uint8_t>(style.border_style))
+        if (props.line_style.apply)
             look.border_style = static_cast<af::BorderStyle>(std::min<std::uint8_t>(
                 props.line_style.value, 4));
-        if (has_text_style(*field)) {
-            if (props.text_colour.apply && props.text_colour.value != style.text_colour)
+        if (props.has_text_style) {
+            if (props.text_colour.apply)
                 look.text_colour = props.text_colour.value;
-            if (props.font.apply && (props.font.value != static_cast<std::uint8_t>(style.font) ||
-                                     !standard_font(da_font_name(field->da))))
+            if (props.font.apply)
                 look.font = static_cast<af::FontFamily>(std::min<std::uint8_t>(props.font.value, 2));
         }
         if (look != af::LookPatch{} && !field->widgets.empty())

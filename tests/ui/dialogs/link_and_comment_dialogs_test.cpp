@@ -197,7 +197,7 @@ constexpr std::size_t kind_index() {
 }
 
 TEST(CommentProps, IconAndLineEndsAreSentOnlyWhenChanged) {
-    annot::SampledStyle style;
+    annot::CommentStyle style;
     style.subtype = "Text";
     style.restylable = true;
     style.note_icon = 1;

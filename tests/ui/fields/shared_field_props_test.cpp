@@ -128,6 +128,59 @@ TEST_F(SharedFieldPropsRead, OnlyTickedRowsThatDifferBecomeEdits) {
               "The field text2 no longer exists.");
 }
 
+// The fields agree on the font only when the style's font and the default appearance's font
+// resource are the same for all of them.
+TEST_F(SharedFieldPropsRead, TheFontRowIsMixedUnlessTheFontResourcesAgree) {
+    struct Case {
+        const char* first_da;
+        const char* second_da;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/Helv 12 Tf 0 g", "/Helv 10 Tf 0 g", "Helvetica"},
+        {"/F1 12 Tf 0 g", "/F1 12 Tf 0 g", "Custom font"},
+        {"/F1 12 Tf 0 g", "/F2 12 Tf 0 g", "Mixed"},
+        {"/Helv 12 Tf 0 g", "/Helvetica 12 Tf 0 g", "Mixed"},
+        {"/Helv 12 Tf 0 g", "/Cour 12 Tf 0 g", "Mixed"},
+    };
+    const auto field = [&](const char* name) -> af::Field& {
+        return *std::ranges::find(fields_, name, &af::Field::name);
+    };
+    for (const Case& c : cases) {
+        field("text").da = c.first_da;
+        field("text2").da = c.second_da;
+        const auto props = read({"text", "text2"});
+        ASSERT_TRUE(props) << c.second_da;
+        EXPECT_EQ(props->font_name, c.shown) << c.first_da << " / " << c.second_da;
+        EXPECT_EQ(props->font.mixed, std::string_view(c.shown) == "Mixed") << c.second_da;
+    }
+}
+
+// An edited size and look reach every field of the selection, also one that already has them;
+// a selection that is not all of text style gets no size.
+TEST_F(SharedFieldPropsRead, EditedSizeAndLookGoToEveryFieldEvenWhereEqual) {
+    auto props = read({"text", "text2"});
+    ASSERT_TRUE(props);
+    props->font_size.apply = true;        // the value read: the first field's own size
+    props->line_thickness.apply = true;   // likewise the first field's border width
+    auto edits = shared_edits(*props, *document_, fields_);
+    ASSERT_TRUE(edits);
+    ASSERT_EQ(edits->size(), 2u);
+    for (const engine::EditOp& op : *edits) {
+        const af::FieldPatch& patch = *std::get<engine::EditOp::ChangeFieldProperties>(op.data).patch->full;
+        EXPECT_EQ(patch.font_size, std::optional<double>(props->font_size.value));
+        ASSERT_TRUE(patch.look);
+        EXPECT_EQ(patch.look->border_width, std::optional<double>(props->line_thickness.value));
+    }
+
+    auto mixed = read({"text", "checkbox1"});
+    ASSERT_TRUE(mixed);
+    mixed->font_size = {30, false, true};
+    auto none = shared_edits(*mixed, *document_, fields_);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty()) << "no size for a selection with a check box";
+}
+
 TEST_F(SharedFieldPropsRead, RowsOfAnotherKindAreNotWrittenToAField) {
     auto props = read({"text", "checkbox1"});
     ASSERT_TRUE(props);

@@ -160,6 +160,85 @@ TEST_F(FieldDialogsWindow, CurrencySymbolIsPickedFromTheOfferedSymbols) {
     EXPECT_EQ(closed_text(), "None");
 }
 
+// A style number read from a document that the drop-down does not offer (a border 1.5 wide, a
+// quadding of 5, a separator of 7) shows the nearest offered name but marks no entry, and picking
+// that name stores its own value.
+TEST_F(FieldDialogsWindow, OutOfRangeStylesShowTheNearestNameAndPickingItStoresIt) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    namespace af = folionix::forms;
+    using Setup = void (*)(field_props::FieldDialog&);
+    using Read = double (*)(const field_props::FieldDialog&);
+    struct Case {
+        const char* combo;
+        Setup setup;
+        const char* shown;
+        const char* entries[5];
+        Read stored;
+        double picked;
+    };
+    const Case cases[] = {
+        {"Line Thickness:",
+         [](field_props::FieldDialog& d) {
+             d.tab = field_props::kAppearanceTab;
+             d.appearance = field_props::FieldAppearance{};
+             d.appearance->border_width = 1.5;
+         },
+         "Medium", {"Thin", "Medium", "Thick"},
+         [](const field_props::FieldDialog& d) { return d.appearance->border_width; }, 2},
+        {"Alignment:",
+         [](field_props::FieldDialog& d) {
+             d.tab = field_props::kOptionsTab;
+             d.alignment = 5;
+         },
+         "Right", {"Left", "Center", "Right"},
+         [](const field_props::FieldDialog& d) { return double(d.alignment); }, 2},
+        {"Separator style:",
+         [](field_props::FieldDialog& d) {
+             d.tab = field_props::kFormatTab;
+             d.format = af::NumberFormat{.decimals = 2, .separator_style = 7, .negative_style = 0, .currency = "", .currency_prepend = true};
+         },
+         "1'234.56", {"1,234.56", "1234.56", "1.234,56", "1234,56", "1'234.56"},
+         [](const field_props::FieldDialog& d) {
+             return double(std::get<af::NumberFormat>(d.format).separator_style);
+         },
+         4},
+        {"Negative number style:",
+         [](field_props::FieldDialog& d) {
+             d.tab = field_props::kFormatTab;
+             d.format = af::NumberFormat{.decimals = 2, .separator_style = 0, .negative_style = 9, .currency = "", .currency_prepend = true};
+         },
+         "(1,234.01) (red)", {"-1,234.01", "1,234.01 (red)", "(1,234.01)", "(1,234.01) (red)"},
+         [](const field_props::FieldDialog& d) {
+             return double(std::get<af::NumberFormat>(d.format).negative_style);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
+            forms::SelectedWidget{"text", 0};
+        dialogs::open_field_properties(app_, app_.field_dialogs);
+        ASSERT_TRUE(app_.field_dialogs.dialog) << c.combo;
+        c.setup(*app_.field_dialogs.dialog);
+        const WidgetTree closed = show();
+        const auto combo = find(closed, c.combo, "ComboBox");
+        ASSERT_TRUE(combo) << c.combo;
+        EXPECT_EQ(closed.nodes.at(*combo).value.value_or(""), c.shown) << c.combo;
+        click(c.combo, "ComboBox");
+        const WidgetTree list = show();
+        for (const char* entry : c.entries) {
+            if (!entry)
+                break;
+            const auto item = find(list, entry, "ListItem");
+            ASSERT_TRUE(item) << c.combo << " " << entry;
+            EXPECT_FALSE(list.nodes.at(*item).selected.value_or(false)) << c.combo << " " << entry;
+        }
+        click(c.shown, "ListItem");
+        EXPECT_EQ(c.stored(*app_.field_dialogs.dialog), c.picked) << c.combo;
+        click("Cancel", "Button");
+    }
+}
+
 TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
@@ -259,6 +338,27 @@ TEST_F(FieldDialogsWindow, DuplicateFieldCopiesOntoTheChosenRange) {
     EXPECT_TRUE(std::ranges::any_of(copied->widgets, [](const folionix::forms::Widget& w) {
         return w.page == std::optional<std::uint64_t>(7);
     }));
+}
+
+// Opening one kind of properties dialog drops the other's record, also when the one-field
+// path finds no field to show.
+TEST_F(FieldDialogsWindow, OpeningOnePropertiesDialogDropsTheOthersRecord) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    auto& selection = app_.field_dialogs.selections[id];
+    selection.primary = forms::SelectedWidget{"text", 0};
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    ASSERT_TRUE(app_.field_dialogs.dialog);
+
+    selection.others = {{"text2", 0}};
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    ASSERT_TRUE(app_.field_dialogs.shared);
+    EXPECT_FALSE(app_.field_dialogs.dialog) << "the one-field record is dropped";
+
+    selection = forms::FieldSelection{forms::SelectedWidget{"no such field", 0}, {}};
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    EXPECT_FALSE(app_.field_dialogs.shared) << "dropped even though no dialog opens";
+    EXPECT_FALSE(app_.field_dialogs.dialog);
 }
 
 TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {

@@ -258,4 +258,16 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
                       [shown = std::move(shown)] { return draw_button_row(shown); });
 }
 
+void ok_button(bool& clicked) {
+    const RowButton ok{"OK"};
+    clicked = button_row(std::span(&ok, 1)).has_value();
+}
+
+void ok_cancel_buttons(bool& confirmed, bool& cancelled) {
+    const RowButton buttons[] = {{"OK"}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        (*clicked == 0 ? confirmed : cancelled) = true;
+    }
+}
+
 }  // namespace folionix::ui::dialogs

@@ -87,5 +87,10 @@ struct RowButton {
 // Draws the buttons from the right edge leftwards (those `at_left` from the left edge
 // rightwards), the first one primary; gives the index of the one clicked in this frame.
 std::optional<std::size_t> button_row(std::span<const RowButton> buttons);
+// The two rows most dialogs close with. "OK" alone: `clicked` becomes whether it was clicked in
+// this frame. "OK" at the right end with "Cancel" to its left: a click sets its flag, which is
+// never cleared here.
+void ok_button(bool& clicked);
+void ok_cancel_buttons(bool& confirmed, bool& cancelled);
 
 }  // namespace folionix::ui::dialogs

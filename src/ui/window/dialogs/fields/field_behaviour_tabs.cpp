@@ -58,10 +58,11 @@ std::uint32_t field_faint() {
     return theme::rgba(theme::palette().text_muted);
 }
 
-bool field_combo_row(const char* id, std::span<const std::string_view> labels, std::uint8_t& value,
+// A value read from a document beyond the offered styles shows the last one.
+bool field_combo_row(const char* id, std::string_view name,
+                     std::span<const std::string_view> labels, std::uint8_t& value,
                      float width = 220) {
-    ImGui::SetNextItemWidth(width);
-    return widgets::label_combo(id, labels, value);
+    return field_rows::clamped_combo(id, name, labels, value, width);
 }
 
 void field_decimals_row(std::uint8_t& decimals) {
@@ -95,7 +96,7 @@ void field_currency_cell(af::NumberFormat& number) {
 
 void field_separator_row(std::uint8_t& style) {
     field_rows::grid_label("Separator style:");
-    field_combo_row("##separator", kFieldSeparators, style);
+    field_combo_row("##separator", "Separator style:", kFieldSeparators, style);
 }
 
 // "Format:" offering the pictures of the category, and "Custom:" for any other picture.
@@ -120,7 +121,7 @@ void field_special_rows(af::FieldFormat& format) {
     const auto* mask = std::get_if<af::MaskFormat>(&format);
     std::uint8_t shown =
         mask ? 4 : std::min<std::uint8_t>(std::get<af::SpecialFormat>(format).special, 3);
-    if (field_combo_row("##special", kFieldSpecials, shown)) {
+    if (field_combo_row("##special", "Special", kFieldSpecials, shown)) {
         if (shown == 4) {
             if (!mask)
                 format = af::MaskFormat{"999-999"};
@@ -175,7 +176,7 @@ void format_tab(fp::FieldDialog& d) {
     widgets::label(i18n::tr("Select format category:"));
     ImGui::SameLine();
     std::uint8_t category = fp::format_category(d.format);
-    if (field_combo_row("##format-category", kFieldCategories, category) &&
+    if (field_combo_row("##format-category", "Select format category:", kFieldCategories, category) &&
         category != fp::format_category(d.format))
         d.format = fp::category_default(category);
     gap(8);
@@ -188,7 +189,7 @@ void format_tab(fp::FieldDialog& d) {
             field_rows::grid_label("Currency symbol:");
             field_currency_cell(*number);
             field_rows::grid_label("Negative number style:");
-            field_combo_row("##negative", kFieldNegatives, number->negative_style);
+            field_combo_row("##negative", "Negative number style:", kFieldNegatives, number->negative_style);
             field_rows::end_grid();
         }
     } else if (auto* percent = std::get_if<af::PercentFormat>(&d.format)) {
@@ -289,9 +290,9 @@ void actions_tab(fp::FieldDialog& d) {
     fp::ActionDraft& draft = d.action_draft;
     if (field_rows::begin_grid("field-action-draft", 12, 8)) {
         field_rows::grid_label("Select Trigger:");
-        field_combo_row("##trigger", kFieldTriggers, draft.trigger);
+        field_combo_row("##trigger", "Select Trigger:", kFieldTriggers, draft.trigger);
         field_rows::grid_label("Select Action:");
-        field_combo_row("##action-kind", kFieldActionKinds, draft.kind);
+        field_combo_row("##action-kind", "Select Action:", kFieldActionKinds, draft.kind);
         if (draft.kind == 0) {
             field_rows::grid_label("Script:");
             // Three lines of script.

@@ -76,6 +76,8 @@ bool open_shared_props(AppCore& app, fp::FieldDialogs& dialogs, const engine::Op
         app.set_status_tr(shared.error());
         return true;
     }
+    // One of the two records at a time; the other would describe a dialog no longer shown.
+    dialogs.dialog.reset();
     dialogs.shared = std::move(*shared);
     app.dialog.open(Dialog::BulkFieldProps);
     return true;
@@ -200,16 +202,6 @@ void shared_tab_body(fp::SharedFieldProps& props) {
     }
 }
 
-// OK and Cancel; each tells whether it was clicked in this frame.
-void shared_ok_cancel(bool& confirm, bool& cancel) {
-    std::array<RowButton, 2> buttons;
-    buttons[0].label = "OK";
-    buttons[1].label = "Cancel";
-    const auto clicked = button_row(buttons);
-    confirm = clicked == 0u;
-    cancel = clicked == 1u;
-}
-
 }  // namespace
 
 void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
@@ -235,7 +227,7 @@ void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) 
     ImGui::Separator();
     bool confirm = false;
     bool cancel = false;
-    shared_ok_cancel(confirm, cancel);
+    ok_cancel_buttons(confirm, cancel);
     if (confirm)
         outcome.apply_field_edit = true;  // the dialog closes once the change is made
     else if (cancel)
@@ -316,6 +308,7 @@ void open_field_properties(AppCore& app, fp::FieldDialogs& dialogs) {
     const std::optional<forms::SelectedWidget> chosen = chosen_widget(app, dialogs, list.fields);
     if (chosen && open_shared_props(app, dialogs, *doc, list.fields))
         return;
+    dialogs.shared.reset();
     if (!chosen) {
         app.set_status_tr("There is no form field on this page.");
         return;

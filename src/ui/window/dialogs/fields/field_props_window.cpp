@@ -97,11 +97,7 @@ void field_appearance_tab(fp::FieldDialog& d) {
         field_rows::grid_label("Fill Color:");
         field_rows::optional_colour_row("##fill-colour", look.fill_color);
         field_rows::grid_label("Line Thickness:");
-        static constexpr std::array<std::string_view, 3> thickness{"Thin", "Medium", "Thick"};
-        std::uint8_t choice = fp::thickness_choice(look.border_width);
-        ImGui::SetNextItemWidth(200);
-        if (widgets::label_combo("##line-thickness", thickness, choice))
-            look.border_width = choice + 1.0;
+        field_rows::thickness_combo(look.border_width);
         field_rows::grid_label("Line Style:");
         ImGui::SetNextItemWidth(200);
         widgets::label_combo("##line-style", widgets::line_style_labels, look.border_style);

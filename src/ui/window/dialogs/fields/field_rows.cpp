@@ -175,13 +175,40 @@ bool optional_colour_row(const char* id, std::optional<std::array<double, 3>>& c
     return changed;
 }
 
+bool clamped_combo(const char* id, std::string_view name,
+                   std::span<const std::string_view> labels, std::uint8_t& value, float width) {
+    const std::size_t shown = std::min<std::size_t>(value, labels.size() - 1);
+    bool changed = false;
+    if (widgets::begin_combo(id, i18n::tr(name), i18n::tr(labels[shown]), width)) {
+        changed = widgets::label_combo_entries(labels, value);
+        widgets::end_combo();
+    }
+    return changed;
+}
+
 bool alignment_combo(std::uint8_t& alignment) {
-    std::uint64_t value = alignment;
-    ImGui::SetNextItemWidth(160);
-    if (!widgets::alignment_combo("##field-alignment", value))
-        return false;
-    alignment = static_cast<std::uint8_t>(std::min<std::uint64_t>(value, 2));
-    return true;
+    return clamped_combo("##field-alignment", "Alignment:", widgets::alignment_labels, alignment,
+                         160);
+}
+
+bool thickness_combo(double& width) {
+    static constexpr std::array<std::string_view, 3> labels{"Thin", "Medium", "Thick"};
+    bool changed = false;
+    const std::string_view shown = labels[field_props::thickness_choice(width)];
+    if (widgets::begin_combo("##line-thickness", i18n::tr("Line Thickness:"), i18n::tr(shown),
+                             200)) {
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const double value = static_cast<double>(i + 1);
+            // Only an exact width is marked: 1.5 from a document is shown as Medium but is
+            // none of the three until one is picked.
+            if (widgets::selectable(labelled(labels[i], "thickness").c_str(), width == value)) {
+                changed = width != value;
+                width = value;
+            }
+        }
+        widgets::end_combo();
+    }
+    return changed;
 }
 
 bool action_delete_button() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,14 @@ bool flag_checkbox(std::string_view english, std::uint32_t& flags, std::uint32_t
 bool colour_row(const char* id, std::string_view name, std::array<double, 3>& colour);
 // "No color" (ticked while absent; unticking gives black) and the colour button.
 bool optional_colour_row(const char* id, std::optional<std::array<double, 3>>& colour);
+// A drop-down over a one-byte value found by automation as `name`; a value beyond the labels
+// shows the last one, and no entry is marked until one is picked.
+bool clamped_combo(const char* id, std::string_view name,
+                   std::span<const std::string_view> labels, std::uint8_t& value, float width);
 // Left, Center, Right over a quadding value (shown "Left" at 0 or less, "Right" at 2 or more).
 bool alignment_combo(std::uint8_t& alignment);
+// Thin (1), Medium (2), Thick (3) over a border width, shown by the nearest band above it.
+bool thickness_combo(double& width);
 
 // The plain "Delete" button that ends a row of the Actions list; true when clicked.
 bool action_delete_button();

@@ -194,17 +194,20 @@ void opt_panel_body(OptimizerForm& form) {
 void footer(OptimizerForm& form, DialogOutcome& outcome) {
     if (widgets::button(opt_label("Audit space usage…", "audit").c_str())) form.audit_requested = true;
     ImGui::SameLine();
-    const RowButton buttons[] = {{"OK"}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
+    bool confirmed = false;
+    bool cancelled = false;
+    ok_cancel_buttons(confirmed, cancelled);
+    if (confirmed || cancelled) {
         outcome.close = true;
-        outcome.optimize = *clicked == 0;
+        outcome.optimize = confirmed;
     }
 }
 
 // A single "OK", which hands back to the PDF Optimizer rather than closing.
 void audit_footer(DialogOutcome& outcome) {
-    const RowButton ok{"OK"};
-    if (button_row(std::span(&ok, 1))) outcome.next_dialog.open(Dialog::Optimize);
+    bool ok = false;
+    ok_button(ok);
+    if (ok) outcome.next_dialog.open(Dialog::Optimize);
 }
 
 }  // namespace
