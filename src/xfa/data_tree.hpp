@@ -40,7 +40,7 @@ std::optional<DataElement> parse_xml(std::string_view text);
 
 // The document's data element, read as parse_xml reads it from the form's packets; none when
 // the form has no XFA or no data.
-std::optional<DataElement> read_data_tree(const cos::Document& document);
+std::optional<DataElement> read_template_xml(const cos::Document& document);
 
 // The data element at the path, each step the index-th child of that name; none when a step is
 // missing.

@@ -1,5 +1,7 @@
 #include "xfa/som.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "base/white_space.hpp"
@@ -18,16 +20,26 @@ std::vector<SomSegment> split_som(std::string_view expression) {
             SomSegment step{std::string(segment.substr(0, bracket)), 0};
             if (bracket != std::string_view::npos) {
                 std::string_view index = segment.substr(bracket + 1);
-                while (index.ends_with(']')) index.remove_suffix(1);
+                while (index.ends_with(']'))
+                    index.remove_suffix(1);
                 if (const auto n = parse_unsigned(index))
                     step.index = static_cast<std::uint32_t>(std::min(*n, kMaxIndex));
             }
             out.push_back(std::move(step));
         }
-        if (dot == std::string_view::npos) break;
+        if (dot == std::string_view::npos)
+            break;
         expression.remove_prefix(dot + 1);
     }
     return out;
+}
+
+std::vector<std::string> path_segment_texts(const std::vector<SomSegment>& path) {
+    std::vector<std::string> texts;
+    texts.reserve(path.size());
+    for (const SomSegment& step : path)
+        texts.push_back(fmt::format("{}[{}]", step.name, step.index));
+    return texts;
 }
 
 }  // namespace folionix::xfa

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xfa/read_template.hpp"
 #include "xfa/rich_text.hpp"
 #include "xfa/template_queries.hpp"
 #include "xfa/template_values.hpp"
@@ -243,6 +244,39 @@ TEST(XfaTemplate, WidgetBorders) {
     EXPECT_EQ(widget_border(thick, false).width, 12);
     EXPECT_EQ(widget_border(std::nullopt, false), WidgetBorder{});
     EXPECT_EQ(widget_border(std::nullopt, true).style, WidgetBorder::Style::Solid);
+}
+
+}  // namespace
+}  // namespace folionix::xfa
+
+namespace folionix::xfa {
+namespace {
+
+std::string nested_field(int subforms, const std::string& script) {
+    std::string body;
+    for (int i = 0; i < subforms; ++i) body += "<subform>";
+    body += "<field name='f'><event activity='click'><script>" + script + "</script></event></field>";
+    for (int i = 0; i < subforms; ++i) body += "</subform>";
+    return body;
+}
+
+TEST(XfaTemplate, ScriptsAreFoundWithinSixtyFourLevels) {
+    const std::string page_area =
+        "<pageSet><pageArea><contentArea w='1in' h='1in'/>"
+        "<field name='p'><calculate><script>1</script></calculate></field></pageArea></pageSet>";
+    const struct {
+        const char* what;
+        std::string body;
+        bool found;
+    } cases[] = {
+        {"a field 64 levels below the root", nested_field(63, "x"), true},
+        {"a field 65 levels below the root", nested_field(64, "x"), false},
+        {"a script of spaces and line breaks", nested_field(1, " \n\t "), false},
+        {"the root subform's own event", "<event activity='initialize'><script>x</script></event>", true},
+        {"a field of a page area", page_area, true},
+        {"a draw", "<draw name='d'><value><text>t</text></value></draw>", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(form_has_scripts(read(c.body)), c.found) << c.what;
 }
 
 }  // namespace
