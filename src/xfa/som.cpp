@@ -20,15 +20,13 @@ std::vector<SomSegment> split_som(std::string_view expression) {
             SomSegment step{std::string(segment.substr(0, bracket)), 0};
             if (bracket != std::string_view::npos) {
                 std::string_view index = segment.substr(bracket + 1);
-                while (index.ends_with(']'))
-                    index.remove_suffix(1);
+                while (index.ends_with(']')) index.remove_suffix(1);
                 if (const auto n = parse_unsigned(index))
                     step.index = static_cast<std::uint32_t>(std::min(*n, kMaxIndex));
             }
             out.push_back(std::move(step));
         }
-        if (dot == std::string_view::npos)
-            break;
+        if (dot == std::string_view::npos) break;
         expression.remove_prefix(dot + 1);
     }
     return out;
