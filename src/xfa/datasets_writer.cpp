@@ -157,14 +157,8 @@ std::expected<DatasetsReport, cos::Error> write_datasets(cos::Document& document
     if (const auto ref = acroform_entry->as_reference()) {
         set_object(document, ref->number, ref->generation, std::move(*acroform));
     } else {
-        cos::Object stored = *catalog_object;
-        if (cos::Dictionary* dict = stored.as_dict())
-            dict->set("AcroForm", std::move(*acroform));
-        else if (cos::Stream* stream = stored.as_stream())
-            stream->dict.set("AcroForm", std::move(*acroform));
-        else
-            return std::unexpected(cos::Error::not_dictionary(*root));
-        set_object(document, root->number, root->generation, std::move(stored));
+        if (auto stored = set_acroform_entry(document, *root, std::move(*acroform)); !stored)
+            return std::unexpected(stored.error());
     }
     report.changed = true;
     return report;

@@ -47,6 +47,17 @@ cos::Object empty_form_xobject(cos::Document& document, double width, double hei
                                     cos::Bytes{}));
 }
 
+std::expected<void, cos::Error> set_acroform_entry(cos::Document& document, cos::ObjectId id,
+                                                   cos::Dictionary acroform) {
+    cos::Object copy = *document.get_object(id.number);
+    cos::Dictionary* dict = copy.as_stream() ? &copy.as_stream()->dict : copy.as_dict();
+    if (dict == nullptr)
+        return std::unexpected(cos::Error::not_dictionary(id));
+    dict_set(*dict, "AcroForm", std::move(acroform));
+    set_object(document, id.number, id.generation, std::move(copy));
+    return {};
+}
+
 cos::Dictionary javascript_action(std::string script) {
     return cos::Dictionary{{"S", cos::Name{"JavaScript"}}, {"JS", cos::String{std::move(script)}}};
 }

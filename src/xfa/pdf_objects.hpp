@@ -4,6 +4,7 @@
 // laid-out forms rely on (font resources, empty check-box states, script actions).
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ cos::Dictionary standard_font_dict(std::string_view base_font);
 
 // A new empty form XObject of the given size; a reference to it.
 cos::Object empty_form_xobject(cos::Document& document, double width, double height);
+
+// Sets the AcroForm entry of the object `id` (the catalog) to `acroform` and stores the
+// object back, a stream kept a stream; an object of another kind is not a dictionary.
+std::expected<void, cos::Error> set_acroform_entry(cos::Document& document, cos::ObjectId id,
+                                                   cos::Dictionary acroform);
 
 // A JavaScript action running `script`, its bytes unchanged.
 cos::Dictionary javascript_action(std::string script);

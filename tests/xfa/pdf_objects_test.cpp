@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 
@@ -25,6 +27,25 @@ TEST(XfaPdfObjects, PacketStreamReplacesOnlyTheObjectItNames) {
     EXPECT_NE(store_flate_stream(doc, cos::Object(packet), other_generation, "<b/>"), packet);
     EXPECT_NE(store_flate_stream(doc, cos::Object(packet), std::nullopt, "<b/>"), packet);
     EXPECT_NE(store_flate_stream(doc, cos::Object{}, packet, "<b/>"), packet);
+}
+
+TEST(XfaPdfObjects, AcroFormEntryKeepsTheCatalogsKind) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId stream = add_object(
+        doc, cos::Stream::make(cos::Dictionary{{"AcroForm", 1}, {"Type", cos::Name{"Catalog"}}},
+                               cos::Bytes{}));
+    ASSERT_TRUE(set_acroform_entry(doc, stream, cos::Dictionary{{"Fields", cos::Array{}}}));
+    const cos::Stream* stored = doc.get_object(stream.number)->as_stream();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->dict.entries()[0].key, "AcroForm");
+    EXPECT_NE(stored->dict.entries()[0].value.as_dict(), nullptr);
+
+    const cos::ObjectId number = add_object(doc, 7);
+    const auto refused = set_acroform_entry(doc, number, cos::Dictionary{});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(),
+              fmt::format("object {} 0 R is not a dictionary", number.number));
+    EXPECT_EQ(doc.get_object(number.number)->as_integer(), 7);
 }
 
 TEST(XfaPdfObjects, FixedShapes) {
