@@ -45,12 +45,12 @@ TEST(XfaValues, MeasurementsColoursAndIntegers) {
 
     const auto doc = xml::parse(
         "<e a=' 12 ' b='+7' c='-0' d='1e3' f='' g='+' h='9223372036854775808' "
-        "i='-9223372036854775808'/>");
+        "i='-9223372036854775808' j='+-5' k='-+5' l='- 5'/>");
     const Element e(*doc, doc->root());
     EXPECT_EQ(parse_int_attr(e, "a"), 12);
     EXPECT_EQ(parse_int_attr(e, "b"), 7);
     EXPECT_EQ(parse_int_attr(e, "c"), 0);
-    for (const char* none : {"d", "f", "g", "h", "absent"}) EXPECT_EQ(parse_int_attr(e, none), std::nullopt) << none;
+    for (const char* none : {"d", "f", "g", "h", "j", "k", "l", "absent"}) EXPECT_EQ(parse_int_attr(e, none), std::nullopt) << none;
     EXPECT_EQ(parse_int_attr(e, "i"), std::numeric_limits<std::int64_t>::min());
     const std::string bottom_right = "bottomRight", middle = "middle", right = "Right";
     EXPECT_EQ(parse_anchor(&bottom_right), std::pair(1.0, 1.0));
