@@ -56,3 +56,21 @@ TEST(XfaNewData, SegmentTexts) {
 
 }  // namespace
 }  // namespace folionix::xfa
+
+namespace folionix::xfa {
+namespace {
+
+TEST(XfaNewData, OnlyRealAttributesAreOwned) {
+    const auto doc = xml::parse(
+        "<d xmlns='urn:a' xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/' name='n' "
+        "xfa:dataNode='dataGroup'/>");
+    ASSERT_TRUE(doc);
+    const std::vector<DataAttribute> owned = owned_attributes(doc->node(doc->root()));
+    ASSERT_EQ(owned.size(), 2u);
+    EXPECT_EQ(owned[0], (DataAttribute{"name", std::nullopt, "n"}));
+    EXPECT_EQ(owned[1].name, "dataNode");
+    EXPECT_EQ(owned[1].ns, "http://www.xfa.org/schema/xfa-data/1.0/");
+}
+
+}  // namespace
+}  // namespace folionix::xfa
