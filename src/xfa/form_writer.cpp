@@ -273,9 +273,9 @@ Result<WriteOutcome> write_laid_out_form(cos::Document& document, const LayoutRe
     for (const std::string& note : context.notes)
         warnings.push_back(cos::text_string(note));
     dict_set(acroform, "FXXfaLayout",
-                 cos::Dictionary{{"Pages", static_cast<std::int64_t>(page_ids.size())},
-                                 {"Fields", static_cast<std::int64_t>(context.field_count)},
-                                 {"Warnings", std::move(warnings)}});
+             cos::Dictionary{{"Pages", static_cast<std::int64_t>(page_ids.size())},
+                             {"Fields", static_cast<std::int64_t>(context.field_count)},
+                             {"Warnings", std::move(warnings)}});
     if (const auto reference = acroform_entry.as_reference()) {
         set_object(document, reference->number, reference->generation, std::move(acroform));
     } else {
