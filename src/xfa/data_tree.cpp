@@ -258,6 +258,12 @@ std::string som_text(const std::vector<SomSegment>& path) {
     return out;
 }
 
+std::optional<std::string> data_text_at(const DataElement& data, const std::vector<SomSegment>& path) {
+    const DataElement* current = data_element_at(data, path);
+    if (current == nullptr) return std::nullopt;
+    return current->text;
+}
+
 std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
                          std::string_view name) {
     const DataElement* current = data_element_at(data, path);

@@ -72,6 +72,10 @@ const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std:
 std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
                          std::string_view name);
 
+// The data element's own text at `path`, as the tree holds it: untrimmed, and empty for an
+// element with element children; none when a step is missing.
+std::optional<std::string> data_text_at(const DataElement& data, const std::vector<SomSegment>& path);
+
 // "name[index]" steps joined with ".".
 std::string som_text(const std::vector<SomSegment>& path);
 
