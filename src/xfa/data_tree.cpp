@@ -227,7 +227,7 @@ std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::stri
     return out;
 }
 
-const Field* template_field_at(const Subform& root, std::string_view som) {
+const Field* find_template_field(const Subform& root, std::string_view som) {
     const std::vector<SomSegment> steps = split_som(som);
     if (steps.empty() || root.common.name != steps.front().name) return nullptr;
     const std::vector<TemplateItem>* current = &root.items;

@@ -61,7 +61,7 @@ std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::stri
 
 // The template field a SOM expression names, walked as the data path is; none when the
 // expression leads elsewhere.
-const Field* template_field_at(const Subform& root, std::string_view som);
+const Field* find_template_field(const Subform& root, std::string_view som);
 
 // The first item named `name` inside the unnamed subforms and areas of `items`.
 const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std::string_view name,
