@@ -65,6 +65,13 @@ std::string group_som(std::string_view som) {
     return std::string(som.substr(0, dot));
 }
 
+void quadding_entry(cos::Dictionary& dict, const PlacedField& field) {
+    if (field.align == HAlign::Center)
+        dict.set("Q", 1);
+    if (field.align == HAlign::Right)
+        dict.set("Q", 2);
+}
+
 void write_choice(cos::Dictionary& dict, const PlacedField& field, const ChoiceWidget& choice,
                   std::int64_t& flags) {
     dict.set("FT", cos::Name{"Ch"});
@@ -80,6 +87,7 @@ void write_choice(cos::Dictionary& dict, const PlacedField& field, const ChoiceW
         options.push_back(export_value == display ? text(display)
                                                   : cos::Array{text(export_value), text(display)});
     dict.set("Opt", std::move(options));
+    quadding_entry(dict, field);
     if (field.value) {
         dict.set("V", field_value_object(choice.multi_select, *field.value));
         std::vector<std::int64_t> picked;
@@ -131,13 +139,6 @@ cos::Dictionary widget_base(const PlacedField& field, double page_height, std::u
              border.style == WidgetBorder::Style::None ? 0.0 : std::clamp(border.width, 0.1, 12.0)},
             {"S", cos::Name{border.style == WidgetBorder::Style::Underline ? "U" : "S"}}});
     return dict;
-}
-
-void quadding_entry(cos::Dictionary& dict, const PlacedField& field) {
-    if (field.align == HAlign::Center)
-        dict.set("Q", 1);
-    if (field.align == HAlign::Right)
-        dict.set("Q", 2);
 }
 
 void text_entries(cos::Dictionary& dict, const PlacedField& field, std::int64_t& flags) {
@@ -263,7 +264,6 @@ bool kind_entries(WriteContext& context, const PlacedField& field, const std::st
                 text_entries(dict, field, flags);
                 date_actions(dict, kind.format);
             } else if constexpr (std::is_same_v<T, ChoiceWidget>) {
-                quadding_entry(dict, field);
                 write_choice(dict, field, kind, flags);
             } else if constexpr (std::is_same_v<T, SignatureWidget>) {
                 signature_entries(context, field, dict, flags);
