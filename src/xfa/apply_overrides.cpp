@@ -27,7 +27,7 @@ void set_presence(NodeCommon& common, const Overrides& overrides, const std::str
     if (found != overrides.presence.end()) common.presence = presence_code(found->second);
 }
 
-void apply_to_items(std::vector<TemplateItem>& items, const std::string& parent,
+void apply_overrides_items(std::vector<TemplateItem>& items, const std::string& parent,
                     const Overrides& overrides, unsigned depth) {
     if (depth > kMaxContainerDepth) return;
     const std::vector<std::uint64_t> indexes = sibling_indexes(items);
@@ -39,9 +39,9 @@ void apply_to_items(std::vector<TemplateItem>& items, const std::string& parent,
         const std::string som = child_som(parent, name, indexes[i]);
         set_presence(common_of(item), overrides, som);
         if (auto* subform = std::get_if<base::Boxed<Subform>>(&item)) {
-            apply_to_items((*subform)->items, som, overrides, depth + 1);
+            apply_overrides_items((*subform)->items, som, overrides, depth + 1);
         } else if (auto* area = std::get_if<base::Boxed<Area>>(&item)) {
-            apply_to_items((*area)->items, som, overrides, depth + 1);
+            apply_overrides_items((*area)->items, som, overrides, depth + 1);
         } else if (auto* field = std::get_if<Field>(&item)) {
             const auto access = overrides.access.find(som);
             if (access != overrides.access.end()) field->access = access_code(access->second);
@@ -64,7 +64,7 @@ Template apply_overrides(const Template& form, const Overrides& overrides) {
     if (overrides.presence.empty() && overrides.access.empty()) return out;
     std::vector<TemplateItem> top;
     top.emplace_back(base::Boxed<Subform>(std::move(out.root)));
-    apply_to_items(top, std::string(), overrides, 0);
+    apply_overrides_items(top, std::string(), overrides, 0);
     out.root = std::move(*std::get<base::Boxed<Subform>>(top.front()));
     return out;
 }

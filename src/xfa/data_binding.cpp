@@ -141,7 +141,7 @@ std::vector<std::pair<std::string, EntryValue>> data_field_values(
 std::vector<std::pair<std::string, EntryValue>> bind_field_values(
     const cos::Document& document, const std::vector<FieldEntry>& entries, const Subform* root) {
     std::vector<std::pair<std::string, EntryValue>> out;
-    const auto data = read_data_tree(document);
+    const auto data = read_template_xml(document);
     if (!data) return out;
     for (const FieldEntry& entry : entries) {
         // An empty path is a field bound to no data: it keeps its own value.
@@ -171,7 +171,7 @@ std::vector<ValueChange> field_value_changes(const cos::Document& document,
     std::vector<ValueChange> out;
     // Global fields look for their node in the data as it stands.
     const std::optional<DataElement> data =
-        root != nullptr ? read_data_tree(document) : std::nullopt;
+        root != nullptr ? read_template_xml(document) : std::nullopt;
     for (const FieldEntry& entry : entries) {
         if (std::holds_alternative<Unsupported>(entry.value)) continue;
         const std::string som = field_som_or_name(document, entry);

@@ -34,16 +34,21 @@ std::string qualified_data_name(std::string_view xfa_prefix, PrefixTable& table,
 
 }  // namespace
 
+std::vector<DataAttribute> owned_attributes(const xml::Node& element) {
+    std::vector<DataAttribute> out;
+    for (const xml::Attribute& a : element.attributes) {
+        if (a.name == "xmlns" || a.uri == kXmlnsNamespace) continue;
+        out.push_back({a.name, a.uri.empty() ? std::nullopt : std::optional(a.uri), a.value});
+    }
+    return out;
+}
+
 DataNode DataNode::from_element(const xml::Document& doc, std::size_t element) {
     const xml::Node& node = doc.node(element);
     DataNode out;
     out.name = node.name;
     if (!node.uri.empty()) out.ns = node.uri;
-    for (const xml::Attribute& a : node.attributes) {
-        if (a.name == "xmlns" || a.uri == kXmlnsNamespace) continue;
-        out.attributes.push_back(
-            {a.name, a.uri.empty() ? std::nullopt : std::optional(a.uri), a.value});
-    }
+    out.attributes = owned_attributes(node);
     for (const std::size_t c : node.children) {
         const xml::Node& child = doc.node(c);
         if (child.kind == xml::NodeKind::Element)

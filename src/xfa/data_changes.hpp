@@ -21,6 +21,10 @@ struct DataAttribute {
     bool operator==(const DataAttribute&) const = default;
 };
 
+// The real attributes of a parsed element in document order: namespace declarations are not
+// attributes of the data.
+std::vector<DataAttribute> owned_attributes(const xml::Node& element);
+
 // One element of imported form data, owned as a tree.
 struct DataNode {
     std::string name;  // local name

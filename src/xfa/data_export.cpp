@@ -61,7 +61,7 @@ Result<std::string> export_data(const cos::Document& document, bool xdp, std::st
     std::string datasets = datasets_packet("");
     std::optional<std::string> content;
     if (*text) {
-        if (xml::max_depth(**text) > xml::kMaxDepth) return std::unexpected(unreadable());
+        if (xml_max_depth(**text) > xml::kMaxDepth) return std::unexpected(unreadable());
         std::string source = **text;
         auto doc = xml::parse(source);
         if (!doc) {

@@ -31,7 +31,7 @@ Result<std::vector<DataNode>> read_data_file(std::string_view text,
     if (text.size() > kMaxDataFile)
         return std::unexpected(XfaError::message(fmt::format("the data file is larger than {} MB", 16)));
     while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    if (xml::max_depth(text) > kMaxDataFileDepth)
+    if (xml_max_depth(text) > kMaxDataFileDepth)
         return std::unexpected(XfaError::message(
             fmt::format("the data file nests more than {} levels deep", kMaxDataFileDepth)));
     const auto doc = xml::parse(text, kMaxDataFileNodes);

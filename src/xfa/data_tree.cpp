@@ -7,6 +7,7 @@
 
 #include "base/white_space.hpp"
 #include "xfa/packets.hpp"
+#include "xfa/xml_text.hpp"
 #include "xml/depth.hpp"
 
 namespace folionix::xfa {
@@ -59,7 +60,7 @@ DataElement* DataElement::ensure_path(DataElement& element, const std::vector<So
 }
 
 std::optional<DataElement> parse_xml(std::string_view text) {
-    if (xml::max_depth(text) > xml::kMaxDepth) return std::nullopt;
+    if (xml_max_depth(text) > xml::kMaxDepth) return std::nullopt;
     const auto doc = xml::parse(text);
     if (!doc) return std::nullopt;
     for (std::size_t i = 0; i < doc->nodes().size(); ++i) {
@@ -72,7 +73,7 @@ std::optional<DataElement> parse_xml(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<DataElement> read_data_tree(const cos::Document& document) {
+std::optional<DataElement> read_template_xml(const cos::Document& document) {
     const auto packets = read_packets(document);
     if (!packets || !*packets) return std::nullopt;
     return parse_xml((*packets)->text);
@@ -226,7 +227,7 @@ std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::stri
     return out;
 }
 
-const Field* template_field_at(const Subform& root, std::string_view som) {
+const Field* find_template_field(const Subform& root, std::string_view som) {
     const std::vector<SomSegment> steps = split_som(som);
     if (steps.empty() || root.common.name != steps.front().name) return nullptr;
     const std::vector<TemplateItem>* current = &root.items;
@@ -250,11 +251,17 @@ const Field* template_field_at(const Subform& root, std::string_view som) {
 
 std::string som_text(const std::vector<SomSegment>& path) {
     std::string out;
-    for (const SomSegment& step : path) {
+    for (const std::string& step : path_segment_texts(path)) {
         if (!out.empty()) out += '.';
-        out += fmt::format("{}[{}]", step.name, step.index);
+        out += step;
     }
     return out;
+}
+
+std::optional<std::string> data_text_at(const DataElement& data, const std::vector<SomSegment>& path) {
+    const DataElement* current = data_element_at(data, path);
+    if (current == nullptr) return std::nullopt;
+    return current->text;
 }
 
 std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,

@@ -40,7 +40,7 @@ std::optional<DataElement> parse_xml(std::string_view text);
 
 // The document's data element, read as parse_xml reads it from the form's packets; none when
 // the form has no XFA or no data.
-std::optional<DataElement> read_data_tree(const cos::Document& document);
+std::optional<DataElement> read_template_xml(const cos::Document& document);
 
 // The data element at the path, each step the index-th child of that name; none when a step is
 // missing.
@@ -61,7 +61,7 @@ std::vector<SomSegment> template_ref_to_data_path(const Subform& root, std::stri
 
 // The template field a SOM expression names, walked as the data path is; none when the
 // expression leads elsewhere.
-const Field* template_field_at(const Subform& root, std::string_view som);
+const Field* find_template_field(const Subform& root, std::string_view som);
 
 // The first item named `name` inside the unnamed subforms and areas of `items`.
 const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std::string_view name,
@@ -71,6 +71,10 @@ const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std:
 // missing).
 std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
                          std::string_view name);
+
+// The data element's own text at `path`, as the tree holds it: untrimmed, and empty for an
+// element with element children; none when a step is missing.
+std::optional<std::string> data_text_at(const DataElement& data, const std::vector<SomSegment>& path);
 
 // "name[index]" steps joined with ".".
 std::string som_text(const std::vector<SomSegment>& path);

@@ -8,6 +8,7 @@
 #include "cos/text_string.hpp"
 #include "xfa/datasets_update.hpp"
 #include "xfa/packets.hpp"
+#include "xfa/pdf_objects.hpp"
 #include "xfa/xml_text.hpp"
 #include "xml/tree.hpp"
 
@@ -45,20 +46,6 @@ std::optional<PacketText> read_datasets_text(const cos::Document& document,
         return std::nullopt;
     }
     return PacketText{std::move(decoded->text), decoded->encoding};
-}
-
-// Stores the packet bytes: in place of `earlier` when `value` refers to exactly it, else as a
-// new object.
-cos::ObjectId store_packet_stream(cos::Document& document, const cos::Object& value,
-                                  std::optional<cos::ObjectId> earlier, std::string_view bytes) {
-    cos::Stream stream = cos::Stream::new_flate(
-        cos::Dictionary{}, cos::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    const auto ref = value.as_reference();
-    if (earlier && ref && *ref == *earlier) {
-        document.replace_object(earlier->number, earlier->generation, std::move(stream));
-        return *earlier;
-    }
-    return document.add_object(std::move(stream));
 }
 
 bool is_named(const cos::Object& object, std::string_view name) {
@@ -126,7 +113,7 @@ std::expected<DatasetsReport, cos::Error> write_datasets(cos::Document& document
         if (!packet) return report;
         auto text = apply_updates(packet->text, true, updates, report.notes);
         if (!text || !check_datasets_text(*text, true, report.notes)) return report;
-        const cos::ObjectId id = store_packet_stream(document, xfa_as_held, earlier,
+        const cos::ObjectId id = store_flate_stream(document, xfa_as_held, earlier,
                                                      encode_text(*text, packet->encoding));
         report.datasets_id = id;
         acroform->set("XFA", id);
@@ -137,7 +124,7 @@ std::expected<DatasetsReport, cos::Error> write_datasets(cos::Document& document
             if (!packet) return report;
             auto text = apply_updates(packet->text, false, updates, report.notes);
             if (!text || !check_datasets_text(*text, false, report.notes)) return report;
-            const cos::ObjectId id = store_packet_stream(document, array[*at + 1], earlier,
+            const cos::ObjectId id = store_flate_stream(document, array[*at + 1], earlier,
                                                          encode_text(*text, packet->encoding));
             report.datasets_id = id;
             array[*at + 1] = id;
@@ -149,11 +136,10 @@ std::expected<DatasetsReport, cos::Error> write_datasets(cos::Document& document
             std::string text =
                 datasets_packet(new_data_xml(std::get<ValueBatch>(*first).changes, report.notes));
             const std::vector<DataUpdate> rest(first + 1, updates.end());
-            if (auto updated = apply_updates(text, false, rest, report.notes)) text = std::move(*updated);
+            if (auto updated = apply_updates(text, false, rest, report.notes))
+                text = std::move(*updated);
             if (!check_datasets_text(text, false, report.notes)) return report;
-            const cos::ObjectId id = document.add_object(cos::Stream::new_flate(
-                cos::Dictionary{},
-                cos::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+            const cos::ObjectId id = store_flate_stream(document, cos::Object{}, std::nullopt, text);
             report.datasets_id = id;
             std::size_t insert = array.size();
             if (xfa_array_has_postamble(array))
@@ -169,16 +155,10 @@ std::expected<DatasetsReport, cos::Error> write_datasets(cos::Document& document
     }
 
     if (const auto ref = acroform_entry->as_reference()) {
-        document.replace_object(ref->number, ref->generation, std::move(*acroform));
+        set_object(document, ref->number, ref->generation, std::move(*acroform));
     } else {
-        cos::Object stored = *catalog_object;
-        if (cos::Dictionary* dict = stored.as_dict())
-            dict->set("AcroForm", std::move(*acroform));
-        else if (cos::Stream* stream = stored.as_stream())
-            stream->dict.set("AcroForm", std::move(*acroform));
-        else
-            return std::unexpected(cos::Error::not_dictionary(*root));
-        document.replace_object(root->number, root->generation, std::move(stored));
+        if (auto stored = set_acroform_entry(document, *root, std::move(*acroform)); !stored)
+            return std::unexpected(stored.error());
     }
     report.changed = true;
     return report;

@@ -227,7 +227,7 @@ bool refresh_nodes(FormNode& node, const Template& form, const DataElement* data
             continue;
         }
         const Field* field = child.kind == FormNodeKind::Field
-                                 ? template_field_at(form.root, child.som)
+                                 ? find_template_field(form.root, child.som)
                                  : nullptr;
         if (field == nullptr) return false;
         std::string value = bound_field_value(form.root, data, *field, child.som);
@@ -288,7 +288,7 @@ FormTree field_som_paths(const Template& form, const DataElement* data, const Ov
 
 RefreshOutcome refresh_form_tree(FormNode& root, const Template& form, const DataElement* data,
                                  std::string_view som) {
-    if (template_field_at(form.root, som) == nullptr) return RefreshOutcome::Rebuild;
+    if (find_template_field(form.root, som) == nullptr) return RefreshOutcome::Rebuild;
     const std::vector<SomSegment> path = template_ref_to_data_path(form.root, som);
     if (path.empty()) return RefreshOutcome::Rebuild;
     if (root.name != path.front().name || root.index != path.front().index)

@@ -4,6 +4,7 @@
 
 #include "cos/text_string.hpp"
 #include "xfa/page_writer.hpp"
+#include "xfa/pdf_objects.hpp"
 #include "xfa/widget_writer.hpp"
 
 namespace folionix::xfa {
@@ -139,7 +140,7 @@ void gather_signatures(const cos::Document& document, const cos::Dictionary& acr
             signature && value && document.resolve(*value)->as_dict()) {
             std::optional<cos::Object> appearance;
             if (const cos::Object* own = dict->get("AP")) {
-                appearance = *own;
+                appearance = clone_object(*own);
             } else if (const cos::Object* kids_entry = dict->get("Kids")) {
                 const cos::SharedObject kids = document.resolve(*kids_entry);
                 if (const cos::Array* kids_array = kids->as_array())
@@ -147,12 +148,13 @@ void gather_signatures(const cos::Document& document, const cos::Dictionary& acr
                         const cos::SharedObject widget = document.resolve(kid);
                         if (const cos::Dictionary* kid_dict = widget->as_dict())
                             if (const cos::Object* ap = kid_dict->get("AP")) {
-                                appearance = *ap;
+                                appearance = clone_object(*ap);
                                 break;
                             }
                     }
             }
-            context.signatures.emplace(name, KeptSignature{*value, std::move(appearance)});
+            context.signatures.emplace(name,
+                                       KeptSignature{clone_object(*value), std::move(appearance)});
         }
         if (entry.depth < kMaxFieldDepth)
             if (const cos::Object* kids_entry = dict->get("Kids")) {
@@ -162,13 +164,6 @@ void gather_signatures(const cos::Document& document, const cos::Dictionary& acr
                         stack.push_back({*kid, name, signature, entry.depth + 1});
             }
     }
-}
-
-cos::Dictionary standard_font_dict(const char* base_font) {
-    return cos::Dictionary{{"Type", cos::Name{"Font"}},
-                           {"Subtype", cos::Name{"Type1"}},
-                           {"BaseFont", cos::Name{base_font}},
-                           {"Encoding", cos::Name{"WinAnsiEncoding"}}};
 }
 
 }  // namespace
@@ -186,8 +181,8 @@ Result<WriteOutcome> write_laid_out_form(cos::Document& document, const LayoutRe
 
     std::optional<cos::ObjectId> tree_id = catalog.get_reference("Pages");
     if (!tree_id || document.get_object(tree_id->number)->as_dict() == nullptr) {
-        tree_id = document.add_object(cos::Dictionary{{"Type", cos::Name{"Pages"}}});
-        catalog.set("Pages", *tree_id);
+        tree_id = add_object(document, cos::Dictionary{{"Type", cos::Name{"Pages"}}});
+        dict_set(catalog, "Pages", *tree_id);
         write_catalog = true;
     }
 
@@ -226,7 +221,7 @@ Result<WriteOutcome> write_laid_out_form(cos::Document& document, const LayoutRe
         if (const auto choice = context.radio_choices.find(key);
             choice != context.radio_choices.end())
             dict.set("V", cos::Name{choice->second});
-        document.replace_object(group.parent.number, group.parent.generation, std::move(dict));
+        set_object(document, group.parent.number, group.parent.generation, std::move(dict));
     }
 
     const cos::SharedObject tree_object = document.get_object(tree_id->number);
@@ -240,7 +235,7 @@ Result<WriteOutcome> write_laid_out_form(cos::Document& document, const LayoutRe
     tree.set("Kids", std::move(kids));
     tree.set("Count", static_cast<std::int64_t>(page_ids.size()));
     tree.remove("Parent");
-    document.replace_object(tree_id->number, tree_id->generation, std::move(tree));
+    set_object(document, tree_id->number, tree_id->generation, std::move(tree));
 
     cos::Array fields;
     if (const cos::Object* existing = acroform.get("Fields")) {
@@ -250,7 +245,7 @@ Result<WriteOutcome> write_laid_out_form(cos::Document& document, const LayoutRe
     }
     for (const cos::ObjectId& id : context.fields)
         fields.push_back(id);
-    acroform.set("Fields", std::move(fields));
+    dict_set(acroform, "Fields", std::move(fields));
     cos::Dictionary resources;
     if (const cos::Object* dr = acroform.get("DR")) {
         const cos::SharedObject resolved = document.resolve(*dr);
@@ -271,24 +266,24 @@ Result<WriteOutcome> write_laid_out_form(cos::Document& document, const LayoutRe
                                           {"Subtype", cos::Name{"Type1"}},
                                           {"BaseFont", cos::Name{"ZapfDingbats"}}});
     resources.set("Font", std::move(fonts));
-    acroform.set("DR", std::move(resources));
+    dict_set(acroform, "DR", std::move(resources));
     if (!acroform.contains_key("DA"))
-        acroform.set("DA", cos::String{"/Helv 0 Tf 0 g"});
+        dict_set(acroform, "DA", cos::String{"/Helv 0 Tf 0 g"});
     cos::Array warnings;
     for (const std::string& note : context.notes)
         warnings.push_back(cos::text_string(note));
-    acroform.set("FXXfaLayout",
-                 cos::Dictionary{{"Pages", static_cast<std::int64_t>(page_ids.size())},
-                                 {"Fields", static_cast<std::int64_t>(context.field_count)},
-                                 {"Warnings", std::move(warnings)}});
+    dict_set(acroform, "FXXfaLayout",
+             cos::Dictionary{{"Pages", static_cast<std::int64_t>(page_ids.size())},
+                             {"Fields", static_cast<std::int64_t>(context.field_count)},
+                             {"Warnings", std::move(warnings)}});
     if (const auto reference = acroform_entry.as_reference()) {
-        document.replace_object(reference->number, reference->generation, std::move(acroform));
+        set_object(document, reference->number, reference->generation, std::move(acroform));
     } else {
-        catalog.set("AcroForm", std::move(acroform));
+        dict_set(catalog, "AcroForm", std::move(acroform));
         write_catalog = true;
     }
     if (write_catalog)
-        document.replace_object(root_ref->number, root_ref->generation, std::move(catalog));
+        set_object(document, root_ref->number, root_ref->generation, std::move(catalog));
     return WriteOutcome{std::move(context.notes), page_ids.size(), context.field_count};
 }
 

@@ -7,6 +7,7 @@
 #include "xfa/layout/layout.hpp"
 #include "xfa/overrides.hpp"
 #include "xfa/packets.hpp"
+#include "xfa/pdf_objects.hpp"
 #include "xfa/template_reader.hpp"
 
 namespace folionix::xfa {
@@ -117,18 +118,13 @@ Result<LayoutOutcome> relayout_form(cos::Document& document, const Template& for
                     kept.push_back(entry);
             }
         }
-        acroform->entries.set("Fields", std::move(kept));
+        dict_set(acroform->entries, "Fields", std::move(kept));
         if (acroform->reference) {
-            document.replace_object(acroform->reference->number, acroform->reference->generation,
-                                    std::move(acroform->entries));
-        } else {
-            const cos::SharedObject catalog = document.get_object(root->number);
-            const cos::Dictionary* dict = dict_or_stream_dict(*catalog);
-            if (dict == nullptr)
-                return std::unexpected(XfaError::pdf(cos::Error::not_dictionary(*root)));
-            cos::Dictionary changed = *dict;
-            changed.set("AcroForm", std::move(acroform->entries));
-            document.replace_object(root->number, root->generation, std::move(changed));
+            set_object(document, acroform->reference->number, acroform->reference->generation,
+                       std::move(acroform->entries));
+        } else if (auto stored = set_acroform_entry(document, *root, std::move(acroform->entries));
+                   !stored) {
+            return std::unexpected(XfaError::pdf(stored.error()));
         }
     }
     auto written = write_laid_out_form(document, *layout, accept_uri);

@@ -3,6 +3,7 @@
 #include "base/utf8.hpp"
 #include "cos/error.hpp"
 #include "cos/text_string.hpp"
+#include "xfa/pdf_objects.hpp"
 #include "xfa/xfa_kind.hpp"
 
 namespace folionix::xfa {
@@ -52,22 +53,22 @@ Result<void> write_overrides(cos::Document& document, const Overrides& overrides
     } else {
         cos::Dictionary stored;
         if (!overrides.presence.empty())
-            stored.set("Presence", stored_map(overrides.presence));
+            dict_set(stored, "Presence", stored_map(overrides.presence));
         if (!overrides.access.empty())
-            stored.set("Access", stored_map(overrides.access));
-        form->entries.set("FXXfaOverrides", std::move(stored));
+            dict_set(stored, "Access", stored_map(overrides.access));
+        dict_set(form->entries, "FXXfaOverrides", std::move(stored));
     }
     if (form->reference) {
-        document.replace_object(form->reference->number, form->reference->generation,
-                                std::move(form->entries));
+        set_object(document, form->reference->number, form->reference->generation,
+                   std::move(form->entries));
         return {};
     }
     cos::Object catalog = *document.get_object(root->number);
     cos::Dictionary* dict = catalog.as_stream() ? &catalog.as_stream()->dict : catalog.as_dict();
     if (dict == nullptr)
         return std::unexpected(XfaError::pdf(cos::Error::not_dictionary(*root)));
-    dict->set("AcroForm", std::move(form->entries));
-    document.replace_object(root->number, root->generation, std::move(catalog));
+    dict_set(*dict, "AcroForm", std::move(form->entries));
+    set_object(document, root->number, root->generation, std::move(catalog));
     return {};
 }
 

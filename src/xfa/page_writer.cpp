@@ -10,6 +10,7 @@
 #include "crypt/digest.hpp"
 #include "fonts/pdf_literal_string.hpp"
 #include "fonts/winansi.hpp"
+#include "xfa/pdf_objects.hpp"
 #include "xfa/picture_decode.hpp"
 
 namespace folionix::xfa {
@@ -19,8 +20,7 @@ constexpr std::string_view kUndrawableNote =
     "some of the form's text has characters the standard fonts can't draw";
 
 std::string rgb(const Rgb& colour) {
-    return fmt::format("{} {} {}", format_number(colour.red), format_number(colour.green),
-                       format_number(colour.blue));
+    return format_triple(colour.red, colour.green, colour.blue);
 }
 
 // A character as the note shows it: itself when printable, else escaped.
@@ -128,7 +128,7 @@ std::optional<cos::ObjectId> image_object(WriteContext& context, const PictureIt
         dict.set("Height", static_cast<std::int64_t>(decoded->height));
         dict.set("ColorSpace", cos::Name{decoded->color_space});
         if (decoded->alpha) {
-            const cos::ObjectId mask = context.document.add_object(cos::Stream::new_flate(
+            const cos::ObjectId mask = add_object(context.document, cos::Stream::new_flate(
                 cos::Dictionary{{"Type", cos::Name{"XObject"}},
                                 {"Subtype", cos::Name{"Image"}},
                                 {"Width", static_cast<std::int64_t>(decoded->width)},
@@ -144,7 +144,7 @@ std::optional<cos::ObjectId> image_object(WriteContext& context, const PictureIt
             fmt::format("a {} image is not a JPEG, PNG or GIF and is left out", name));
         return std::nullopt;
     }
-    const cos::ObjectId id = context.document.add_object(std::move(*image));
+    const cos::ObjectId id = add_object(context.document, std::move(*image));
     if (context.digests.size() < kMaxSharedPictures)
         context.digests.insert_or_assign(digest, id);
     return id;
@@ -172,7 +172,8 @@ StandardFont standard_font(Typeface typeface, bool bold, bool italic) {
 std::string format_number(double value) {
     if (!std::isfinite(value) || std::fabs(value) < 0.0005)
         return "0";
-    char buffer[64];
+    // Room for every digit of the largest double in plain notation (309 before the point).
+    char buffer[320];
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3).ptr;
     std::string text(buffer, end);
@@ -185,10 +186,14 @@ std::string format_number(double value) {
     return text;
 }
 
+std::string format_triple(double a, double b, double c) {
+    return fmt::format("{} {} {}", format_number(a), format_number(b), format_number(c));
+}
+
 cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::ObjectId parent,
                          const WidgetWriter& widgets) {
     cos::Document& document = context.document;
-    const cos::ObjectId page_id = document.add_object(cos::Dictionary{});
+    const cos::ObjectId page_id = add_object(document, cos::Dictionary{});
     const double h = page.height;
     std::string content;
     std::map<std::string, std::string> fonts_used;
@@ -225,16 +230,12 @@ cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::Ob
     }
     cos::Dictionary font_resources;
     for (const auto& [resource, base_font] : fonts_used) {
-        font_resources.entries().push_back(
-            {resource, cos::Dictionary{{"Type", cos::Name{"Font"}},
-                                       {"Subtype", cos::Name{"Type1"}},
-                                       {"BaseFont", cos::Name{base_font}},
-                                       {"Encoding", cos::Name{"WinAnsiEncoding"}}}});
+        font_resources.entries().push_back({resource, standard_font_dict(base_font)});
     }
     cos::Dictionary resources{{"Font", std::move(font_resources)}};
     if (!xobjects.empty())
         resources.set("XObject", std::move(xobjects));
-    const cos::ObjectId contents = document.add_object(cos::Stream::new_flate(
+    const cos::ObjectId contents = add_object(document, cos::Stream::new_flate(
         cos::Dictionary{},
         cos::ByteView(reinterpret_cast<const std::uint8_t*>(content.data()), content.size())));
     cos::Dictionary dict{{"Type", cos::Name{"Page"}},
@@ -249,7 +250,7 @@ cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::Ob
         if (!annots.empty())
             dict.set("Annots", std::move(annots));
     }
-    document.replace_object(page_id.number, page_id.generation, std::move(dict));
+    set_object(document, page_id.number, page_id.generation, std::move(dict));
     return page_id;
 }
 

@@ -74,5 +74,7 @@ cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::Ob
 
 // At most three decimals, no trailing zeros; tiny and non-finite values as "0".
 std::string format_number(double value);
+// Three numbers as format_number writes them, one space apart (a colour's components).
+std::string format_triple(double a, double b, double c);
 
 }  // namespace folionix::xfa

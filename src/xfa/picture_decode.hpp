@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace folionix::xfa {
@@ -36,6 +37,19 @@ struct DecodedPicture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
+
+// The notes of a picture left out: "an image could not be decoded and is left out: {detail}",
+// the detail a decoder's own error text, "short image data" or "image too large".
+std::string picture_note(std::string_view detail);
+std::string picture_error_note(std::string_view decoder_error);
+std::string short_data_note();
+std::string too_large_note();
+
+// Samples picked out of RGBA pixels (groups of four): the alpha, the first (gray) or the first
+// three (RGB) bytes of each pixel.
+std::vector<std::uint8_t> alpha_samples(std::span<const std::uint8_t> rgba);
+std::vector<std::uint8_t> gray_samples(std::span<const std::uint8_t> rgba);
+std::vector<std::uint8_t> rgb_samples(std::span<const std::uint8_t> rgba);
 
 // The first frame header of a JPEG; none without one or with a zero size.
 std::optional<JpegHeader> jpeg_header(std::span<const std::uint8_t> bytes);

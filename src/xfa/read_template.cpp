@@ -58,4 +58,15 @@ bool has_scripts(unsigned level, const TemplateItem& item) {
     return false;
 }
 
+bool form_has_scripts(const Template& form) {
+    const auto any_child = [](const std::vector<TemplateItem>& items) {
+        return std::any_of(items.begin(), items.end(),
+                           [](const TemplateItem& item) { return has_scripts(1, item); });
+    };
+    if (any_written(form.root.events) || any_child(form.root.items)) return true;
+    if (!form.root.page_set) return false;
+    return std::any_of(form.root.page_set->begin(), form.root.page_set->end(),
+                       [&](const PageArea& area) { return any_child(area.items); });
+}
+
 }  // namespace folionix::xfa

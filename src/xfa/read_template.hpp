@@ -16,4 +16,9 @@ Result<Template> read_template(const cos::Document& document);
 // below it carries a script that is not blank.
 bool has_scripts(unsigned level, const TemplateItem& item);
 
+// Whether the form carries any script that is not blank: on the root subform itself, or on
+// its children or a page area's items searched from level 1. A form without one need not be
+// prepared for running scripts at all.
+bool form_has_scripts(const Template& form);
+
 }  // namespace folionix::xfa

@@ -9,6 +9,7 @@
 #include "cos/text_string.hpp"
 #include "xfa/data_tree.hpp"
 #include "xfa/packets.hpp"
+#include "xfa/pdf_objects.hpp"
 #include "xfa/read_template.hpp"
 #include "xfa/som_field_map.hpp"
 #include "xfa/text_encoding.hpp"
@@ -60,7 +61,7 @@ std::vector<std::string> stream_packet_names(const cos::Stream& stream) {
     return names;
 }
 
-void count_unshown(const DataElement& element, std::vector<SomSegment>& path,
+void count_unshown_values(const DataElement& element, std::vector<SomSegment>& path,
                    const std::set<std::string>& shown, std::uint64_t& count, unsigned depth) {
     if (depth > kMaxDataDepth)
         return;
@@ -76,7 +77,7 @@ void count_unshown(const DataElement& element, std::vector<SomSegment>& path,
         }
         path.push_back({child.name, index});
         if (!child.children.empty()) {
-            count_unshown(child, path, shown, count, depth + 1);
+            count_unshown_values(child, path, shown, count, depth + 1);
         } else {
             const auto first = child.text.find_first_not_of(" \t\r\n");
             if (first != std::string::npos && !shown.contains(som_text(path)))
@@ -102,7 +103,7 @@ std::optional<std::uint64_t> dropped_values(const cos::Document& document) {
         shown.insert(som_text(template_ref_to_data_path(form->root, som)));
     std::vector<SomSegment> path;
     std::uint64_t count = 0;
-    count_unshown(*data, path, shown, count, 0);
+    count_unshown_values(*data, path, shown, count, 0);
     return count;
 }
 
@@ -179,7 +180,7 @@ void clean_fields(cos::Document& document, const cos::Dictionary& acroform, Remo
         const cos::Dictionary kids_holder = *dict;
         if (removed > 0) {
             report.private_keys_removed += removed;
-            document.replace_object(id.number, id.generation, std::move(node));
+            set_object(document, id.number, id.generation, std::move(node));
         }
         visit_list(kids_holder.get("Kids"));
     }
@@ -202,7 +203,7 @@ void drop_usage_rights(const cos::Document& document, cos::Dictionary& catalog,
     if (left.empty()) {
         catalog.remove("Perms");
     } else {
-        catalog.set("Perms", std::move(left));
+        dict_set(catalog, "Perms", std::move(left));
     }
 }
 
@@ -226,7 +227,7 @@ Result<RemovalReport> remove_xfa(cos::Document& document) {
     if (form_dict == nullptr || !form_dict->contains_key("XFA"))
         return report;
     cos::Dictionary acroform = *form_dict;
-    const cos::Object xfa = *acroform.get("XFA");
+    const cos::Object xfa = clone_object(*acroform.get("XFA"));
 
     report.dropped_values = dropped_values(document);
     if (auto marker = read_layout_marker(document))
@@ -243,13 +244,13 @@ Result<RemovalReport> remove_xfa(cos::Document& document) {
     clean_fields(document, acroform, report);
 
     if (form_ref) {
-        document.replace_object(form_ref->number, form_ref->generation, std::move(acroform));
+        set_object(document, form_ref->number, form_ref->generation, std::move(acroform));
     } else {
-        catalog->set("AcroForm", std::move(acroform));
+        dict_set(*catalog, "AcroForm", std::move(acroform));
     }
     catalog->remove("NeedsRendering");
     drop_usage_rights(document, *catalog, report);
-    document.replace_object(root->number, root->generation, std::move(catalog_object));
+    set_object(document, root->number, root->generation, std::move(catalog_object));
     for (const cos::ObjectId& id : to_free)
         document.free_object(id);
     return report;

@@ -1,5 +1,7 @@
 #include "xfa/som.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "base/white_space.hpp"
@@ -28,6 +30,14 @@ std::vector<SomSegment> split_som(std::string_view expression) {
         expression.remove_prefix(dot + 1);
     }
     return out;
+}
+
+std::vector<std::string> path_segment_texts(const std::vector<SomSegment>& path) {
+    std::vector<std::string> texts;
+    texts.reserve(path.size());
+    for (const SomSegment& step : path)
+        texts.push_back(fmt::format("{}[{}]", step.name, step.index));
+    return texts;
 }
 
 }  // namespace folionix::xfa

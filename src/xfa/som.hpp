@@ -18,4 +18,7 @@ struct SomSegment {
 // those beginning "#" or "$" (page areas, $record) are skipped, an unreadable index is 0.
 std::vector<SomSegment> split_som(std::string_view expression);
 
+// One text per step, "name[index]", as SOM expressions and notes spell them.
+std::vector<std::string> path_segment_texts(const std::vector<SomSegment>& path);
+
 }  // namespace folionix::xfa

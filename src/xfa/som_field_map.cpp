@@ -25,7 +25,7 @@ std::optional<std::string> string_entry(const cos::Document& document, const cos
     return std::nullopt;
 }
 
-void collect(Walk& walk, cos::ObjectId id, const std::string& parent, unsigned depth) {
+void collect_som_fields(Walk& walk, cos::ObjectId id, const std::string& parent, unsigned depth) {
     if (depth > 64 || walk.map.size() > 100'000)
         return;
     if (!walk.entered.insert({id.number, id.generation}).second)
@@ -49,7 +49,7 @@ void collect(Walk& walk, cos::ObjectId id, const std::string& parent, unsigned d
     if (const cos::Array* array = list->as_array()) {
         for (const cos::Object& kid : *array)
             if (const auto ref = kid.as_reference())
-                collect(walk, *ref, full, depth + 1);
+                collect_som_fields(walk, *ref, full, depth + 1);
     }
 }
 
@@ -70,7 +70,7 @@ std::unordered_map<std::string, std::string> som_field_map(const cos::Document& 
     Walk walk{document, map, {}};
     for (const cos::Object& element : *array)
         if (const auto ref = element.as_reference())
-            collect(walk, *ref, std::string(), 0);
+            collect_som_fields(walk, *ref, std::string(), 0);
     return map;
 }
 

@@ -8,6 +8,7 @@
 #include "base/white_space.hpp"
 #include "xfa/template_readers.hpp"
 #include "xfa/template_values.hpp"
+#include "xfa/xml_text.hpp"
 #include "xml/depth.hpp"
 #include "xml/tree.hpp"
 
@@ -144,7 +145,7 @@ void find_page_number_fields(const std::vector<TemplateItem>& items,
 }
 
 Result<Template> parse_template(std::string_view text) {
-    const std::size_t depth = xml::max_depth(text);
+    const std::size_t depth = xml_max_depth(text);
     if (depth > xml::kMaxDepth)
         return std::unexpected(XfaError::template_unreadable(
             fmt::format("the template nests XML elements {} deep, past the {} the reader accepts",

@@ -138,8 +138,10 @@ std::optional<Rgb> parse_color(std::string_view text) {
 
 std::optional<std::int64_t> parse_int_attr(const Element& element, std::string_view name) {
     std::string_view text = trimmed(element.attr(name));
-    if (text.starts_with('+')) text.remove_prefix(1);
-    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    // One sign at most: "+-5" is no number.
+    const bool plus = text.starts_with('+');
+    if (plus) text.remove_prefix(1);
+    const std::string_view digits = !plus && text.starts_with('-') ? text.substr(1) : text;
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit))
         return std::nullopt;
     std::int64_t value = 0;

@@ -9,6 +9,7 @@
 #include "cos/text_string.hpp"
 #include "xfa/data_binding.hpp"
 #include "xfa/field_values.hpp"
+#include "xfa/pdf_objects.hpp"
 
 namespace folionix::xfa {
 namespace {
@@ -33,18 +34,10 @@ cos::Object text(std::string_view value) {
     return cos::text_string(value);
 }
 
-cos::ObjectId empty_form(cos::Document& document, double w, double h) {
-    return document.add_object(cos::Stream::make(
-        cos::Dictionary{{"Type", cos::Name{"XObject"}},
-                        {"Subtype", cos::Name{"Form"}},
-                        {"BBox", cos::Array{0, 0, std::max(w, 0.0), std::max(h, 0.0)}}},
-        cos::Bytes{}));
-}
-
 cos::Object two_states(cos::Document& document, const std::string& on, const PlacedField& field) {
     cos::Dictionary states;
-    states.set(on, empty_form(document, field.w, field.h));
-    states.set("Off", empty_form(document, field.w, field.h));
+    states.set(on, empty_form_xobject(document, field.w, field.h));
+    states.set("Off", empty_form_xobject(document, field.w, field.h));
     return cos::Dictionary{{"N", std::move(states)}};
 }
 
@@ -72,6 +65,13 @@ std::string group_som(std::string_view som) {
     return std::string(som.substr(0, dot));
 }
 
+void quadding_entry(cos::Dictionary& dict, const PlacedField& field) {
+    if (field.align == HAlign::Center)
+        dict.set("Q", 1);
+    if (field.align == HAlign::Right)
+        dict.set("Q", 2);
+}
+
 void write_choice(cos::Dictionary& dict, const PlacedField& field, const ChoiceWidget& choice,
                   std::int64_t& flags) {
     dict.set("FT", cos::Name{"Ch"});
@@ -87,6 +87,7 @@ void write_choice(cos::Dictionary& dict, const PlacedField& field, const ChoiceW
         options.push_back(export_value == display ? text(display)
                                                   : cos::Array{text(export_value), text(display)});
     dict.set("Opt", std::move(options));
+    quadding_entry(dict, field);
     if (field.value) {
         dict.set("V", field_value_object(choice.multi_select, *field.value));
         std::vector<std::int64_t> picked;
@@ -140,13 +141,6 @@ cos::Dictionary widget_base(const PlacedField& field, double page_height, std::u
     return dict;
 }
 
-void quadding_entry(cos::Dictionary& dict, const PlacedField& field) {
-    if (field.align == HAlign::Center)
-        dict.set("Q", 1);
-    if (field.align == HAlign::Right)
-        dict.set("Q", 2);
-}
-
 void text_entries(cos::Dictionary& dict, const PlacedField& field, std::int64_t& flags) {
     dict.set("FT", cos::Name{"Tx"});
     if (field.multi_line)
@@ -162,12 +156,9 @@ void text_entries(cos::Dictionary& dict, const PlacedField& field, std::int64_t&
 
 // A date field formats and checks its keystrokes with the picture's date format.
 void date_actions(cos::Dictionary& dict, const std::string& format) {
-    const auto js = [](std::string script) {
-        return cos::Dictionary{{"S", cos::Name{"JavaScript"}},
-                               {"JS", cos::String{std::move(script)}}};
-    };
-    dict.set("AA", cos::Dictionary{{"F", js("AFDate_FormatEx(\"" + format + "\");")},
-                                   {"K", js("AFDate_KeystrokeEx(\"" + format + "\");")}});
+    dict.set("AA",
+             cos::Dictionary{{"F", javascript_action("AFDate_FormatEx(\"" + format + "\");")},
+                             {"K", javascript_action("AFDate_KeystrokeEx(\"" + format + "\");")}});
 }
 
 // A signature field keeps the value and appearance of its signed predecessor, read-only.
@@ -205,7 +196,7 @@ void radio_entries(WriteContext& context, const PlacedField& field, const RadioW
     auto group = context.radio_groups.find(kind.group);
     if (group == context.radio_groups.end()) {
         const cos::ObjectId parent =
-            document.add_object(cos::Dictionary{{"FT", cos::Name{"Btn"}},
+            add_object(document, cos::Dictionary{{"FT", cos::Name{"Btn"}},
                                                 {"Ff", kRadio + kNoToggleToOff},
                                                 {"T", text(kind.group)},
                                                 {"V", cos::Name{"Off"}},
@@ -273,7 +264,6 @@ bool kind_entries(WriteContext& context, const PlacedField& field, const std::st
                 text_entries(dict, field, flags);
                 date_actions(dict, kind.format);
             } else if constexpr (std::is_same_v<T, ChoiceWidget>) {
-                quadding_entry(dict, field);
                 write_choice(dict, field, kind, flags);
             } else if constexpr (std::is_same_v<T, SignatureWidget>) {
                 signature_entries(context, field, dict, flags);
@@ -305,7 +295,8 @@ std::string on_state_name(std::string_view on_value) {
         const bool delimiter =
             c < 128 &&
             std::string_view("()<>[]{}/%#").find(static_cast<char>(c)) != std::string_view::npos;
-        const bool replaced = base::is_white_space(c) || c < 32 || c == 127 || delimiter;
+        const bool replaced =
+            base::is_white_space(c) || c < 32 || (c >= 0x7F && c <= 0x9F) || delimiter;
         if (replaced)
             name += '_';
         else
@@ -318,10 +309,10 @@ std::string on_state_name(std::string_view on_value) {
 }
 
 std::string default_appearance(const FontStyle& font) {
-    return fmt::format("/{} {} Tf {} {} {} rg",
+    return fmt::format("/{} {} Tf {} rg",
                        standard_font(font.typeface, font.bold, font.italic).resource,
-                       format_number(font.size), format_number(font.colour.red),
-                       format_number(font.colour.green), format_number(font.colour.blue));
+                       format_number(font.size),
+                       format_triple(font.colour.red, font.colour.green, font.colour.blue));
 }
 
 cos::ObjectId write_widget(WriteContext& context, const PlacedField& field, double page_height,
@@ -338,7 +329,7 @@ cos::ObjectId write_widget(WriteContext& context, const PlacedField& field, doub
         dict.set("Ff", flags);
     if (!radio)
         dict.set("T", text(field.name));
-    const cos::ObjectId id = document.add_object(std::move(dict));
+    const cos::ObjectId id = add_object(document, std::move(dict));
     if (radio) {
         context.radio_groups.at(std::get<RadioWidget>(field.widget).group).widgets.push_back(id);
     } else {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xml/depth.hpp"
 #include "xml/tree.hpp"
 
 namespace folionix::xfa {
@@ -17,6 +18,10 @@ inline constexpr std::string_view kXfaDataNamespace = "http://www.xfa.org/schema
 inline constexpr std::string_view kXdpNamespace = "http://ns.adobe.com/xdp/";
 inline constexpr std::string_view kXdpPdfNamespace = "http://ns.adobe.com/xdp/pdf/";
 inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+
+// The deepest element nesting of an XML text, measured by a scan so that every XFA reader can
+// refuse a text too deep before it builds a tree of it.
+inline std::size_t xml_max_depth(std::string_view text) { return xml::max_depth(text); }
 
 // A replacement of the bytes [start, end) of a text; start == end inserts.
 struct Splice {

@@ -132,7 +132,7 @@ TEST(XfaFormData, QueuedDataChangesShowAtOnceAndAreWrittenTogether) {
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->changed);
     EXPECT_TRUE(queue.pending().empty());
-    const auto reread = xfa::read_data_tree(*doc);
+    const auto reread = xfa::read_template_xml(*doc);
     ASSERT_TRUE(reread);
     EXPECT_EQ(xfa::data_value_at(*reread, path), "c");
     EXPECT_TRUE(xfa::data_value_at(*reread, xfa::split_som("form1[0].Extra[1]")));

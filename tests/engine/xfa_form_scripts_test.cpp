@@ -28,7 +28,7 @@ std::string value_of(const Engine& engine, std::uint64_t id, std::string_view na
 }
 
 std::optional<std::string> data_of(const Engine& engine, std::uint64_t id, std::string_view som) {
-    const auto data = xfa::read_data_tree(*engine.find(id)->document);
+    const auto data = xfa::read_template_xml(*engine.find(id)->document);
     return data ? xfa::data_value_at(*data, xfa::split_som(som)) : std::nullopt;
 }
 

@@ -143,6 +143,14 @@ TEST(XfaDataTree, ValuesAlongPaths) {
         {"form1[0].T[0]", std::nullopt},
     };
     for (const auto& [som, value] : cases) EXPECT_EQ(data_value_at(*data, split_som(som)), value) << som;
+    // The element's own text: nothing joined or trimmed, empty above element children.
+    EXPECT_EQ(data_text_at(*data, split_som("form1[0].t[0]")), " spaced ");
+    EXPECT_EQ(data_text_at(*data, split_som("form1[0].list[0]")), "");
+    EXPECT_EQ(data_text_at(*data, split_som("form1[0].b[2]")), std::nullopt);
+    EXPECT_EQ(data_text_at(*data, {}), "");
+    EXPECT_EQ(data_count(*data, split_som("form1[0]"), "b"), 2u);
+    EXPECT_EQ(data_count(*data, split_som("form1[0]"), "B"), 0u);
+    EXPECT_EQ(data_count(*data, split_som("form1[0].b[2]"), "x"), 0u);
     EXPECT_FALSE(parse_xml("<xdp><datasets/></xdp>"));
     EXPECT_FALSE(parse_xml("<xdp><datasets><x/></datasets><datasets><data/></datasets></xdp>"));
     EXPECT_FALSE(parse_xml("<!DOCTYPE x><datasets><data/></datasets>"));

@@ -157,7 +157,18 @@ TEST(XfaWidgetWriter, FieldEntriesByKind) {
     PlacedField choice;
     choice.widget = ChoiceWidget{{{"a", "A"}, {"b", "b"}}, true, true, false};
     choice.value = "b\na\nzz";
+    choice.align = HAlign::Right;
     dict = write(choice);
+    // The choice's own entries in order: type, options, alignment, then its value.
+    std::vector<std::string> keys;
+    for (const cos::DictEntry& entry : dict)
+        keys.push_back(entry.key);
+    const auto at = [&](std::string_view key) {
+        return std::find(keys.begin(), keys.end(), key) - keys.begin();
+    };
+    EXPECT_LT(at("FT"), at("Opt"));
+    EXPECT_LT(at("Opt"), at("Q"));
+    EXPECT_LT(at("Q"), at("V"));
     EXPECT_EQ(*dict.get("Opt"),
               (cos::Object{cos::Array{cos::Array{cos::text_string("a"), cos::text_string("A")},
                                       cos::text_string("b")}}));

@@ -341,3 +341,30 @@ TEST(XfaLayout, LimitsFailTheRun) {
 
 }  // namespace
 }  // namespace folionix::xfa
+
+namespace folionix::xfa {
+namespace {
+
+TEST(XfaLayout, LongTextKeepsItsLastCharacterWhole) {
+    // "à" ends in the byte A0, which alone would read as a no-break space: only white space
+    // characters, not bytes, leave the end of the text.
+    std::string lines;
+    for (int i = 0; i < 12; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    const Template form =
+        read(kPage +
+             "<field name=\"notes\" w=\"200pt\"><ui><textEdit multiLine=\"1\"/></ui>"
+             "<font typeface=\"Helvetica\" size=\"10pt\"/><value><text>" +
+             lines + "voil\u00e0 \n</text></value></field>");
+    const LayoutResult result = lay_out(form);
+    ASSERT_FALSE(result.pages.empty());
+    const std::vector<const TextItem*> last = texts_of(result.pages.back());
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back()->text, "voil\u00e0");
+    EXPECT_TRUE(std::any_of(result.notes.begin(), result.notes.end(), [](const std::string& n) {
+        return n.find("its text is longer than a page") != std::string::npos;
+    }));
+}
+
+}  // namespace
+}  // namespace folionix::xfa

@@ -52,6 +52,16 @@ TEST(XfaPictures, PngSamplesAndRefusals) {
     EXPECT_FALSE(opaque->alpha);
     pixels[7] = 0;
     EXPECT_EQ(decode_picture(*codec::write_png(2, 2, pixels))->alpha, (Bytes{255, 0, 255, 255}));
+    // The PNG's colour type decides the colour space, not the colours its pixels happen to have.
+    const auto gray_rgb = decode_picture(*codec::write_rgb_png(2, 1, Bytes{9, 9, 9, 80, 80, 80}));
+    ASSERT_TRUE(gray_rgb) << gray_rgb.error();
+    EXPECT_EQ(gray_rgb->color_space, "DeviceRGB");
+    EXPECT_EQ(gray_rgb->samples, (Bytes{9, 9, 9, 80, 80, 80}));
+    const auto gray_alpha = decode_picture(*codec::write_png(2, 1, Bytes{5, 5, 5, 0, 7, 7, 7, 255}));
+    ASSERT_TRUE(gray_alpha) << gray_alpha.error();
+    EXPECT_EQ(gray_alpha->color_space, "DeviceRGB");
+    EXPECT_EQ(gray_alpha->samples, (Bytes{5, 5, 5, 7, 7, 7}));
+    EXPECT_EQ(gray_alpha->alpha, (Bytes{0, 255}));
 
     const std::string size = "an image has more than 20 million pixels and is left out";
     const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 2, 0, 3, 3, 0, 0, 0, 0};

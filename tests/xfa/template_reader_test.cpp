@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "xfa/read_template.hpp"
 #include "xfa/rich_text.hpp"
 #include "xfa/template_queries.hpp"
 #include "xfa/template_values.hpp"
@@ -48,12 +49,12 @@ TEST(XfaValues, MeasurementsColoursAndIntegers) {
 
     const auto doc = xml::parse(
         "<e a=' 12 ' b='+7' c='-0' d='1e3' f='' g='+' h='9223372036854775808' "
-        "i='-9223372036854775808'/>");
+        "i='-9223372036854775808' j='+-5' k='-+5' l='- 5'/>");
     const Element e(*doc, doc->root());
     EXPECT_EQ(parse_int_attr(e, "a"), 12);
     EXPECT_EQ(parse_int_attr(e, "b"), 7);
     EXPECT_EQ(parse_int_attr(e, "c"), 0);
-    for (const char* none : {"d", "f", "g", "h", "absent"}) EXPECT_EQ(parse_int_attr(e, none), std::nullopt) << none;
+    for (const char* none : {"d", "f", "g", "h", "j", "k", "l", "absent"}) EXPECT_EQ(parse_int_attr(e, none), std::nullopt) << none;
     EXPECT_EQ(parse_int_attr(e, "i"), std::numeric_limits<std::int64_t>::min());
     const std::string bottom_right = "bottomRight", middle = "middle", right = "Right";
     EXPECT_EQ(parse_anchor(&bottom_right), std::pair(1.0, 1.0));
@@ -282,6 +283,39 @@ TEST(XfaTemplate, WidgetBorders) {
     EXPECT_EQ(widget_border(thick, false).width, 12);
     EXPECT_EQ(widget_border(std::nullopt, false), WidgetBorder{});
     EXPECT_EQ(widget_border(std::nullopt, true).style, WidgetBorder::Style::Solid);
+}
+
+}  // namespace
+}  // namespace folionix::xfa
+
+namespace folionix::xfa {
+namespace {
+
+std::string nested_field(int subforms, const std::string& script) {
+    std::string body;
+    for (int i = 0; i < subforms; ++i) body += "<subform>";
+    body += "<field name='f'><event activity='click'><script>" + script + "</script></event></field>";
+    for (int i = 0; i < subforms; ++i) body += "</subform>";
+    return body;
+}
+
+TEST(XfaTemplate, ScriptsAreFoundWithinSixtyFourLevels) {
+    const std::string page_area =
+        "<pageSet><pageArea><contentArea w='1in' h='1in'/>"
+        "<field name='p'><calculate><script>1</script></calculate></field></pageArea></pageSet>";
+    const struct {
+        const char* what;
+        std::string body;
+        bool found;
+    } cases[] = {
+        {"a field 64 levels below the root", nested_field(63, "x"), true},
+        {"a field 65 levels below the root", nested_field(64, "x"), false},
+        {"a script of spaces and line breaks", nested_field(1, " \n\t "), false},
+        {"the root subform's own event", "<event activity='initialize'><script>x</script></event>", true},
+        {"a field of a page area", page_area, true},
+        {"a draw", "<draw name='d'><value><text>t</text></value></draw>", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(form_has_scripts(read(c.body)), c.found) << c.what;
 }
 
 }  // namespace

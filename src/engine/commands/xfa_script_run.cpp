@@ -552,7 +552,7 @@ Result<std::shared_ptr<const xfa::Template>> form_template(const cos::Document& 
 
 Result<void> run_fill_events(cos::Document& document, std::string_view field_name, ChangeContext& context) {
     const auto form = form_template(document, context);
-    if (!form) return {};
+    if (!form || !xfa::form_has_scripts(**form)) return {};
     XfaScriptRun run(document, **form, context, context.xfa_report, 3000);
     if (run.all_events().empty()) return {};
     if (const auto som = run.som_of_field(field_name)) {
@@ -573,7 +573,7 @@ Result<void> run_fill_events(cos::Document& document, std::string_view field_nam
 
 Result<XfaScriptRun::Totals> run_open_events(cos::Document& document, ChangeContext& context) {
     const auto form = form_template(document, context);
-    if (!form) return XfaScriptRun::Totals{};
+    if (!form || !xfa::form_has_scripts(**form)) return XfaScriptRun::Totals{};
     XfaScriptRun run(document, **form, context, context.xfa_report, 3000);
     if (run.all_events().empty()) return XfaScriptRun::Totals{};
     std::vector<xfa::ScriptedEvent> opening;

@@ -82,7 +82,7 @@ Result<void> write_xfa_picture(cos::Document& document, std::string_view name,
                                     [&](const forms::Field& f) { return f.name == name; });
     if (field == fields.end()) return {};
     const std::string som = xfa::field_som_or_name(document, entries_of({*field}).front());
-    const xfa::Field* in_template = xfa::template_field_at(tmpl->root, som);
+    const xfa::Field* in_template = xfa::find_template_field(tmpl->root, som);
     if (in_template == nullptr || in_template->ui != xfa::UiKind::ImageEdit) return {};
     const auto starts = [&](std::string_view magic) {
         return picture.size() >= magic.size() &&

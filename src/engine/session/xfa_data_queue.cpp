@@ -7,7 +7,7 @@
 namespace folionix::engine {
 
 const xfa::DataElement& XfaDataQueue::data(const cos::Document& document) {
-    if (!tree_) tree_ = xfa::read_data_tree(document).value_or(xfa::DataElement{});
+    if (!tree_) tree_ = xfa::read_template_xml(document).value_or(xfa::DataElement{});
     return *tree_;
 }
 

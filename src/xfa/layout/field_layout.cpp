@@ -258,8 +258,9 @@ Result<bool> Layout::field_as_content(const Field& field, const Rect& ui_box,
             fmt::format("{}: its text is longer than a page; it is shown across pages and can't "
                         "be edited here",
                         field.common.name.value_or("a text field")));
-        while (!text.empty() && base::is_white_space(static_cast<unsigned char>(text.back())))
-            text.pop_back();
+        // By characters: the last byte of a letter such as "à" (A0) is no space of its own.
+        const std::string_view kept = base::trim_white_space(text);
+        text.resize(kept.empty() ? 0 : static_cast<std::size_t>(kept.data() - text.data()) + kept.size());
         ParaStyle para = para_style(style);
         para.v_align = VAlign::Top;
         const Rect box{ui_box.x + 2, ui_box.y + 2, std::max(ui_box.w - 4, 0.0),

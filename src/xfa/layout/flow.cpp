@@ -122,16 +122,14 @@ Result<void> Layout::flow_subform(const TemplateItem& item,
                 note_truncated_rows(child, own.som_path, rows);
                 const bool repeat_leader = leader != nullptr && leader != child_subform;
                 for (std::uint64_t r = 0; r < rows; ++r) {
-                    double row_h = 0;
-                    measure_row(*child_subform, columns, inner_w, own, inner, row_h);
+                    double row_h = row_height(*child_subform, columns, inner_w, own, inner);
                     if (state != AreaState::Empty &&
                         content.y + content.h + 0.01 < cursor + row_h) {
                         if (auto moved = next_content_area(); !moved)
                             return moved;
                         if (repeat_leader) {
-                            double leader_h = 0;
-                            measure_row(*leader, columns, inner_w, own, inner, leader_h);
-                            leader_h = std::max(leader_h, 0.0);
+                            const double leader_h =
+                                std::max(row_height(*leader, columns, inner_w, own, inner), 0.0);
                             if (auto placed =
                                     place_row(*leader, columns,
                                               {inner_x, cursor, inner_w, leader_h}, own, inner, 0);

@@ -110,6 +110,9 @@ class Layout {
     std::vector<RowCell> measure_row(const Subform& row, const std::vector<double>& columns,
                                      double available, const InheritedStyle& context,
                                      unsigned depth, double& height);
+    // The height measure_row gives the row, its cells dropped.
+    double row_height(const Subform& row, const std::vector<double>& columns, double available,
+                      const InheritedStyle& context, unsigned depth);
     Result<void> place_row(const Subform& row, const std::vector<double>& columns, const Rect& rect,
                            const InheritedStyle& context, unsigned depth, std::uint64_t instance);
     std::vector<FlowCell> flow_positions(const std::vector<TemplateItem>& children,

@@ -208,10 +208,8 @@ double Layout::subform_inner_height(const Subform& subform, double u, const Inhe
                     continue;
                 if (kind_of(child) == ItemKind::Subform &&
                     std::get<base::Boxed<Subform>>(child)->layout == LayoutKind::Row) {
-                    double row_h = 0;
-                    measure_row(*std::get<base::Boxed<Subform>>(child), columns, u, own, depth + 1,
-                                row_h);
-                    inner += row_h;
+                    inner += row_height(*std::get<base::Boxed<Subform>>(child), columns, u, own,
+                                        depth + 1);
                 } else {
                     inner += measure(child, u, own, depth + 1).h;
                 }
@@ -219,7 +217,7 @@ double Layout::subform_inner_height(const Subform& subform, double u, const Inhe
             break;
         }
         case LayoutKind::Row:
-            measure_row(subform, column_widths(subform, u), u, own, depth + 1, inner);
+            inner = row_height(subform, column_widths(subform, u), u, own, depth + 1);
             break;
         case LayoutKind::LrTb:
         case LayoutKind::RlTb:

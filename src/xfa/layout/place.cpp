@@ -196,6 +196,13 @@ Result<void> Layout::place_subform(const Subform& subform, const Rect& rect,
     return {};
 }
 
+double Layout::row_height(const Subform& row, const std::vector<double>& columns, double available,
+                          const InheritedStyle& context, unsigned depth) {
+    double height = 0;
+    measure_row(row, columns, available, context, depth, height);
+    return height;
+}
+
 std::vector<RowCell> Layout::measure_row(const Subform& row, const std::vector<double>& columns,
                                          double available, const InheritedStyle& context,
                                          unsigned depth, double& height) {
