@@ -350,7 +350,7 @@ void CombineGridFrames(benchmark::State& state) {
                 ui::combine::AddInput input;
                 input.name = file.filename().string();
                 input.bytes = std::make_shared<const cos::ByteBuffer>(bytes);
-                ui::combine::add_inputs(combine, {std::move(input)}, app.engine.clock);
+                ui::combine::add_files(combine, {std::move(input)}, app.engine.clock);
                 combine.active = true;
                 app.active_tab.reset();
                 if (!combine.files.empty()) combine.expanded.insert(combine.files[0].id);
