@@ -72,9 +72,10 @@ def run(program, temp, display):
         driver.ok("ui.click", {"x": f[0] + 6, "y": f[1] + 10})
         driver.ok("ui.type", {"text": "1+"})
         poll("the text typed at the start", lambda: console_input(driver)["value"] == "1+" + LONG)
-        driver.ok("ui.click", {"label": "Clear"})  # the box moves up with the transcript gone
-        f = poll("the input below the emptied transcript",
-                 lambda: (lambda g: g if g["rect"][1] < f[1] else None)(console_input(driver)))["rect"]
+        # The output keeps its smallest height when emptied, so the box may stay where it was.
+        driver.ok("ui.click", {"label": "Clear"})
+        poll("the emptied transcript", lambda: not label_widget(driver, "abcdefg " * 40))
+        f = console_input(driver)["rect"]
         driver.ok("ui.click", {"x": f[2] - 20, "y": f[3] - 10})
         driver.ok("ui.type", {"text": "+2"})
         poll("the text typed at the end",
