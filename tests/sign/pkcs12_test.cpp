@@ -192,9 +192,6 @@ TEST(Pkcs12Pieces, PasswordForms) {
     EXPECT_TRUE(pkcs12::utf16_be_bytes("").empty());
     EXPECT_EQ(to_hex(pkcs12::kdf_password("").view()), "0000");
     EXPECT_EQ(to_hex(pkcs12::kdf_password("ab").view()), "006100620000");
-    // PBES2 takes the typed bytes: no UTF-16, no terminator.
-    EXPECT_EQ(to_hex(pkcs12::password_bytes("\xc3\xa9" "b")), "c3a962");
-    EXPECT_TRUE(pkcs12::password_bytes("").empty());
 }
 
 // The key derivation agrees with OpenSSL's over one and several blocks, empty salt included.

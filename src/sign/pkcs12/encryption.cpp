@@ -160,7 +160,7 @@ Result<crypt::SecretBytes> decrypt_pbes2(const der::Element& parameters, std::st
     const std::uint32_t iterations =
         FOLIONIX_TRY(charge_kdf_budget(budget, prf, salt.iterations, cipher->key_size));
     const crypt::SecretBytes key =
-        pbkdf2(prf, password_bytes(password), salt.salt.bytes(), iterations, cipher->key_size);
+        pbkdf2(prf, as_bytes(password), salt.salt.bytes(), iterations, cipher->key_size);
     return cbc_decrypt(cipher->cipher, key.view(), iv.bytes(), ciphertext);
 }
 

@@ -37,8 +37,4 @@ crypt::SecretBytes kdf_password(std::string_view password) {
     return out;
 }
 
-ByteView password_bytes(std::string_view password) {
-    return as_bytes(password);
-}
-
 }  // namespace folionix::sign::pkcs12

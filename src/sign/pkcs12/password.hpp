@@ -15,7 +15,4 @@ Bytes utf16_be_bytes(std::string_view text);
 // two zero bytes, so an empty password is 00 00. PBES2 takes the typed UTF-8 bytes instead.
 crypt::SecretBytes kdf_password(std::string_view password);
 
-// The password as PBES2 takes it: the typed UTF-8 bytes, no terminator.
-ByteView password_bytes(std::string_view password);
-
 }  // namespace folionix::sign::pkcs12

@@ -66,11 +66,11 @@ Result<Bytes> write_digital_id(const DigitalId& identity, std::string_view passw
     if (identity.key.kind() == PrivateKey::Kind::External) {
         return std::unexpected(Error::unsupported("writing keys of the certificate store"));
     }
-    const ByteView utf8_password = password_bytes(password);
+    const ByteView password_bytes = as_bytes(password);
     const Bytes attributes = bag_attributes(identity);
     const Bytes certificates =
-        FOLIONIX_TRY(certificates_content(identity, utf8_password, attributes));
-    const Bytes key = FOLIONIX_TRY(key_content(identity, utf8_password, attributes));
+        FOLIONIX_TRY(certificates_content(identity, password_bytes, attributes));
+    const Bytes key = FOLIONIX_TRY(key_content(identity, password_bytes, attributes));
     const Bytes auth_safe = der::encode_sequence({certificates, key});
 
     const Bytes mac_salt = FOLIONIX_TRY(random_bytes());
