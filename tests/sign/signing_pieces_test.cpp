@@ -258,7 +258,8 @@ TEST(SignatureObjectStore, NumbersStaysAboveStoredObjectsAndSetsTheAppearance) {
     const std::uint32_t number = add_object(document, cos::Object(std::int64_t{7}));
     const auto refused = set_widget_appearance(document, cos::ObjectId{number, 0}, ap);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().to_string(), fmt::format("object {} 0 R is not a dictionary", number));
+    EXPECT_EQ(refused.error().to_string(),
+              fmt::format("object {} 0 R is not a dictionary", number));
 }
 
 }  // namespace

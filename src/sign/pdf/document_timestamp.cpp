@@ -84,7 +84,8 @@ void validate_document_timestamp(const cos::Document& document, ByteView file,
     // An authority is trusted only for certificates issued for time stamping, so that no other
     // certificate under a trusted root can vouch for a time.
     const bool chained = authority && tsa::issued_for_time_stamping(*authority) &&
-                         tsa::authority_chain_trusted(*authority, candidates, info->generation_time, trusted);
+                         tsa::authority_chain_trusted(*authority, candidates,
+                                                      info->generation_time, trusted);
     if (valid && chained) {
         report.status = SignatureStatus::Valid;
         report.messages.emplace_back(kTrusted);

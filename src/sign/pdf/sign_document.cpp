@@ -231,7 +231,8 @@ Result<Bytes> sign_document(const cos::Document& original, const DigitalId& iden
                                 request.location};
     cos::Stream appearance = FOLIONIX_TRY(
         upright_appearance(document, bound, texts, identity.certificate, request.appearance));
-    const std::uint32_t appearance_number = add_object(document, cos::Object(std::move(appearance)));
+    const std::uint32_t appearance_number =
+        add_object(document, cos::Object(std::move(appearance)));
     cos::Dictionary ap;
     ap.set("N", cos::Object(cos::ObjectId{appearance_number, 0}));
     FOLIONIX_TRY_VOID(set_widget_appearance(document, bound.widget, std::move(ap)));
