@@ -5,16 +5,16 @@ namespace {
 
 constexpr std::string_view kSlot = "{}";
 
-std::string fill_first_slot(std::string translated, std::string_view value) {
-    const std::size_t at = translated.find(kSlot);
-    if (at == std::string::npos) {
-        return translated;
-    }
-    translated.replace(at, kSlot.size(), value);
-    return translated;
-}
-
 }  // namespace
+
+std::string Message::fill_slot(std::string text, std::string_view argument) {
+    const std::size_t at = text.find(kSlot);
+    if (at == std::string::npos) {
+        return text;
+    }
+    text.replace(at, kSlot.size(), argument);
+    return text;
+}
 
 std::string identity_translator(std::string_view english) { return std::string(english); }
 
@@ -36,10 +36,10 @@ std::string Message::render(const Translator& translate) const {
             }
             joined += translate(list->items[i]);
         }
-        return fill_first_slot(std::move(translated), joined);
+        return fill_slot(std::move(translated), joined);
     }
     if (const auto* text = std::get_if<MessageArg::Text>(&value)) {
-        return fill_first_slot(std::move(translated), text->text);
+        return fill_slot(std::move(translated), text->text);
     }
     if (const auto* pair = std::get_if<MessageArg::Pair>(&value)) {
         const std::size_t first = translated.find(kSlot);

@@ -53,6 +53,9 @@ public:
 
     bool operator==(const Message& other) const { return text_ == other.text_; }
 
+    // The text with its first "{}" replaced by the argument; a text without one unchanged.
+    static std::string fill_slot(std::string text, std::string_view argument);
+
 private:
     std::string_view template_;
     MessageArg argument_;

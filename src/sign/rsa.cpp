@@ -38,8 +38,10 @@ int compare_magnitudes(ByteView a, ByteView b) {
 
 }  // namespace
 
-Result<std::optional<Bytes>> rsa_public_operation(ByteView modulus, ByteView exponent,
-                                                  ByteView signature, Notes& notes) {
+namespace rsa {
+
+Result<std::optional<Bytes>> open_signature(ByteView modulus, ByteView exponent,
+                                            ByteView signature, Notes& notes) {
     const ByteView n = without_leading_zeros(modulus);
     const ByteView e = without_leading_zeros(exponent);
     const std::size_t n_bits =
@@ -84,7 +86,7 @@ Result<std::optional<Bytes>> rsa_public_operation(ByteView modulus, ByteView exp
     return std::optional<Bytes>(std::move(out));
 }
 
-Bytes rsa_digest_info(DigestAlgorithm algorithm, ByteView digest, bool null_parameters) {
+Bytes digest_info(DigestAlgorithm algorithm, ByteView digest, bool null_parameters) {
     const Bytes identifier =
         null_parameters
             ? der::encode_algorithm_identifier(digest_oid(algorithm), der::encode_null())
@@ -107,5 +109,7 @@ Bytes mgf1(DigestAlgorithm algorithm, ByteView seed, std::size_t length) {
     mask.resize(length);
     return mask;
 }
+
+}  // namespace rsa
 
 }  // namespace folionix::sign

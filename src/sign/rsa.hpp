@@ -15,15 +15,19 @@ inline constexpr std::string_view kRsaLengthNote =
     "The RSA signature value does not have the length of the key's modulus (leading zero bytes "
     "dropped or added); it was read anyway.";
 
+namespace rsa {
+
 // s^e mod n as exactly the modulus's length of octets; nothing when the value is zero or not
 // below the modulus; "RSA key: {}" when the key fails its checks.
-Result<std::optional<Bytes>> rsa_public_operation(ByteView modulus, ByteView exponent,
-                                                  ByteView signature, Notes& notes);
+Result<std::optional<Bytes>> open_signature(ByteView modulus, ByteView exponent,
+                                            ByteView signature, Notes& notes);
 
 // The DER DigestInfo of RFC 8017, with NULL parameters when `null_parameters` is set.
-Bytes rsa_digest_info(DigestAlgorithm algorithm, ByteView digest, bool null_parameters);
+Bytes digest_info(DigestAlgorithm algorithm, ByteView digest, bool null_parameters);
 
 // The MGF1 mask of RFC 8017 B.2.1.
 Bytes mgf1(DigestAlgorithm algorithm, ByteView seed, std::size_t length);
+
+}  // namespace rsa
 
 }  // namespace folionix::sign

@@ -12,13 +12,13 @@ namespace folionix::sign {
 Result<bool> verify_rsa_pkcs1(const KeyAlgorithm& key, DigestAlgorithm hash, ByteView digest,
                               ByteView signature, Notes& notes) {
     const std::optional<Bytes> em =
-        FOLIONIX_TRY(rsa_public_operation(key.modulus, key.exponent, signature, notes));
+        FOLIONIX_TRY(rsa::open_signature(key.modulus, key.exponent, signature, notes));
     if (!em) {
         return false;
     }
     const std::size_t k = em->size();
     for (const bool with_null : {true, false}) {
-        const Bytes t = rsa_digest_info(hash, digest, with_null);
+        const Bytes t = rsa::digest_info(hash, digest, with_null);
         if (k < t.size() + 11) {
             continue;
         }
@@ -40,7 +40,7 @@ Result<bool> verify_rsa_pss(const KeyAlgorithm& key, const SignatureScheme& sche
                             DigestAlgorithm hash, ByteView digest, ByteView signature,
                             Notes& notes) {
     const std::optional<Bytes> em_full =
-        FOLIONIX_TRY(rsa_public_operation(key.modulus, key.exponent, signature, notes));
+        FOLIONIX_TRY(rsa::open_signature(key.modulus, key.exponent, signature, notes));
     if (!em_full || key.modulus.empty()) {
         return false;
     }
@@ -73,7 +73,7 @@ Result<bool> verify_rsa_pss(const KeyAlgorithm& key, const SignatureScheme& sche
     if (top_bits > 0 && (masked_db[0] & top_mask) != 0) {
         return false;
     }
-    Bytes db = mgf1(scheme.mask_digest, h, db_len);
+    Bytes db = rsa::mgf1(scheme.mask_digest, h, db_len);
     for (std::size_t i = 0; i < db_len; ++i) {
         db[i] ^= masked_db[i];
     }

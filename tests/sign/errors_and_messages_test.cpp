@@ -50,5 +50,20 @@ TEST(SignMessages, Rendering) {
     EXPECT_EQ(Message("No slot").render(shout), "NO SLOT");
 }
 
+TEST(SignMessages, FillSlotReplacesOnlyTheFirstSlot) {
+    const struct {
+        std::string_view text, argument, filled;
+    } cases[] = {
+        {"page {} of {}", "2", "page 2 of {}"},
+        {"no slot", "x", "no slot"},
+        {"{}", "", ""},
+        {"brace { } apart", "x", "brace { } apart"},
+        {"ends {}", "a {} b", "ends a {} b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Message::fill_slot(std::string(c.text), c.argument), c.filled) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::sign

@@ -192,6 +192,9 @@ TEST(Pkcs12Pieces, PasswordForms) {
     EXPECT_TRUE(pkcs12::utf16_be_bytes("").empty());
     EXPECT_EQ(to_hex(pkcs12::kdf_password("").view()), "0000");
     EXPECT_EQ(to_hex(pkcs12::kdf_password("ab").view()), "006100620000");
+    // The code units alone: the terminator belongs to the key derivation's form only.
+    EXPECT_EQ(to_hex(pkcs12::password_bytes("a\xf0\x9f\x98\x80")), "0061d83dde00");
+    EXPECT_TRUE(pkcs12::password_bytes("").empty());
 }
 
 // The key derivation agrees with OpenSSL's over one and several blocks, empty salt included.

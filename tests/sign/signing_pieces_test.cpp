@@ -6,6 +6,7 @@
 #include "cos/text_string.hpp"
 #include "sign/pdf/appearance.hpp"
 #include "sign/pdf/dict_readers.hpp"
+#include "sign/pdf/field_binding.hpp"
 #include "sign/pdf/pdf_date.hpp"
 #include "sign/pdf/placeholders.hpp"
 #include "sign/pdf/signature_fields.hpp"
@@ -235,6 +236,30 @@ TEST(SignatureFieldListing, WalksTheFieldTree) {
     EXPECT_EQ(fields[2].widgets[0].id, merged);
     EXPECT_TRUE(fields[2].is_signed);
     EXPECT_FALSE(fields[0].is_signed);
+}
+
+TEST(SignatureObjectStore, NumbersStaysAboveStoredObjectsAndSetsTheAppearance) {
+    cos::Document document = cos::Document::new_document();
+    // An object stored under a number ahead of the document's pushes later new ones past it.
+    set_object(document, 40, 2, cos::Object(cos::Dictionary{{"Type", cos::Object::name("Annot")}}));
+    EXPECT_EQ(add_object(document, cos::Object(cos::Dictionary{})), 41u);
+    ASSERT_TRUE(document.get_object(40));
+
+    cos::Dictionary ap{{"N", cos::Object(cos::ObjectId{41, 0})}};
+    ASSERT_TRUE(set_widget_appearance(document, cos::ObjectId{40, 2}, ap));
+    const cos::SharedObject widget = document.get_object(40);
+    ASSERT_TRUE(widget && widget->as_dict());
+    EXPECT_EQ(widget->as_dict()->get_name("Type"), "Annot");
+    const cos::Object* appearance = widget->as_dict()->get("AP");
+    ASSERT_TRUE(appearance && appearance->as_dict());
+    EXPECT_EQ(appearance->as_dict()->get_reference("N"), (cos::ObjectId{41, 0}));
+
+    // A widget that is no dictionary is refused with the document error.
+    const std::uint32_t number = add_object(document, cos::Object(std::int64_t{7}));
+    const auto refused = set_widget_appearance(document, cos::ObjectId{number, 0}, ap);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(),
+              fmt::format("object {} 0 R is not a dictionary", number));
 }
 
 }  // namespace

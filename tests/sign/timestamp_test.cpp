@@ -192,6 +192,13 @@ TEST_F(TimestampAuthority, OnlyTimeStampingCertificatesAreTrusted) {
     EXPECT_TRUE(
         pdf::valid_and_trusted_at(forged_info->generation_time, *signer, candidates, trusted));
     EXPECT_FALSE(authority_trusted_at(*signer, forged_info->generation_time, candidates, trusted));
+    // The chain alone vouches for both; only the purpose tells them apart.
+    EXPECT_TRUE(
+        authority_chain_trusted(*signer, candidates, forged_info->generation_time, trusted));
+    EXPECT_TRUE(authority_chain_trusted(*authority, cms::certificates_of(token),
+                                        info.generation_time, trusted));
+    EXPECT_FALSE(authority_chain_trusted(*authority, cms::certificates_of(token),
+                                         info.generation_time, {}));
 }
 
 // The document time stamp and the token inside the signature of a PAdES file.

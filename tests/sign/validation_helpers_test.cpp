@@ -8,6 +8,7 @@
 #include "sign/pdf/document_scan.hpp"
 #include "sign/pdf/dss_streams.hpp"
 #include "sign/pdf/fingerprint.hpp"
+#include "sign/pdf/report_notes.hpp"
 #include "sign/pdf/validation_cache.hpp"
 #include "sign/signature_report.hpp"
 #include "sign/x509/pem.hpp"
@@ -252,6 +253,29 @@ TEST(DocumentScan, StringItemsFollowReferences) {
     EXPECT_EQ(next_string_item(rest, document), to_bytes(as_bytes("one")));
     EXPECT_EQ(next_string_item(rest, document), to_bytes(as_bytes("two")));
     EXPECT_EQ(next_string_item(rest, document), std::nullopt);
+}
+
+// Notes and certificates go after what a report already holds, in their own order.
+TEST(ReportNotes, AppendAfterWhatIsThere) {
+    std::vector<Message> messages{Message("first")};
+    append_note_texts(messages, Notes{"lenient length", "lenient order"});
+    push_optional_message(messages, std::nullopt);
+    push_optional_message(messages, Message("chain {}", MessageArg{MessageArg::Text{"broken"}}));
+    std::vector<std::string> texts;
+    for (const Message& message : messages) texts.push_back(message.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"first", "lenient length", "lenient order",
+                                               "chain broken"}));
+
+    const auto certificate = [](std::uint8_t tag) {
+        x509::Certificate c;
+        c.der = {tag};
+        return c;
+    };
+    std::vector<x509::Certificate> list{certificate(1)};
+    append_certificate_clones(list, {certificate(2), certificate(3)});
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].der, Bytes{2});
+    EXPECT_EQ(list[2].der, Bytes{3});
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST(Verification, RsaLeniencies) {
     };
     const Bytes hash = digest(DigestAlgorithm::Sha256, as_bytes("abc"));
     const auto encoded = [&](bool null_parameters, std::size_t padding) {
-        const Bytes t = rsa_digest_info(DigestAlgorithm::Sha256, hash, null_parameters);
+        const Bytes t = rsa::digest_info(DigestAlgorithm::Sha256, hash, null_parameters);
         Bytes em = {0x00, 0x01};
         em.insert(em.end(), padding, 0xFF);
         em.push_back(0x00);
@@ -243,13 +243,13 @@ TEST(Verification, RsaLeniencies) {
         em.insert(em.begin(), 128 - em.size(), 0x00);
         return em;
     };
-    const Bytes t_null = rsa_digest_info(DigestAlgorithm::Sha256, hash, true);
+    const Bytes t_null = rsa::digest_info(DigestAlgorithm::Sha256, hash, true);
     Notes notes;
     EXPECT_EQ(verify_signature(public_key, kRsa, DigestAlgorithm::Sha256, hash,
                                raw_sign(encoded(true, 128 - 3 - t_null.size())), notes),
               true);
     EXPECT_TRUE(notes.empty());
-    const Bytes t_absent = rsa_digest_info(DigestAlgorithm::Sha256, hash, false);
+    const Bytes t_absent = rsa::digest_info(DigestAlgorithm::Sha256, hash, false);
     EXPECT_EQ(verify_signature(public_key, kRsa, DigestAlgorithm::Sha256, hash,
                                raw_sign(encoded(false, 128 - 3 - t_absent.size())), notes),
               true);
@@ -364,6 +364,36 @@ TEST(Verification, Ed25519Strict) {
                   .error()
                   .to_string(),
               "not supported: public key algorithm 1.2.3");
+}
+
+// The mask is the counter-suffixed digests, cut to the length; the opening drops a value that
+// cannot be a signature and notes a length other than the modulus's.
+TEST(RsaPieces, MaskAndOpening) {
+    const Bytes seed = {1, 2, 3};
+    Bytes expected;
+    for (const std::uint8_t counter : {0, 1}) {
+        Bytes input = seed;
+        input.insert(input.end(), {0, 0, 0, counter});
+        const Bytes block = digest(DigestAlgorithm::Sha256, input);
+        expected.insert(expected.end(), block.begin(), block.end());
+    }
+    expected.resize(48);
+    EXPECT_EQ(rsa::mgf1(DigestAlgorithm::Sha256, seed, 48), expected);
+    EXPECT_TRUE(rsa::mgf1(DigestAlgorithm::Sha256, seed, 0).empty());
+
+    const Bytes modulus = {0xC5, 0x03};  // 50435 = 5 * 10087, odd
+    const Bytes exponent = {0x03};
+    const Bytes zeros = {0x00, 0x00};
+    const Bytes two = {0x02};
+    Notes notes;
+    EXPECT_EQ(rsa::open_signature(modulus, exponent, zeros, notes).value(), std::nullopt);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(rsa::open_signature(modulus, exponent, modulus, notes).value(), std::nullopt);
+    // 2^3 mod n, from a value one byte short of the modulus.
+    EXPECT_EQ(rsa::open_signature(modulus, exponent, two, notes).value(), (Bytes{0x00, 0x08}));
+    EXPECT_EQ(notes, Notes{kRsaLengthNote});
+    EXPECT_EQ(rsa::open_signature(modulus, two, two, notes).error().to_string(),
+              "malformed data: RSA key: invalid exponent");
 }
 
 }  // namespace

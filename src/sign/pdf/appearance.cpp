@@ -14,6 +14,7 @@
 #include "fonts/text_wrap.hpp"
 #include "fonts/undrawn.hpp"
 #include "fonts/winansi.hpp"
+#include "sign/pdf/field_binding.hpp"
 #include "sign/pdf/pdf_date.hpp"
 
 namespace folionix::sign::pdf {
@@ -276,12 +277,12 @@ Result<std::pair<std::string, cos::ObjectId>> image_content(cos::Document& docum
     }
     cos::Dictionary dict = image_xobject_dict(image.width, image.height, "DeviceRGB");
     if (!opaque) {
-        const cos::ObjectId mask = document.add_object(cos::Object(cos::Stream::new_flate(
-            image_xobject_dict(image.width, image.height, "DeviceGray"), alpha)));
+        const cos::ObjectId mask{add_object(document, cos::Object(cos::Stream::new_flate(
+            image_xobject_dict(image.width, image.height, "DeviceGray"), alpha))), 0};
         dict.set("SMask", cos::Object(mask));
     }
-    const cos::ObjectId picture =
-        document.add_object(cos::Object(cos::Stream::new_flate(std::move(dict), rgb)));
+    const cos::ObjectId picture{
+        add_object(document, cos::Object(cos::Stream::new_flate(std::move(dict), rgb))), 0};
     const double scale = std::min(box.width / std::max<double>(image.width, kTiny),
                                   box.height / std::max<double>(image.height, kTiny));
     const double dw = scale * image.width;

@@ -1,4 +1,5 @@
 #include "sign/pdf/document_timestamp.hpp"
+#include "sign/pdf/report_notes.hpp"
 
 #include <array>
 
@@ -78,12 +79,13 @@ void validate_document_timestamp(const cos::Document& document, ByteView file,
     }
 
     std::vector<x509::Certificate> candidates = cms::certificates_of(range.contents);
-    candidates.insert(candidates.end(), trusted.begin(), trusted.end());
+    append_certificate_clones(candidates, trusted);
     const bool valid = authority && authority->valid_at(info->generation_time);
     // An authority is trusted only for certificates issued for time stamping, so that no other
     // certificate under a trusted root can vouch for a time.
     const bool chained = authority && tsa::issued_for_time_stamping(*authority) &&
-                         chains_to_trusted(*authority, candidates, info->generation_time, trusted);
+                         tsa::authority_chain_trusted(*authority, candidates,
+                                                      info->generation_time, trusted);
     if (valid && chained) {
         report.status = SignatureStatus::Valid;
         report.messages.emplace_back(kTrusted);

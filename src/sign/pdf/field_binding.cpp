@@ -65,6 +65,15 @@ cos::Array rect_array(const std::array<double, 4>& rect) {
 
 }  // namespace
 
+std::uint32_t add_object(cos::Document& document, cos::Object object) {
+    return document.add_object(std::move(object)).number;
+}
+
+void set_object(cos::Document& document, std::uint32_t number, std::uint16_t generation,
+                cos::Object object) {
+    document.replace_object(number, generation, std::move(object));
+}
+
 Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                        cos::Object value) {
     const cos::SharedObject loaded = document.get_object(id.number);
@@ -77,8 +86,13 @@ Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_vi
         return std::unexpected(Error::pdf(cos::Error::not_dictionary(id)));
     }
     dictionary->set(key, std::move(value));
-    document.replace_object(id.number, id.generation, std::move(object));
+    set_object(document, id.number, id.generation, std::move(object));
     return {};
+}
+
+Result<void> set_widget_appearance(cos::Document& document, cos::ObjectId widget,
+                                   cos::Dictionary appearance) {
+    return set_entry(document, widget, "AP", cos::Object(std::move(appearance)));
 }
 
 Result<void> set_sig_flags_in_catalog(cos::Document& document, cos::ObjectId catalog) {
@@ -91,7 +105,7 @@ Result<void> set_sig_flags_in_catalog(cos::Document& document, cos::ObjectId cat
     if (cos::Object* form = dictionary->get_mut("AcroForm"); form && form->as_dict()) {
         form->as_dict()->set("SigFlags", cos::Object(kSigFlags));
     }
-    document.replace_object(catalog.number, catalog.generation, std::move(object));
+    set_object(document, catalog.number, catalog.generation, std::move(object));
     return {};
 }
 
@@ -150,7 +164,7 @@ Result<BoundWidget> bind_new_field(cos::Document& document, cos::ObjectId catalo
     widget.set("Rect", cos::Object(rect_array(rect)));
     widget.set("P", cos::Object(place.page));
     widget.set("F", cos::Object(kWidgetFlags));
-    const cos::ObjectId widget_id = document.add_object(cos::Object(std::move(widget)));
+    const cos::ObjectId widget_id{add_object(document, cos::Object(std::move(widget))), 0};
 
     // An indirect /Annots array is changed where it lives; the page stays as it is.
     const cos::Dictionary page = dictionary_copy(document, place.page.number);

@@ -18,10 +18,20 @@ struct BoundWidget {
     std::optional<cos::ObjectId> page;  // none when no page shows the widget
 };
 
+// Stores a new object under the next free number, generation 0, and gives that number.
+std::uint32_t add_object(cos::Document& document, cos::Object object);
+// Stores the object under this number and generation; later new objects are numbered above it.
+void set_object(cos::Document& document, std::uint32_t number, std::uint16_t generation,
+                cos::Object object);
+
 // Loads the object, sets one entry of its dictionary (a stream keeps its data; an existing key
 // keeps its place) and stores it back under the same number and generation.
 Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                        cos::Object value);
+
+// The widget's /AP becomes the dictionary.
+Result<void> set_widget_appearance(cos::Document& document, cos::ObjectId widget,
+                                   cos::Dictionary appearance);
 
 // Stores the catalog back, its direct form dictionary (if it has one) marked as holding
 // signatures: the catalog is part of every signing's update, wherever the form lives.

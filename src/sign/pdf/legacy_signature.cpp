@@ -1,4 +1,5 @@
 #include "sign/pdf/legacy_signature.hpp"
+#include "sign/pdf/report_notes.hpp"
 
 #include <span>
 
@@ -95,9 +96,7 @@ void validate_legacy_signature(const cos::Document& document, ByteView file,
         report.add_message(Message(kAlteredSinceSigning));
         return;
     }
-    for (const std::string_view note : notes) {
-        report.messages.emplace_back(note);
-    }
+    append_note_texts(report.messages, notes);
     report.messages.emplace_back(kLegacyNote);
     report.messages.emplace_back(cms::kSha1Note);
     trust_step(document, file, trusted, report, cache,

@@ -204,8 +204,7 @@ Result<Bytes> sign_document(const cos::Document& original, const DigitalId& iden
     const std::string signer_name = identity.certificate.subject.display_name();
 
     const std::uint32_t signature =
-        document.add_object(cos::Object(signature_dictionary(request, signer_name, reserved)))
-            .number;
+        add_object(document, cos::Object(signature_dictionary(request, signer_name, reserved)));
     if (request.certify) {
         cos::Dictionary perms;
         perms.set("DocMDP", cos::Object(cos::ObjectId{signature, 0}));
@@ -232,10 +231,11 @@ Result<Bytes> sign_document(const cos::Document& original, const DigitalId& iden
                                 request.location};
     cos::Stream appearance = FOLIONIX_TRY(
         upright_appearance(document, bound, texts, identity.certificate, request.appearance));
-    const cos::ObjectId appearance_id = document.add_object(cos::Object(std::move(appearance)));
+    const std::uint32_t appearance_number =
+        add_object(document, cos::Object(std::move(appearance)));
     cos::Dictionary ap;
-    ap.set("N", cos::Object(appearance_id));
-    FOLIONIX_TRY_VOID(set_entry(document, bound.widget, "AP", cos::Object(std::move(ap))));
+    ap.set("N", cos::Object(cos::ObjectId{appearance_number, 0}));
+    FOLIONIX_TRY_VOID(set_widget_appearance(document, bound.widget, std::move(ap)));
 
     cos::SaveOptions options;
     options.modification_date = request.signing_time;

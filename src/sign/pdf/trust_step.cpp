@@ -1,4 +1,5 @@
 #include "sign/pdf/trust_step.hpp"
+#include "sign/pdf/report_notes.hpp"
 
 #include <algorithm>
 #include <string>
@@ -146,7 +147,7 @@ void trust_step(const cos::Document& document, ByteView file,
     }
 
     std::vector<x509::Certificate> candidates = *signature.carried;
-    candidates.insert(candidates.end(), trusted.begin(), trusted.end());
+    append_certificate_clones(candidates, trusted);
     const std::optional<der::Time> reference =
         report.trusted_time ? report.trusted_time : report.signing_time;
     const x509::Chain chain = x509::build_chain(signer, candidates, reference);
@@ -161,8 +162,8 @@ void trust_step(const cos::Document& document, ByteView file,
         report.certificate_chain.push_back(*link);
     }
     report.signer_certificate = signer;
-    if (chain.problem && !is_trusted) {
-        report.messages.push_back(*chain.problem);
+    if (!is_trusted) {
+        push_optional_message(report.messages, chain.problem);
     }
 
     // Each problem decides the status once; later, milder ones leave it alone.

@@ -1,4 +1,5 @@
 #include "sign/pdf/validate_signatures.hpp"
+#include "sign/pdf/report_notes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -159,7 +160,7 @@ std::optional<der::Time> embedded_timestamp(const cms::SignerInfo& signer,
         return std::nullopt;
     }
     std::vector<x509::Certificate> candidates = cms::certificates_of(*signer.timestamp_token);
-    candidates.insert(candidates.end(), trusted.begin(), trusted.end());
+    append_certificate_clones(candidates, trusted);
     const auto authority = tsa::authority_certificate(*signer.timestamp_token);
     if (authority &&
         tsa::authority_trusted_at(*authority, info->generation_time, candidates, trusted)) {
@@ -182,9 +183,7 @@ void validate_cms(const cos::Document& document, ByteView file,
         return;
     }
     const cms::SignedData& data = *parsed;
-    for (const std::string_view note : data.notes) {
-        report.messages.emplace_back(note);
-    }
+    append_note_texts(report.messages, data.notes);
     const cms::SignerInfo& signer = data.signer;
     report.digest_algorithm = signer.digest_algorithm;
     report.timestamped = signer.timestamp_token.has_value();
@@ -237,9 +236,7 @@ void validate_cms(const cos::Document& document, ByteView file,
         }
         return;
     }
-    for (const std::string_view note : notes) {
-        report.messages.emplace_back(note);
-    }
+    append_note_texts(report.messages, notes);
     trust_step(document, file, trusted, report, cache,
                VerifiedSignature{range.end, certificate, &data.certificates, signer.signing_time,
                                  unverified_time});

@@ -29,8 +29,12 @@ Bytes utf16_be_bytes(std::string_view text) {
     return out;
 }
 
+Bytes password_bytes(std::string_view password) {
+    return utf16_be_bytes(password);
+}
+
 crypt::SecretBytes kdf_password(std::string_view password) {
-    Bytes units = utf16_be_bytes(password);
+    Bytes units = password_bytes(password);
     crypt::SecretBytes out(units.size() + 2);
     std::copy(units.begin(), units.end(), out.data());
     crypt::cleanse(units.data(), units.size());

@@ -15,4 +15,8 @@ Bytes utf16_be_bytes(std::string_view text);
 // two zero bytes, so an empty password is 00 00. PBES2 takes the typed UTF-8 bytes instead.
 crypt::SecretBytes kdf_password(std::string_view password);
 
+// The password's UTF-16 big-endian code units without terminator, which the key derivation's
+// form ends with two zero bytes.
+Bytes password_bytes(std::string_view password);
+
 }  // namespace folionix::sign::pkcs12

@@ -175,7 +175,7 @@ Result<Bytes> StoreKey::sign(DigestAlgorithm algorithm, ByteView message) const 
     }
     // RSA keys pad what they are given, so they get the DigestInfo; ECDSA keys sign the digest.
     Bytes input = public_key_.kind == KeyAlgorithm::Kind::Rsa
-                      ? rsa_digest_info(algorithm, digest_bytes, true)
+                      ? rsa::digest_info(algorithm, digest_bytes, true)
                       : digest_bytes;
     const int length = nss().signature_len(key.get());
     Bytes signature(length > 0 ? static_cast<std::size_t>(length) : 0);

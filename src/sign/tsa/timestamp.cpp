@@ -192,6 +192,12 @@ bool issued_for_time_stamping(const x509::Certificate& authority) {
            std::find(purposes->begin(), purposes->end(), kTimeStampingPurposeOid) != purposes->end();
 }
 
+bool authority_chain_trusted(const x509::Certificate& authority,
+                             const std::vector<x509::Certificate>& candidates,
+                             const der::Time& time, const std::vector<x509::Certificate>& trusted) {
+    return pdf::chains_to_trusted(authority, candidates, time, trusted);
+}
+
 bool authority_trusted_at(const x509::Certificate& authority, const der::Time& time,
                           const std::vector<x509::Certificate>& candidates,
                           const std::vector<x509::Certificate>& trusted) {

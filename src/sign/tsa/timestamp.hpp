@@ -70,6 +70,12 @@ std::optional<x509::Certificate> authority_certificate(ByteView token);
 // Whether the certificate names the time-stamping purpose that an authority's needs.
 bool issued_for_time_stamping(const x509::Certificate& authority);
 
+// Whether the authority's chain, built over `candidates` at `time`, reaches one of `trusted` (by
+// identical encodings); neither its validity nor its purpose is looked at.
+bool authority_chain_trusted(const x509::Certificate& authority,
+                             const std::vector<x509::Certificate>& candidates,
+                             const der::Time& time, const std::vector<x509::Certificate>& trusted);
+
 // Whether the authority may set a trusted time: its certificate is for time stamping, valid at
 // `time` and chains, over `candidates`, to one of `trusted`. An authority without the purpose is
 // never trusted, so that no other certificate under a trusted root can set the reference time.

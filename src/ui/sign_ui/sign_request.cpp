@@ -33,7 +33,7 @@ std::pair<sign::pdf::AppearanceLabels, bool> appearance_labels(const i18n::Trans
     // A label the catalogue lacks stays English beside the others.
     if (!translated)
         return {defaults, false};
-    if (shown.first_unencodable())
+    if (shown.first_undrawable())
         return {defaults, true};
     return {shown, false};
 }
