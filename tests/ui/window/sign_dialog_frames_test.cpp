@@ -97,6 +97,37 @@ TEST_F(SignDialogFrames, ListButtonsStartAtTheLeftAndContinueEndsTheRow) {
     EXPECT_LT(cancels[0].y1, cancels[1].y0);
 }
 
+// Each page's heading is underlined by a line across the dialog, and its content starts below.
+TEST_F(SignDialogFrames, PageHeadingsAreUnderlinedAcrossTheDialog) {
+    struct Case {
+        std::vector<settings::DigitalIdEntry> ids;
+        std::string heading;
+        std::string first_below;
+    };
+    const Case cases[] = {{{}, "Configure a Digital ID for Signing", "Cancel"},
+                          {{entry("/ids/ann.p12")}, "Sign with a Digital ID", "Continue"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        app_.settings.digital_ids = c.ids;
+        open();
+        const WidgetTree tree = show();
+        const auto heading = find(tree, c.heading, "Label");
+        ASSERT_TRUE(heading);
+        const WidgetRect title = *tree.nodes.at(*heading).bounds;
+        std::optional<WidgetRect> line;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.role == "Separator" && node.bounds && node.bounds->y0 >= title.y1)
+                if (!line || node.bounds->y0 < line->y0)
+                    line = *node.bounds;
+        ASSERT_TRUE(line) << "no line under the heading";
+        EXPECT_GE(line->y0 - title.y1, 4.0f);
+        EXPECT_LE(line->x0, title.x0);
+        EXPECT_GT(line->x1 - line->x0, title.x1 - title.x0);
+        EXPECT_GE(buttons(tree, c.first_below).front().y0 - line->y1, 8.0f);
+        click("Cancel");
+    }
+}
+
 TEST_F(SignDialogFrames, ARowWithACutTextShowsItsWholeTextAsATip) {
     const std::string long_name(120, 'W');
     struct Case {

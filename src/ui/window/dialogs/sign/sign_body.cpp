@@ -21,6 +21,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -268,7 +269,7 @@ bool choose_page_buttons(SignDialogState& state, std::optional<std::size_t> remo
 
 bool choose_page(App& app, SignDialogState& state) {
     const DigitalIds ids = app.settings.digital_ids;
-    dialog_title("Sign with a Digital ID");
+    dialog_heading("Sign with a Digital ID");
     widgets::label(i18n::tr("Choose the digital ID that you want to use for signing:"));
     gap(6);
     const float list_height =
@@ -297,7 +298,7 @@ bool choose_page(App& app, SignDialogState& state) {
 
 bool configure_page(App& app, SignDialogState& state) {
     SignForm& form = state.form;
-    dialog_title("Configure a Digital ID for Signing");
+    dialog_heading("Configure a Digital ID for Signing");
     if (widgets::radio_button(ided("Use a Digital ID from a file", "config").c_str(),
                               !form.create_new))
         form.create_new = false;
@@ -438,7 +439,7 @@ bool details_page(App& app, SignDialogState& state) {
     }
     const settings::DigitalIdEntry entry = ids[*state.selection];
     const theme::Palette& palette = theme::palette();
-    dialog_title(i18n::fill_placeholders(
+    dialog_heading(i18n::fill_placeholders(
         i18n::tr("{verb} as \"{name}\""),
         {i18n::Placeholder("verb", std::string(i18n::tr(state.certify ? "Certify" : "Sign"))),
          i18n::Placeholder("name", entry.name)}));
