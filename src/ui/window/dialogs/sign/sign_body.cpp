@@ -20,6 +20,7 @@
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -124,11 +125,12 @@ void error_line(const std::optional<std::string>& error) {
 
 enum class RowChoice { None, Primary, Cancel };
 
-// A page's closing row: its own action, Cancel, and Back to the list of IDs where there is one.
+// A page's closing row: Back to the list of IDs at the left where there is one, then the page's
+// own action at the right end with Cancel before it.
 RowChoice closing_row(SignDialogState& state, const char* primary, bool with_back) {
     std::vector<RowButton> row = {{primary}, {"Cancel"}};
     if (with_back)
-        row.push_back({"Back"});
+        row.push_back({.label = "Back", .at_left = true});
     const auto pressed = button_row(row);
     if (!pressed)
         return RowChoice::None;
@@ -475,7 +477,8 @@ bool details_page(App& app, SignDialogState& state) {
         ImGui::SameLine();
         widgets::image_graphic_choice(state.picture, state.graphic);
         ImGui::SameLine();
-        choose_image = widgets::button(ided("Choose image\u2026", "graphic").c_str());
+        choose_image =
+            widgets::pill_button("sign-choose-image", i18n::tr("Choose image\u2026"), false);
         gap(6);
     } else {
         message(i18n::tr("The signature will be invisible."), theme::rgba(palette.text_secondary));
