@@ -146,15 +146,15 @@ TEST(ProtectForm, PasswordChecks) {
     EXPECT_TRUE(check_new_password(form).has_value());
 }
 
-TEST(ProtectForm, RcFourLevelsEncryptTheMetadata) {
+TEST(ProtectForm, RcFourLevelsEncryptTheMetadataAndKeepTheChoice) {
     ProtectForm form;
+    form.password = form.confirmation = "pw";
     form.encrypt_metadata = false;
-    form.level = 2;
-    settle_encrypt_choice(form);
+    for (const std::uint8_t level : {3, 2, 1, 0}) {
+        form.level = level;
+        EXPECT_EQ(protect_edit_settings(form).encrypt_metadata, level < 2) << int{level};
+    }
     EXPECT_FALSE(form.encrypt_metadata);
-    form.level = 1;
-    settle_encrypt_choice(form);
-    EXPECT_TRUE(form.encrypt_metadata);
 }
 
 TEST(ProtectForm, EditCarriesThePasswordForItsPurposeAndEveryOption) {

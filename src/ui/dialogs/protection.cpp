@@ -96,9 +96,8 @@ std::optional<std::string_view> check_new_password(const ProtectForm& form) {
     return std::nullopt;
 }
 
-void settle_encrypt_choice(ProtectForm& form) {
-    if (form.level < 2)
-        form.encrypt_metadata = true;
+bool encrypts_metadata(const ProtectForm& form) {
+    return form.encrypt_metadata || form.level < 2;
 }
 
 engine::SecuritySettings protect_edit_settings(const ProtectForm& form) {
@@ -110,7 +109,7 @@ engine::SecuritySettings protect_edit_settings(const ProtectForm& form) {
     }
     settings.allow_copy = form.allow_copy;
     settings.allow_screen_readers = form.allow_screen_reader;
-    settings.encrypt_metadata = form.encrypt_metadata;
+    settings.encrypt_metadata = encrypts_metadata(form);
     settings.printing = form.printing;
     settings.level = form.level;
     settings.changes = form.changes;

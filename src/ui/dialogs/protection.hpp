@@ -39,8 +39,9 @@ std::uint32_t strength_colour(PasswordStrength strength);    // 0xRRGGBBAA
 // None when the form's password may be used, else the English reason.
 std::optional<std::string_view> check_new_password(const ProtectForm& form);
 
-// The RC4 levels always encrypt the metadata.
-void settle_encrypt_choice(ProtectForm& form);
+// Whether the saved file encrypts its metadata: the RC4 levels cannot leave it in the clear, so
+// they always do, while the form keeps the user's choice for a later AES level.
+bool encrypts_metadata(const ProtectForm& form);
 
 // The edit of the form: the password opens the document or lifts its restrictions. Without a
 // permissions password of the user's, the session makes one nobody knows, so an opened file is

@@ -2,6 +2,8 @@
 // menu's arrange rows, in headless frames.
 #include <gtest/gtest.h>
 
+#include "ui/widgets/pill_button.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -15,7 +17,9 @@
 #include "support/corpus.hpp"
 #include "ui/dialogs/certificate_view.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/dialog_commands.hpp"
+#include "ui/window/dialogs/document/certificate_actions.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
@@ -69,6 +73,10 @@ TEST_F(MenusDialogFrames, NewerReleaseIsOfferedAndLaterOpensNothing) {
 
 TEST_F(MenusDialogFrames, CertificateViewerWithoutAChainShowsOnlyItsFrame) {
     app_.dialog.open(settings::Dialog::CertificateViewer);
+    show();
+    EXPECT_FALSE(app_.dialog.is_open()) << "no certificate was handed over";
+    app_.prompts.certificate_viewer = sign_ui::CertificateViewerState{};
+    app_.dialog.open(settings::Dialog::CertificateViewer);
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "This dialog shows the details of a certificate and its chain.", ""));
     EXPECT_FALSE(find(tree, "Summary"));
@@ -102,8 +110,18 @@ TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {
     for (const std::string_view label : dialogs::certificate_summary_labels())
         EXPECT_TRUE(find(tree, label, "")) << label;
 
+    // The certificate's actions are secondary pills, as tall as the tab pills above them.
+    const auto pill_height = [](const WidgetTree& shown, std::string_view label) {
+        const auto id = find(shown, label, "Button");
+        EXPECT_TRUE(id) << label;
+        const WidgetRect r = id ? *shown.nodes.at(*id).bounds : WidgetRect{};
+        return r.y1 - r.y0;
+    };
+    EXPECT_DOUBLE_EQ(pill_height(tree, "Export\u2026"), widgets::pill_height);
+    EXPECT_DOUBLE_EQ(pill_height(tree, "Summary"), widgets::pill_height);
     click("Root CA", "");
     click("Trust");
+    EXPECT_DOUBLE_EQ(pill_height(show(), "Add to Trusted Certificates"), widgets::pill_height);
     EXPECT_TRUE(find(show(), "This certificate is not trusted. Signatures made with it show an "
                              "unknown identity.", ""));
     click("Add to Trusted Certificates");
@@ -114,6 +132,24 @@ TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {
     click("Intermediate CA", "");
     EXPECT_TRUE(find(show(), "This certificate is trusted through a certificate above it in the "
                              "chain.", ""));
+}
+
+// Trusting a certificate judges every open document again, also when it was trusted already,
+// and so does validating all signatures; the list keeps one copy.
+TEST_F(MenusDialogFrames, TrustingAgainAndValidatingAllRedrawEveryTab) {
+    FOLIONIX_REQUIRE_CORPUS();
+    std::ifstream in(folionix::testing::kCorpus / "signatures/pki/testing-ca/ca-chain.cert.pem",
+                     std::ios::binary);
+    const sign::Bytes pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto chain = sign::x509::parse_certificates(pem).value();
+    app_.tabs.emplace_back();
+    dialogs::trust_certificate(app_, chain.front());
+    dialogs::trust_certificate(app_, chain.front());
+    EXPECT_EQ(app_.settings.trusted.size(), 1u);
+    EXPECT_EQ(app_.tabs.front().renders_invalidated, 2u);
+    ASSERT_TRUE(commands::run_tool_command(app_, "sign.validate", {}));
+    EXPECT_EQ(app_.settings.trusted.size(), 1u);
+    EXPECT_EQ(app_.tabs.front().renders_invalidated, 3u);
 }
 
 }  // namespace

@@ -359,7 +359,10 @@ TEST_F(PropertiesDialog, ProtectCancelAndAsciiRule) {
     form.encrypt_metadata = false;
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "This compatibility level supports only plain ASCII passwords.", "Label"));
-    EXPECT_TRUE(form.encrypt_metadata) << "RC4 always encrypts the metadata";
+    EXPECT_FALSE(form.encrypt_metadata) << "the choice stays, only its radio is disabled";
+    const auto except = find(tree, "All document contents except metadata", "");
+    ASSERT_TRUE(except);
+    EXPECT_TRUE(tree.nodes.at(*except).disabled);
     press("Apply");
     EXPECT_TRUE(app_.dialog.is_open()) << "Apply is disabled";
     press("Cancel");

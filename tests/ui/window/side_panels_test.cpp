@@ -429,6 +429,44 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     EXPECT_FALSE(node("Mark as artifact")->disabled);
 }
 
+// The tag form: the two descriptive texts get boxes of two rows at least, every field spans the
+// panel's width and is named by the label above it.
+TEST_F(SidePanels, TagPropertyFieldsAreLabelledAndTheTextsGetTwoRows) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                          "tagged/tagged-mcr-objr.pdf");
+    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
+    frame();
+    frame();
+    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    frame();
+    frame();
+    const auto field = [&](std::string_view label) -> std::optional<WidgetRect> {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "TextInput" && n.label == label && n.bounds) return n.bounds;
+        return std::nullopt;
+    };
+    const auto title = field("Title");
+    ASSERT_TRUE(title);
+    const float line = ImGui::GetTextLineHeight();
+    for (const auto& [label, rows] : {std::pair{"Tag type", 1}, std::pair{"Title", 1},
+                                      std::pair{"Actual text", 2}, std::pair{"Alternate text", 2},
+                                      std::pair{"Language", 1}}) {
+        SCOPED_TRACE(label);
+        const auto box = field(label);
+        ASSERT_TRUE(box);
+        EXPECT_FLOAT_EQ(box->x1 - box->x0, title->x1 - title->x0);
+        EXPECT_GE(box->y1 - box->y0, line * static_cast<float>(rows));
+        EXPECT_EQ(box->y1 - box->y0 > line * 2, rows == 2);
+        bool labelled_above = false;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "Label" && n.label == label && n.bounds && n.bounds->y1 <= box->y0 &&
+                box->y0 - n.bounds->y1 < line)
+                labelled_above = true;
+        EXPECT_TRUE(labelled_above);
+    }
+}
+
 // The headers and fields of the side panels say what they are to automation and the user.
 TEST_F(SidePanels, HeadersAndTheSearchFieldDescribeThemselves) {
     open_pages(5);

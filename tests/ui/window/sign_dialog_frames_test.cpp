@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/dialog_frames.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/window/app.hpp"
 
 namespace folionix::ui {
@@ -97,6 +98,37 @@ TEST_F(SignDialogFrames, ListButtonsStartAtTheLeftAndContinueEndsTheRow) {
     EXPECT_LT(cancels[0].y1, cancels[1].y0);
 }
 
+// Each page's heading is underlined by a line across the dialog, and its content starts below.
+TEST_F(SignDialogFrames, PageHeadingsAreUnderlinedAcrossTheDialog) {
+    struct Case {
+        std::vector<settings::DigitalIdEntry> ids;
+        std::string heading;
+        std::string first_below;
+    };
+    const Case cases[] = {{{}, "Configure a Digital ID for Signing", "Cancel"},
+                          {{entry("/ids/ann.p12")}, "Sign with a Digital ID", "Continue"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        app_.settings.digital_ids = c.ids;
+        open();
+        const WidgetTree tree = show();
+        const auto heading = find(tree, c.heading, "Label");
+        ASSERT_TRUE(heading);
+        const WidgetRect title = *tree.nodes.at(*heading).bounds;
+        std::optional<WidgetRect> line;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.role == "Separator" && node.bounds && node.bounds->y0 >= title.y1)
+                if (!line || node.bounds->y0 < line->y0)
+                    line = *node.bounds;
+        ASSERT_TRUE(line) << "no line under the heading";
+        EXPECT_GE(line->y0 - title.y1, 4.0f);
+        EXPECT_LE(line->x0, title.x0);
+        EXPECT_GT(line->x1 - line->x0, title.x1 - title.x0);
+        EXPECT_GE(buttons(tree, c.first_below).front().y0 - line->y1, 8.0f);
+        click("Cancel");
+    }
+}
+
 TEST_F(SignDialogFrames, ARowWithACutTextShowsItsWholeTextAsATip) {
     const std::string long_name(120, 'W');
     struct Case {
@@ -145,6 +177,29 @@ TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {
     EXPECT_TRUE(shows("Malformed data: the digital ID file ends early"));
     click("Back");
     EXPECT_TRUE(shows("Sign with a Digital ID"));
+}
+
+// The details page of a visible signature: Back alone at the left, Cancel and Sign at the right
+// end; "Choose image…" is a pill like the dialog's other buttons.
+TEST_F(SignDialogFrames, DetailsPageKeepsBackAtTheLeftAndSignAtTheRightEnd) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12")};
+    app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
+                                             std::nullopt};
+    app_.dialog.open(settings::Dialog::Sign);
+    click("Continue");
+    const WidgetTree tree = show();
+    const auto back = buttons(tree, "Back");
+    const auto cancel = buttons(tree, "Cancel");
+    const auto sign = buttons(tree, "Sign");
+    const auto choose = buttons(tree, "Choose image\u2026");
+    ASSERT_TRUE(back.size() == 1 && cancel.size() == 1 && sign.size() == 1 && choose.size() == 1);
+    EXPECT_LT(back[0].x1, cancel[0].x0);
+    EXPECT_LT(cancel[0].x1, sign[0].x0);
+    // Back starts the row at the dialog's left edge, under the graphic row's start.
+    const auto graphic = find(tree, "Graphic", "Label");
+    ASSERT_TRUE(graphic);
+    EXPECT_FLOAT_EQ(back[0].x0, tree.nodes.at(*graphic).bounds->x0);
+    EXPECT_FLOAT_EQ(choose[0].y1 - choose[0].y0, widgets::pill_height);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "ui/window/commands/measure_export.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/trusted_certificates.hpp"
 
 namespace folionix::ui::commands {
 
@@ -260,7 +261,7 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         if (id == "measure.export") export_measurements(app);
     } else if (id == "sign.validate") {
         // Handing the settings' trusted certificates over again validates every signed document.
-        app.engine.set_trusted_certificates(engine::trusted_from_pem(app.settings.trusted));
+        sign_ui::apply_trusted_certificates(app, engine::trusted_from_pem(app.settings.trusted));
         show_side_panel(app, settings::SidePanel::Signatures);
     } else if (id == "sign.certify_invisible") {
         const settings::DocumentTab* tab = app.current_tab();

@@ -13,6 +13,7 @@
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
 
 namespace folionix::ui::panels {
@@ -127,10 +128,10 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
     widgets::end_child();
 }
 
-void property_field(std::string_view english, std::string& text, bool may_edit) {
-    widgets::label(i18n::tr(english));
+void property_field(std::string_view english, std::string& text, bool multi_line,
+                    bool may_edit) {
     ImGui::BeginDisabled(!may_edit);
-    hinted_field(("##tag-" + std::string(english)).c_str(), english, text, -1);
+    sign_ui::labelled_text_field(i18n::tr(english), text, multi_line);
     ImGui::EndDisabled();
 }
 
@@ -181,11 +182,11 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
         if (widgets::button(label.c_str()))
             result.go_to_page = node.page;
     }
-    property_field("Tag type", state.edit.type, may_edit);
-    property_field("Title", state.edit.title, may_edit);
-    property_field("Actual text", state.edit.actual_text, may_edit);
-    property_field("Alternate text", state.edit.alternate_text, may_edit);
-    property_field("Language", state.edit.language, may_edit);
+    property_field("Tag type", state.edit.type, false, may_edit);
+    property_field("Title", state.edit.title, false, may_edit);
+    property_field("Actual text", state.edit.actual_text, true, may_edit);
+    property_field("Alternate text", state.edit.alternate_text, true, may_edit);
+    property_field("Language", state.edit.language, false, may_edit);
     ImGui::Dummy(ImVec2(0, 4));
 
     // Changes are judged after this frame's typing; the moves wait for a frame without edits.

@@ -11,15 +11,15 @@
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/trusted_certificates.hpp"
 
 namespace folionix::ui::dialogs {
 
 void trust_certificate(AppCore& app, const sign::x509::Certificate& certificate) {
-    if (!sign_ui::add_trusted(app.settings.trusted, certificate))
-        return;
-    app.engine.set_trusted_certificates(engine::trusted_from_pem(app.settings.trusted));
-    for (settings::DocumentTab& tab : app.tabs)
-        tab.invalidate_renders();
+    // A certificate trusted already leaves the list as it is, but the user asked for the
+    // documents to be judged again, so they are.
+    sign_ui::add_trusted(app.settings.trusted, certificate);
+    sign_ui::apply_trusted_certificates(app, engine::trusted_from_pem(app.settings.trusted));
 }
 
 void export_certificate(AppCore& app, const sign::x509::Certificate& certificate) {
@@ -34,7 +34,10 @@ void export_certificate(AppCore& app, const sign::x509::Certificate& certificate
                      if (path == nullptr)
                          return;
                      if (auto written = platform::write_file_atomic(*path, pem); !written)
-                         target.set_status("Could not save: " + written.error().to_string());
+                         target.set_status_with(
+                             "Couldn't write {name}: {e}",
+                             {{"name", path->filename().string()},
+                              {"e", written.error().to_string()}});
                  });
 }
 

@@ -11,6 +11,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/dialogs/document/certificate_actions.hpp"
 #include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
@@ -25,11 +26,6 @@ namespace {
 constexpr float kChainWidth = 200;
 constexpr float kDetailsWidth = 440;
 constexpr float kChainIndent = 12;
-
-std::string scoped(std::string_view english, std::string_view scope) {
-    return std::string(i18n::tr(english)) + "##certificate-" + std::string(scope) + ":" +
-           std::string(english);
-}
 
 // The root at the top, each certificate below the one that issued it, indented by its depth.
 void chain_column(sign_ui::CertificateViewerState& state) {
@@ -78,7 +74,7 @@ void trust_tab(const sign_ui::CertificateViewerState& state,
     ImGui::PopTextWrapPos();
     gap(8);
     if (trust != sign_ui::CertificateTrust::Direct &&
-        widgets::button(scoped("Add to Trusted Certificates", "trust").c_str()))
+        widgets::pill_button("certificate-trust", i18n::tr("Add to Trusted Certificates"), false))
         action.trust = state.chain[state.selected];
 }
 
@@ -105,7 +101,7 @@ void details_column(sign_ui::CertificateViewerState& state,
         else
             trust_tab(state, trusted, action);
         gap(8);
-        if (widgets::button(scoped("Export\u2026", "export").c_str()))
+        if (widgets::pill_button("certificate-export", i18n::tr("Export\u2026"), false))
             action.export_of = certificate;
     }
     ImGui::EndGroup();
@@ -136,13 +132,16 @@ void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> r
 }
 
 void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
-    dialog_title("Certificate Viewer");
+    // Opened with no certificate handed over there is nothing to show.
+    if (!app.prompts.certificate_viewer) {
+        outcome.close = true;
+        return;
+    }
+    sign_ui::dialog_heading("Certificate Viewer");
     message(i18n::tr("This dialog shows the details of a certificate and its chain."),
             theme::rgba(theme::palette().text_secondary));
     gap(8);
-    sign_ui::CertificateViewerState empty;
-    sign_ui::CertificateViewerState& state =
-        app.prompts.certificate_viewer ? *app.prompts.certificate_viewer : empty;
+    sign_ui::CertificateViewerState& state = *app.prompts.certificate_viewer;
     if (!state.chain.empty() && state.selected >= state.chain.size())
         state.selected = state.chain.size() - 1;
     ViewerAction action;

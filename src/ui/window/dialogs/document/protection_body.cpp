@@ -136,7 +136,6 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();
-        settle_encrypt_choice(form);
     }
     gap(8);
     const std::optional<std::string_view> problem = check_new_password(form);

@@ -20,7 +20,9 @@
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -123,11 +125,12 @@ void error_line(const std::optional<std::string>& error) {
 
 enum class RowChoice { None, Primary, Cancel };
 
-// A page's closing row: its own action, Cancel, and Back to the list of IDs where there is one.
+// A page's closing row: Back to the list of IDs at the left where there is one, then the page's
+// own action at the right end with Cancel before it.
 RowChoice closing_row(SignDialogState& state, const char* primary, bool with_back) {
     std::vector<RowButton> row = {{primary}, {"Cancel"}};
     if (with_back)
-        row.push_back({"Back"});
+        row.push_back({.label = "Back", .at_left = true});
     const auto pressed = button_row(row);
     if (!pressed)
         return RowChoice::None;
@@ -268,7 +271,7 @@ bool choose_page_buttons(SignDialogState& state, std::optional<std::size_t> remo
 
 bool choose_page(App& app, SignDialogState& state) {
     const DigitalIds ids = app.settings.digital_ids;
-    dialog_title("Sign with a Digital ID");
+    dialog_heading("Sign with a Digital ID");
     widgets::label(i18n::tr("Choose the digital ID that you want to use for signing:"));
     gap(6);
     const float list_height =
@@ -297,7 +300,7 @@ bool choose_page(App& app, SignDialogState& state) {
 
 bool configure_page(App& app, SignDialogState& state) {
     SignForm& form = state.form;
-    dialog_title("Configure a Digital ID for Signing");
+    dialog_heading("Configure a Digital ID for Signing");
     if (widgets::radio_button(ided("Use a Digital ID from a file", "config").c_str(),
                               !form.create_new))
         form.create_new = false;
@@ -438,7 +441,7 @@ bool details_page(App& app, SignDialogState& state) {
     }
     const settings::DigitalIdEntry entry = ids[*state.selection];
     const theme::Palette& palette = theme::palette();
-    dialog_title(i18n::fill_placeholders(
+    dialog_heading(i18n::fill_placeholders(
         i18n::tr("{verb} as \"{name}\""),
         {i18n::Placeholder("verb", std::string(i18n::tr(state.certify ? "Certify" : "Sign"))),
          i18n::Placeholder("name", entry.name)}));
@@ -474,7 +477,8 @@ bool details_page(App& app, SignDialogState& state) {
         ImGui::SameLine();
         widgets::image_graphic_choice(state.picture, state.graphic);
         ImGui::SameLine();
-        choose_image = widgets::button(ided("Choose image\u2026", "graphic").c_str());
+        choose_image =
+            widgets::pill_button("sign-choose-image", i18n::tr("Choose image\u2026"), false);
         gap(6);
     } else {
         message(i18n::tr("The signature will be invisible."), theme::rgba(palette.text_secondary));
