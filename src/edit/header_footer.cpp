@@ -132,7 +132,7 @@ std::optional<char32_t> HeaderFooter::first_unencodable_char() const {
     return std::nullopt;
 }
 
-std::uint64_t bates_start(const std::array<std::string, 6>& texts) {
+std::optional<std::uint64_t> bates_start_number(const std::array<std::string, 6>& texts) {
     for (const std::string& text : texts) {
         const std::size_t open = text.find("<<Bates Number");
         if (open == std::string::npos)
@@ -143,7 +143,15 @@ std::uint64_t bates_start(const std::array<std::string, 6>& texts) {
         const auto fields = bates_fields(std::string_view(text).substr(open + 2, close - open - 2));
         return fields.size() > 2 ? read_unsigned_field(fields[2]).value_or(1) : 1;
     }
-    return 1;
+    return std::nullopt;
+}
+
+Error error_header_numbers_too_large() {
+    return Error::message("the header page numbers are too large");
+}
+
+Error error_bates_numbers_too_large() {
+    return Error::message("the Bates numbers are too large");
 }
 
 std::string expand_header_tokens(std::string_view text, std::uint32_t page_number,
@@ -196,7 +204,7 @@ Result<void> add_header_footer(cos::Document& document,
             "the header start number {} leaves no room for {} pages (page numbers stop at {})",
             s.start_number, count, kMaxPageNumber)));
     }
-    const std::uint64_t bates = bates_start(s.texts);
+    const std::uint64_t bates = bates_start_number(s.texts).value_or(1);
     if (count > 0 && bates > kMaxBates - (count - 1)) {
         return std::unexpected(Error::message(fmt::format(
             "the Bates start number {} leaves no room for {} pages (Bates numbers stop at {})",
@@ -214,9 +222,9 @@ Result<void> add_header_footer(cos::Document& document,
         const pages::Page& page = pages[page_indices[position]];
         // The checks above leave room for every page; these keep a number from wrapping.
         if (s.start_number + position > kMaxPageNumber)
-            return std::unexpected(Error::message("the header page numbers are too large"));
+            return std::unexpected(error_header_numbers_too_large());
         if (position > kMaxBates - bates)
-            return std::unexpected(Error::message("the Bates numbers are too large"));
+            return std::unexpected(error_bates_numbers_too_large());
         const auto page_number = static_cast<std::uint32_t>(s.start_number + position);
         const std::uint64_t page_bates = bates + position;
         const auto display_size = pages::page_display_size(page.dict, document);

@@ -38,8 +38,13 @@ struct MarkDate {
 };
 
 // The Bates number of the first listed page: the start field of the first Bates token in the
-// first text that has one; 1 when none has one or the field cannot be read.
-std::uint64_t bates_start(const std::array<std::string, 6>& texts);
+// first text that has one (1 when that field cannot be read); none when no text has a token,
+// and the writer then starts at 1.
+std::optional<std::uint64_t> bates_start_number(const std::array<std::string, 6>& texts);
+
+// The refusals for numbers that would pass their range on a later page.
+Error error_header_numbers_too_large();
+Error error_bates_numbers_too_large();
 
 // The text with every "<<token>>" replaced for one page.
 std::string expand_header_tokens(std::string_view text, std::uint32_t page_number,

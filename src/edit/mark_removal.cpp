@@ -20,7 +20,7 @@ WrapPairs pair_wraps_by_walk(const cos::Document& document, const std::vector<co
     WrapPairs pairs;
     std::vector<std::size_t> open;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (!is_wrap_stream(document, kept[i]))
+        if (!is_wrap_mark(document, kept[i]))
             continue;
         const cos::SharedObject object = document.resolve(kept[i]);
         const cos::Stream* stream = object->as_stream();

@@ -39,7 +39,7 @@ std::optional<std::string> read_mark_kind(const cos::Document& document,
     return std::string(*name);
 }
 
-bool is_wrap_stream(const cos::Document& document, const cos::Object& element) {
+bool is_wrap_mark(const cos::Document& document, const cos::Object& element) {
     return read_mark_kind(document, element) == "Wrap";
 }
 

@@ -30,6 +30,6 @@ std::optional<std::string> read_mark_kind(const cos::Document& document,
                                           const cos::Object& element);
 
 // Whether the element is one of the two streams that isolate a page's own content.
-bool is_wrap_stream(const cos::Document& document, const cos::Object& element);
+bool is_wrap_mark(const cos::Document& document, const cos::Object& element);
 
 }  // namespace folionix::edit

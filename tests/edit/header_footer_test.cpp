@@ -36,13 +36,18 @@ TEST(HeaderTokens, ExpandPerPage) {
 }
 
 TEST(HeaderTokens, BatesStartComesFromTheFirstTextWithAToken) {
-    const auto start = [](std::array<std::string, 6> texts) { return bates_start(texts); };
+    const auto start = [](std::array<std::string, 6> texts) { return bates_start_number(texts); };
     EXPECT_EQ(start({"", "<<Bates Number#6#100>>", "<<Bates Number#6#7>>"}), 100u);
     EXPECT_EQ(start({"<<Bates Number#6#+42#X>>"}), 42u);
     EXPECT_EQ(start({"<<Bates Number#6#-3>>"}), 1u);
+    EXPECT_EQ(start({"<<Bates Number#6#>>"}), 1u);
+    EXPECT_EQ(start({"<<Bates Number#6>>"}), 1u);
     EXPECT_EQ(start({"<<Bates Number#6#99999999999999999999>>"}), 1u);
-    EXPECT_EQ(start({"<<Bates Number#6#12"}), 1u);
-    EXPECT_EQ(start({}), 1u);
+    // An opening without its close is passed over for a whole token in a later text.
+    EXPECT_EQ(start({"<<Bates Number#6#12", "", "", "<<Bates Number#6#250##>>"}), 250u);
+    // No token at all is told apart from an unreadable start field.
+    EXPECT_EQ(start({"<<Bates Number#6#12"}), std::nullopt);
+    EXPECT_EQ(start({}), std::nullopt);
 }
 
 struct Refusal {

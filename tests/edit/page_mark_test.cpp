@@ -5,6 +5,7 @@
 #include "edit/mark_resources.hpp"
 #include "edit/number_text.hpp"
 #include "edit/page_mark.hpp"
+#include "edit/page_mark_kind.hpp"
 #include "edit/watermark.hpp"
 #include "mark_fixtures.hpp"
 
@@ -199,6 +200,24 @@ TEST(ContentBalance, RecognisesClosingWraps) {
     EXPECT_FALSE(is_wrap_close(bytes("\nEMCQ %Folionix\n")));
     EXPECT_FALSE(is_wrap_close(bytes("\nQ %Folionix")));
     EXPECT_FALSE(is_wrap_close(bytes("\nQ %Folionix\n ")));
+}
+
+TEST(PageMarkKind, ReadsTheMarkNameThroughAReference) {
+    cos::Document doc = cos::Document::new_document();
+    const auto stream_marked = [&](cos::Object mark) {
+        return cos::Object(doc.add_object(
+            cos::Stream::make(cos::Dictionary{{"FXMark", std::move(mark)}}, cos::Bytes{})));
+    };
+    const cos::Object watermark = stream_marked(cos::Object::name("Watermark"));
+    const cos::Object as_string = stream_marked(cos::Object::string("Wrap"));
+    const cos::Object wrapped = stream_marked(cos::Object::name("Wrapped"));
+    const cos::Object wrap = cos::Object(cos::Dictionary{{"FXMark", cos::Object::name("Wrap")}});
+    EXPECT_EQ(read_mark_kind(doc, watermark), "Watermark");
+    EXPECT_EQ(read_mark_kind(doc, as_string), std::nullopt);
+    EXPECT_EQ(read_mark_kind(doc, cos::Object(std::int64_t{3})), std::nullopt);
+    EXPECT_FALSE(is_wrap_mark(doc, wrapped));
+    EXPECT_FALSE(is_wrap_mark(doc, as_string));
+    EXPECT_TRUE(is_wrap_mark(doc, wrap));
 }
 
 }  // namespace

@@ -107,6 +107,12 @@ TEST(SourceFontText, AdvancesAndNumbers) {
     const fonts::PdfFont subset = fonts::PdfFont::from_dictionary(doc, subset_font(doc, "S", true));
     // A two-byte code 0x0020 gets no word spacing.
     EXPECT_NEAR(text_advance(subset, "A B", 10, 0.25, 0, 2), 5 + 2.5 + 5, 1e-9);
+    // Word spacing moves only one-byte codes 32.
+    EXPECT_TRUE(is_plain_space_code(helvetica, " "));
+    EXPECT_TRUE(is_plain_space_code(helvetica, "  "));
+    EXPECT_TRUE(is_plain_space_code(helvetica, ""));
+    EXPECT_FALSE(is_plain_space_code(helvetica, " a"));
+    EXPECT_FALSE(is_plain_space_code(subset, std::string("\0 ", 2)));
 
     EXPECT_EQ(content_number(12.0), cos::Object(std::int64_t{12}));
     EXPECT_EQ(content_number(-333.33333), cos::Object(-333.3333));
@@ -257,6 +263,11 @@ TEST(StandardFontChoice, FamiliesNamesAndResources) {
               "Times-Bold");
 
     EXPECT_EQ(latin1_to_string("\x41\xE9\x80"), "A\u00E9\u0080");
+    // Pairs up to the shorter text; a "?" typed is no loss.
+    EXPECT_FALSE(winansi_lost_char("a?b", "a?b"));
+    EXPECT_TRUE(winansi_lost_char("a\u0141b", "a?b"));
+    EXPECT_FALSE(winansi_lost_char("ab\u0141", "ab"));
+    EXPECT_FALSE(winansi_lost_char("", "?"));
     EXPECT_TRUE(check_winansi_round_trip("a\tb ?", "a\tb ?", "Arial", "Helvetica"));
     EXPECT_EQ(check_winansi_round_trip("x\u0141", "x\u0141", "Arial", "Helvetica").error(),
               Error::message("\"x\u0141\" has characters neither Arial nor Helvetica can show"));

@@ -7,6 +7,7 @@
 #include "edit/page_object.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/page_object_services.hpp"
 #include "pages/page_geometry.hpp"
 
 namespace folionix::edit {
@@ -280,7 +281,7 @@ Result<std::vector<ImagePlacement>> image_placements(const cos::Document& docume
             return std::unexpected(fed.error());
         if (op.op != "Do")
             continue;
-        const std::size_t source = content::stream_index_of(page->joined, op.span.start);
+        const std::size_t source = stream_index_of(page->joined.ends, op);
         if (source < added.size() && added[source])
             continue;
         if (auto p = flat_placement(document, xobjects, scan, op, index, source))

@@ -73,14 +73,6 @@ struct ChosenFont {
     }
 };
 
-bool plain_space_code(const fonts::PdfFont& font, std::string_view bytes) {
-    for (const fonts::ShownCode& code : font.split_codes(bytes)) {
-        if (code.code != 32 || code.length != 1)
-            return false;
-    }
-    return true;
-}
-
 struct Layout {
     double scale = 1;
     double size = 0;
@@ -384,8 +376,8 @@ Result<void> set_up_encoder(cos::Document& document, cos::Dictionary& fonts, Cho
         font.encoder = TextEncoder::source_font(*font.source, resource);
         font.initial_resource = resource;
         const auto space = font.source->encode_text(" ");
-        font.word_spacing_applies =
-            font_has_drawn_space(*font.source) && space && plain_space_code(*font.source, *space);
+        font.word_spacing_applies = font_has_drawn_space(*font.source) && space &&
+                                    is_plain_space_code(*font.source, *space);
     } else if (!font.fallback) {
         const std::string_view standard = standard_font_name(font.family, font.bold, font.italic);
         FOLIONIX_TRY_VOID(

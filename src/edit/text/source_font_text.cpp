@@ -96,6 +96,12 @@ bool font_has_drawn_space(const fonts::PdfFont& font) {
     return bytes && encoded_advance(font, *bytes) > 0;
 }
 
+bool is_plain_space_code(const fonts::PdfFont& font, std::string_view bytes) {
+    return std::ranges::all_of(font.split_codes(bytes), [](const fonts::ShownCode& code) {
+        return code.code == 32 && code.length == 1;
+    });
+}
+
 cos::Object content_number(double value) {
     if (std::isnan(value))
         return cos::Object(std::int64_t{0});

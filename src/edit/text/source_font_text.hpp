@@ -45,6 +45,9 @@ bool font_draws_words(const fonts::PdfFont& font, const fonts::EmbeddedGlyphs& g
 
 // The font encodes a space whose code advances the text.
 bool font_has_drawn_space(const fonts::PdfFont& font);
+// Whether the encoded space `bytes` are only one-byte codes 32 (or no code at all): the codes
+// that word spacing (Tw) moves.
+bool is_plain_space_code(const fonts::PdfFont& font, std::string_view bytes);
 
 // Some character other than a tab has no WinAnsiEncoding byte.
 bool has_non_winansi_char(std::string_view text);

@@ -100,18 +100,24 @@ std::string latin1_to_string(std::string_view bytes) {
     return out;
 }
 
-Result<void> check_winansi_round_trip(std::string_view typed, std::string_view shown,
-                                      std::string_view family_name,
-                                      std::string_view standard_name) {
-    const std::u32string wanted = characters(shown);
-    const std::u32string back = characters(latin1_to_string(fonts::winansi_text(shown)));
+bool winansi_lost_char(std::string_view text, std::string_view read_back) {
+    const std::u32string wanted = characters(text);
+    const std::u32string back = characters(read_back);
     const std::size_t count = std::min(wanted.size(), back.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (wanted[i] != '?' && back[i] == '?')
-            return std::unexpected(
-                Error::message(fmt::format("\"{}\" has characters neither {} nor {} can show",
-                                           typed, family_name, standard_name)));
+            return true;
     }
+    return false;
+}
+
+Result<void> check_winansi_round_trip(std::string_view typed, std::string_view shown,
+                                      std::string_view family_name,
+                                      std::string_view standard_name) {
+    if (winansi_lost_char(shown, latin1_to_string(fonts::winansi_text(shown))))
+        return std::unexpected(
+            Error::message(fmt::format("\"{}\" has characters neither {} nor {} can show",
+                                       typed, family_name, standard_name)));
     return {};
 }
 

@@ -35,6 +35,10 @@ std::string add_standard_font(cos::Document& document, cos::Dictionary& fonts,
 // One character per byte, ISO 8859-1.
 std::string latin1_to_string(std::string_view bytes);
 
+// Whether reading `text` back from its WinAnsi bytes (`read_back`) lost a character: a pair, up to
+// the shorter of the two, where the text's character is not "?" and the read-back one is.
+bool winansi_lost_char(std::string_view text, std::string_view read_back);
+
 // Refuses text whose WinAnsi form lost a character (a character other than "?" read back as
 // "?"); `shown` is the text as it will be written, `typed` the user's text for the message.
 Result<void> check_winansi_round_trip(std::string_view typed, std::string_view shown,
