@@ -982,6 +982,26 @@ TEST(OfficeExport, OutsideToolsReadTheCorpusPackages) {
     }
 }
 
+// Without a title the file name names the export: every trailing ".pdf" goes, in that case only.
+TEST(OfficeExport, AnUntitledDocumentIsNamedByItsFile) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const struct {
+        const char* name;
+        const char* title;
+    } cases[] = {{"Report.pdf", "<title>Report</title>"},
+                 {"a.pdf.pdf", "<title>a</title>"},
+                 {"scan.PDF", "<title>scan.PDF</title>"}};
+    for (const auto& c : cases) {
+        const auto id = engine.open_bytes(
+            c.name, std::nullopt,
+            folionix::engine::testing::read_file(folionix::testing::kCorpus / "structure/minimal.pdf"));
+        ASSERT_TRUE(id);
+        const std::string html = as_text(export_office_document(*engine.find(*id), OfficeKind::Html));
+        EXPECT_NE(html.find(c.title), std::string::npos) << c.name << "\n" << html.substr(0, 200);
+    }
+}
+
 TEST(OfficeExport, CorpusDocumentBecomesEveryFormat) {
     FOLIONIX_REQUIRE_CORPUS();
     Engine engine = folionix::engine::testing::fixed_clock_engine();

@@ -39,7 +39,8 @@ namespace {
 std::string office_title(const OpenDocument& document) {
     if (document.title && !document.title->empty()) return *document.title;
     std::string name = document.name;
-    if (name.size() >= 4 && name.ends_with(".pdf")) name.resize(name.size() - 4);
+    // "a.pdf.pdf", a copy saved twice over, is still "a".
+    while (name.ends_with(".pdf")) name.resize(name.size() - 4);
     return name;
 }
 
