@@ -982,6 +982,57 @@ TEST(OfficeExport, OutsideToolsReadTheCorpusPackages) {
     }
 }
 
+// Without a title the file name names the export: every trailing ".pdf" goes, in that case only.
+TEST(OfficeExport, AnUntitledDocumentIsNamedByItsFile) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const struct {
+        const char* name;
+        const char* title;
+    } cases[] = {{"Report.pdf", "<title>Report</title>"},
+                 {"a.pdf.pdf", "<title>a</title>"},
+                 {"scan.PDF", "<title>scan.PDF</title>"}};
+    for (const auto& c : cases) {
+        const auto id = engine.open_bytes(
+            c.name, std::nullopt,
+            folionix::engine::testing::read_file(folionix::testing::kCorpus / "structure/minimal.pdf"));
+        ASSERT_TRUE(id);
+        const std::string html = as_text(export_office_document(*engine.find(*id), OfficeKind::Html));
+        EXPECT_NE(html.find(c.title), std::string::npos) << c.name << "\n" << html.substr(0, 200);
+    }
+}
+
+// A page of user unit 2 is shown twice as large: its text sits and is set twice as large too,
+// beside a page of unit 1 that keeps its points.
+TEST(OfficeExport, TextFollowsThePagesUserUnit) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine = folionix::engine::testing::fixed_clock_engine();
+    const auto id = engine.open_bytes(
+        "userunit.pdf", std::nullopt,
+        folionix::engine::testing::read_file(folionix::testing::kCorpus / "pages/userunit.pdf"));
+    ASSERT_TRUE(id);
+    const std::vector<Page> pages = office_pages(*engine.find(*id));
+    ASSERT_GE(pages.size(), 2u);
+    const auto run_of = [&](std::size_t page, std::string_view text) -> const TextRun* {
+        for (const TextRun& run : pages[page].runs)
+            if (run.text.starts_with(text)) return &run;
+        return nullptr;
+    };
+    const struct {
+        std::size_t page;
+        const char* text;
+        double x0, y1, size;
+    } cases[] = {{0, "Page 1 - red", 72, 741.6, 24}, {1, "Page 2 - red", 144, 1483.2, 48}};
+    for (const auto& c : cases) {
+        const TextRun* run = run_of(c.page, c.text);
+        ASSERT_NE(run, nullptr) << c.text;
+        EXPECT_NEAR(run->x0, c.x0, 0.5) << c.text;
+        EXPECT_NEAR(run->y1, c.y1, 0.5) << c.text;
+        EXPECT_NEAR(run->font_size, c.size, 0.01) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(pages[1].width, 1224);
+}
+
 TEST(OfficeExport, CorpusDocumentBecomesEveryFormat) {
     FOLIONIX_REQUIRE_CORPUS();
     Engine engine = folionix::engine::testing::fixed_clock_engine();

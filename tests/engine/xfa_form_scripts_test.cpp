@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cos/save_options.hpp"
+#include "engine/commands/field_action.hpp"
 #include "engine/document/form_script_query.hpp"
 #include "forms/field_list.hpp"
 #include "pages/page.hpp"
@@ -528,6 +529,35 @@ TEST(XfaFormScripts, AFormLaidOutOnOpeningOpensUnmodified) {
         folionix::testing::command_output("pdftk '" + path.string() + "' dump_data_fields_utf8");
     EXPECT_NE(dump.find("FieldName: TextField1\nFieldFlags: 0\nFieldValue: typed"), std::string::npos) << dump;
     std::filesystem::remove(path);
+}
+
+
+// Pressing a button of a laid-out form runs the form's click script, not the AcroForm action;
+// a field without a click script runs the action.
+TEST(XfaFormScripts, AFieldActionGivesTheFormsClickScriptPrecedence) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("laid-out.pdf", std::nullopt, laid_out_form_with_comment());
+    ASSERT_TRUE(id);
+    const auto pressed = js::run_field_action(engine, *id, "app.alert('stub')", "go");
+    ASSERT_TRUE(pressed) << pressed.error().to_string();
+    EXPECT_TRUE(pressed->report.alerts.empty());
+    EXPECT_FALSE(pressed->script_error);
+    EXPECT_EQ(value_of(engine, *id, "a"), "(missing)");
+    EXPECT_EQ(engine.find(*id)->undo.size(), 1u);
+
+    const auto plain = js::run_field_action(engine, *id, "app.alert('stub')", "b");
+    ASSERT_TRUE(plain) << plain.error().to_string();
+    EXPECT_EQ(plain->report.alerts, std::vector<std::string>{"stub"});
+
+    // A caller that commits the run itself gets the click as the step to commit.
+    const auto queued =
+        js::run_field_action(engine, *id, "app.alert('stub')", "back", js::Commit::ByCaller);
+    ASSERT_TRUE(queued && queued->to_commit);
+    const auto* click = std::get_if<EditOp::RunFormScript>(&queued->to_commit->data);
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->target, "form1[0].back[0]");
+    EXPECT_EQ(click->event, "click");
+    EXPECT_TRUE(queued->report.alerts.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/commands/field_action.hpp"
 
 #include "engine/commands/field_scripts.hpp"
+#include "engine/document/form_script_query.hpp"
 #include "engine/session/engine.hpp"
 #include "forms/field_list.hpp"
 #include "forms/readers.hpp"
@@ -21,6 +22,35 @@ std::vector<std::string> reset_targets(const std::vector<std::string>& requested
     return names;
 }
 
+// The SOM expression of the laid-out XFA object the field shows, when the form has a click
+// script for it: the form's own script then answers the press, not the AcroForm action, which
+// a designer's tool often leaves behind as a stub.
+std::optional<std::string> xfa_click_object(const OpenDocument& doc, std::string_view field) {
+    if (!doc.form_session || !doc.document) return std::nullopt;
+    for (const auto& [som, name] : doc.form_session->som_fields) {
+        if (name == field)
+            return has_form_script(*doc.document, som, "click") ? std::optional(som) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Runs the click script as the edit of the form's scripts; what it reported is handed back.
+Result<ActionRun> run_xfa_click(Engine& engine, std::uint64_t document_id, std::string som,
+                                Commit commit) {
+    ActionRun run;
+    EditOp click{EditOp::RunFormScript{std::move(som), "click"}};
+    if (commit == Commit::ByCaller) {
+        // The caller's commit leaves the report with the document, where the frame takes it.
+        run.to_commit = std::move(click);
+        return run;
+    }
+    if (auto committed = engine.apply_change(document_id, click); !committed)
+        return std::unexpected(committed.error());
+    run.report = engine.take_script_report(document_id);
+    if (!run.report.errors.empty()) run.script_error = run.report.errors.front();
+    return run;
+}
+
 // Whose script runs: the document's own, or one the user typed into the console.
 enum class ScriptOwner { Document, User };
 
@@ -33,6 +63,13 @@ Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::st
 Result<ActionRun> run_field_action(Engine& engine, std::uint64_t document_id,
                                    std::string_view script,
                                    std::optional<std::string_view> target, Commit commit) {
+    if (target && !engine.javascript_off) {
+        const OpenDocument* doc = engine.find(document_id);
+        if (doc && engine.scripts_may_run(*doc)) {
+            if (auto som = xfa_click_object(*doc, *target))
+                return run_xfa_click(engine, document_id, std::move(*som), commit);
+        }
+    }
     return run_action_script(engine, document_id, script, target,
                              target ? std::string_view("Mouse Up") : std::string_view("Console"),
                              target ? std::string_view("Field") : std::string_view("Doc"), commit);

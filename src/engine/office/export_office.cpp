@@ -1,5 +1,6 @@
 #include "engine/office/export_office.hpp"
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -19,18 +20,31 @@
 
 namespace folionix::engine {
 
+double office::page_scale(const PageInfo& page) {
+    const double shown = page.rotation % 180 == 0 ? page.width : page.height;
+    const double across = static_cast<double>(page.x1) - page.x0;
+    return std::isfinite(across) && across > 0 && std::isfinite(shown) ? shown / across : 1.0;
+}
+
 std::array<double, 4> office::displayed_box(const PageInfo& page,
                                             const std::array<double, 4>& box) {
     const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+    // Scaled by the user unit, as the shown page is: a page of unit 2 shows its text twice as
+    // far from the corner as its content says.
+    const double s = page_scale(page);
+    const auto shown = [s](std::array<double, 4> b) {
+        for (double& v : b) v *= s;
+        return b;
+    };
     switch (page.rotation) {
         case 90:
-            return {y0 - page.y0, page.x1 - x1, y1 - page.y0, page.x1 - x0};
+            return shown({y0 - page.y0, page.x1 - x1, y1 - page.y0, page.x1 - x0});
         case 180:
-            return {page.x1 - x1, page.y1 - y1, page.x1 - x0, page.y1 - y0};
+            return shown({page.x1 - x1, page.y1 - y1, page.x1 - x0, page.y1 - y0});
         case 270:
-            return {page.y1 - y1, x0 - page.x0, page.y1 - y0, x1 - page.x0};
+            return shown({page.y1 - y1, x0 - page.x0, page.y1 - y0, x1 - page.x0});
         default:
-            return {x0 - page.x0, y0 - page.y0, x1 - page.x0, y1 - page.y0};
+            return shown({x0 - page.x0, y0 - page.y0, x1 - page.x0, y1 - page.y0});
     }
 }
 
@@ -39,7 +53,8 @@ namespace {
 std::string office_title(const OpenDocument& document) {
     if (document.title && !document.title->empty()) return *document.title;
     std::string name = document.name;
-    if (name.size() >= 4 && name.ends_with(".pdf")) name.resize(name.size() - 4);
+    // "a.pdf.pdf", a copy saved twice over, is still "a".
+    while (name.ends_with(".pdf")) name.resize(name.size() - 4);
     return name;
 }
 
@@ -96,7 +111,8 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
                     if (block.invisible || block.text.empty()) continue;
                     const auto box = office::displayed_box(info, block.bounds);
                     page.runs.push_back(office::TextRun{
-                        block.text, box[0], box[1], box[2], box[3], block.font_size,
+                        block.text, box[0], box[1], box[2], box[3],
+                        block.font_size * office::page_scale(info),
                         {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
                         block.angle - info.rotation, block.bold, block.italic,
                         office::standard_typeface(block.font_name, block.font_flags)});

@@ -17,6 +17,9 @@ namespace office {
 // A user-space box (min x, min y, max x, max y) on the displayed page: the page's rotation
 // applied clockwise, the origin at the bottom left of its box.
 std::array<double, 4> displayed_box(const PageInfo& page, const std::array<double, 4>& box);
+// Points on the displayed page per user-space unit: the page's user unit, read off its shown
+// size; 1 when the box gives no width to read it from.
+double page_scale(const PageInfo& page);
 }  // namespace office
 
 // Every page's text and pictures, in points on the displayed page. With a source to read the

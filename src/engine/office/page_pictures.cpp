@@ -73,8 +73,8 @@ std::vector<PageImage> page_pictures(const cos::Document& document, std::size_t 
         image.y0 = box[1];
         image.x1 = box[2];
         image.y1 = box[3];
-        image.width = std::hypot(m.a, m.b);
-        image.height = std::hypot(m.c, m.d);
+        image.width = std::hypot(m.a, m.b) * page_scale(page);
+        image.height = std::hypot(m.c, m.d) * page_scale(page);
         image.angle = std::atan2(m.b, m.a) * 180 / std::numbers::pi - page.rotation;
         image.composed = placement.composed;
         if (m.a * m.d - m.b * m.c < 0) set_mirror(image, m, page.rotation);

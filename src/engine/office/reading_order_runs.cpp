@@ -87,7 +87,7 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
     boxes.reserve(styles.size());
     for (const edit::TextBlock& block : styles)
         boxes.push_back({displayed_box(page, block.bounds),
-                         Style{block.font_size,
+                         Style{block.font_size * page_scale(page),
                                {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
                                block.angle - page.rotation, block.bold, block.italic,
                                block.invisible, standard_typeface(block.font_name, block.font_flags)}});
