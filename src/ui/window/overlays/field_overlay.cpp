@@ -277,7 +277,8 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
             (rect.max.y - rect.min.y) / page_scale, state.editor->text, measure);
         call.view_scale = scale;
         call.identity = state.editor->widget;
-        show_field_editor(call, state, [&](FieldEditorState& s) { commit_pending_field_value(tab, fields, s); });
+        show_field_editor(call, state,
+                          [&](FieldEditorState& s) { commit_pending_field_value(tab, fields, s); });
         if (date_picker_step(*field, rect, state)) commit_pending_field_value(tab, fields, state);
         if (state.asking_discard) {
             switch (discard_question_area("form-editor", tab.document_id,
