@@ -104,6 +104,12 @@ TEST(PageGridDrop, InsertIndexAndDropLine) {
     EXPECT_EQ(grid_drop_line(cells, 7), (DropLine{297, 10, 140}));  // after the last card
 }
 
+// A copying drag shows its badge by the pointer and moves the count label clear of it.
+TEST(PageGridDrop, ACopyingDragShowsItsBadge) {
+    EXPECT_EQ(grid_drag_marks({100, 200}, false), (DragMarks{std::nullopt, {114, 214}}));
+    EXPECT_EQ(grid_drag_marks({100, 200}, true), (DragMarks{ScreenPoint{112, 212}, {132, 214}}));
+}
+
 TEST(PageGridDrop, InsertPointsSitOnCardEdgesAndAfterTheLastPage) {
     const std::vector<GridCell> cells = row_of_cards(4, 3);
     const auto label = [](std::uint64_t page) { return fmt::format("p{}", page + 1); };
