@@ -69,6 +69,23 @@ float width_of(std::string_view text) {
     return w;
 }
 
+// The current page stands out while nothing is selected; only selected pages are framed.
+TEST(PageGridLayout, CardLookFollowsTheSelectionAndTheCurrentPage) {
+    using B = GridCardLook::Background;
+    struct Case {
+        bool selected, hovered, selection_empty, current;
+        GridCardLook look;
+    };
+    for (const Case& c : {Case{true, false, false, false, {B::Highlight, true}},
+                          Case{false, false, true, true, {B::Highlight, false}},
+                          Case{false, false, false, true, {B::None, false}},
+                          Case{false, true, false, false, {B::Hover, false}},
+                          Case{false, true, true, true, {B::Highlight, false}}}) {
+        EXPECT_EQ(grid_card_look(c.selected, c.hovered, c.selection_empty, c.current), c.look)
+            << c.selected << c.hovered << c.selection_empty << c.current;
+    }
+}
+
 TEST(PageGridLayout, LabelsShortenByWholeCharacters) {
     struct Case {
         std::string label;

@@ -137,9 +137,21 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
     DocumentTab& tab = g.tab;
     const theme::Palette& p = g.p;
     ImDrawList* draw = g.draw;
-    if (selected || hovered) {
-        draw->AddRectFilled(ImVec2(card.min.x + 4, card.min.y + 4), ImVec2(card.max.x - 4, card.max.y - 4),
-                            theme::packed(selected ? p.selection_bg : p.hover_bg), 8);
+    const GridCardLook look = grid_card_look(selected, hovered, tab.page_selection.empty(),
+                                             page == tab.current_page);
+    const ImVec2 inset_min(card.min.x + 6, card.min.y + 6), inset_max(card.max.x - 6, card.max.y - 6);
+    if (look.background != GridCardLook::Background::None) {
+        draw->AddRectFilled(inset_min, inset_max,
+                            theme::packed(look.background == GridCardLook::Background::Highlight
+                                              ? p.selection_bg
+                                              : p.hover_bg),
+                            8);
+    }
+    if (look.frame) {
+        // Stroked inside the inset rectangle: half the width in from each edge.
+        draw->AddRect(ImVec2(inset_min.x + 0.75f, inset_min.y + 0.75f),
+                      ImVec2(inset_max.x - 0.75f, inset_max.y - 0.75f), theme::packed(p.accent), 8,
+                      0, 1.5f);
     }
     const float w = std::max(g.pages[page].width, 1.0f);
     const float h = std::max(g.pages[page].height, 1.0f);
@@ -162,7 +174,7 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
                        ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
     }
     draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),
-                  theme::packed(selected ? p.accent : p.border), 0, 0, selected ? 2.0f : 1.0f);
+                  theme::packed(p.border), 0, 0, 1.0f);
 }
 
 // The page's label under its thumbnail, the rotate and delete buttons and the check box.
