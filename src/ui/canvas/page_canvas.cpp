@@ -350,13 +350,17 @@ void run_tools(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         const DrawnPage drawn{p.page, p.placement, document, frame.tools->comments_hidden};
         markup_from_selection(tab, *frame.tools, drawn, *frame.input);
     }
-    // Over the page's text the pointer turns into the text cursor.
+    // Over the page's text the pointer turns into the text cursor; a column selection shows
+    // the crosshair over the whole page.
     const CanvasInput& in = *frame.input;
     const auto text = tab.page_texts.find(p.page);
     if (!tab.tools.cursor && in.pointer && p.rect.contains(*in.pointer) &&
-        text != tab.page_texts.end() && text->second &&
-        point_over_text(*text->second, p.placement.screen_to_shown_page(*in.pointer))) {
-        tab.tools.cursor = PointerShape::Text;
+        text != tab.page_texts.end() && text->second) {
+        const bool column =
+            in.modifiers.alt || (frame.tools != nullptr &&
+                                 frame.tools->tool.kind == settings::QuickTool::Kind::ColumnSelect);
+        tab.tools.cursor = page_text_cursor(
+            column, point_over_text(*text->second, p.placement.screen_to_shown_page(*in.pointer)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/canvas/page_tools.hpp"
 
+#include "ui/canvas/overlays/selection_actions.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
 
 #include <algorithm>
@@ -81,6 +82,10 @@ bool markup_comment(const settings::QuickTool& tool) {
     const auto k = static_cast<CommentKind>(tool.sub);
     return k == CommentKind::Highlight || k == CommentKind::Underline ||
            k == CommentKind::Strikeout || k == CommentKind::Squiggly;
+}
+
+bool replace_comment(const settings::QuickTool& tool) {
+    return tool.kind == Kind::Comment && static_cast<CommentKind>(tool.sub) == CommentKind::Replace;
 }
 
 // Highlight, underline, strikethrough and squiggly in the order of the comment kinds.
@@ -527,8 +532,17 @@ ImageOverlayFrame run_image_overlay(DocumentTab& tab, const PageToolContext& ctx
 
 void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
                            const CanvasInput& in) {
-    if (!markup_comment(ctx.tool) || ctx.hand || !ctx.may_comment || !in.drag_stopped) return;
+    const bool replace = replace_comment(ctx.tool);
+    if ((!markup_comment(ctx.tool) && !replace) || ctx.hand || !ctx.may_comment) return;
+    // A double click selects a word and marks it at once.
+    if (!in.drag_stopped && !(in.clicked && in.double_clicked)) return;
     if (!tab.text_selection || tab.text_selection->page != drawn.page) return;
+    if (replace) {
+        carry_out_selection_action(tab, selection_action::replace_text,
+                                   {drawn.document.pages, ctx.comment_styles, ctx.author, in.time});
+        tab.shown_text_selection.reset();
+        return;
+    }
     const auto text = tab.page_texts.find(drawn.page);
     if (text == tab.page_texts.end() || !text->second) return;
     const std::vector<render::Box> boxes = selection_rects(*tab.text_selection, *text->second);
@@ -564,7 +578,8 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
 
 bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand) {
     if (hand) return false;
-    return tool.kind == Kind::Select || tool.kind == Kind::ColumnSelect || markup_comment(tool);
+    return tool.kind == Kind::Select || tool.kind == Kind::ColumnSelect || markup_comment(tool) ||
+           replace_comment(tool);
 }
 
 bool queue_edit(DocumentTab& tab, engine::EditOp op) {

@@ -568,6 +568,10 @@ ImGuiID dock_area_id() {
 }
 
 void draw_tree(DockView& view, const model::Node& node, const Box& box, std::vector<bool>& path) {
+    // A node squeezed to nothing (or given a broken rectangle) shows nothing and offers nothing
+    // to press: its headers would otherwise claim the pointer on a line of no height.
+    if (!usable_rect(box))
+        return;
     if (const auto* split = std::get_if<model::Split>(&node.value)) {
         draw_split(view, *split, box, path);
     } else if (const auto* tabs = std::get_if<model::Tabs>(&node.value)) {

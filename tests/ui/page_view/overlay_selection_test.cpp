@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "actual_size_page.hpp"
 #include "page_fixtures.hpp"
+#include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/overlays/selection_actions.hpp"
 
@@ -167,6 +169,47 @@ TEST(SelectionActions, AMarkupIsDrawnUntilThePageShowsIt) {
     EXPECT_TRUE(tab.recent_markups.entries[0].settled);
     tab.recent_markups.clear_page(1);
     EXPECT_TRUE(tab.recent_markups.entries.empty());
+}
+
+// With a markup or replace-text tool the canvas turns the selection into its comment when a
+// drag ends or a double click has just selected a word; a plain click makes nothing.
+TEST(SelectionActions, TheCanvasMarksTheSelectionAtADragEndOrADoubleClick) {
+    using Kind = settings::QuickTool::Kind;
+    const auto highlight = static_cast<std::uint8_t>(CommentKind::Highlight);
+    const auto replace = static_cast<std::uint8_t>(CommentKind::Replace);
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        bool drag_stopped, double_click;
+        bool marked;
+    };
+    for (const Case& c : {Case{"highlight, double click", highlight, false, true, true},
+                          Case{"highlight, plain click", highlight, false, false, false},
+                          Case{"replace, drag end", replace, true, false, true},
+                          Case{"replace, double click", replace, false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        const folionix::ui::testing::ActualSizePage page;
+        DocumentTab tab(1, pages(1), {});
+        tab.page_texts[0] = line_of_text();
+        tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 2, {}, 0};
+        PageToolContext ctx;
+        ctx.tool = settings::QuickTool{Kind::Comment, c.kind};
+        ctx.may_comment = true;
+        ctx.author = "Ann";
+        EXPECT_TRUE(tool_uses_text_selection(ctx.tool, false));
+        CanvasInput in;
+        in.drag_stopped = c.drag_stopped;
+        in.clicked = !c.drag_stopped;
+        in.double_clicked = c.double_click;
+        markup_from_selection(tab, ctx, page.drawn, in);
+        EXPECT_EQ(!tab.text_selection, c.marked);
+        if (c.kind == replace) {
+            EXPECT_EQ(tab.replace_quads.has_value(), c.marked);
+            EXPECT_EQ(tab.tools.comments.composer.has_value(), c.marked);
+        } else {
+            EXPECT_EQ(tab.pending_operation.has_value(), c.marked);
+        }
+    }
 }
 
 }  // namespace

@@ -69,6 +69,23 @@ float width_of(std::string_view text) {
     return w;
 }
 
+// The current page stands out while nothing is selected; only selected pages are framed.
+TEST(PageGridLayout, CardLookFollowsTheSelectionAndTheCurrentPage) {
+    using B = GridCardLook::Background;
+    struct Case {
+        bool selected, hovered, selection_empty, current;
+        GridCardLook look;
+    };
+    for (const Case& c : {Case{true, false, false, false, {B::Highlight, true}},
+                          Case{false, false, true, true, {B::Highlight, false}},
+                          Case{false, false, false, true, {B::None, false}},
+                          Case{false, true, false, false, {B::Hover, false}},
+                          Case{false, true, true, true, {B::Highlight, false}}}) {
+        EXPECT_EQ(grid_card_look(c.selected, c.hovered, c.selection_empty, c.current), c.look)
+            << c.selected << c.hovered << c.selection_empty << c.current;
+    }
+}
+
 TEST(PageGridLayout, LabelsShortenByWholeCharacters) {
     struct Case {
         std::string label;
@@ -102,6 +119,12 @@ TEST(PageGridDrop, InsertIndexAndDropLine) {
     EXPECT_EQ(grid_insert_index(cells, {900, 500}), 7u);
     EXPECT_EQ(grid_drop_line(cells, 5), (DropLine{103, 10, 140}));
     EXPECT_EQ(grid_drop_line(cells, 7), (DropLine{297, 10, 140}));  // after the last card
+}
+
+// A copying drag shows its badge by the pointer and moves the count label clear of it.
+TEST(PageGridDrop, ACopyingDragShowsItsBadge) {
+    EXPECT_EQ(grid_drag_marks({100, 200}, false), (DragMarks{std::nullopt, {114, 214}}));
+    EXPECT_EQ(grid_drag_marks({100, 200}, true), (DragMarks{ScreenPoint{112, 212}, {132, 214}}));
 }
 
 TEST(PageGridDrop, InsertPointsSitOnCardEdgesAndAfterTheLastPage) {

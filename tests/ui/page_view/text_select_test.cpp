@@ -265,5 +265,14 @@ TEST(TextSelect, RotatedViewsSelectTheSameCharacters) {
     }
 }
 
+// Column selection shows the crosshair over the whole page; otherwise the text cursor marks
+// the characters and elsewhere the pointer is left alone.
+TEST(TextSelectCursor, ColumnSelectionShowsTheCrosshairOverText) {
+    EXPECT_EQ(page_text_cursor(true, true), PointerShape::Crosshair);
+    EXPECT_EQ(page_text_cursor(true, false), PointerShape::Crosshair);
+    EXPECT_EQ(page_text_cursor(false, true), PointerShape::Text);
+    EXPECT_EQ(page_text_cursor(false, false), std::nullopt);
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

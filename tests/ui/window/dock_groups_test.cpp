@@ -83,6 +83,27 @@ class DockGroupFrames : public ::testing::Test {
     WidgetTree tree_;
 };
 
+// A node given no room draws and owns nothing; the same stack with room owns its headers.
+TEST_F(DockGroupFrames, ANodeWithoutRoomDrawsAndOffersNothing) {
+    model::Node stack{model::Stack{{{panel(1), true, std::nullopt}, {panel(2), false, std::nullopt}}}};
+    const auto owned_in = [&](const model::Box& box) {
+        ImGui::NewFrame();
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
+        docking::DockView view;
+        view.id = ImHashStr("dock-tree-test");
+        view.style = &style_;
+        view.viewer = &viewer_;
+        std::vector<bool> path;
+        docking::draw_tree(view, stack, box, path);
+        ImGui::End();
+        ImGui::Render();
+        return view.owned.size();
+    };
+    EXPECT_GT(owned_in({0, 0, 300, 400}), 0u);
+    EXPECT_EQ(owned_in({0, 100, 300, 100}), 0u);
+    EXPECT_EQ(owned_in({0, 0, std::numeric_limits<float>::infinity(), 400}), 0u);
+}
+
 TEST_F(DockGroupFrames, ActiveIndexPastTheEndDrawsNothing) {
     frame({panel(1), panel(2)}, 2, {0, 0, 300, 300}, false);
     EXPECT_TRUE(nodes("Tab").empty());

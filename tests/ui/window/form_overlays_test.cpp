@@ -306,6 +306,29 @@ TEST_F(FormOverlays, ComboEscapeClosesWithoutAChange) {
     EXPECT_EQ(value_of("colour"), std::vector<std::string>{"Red"});
 }
 
+// A press on the field being typed into keeps its text; a press on another field commits what
+// was typed into the one left.
+TEST_F(FormOverlays, PressOnAFieldKeepsTheTextTypedIntoTheOpenEditor) {
+    open();
+    EXPECT_TRUE(click(100, 700));
+    ASSERT_TRUE(view().field_editor.editor);
+    view().field_editor.editor->text = "Bob";
+    view().field_editor.reload_text = true;
+    frame();
+
+    EXPECT_TRUE(click(100, 700));
+    ASSERT_TRUE(view().field_editor.editor);
+    EXPECT_EQ(view().field_editor.editor->text, "Bob");
+    EXPECT_EQ(value_of("name"), std::vector<std::string>{"Ann"});
+
+    EXPECT_TRUE(click(100, 650));
+    frame();
+    ASSERT_TRUE(view().field_editor.editor);
+    EXPECT_EQ(view().field_editor.editor->full_name, "colour");
+    EXPECT_EQ(value_of("name"), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(doc().undo.size(), 1u);
+}
+
 TEST_F(FormOverlays, FillAndSignTextIsAddedTrimmedOnEnter) {
     open();
     app.quick_tool = {settings::QuickTool::Kind::FillSign, 0, 0};

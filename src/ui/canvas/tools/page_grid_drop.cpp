@@ -74,6 +74,13 @@ PageDrop drop_pages(std::span<const std::uint64_t> dragged, std::uint64_t insert
     return drop;
 }
 
+DragMarks grid_drag_marks(ScreenPoint pointer, bool copy) {
+    DragMarks marks;
+    marks.label = {pointer.x + 14 + (copy ? 18.0f : 0.0f), pointer.y + 14};
+    if (copy) marks.copy_badge = ScreenPoint{pointer.x + 12, pointer.y + 12};
+    return marks;
+}
+
 std::optional<DropLine> grid_drop_line(std::span<const GridCell> cells,
                                        std::uint64_t insert_index) {
     if (cells.empty())

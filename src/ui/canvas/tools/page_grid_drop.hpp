@@ -48,6 +48,15 @@ struct DropLine {
 };
 std::optional<DropLine> grid_drop_line(std::span<const GridCell> cells, std::uint64_t insert_index);
 
+// What follows the pointer while pages are dragged: the copy badge (a plus in a circle, only
+// when the drop copies) and the corner of the count label, moved clear of the badge.
+struct DragMarks {
+    std::optional<ScreenPoint> copy_badge;  // the circle's centre
+    ScreenPoint label;                      // the label's top-left corner
+    bool operator==(const DragMarks&) const = default;
+};
+DragMarks grid_drag_marks(ScreenPoint pointer, bool copy);
+
 // One insert point between cards: a plus button on a card's left edge (or after the last page).
 struct GridInsertPoint {
     std::uint64_t index = 0;  // where inserted files go

@@ -72,6 +72,13 @@ RowSpan grid_rows_to_build(const GridLayout& layout, float visible_top, float vi
     return span;
 }
 
+GridCardLook grid_card_look(bool selected, bool hovered, bool selection_empty, bool current) {
+    using Background = GridCardLook::Background;
+    const bool highlighted = selected || (selection_empty && current);
+    return {highlighted ? Background::Highlight : hovered ? Background::Hover : Background::None,
+            selected};
+}
+
 ScreenRect grid_thumbnail_rect(const ScreenRect& card, float page_width, float page_height) {
     const float w = grid_page_side(page_width);
     const float h = grid_page_side(page_height);

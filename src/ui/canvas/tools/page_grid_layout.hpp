@@ -44,6 +44,17 @@ RowSpan grid_rows_to_build(const GridLayout& layout, float visible_top, float vi
 // Whether two rectangles share any point, edges touching included.
 bool grid_rects_overlap(const ScreenRect& a, const ScreenRect& b);
 
+// How a card stands out: the highlight background marks the selected pages, or the current page
+// while nothing is selected; the hover background any other card under the pointer; the frame
+// only the selected pages.
+struct GridCardLook {
+    enum class Background : std::uint8_t { None, Highlight, Hover };
+    Background background = Background::None;
+    bool frame = false;
+    bool operator==(const GridCardLook&) const = default;
+};
+GridCardLook grid_card_look(bool selected, bool hovered, bool selection_empty, bool current);
+
 // The page's thumbnail inside its card, kept clear of the check badge.
 ScreenRect grid_thumbnail_rect(const ScreenRect& card, float page_width, float page_height);
 

@@ -132,6 +132,12 @@ void extend_by_units(TextSelection& s, const render::PageText& text, ScreenPoint
 
 }  // namespace
 
+std::optional<PointerShape> page_text_cursor(bool column, bool over_text) {
+    if (column) return PointerShape::Crosshair;
+    if (over_text) return PointerShape::Text;
+    return std::nullopt;
+}
+
 void select_text_on_page(DocumentTab& tab, const TextSelectPage& page, const TextSelectTool& tool,
                          const CanvasInput& in) {
     if (!in.hovered || !in.pointer || page.pointer_taken || page.text == nullptr)

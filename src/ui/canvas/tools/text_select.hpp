@@ -35,6 +35,10 @@ std::optional<std::pair<std::size_t, std::size_t>> line_range(const render::Page
 // Whether a page point lies inside (edges included) at least one character box.
 bool point_over_text(const render::PageText& text, ScreenPoint page_point);
 
+// The pointer over a page whose text is known: a column selection (its tool, or Alt held)
+// shows the crosshair anywhere on the page, a text selection the text cursor over characters.
+std::optional<PointerShape> page_text_cursor(bool column, bool over_text);
+
 // The drag flag lives only while the canvas is being dragged.
 void begin_text_select_frame(DocumentTab& tab, bool canvas_dragged);
 

@@ -52,22 +52,22 @@ std::string_view listed_now(const engine::OpenDocument& doc, const folionix::for
     return whole;
 }
 
+bool editing_widget(const FieldEditorState& state, std::string_view field, std::uint64_t widget) {
+    return state.editor && state.editor->full_name == field && state.editor->widget == widget;
+}
+
 void open_editor(TabView& view, const engine::OpenDocument& doc, const folionix::forms::Field& field,
                  std::uint64_t widget, std::optional<ScreenPoint> click) {
     FieldEditorState& state = view.field_editor;
     state = {};
-    const std::string value = editor_text(doc, field);
-    state.editor = FieldEditorText{field.name, widget, value, value};
+    state.editor = field_editor_for(field, widget);
+    if (field.value_cut) {
+        state.editor->text = editor_text(doc, field);
+        state.editor->opened = state.editor->text;
+    }
     if (click) state.click = ImVec2(click->x, click->y);
     state.focus = true;
     state.caret_to_end = !click;
-}
-
-void commit_text(DocumentTab& tab, const folionix::forms::FieldList& fields, FieldEditorState& state) {
-    const std::optional<FieldEditorText> editor = std::exchange(state.editor, std::nullopt);
-    if (!editor) return;
-    if (std::optional<engine::EditOp> change = value_change_for_field(*editor, fields))
-        replace_queued_edit(tab, std::move(*change));
 }
 
 // A push button acts at once; a read-only one or one without an action only says so. Its
@@ -130,6 +130,19 @@ bool date_picker_step(const folionix::forms::Field& field, const ScreenRect& box
 
 }  // namespace
 
+FieldEditorText field_editor_for(const folionix::forms::Field& field, std::uint64_t widget) {
+    const std::string value = field.value.empty() ? std::string() : field.value[0];
+    return FieldEditorText{field.name, widget, value, value};
+}
+
+void commit_pending_field_value(DocumentTab& tab, const folionix::forms::FieldList& fields,
+                                FieldEditorState& state) {
+    const std::optional<FieldEditorText> editor = std::exchange(state.editor, std::nullopt);
+    if (!editor) return;
+    if (std::optional<engine::EditOp> change = value_change_for_field(*editor, fields))
+        replace_queued_edit(tab, std::move(*change));
+}
+
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc) {
     if (!view.form_fields || view.form_fields_revision != doc.revision()) {
         if (doc.fields_read && doc.fields_read_state == doc.state) {
@@ -182,7 +195,10 @@ bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocumen
                 app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
             } else if (field.read_only()) {
                 app.set_status(field_notice_status(FieldNotice::ReadOnly, field.name));
-            } else {
+            } else if (!editing_widget(view.field_editor, field.name, i)) {
+                // The field being left keeps what was typed into it: its box is not drawn again
+                // to commit it on losing the focus.
+                commit_pending_field_value(tab, form_fields_of(view, doc), view.field_editor);
                 open_editor(view, doc, field, i, at);
             }
             return true;
@@ -229,7 +245,7 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
         const ChoiceEditorStep step = field->kind == Kind::Combo
                                           ? combo_editor(tab, *field, rect, scale)
                                           : list_box_editor(tab, *field, rect);
-        if (step.commit) commit_text(tab, fields, state);
+        if (step.commit) commit_pending_field_value(tab, fields, state);
         if (step.close) {
             state = {};
             return;
@@ -261,8 +277,9 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
             (rect.max.y - rect.min.y) / page_scale, state.editor->text, measure);
         call.view_scale = scale;
         call.identity = state.editor->widget;
-        show_field_editor(call, state, [&](FieldEditorState& s) { commit_text(tab, fields, s); });
-        if (date_picker_step(*field, rect, state)) commit_text(tab, fields, state);
+        show_field_editor(call, state,
+                          [&](FieldEditorState& s) { commit_pending_field_value(tab, fields, s); });
+        if (date_picker_step(*field, rect, state)) commit_pending_field_value(tab, fields, state);
         if (state.asking_discard) {
             switch (discard_question_area("form-editor", tab.document_id,
                                           {rect.min.x, rect.max.y + 6})) {
@@ -286,7 +303,7 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
     if (navigation == 2 || !state.editor) return;
     const std::string name = state.editor->full_name;
     const std::uint64_t at = state.editor->widget;
-    commit_text(tab, fields, state);
+    commit_pending_field_value(tab, fields, state);
     const std::vector<FieldStop> order = field_tab_order(fields.fields);
     const std::optional<FieldStop> next = next_field_stop(order, name, at, navigation == 1);
     if (!next) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/commands/edit_op.hpp"
@@ -9,6 +10,7 @@
 
 namespace folionix::ui {
 struct AppCore;
+struct DocumentTab;
 }
 
 // The inline editor of a text form field, laid over the field's widget on the page.
@@ -16,6 +18,15 @@ namespace folionix::ui::canvas {
 
 struct TabView;
 struct FieldEditorText;
+struct FieldEditorState;
+
+// A new editor on the field's widget: the field's first value as its text, nothing selected.
+FieldEditorText field_editor_for(const folionix::forms::Field& field, std::uint64_t widget);
+
+// Closes the open editor; its text, when the field takes it and it differs from the field's
+// value, becomes the tab's queued edit (in place of one already queued).
+void commit_pending_field_value(DocumentTab& tab, const folionix::forms::FieldList& fields,
+                                FieldEditorState& state);
 
 // The edit the editor's text makes of its field, none when the field already holds that text
 // (or is gone).

@@ -32,16 +32,25 @@ constexpr float toolbar_height = 26;
 
 // The drop line between cards and the count of the pages that travel, beside the pointer.
 void draw_drag_feedback(ImDrawList* draw, std::span<const GridCell> cells, std::size_t dragged,
-                        ImVec2 pointer) {
+                        ImVec2 pointer, bool copy) {
     if (const auto index = grid_insert_index(cells, {pointer.x, pointer.y})) {
         if (const auto line = grid_drop_line(cells, *index)) {
             draw->AddLine(ImVec2(line->x, line->top), ImVec2(line->x, line->bottom),
                           im_colour(selection_blue), 3);
         }
     }
+    const DragMarks marks = grid_drag_marks({pointer.x, pointer.y}, copy);
+    if (marks.copy_badge) {
+        // A copy says so beside the pointer: a white plus in a filled circle.
+        const ImVec2 c(marks.copy_badge->x, marks.copy_badge->y);
+        draw->AddCircleFilled(c, 9, im_colour(selection_blue), 24);
+        draw->AddCircle(c, 9, im_colour(selection_blue), 24, 1);
+        draw->AddLine(ImVec2(c.x - 4, c.y), ImVec2(c.x + 4, c.y), IM_COL32_WHITE, 1.5f);
+        draw->AddLine(ImVec2(c.x, c.y - 4), ImVec2(c.x, c.y + 4), IM_COL32_WHITE, 1.5f);
+    }
     const std::string label = dragged_pages_label(dragged);
     const ImVec2 size = ImGui::CalcTextSize(label.c_str());
-    const ImVec2 at(pointer.x + 14, pointer.y + 10);
+    const ImVec2 at(marks.label.x, marks.label.y);
     draw->AddRectFilled(at, ImVec2(at.x + size.x + 12, at.y + size.y + 6), im_colour(selection_blue), 4);
     draw->AddText(ImVec2(at.x + 6, at.y + 3), IM_COL32_WHITE, label.c_str());
 }
@@ -128,9 +137,21 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
     DocumentTab& tab = g.tab;
     const theme::Palette& p = g.p;
     ImDrawList* draw = g.draw;
-    if (selected || hovered) {
-        draw->AddRectFilled(ImVec2(card.min.x + 4, card.min.y + 4), ImVec2(card.max.x - 4, card.max.y - 4),
-                            theme::packed(selected ? p.selection_bg : p.hover_bg), 8);
+    const GridCardLook look = grid_card_look(selected, hovered, tab.page_selection.empty(),
+                                             page == tab.current_page);
+    const ImVec2 inset_min(card.min.x + 6, card.min.y + 6), inset_max(card.max.x - 6, card.max.y - 6);
+    if (look.background != GridCardLook::Background::None) {
+        draw->AddRectFilled(inset_min, inset_max,
+                            theme::packed(look.background == GridCardLook::Background::Highlight
+                                              ? p.selection_bg
+                                              : p.hover_bg),
+                            8);
+    }
+    if (look.frame) {
+        // Stroked inside the inset rectangle: half the width in from each edge.
+        draw->AddRect(ImVec2(inset_min.x + 0.75f, inset_min.y + 0.75f),
+                      ImVec2(inset_max.x - 0.75f, inset_max.y - 0.75f), theme::packed(p.accent), 8,
+                      0, 1.5f);
     }
     const float w = std::max(g.pages[page].width, 1.0f);
     const float h = std::max(g.pages[page].height, 1.0f);
@@ -153,7 +174,7 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
                        ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
     }
     draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),
-                  theme::packed(selected ? p.accent : p.border), 0, 0, selected ? 2.0f : 1.0f);
+                  theme::packed(p.border), 0, 0, 1.0f);
 }
 
 // The page's label under its thumbnail, the rotate and delete buttons and the check box.
@@ -208,7 +229,7 @@ void grid_drag_step(DocumentTab& tab, ImDrawList* draw, std::span<const GridCell
     const ImGuiIO& io = ImGui::GetIO();
     const ImVec2 pointer = io.MousePos;
     if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-        draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer);
+        draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer, io.KeyCtrl);
         return;
     }
     const std::vector<std::uint64_t> dragged = *std::exchange(tab.tools.grid_drag, std::nullopt);
