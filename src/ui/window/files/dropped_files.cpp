@@ -207,8 +207,9 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) 
     std::vector<DroppedItem> items = std::move(input.dropped);
     input.dropped.clear();
     // The signature editor takes the first file as its picture or photo; the rest are let go.
-    if (fill_sign::take_dropped_signature_file(app, items.front().path,
-                                               std::move(items.front().bytes))) {
+    if (fill_sign::signature_editor_takes_drops(app)) {
+        fill_sign::take_dropped_signature_file(app, items.front().path,
+                                               std::move(items.front().bytes));
         commands.repaint = true;
         return;
     }

@@ -122,12 +122,17 @@ void pick_signature_file(App& app) {
                   });
 }
 
-bool take_dropped_signature_file(App& app, const std::optional<std::string>& path,
-                                 std::optional<std::vector<std::uint8_t>> bytes) {
+bool signature_editor_takes_drops(const App& app) {
     if (app.dialog.id != static_cast<std::uint8_t>(settings::Dialog::Signature)) return false;
     if (!app.dialog.is_open() || !app.signature_editor) return false;
     const SignatureEditor::Tab tab = app.signature_editor->tab();
-    if (tab != SignatureEditor::Tab::Image && tab != SignatureEditor::Tab::Scan) return false;
+    return tab == SignatureEditor::Tab::Image || tab == SignatureEditor::Tab::Scan;
+}
+
+void take_dropped_signature_file(App& app, const std::optional<std::string>& path,
+                                 std::optional<std::vector<std::uint8_t>> bytes) {
+    if (!signature_editor_takes_drops(app)) return;
+    const SignatureEditor::Tab tab = app.signature_editor->tab();
     std::expected<std::vector<std::uint8_t>, std::string> read =
         std::unexpected(std::string("the file could not be opened"));
     if (bytes) {
@@ -136,7 +141,6 @@ bool take_dropped_signature_file(App& app, const std::optional<std::string>& pat
         read = read_limited(*path);
     }
     load_signature_bytes(app, tab == SignatureEditor::Tab::Scan, std::move(read));
-    return true;
 }
 
 void signature_image_loaded(App& app,

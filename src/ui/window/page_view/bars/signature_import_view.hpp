@@ -21,10 +21,11 @@ namespace folionix::ui::fill_sign {
 // used only while the same editor is still open for the same mark and source.
 void pick_signature_file(App& app);
 
-// A file dropped on the window while the editor shows its Image or Scan tab: the first one is
-// read (up to the size limit and a byte more) and decoded as a picked one. False when the
-// editor takes no files, and the drop goes where it would otherwise.
-bool take_dropped_signature_file(App& app, const std::optional<std::string>& path,
+// Files dropped on the window go to the editor while it shows its Image or Scan tab.
+bool signature_editor_takes_drops(const App& app);
+// The first dropped file, read (up to the size limit and a byte more) and decoded as a picked
+// one would be.
+void take_dropped_signature_file(App& app, const std::optional<std::string>& path,
                                  std::optional<std::vector<std::uint8_t>> bytes);
 
 // A decoded picture (paper already cleared), or the error text of its loading.
