@@ -21,12 +21,19 @@ read::Result<void> read_field(CustomStamp& s, std::size_t field, const Json& v) 
         return {};
     }
     if (field == 4) {
-        if (v.is_string() && v.get_ref<const std::string&>().size() / 4 * 3 > kMaxStampDataBytes) {
+        // The text's length bounds the decoded size from above (by the two bytes of padding at
+        // most), so a runaway entry is refused before it is decoded.
+        if (v.is_string() &&
+            v.get_ref<const std::string&>().size() / 4 * 3 > kMaxStampDataBytes + 2) {
             return std::unexpected(Error(fmt::format("stamp data exceeds {} MiB",
                                                      kMaxStampDataBytes >> 20)));
         }
         auto bytes = bytes_from_base64_value(v);
         if (!bytes) return std::unexpected(bytes.error());
+        if (bytes->size() > kMaxStampDataBytes) {
+            return std::unexpected(Error(fmt::format("stamp data exceeds {} MiB",
+                                                     kMaxStampDataBytes >> 20)));
+        }
         s.data = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
         return {};
     }

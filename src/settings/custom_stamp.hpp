@@ -20,7 +20,8 @@ struct CustomStamp {
 
 // Stored stamp data is capped: the settings text is read whole at every start, and a
 // tampered or runaway entry must not make that start allocate without bound.
-inline constexpr std::size_t kMaxStampDataBytes = 64u << 20;
+// The same 4 MiB that the Create Stamp dialog accepts from a file.
+inline constexpr std::size_t kMaxStampDataBytes = 4u << 20;
 
 read::Result<CustomStamp> custom_stamp_from_value(const Json& v);
 Json custom_stamp_to_value(const CustomStamp& s);

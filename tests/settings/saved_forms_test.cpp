@@ -179,3 +179,24 @@ TEST(CustomStamp, RequiredMembersPageAndData) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].page, 3u);
 }
+
+// A stored picture of up to 4 MiB is read back; one byte more and that stamp alone is dropped.
+TEST(CustomStamp, PicturesOverFourMebibytesAreDroppedAndTheRestRead) {
+    const auto stamp = [](std::size_t size) {
+        const std::vector<std::uint8_t> bytes(size, 0x5a);
+        Json s = Json::object();
+        s["category"] = "c";
+        s["name"] = std::to_string(size);
+        s["file"] = "f.png";
+        s["data"] = bytes_to_base64_value(bytes);
+        return s;
+    };
+    Json list = Json::array();
+    list.push_back(stamp(4u << 20));
+    list.push_back(stamp((4u << 20) + 1));
+    list.push_back(stamp(3));
+    const auto read = custom_stamps_from_list(list);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].data->size(), 4u << 20);
+    EXPECT_EQ(read[1].name, "3");
+}

@@ -195,7 +195,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
         (input.consume_key(GLFW_KEY_C, ModCtrl) || input.consume_key(GLFW_KEY_INSERT, ModCtrl))) {
         copy_selected_text(*this, *active_tab);
     }
-    // Window focus: the page view keeps no pointer state between frames yet.
+    settle_window_focus(*this, input);
     run_queued_commands(*this, std::move(queued));
     poll_export(*this, commands);
     // Before the jobs' polls: what waited for the edit (a save) may install its own poll.

@@ -148,5 +148,40 @@ TEST_F(SignatureImportFlow, AnUnreadablePhotoIsSaidNotDropped) {
         << app.status_text.value_or("");
 }
 
+// Files dropped on the window while the editor shows its Image or Scan tab are its picture or
+// photo, never documents to open; the first one counts.
+TEST_F(SignatureImportFlow, FilesDroppedOnThePictureTabsAreTheMarkNotDocuments) {
+    const std::string ink = (fs::current_path() / "tests/data/signature-ink.png").string();
+    const auto drop = [&](std::vector<DroppedItem> items) {
+        FrameInput input;
+        input.time = time += 0.01;
+        input.dropped = std::move(items);
+        WindowCommands commands;
+        app.update(input, commands);
+    };
+    app.signature_editor->image = true;
+    drop({{ink, std::nullopt}, {(dir / "second.pdf").string(), std::nullopt}});
+    EXPECT_TRUE(app.signature_editor->picture) << app.status_text.value_or("");
+    EXPECT_TRUE(app.opening.pending_opens.empty()) << "nothing is opened as a document";
+
+    // Bytes without a path, and a misnamed file, are refused in the status line.
+    app.signature_editor->picture.reset();
+    drop({{std::nullopt, std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'}}});
+    EXPECT_FALSE(app.signature_editor->picture);
+    EXPECT_EQ(app.status_text.value_or(""),
+              "Couldn't import the signature image: Choose a PNG or JPEG image.");
+
+    app.signature_editor->photo = true;
+    drop({{ink, std::nullopt}});
+    EXPECT_TRUE(app.signature_editor->scan) << app.status_text.value_or("");
+    EXPECT_TRUE(app.opening.pending_opens.empty());
+
+    // On the Type tab the drop goes where it would without the editor.
+    app.signature_editor->image = app.signature_editor->photo = false;
+    drop({{ink, std::nullopt}});
+    EXPECT_FALSE(app.opening.pending_opens.empty() && app.tabs.empty() && !app.status_text)
+        << "the file went to the open path";
+}
+
 }  // namespace
 }  // namespace folionix::ui::fill_sign

@@ -159,6 +159,25 @@ TEST(OpenResults, FailureKindsGiveTheirStatusTexts) {
     }
 }
 
+// A command that asked for a document (its picker offers pictures and text) goes on once the
+// picked file was made into a PDF, as it does for a PDF picked.
+TEST(OpenResults, ConvertedFileRunsTheCommandThatWaitedForIt) {
+    App app;
+    std::vector<std::string> ran;
+    app.run_command = [&](App&, std::string_view id) { ran.emplace_back(id); };
+    auto open = add_pending_open(app, "notes.txt");
+    app.opening.pending_opens.back().then_command = "page.rotate_right";
+    OpenReply reply;
+    reply.kind = OpenReplyKind::Convert;
+    reply.id = open.request;
+    const std::string text = "first line\nsecond line\n";
+    reply.bytes = cos::make_buffer(std::vector<std::uint8_t>(text.begin(), text.end()));
+    open.sender.send(std::move(reply));
+    step(app, 1);
+    ASSERT_EQ(app.tabs.size(), 1u) << app.status_text.value_or("");
+    EXPECT_EQ(ran, std::vector<std::string>{"page.rotate_right"});
+}
+
 TEST(OpenResults, ProtectedDocumentAsksForThePasswordWithoutAStatusAndHoldsLaterOpens) {
     FOLIONIX_REQUIRE_CORPUS();
     App app;

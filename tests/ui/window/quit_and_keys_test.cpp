@@ -186,6 +186,13 @@ TEST(Shortcuts, EscapeLeavesFullScreen) {
     const WindowCommands commands = step(app, 1, {press(GLFW_KEY_ESCAPE)});
     EXPECT_FALSE(app.full_screen);
     EXPECT_EQ(commands.fullscreen, false);
+
+    // While the combine workspace previews a file, Escape closes the preview only.
+    app.full_screen = true;
+    app.combine.preview = combine::PreviewState{};
+    const WindowCommands kept = step(app, 2, {press(GLFW_KEY_ESCAPE)});
+    EXPECT_TRUE(app.full_screen);
+    EXPECT_FALSE(kept.fullscreen.has_value());
 }
 
 }  // namespace
@@ -437,6 +444,72 @@ TEST(RegistryShortcuts, CloseKeyWithoutADocumentClosesTheWindowOnlyOnMac) {
     commands = testing::step(app, 2, {}, /*close_requested=*/true);
     EXPECT_TRUE(commands.cancel_close);
     EXPECT_TRUE(app.prompts.save_prompt);
+}
+
+}  // namespace
+}  // namespace folionix::ui
+
+namespace folionix::ui {
+namespace {
+
+FrameInput focus_frame(double time, bool focused) {
+    FrameInput input;
+    input.time = time;
+    input.focused = focused;
+    return input;
+}
+
+// A gesture survives only on the front tab of a focused window with nothing asked of the user:
+// a drag still running when the window lost the keyboard would go on with the button let go.
+TEST(WindowFocus, GesturesEndEverywhereButTheFrontTabOfAFocusedWindow) {
+    for (const GestureCase& c : gesture_cases) {
+        App app;
+        testing::add_modified_document(app);
+        testing::add_modified_document(app);
+        ASSERT_EQ(app.tabs.size(), 2u);
+        app.active_tab = 1;
+        canvas::CanvasTools& back = canvas::tab_view_for(app, 0).tab.tools;
+        canvas::CanvasTools& front = canvas::tab_view_for(app, 1).tab.tools;
+        c.start(back);
+        c.start(front);
+        canvas::tab_view_for(app, 0).pointer_dragging = true;
+
+        WindowCommands commands;
+        FrameInput input = focus_frame(1, true);
+        app.update(input, commands);
+        EXPECT_FALSE(canvas::gesture_in_progress(back)) << c.name;
+        c.check(back);
+        EXPECT_FALSE(canvas::tab_view_for(app, 0).pointer_dragging) << c.name;
+        EXPECT_TRUE(canvas::gesture_in_progress(front)) << c.name << ": the front tab keeps its own";
+
+        input = focus_frame(2, false);
+        app.update(input, commands);
+        EXPECT_FALSE(canvas::gesture_in_progress(front)) << c.name << ": the window lost focus";
+        c.check(front);
+    }
+}
+
+TEST(WindowFocus, APromptOrThePaletteCountsAsUnfocused) {
+    struct Held {
+        const char* name;
+        void (*hold)(App&);
+    };
+    const Held holds[] = {
+        {"palette", [](App& app) { app.palette_open = true; }},
+        {"dialog", [](App& app) { app.dialog.open(Dialog::AddSymbol); }},
+        {"update dialog", [](App& app) { app.prompts.update_dialog_open = true; }},
+    };
+    for (const Held& h : holds) {
+        App app;
+        testing::add_modified_document(app);
+        canvas::CanvasTools& tools = canvas::tab_view_for(app, 0).tab.tools;
+        gesture_cases[0].start(tools);
+        h.hold(app);
+        WindowCommands commands;
+        FrameInput input = focus_frame(1, true);
+        app.update(input, commands);
+        EXPECT_FALSE(canvas::gesture_in_progress(tools)) << h.name;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "organize/page_tree.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/page_view/bars/signature_import_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/dropped_files.hpp"
@@ -205,6 +206,13 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) 
     if (input.dropped.empty()) return;
     std::vector<DroppedItem> items = std::move(input.dropped);
     input.dropped.clear();
+    // The signature editor takes the first file as its picture or photo; the rest are let go.
+    if (fill_sign::signature_editor_takes_drops(app)) {
+        fill_sign::take_dropped_signature_file(app, items.front().path,
+                                               std::move(items.front().bytes));
+        commands.repaint = true;
+        return;
+    }
     if (files::combine_showing(app)) {
         add_dropped_to_combine(app, std::move(items));
         commands.repaint = true;

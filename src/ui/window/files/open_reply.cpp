@@ -102,9 +102,13 @@ bool password_problem(const engine::OpenError& error) {
 void apply_open_reply(AppCore& app, PendingOpen& open, OpenReply& reply) {
     switch (reply.kind) {
     case OpenReplyKind::Convert:
-        if (auto done = open_converted(app, open.name, reply.bytes); !done)
+        if (auto done = open_converted(app, open.name, reply.bytes); !done) {
             app.set_status_with("Couldn't open {name}: {e}",
                                 ReplyPairs{{"name", open.name}, {"e", done.error()}});
+        } else if (open.then_command && app.run_command) {
+            // A command that asked for a document goes on with the PDF made from the picture.
+            app.run_command(app.whole(), *open.then_command);
+        }
         return;
     case OpenReplyKind::Opened: {
         if (!reply.opened) return;

@@ -34,6 +34,8 @@ void close_left_popups(App& app, FrameInput& input);
 // (it keeps where it opened, so from the next frame on it is drawn there).
 void keep_popups_inside();
 void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands);
+// Ends the pointer gestures of every tab but the one in front of a focused window.
+void settle_window_focus(App& app, const FrameInput& input);
 void run_queued_commands(App& app, std::vector<QueuedCommand> queued);
 void poll_export(App& app, WindowCommands& commands);
 void apply_picked_files(App& app);

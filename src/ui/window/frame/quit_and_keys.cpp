@@ -164,7 +164,8 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
         tab = app.current_tab();  // a command may have switched or closed the tab
     }
 
-    if (app.full_screen && input.has_press(GLFW_KEY_ESCAPE, 0)) {
+    // The combine workspace's file preview takes that Escape for itself.
+    if (app.full_screen && !app.combine.preview && input.has_press(GLFW_KEY_ESCAPE, 0)) {
         app.full_screen = false;
         commands.fullscreen = false;
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/exception_text.hpp"
 #include "engine/camera/photo.hpp"
 #include "i18n/lookup.hpp"
 #include "signature_image/limits.hpp"
@@ -54,11 +55,11 @@ std::expected<std::vector<std::uint8_t>, std::string> read_limited(
     return bytes;
 }
 
-void take_picked_file(App& app, const SignaturePickRequest& asked,
-                      const std::filesystem::path& path) {
-    if (!still_wanted(app, asked)) return;
-    auto bytes = read_limited(path);
-    if (asked.from_photo) {
+// Decodes a photo or a picture file and hands the outcome to its handler. A decoder that fails
+// on a malformed file in a way it did not foresee fails that file only.
+void load_signature_bytes(App& app, bool from_photo,
+                          std::expected<std::vector<std::uint8_t>, std::string> bytes) {
+    if (from_photo) {
         if (!bytes) {
             signature_photo_loaded(
                 app, std::unexpected(engine::camera::PhotoError{
@@ -66,7 +67,13 @@ void take_picked_file(App& app, const SignaturePickRequest& asked,
                                          .to_string()));
             return;
         }
-        signature_photo_loaded(app, signature_photo_from_file(*bytes));
+        std::expected<canvas::ScanPhoto, std::string> photo = std::unexpected(std::string());
+        try {
+            photo = signature_photo_from_file(*bytes);
+        } catch (...) {
+            photo = std::unexpected(base::exception_text(std::current_exception(), "unknown error"));
+        }
+        signature_photo_loaded(app, std::move(photo));
         return;
     }
     if (!bytes) {
@@ -76,12 +83,24 @@ void take_picked_file(App& app, const SignaturePickRequest& asked,
                          .to_string()));
         return;
     }
-    auto picture = signature_picture_from_file(*bytes);
-    if (!picture) {
-        signature_image_loaded(app, std::unexpected(picture.error().to_string()));
-        return;
+    std::expected<signature_image::Picture, std::string> outcome = std::unexpected(std::string());
+    try {
+        auto picture = signature_picture_from_file(*bytes);
+        if (picture) {
+            outcome = std::move(*picture);
+        } else {
+            outcome = std::unexpected(picture.error().to_string());
+        }
+    } catch (...) {
+        outcome = std::unexpected(base::exception_text(std::current_exception(), "unknown error"));
     }
-    signature_image_loaded(app, std::move(*picture));
+    signature_image_loaded(app, std::move(outcome));
+}
+
+void take_picked_file(App& app, const SignaturePickRequest& asked,
+                      const std::filesystem::path& path) {
+    if (!still_wanted(app, asked)) return;
+    load_signature_bytes(app, asked.from_photo, read_limited(path));
 }
 
 }  // namespace
@@ -101,6 +120,27 @@ void pick_signature_file(App& app) {
                       if (paths.empty()) return;
                       take_picked_file(target.whole(), asked, paths.front());
                   });
+}
+
+bool signature_editor_takes_drops(const App& app) {
+    if (app.dialog.id != static_cast<std::uint8_t>(settings::Dialog::Signature)) return false;
+    if (!app.dialog.is_open() || !app.signature_editor) return false;
+    const SignatureEditor::Tab tab = app.signature_editor->tab();
+    return tab == SignatureEditor::Tab::Image || tab == SignatureEditor::Tab::Scan;
+}
+
+void take_dropped_signature_file(App& app, const std::optional<std::string>& path,
+                                 std::optional<std::vector<std::uint8_t>> bytes) {
+    if (!signature_editor_takes_drops(app)) return;
+    const SignatureEditor::Tab tab = app.signature_editor->tab();
+    std::expected<std::vector<std::uint8_t>, std::string> read =
+        std::unexpected(std::string("the file could not be opened"));
+    if (bytes) {
+        read = std::move(*bytes);
+    } else if (path && !path->empty()) {
+        read = read_limited(*path);
+    }
+    load_signature_bytes(app, tab == SignatureEditor::Tab::Scan, std::move(read));
 }
 
 void signature_image_loaded(App& app,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "signature_image/picture.hpp"
 #include "ui/canvas/signature_scan.hpp"
@@ -17,6 +20,13 @@ namespace folionix::ui::fill_sign {
 // Opens the file picker for the editor's source (a photo or a picture file). The answer is
 // used only while the same editor is still open for the same mark and source.
 void pick_signature_file(App& app);
+
+// Files dropped on the window go to the editor while it shows its Image or Scan tab.
+bool signature_editor_takes_drops(const App& app);
+// The first dropped file, read (up to the size limit and a byte more) and decoded as a picked
+// one would be.
+void take_dropped_signature_file(App& app, const std::optional<std::string>& path,
+                                 std::optional<std::vector<std::uint8_t>> bytes);
 
 // A decoded picture (paper already cleared), or the error text of its loading.
 void signature_image_loaded(App& app,
