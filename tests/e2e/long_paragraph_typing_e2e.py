@@ -3,8 +3,8 @@
 
 Run by CTest from the repository root: long_paragraph_typing_e2e.py PROGRAM. Exits 77 (skipped)
 when Xvfb, qpdf or pdftotext is missing. A page holds one ragged paragraph of WORDS words in
-Helvetica. It is opened with Edit text at its first line; letters are typed one at a time and
-then Delete pressed sixteen times, the window asked for its state after each key: the slowest
+Helvetica. It is opened with Edit text at its first line and, once the page behind it is drawn,
+letters are typed one at a time and then Delete pressed sixteen times, the window asked for its state after each key: the slowest
 answer is printed and must stay within a frame's reach. While the paragraph stays open and
 untouched, the processor time the program spends is measured and must be next to none. Then
 Enter: the time until the edit is in the document is printed and bounded, and the saved copy holds
@@ -86,6 +86,14 @@ def run(program, temp, display):
                                    "the long paragraph")
         poll("the paragraph laid out",
              lambda: active(driver)["canvas"].get("paragraph_preview_laid"), time_bound(180))
+        # The first drawing of the page behind the paragraph has the software renderer of the
+        # test's X server compile a shader (a tenth of a second, once per process): typing is
+        # timed from there, and how long the page took is printed.
+        opened = time.monotonic()
+        poll("the page behind the paragraph",
+             lambda: active(driver)["canvas"]["editor_backgrounds"]["text"], time_bound(60))
+        print(f"the page behind the paragraph was drawn {time.monotonic() - opened:.2f} s after "
+              "it was laid out")
         driver.ok("ui.key", {"key": "Home"})
         typed = [answered_after(driver, text=letter) for letter in TYPED + " "]
         deleted = [answered_after(driver, key="Delete") for _ in range(16)]

@@ -10,20 +10,12 @@
 #include "content/parse.hpp"
 #include "edit/text/named_resources.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/paint_walk.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 
 namespace folionix::edit {
 namespace {
-
-bool upright(const geom::Matrix& m) {
-    return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && std::abs(m.a) > 1e-9 &&
-           std::abs(m.d) > 1e-9;
-}
-
-bool sets_fill_colour(const content::Operation& op) {
-    return op.op == "g" || op.op == "rg" || op.op == "k" || op.op == "sc" || op.op == "scn";
-}
 
 bool builds_outline(const content::Operation& op) {
     return op.op == "m" || op.op == "l" || op.op == "c" || op.op == "v" || op.op == "y" ||
@@ -32,18 +24,6 @@ bool builds_outline(const content::Operation& op) {
 
 bool fills(const content::Operation& op) {
     return op.op == "f" || op.op == "F" || op.op == "f*";
-}
-
-// The numbers of an operation's operands; none when one is not a finite number.
-std::optional<std::vector<double>> numbers_of(const content::Operation& op) {
-    std::vector<double> out;
-    for (const cos::Object& operand : op.operands) {
-        const auto n = operand.as_number();
-        if (!n || !std::isfinite(*n))
-            return std::nullopt;
-        out.push_back(*n);
-    }
-    return out;
 }
 
 // One closed outline of a path: its operations [begin, end) in the form and its box on the page.
@@ -73,7 +53,7 @@ std::optional<Box> outline_box(const std::vector<content::Operation>& operations
                                std::size_t begin, std::size_t end, const geom::Matrix& m) {
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
     for (std::size_t i = begin; i < end; ++i) {
-        const auto v = numbers_of(operations[i]);
+        const auto v = finite_operands(operations[i]);
         if (!v || v->size() % 2 != 0)
             return std::nullopt;
         for (std::size_t k = 0; k < v->size(); k += 2) {
@@ -93,29 +73,12 @@ std::optional<Box> outline_box(const std::vector<content::Operation>& operations
 std::vector<FormPath> outlined_paths(const std::vector<content::Operation>& operations,
                                      const geom::Matrix& form_to_page) {
     std::vector<FormPath> out;
-    struct State {
-        geom::Matrix ctm;
-        std::vector<content::Operation> fill;
-    };
-    State state{form_to_page, {}};
-    std::vector<State> saved;
+    PaintWalk walk(form_to_page);
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const content::Operation& op = operations[i];
-        if (op.op == "q") {
-            saved.push_back(state);
-        } else if (op.op == "Q") {
-            if (!saved.empty()) {
-                state = std::move(saved.back());
-                saved.pop_back();
-            }
-        } else if (sets_fill_colour(op)) {
-            state.fill.assign(1, op);
-        } else if (op.op == "cm") {
-            const auto v = numbers_of(op);
-            if (v && v->size() == 6)
-                state.ctm = geom::Matrix::concat({(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]},
-                                                 state.ctm);
-        } else if (op.op == "m" && upright(state.ctm)) {
+        if (walk.follow(op))
+            continue;
+        if (op.op == "m" && upright_matrix(walk.ctm())) {
             std::size_t end = i;
             while (end < operations.size() && builds_outline(operations[end]))
                 ++end;
@@ -123,13 +86,13 @@ std::vector<FormPath> outlined_paths(const std::vector<content::Operation>& oper
                 i = end == i ? i : end - 1;
                 continue;
             }
-            FormPath path{i, end, {}, fill_rgb(state.fill)};
+            FormPath path{i, end, {}, fill_rgb(walk.fill())};
             bool whole = true;
             for (std::size_t from = i; from < end && whole;) {
                 std::size_t to = from + 1;
                 while (to < end && operations[to].op != "m")
                     ++to;
-                const auto box = outline_box(operations, from, to, state.ctm);
+                const auto box = outline_box(operations, from, to, walk.ctm());
                 // A fill closes an open outline, as Ghostscript leaves the last one.
                 whole = box.has_value();
                 if (whole)
@@ -147,23 +110,13 @@ std::vector<FormPath> outlined_paths(const std::vector<content::Operation>& oper
 // The names the page's content draws with "Do", with the CTM in force at each.
 std::vector<std::pair<std::string, geom::Matrix>> drawn_names(const PageText& page) {
     std::vector<std::pair<std::string, geom::Matrix>> out;
-    geom::Matrix ctm;
-    std::vector<geom::Matrix> saved;
+    PaintWalk walk;
     for (const content::Operation& op : page.operations) {
-        if (op.op == "q") {
-            saved.push_back(ctm);
-        } else if (op.op == "Q") {
-            if (!saved.empty()) {
-                ctm = saved.back();
-                saved.pop_back();
-            }
-        } else if (op.op == "cm") {
-            const auto v = numbers_of(op);
-            if (v && v->size() == 6)
-                ctm = geom::Matrix::concat({(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]}, ctm);
-        } else if (op.op == "Do" && op.operands.size() == 1) {
+        if (walk.follow(op))
+            continue;
+        if (op.op == "Do" && op.operands.size() == 1) {
             if (const auto name = op.operands[0].as_name())
-                out.emplace_back(std::string(*name), ctm);
+                out.emplace_back(std::string(*name), walk.ctm());
         }
     }
     return out;
@@ -188,7 +141,7 @@ std::vector<PageForm> page_forms(const cos::Document& document, std::size_t page
         const auto form = open_form_xobject(document, *resources, name, ctm, {}, budget);
         if (!form || !form->indirect)
             continue;
-        if (++draws[form->id.number] > 1 || !upright(form->matrix))
+        if (++draws[form->id.number] > 1 || !upright_matrix(form->matrix))
             continue;
         const cos::SharedObject object = document.get_object(form->id.number);
         const cos::Stream* stream = object->as_stream();
@@ -226,7 +179,7 @@ std::vector<content::Operation> moved_outline(const PageForm& form, const Outlin
     const double middle = (outline.box[0] + outline.box[2]) / 2;
     for (std::size_t i = outline.begin; i < outline.end; ++i) {
         const content::Operation& op = form.operations[i];
-        const std::vector<double> v = numbers_of(op).value_or(std::vector<double>{});
+        const std::vector<double> v = finite_operands(op).value_or(std::vector<double>{});
         std::vector<cos::Object> operands;
         for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
             const double page_x = to_page.a * v[k] + to_page.e;

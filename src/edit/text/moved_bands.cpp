@@ -9,6 +9,7 @@
 #include "base/try.hpp"
 #include "edit/text/form_bands.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/paint_walk.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 
@@ -29,27 +30,6 @@ struct Band {
     Rgb colour{0, 0, 0};        // the fill colour a stencil mask paints in
 };
 
-bool sets_fill_colour(const content::Operation& op) {
-    return op.op == "g" || op.op == "rg" || op.op == "k" || op.op == "sc" || op.op == "scn";
-}
-
-bool upright(const geom::Matrix& m) {
-    return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && std::abs(m.a) > 1e-9 && std::abs(m.d) > 1e-9;
-}
-
-std::optional<std::array<double, 4>> numbers_of(const content::Operation& op) {
-    if (op.operands.size() != 4)
-        return std::nullopt;
-    std::array<double, 4> v{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        const auto n = op.operands[k].as_number();
-        if (!n || !std::isfinite(*n))
-            return std::nullopt;
-        v[k] = *n;
-    }
-    return v;
-}
-
 // An operator that builds a path: a rectangle after it is part of a larger shape.
 bool path_continues(const content::Operation& op) {
     return op.op == "m" || op.op == "l" || op.op == "c" || op.op == "v" || op.op == "y" ||
@@ -59,7 +39,7 @@ bool path_continues(const content::Operation& op) {
 // A path of one rectangle, filled and not stroked, as pdfTeX writes a coloured box or a rule
 // behind words: "x y w h re f".
 bool filled_rectangle(const std::vector<content::Operation>& operations, std::size_t i) {
-    if (operations[i].op != "re" || i + 1 >= operations.size() || !numbers_of(operations[i]))
+    if (operations[i].op != "re" || i + 1 >= operations.size() || !finite_operands(operations[i], 4))
         return false;
     const std::string& paint = operations[i + 1].op;
     return paint == "f" || paint == "F" || paint == "f*";
@@ -78,45 +58,23 @@ bool is_mask(const content::Operation& op) {
 // The upright inline image masks of the content, with the rectangles they paint on the page.
 std::vector<Band> masks(const std::vector<content::Operation>& operations) {
     std::vector<Band> out;
-    struct State {
-        geom::Matrix ctm;
-        std::vector<content::Operation> fill;  // the last fill colour operator, if any
-    };
-    State state;
-    geom::Matrix& ctm = state.ctm;
-    std::vector<State> saved;
+    PaintWalk walk;
     for (std::size_t i = 0; i < operations.size(); ++i) {
         const content::Operation& op = operations[i];
-        if (op.op == "q") {
-            saved.push_back(state);
-        } else if (op.op == "Q") {
-            if (!saved.empty()) {
-                state = std::move(saved.back());
-                saved.pop_back();
-            }
-        } else if (sets_fill_colour(op)) {
-            state.fill.assign(1, op);
-        } else if (op.op == "cm" && op.operands.size() == 6) {
-            double v[6];
-            bool numbers = true;
-            for (std::size_t k = 0; k < 6; ++k) {
-                const auto n = op.operands[k].as_number();
-                numbers = numbers && n && std::isfinite(*n);
-                v[k] = n.value_or(0);
-            }
-            if (numbers)
-                ctm = geom::Matrix::concat({v[0], v[1], v[2], v[3], v[4], v[5]}, ctm);
-        } else if (op.op == "BI" && is_mask(op) && upright(ctm)) {
+        if (walk.follow(op))
+            continue;
+        const geom::Matrix& ctm = walk.ctm();
+        if (op.op == "BI" && is_mask(op) && upright_matrix(ctm)) {
             out.push_back({i, std::nullopt, ctm, std::min(ctm.e, ctm.e + ctm.a),
                            std::min(ctm.f, ctm.f + ctm.d), std::max(ctm.e, ctm.e + ctm.a),
-                           std::max(ctm.f, ctm.f + ctm.d), fill_rgb(state.fill)});
-        } else if (upright(ctm) && filled_rectangle(operations, i) &&
+                           std::max(ctm.f, ctm.f + ctm.d), fill_rgb(walk.fill())});
+        } else if (upright_matrix(ctm) && filled_rectangle(operations, i) &&
                    (i == 0 || !path_continues(operations[i - 1]))) {
-            const std::array<double, 4> r = *numbers_of(op);
+            const std::vector<double> r = *finite_operands(op, 4);
             const double xa = ctm.a * r[0] + ctm.e, xb = ctm.a * (r[0] + r[2]) + ctm.e;
             const double ya = ctm.d * r[1] + ctm.f, yb = ctm.d * (r[1] + r[3]) + ctm.f;
             out.push_back({i, i + 1, ctm, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb),
-                           std::max(ya, yb), fill_rgb(state.fill)});
+                           std::max(ya, yb), fill_rgb(walk.fill())});
         }
     }
     return out;

@@ -8,6 +8,7 @@
 
 #include "base/try.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/paint_walk.hpp"
 #include "edit/text/run_geometry.hpp"
 
 namespace folionix::edit {
@@ -74,19 +75,6 @@ bool sets_fill(const std::string& o) {
 
 bool sets_stroke(const std::string& o) {
     return o == "G" || o == "RG" || o == "K" || o == "SC" || o == "SCN";
-}
-
-std::optional<std::vector<double>> numbers(const content::Operation& op, std::size_t count) {
-    if (op.operands.size() != count)
-        return std::nullopt;
-    std::vector<double> out;
-    for (const cos::Object& operand : op.operands) {
-        const auto n = operand.as_number();
-        if (!n || !std::isfinite(*n))
-            return std::nullopt;
-        out.push_back(*n);
-    }
-    return out;
 }
 
 PageRect bounds_of(const std::vector<geom::Point>& points) {
@@ -326,11 +314,11 @@ private:
                 saved_.pop_back();
             }
         } else if (o == "cm") {
-            if (const auto v = numbers(op, 6))
+            if (const auto v = finite_operands(op, 6))
                 state_.ctm = geom::Matrix::concat({(*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]},
                                                   state_.ctm);
         } else if (o == "w") {
-            if (const auto v = numbers(op, 1))
+            if (const auto v = finite_operands(op, 1))
                 state_.line_width = (*v)[0];
         } else if (sets_fill(o) || sets_stroke(o)) {
             if (const auto colour = colour_of(op))
@@ -362,7 +350,7 @@ private:
     }
 
     void add_points(std::size_t i, std::size_t count) {
-        const auto v = numbers(operations_[i], count * 2);
+        const auto v = finite_operands(operations_[i], count * 2);
         if (path_.empty())
             path_.emplace_back();
         Subpath& sub = path_.back();
@@ -379,7 +367,7 @@ private:
         Subpath sub;
         sub.operations.push_back(i);
         sub.from_re = true;
-        if (const auto v = numbers(operations_[i], 4)) {
+        if (const auto v = finite_operands(operations_[i], 4)) {
             const double x = (*v)[0], y = (*v)[1], w = (*v)[2], h = (*v)[3];
             for (const geom::Point p : {geom::Point{x, y}, geom::Point{x + w, y},
                                         geom::Point{x + w, y + h}, geom::Point{x, y + h}})
