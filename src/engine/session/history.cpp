@@ -46,23 +46,34 @@ Result<void> Engine::commit_named(std::uint64_t id, const NamedChange& change) {
     return {};
 }
 
+namespace {
+
+// Moves the document one revision along its history: the latest entry of `from` becomes the
+// document, which goes onto `to`; gives the undo name of the revision stepped over.
+std::string step_history(OpenDocument& doc, std::deque<UndoEntry>& from,
+                         std::deque<UndoEntry>& to) {
+    UndoEntry entry = std::move(from.back());
+    from.pop_back();
+    std::string label = entry.label;
+    swap_in(doc, to, StepRecord{std::move(entry.action), entry.change_class},
+            std::move(entry.document), entry.state);
+    // The security edits change what the next save is protected with; stepping restores it.
+    doc.save_passwords = std::move(entry.save_passwords);
+    doc.form_session = std::move(entry.form_session);
+    doc.appearances_owed = entry.appearances_owed;
+    doc.owed_pages_made = std::move(entry.owed_pages_made);
+    doc.share_renderer_password();
+    return label;
+}
+
+}  // namespace
+
 Result<std::string> Engine::undo(std::uint64_t id) {
     OpenDocument* doc = find(id);
     if (!doc) return std::unexpected(Error::no_such_document());
     if (auto held = doc->held()) return std::unexpected(*held);
     if (doc->undo.empty() || !doc->document) return std::unexpected(Error::nothing_to_undo());
-    UndoEntry entry = std::move(doc->undo.back());
-    doc->undo.pop_back();
-    std::string label = entry.label;
-    swap_in(*doc, doc->redo, StepRecord{std::move(entry.action), entry.change_class},
-            std::move(entry.document), entry.state);
-    // The security edits change what the next save is protected with; stepping restores it.
-    doc->save_passwords = std::move(entry.save_passwords);
-    doc->form_session = std::move(entry.form_session);
-    doc->appearances_owed = entry.appearances_owed;
-    doc->owed_pages_made = std::move(entry.owed_pages_made);
-    doc->share_renderer_password();
-    return label;
+    return step_history(*doc, doc->undo, doc->redo);
 }
 
 Result<std::string> Engine::redo(std::uint64_t id) {
@@ -70,18 +81,7 @@ Result<std::string> Engine::redo(std::uint64_t id) {
     if (!doc) return std::unexpected(Error::no_such_document());
     if (auto held = doc->held()) return std::unexpected(*held);
     if (doc->redo.empty() || !doc->document) return std::unexpected(Error::nothing_to_redo());
-    UndoEntry entry = std::move(doc->redo.back());
-    doc->redo.pop_back();
-    std::string label = entry.label;
-    swap_in(*doc, doc->undo, StepRecord{std::move(entry.action), entry.change_class},
-            std::move(entry.document), entry.state);
-    // The security edits change what the next save is protected with; stepping restores it.
-    doc->save_passwords = std::move(entry.save_passwords);
-    doc->form_session = std::move(entry.form_session);
-    doc->appearances_owed = entry.appearances_owed;
-    doc->owed_pages_made = std::move(entry.owed_pages_made);
-    doc->share_renderer_password();
-    return label;
+    return step_history(*doc, doc->redo, doc->undo);
 }
 
 }  // namespace folionix::engine
