@@ -63,23 +63,8 @@ std::vector<std::string> reset_names(const cos::Document& document, const cos::A
 
 std::optional<ButtonAction> go_to_page(const cos::Document& document,
                                        const cos::Dictionary& action) {
-    const cos::Object* d = action.get("D");
-    if (!d) {
-        return std::nullopt;
-    }
-    const cos::SharedObject destination = document.resolve(*d);
-    const cos::Array* array = destination->as_array();
-    const auto target = array && !array->empty() ? array->front().as_reference() : std::nullopt;
-    if (!target) {
-        return std::nullopt;
-    }
-    const std::vector<cos::ObjectId> pages = page_refs(document);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (pages[i] == *target) {
-            return GoToPageAction{i};
-        }
-    }
-    return std::nullopt;
+    const auto page = go_to_page_index(document, action);
+    return page ? std::optional<ButtonAction>(GoToPageAction{*page}) : std::nullopt;
 }
 
 ButtonAction show_hide(const cos::Document& document, const cos::Dictionary& action) {
@@ -143,6 +128,27 @@ std::string without_white_space(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> go_to_page_index(const cos::Document& document,
+                                              const cos::Dictionary& action) {
+    const cos::Object* d = action.get("D");
+    if (!d) {
+        return std::nullopt;
+    }
+    const cos::SharedObject destination = document.resolve(*d);
+    const cos::Array* array = destination->as_array();
+    const auto target = array && !array->empty() ? array->front().as_reference() : std::nullopt;
+    if (!target) {
+        return std::nullopt;
+    }
+    const std::vector<cos::ObjectId> pages = page_refs(document);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i] == *target) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<cos::Object> activation_action(const cos::Document& document,
                                              const cos::Dictionary& dict) {

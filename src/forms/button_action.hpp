@@ -77,6 +77,11 @@ std::optional<ButtonAction> read_button_action(const cos::Document& document,
 std::optional<cos::Object> activation_action(const cos::Document& document,
                                              const cos::Dictionary& dict);
 
+// The page index a GoTo action's explicit destination names; none for a named destination or a
+// page that is not in this document.
+std::optional<std::uint64_t> go_to_page_index(const cos::Document& document,
+                                              const cos::Dictionary& action);
+
 // Copies of an Array's elements; none for other kinds.
 std::optional<cos::Array> array_elements(const cos::Object& resolved);
 

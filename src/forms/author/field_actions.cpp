@@ -72,27 +72,6 @@ std::vector<std::string> name_list(const cos::Document& document, const cos::Obj
     return names;
 }
 
-std::optional<std::uint64_t> destination_page(const cos::Document& document,
-                                              const cos::Dictionary& action) {
-    const cos::Object* d = action.get("D");
-    if (!d) {
-        return std::nullopt;
-    }
-    const cos::SharedObject destination = document.resolve(*d);
-    const cos::Array* array = destination->as_array();
-    const auto target = array && !array->empty() ? array->front().as_reference() : std::nullopt;
-    if (!target) {
-        return std::nullopt;
-    }
-    const std::vector<cos::ObjectId> pages = page_refs(document);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (pages[i] == *target) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<FieldAction> read_action(const cos::Document& document, const cos::Object& value) {
     const cos::SharedObject resolved = document.resolve(value);
     const cos::Dictionary* action = dictionary_of(*resolved);
@@ -113,7 +92,7 @@ std::optional<FieldAction> read_action(const cos::Document& document, const cos:
     if (*type == "GoTo") {
         // A destination that is no page of this document can't be edited as a page number; it
         // stays as it is through edits of the list.
-        if (const auto page = destination_page(document, *action)) {
+        if (const auto page = go_to_page_index(document, *action)) {
             return FieldAction{GoToPageFieldAction{*page}};
         }
         return FieldAction{OtherFieldAction{"GoTo"}};
