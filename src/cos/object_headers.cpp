@@ -15,6 +15,10 @@ bool is_header_boundary(std::uint8_t b) {
     return b == 0x00 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20 || b == '>';
 }
 
+bool is_white_space(std::uint8_t b) {
+    return b == 0x00 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || b == 0x20;
+}
+
 bool all_digits(ByteView token) {
     return !token.empty() && std::all_of(token.begin(), token.end(), parser::is_digit);
 }
@@ -61,13 +65,33 @@ std::vector<ObjectHeader> scan_object_headers(ByteView file) {
     return headers;
 }
 
+std::vector<std::pair<std::uint32_t, std::uint64_t>> scan_header_candidates(ByteView file) {
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> found;
+    for (std::uint64_t i = 0; i < file.size(); ++i) {
+        if (!parser::is_digit(file[i]) || (i > 0 && !is_white_space(file[i - 1]))) {
+            continue;
+        }
+        std::uint64_t end = i;
+        while (end < file.size() && parser::is_digit(file[end])) {
+            ++end;
+        }
+        // The decimal form of a number has no leading zero, so "05 " is no one's "N ".
+        const bool leading_zero = file[i] == '0' && end - i > 1;
+        if (end < file.size() && file[end] == ' ' && !leading_zero) {
+            if (const auto number = decimal(file.subspan(i, end - i), kLargestNumber)) {
+                found.emplace_back(static_cast<std::uint32_t>(*number), i);
+            }
+        }
+        i = end;
+    }
+    return found;
+}
+
 std::vector<std::uint64_t> HeaderIndex::offsets_of(const SharedBuffer& file, std::uint32_t number) {
     std::lock_guard lock(mutex_);
     if (built_for_.lock() != file) {
         by_number_.clear();
-        for (const ObjectHeader& header : scan_object_headers(file->bytes())) {
-            by_number_.emplace_back(header.number, header.offset);
-        }
+        by_number_ = scan_header_candidates(file->bytes());
         // Stable: offsets of one number stay in file order.
         std::stable_sort(by_number_.begin(), by_number_.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -21,12 +21,17 @@ struct ObjectHeader {
 // 32 bits are left out.
 std::vector<ObjectHeader> scan_object_headers(ByteView file);
 
-// The headers of one file by number, found on first use. It is the last resort when an index
+// Where the last-resort search for object N looks: every "N " (N in decimal, one space) at the
+// start of the file or right after a white-space byte, as (N, offset) in file order. Numbers
+// beyond 32 bits are left out.
+std::vector<std::pair<std::uint32_t, std::uint64_t>> scan_header_candidates(ByteView file);
+
+// The search's candidates of one file by number, found on first use. It is the last resort when an index
 // entry is wrong: searching the file again for every such number made opening damaged files
 // take quadratic time. Safe to share between copies of a document and threads.
 class HeaderIndex {
 public:
-    // The offsets of the headers that carry the number, in file order.
+    // The offsets where the search for the number parses a header, in file order.
     std::vector<std::uint64_t> offsets_of(const SharedBuffer& file, std::uint32_t number);
 
 private:

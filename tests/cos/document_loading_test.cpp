@@ -85,6 +85,38 @@ TEST(DocumentLoading, FallbacksAndMissing) {
     EXPECT_EQ(seven.error(), Error::missing(7));
 }
 
+// The last-resort search counts "N " only at the start of the file or after white space, and
+// reads the header there as an indirect object does (so "+0" is a generation).
+TEST(DocumentLoading, HeaderSearchCountsNumberAndSpaceAfterWhiteSpace) {
+    struct Case {
+        std::string text;
+        bool found;
+    } cases[] = {
+        {"\n5 0 obj (x) endobj", true},      {"\n5 +0 obj (x) endobj", true},
+        {"\n5  0 obj (x) endobj", true},     {"\n5 0 % c\nobj (x) endobj", true},
+        {"\t5 0 obj (x) endobj", true},      {">>5 0 obj (x) endobj", false},
+        {"\n5\n0 obj (x) endobj", false},    {"\n05 0 obj (x) endobj", false},
+        {"\n15 0 obj (x) endobj", false},    {"\nx5 0 obj (x) endobj", false},
+    };
+    for (const Case& c : cases) {
+        FileBuilder f;
+        f.bytes += c.text + "\n";
+        f.in_use(5, 1);  // the index points at the file's header, not at the object
+        Document doc = f.document();
+        const auto found = doc.find_object_header(5);
+        EXPECT_EQ(found.has_value(), c.found) << c.text;
+        if (found) {
+            EXPECT_EQ(found->object, Object::string("x")) << c.text;
+        }
+    }
+    // At the very start of the file too.
+    Document at_start;
+    const std::string text = "5 0 obj (y) endobj";
+    at_start.file_bytes = make_buffer(Bytes(text.begin(), text.end()));
+    ASSERT_TRUE(at_start.find_object_header(5));
+    EXPECT_EQ(at_start.find_object_header(5)->object, Object::string("y"));
+}
+
 TEST(DocumentLoading, HeaderOffsetRetry) {
     FileBuilder f;
     f.bytes = std::string(100, 'x') + f.bytes;

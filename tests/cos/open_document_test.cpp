@@ -196,6 +196,28 @@ TEST(XrefChain, StartxrefProblems) {
     }
 }
 
+// A chain longer than the section bound reads exactly that many sections and names the first
+// one it leaves out.
+TEST(XrefChain, SectionBoundStopsTheWalk) {
+    constexpr int kSections = 10'001;
+    std::string text = "%PDF-1.7\n";
+    std::vector<std::size_t> at;
+    for (int i = 0; i < kSections; ++i) {
+        at.push_back(text.size());
+        text += "xref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1";
+        if (i > 0) text += " /Prev " + std::to_string(at[i - 1]);
+        text += " >>\n";
+    }
+    text += "startxref\n" + std::to_string(at.back()) + "\n%%EOF\n";
+    std::vector<std::string> warnings;
+    auto chain = read_xref_chain(make_buffer(Bytes(text.begin(), text.end())), 1 << 20, 0, warnings);
+    ASSERT_TRUE(chain) << chain.error().to_string();
+    EXPECT_EQ(chain->revisions.size(), 10'000u);
+    EXPECT_EQ(chain->revisions.front().offset, at[1]);  // oldest read: the section after the first
+    EXPECT_EQ(warnings, (std::vector<std::string>{"cross-reference chain loops at offset " +
+                                                  std::to_string(at[0]) + "; stopped"}));
+}
+
 // The sections a loop cuts off may hold the objects the newest one does not list, so the file
 // is read again from its object headers.
 TEST(XrefChain, SelfLoopIsReadOnceThenRepaired) {
