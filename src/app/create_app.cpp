@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/version.hpp"
+#include "engine/session/open_options.hpp"
 #include "i18n/environment.hpp"
 #include "log/log.hpp"
 #include "platform/save_journal.hpp"
@@ -21,6 +22,7 @@
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
+#include "ui/window/trusted_certificates.hpp"
 
 namespace folionix::app {
 
@@ -62,6 +64,8 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
                               ? settings::Units::Millimetres
                               : settings::Units::Inches;
     if (settings_text) settings::apply_settings_json(*app, *settings_text);
+    // Before any document opens: each is validated against the certificates the user trusts.
+    ui::sign_ui::apply_trusted_certificates(*app, engine::trusted_from_pem(app->settings.trusted));
     app->window_size_fix.text = window_text;
     app->window_size_fix.done = false;
     app->theme.auto_scale = 1.0f;

@@ -62,6 +62,11 @@ TEST(CommentKinds, SearchLooksAtAuthorTextAndKindIgnoringCase) {
     EXPECT_TRUE(comment_matches(bare, ""));
     CommentView greek = comment_view(comment("Text", 0, "ΟΔΟΣ"));
     EXPECT_TRUE(comment_matches(greek, "οδος")) << "final sigma";
+    // The search folds as the find bar does: every sigma alike, dotted and dotless i alike.
+    EXPECT_TRUE(comment_matches(greek, "οδοσ"));
+    const CommentView city = comment_view(comment("Text", 0, "İstanbul"));
+    for (const char* query : {"istanbul", "ISTANBUL", "ıstanbul"})
+        EXPECT_TRUE(comment_matches(city, query)) << query;
 }
 
 // A reply's badge: the first letters of the first two words, whatever white space parts them.

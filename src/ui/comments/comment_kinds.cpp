@@ -7,6 +7,7 @@
 #include "base/white_space.hpp"
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
+#include "render/search_fold.hpp"
 
 namespace folionix::ui::comments {
 
@@ -43,9 +44,10 @@ std::string line_ending_label(std::uint8_t style) {
 }
 
 bool comment_matches(const CommentView& comment, std::string_view query) {
-    const std::string lowered = i18n::unicode_lower(query);
+    // Folded as the find bar folds, so that a query matches here what it matches on the page.
+    const std::string folded = render::fold_for_search(query);
     const auto holds = [&](std::string_view candidate) {
-        return i18n::unicode_lower(candidate).find(lowered) != std::string::npos;
+        return render::fold_for_search(candidate).find(folded) != std::string::npos;
     };
     return (comment.author && holds(*comment.author)) || (comment.text && holds(*comment.text)) ||
            holds(comment.kind_label);

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "cos/document.hpp"
-#include "i18n/interface_labels.hpp"
 #include "organize/outline_editor.hpp"
 #include "organize/outline_reader.hpp"
+#include "render/search_fold.hpp"
 
 namespace folionix::ui::panels {
 
@@ -83,12 +83,12 @@ bool bookmark_row_open(BookmarkOpenFlags& flags, const BookmarkPath& path, bool 
 namespace {
 
 // True when the node or a bookmark below it matches; adds its path then.
-bool collect_matches(const BookmarkNode& node, BookmarkPath& path, const std::string& lowered,
+bool collect_matches(const BookmarkNode& node, BookmarkPath& path, const std::string& folded,
                      std::set<BookmarkPath>& shown) {
-    bool any = i18n::unicode_lower(node.title).find(lowered) != std::string::npos;
+    bool any = render::fold_for_search(node.title).find(folded) != std::string::npos;
     for (std::size_t j = 0; j < node.children.size(); ++j) {
         path.push_back(j);
-        any = collect_matches(node.children[j], path, lowered, shown) || any;
+        any = collect_matches(node.children[j], path, folded, shown) || any;
         path.pop_back();
     }
     if (any) shown.insert(path);
@@ -100,11 +100,12 @@ bool collect_matches(const BookmarkNode& node, BookmarkPath& path, const std::st
 std::set<BookmarkPath> bookmark_search_paths(const std::vector<BookmarkNode>& tree,
                                              std::string_view text) {
     std::set<BookmarkPath> shown;
-    const std::string lowered = i18n::unicode_lower(text);
+    // Folded as the find bar folds, so that a query matches here what it matches on the page.
+    const std::string folded = render::fold_for_search(text);
     BookmarkPath path;
     for (std::size_t i = 0; i < tree.size(); ++i) {
         path.assign(1, i);
-        collect_matches(tree[i], path, lowered, shown);
+        collect_matches(tree[i], path, folded, shown);
     }
     return shown;
 }

@@ -64,6 +64,20 @@ TEST(BookmarkTree, SearchShowsMatchesAndTheBookmarksAboveThem) {
     EXPECT_EQ(bookmark_search_paths(top, "÷πʬ"), (std::set<BookmarkPath>{{0}, {0, 1}}));
 }
 
+TEST(BookmarkTree, SearchFoldsAsTheFindBarDoes) {
+    const auto node = [](std::string title) {
+        BookmarkNode n;
+        n.title = std::move(title);
+        return n;
+    };
+    const std::vector<BookmarkNode> top{node("İstanbul"), node("ΟΔΥΣΣΕΥΣ"), node("Straße")};
+    const std::pair<const char*, std::set<BookmarkPath>> cases[] = {
+        {"istanbul", {{0}}}, {"ISTANBUL", {{0}}}, {"ıstanbul", {{0}}},
+        {"οδυσσευσ", {{1}}}, {"ΣΕΥΣ", {{1}}},     {"STRASSE", {}},
+        {"straße", {{2}}}};
+    for (const auto& [query, shown] : cases) EXPECT_EQ(bookmark_search_paths(top, query), shown) << query;
+}
+
 TEST(BookmarkTree, OpenStateFollowsTheFileThenTheUserThenTheMenu) {
     constexpr std::uint64_t every = std::numeric_limits<std::uint64_t>::max();
     struct Case {

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "app/create_app.hpp"
+#include "engine/session/open_options.hpp"
 #include "settings/app_storage.hpp"
 #include "settings/comment_settings.hpp"
 #include "settings/settings_json.hpp"
+#include "support/corpus.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui/window/window.hpp"
@@ -103,6 +107,25 @@ TEST(BuildApp, OlderStorageKeyIsReadOnlyWithoutTheCurrentOne) {
     settings::AppStorage both = *old_only;
     both.set(settings::kSettingsKey, R"({"theme":"Light"})");
     EXPECT_EQ(both.settings_text(), R"({"theme":"Light"})");
+}
+
+// The certificates the user trusts are the session's from the start: a signed document opened
+// at start-up is validated against them, not only after the next change of the list.
+TEST(BuildApp, StoredTrustedCertificatesReachTheSession) {
+    FOLIONIX_REQUIRE_CORPUS();
+    namespace fixtures = folionix::testing;
+    const cos::Bytes pem =
+        fixtures::read_file_bytes(fixtures::kCorpus / "signatures/pki/selfsigned.cert.pem");
+    const nlohmann::json stored = {{"trusted", {std::string(pem.begin(), pem.end())}}};
+    auto app = app::build_app({}, stored.dump(), std::nullopt, std::nullopt, nullptr);
+    ASSERT_EQ(app->settings.trusted.size(), 1u);
+    ASSERT_TRUE(app->engine.trusted_certificates);
+    ASSERT_EQ(app->engine.trusted_certificates->size(), 1u);
+    EXPECT_EQ(app->engine.trusted_certificates->front().der,
+              engine::trusted_from_pem(app->settings.trusted).front().der);
+
+    auto fresh = app::build_app({}, std::string("{}"), std::nullopt, std::nullopt, nullptr);
+    EXPECT_TRUE(fresh->engine.trusted_certificates->empty());
 }
 
 TEST(BuildApp, LaunchFilesOpenInOrderAndABadOptionIsSkipped) {
