@@ -151,10 +151,14 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     progress->total = request.pages.size();
     progress->running = true;
     app.exports.job = progress;
+    // The worker words the final message itself, so it speaks the language the interface speaks
+    // now; a thread starts out in English.
+    const i18n::Language* language = &i18n::current_language();
     auto started = jobs::start_worker(
-        "export", [request = std::move(request), snapshot = std::move(snapshot),
-                   settings = std::move(settings), folder = std::move(folder), progress,
-                   wake = app.wake]() mutable {
+        "folionix-export", [request = std::move(request), snapshot = std::move(snapshot),
+                            settings = std::move(settings), folder = std::move(folder), progress,
+                            language, wake = app.wake]() mutable {
+            i18n::set_current_language(*language);
             std::string not_exported;
             std::expected<std::vector<jobs::OutputFile>, std::string> files;
             if (request.kind == ExportKind::AllImages) {
