@@ -5,7 +5,8 @@ Run by CTest from the repository root: export_options_e2e.py PROGRAM. Exits 77 (
 Xvfb, ImageMagick's identify or the shared corpus is missing. On an 11-page US Letter document:
 300 pixels/inch as JPEG of the even pages gives pages 2, 4, …, 10 as 2550 × 3300 JPEG files at
 quality 85; then 72 pixels/inch as TIFF of all pages gives eleven 612 × 792 TIFF files, the
-choices of the first export kept as the next one's start. Each file is read by identify.
+choices of the first export kept as the next one's start; a page 14,000 points long exported
+the same way is drawn 8192 pixels long, and the message says at what resolution. Each file is read by identify.
 Screenshots go to the build folder as e2e_export_options_*.png.
 """
 
@@ -57,14 +58,37 @@ def export_images(driver, program, folder, screenshot, choices):
     return poll("the export's message", summary, 120)
 
 
+def write_strip_pdf(path):
+    """One blank page 500 points wide and 14,000 long: longer than 8192 pixels even at 72 dpi."""
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 14000] >>"]
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1,
+                                                                               xref)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 def run(program, temp, display):
     first = os.path.join(temp, "first")
     second = os.path.join(temp, "second")
+    third = os.path.join(temp, "third")
     os.makedirs(first)
     os.makedirs(second)
+    os.makedirs(third)
+    strip = os.path.join(temp, "strip.pdf")
+    write_strip_pdf(strip)
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write(first + "\n" + second + "\n")
+        f.write(first + "\n" + second + "\n" + third + "\n")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": DOCUMENT})
@@ -91,6 +115,15 @@ def run(program, temp, display):
         for name in names:
             got = identified(os.path.join(second, name))[:3]
             check(got == ("TIFF", 612, 792), f"{name}: {got}")
+
+        # A page too long for its pictures to be drawn at the asked resolution says so.
+        driver.ok("ui.open", {"path": strip})
+        poll("the strip", lambda: len(driver.state()["documents"]) == 2)
+        message = export_images(driver, program, third, "e2e_export_options_strip.png", [])
+        check(message == "Exported 1 image (1 at 42 dpi, the largest size they can be drawn at) "
+              f"to {third}", f"the message: {message!r}")
+        got = identified(os.path.join(third, "strip_page_1.tif"))[:3]
+        check(got == ("TIFF", 293, 8192), f"the strip's picture: {got}")
 
         driver.ok("ui.quit")
         check(app.wait(timeout=30) == 0, "the program ended cleanly")

@@ -5,7 +5,8 @@ in plain words, driven through the automation socket under a private X server.
 Run by CTest from the repository root: export_targets_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, pdftotext or the shared corpus is missing. Through the scripted file picker: Export to Word
 into a path that is a folder, Export to Text under a picked file name (its text checked against
-pdftotext's), and Export to Text into a folder that does not exist. Saves a screenshot of the
+pdftotext's), Export to Text into a folder that does not exist, and once more with the interface
+in German (the message the export's thread words is German too). Saves a screenshot of the
 Export to Text dialog and of each message.
 """
 
@@ -33,9 +34,10 @@ def run(program, temp, display):
     os.makedirs(folder)
     text_file = os.path.join(work, "words.txt")
     missing = os.path.join(work, "missing", "words.txt")
+    german_file = os.path.join(work, "Worte.txt")
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write("\n".join([folder, text_file, missing]) + "\n")
+        f.write("\n".join([folder, text_file, missing, german_file]) + "\n")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": DOCUMENT})
@@ -64,6 +66,14 @@ def run(program, temp, display):
         poll("the missing folder named", lambda: notice(driver) == expected)
         save_screenshot(driver, program, "e2e_export_targets_missing.png")
         check(not os.path.exists(os.path.dirname(missing)), "no folder was made")
+
+        # The export's own thread words its message in the interface's language.
+        driver.ok("ui.set", {"key": "language", "value": "de"})
+        poll("the German interface", lambda: driver.state()["language"] == "de")
+        export_text(driver)
+        expected = f"Text von 1 Seite exportiert nach {german_file}"
+        poll("the German message", lambda: notice(driver) == expected)
+        check(os.path.exists(german_file), "the German export was written")
 
         driver.ok("ui.quit")
         check(app.wait(timeout=30) == 0, "the program ended cleanly")

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "codec/pixels.hpp"
 #include "cos/credentials.hpp"
@@ -46,6 +47,35 @@ TEST(ExportResolution, HeldAndRecordedAsDrawn) {
     EXPECT_EQ(recorded_dpi(std::nullopt, 1200.0f / 72, 1200), 1200);
     // A page 10,000 points square is limited by its pixel count: √(64,000,000 / 10,000²) × 72.
     EXPECT_NEAR(recorded_dpi(std::pair<float, float>{10000, 10000}, 1, 72), 57.6, 1e-9);
+}
+
+TEST(ExportResolution, PagesDrawnBelowTheAskedResolutionAreCounted) {
+    const std::vector<std::pair<float, float>> sizes{{595, 842}, {612, 792}, {500, 14000}};
+    struct Case {
+        std::vector<std::uint64_t> pages;
+        double dpi;
+        std::uint64_t limited;  // 0: no shortfall
+        std::uint64_t lowest;
+    };
+    const Case cases[] = {
+        {{0}, 1200, 1, 700},        // A4: 8192 pixels down its long side
+        {{1}, 1200, 1, 744},        // US Letter
+        {{0}, 600, 0, 0},           // A4 at 600 dpi fits
+        {{0, 0, 1}, 1200, 3, 700},  // a page listed twice counts twice; the lowest is reported
+        {{2}, 72, 1, 42},           // a strip 14,000 points long, even at 72 dpi
+        {{2}, 10, 0, 0},            // 10 dpi is drawn at 18, which the strip gets
+        {{7}, 1200, 0, 0},          // no size known: drawn as asked
+    };
+    for (const Case& c : cases) {
+        const auto shortfall = resolution_shortfall(sizes, c.pages, c.dpi);
+        if (c.limited == 0) {
+            EXPECT_FALSE(shortfall) << c.dpi << " dpi, " << c.pages.size() << " pages";
+            continue;
+        }
+        ASSERT_TRUE(shortfall) << c.dpi << " dpi, " << c.pages.size() << " pages";
+        EXPECT_EQ(shortfall->pages, c.limited);
+        EXPECT_EQ(shortfall->lowest_dpi, c.lowest);
+    }
 }
 
 class PageExport : public ::testing::Test {

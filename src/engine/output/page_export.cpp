@@ -82,6 +82,29 @@ double recorded_dpi(std::optional<std::pair<float, float>> page_size, float scal
     return s * 72;
 }
 
+std::optional<ResolutionShortfall> resolution_shortfall(
+    std::span<const std::pair<float, float>> page_sizes, std::span<const std::uint64_t> pages,
+    double dpi) {
+    // Computed in single precision, as the drawing layer sizes its pictures.
+    const auto asked = static_cast<float>(clamp_export_dpi(dpi));
+    ResolutionShortfall shortfall;
+    float lowest = asked;
+    for (const std::uint64_t page : pages) {
+        if (page >= page_sizes.size()) continue;
+        const float w = std::max(page_sizes[page].first, 1.0f);
+        const float h = std::max(page_sizes[page].second, 1.0f);
+        const float scale = std::min({asked / 72.0f, render::max_page_side / std::max(w, h),
+                                      std::sqrt(render::max_page_pixels / (w * h))});
+        const float drawn = scale * 72.0f;
+        if (!(drawn < asked - 0.5f)) continue;
+        ++shortfall.pages;
+        lowest = std::min(lowest, drawn);
+    }
+    if (shortfall.pages == 0) return std::nullopt;
+    shortfall.lowest_dpi = static_cast<std::uint64_t>(std::floor(std::max(lowest, 0.0f)));
+    return shortfall;
+}
+
 std::expected<std::vector<std::uint8_t>, std::string> export_page_image(
     const PageRenderSource& source, std::uint64_t page, double dpi, ImageFormat format,
     std::uint8_t jpeg_quality) {

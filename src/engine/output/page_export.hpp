@@ -50,4 +50,15 @@ double clamp_export_dpi(double dpi);
 double recorded_dpi(std::optional<std::pair<float, float>> page_size, float scale,
                     double clamped_dpi);
 
+// The pages of a picture export that the drawing layer draws below the asked resolution (each
+// listing counted, a page listed twice twice) and the lowest resolution one of them gets, whole
+// dots per inch; none when every page gets what was asked. A page without a known size gets it.
+struct ResolutionShortfall {
+    std::uint64_t pages = 0;
+    std::uint64_t lowest_dpi = 0;
+};
+std::optional<ResolutionShortfall> resolution_shortfall(
+    std::span<const std::pair<float, float>> page_sizes, std::span<const std::uint64_t> pages,
+    double dpi);
+
 }  // namespace folionix::engine

@@ -1,5 +1,7 @@
 #include "ui/dialogs/word_count.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/text/text_counts.hpp"
 #include "engine/text/word_count_exclusions.hpp"
 #include "render/pdf_context.hpp"
@@ -14,8 +16,22 @@ bool WordCountRequest::operator==(const WordCountRequest& other) const {
     return !current_page_only || page == other.page;
 }
 
+namespace {
+
+// Stores the pages counted so far and asks for a frame that shows them.
+void report_progress(std::atomic<std::uint64_t>& progress, std::uint64_t counted,
+                     const std::function<void()>& wake) {
+    progress.store(counted);
+    if (wake) wake();
+}
+
+}  // namespace
+
 WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint64_t>& progress,
-                             const std::atomic<bool>& cancel) {
+                             const std::atomic<bool>& cancel, const std::function<void()>& wake) {
+    report_progress(progress, 0, wake);
+    if (cancel.load())
+        return std::unexpected(std::string(kWordCountCancelled));
     engine::WordCountOptions options;
     options.exclude_tables = input.exclude_tables;
     options.exclude_code = input.exclude_code;
@@ -33,6 +49,7 @@ WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint6
         return std::unexpected(std::string("no page engine"));
     render::PdfContext context(input.engine, input.bytes, input.settings);
     for (const std::uint64_t page : input.pages) {
+        report_progress(progress, totals.pages.size(), wake);
         if (cancel.load())
             return std::unexpected(std::string(kWordCountCancelled));
         render::TextExclusions skip;
@@ -44,8 +61,11 @@ WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint6
                 skip.mcids.insert(static_cast<std::uint32_t>(mcid));
         }
         auto text = context.extract_text(page, std::move(skip));
-        if (!text)
-            return std::unexpected(std::move(text).error());
+        if (!text) {
+            // The count stops at the first page it can't read; the message says which one.
+            const std::uint64_t number = page == UINT64_MAX ? page : page + 1;
+            return std::unexpected(fmt::format("page {}: {}", number, text.error()));
+        }
         const engine::TextCounts counts =
             engine::count_text(text->text_range(0, text->chars.size()));
         totals.words += counts.words;
@@ -54,8 +74,10 @@ WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint6
         if (counts.words == 0)
             ++totals.pages_without_text;
         totals.pages.push_back(page);
-        progress.fetch_add(1);
     }
+    report_progress(progress, totals.pages.size(), wake);
+    if (cancel.load())
+        return std::unexpected(std::string(kWordCountCancelled));
     return totals;
 }
 

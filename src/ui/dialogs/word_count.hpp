@@ -81,9 +81,12 @@ inline constexpr std::string_view kWordCountCancelled = "word count cancelled";
 inline constexpr std::string_view kWordCountStopped = "Word counting stopped unexpectedly.";
 
 // Counts the pages on the calling thread, raising `progress` after each page and giving up with
-// kWordCountCancelled once `cancel` is set.
+// kWordCountCancelled once `cancel` is set. `wake` runs whenever `progress` was stored, so an idle
+// window redraws its progress line. A page whose text can't be read ends the count with
+// "page {n}: {cause}".
 WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint64_t>& progress,
-                             const std::atomic<bool>& cancel);
+                             const std::atomic<bool>& cancel,
+                             const std::function<void()>& wake = {});
 
 // Brings the state up to the key of this frame: a new key cancels the running job (which is left
 // to end on its own) and drops the stored result. True when the key changed.

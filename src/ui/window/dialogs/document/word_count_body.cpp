@@ -49,7 +49,7 @@ void wc_start_count(const std::function<void()>& wake, const engine::OpenDocumen
     auto started = jobs::start_worker(
         "word-count",
         [input = std::move(input), sender = std::move(sender), cancel, progress, wake]() mutable {
-            sender.send(count_words(input, *progress, *cancel));
+            sender.send(count_words(input, *progress, *cancel, wake));
             if (wake)
                 wake();
         });

@@ -94,12 +94,23 @@ std::expected<std::vector<jobs::OutputFile>, std::string> embedded_image_files(
     return files;
 }
 
+// " ({n} at {dpi} dpi, the largest size they can be drawn at)" when pages are too large to be
+// drawn at the asked resolution, so the smaller pictures don't come as a surprise; else empty.
+std::string resolution_note(const std::vector<std::pair<float, float>>& page_sizes,
+                            const ExportRequest& request) {
+    const auto shortfall = engine::resolution_shortfall(page_sizes, request.pages, request.resolution);
+    if (!shortfall) return {};
+    return i18n::fill_placeholders(
+        i18n::tr(" ({n} at {dpi} dpi, the largest size they can be drawn at)"),
+        {{"n", std::to_string(shortfall->pages)}, {"dpi", std::to_string(shortfall->lowest_dpi)}});
+}
+
 // What the export did, always naming the folder: "Exported {n} images to {dir}", "Exported
 // the text of {n} pages to {dir}", or "Export stopped: {e} to {dir}" at the first failure
 // (files written before it stay).
 std::string export_message(const ExportRequest& request,
                            const std::expected<std::vector<jobs::OutputFile>, std::string>& files,
-                           const std::filesystem::path& folder, std::string_view not_exported) {
+                           const std::filesystem::path& folder, std::string_view note) {
     std::optional<std::string> failure;
     if (!files) {
         failure = files.error();
@@ -138,7 +149,7 @@ std::string export_message(const ExportRequest& request,
                           : i18n::fill_placeholders(i18n::tr("Exported {n} images"),
                                                     {{"n", count}});
         }
-        done += not_exported;
+        done += note;
     }
     const std::filesystem::path target = request.text_name ? folder / *request.text_name : folder;
     return i18n::fill_placeholders(i18n::tr("{msg} to {dir}"),
@@ -151,14 +162,18 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     progress->total = request.pages.size();
     progress->running = true;
     app.exports.job = progress;
+    // The worker words the final message itself, so it speaks the language the interface speaks
+    // now; a thread starts out in English.
+    const i18n::Language* language = &i18n::current_language();
     auto started = jobs::start_worker(
-        "export", [request = std::move(request), snapshot = std::move(snapshot),
-                   settings = std::move(settings), folder = std::move(folder), progress,
-                   wake = app.wake]() mutable {
-            std::string not_exported;
+        "folionix-export", [request = std::move(request), snapshot = std::move(snapshot),
+                            settings = std::move(settings), folder = std::move(folder), progress,
+                            language, wake = app.wake]() mutable {
+            i18n::set_current_language(*language);
+            std::string note;
             std::expected<std::vector<jobs::OutputFile>, std::string> files;
             if (request.kind == ExportKind::AllImages) {
-                files = embedded_image_files(request, snapshot, *progress, not_exported);
+                files = embedded_image_files(request, snapshot, *progress, note);
             } else {
                 engine::PageRenderSource source;
                 source.page_sizes = snapshot.page_sizes;
@@ -169,6 +184,8 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
                 source.context = std::make_shared<render::PdfContext>(
                     render::mupdf::mupdf_engine(), snapshot.bytes, std::move(settings));
                 files = tool_export_files(request, source, *progress);
+                if (request.kind == ExportKind::Image)
+                    note = resolution_note(snapshot.page_sizes, request);
             }
             bool cancelled = false;
             {
@@ -177,7 +194,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
             }
             std::string message =
                 cancelled ? std::string(i18n::tr("Export cancelled."))
-                          : export_message(request, files, folder, not_exported);
+                          : export_message(request, files, folder, note);
             {
                 std::lock_guard lock(progress->mutex);
                 progress->result = std::move(message);

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "ui/dialogs/word_count.hpp"
+
+namespace folionix::ui {
+namespace {
+
+struct PagesDocument : render::ParsedDocument {
+    std::size_t page_count() const override { return 3; }
+};
+
+// Every page reads as one word ("word"), except the pages given a failure text.
+class ScriptedText : public render::PageEngine {
+public:
+    std::map<std::size_t, std::string> failures;
+
+    std::shared_ptr<render::ParsedDocument> parse(const cos::SharedBuffer&,
+                                                  const std::string&) override {
+        return std::make_shared<PagesDocument>();
+    }
+    render::PageOutput run_page_job(render::ParsedDocument&, const render::InterpreterSettings&,
+                                    bool, const std::optional<render::ReadingColors>&,
+                                    const render::PageJob&) override {
+        return render::PageOutput::failure("no drawing here");
+    }
+    std::expected<render::PageText, std::string> extract_text(render::ParsedDocument&,
+                                                              std::size_t page,
+                                                              const render::InterpreterSettings&,
+                                                              render::TextExclusions) override {
+        if (const auto failed = failures.find(page); failed != failures.end())
+            return std::unexpected(failed->second);
+        render::PageText text;
+        text.chars.push_back({.text = "word", .rect = {}});
+        text.lines.push_back(0);
+        text.space_before.push_back(0);
+        return text;
+    }
+};
+
+WordCountInput input_for(std::shared_ptr<ScriptedText> engine, std::vector<std::uint64_t> pages) {
+    WordCountInput input;
+    input.bytes = cos::make_buffer(cos::Bytes{});
+    input.engine = std::move(engine);
+    input.pages = std::move(pages);
+    return input;
+}
+
+TEST(WordCountJob, APageThatCantBeReadEndsTheCountNamingItsNumber) {
+    auto engine = std::make_shared<ScriptedText>();
+    engine->failures[1] = "the content stream is damaged";
+    std::atomic<std::uint64_t> progress{0};
+    const std::atomic<bool> cancel{false};
+    const WordCountMessage result = count_words(input_for(engine, {0, 1, 2}), progress, cancel);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "page 2: the content stream is damaged");
+    EXPECT_EQ(progress.load(), 1u);
+}
+
+TEST(WordCountJob, EveryStoredCountWakesTheWindow) {
+    auto engine = std::make_shared<ScriptedText>();
+    std::atomic<std::uint64_t> progress{7};
+    const std::atomic<bool> cancel{false};
+    std::vector<std::uint64_t> seen;
+    const WordCountMessage result = count_words(input_for(engine, {0, 1, 2}), progress, cancel,
+                                                [&] { seen.push_back(progress.load()); });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->words, 3u);
+    // At the start, before each page, and once all are counted.
+    EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 0, 1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace folionix::ui
