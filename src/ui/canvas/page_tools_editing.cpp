@@ -8,6 +8,7 @@
 
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/field_edit_for.hpp"
+#include "ui/canvas/live_field_drawing.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -184,8 +185,8 @@ void draw_form_editor(ImDrawList* draw, const DocumentTab& tab, const PageToolCo
 
 // What the filling view adds to the page image: the edited field's outline and the hover
 // outline of a field that can be filled.
-void draw_filling(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
-                  const CanvasInput& in) {
+void draw_filling(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
+                  const DrawnPage& drawn, const CanvasInput& in) {
     for (const PageWidget& w : widgets_on_page(fields_of(ctx), drawn, false)) {
         const folionix::forms::Field& f = *w.field;
         if (ctx.editing_field && field_edit_for(*ctx.editing_field, f.name, w.widget)) {
@@ -194,7 +195,9 @@ void draw_filling(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage&
         }
         const bool fillable = !f.read_only() && f.kind != folionix::forms::FieldKind::PushButton &&
                               f.kind != folionix::forms::FieldKind::Signature;
-        if (fillable && in.pointer && w.screen.contains(*in.pointer)) {
+        // A value painted over the page stands for the field: no outline over it.
+        const bool painted = tab.live_painted_widgets.contains({f.name, drawn.page});
+        if (fillable && !painted && in.pointer && w.screen.contains(*in.pointer)) {
             outline_outside(draw, w.screen, field_hover, 1, 1);
         }
     }
@@ -483,8 +486,9 @@ void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageTool
                         const DrawnPage& drawn, const CanvasInput& in, const EditingFrame& frame) {
     if (tab.tools.form.preparing) {
         draw_form_editor(draw, tab, ctx, drawn, in);
-    } else if (ctx.tool.kind == Kind::Select) {
-        draw_filling(draw, ctx, drawn, in);
+    } else {
+        draw_live_field_values(draw, tab.live_painted_widgets, fields_of(ctx), drawn);
+        if (ctx.tool.kind == Kind::Select) draw_filling(draw, tab, ctx, drawn, in);
     }
     if (ctx.highlight_fields) draw_field_highlights(draw, ctx, drawn);
     draw_inspected(draw, tab, drawn);

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "annot/comment_list.hpp"
 #include "edit/text/collect_text_runs.hpp"
@@ -295,6 +296,45 @@ TEST_F(FormOverlays, ComboChoiceFromTheOptionsListIsOneEdit) {
     EXPECT_EQ(value_of("colour"), std::vector<std::string>{"Green"});
     EXPECT_FALSE(view().field_editor.editor);
     EXPECT_EQ(doc().undo.size(), 1u);
+}
+
+// Vertices drawn this frame in the background the canvas lays under a value it paints itself.
+int painted_value_vertices() {
+    const ImDrawData* data = ImGui::GetDrawData();
+    int count = 0;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.col == canvas::im_colour({255, 255, 244, 255})) ++count;
+        }
+    }
+    return count;
+}
+
+// The page image shows a value chosen on the canvas only once it is drawn again: until then the
+// canvas paints the value; a change of the whole document hands the page back to its images.
+TEST_F(FormOverlays, AValueJustChosenIsPaintedUntilThePagesAreDrawnAgain) {
+    open();
+    frame();
+    EXPECT_EQ(painted_value_vertices(), 0);
+    EXPECT_TRUE(click(100, 650));
+    WidgetTree tree = frame();
+    const WidgetNode* green = nullptr;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.label == "Green" && node.role == "ListItem") green = &node;
+    }
+    ASSERT_TRUE(green);
+    frame({{WidgetAction::Click, green->id}});
+    frame();
+    ASSERT_EQ(value_of("colour"), std::vector<std::string>{"Green"});
+    using Painted = std::set<std::pair<std::string, std::uint64_t>>;
+    EXPECT_EQ(view().tab.live_painted_widgets, (Painted{{"colour", 0}}));
+    frame();
+    EXPECT_GT(painted_value_vertices(), 0);
+
+    view().tab.invalidate_renders();
+    frame();
+    EXPECT_TRUE(view().tab.live_painted_widgets.empty());
+    EXPECT_EQ(painted_value_vertices(), 0);
 }
 
 TEST_F(FormOverlays, ComboEscapeClosesWithoutAChange) {
