@@ -183,6 +183,15 @@ void draw_form_editor(ImDrawList* draw, const DocumentTab& tab, const PageToolCo
     }
 }
 
+// The changed values the canvas paints itself on this page: only while the page's image is the
+// one from before the change; the new image shows them as the document draws them.
+const LivePaintSet& painted_values(const DocumentTab& tab, std::uint64_t page) {
+    static const LivePaintSet none;
+    const auto image = tab.page_renders.find(page);
+    const bool stale = image == tab.page_renders.end() || image->second.key == stale_render_key;
+    return stale ? tab.live_painted_widgets : none;
+}
+
 // What the filling view adds to the page image: the edited field's outline and the hover
 // outline of a field that can be filled.
 void draw_filling(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
@@ -196,7 +205,7 @@ void draw_filling(ImDrawList* draw, const DocumentTab& tab, const PageToolContex
         const bool fillable = !f.read_only() && f.kind != folionix::forms::FieldKind::PushButton &&
                               f.kind != folionix::forms::FieldKind::Signature;
         // A value painted over the page stands for the field: no outline over it.
-        const bool painted = tab.live_painted_widgets.contains({f.name, drawn.page});
+        const bool painted = painted_values(tab, drawn.page).contains({f.name, drawn.page});
         if (fillable && !painted && in.pointer && w.screen.contains(*in.pointer)) {
             outline_outside(draw, w.screen, field_hover, 1, 1);
         }
@@ -487,7 +496,7 @@ void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageTool
     if (tab.tools.form.preparing) {
         draw_form_editor(draw, tab, ctx, drawn, in);
     } else {
-        draw_live_field_values(draw, tab.live_painted_widgets, fields_of(ctx), drawn);
+        draw_live_field_values(draw, painted_values(tab, drawn.page), fields_of(ctx), drawn);
         if (ctx.tool.kind == Kind::Select) draw_filling(draw, tab, ctx, drawn, in);
     }
     if (ctx.highlight_fields) draw_field_highlights(draw, ctx, drawn);

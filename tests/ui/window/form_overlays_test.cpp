@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "annot/comment_list.hpp"
 #include "edit/text/collect_text_runs.hpp"
@@ -310,8 +312,9 @@ int painted_value_vertices() {
     return count;
 }
 
-// The page image shows a value chosen on the canvas only once it is drawn again: until then the
-// canvas paints the value; a change of the whole document hands the page back to its images.
+// The page image shows a value chosen on the canvas only once it is drawn again: while the page
+// shows an image from before, the canvas paints the value; a change of the whole document hands
+// the page back to its images.
 TEST_F(FormOverlays, AValueJustChosenIsPaintedUntilThePagesAreDrawnAgain) {
     open();
     frame();
@@ -328,6 +331,22 @@ TEST_F(FormOverlays, AValueJustChosenIsPaintedUntilThePagesAreDrawnAgain) {
     ASSERT_EQ(value_of("colour"), std::vector<std::string>{"Green"});
     using Painted = std::set<std::pair<std::string, std::uint64_t>>;
     EXPECT_EQ(view().tab.live_painted_widgets, (Painted{{"colour", 0}}));
+    // Once the page's new image is in, it shows the value itself.
+    const auto fresh = [&] {
+        const auto image = view().tab.page_renders.find(0);
+        return image != view().tab.page_renders.end() &&
+               image->second.key != canvas::stale_render_key;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fresh() && std::chrono::steady_clock::now() < deadline) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fresh());
+    frame();
+    EXPECT_EQ(painted_value_vertices(), 0);
+    // The page's image out of date again (the frame draws it before asking for a new one).
+    view().tab.invalidate_page(0);
     frame();
     EXPECT_GT(painted_value_vertices(), 0);
 
