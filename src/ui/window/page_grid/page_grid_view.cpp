@@ -217,7 +217,8 @@ void grid_card(GridFrame& g, std::size_t page, const ScreenRect& card, std::vect
     cells.push_back({page, card});
     ScreenRect thumb;
     paint_grid_thumbnail(g, page, card, selected, hovered, thumb);
-    g.tab.want_thumbnail(page, true);
+    // The row of cards above and below the view is built too; its thumbnails may wait.
+    g.tab.want_thumbnail(page, grid_rects_overlap(card, g.area));
     grid_card_controls(g, page, card, thumb, selected, hovered);
 }
 
