@@ -42,6 +42,8 @@ const Language* find_language(std::string_view text) {
 }
 
 std::vector<std::string> locale_candidates(std::string_view locale) {
+    // Only a code set or a modifier ("", ".UTF-8", "@euro") names no language at all.
+    if (locale.substr(0, locale.find_first_of("@.")).empty()) return {};
     const std::vector<std::string> subtags = subtags_of(locale);
     std::vector<std::string> candidates;
     for (std::size_t n = subtags.size(); n > 0; --n) {
@@ -63,8 +65,8 @@ std::vector<std::string> locale_candidates(std::string_view locale) {
 }
 
 bool is_c_locale(std::string_view locale) {
-    const std::string first = locale_candidates(locale).front();
-    return first == "c" || first == "posix";
+    const std::vector<std::string> candidates = locale_candidates(locale);
+    return !candidates.empty() && (candidates.front() == "c" || candidates.front() == "posix");
 }
 
 const Language* match_locale(std::string_view locale) {

@@ -30,7 +30,11 @@ TEST(LocaleCandidates, LongestFirstWithTheScriptsWeShip) {
     EXPECT_EQ(locale_candidates("zh-Hant-HK"), (List{"zh-hant-hk", "zh-hant", "zh"}));
     EXPECT_EQ(locale_candidates("de_AT"), (List{"de-at", "de"}));
     EXPECT_EQ(locale_candidates("C.UTF-8"), (List{"c"}));
-    EXPECT_EQ(match_locale(""), nullptr);
+    // A string without a language part gives no candidate, and so no catalogue.
+    for (const std::string_view none : {"", ".UTF-8", "@euro"}) {
+        EXPECT_EQ(locale_candidates(none), List{}) << none;
+        EXPECT_EQ(match_locale(none), nullptr) << none;
+    }
     EXPECT_EQ(match_locale("POSIX")->tag, "en");
     EXPECT_EQ(match_locale("nb_NO.UTF-8"), nullptr);
     EXPECT_EQ(find_language("PT-BR")->tag, "pt-br");

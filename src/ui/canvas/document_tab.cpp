@@ -119,6 +119,7 @@ void DocumentTab::invalidate_renders() {
     render_errors.clear();
     slow_pages.clear();
     render_waits.clear();
+    live_painted_widgets.clear();
     // The images asked for from now on include every markup made so far.
     for (canvas::RecentMarkups::Entry& markup : recent_markups.entries)
         markup.settled = true;

@@ -244,6 +244,9 @@ struct DocumentTab {
     // (field full name, page) of the widgets whose choices an edit changed, since the last
     // revert.
     std::set<std::pair<std::string, std::uint64_t>> changed_field_widgets;
+    // (field full name, page) of the widgets whose value changed after their page image was
+    // drawn: the canvas paints those values itself while the page shows an image from before.
+    std::set<std::pair<std::string, std::uint64_t>> live_painted_widgets;
 
     // Render wishes and caches. The view fills `render_requests` and `visible_pages` every
     // frame; the scheduler turns them into the wanted list and fills the caches.

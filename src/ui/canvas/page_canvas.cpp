@@ -9,6 +9,7 @@
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_images.hpp"
 #include "ui/canvas/selected_text.hpp"
@@ -210,7 +211,25 @@ void fill_page_box(ImDrawList* draw, const PageDraw& p, const render::Box& box, 
                         im(q.positions[3]), fill);
 }
 
-// The find hits on the page, the current one stronger.
+// A box in page space on the screen, corners in order: the view turns pages by quarter turns,
+// so the box stays a rectangle.
+ScreenRect page_box_on_screen(const PageDraw& p, const render::Box& box) {
+    const TexturedQuad q = page_texture_quad(
+        p.placement, {box.x0 / p.placement.shown_width, box.y0 / p.placement.shown_height,
+                      box.x1 / p.placement.shown_width, box.y1 / p.placement.shown_height});
+    ScreenRect r{q.positions[0], q.positions[0]};
+    for (const ScreenPoint& c : q.positions) {
+        r.min = {std::min(r.min.x, c.x), std::min(r.min.y, c.y)};
+        r.max = {std::max(r.max.x, c.x), std::max(r.max.y, c.y)};
+    }
+    return r;
+}
+
+void fill_rounded(ImDrawList* draw, const ScreenRect& r, Rgba premultiplied, float radius) {
+    draw->AddRectFilled(im(r.min), im(r.max), im_colour(premultiplied), radius);
+}
+
+// The find hits on the page, the current one stronger, each a pixel wider than its text.
 void draw_find_hits(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p) {
     if (!tab.find || tab.find->hits.empty()) return;
     const auto text = tab.page_texts.find(p.page);
@@ -220,9 +239,10 @@ void draw_find_hits(ImDrawList* draw, const DocumentTab& tab, const PageDraw& p)
     for (auto hit = first; hit != hits.end() && hit->page == p.page; ++hit) {
         const bool current =
             tab.find->current && static_cast<std::size_t>(hit - hits.begin()) == *tab.find->current;
-        const ImU32 fill = current ? IM_COL32(255, 150, 30, 110) : IM_COL32(255, 214, 0, 90);
+        const Rgba fill = current ? Rgba{110, 60, 0, 110} : Rgba{90, 76, 0, 90};
         for (const render::Box& box : text->second->range_rects(hit->first, hit->end)) {
-                fill_page_box(draw, p, box, fill);
+            const ScreenRect r = page_box_on_screen(p, box);
+            fill_rounded(draw, {{r.min.x - 1, r.min.y - 1}, {r.max.x + 1, r.max.y + 1}}, fill, 2);
         }
     }
 }
@@ -305,7 +325,15 @@ void draw_text_selection(ImDrawList* draw, const DocumentTab& tab, const PageDra
     const auto text = tab.page_texts.find(p.page);
     if (text == tab.page_texts.end() || !text->second) return;
     for (const render::Box& box : selection_rects(*tab.text_selection, *text->second)) {
-        fill_page_box(draw, p, box, IM_COL32(30, 110, 230, 70));
+        fill_rounded(draw, page_box_on_screen(p, box), Rgba{16, 34, 66, 70}, 1);
+    }
+    // A column being dragged out shows the rectangle it spans.
+    const TextSelection& s = *tab.text_selection;
+    if (s.kind == TextSelection::Kind::Rectangle && tab.text_select.drag_selecting) {
+        const render::Box spanned{std::min(s.rect[0], s.rect[2]), std::min(s.rect[1], s.rect[3]),
+                                  std::max(s.rect[0], s.rect[2]), std::max(s.rect[1], s.rect[3])};
+        const ScreenRect r = page_box_on_screen(p, spanned);
+        draw->AddRect(im(r.min), im(r.max), im_colour(Rgba{58, 123, 240, 255}), 0, 0, 1);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/field_edit_for.hpp"
+#include "ui/canvas/live_field_drawing.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -182,10 +183,19 @@ void draw_form_editor(ImDrawList* draw, const DocumentTab& tab, const PageToolCo
     }
 }
 
+// The changed values the canvas paints itself on this page: only while the page's image is the
+// one from before the change; the new image shows them as the document draws them.
+const LivePaintSet& painted_values(const DocumentTab& tab, std::uint64_t page) {
+    static const LivePaintSet none;
+    const auto image = tab.page_renders.find(page);
+    const bool stale = image == tab.page_renders.end() || image->second.key == stale_render_key;
+    return stale ? tab.live_painted_widgets : none;
+}
+
 // What the filling view adds to the page image: the edited field's outline and the hover
 // outline of a field that can be filled.
-void draw_filling(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
-                  const CanvasInput& in) {
+void draw_filling(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
+                  const DrawnPage& drawn, const CanvasInput& in) {
     for (const PageWidget& w : widgets_on_page(fields_of(ctx), drawn, false)) {
         const folionix::forms::Field& f = *w.field;
         if (ctx.editing_field && field_edit_for(*ctx.editing_field, f.name, w.widget)) {
@@ -194,7 +204,9 @@ void draw_filling(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage&
         }
         const bool fillable = !f.read_only() && f.kind != folionix::forms::FieldKind::PushButton &&
                               f.kind != folionix::forms::FieldKind::Signature;
-        if (fillable && in.pointer && w.screen.contains(*in.pointer)) {
+        // A value painted over the page stands for the field: no outline over it.
+        const bool painted = painted_values(tab, drawn.page).contains({f.name, drawn.page});
+        if (fillable && !painted && in.pointer && w.screen.contains(*in.pointer)) {
             outline_outside(draw, w.screen, field_hover, 1, 1);
         }
     }
@@ -483,8 +495,9 @@ void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageTool
                         const DrawnPage& drawn, const CanvasInput& in, const EditingFrame& frame) {
     if (tab.tools.form.preparing) {
         draw_form_editor(draw, tab, ctx, drawn, in);
-    } else if (ctx.tool.kind == Kind::Select) {
-        draw_filling(draw, ctx, drawn, in);
+    } else {
+        draw_live_field_values(draw, painted_values(tab, drawn.page), fields_of(ctx), drawn);
+        if (ctx.tool.kind == Kind::Select) draw_filling(draw, tab, ctx, drawn, in);
     }
     if (ctx.highlight_fields) draw_field_highlights(draw, ctx, drawn);
     draw_inspected(draw, tab, drawn);

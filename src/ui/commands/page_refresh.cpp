@@ -115,4 +115,15 @@ FormRefresh form_refresh(const folionix::forms::FieldList& before,
     return out;
 }
 
+std::set<std::pair<std::string, std::uint64_t>> value_changed_widgets(
+    const folionix::forms::FieldList& before, const folionix::forms::FieldList& after) {
+    FormRefresh out;
+    const auto old_index = by_name(before);
+    for (const folionix::forms::Field& field : after.fields) {
+        const folionix::forms::Field* old = first_named(old_index, field.name);
+        if (old != nullptr && old->value != field.value) add_changed_widgets(field, out);
+    }
+    return out.changed_widgets;
+}
+
 }  // namespace folionix::ui::commands

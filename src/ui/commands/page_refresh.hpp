@@ -41,4 +41,9 @@ struct FormRefresh {
 FormRefresh form_refresh(const folionix::forms::FieldList& before,
                          const folionix::forms::FieldList& after);
 
+// The (field name, page) pairs of the widgets whose field has another value after the edit
+// than before. A new field is left out: its first image is drawn with the value it has.
+std::set<std::pair<std::string, std::uint64_t>> value_changed_widgets(
+    const folionix::forms::FieldList& before, const folionix::forms::FieldList& after);
+
 }  // namespace folionix::ui::commands

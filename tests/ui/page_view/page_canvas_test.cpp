@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <imgui.h>
 
 #include "engine/document/page_info.hpp"
+#include "render/page_text.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_canvas.hpp"
 #include "ui/canvas/page_layout.hpp"
@@ -59,6 +64,112 @@ TEST(PageCanvas, AFailedPageShowsTheAlertIconAboveItsCentre) {
     EXPECT_FLOAT_EQ(painted[0].square.height(), 26);
     EXPECT_FLOAT_EQ(painted[0].square.centre().x, 150);
     EXPECT_FLOAT_EQ(painted[0].square.centre().y, 164);
+}
+
+// The box around the vertices drawn in one colour, none when nothing was.
+std::optional<ScreenRect> painted_in(const ImDrawList& list, Rgba premultiplied) {
+    std::optional<ScreenRect> box;
+    for (const ImDrawVert& v : list.VtxBuffer) {
+        if (v.col != im_colour(premultiplied)) continue;
+        if (!box) box = ScreenRect{{v.pos.x, v.pos.y}, {v.pos.x, v.pos.y}};
+        box->min = {std::min(box->min.x, v.pos.x), std::min(box->min.y, v.pos.y)};
+        box->max = {std::max(box->max.x, v.pos.x), std::max(box->max.y, v.pos.y)};
+    }
+    return box;
+}
+
+// Three letters on one line of a 200 × 300 page drawn at (50, 40); hits on "ab" (the current
+// one) and "c", and a selection of all three.
+TEST(PageCanvas, FindHitsAndTheSelectionArePaintedInTheirColours) {
+    folionix::testing::create_headless_toolkit(ImVec2(800, 600));
+    std::vector<engine::PageInfo> pages(1);
+    pages[0].width = 200;
+    pages[0].height = 300;
+    PageLayout layout;
+    layout.page_rects = {ScreenRect{{50, 40}, {250, 340}}};
+    layout.shown_pages = {0};
+    auto text = std::make_shared<render::PageText>();
+    for (int i = 0; i < 3; ++i) {
+        render::PageChar c;
+        c.text = std::string(1, static_cast<char>('a' + i));
+        c.rect = {10.0f + 6 * i, 20, 16.0f + 6 * i, 30};
+        text->chars.push_back(c);
+        text->lines.push_back(0);
+        text->space_before.push_back(0);
+    }
+    DocumentTab tab;
+    tab.page_texts[0] = text;
+    tab.find.emplace();
+    tab.find->hits = {{0, 0, 2}, {0, 2, 3}};
+    tab.find->current = 0;
+    tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 3, {}, 0};
+    PageToolContext tools;
+    CanvasFrame frame;
+    frame.pages = pages;
+    frame.layout = &layout;
+    frame.visible = ScreenRect{{0, 0}, {800, 600}};
+    frame.tools = &tools;
+
+    ImGui::NewFrame();
+    ImGui::Begin("canvas");
+    page_canvas(tab, frame);
+    const ImDrawList& list = *ImGui::GetWindowDrawList();
+    // Hits a pixel wider than their letters on every side; the selection on the letters.
+    const auto current = painted_in(list, {110, 60, 0, 110});
+    const auto other = painted_in(list, {90, 76, 0, 90});
+    const auto selected = painted_in(list, {16, 34, 66, 70});
+    ImGui::End();
+    ImGui::EndFrame();
+    ImGui::DestroyContext();
+
+    const auto near = [](const std::optional<ScreenRect>& r, ScreenRect want) {
+        return r && std::abs(r->min.x - want.min.x) < 0.6f && std::abs(r->min.y - want.min.y) < 0.6f &&
+               std::abs(r->max.x - want.max.x) < 0.6f && std::abs(r->max.y - want.max.y) < 0.6f;
+    };
+    EXPECT_TRUE(near(current, {{59, 59}, {73, 71}}));
+    EXPECT_TRUE(near(other, {{71, 59}, {79, 71}}));
+    EXPECT_TRUE(near(selected, {{60, 60}, {78, 70}}));
+}
+
+// A column dragged out over the page is framed while the drag lasts, not after it.
+TEST(PageCanvas, AColumnBeingDraggedIsFramed) {
+    for (const bool dragging : {true, false}) {
+        folionix::testing::create_headless_toolkit(ImVec2(800, 600));
+        std::vector<engine::PageInfo> pages(1);
+        pages[0].width = 200;
+        pages[0].height = 300;
+        PageLayout layout;
+        layout.page_rects = {ScreenRect{{50, 40}, {250, 340}}};
+        layout.shown_pages = {0};
+        DocumentTab tab;
+        tab.page_texts[0] = std::make_shared<render::PageText>();
+        tab.text_selection = TextSelection{TextSelection::Kind::Rectangle, 0, 0, {80, 90, 20, 30}, 0};
+        tab.text_select.drag_selecting = dragging;
+        // The pointer still dragging keeps the drag going into this frame; no tool runs.
+        CanvasInput input;
+        input.dragged = dragging;
+        CanvasFrame frame;
+        frame.pages = pages;
+        frame.layout = &layout;
+        frame.visible = ScreenRect{{0, 0}, {800, 600}};
+        frame.input = &input;
+        ImGui::NewFrame();
+        ImGui::Begin("canvas");
+        page_canvas(tab, frame);
+        const auto framed = painted_in(*ImGui::GetWindowDrawList(), {58, 123, 240, 255});
+        ImGui::End();
+        ImGui::EndFrame();
+        ImGui::DestroyContext();
+        if (!dragging) {
+            EXPECT_FALSE(framed);
+            continue;
+        }
+        ASSERT_TRUE(framed);
+        EXPECT_NEAR(framed->min.x, 70, 1.5);
+        EXPECT_NEAR(framed->min.y, 70, 1.5);
+        EXPECT_NEAR(framed->max.x, 130, 1.5);
+        EXPECT_NEAR(framed->max.y, 130, 1.5);
+    }
 }
 
 }  // namespace

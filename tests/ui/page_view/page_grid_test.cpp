@@ -48,6 +48,15 @@ TEST(PageGridLayout, BuildsVisibleRowsAndOneEitherSide) {
     }
 }
 
+// Organising from a page shows that page's card in the middle of the view; near the top the
+// view stays at the grid's top.
+TEST(PageGridLayout, AScrollToAPageCentresItsCard) {
+    const GridLayout layout = grid_layout(640, 30, grid_cell_size(1));  // 3 columns of 190 × 282
+    // Page 13 lies in row 4: its card runs from 20 + 4 × 282 = 1148 to 1430, centre 1289.
+    EXPECT_FLOAT_EQ(grid_scroll_to_page(layout, 13, 600), 989);
+    EXPECT_FLOAT_EQ(grid_scroll_to_page(layout, 1, 600), 0);
+}
+
 TEST(PageGridLayout, ThumbnailsKeepClearOfTheBadge) {
     const ScreenRect card{{0, 0}, {190, 282}};
     const ScreenRect landscape = grid_thumbnail_rect(card, 842, 595);

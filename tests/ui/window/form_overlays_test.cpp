@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <thread>
 
 #include "annot/comment_list.hpp"
 #include "edit/text/collect_text_runs.hpp"
@@ -295,6 +298,62 @@ TEST_F(FormOverlays, ComboChoiceFromTheOptionsListIsOneEdit) {
     EXPECT_EQ(value_of("colour"), std::vector<std::string>{"Green"});
     EXPECT_FALSE(view().field_editor.editor);
     EXPECT_EQ(doc().undo.size(), 1u);
+}
+
+// Vertices drawn this frame in the background the canvas lays under a value it paints itself.
+int painted_value_vertices() {
+    const ImDrawData* data = ImGui::GetDrawData();
+    int count = 0;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.col == canvas::im_colour({255, 255, 244, 255})) ++count;
+        }
+    }
+    return count;
+}
+
+// The page image shows a value chosen on the canvas only once it is drawn again: while the page
+// shows an image from before, the canvas paints the value; a change of the whole document hands
+// the page back to its images.
+TEST_F(FormOverlays, AValueJustChosenIsPaintedUntilThePagesAreDrawnAgain) {
+    open();
+    frame();
+    EXPECT_EQ(painted_value_vertices(), 0);
+    EXPECT_TRUE(click(100, 650));
+    WidgetTree tree = frame();
+    const WidgetNode* green = nullptr;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.label == "Green" && node.role == "ListItem") green = &node;
+    }
+    ASSERT_TRUE(green);
+    frame({{WidgetAction::Click, green->id}});
+    frame();
+    ASSERT_EQ(value_of("colour"), std::vector<std::string>{"Green"});
+    using Painted = std::set<std::pair<std::string, std::uint64_t>>;
+    EXPECT_EQ(view().tab.live_painted_widgets, (Painted{{"colour", 0}}));
+    // Once the page's new image is in, it shows the value itself.
+    const auto fresh = [&] {
+        const auto image = view().tab.page_renders.find(0);
+        return image != view().tab.page_renders.end() &&
+               image->second.key != canvas::stale_render_key;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fresh() && std::chrono::steady_clock::now() < deadline) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fresh());
+    frame();
+    EXPECT_EQ(painted_value_vertices(), 0);
+    // The page's image out of date again (the frame draws it before asking for a new one).
+    view().tab.invalidate_page(0);
+    frame();
+    EXPECT_GT(painted_value_vertices(), 0);
+
+    view().tab.invalidate_renders();
+    frame();
+    EXPECT_TRUE(view().tab.live_painted_widgets.empty());
+    EXPECT_EQ(painted_value_vertices(), 0);
 }
 
 TEST_F(FormOverlays, ComboEscapeClosesWithoutAChange) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -186,6 +187,21 @@ TEST_F(PageViewSteps, GridKeysDeleteTheSelectionAndEscapeEmptiesIt) {
     frame();
     EXPECT_FLOAT_EQ(tab().grid_zoom, 3.0f);
     EXPECT_TRUE(tab().grid_scroll_anchor);
+}
+
+// The grid builds a row of cards beyond the view on either side; only the cards in view ask
+// for their thumbnails first.
+TEST_F(PageViewSteps, GridCardsOutOfViewWaitForTheirThumbnails) {
+    open_pages(40);
+    tab().organize_view = true;
+    frame();
+    frame();
+    const auto& wanted = tab().thumbnails_wanted;
+    ASSERT_TRUE(wanted.contains(0));
+    EXPECT_TRUE(wanted.at(0)) << "the first card is in view";
+    EXPECT_TRUE(std::ranges::any_of(wanted, [](const auto& e) { return !e.second; }))
+        << "the cards of the row below the view are wanted, not urgently";
+    EXPECT_FALSE(wanted.contains(39)) << "rows further down are not built";
 }
 
 TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {

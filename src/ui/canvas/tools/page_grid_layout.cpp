@@ -72,6 +72,11 @@ RowSpan grid_rows_to_build(const GridLayout& layout, float visible_top, float vi
     return span;
 }
 
+float grid_scroll_to_page(const GridLayout& layout, std::size_t page, float view_height) {
+    const ScreenRect card = layout.card({0, grid_top_space}, page);
+    return std::max(card.centre().y - view_height / 2, 0.0f);
+}
+
 GridCardLook grid_card_look(bool selected, bool hovered, bool selection_empty, bool current) {
     using Background = GridCardLook::Background;
     const bool highlighted = selected || (selection_empty && current);

@@ -41,6 +41,10 @@ struct RowSpan {
 };
 RowSpan grid_rows_to_build(const GridLayout& layout, float visible_top, float visible_bottom);
 
+// The scroll offset that centres the page's card in a view `view_height` high (never above
+// the grid's top), cards laid out below the top space.
+float grid_scroll_to_page(const GridLayout& layout, std::size_t page, float view_height);
+
 // Whether two rectangles share any point, edges touching included.
 bool grid_rects_overlap(const ScreenRect& a, const ScreenRect& b);
 

@@ -63,6 +63,8 @@ void refresh_pages_after_edit(AppCore& app, std::uint64_t document_id, const eng
         pages = changed.pages;
         tab.changed_field_widgets.insert(changed.changed_widgets.begin(),
                                          changed.changed_widgets.end());
+        // Their pages' images show the old values until the new ones are drawn.
+        tab.live_painted_widgets.merge(commands::value_changed_widgets(*before.fields, after));
     } else {
         return;
     }

@@ -91,12 +91,12 @@ struct GridFrame {
 
 // The scroll a frame asks for: to a page the organizer named, else back to the cell a zoom
 // kept in place.
-void grid_scroll_request(DocumentTab& tab, const GridLayout& layout, ScreenPoint cell,
+void grid_scroll_request(DocumentTab& tab, const GridLayout& layout, float view_height,
                          std::size_t page_count) {
     const auto anchor = std::exchange(tab.grid_scroll_anchor, std::nullopt);
-    if (const auto page = std::exchange(tab.organize_scroll_to, std::nullopt); page && layout.columns > 0) {
-        const float row_top = static_cast<float>(*page / layout.columns) * cell.y;
-        ImGui::SetNextWindowScroll(ImVec2(-1, std::max(row_top - grid_top_space, 0.0f)));
+    if (const auto page = std::exchange(tab.organize_scroll_to, std::nullopt);
+        page && *page < page_count && layout.columns > 0) {
+        ImGui::SetNextWindowScroll(ImVec2(-1, grid_scroll_to_page(layout, *page, view_height)));
     } else if (anchor && anchor->first < page_count) {
         // The anchored cell's top goes back to where it was before the zoom changed.
         const float cell_top = layout.card({0, grid_top_space}, anchor->first).min.y;
@@ -217,7 +217,8 @@ void grid_card(GridFrame& g, std::size_t page, const ScreenRect& card, std::vect
     cells.push_back({page, card});
     ScreenRect thumb;
     paint_grid_thumbnail(g, page, card, selected, hovered, thumb);
-    g.tab.want_thumbnail(page, true);
+    // The row of cards above and below the view is built too; its thumbnails may wait.
+    g.tab.want_thumbnail(page, grid_rects_overlap(card, g.area));
     grid_card_controls(g, page, card, thumb, selected, hovered);
 }
 
@@ -312,7 +313,7 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
     const ScreenPoint cell = grid_cell_size(tab.grid_zoom);
     const GridLayout layout = grid_layout(area.width(), pages.size(), cell);
     ImGui::SetNextWindowContentSize(ImVec2(area.width(), layout.height() + 2 * grid_top_space));
-    grid_scroll_request(tab, layout, cell, pages.size());
+    grid_scroll_request(tab, layout, area.height(), pages.size());
     const std::string id = "page-grid-" + std::to_string(tab.document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);
     ImDrawList* draw = ImGui::GetWindowDrawList();
