@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <imgui.h>
 #include <string>
 
 #include "engine/commands/command_registry.hpp"
@@ -12,6 +13,7 @@
 #include "i18n/placeholders.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "settings/comment_settings.hpp"
+#include "ui/canvas/overlays/selection_actions.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/commands/command_routes.hpp"
 #include "ui/window/app.hpp"
@@ -92,6 +94,25 @@ void prepare_form(App& app) {
         js::detect_form_fields(app);
 }
 
+// A text-markup tool chosen while text is selected marks that text at once, as the selection's
+// own buttons do; the tool stays in hand for the next text.
+void mark_selected_text(App& app, settings::CommentToolKind kind) {
+    using K = settings::CommentToolKind;
+    if (kind != K::Highlight && kind != K::Underline && kind != K::Strikeout &&
+        kind != K::Squiggly)
+        return;
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !app.active_tab) return;
+    canvas::SelectionActionContext context;
+    context.pages = doc->pages;
+    context.styles = &app.settings.comment_styles;
+    context.author = app.settings.author;
+    // The page view's clock, so that the mark shows until the page's new image has it.
+    context.now = ImGui::GetCurrentContext() != nullptr ? ImGui::GetTime() : 0;
+    canvas::carry_out_selection_action(canvas::tab_view_for(app, *app.active_tab).tab,
+                                       static_cast<std::uint8_t>(kind), context);
+}
+
 void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
     if (route.tool.kind == settings::QuickTool::Kind::AddField) drop_pending_field_edit(app);
     if (route.tool.kind == settings::QuickTool::Kind::Measure) {
@@ -111,6 +132,7 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
         if (!app.settings.docking_right && !app.settings.right_panel_closed) {
             show_side_panel(app, settings::SidePanel::Comments);
         }
+        mark_selected_text(app, kind);
     }
     if (route.hint.empty()) return;
     if (route.tool.kind == settings::QuickTool::Kind::AddField) {
