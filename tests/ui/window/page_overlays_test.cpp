@@ -133,6 +133,26 @@ TEST_F(PageOverlays, MarkupToolChosenWithSelectedTextMarksIt) {
     }
 }
 
+// The redact tool chosen with text selected marks it for redaction and stays in hand.
+TEST_F(PageOverlays, RedactToolChosenWithSelectedTextMarksIt) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const std::size_t before = comments().size();
+    select_word();
+    frame();
+    commands::invoke(app, "redact.mark");
+    frame();
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back().subtype, "Redact");
+    EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::Redact);
+    EXPECT_FALSE(view().tab.text_selection);
+    // Without a selection only the tool is chosen.
+    commands::invoke(app, "redact.mark");
+    frame();
+    EXPECT_EQ(comments().size(), before + 1);
+}
+
 TEST_F(PageOverlays, CopyKeepsTheSelectionAndHidesTheRow) {
     FOLIONIX_REQUIRE_CORPUS();
     open("fonts/type1-embedded-latex.pdf");

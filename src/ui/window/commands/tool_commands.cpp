@@ -16,6 +16,7 @@
 #include "ui/canvas/overlays/selection_actions.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/commands/command_routes.hpp"
+#include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
 #include "ui/window/commands/command_support.hpp"
@@ -113,6 +114,22 @@ void mark_selected_text(App& app, settings::CommentToolKind kind) {
                                        static_cast<std::uint8_t>(kind), context);
 }
 
+// The redact tool chosen while text is selected marks that text for redaction at once, with
+// the look the redaction preferences give new marks.
+void redact_selected_text(App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !app.active_tab) return;
+    auto& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+    std::optional<canvas::SelectionRegion> region = canvas::text_selection_region(tab, doc->pages);
+    if (!region) return;
+    tab.text_selection.reset();
+    tab.dismissed_selection.reset();
+    tab.shown_text_selection.reset();
+    editing::apply_edit(app, dialogs::redaction_mark_edit(app.settings.redact_prefs, region->page,
+                                                          std::move(region->quads),
+                                                          app.settings.author));
+}
+
 void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
     if (route.tool.kind == settings::QuickTool::Kind::AddField) drop_pending_field_edit(app);
     if (route.tool.kind == settings::QuickTool::Kind::Measure) {
@@ -125,6 +142,7 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
         show_tool_group(app, *route.group);
     }
     app.quick_tool = route.tool;
+    if (route.tool.kind == settings::QuickTool::Kind::Redact) redact_selected_text(app);
     if (route.tool.kind == settings::QuickTool::Kind::Comment) {
         const auto kind = static_cast<settings::CommentToolKind>(route.tool.sub);
         app.last_comment_tool[static_cast<std::size_t>(settings::tool_group(kind))] = kind;
