@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "corpus_tools.hpp"
+#include "edit/objects/added_item.hpp"
 #include "edit/objects/added_items.hpp"
 #include "edit/objects/item_content.hpp"
 #include "edit/objects/move_added_items.hpp"
@@ -236,6 +237,29 @@ TEST(AddedItemRecord, ReadingToleratesOddValues) {
                              {"Image", cos::Array{}}},
          })
         EXPECT_FALSE(read_added_item(doc, bad, 1));
+}
+
+// Family and style come from the face's name alone; names the creator never writes still read
+// as one of the three families.
+TEST(AddedItemRecord, StandardFontStyleFromTheName) {
+    const struct {
+        std::string_view name;
+        StandardFontStyle style;
+    } cases[] = {{"Courier-BoldOblique", {2, true, true}}, {"Times-Roman", {1, false, false}},
+                 {"Helvetica-Oblique", {0, false, true}}, {"Cour", {0, false, false}},
+                 {"Time", {0, false, false}},             {"Arial-BoldItalic", {0, true, true}},
+                 {"Times-bold", {1, false, false}}};
+    for (const auto& c : cases) EXPECT_EQ(standard_font_style(c.name), c.style) << c.name;
+}
+
+// The text of a box may stand behind a reference; anything but a string reads as no text.
+TEST(AddedItemRecord, TextStringDirectOrBehindAReference) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId kept = doc.add_object(cos::Object::string("caf\xE9"));
+    EXPECT_EQ(read_text_string(doc, cos::Object::string("Hello")), "Hello");
+    EXPECT_EQ(read_text_string(doc, kept), "caf\u00E9");
+    EXPECT_FALSE(read_text_string(doc, cos::Object::name("Hello")));
+    EXPECT_FALSE(read_text_string(doc, cos::ObjectId{99, 0}));
 }
 
 TEST(AddedItemChecks, RefusalsComeInOrder) {

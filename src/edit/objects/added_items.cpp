@@ -88,7 +88,7 @@ std::optional<char32_t> standard_face_undrawable(const AddedText& text) {
         if (!drawn_hebrew)
             base::append_utf8(rest, c);
     }
-    return first_undrawable_char_arabic(rest);
+    return first_char_standard_fonts_cannot_draw(rest);
 }
 
 // The first character the box can't draw, with the refusal to show. The same test runs for
@@ -115,7 +115,7 @@ std::optional<std::string> undrawable_text(const AddedText& text) {
             return cluster_outline_error(shaping_script(*c), fonts::FallbackFailure::CannotShow,
                                          character_shown(*c))
                 .to_string();
-        return error_standard_fonts_cant_draw(*c).to_string();
+        return error_standard_fonts_cannot_draw(*c).to_string();
     }
     for (const std::string& line : text_box_lines(text)) {
         if (fonts::font_maps_text(*text.font, line))
