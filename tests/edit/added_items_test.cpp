@@ -479,6 +479,32 @@ TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
     EXPECT_EQ(testing::squeezed(testing::document_text(again)), edited.text + " ");
 }
 
+// The embedded program of a text box's font is read whatever kind of font dictionary holds
+// it; a dictionary without a loadable program gives none.
+TEST(AddedItemRecord, FontProgramFromSimpleAndCompositeFonts) {
+    const cos::Bytes program =
+        folionix::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId file = doc.add_object(cos::Stream::make(cos::Dictionary{}, program));
+    const cos::ObjectId descriptor =
+        doc.add_object(cos::Dictionary{{"Type", cos::Object::name("FontDescriptor")},
+                                       {"FontFile2", file}});
+    const cos::Dictionary simple{{"Type", cos::Object::name("Font")},
+                                 {"Subtype", cos::Object::name("TrueType")},
+                                 {"FontDescriptor", descriptor}};
+    const cos::ObjectId cid = doc.add_object(cos::Dictionary{
+        {"Subtype", cos::Object::name("CIDFontType2")}, {"FontDescriptor", descriptor}});
+    const cos::Dictionary composite{{"Subtype", cos::Object::name("Type0")},
+                                    {"DescendantFonts", cos::Array{cos::Object(cid)}}};
+    for (const cos::Dictionary* font : {&simple, &composite}) {
+        const auto loaded = load_font_program(doc, *font);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(*loaded, program);
+    }
+    EXPECT_FALSE(load_font_program(doc, cos::Dictionary{{"Subtype", cos::Object::name("Type1")}}));
+}
+
 // The description's keys come in the format's order: the embedded font's entry before the
 // page's UserUnit.
 TEST(AddedItemFiles, EmbeddedFontBoxOnAScaledPageWritesKeysInOrder) {
