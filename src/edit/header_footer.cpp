@@ -189,7 +189,7 @@ Result<void> add_header_footer(cos::Document& document,
         return std::unexpected(Error::message("type the header or footer text first"));
     }
     if (const auto c = s.first_unencodable_char()) {
-        return std::unexpected(error_standard_fonts_cant_draw(*c));
+        return std::unexpected(error_standard_fonts_cannot_draw(*c));
     }
     const std::array margins{s.margin_top, s.margin_bottom, s.margin_left, s.margin_right};
     const bool bad_margin = std::any_of(margins.begin(), margins.end(),

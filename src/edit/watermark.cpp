@@ -91,7 +91,7 @@ std::string standard_fonts_message(char32_t c) {
         shown, static_cast<std::uint32_t>(c));
 }
 
-Error error_standard_fonts_cant_draw(char32_t c) {
+Error error_standard_fonts_cannot_draw(char32_t c) {
     return Error::message(standard_fonts_message(c));
 }
 
@@ -151,7 +151,7 @@ Result<void> add_watermark(cos::Document& document, const std::vector<std::uint6
         lines = split_mark_lines(trimmed);
         for (const std::string& line : lines) {
             if (const auto c = first_undrawable(line)) {
-                return std::unexpected(error_standard_fonts_cant_draw(*c));
+                return std::unexpected(error_standard_fonts_cannot_draw(*c));
             }
         }
     }

@@ -58,7 +58,7 @@ std::string placed_xobject_ops(const PlacedXObject& placed, double page_width, d
 // The refusal for a character the standard fonts lack, as watermark and header texts show it.
 std::string standard_fonts_message(char32_t c);
 // The same refusal as the edit's error, for every text the standard fonts are to draw.
-Error error_standard_fonts_cant_draw(char32_t c);
+Error error_standard_fonts_cannot_draw(char32_t c);
 
 // Lines of a decoration text: split at line feeds, a carriage return before one dropped, no
 // empty line after a final line feed.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "corpus_tools.hpp"
+#include "edit/objects/added_item.hpp"
 #include "edit/objects/added_items.hpp"
 #include "edit/objects/item_content.hpp"
 #include "edit/objects/move_added_items.hpp"
@@ -238,6 +239,29 @@ TEST(AddedItemRecord, ReadingToleratesOddValues) {
         EXPECT_FALSE(read_added_item(doc, bad, 1));
 }
 
+// Family and style come from the face's name alone; names the creator never writes still read
+// as one of the three families.
+TEST(AddedItemRecord, StandardFontStyleFromTheName) {
+    const struct {
+        std::string_view name;
+        StandardFontStyle style;
+    } cases[] = {{"Courier-BoldOblique", {2, true, true}}, {"Times-Roman", {1, false, false}},
+                 {"Helvetica-Oblique", {0, false, true}}, {"Cour", {0, false, false}},
+                 {"Time", {0, false, false}},             {"Arial-BoldItalic", {0, true, true}},
+                 {"Times-bold", {1, false, false}}};
+    for (const auto& c : cases) EXPECT_EQ(standard_font_style(c.name), c.style) << c.name;
+}
+
+// The text of a box may stand behind a reference; anything but a string reads as no text.
+TEST(AddedItemRecord, TextStringDirectOrBehindAReference) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId kept = doc.add_object(cos::Object::string("caf\xE9"));
+    EXPECT_EQ(read_text_string(doc, cos::Object::string("Hello")), "Hello");
+    EXPECT_EQ(read_text_string(doc, kept), "caf\u00E9");
+    EXPECT_FALSE(read_text_string(doc, cos::Object::name("Hello")));
+    EXPECT_FALSE(read_text_string(doc, cos::ObjectId{99, 0}));
+}
+
 TEST(AddedItemChecks, RefusalsComeInOrder) {
     Builder b;
     add_letter_page(b);
@@ -453,6 +477,32 @@ TEST(AddedItemFiles, ChosenFontIsEmbeddedAndReadBack) {
     ASSERT_TRUE(write_added_item(b.doc, 0, edited, items[0].stream));
     const testing::TempFile again(testing::saved(b.doc));
     EXPECT_EQ(testing::squeezed(testing::document_text(again)), edited.text + " ");
+}
+
+// The embedded program of a text box's font is read whatever kind of font dictionary holds
+// it; a dictionary without a loadable program gives none.
+TEST(AddedItemRecord, FontProgramFromSimpleAndCompositeFonts) {
+    const cos::Bytes program =
+        folionix::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId file = doc.add_object(cos::Stream::make(cos::Dictionary{}, program));
+    const cos::ObjectId descriptor =
+        doc.add_object(cos::Dictionary{{"Type", cos::Object::name("FontDescriptor")},
+                                       {"FontFile2", file}});
+    const cos::Dictionary simple{{"Type", cos::Object::name("Font")},
+                                 {"Subtype", cos::Object::name("TrueType")},
+                                 {"FontDescriptor", descriptor}};
+    const cos::ObjectId cid = doc.add_object(cos::Dictionary{
+        {"Subtype", cos::Object::name("CIDFontType2")}, {"FontDescriptor", descriptor}});
+    const cos::Dictionary composite{{"Subtype", cos::Object::name("Type0")},
+                                    {"DescendantFonts", cos::Array{cos::Object(cid)}}};
+    for (const cos::Dictionary* font : {&simple, &composite}) {
+        const auto loaded = load_font_program(doc, *font);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(*loaded, program);
+    }
+    EXPECT_FALSE(load_font_program(doc, cos::Dictionary{{"Subtype", cos::Object::name("Type1")}}));
 }
 
 // The description's keys come in the format's order: the embedded font's entry before the

@@ -160,7 +160,7 @@ TEST(TextFontDrawable, ArabicTextsByTheirOwnRule) {
     };
     const bool built_in = !fonts::BUILTIN_FONTS.empty();
     for (const Case& c : cases)
-        EXPECT_EQ(first_undrawable_char_arabic(c.text), built_in ? c.with_faces : c.without_faces)
+        EXPECT_EQ(first_char_standard_fonts_cannot_draw(c.text), built_in ? c.with_faces : c.without_faces)
             << c.text;
     EXPECT_TRUE(holds_arabic_letter("abc \u0627"));
     EXPECT_FALSE(holds_arabic_letter("abc\u061C \u05E9"));
@@ -177,10 +177,10 @@ TEST(TextFontRefusals, ThaiAndStandardFontTexts) {
     EXPECT_EQ(cluster_outline_error(fonts::FallbackScript::Thai, FallbackFailure::TooComplex, "x")
                   .to_string(),
               thai_font_error(FallbackFailure::TooComplex, "x").to_string());
-    EXPECT_EQ(error_standard_fonts_cant_draw(U'\u00E9').to_string(),
+    EXPECT_EQ(error_standard_fonts_cannot_draw(U'\u00E9').to_string(),
               "the standard fonts can't draw \"\u00E9\" (U+00E9); only Western European characters "
               "can be added as text for now");
-    EXPECT_EQ(error_standard_fonts_cant_draw(U'\U0001F600').to_string(),
+    EXPECT_EQ(error_standard_fonts_cannot_draw(U'\U0001F600').to_string(),
               "the standard fonts can't draw \"\U0001F600\" (U+1F600); only Western European "
               "characters can be added as text for now");
 }

@@ -119,6 +119,13 @@ TEST(ToolsCatalogue, StatusOfCommandsTheRegistryLacks) {
                                                    : std::string(english);
     };
     EXPECT_EQ(status_text("export.ps", german), "`export.ps` kommt mit Meilenstein M10");
+    // The sentence itself is translated too: another language may order its two parts.
+    const auto turned = [](std::string_view english) {
+        if (english == "`{command}` {when}") return std::string("{when}: `{command}`");
+        if (english == "is not available yet") return std::string("noch nicht verf\u00FCgbar");
+        return std::string(english);
+    };
+    EXPECT_EQ(status_text("my.{when}", turned), "noch nicht verf\u00FCgbar: `my.{when}`");
 }
 
 TEST(GuidedActions, PresetsAndSavedSteps) {

@@ -75,16 +75,12 @@ AddedText read_text(const cos::Document& document, const cos::Dictionary& dict,
                     const std::vector<double>& rect) {
     AddedText text;
     text.x0 = rect[0], text.y0 = rect[1], text.x1 = rect[2], text.y1 = rect[3];
-    if (const cos::Object* value = dict.get("Text")) {
-        const cos::SharedObject resolved = document.resolve(*value);
-        if (const cos::String* s = resolved->as_string())
-            text.text = cos::decode_text_string(s->bytes);
-    }
-    const std::string face = std::string(dict.get_name("Font").value_or("Helvetica"));
-    text.family = face.starts_with("Times") ? 1 : face.starts_with("Courier") ? 2 : 0;
-    text.bold = face.find("Bold") != std::string::npos ? 1 : 0;
-    text.italic =
-        face.find("Italic") != std::string::npos || face.find("Oblique") != std::string::npos;
+    if (const cos::Object* value = dict.get("Text"))
+        text.text = read_text_string(document, *value).value_or("");
+    const StandardFontStyle style = standard_font_style(dict.get_name("Font").value_or("Helvetica"));
+    text.family = style.family;
+    text.bold = style.bold ? 1 : 0;
+    text.italic = style.italic ? 1 : 0;
     text.size = 12;
     if (const cos::Object* value = dict.get("Size")) {
         if (auto size = document.resolve(*value)->as_number())
@@ -143,6 +139,23 @@ cos::Dictionary added_item_description(const AddedItem& item, const std::array<d
     if (user_unit != 1)
         dict.set("UserUnit", user_unit);
     return dict;
+}
+
+StandardFontStyle standard_font_style(std::string_view name) {
+    StandardFontStyle style;
+    style.family = name.starts_with("Times") ? 1 : name.starts_with("Courier") ? 2 : 0;
+    style.bold = name.find("Bold") != std::string_view::npos;
+    style.italic =
+        name.find("Italic") != std::string_view::npos || name.find("Oblique") != std::string_view::npos;
+    return style;
+}
+
+std::optional<std::string> read_text_string(const cos::Document& document,
+                                            const cos::Object& value) {
+    const cos::SharedObject resolved = document.resolve(value);
+    if (const cos::String* s = resolved->as_string())
+        return cos::decode_text_string(s->bytes);
+    return std::nullopt;
 }
 
 std::optional<AddedItem> read_added_item(const cos::Document& document,

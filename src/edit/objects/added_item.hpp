@@ -52,6 +52,21 @@ struct AddedItemEntry {
     cos::ObjectId stream;
 };
 
+// Family (0 Helvetica, 1 Times, 2 Courier), bold and italic read back from a standard face's
+// name: "Times…" and "Courier…" name their families, every other name is Helvetica; "Bold"
+// anywhere makes it bold, "Italic" or "Oblique" italic.
+struct StandardFontStyle {
+    std::uint8_t family = 0;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const StandardFontStyle&) const = default;
+};
+StandardFontStyle standard_font_style(std::string_view name);
+
+// A text string, direct or behind a reference, decoded as PDF text; none for any other object.
+std::optional<std::string> read_text_string(const cos::Document& document,
+                                            const cos::Object& value);
+
 // "Helvetica-BoldOblique" and the like, from family, bold and italic.
 std::string standard_face_name(const AddedText& text);
 

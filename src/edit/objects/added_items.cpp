@@ -24,9 +24,6 @@
 namespace folionix::edit {
 namespace {
 
-// Decoded item streams are small; a larger one is not ours to read.
-constexpr std::uint64_t kFontProgramLimit = 64ull << 20;
-
 bool is_white_space(char32_t c) {
     return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
@@ -88,7 +85,7 @@ std::optional<char32_t> standard_face_undrawable(const AddedText& text) {
         if (!drawn_hebrew)
             base::append_utf8(rest, c);
     }
-    return first_undrawable_char_arabic(rest);
+    return first_char_standard_fonts_cannot_draw(rest);
 }
 
 // The first character the box can't draw, with the refusal to show. The same test runs for
@@ -115,7 +112,7 @@ std::optional<std::string> undrawable_text(const AddedText& text) {
             return cluster_outline_error(shaping_script(*c), fonts::FallbackFailure::CannotShow,
                                          character_shown(*c))
                 .to_string();
-        return error_standard_fonts_cant_draw(*c).to_string();
+        return error_standard_fonts_cannot_draw(*c).to_string();
     }
     for (const std::string& line : text_box_lines(text)) {
         if (fonts::font_maps_text(*text.font, line))
@@ -167,33 +164,11 @@ std::array<double, 4> item_rect(const AddedItem& item) {
     return {std::min(p.x0, p.x1), std::min(p.y0, p.y1), std::max(p.x0, p.x1), std::max(p.y0, p.y1)};
 }
 
-// The embedded program behind an FXFont entry: the Type0 font's descendant's font file.
+// The embedded program behind an FXFont entry; none when it names no loadable program.
 std::shared_ptr<const std::vector<std::uint8_t>> font_program_of(const cos::Document& document,
                                                                  const cos::Object* font) {
-    if (!font)
-        return nullptr;
-    const auto type0 = document.resolve_dict(*font);
-    if (!type0)
-        return nullptr;
-    const cos::Object* descendants = type0->get("DescendantFonts");
-    const cos::SharedObject list = descendants ? document.resolve(*descendants) : nullptr;
-    if (!list || !list->as_array() || list->as_array()->empty())
-        return nullptr;
-    const auto cid_font = document.resolve_dict(list->as_array()->front());
-    const cos::Object* descriptor_ref = cid_font ? cid_font->get("FontDescriptor") : nullptr;
-    const auto descriptor = descriptor_ref ? document.resolve_dict(*descriptor_ref) : std::nullopt;
-    if (!descriptor)
-        return nullptr;
-    for (const char* key : {"FontFile2", "FontFile3"}) {
-        const cos::Object* file = descriptor->get(key);
-        const cos::SharedObject object = file ? document.resolve(*file) : nullptr;
-        const cos::Stream* stream = object ? object->as_stream() : nullptr;
-        if (!stream)
-            continue;
-        if (auto bytes = stream->decode(kFontProgramLimit))
-            return std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
-    }
-    return nullptr;
+    const auto dict = font ? document.resolve_dict(*font) : std::nullopt;
+    return dict ? load_font_program(document, *dict) : nullptr;
 }
 
 void scan_element(const cos::Document& document, const cos::Object& element,
@@ -242,6 +217,13 @@ AddedItem as_written(const AddedItem& requested) {
 }
 
 }  // namespace
+
+std::shared_ptr<const std::vector<std::uint8_t>> load_font_program(const cos::Document& document,
+                                                                  const cos::Dictionary& font) {
+    std::optional<cos::Bytes> program = fonts::embedded_font_program(document, font);
+    if (!program) return nullptr;
+    return std::make_shared<const std::vector<std::uint8_t>>(std::move(*program));
+}
 
 std::optional<std::string> added_item_refusal(const AddedItem& item) {
     if (auto checked = check_item(as_written(item)); !checked)

@@ -22,6 +22,11 @@ Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t pa
 // Why the item would be refused as it is written (a text box in the installed face that draws
 // its text when its own font can't), none when it would be accepted. The editor asks before it
 // lets an open text box go, so that a refusal never costs the typing.
+// The font program a text box's FXFont font dictionary embeds (its descendant's, for a Type0
+// font), shared; none when it has none the font reader can load.
+std::shared_ptr<const std::vector<std::uint8_t>> load_font_program(const cos::Document& document,
+                                                                  const cos::Dictionary& font);
+
 std::optional<std::string> added_item_refusal(const AddedItem& item);
 
 // Every added item of the document: pages in order, each page's items in /Contents order.

@@ -240,7 +240,7 @@ std::optional<char32_t> first_undrawable_char(const AddedText& box) {
     return std::nullopt;
 }
 
-std::optional<char32_t> first_undrawable_char_arabic(std::string_view text) {
+std::optional<char32_t> first_char_standard_fonts_cannot_draw(std::string_view text) {
     for (const char32_t c : decode_code_points(text)) {
         if (c == U'\n' || c == U'\t' || (is_arabic_char(c) && c != 0x061C))
             continue;

@@ -31,7 +31,7 @@ std::optional<char32_t> first_undrawable_char(const AddedText& box);
 // not) nor drawable: a tab, a character with a WinAnsi byte, or a Thai letter the Thai face
 // has. Arabic letters pass whether or not the Arabic face has them: shaping refuses a missing
 // one when the box is built. None when every character passes.
-std::optional<char32_t> first_undrawable_char_arabic(std::string_view text);
+std::optional<char32_t> first_char_standard_fonts_cannot_draw(std::string_view text);
 
 // Whether the text holds a character of the Arabic blocks other than the Arabic letter mark.
 bool holds_arabic_letter(std::string_view text);

@@ -58,7 +58,8 @@ std::string unknown_command_status(std::string_view command, const ToolEntry* to
                 break;
         }
     }
-    return "`" + std::string(command) + "` " + when;
+    // {when} first: the identifier is shown as given, even one that holds a placeholder's name.
+    return replace_all(replace_all(tr("`{command}` {when}"), "{when}", when), "{command}", command);
 }
 
 }  // namespace folionix::engine::tools_catalogue

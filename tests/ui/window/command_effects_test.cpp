@@ -137,6 +137,24 @@ TEST(ScriptEffects, AScriptStoppedByALimitIsANoticeBeforeItsAlerts) {
     }
 }
 
+// A field's script runs on the document as the user sees it: an edit queued on the page goes in
+// first.
+TEST(FieldScript, QueuedEditGoesInBeforeTheScriptRuns) {
+    App app;
+    engine::testing::FixtureSpec spec;
+    spec.pages = 2;
+    spec.form_field = true;
+    const std::uint64_t id = open_fixture(app, spec);
+    ASSERT_FALSE(app.tabs.empty());
+    const engine::OpenDocument* doc = app.engine.find(id);
+    ASSERT_NE(doc, nullptr);
+    canvas::tab_view_for(app, 0).tab.pending_operation =
+        engine::EditOp{engine::EditOp::DuplicatePages{std::nullopt, {0}}};
+    js::run_field_script(app, id, "name", "app.alert(String(this.numPages))");
+    EXPECT_FALSE(canvas::tab_view_for(app, 0).tab.pending_operation);
+    EXPECT_EQ(app.status_text.value_or(""), "3");
+}
+
 // The console's Run through a stand-in script host that records what it was asked to run.
 struct ConsoleHost {
     std::vector<std::string> scripts;

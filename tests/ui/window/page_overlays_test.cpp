@@ -10,6 +10,7 @@
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 
@@ -97,6 +98,59 @@ TEST_F(PageOverlays, HighlightFromTheSelectionRowAddsOneHighlight) {
     EXPECT_FALSE(view().tab.text_selection);
     // The selection's row is gone (the tool strip keeps a Highlight button of its own).
     EXPECT_FALSE(button(frame(), "Replace text"));
+}
+
+// Choosing a text-markup tool while text is selected marks that text at once and keeps the tool;
+// other tools leave the selection as it is.
+TEST_F(PageOverlays, MarkupToolChosenWithSelectedTextMarksIt) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const struct {
+        std::string_view command;
+        std::string_view subtype;  // empty: nothing is marked
+    } cases[] = {{"comment.highlight", "Highlight"}, {"comment.underline", "Underline"},
+                 {"comment.strikeout", "StrikeOut"}, {"comment.squiggly", "Squiggly"},
+                 {"comment.caret", ""}};
+    for (const auto& c : cases) {
+        const std::size_t before = comments().size();
+        select_word();
+        frame();
+        commands::invoke(app, c.command);
+        frame();
+        frame();
+        const auto after = comments();
+        EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::Comment) << c.command;
+        if (c.subtype.empty()) {
+            EXPECT_EQ(after.size(), before) << c.command;
+            EXPECT_TRUE(view().tab.text_selection) << c.command;
+            continue;
+        }
+        ASSERT_EQ(after.size(), before + 1) << c.command;
+        EXPECT_EQ(after.back().subtype, c.subtype);
+        EXPECT_EQ(after.back().author, "Tester");
+        EXPECT_FALSE(view().tab.text_selection) << c.command;
+        app.quick_tool = settings::QuickTool{};
+    }
+}
+
+// The redact tool chosen with text selected marks it for redaction and stays in hand.
+TEST_F(PageOverlays, RedactToolChosenWithSelectedTextMarksIt) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const std::size_t before = comments().size();
+    select_word();
+    frame();
+    commands::invoke(app, "redact.mark");
+    frame();
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back().subtype, "Redact");
+    EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::Redact);
+    EXPECT_FALSE(view().tab.text_selection);
+    // Without a selection only the tool is chosen.
+    commands::invoke(app, "redact.mark");
+    frame();
+    EXPECT_EQ(comments().size(), before + 1);
 }
 
 TEST_F(PageOverlays, CopyKeepsTheSelectionAndHidesTheRow) {

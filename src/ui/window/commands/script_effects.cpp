@@ -12,6 +12,7 @@
 #include "engine/commands/field_action.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_actions.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -177,6 +178,14 @@ void run_console_input(App& app) {
 
 void run_field_script(App& app, std::uint64_t document_id, std::string_view field,
                       std::string_view script) {
+    // What is being typed or was queued goes in first: the script reads the document as the
+    // user sees it, and its own change lands after theirs.
+    if (commands::settle_document(app, document_id,
+                                  [document_id, f = std::string(field),
+                                   s = std::string(script)](AppCore& core) {
+                                      run_field_script(core.whole(), document_id, f, s);
+                                  }) != commands::Settled::Ready)
+        return;
     auto run = engine::js::run_field_action(app.engine, document_id, script, field,
                                             engine::js::Commit::ByCaller);
     if (!run) {

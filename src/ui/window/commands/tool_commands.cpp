@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <imgui.h>
 #include <string>
 
 #include "engine/commands/command_registry.hpp"
@@ -12,8 +13,10 @@
 #include "i18n/placeholders.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "settings/comment_settings.hpp"
+#include "ui/canvas/overlays/selection_actions.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/commands/command_routes.hpp"
+#include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
 #include "ui/window/commands/command_support.hpp"
@@ -92,6 +95,41 @@ void prepare_form(App& app) {
         js::detect_form_fields(app);
 }
 
+// A text-markup tool chosen while text is selected marks that text at once, as the selection's
+// own buttons do; the tool stays in hand for the next text.
+void mark_selected_text(App& app, settings::CommentToolKind kind) {
+    using K = settings::CommentToolKind;
+    if (kind != K::Highlight && kind != K::Underline && kind != K::Strikeout &&
+        kind != K::Squiggly)
+        return;
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !app.active_tab) return;
+    canvas::SelectionActionContext context;
+    context.pages = doc->pages;
+    context.styles = &app.settings.comment_styles;
+    context.author = app.settings.author;
+    // The page view's clock, so that the mark shows until the page's new image has it.
+    context.now = ImGui::GetCurrentContext() != nullptr ? ImGui::GetTime() : 0;
+    canvas::carry_out_selection_action(canvas::tab_view_for(app, *app.active_tab).tab,
+                                       static_cast<std::uint8_t>(kind), context);
+}
+
+// The redact tool chosen while text is selected marks that text for redaction at once, with
+// the look the redaction preferences give new marks.
+void redact_selected_text(App& app) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !app.active_tab) return;
+    auto& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+    std::optional<canvas::SelectionRegion> region = canvas::text_selection_region(tab, doc->pages);
+    if (!region) return;
+    tab.text_selection.reset();
+    tab.dismissed_selection.reset();
+    tab.shown_text_selection.reset();
+    editing::apply_edit(app, dialogs::redaction_mark_edit(app.settings.redact_prefs, region->page,
+                                                          std::move(region->quads),
+                                                          app.settings.author));
+}
+
 void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
     if (route.tool.kind == settings::QuickTool::Kind::AddField) drop_pending_field_edit(app);
     if (route.tool.kind == settings::QuickTool::Kind::Measure) {
@@ -104,6 +142,7 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
         show_tool_group(app, *route.group);
     }
     app.quick_tool = route.tool;
+    if (route.tool.kind == settings::QuickTool::Kind::Redact) redact_selected_text(app);
     if (route.tool.kind == settings::QuickTool::Kind::Comment) {
         const auto kind = static_cast<settings::CommentToolKind>(route.tool.sub);
         app.last_comment_tool[static_cast<std::size_t>(settings::tool_group(kind))] = kind;
@@ -111,6 +150,7 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
         if (!app.settings.docking_right && !app.settings.right_panel_closed) {
             show_side_panel(app, settings::SidePanel::Comments);
         }
+        mark_selected_text(app, kind);
     }
     if (route.hint.empty()) return;
     if (route.tool.kind == settings::QuickTool::Kind::AddField) {

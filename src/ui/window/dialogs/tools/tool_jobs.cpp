@@ -245,9 +245,9 @@ void poll_optimize(App& app) {
     request.filters.push_back({"PDF", {"pdf"}});
     request.file_name = copy.name;
     const std::uint64_t before = copy.original_size;
-    // Quick reductions report sizes only; the Optimize dialog's copy also names what it did.
-        const std::string detail =
-        copy.advanced ? optimize::optimize_summary(copy.report, copy.items_discarded) : "";
+    // The message names what was done after the sizes, for a quick reduction as for the
+    // Optimize dialog's copy.
+    const std::string detail = optimize::optimize_summary(copy.report, copy.items_discarded);
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [bytes, before, detail](AppCore& target, jobs::PickedPaths paths) {
