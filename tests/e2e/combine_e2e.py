@@ -221,9 +221,10 @@ def run(program, temp, display):
         # Only the plain file's card can show its first page: the protected ones and the
         # unreadable one ask for nothing.
         poll("the plain file's thumbnail",
-             lambda: (combine(driver)["thumbnails"][2] or "").startswith("Ready"))
+             lambda: combine(driver)["thumbnails"][2].startswith("Ready { page: 0, width: "))
         thumbnails = combine(driver)["thumbnails"]
-        check([thumbnails[i] for i in (0, 1, 3)] == [None, None, None], f"thumbnails: {thumbnails}")
+        check([thumbnails[i] for i in (0, 1, 3)] == ["None", "None", "None"],
+              f"thumbnails: {thumbnails}")
         save_screenshot(driver, program, "e2e_combine_grid.png")
 
         # Card sizes: Ctrl with Plus a step larger, the toolbar's button a step smaller, Ctrl+0
@@ -256,8 +257,9 @@ def run(program, temp, display):
         poll("the hover bar", lambda: labelled(driver, "Preview"))
         click(driver, "Preview")
         poll("the preview picture", lambda: (combine(driver)["preview"] or {}).get(
-            "state", "").startswith("Ready"))
-        check(combine(driver)["preview"]["page"] == 1, f"preview: {combine(driver)['preview']}")
+            "render", "").startswith("Ready { page: 0, width: "))
+        preview = combine(driver)["preview"]
+        check(preview["page"] == 1 and preview["file"] == names[2], f"preview: {preview}")
         save_screenshot(driver, program, "e2e_combine_preview.png")
         driver.ok("ui.key", {"key": "ArrowRight"})
         poll("the second page", lambda: (combine(driver)["preview"] or {}).get("page") == 2)
@@ -326,7 +328,7 @@ def run(program, temp, display):
         click(driver, "Grid view")
         poll("the grid", lambda: combine(driver)["view"] == "grid")
         poll("the unlocked files' thumbnails", lambda: all(
-            (t or "").startswith("Ready") for t in combine(driver)["thumbnails"][:3]))
+            t.startswith("Ready") for t in combine(driver)["thumbnails"][:3]))
         save_screenshot(driver, program, "e2e_combine_unlocked.png")
 
         click(driver, "Combine")

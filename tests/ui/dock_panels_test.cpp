@@ -31,6 +31,26 @@ TEST(DockPanels, AreaLabelsAreTranslated) {
     i18n::set_current_language(i18n::english());
 }
 
+// The library's style keeps its English texts and measures; the window's changes only the texts,
+// the panel's generic name and the minimum extent, both taking the palette's colours.
+TEST(DockPanels, TheWindowStyleIsTheThemeStyleWithItsOwnTextsAndExtent) {
+    const theme::Palette dark = theme::palette_for(true);
+    const docking::DockStyle library = docking::DockStyle::from_theme(dark);
+    EXPECT_EQ(library.panel_label, "Panel");
+    EXPECT_EQ(library.min_extent, 40);
+    EXPECT_EQ(library.header_height, 26);
+    EXPECT_EQ(library.splitter_width, 4);
+    const docking::DockStyle window = docking::DockStyle::for_window(dark);
+    EXPECT_EQ(window.panel_label, "Panels");
+    EXPECT_EQ(window.min_extent, 96);
+    for (const docking::DockStyle* style : {&library, &window}) {
+        EXPECT_EQ(style->separator, dark.separator);
+        EXPECT_EQ(style->splitter, dark.accent_soft);
+        EXPECT_EQ(style->accent, dark.accent);
+        EXPECT_EQ(style->label_secondary, dark.text_secondary);
+    }
+}
+
 TEST(DockPanels, SizeLimitsPerPanel) {
     const struct {
         PanelId panel;

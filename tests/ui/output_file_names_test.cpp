@@ -24,6 +24,8 @@ TEST(BatchOutputNames, OneNamePerOutputWhateverTheLetterCaseOrTheFolderHolds) {
         {"Photo.JPG", "Photo (3).pdf"},   {"scan.page1.png", "scan (2).pdf"},
         {"CON.png", "_CON.pdf"},          {"report.pdf.png", "report.pdf"},
         {". .png", "document.pdf"},
+        // A file name's leading white space is its own; only the end is trimmed.
+        {"  notes.txt", "  notes.pdf"},
     };
     for (const auto& [input, output] : batch) {
         EXPECT_EQ(files::take_batch_output_name(files::batch_output_stem(input), taken, in_folder),

@@ -5,25 +5,29 @@
 #include <fmt/format.h>
 
 #include "ui/combine/preview_page.hpp"
+#include "ui/records/record_helpers.hpp"
 
 namespace folionix::ui::control {
 
 namespace {
 
+// The picture's state in the debug form the page view's render states are written in; its
+// page is the 0-based page the picture was made of.
 RenderStateText picture_state(const combine::Thumbnails& thumbnails,
                               const combine::ThumbnailKey& key,
                               const combine::ThumbnailSource& source) {
     const auto found = thumbnails.cache.find(key);
     if (found != thumbnails.cache.end() && found->second.source == source) {
         if (found->second.texture)
-            return fmt::format("Ready {}x{}", found->second.texture->width,
-                               found->second.texture->height);
-        return "Failed: " + found->second.error.value_or("");
+            return debug_print(PageImageState{ImageReady{source.page,
+                                                         found->second.texture->width,
+                                                         found->second.texture->height}});
+        return debug_print(PageImageState{ImageFailed{found->second.error.value_or("")}});
     }
     const bool pending = std::ranges::any_of(thumbnails.jobs, [&](const combine::ThumbnailJob& job) {
         return job.key == key && job.source == source;
     });
-    return pending ? "Pending" : "None";
+    return debug_print(pending ? PageImageState{ImagePending{}} : PageImageState{ImageNone{}});
 }
 
 }  // namespace
@@ -47,13 +51,12 @@ std::vector<std::size_t> combine_expanded_items(const combine::CombineState& sta
     return positions;
 }
 
-std::vector<std::optional<RenderStateText>> combine_thumbnail_states(
-    const combine::CombineState& state) {
-    std::vector<std::optional<RenderStateText>> states;
+std::vector<RenderStateText> combine_thumbnail_states(const combine::CombineState& state) {
+    std::vector<RenderStateText> states;
     for (const combine::CombineEntry& entry : state.files) {
         const auto pages = page_range::parse_selection(entry);
         if (!pages || pages->empty()) {
-            states.emplace_back(std::nullopt);
+            states.emplace_back(debug_print(PageImageState{ImageNone{}}));
         } else {
             const std::uint64_t first = pages->front();
             states.emplace_back(picture_state(state.thumbnails,

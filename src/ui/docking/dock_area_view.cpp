@@ -168,6 +168,14 @@ void window_drag(DockView& view, const model::Layout& layout, AreaRecords& rec) 
         rec.group_drag.reset();
         return;
     }
+    if (!view.viewer->window_focused) {
+        // The release may go to another window: the move is undone rather than left half done.
+        DockAction action = DockAction::of(DockAction::Kind::MoveFloating, panel);
+        action.rect = rec.group_drag->start;
+        view.actions.push_back(std::move(action));
+        rec.group_drag.reset();
+        return;
+    }
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left))
         rec.group_drag.reset();
 }
@@ -195,8 +203,8 @@ void panel_drag_step(DockView& view, const model::Layout& layout, AreaRecords& r
     const model::DragState drag = *rec.drag;
     const bool released = ImGui::IsMouseReleased(ImGuiMouseButton_Left);
     const bool down = ImGui::IsMouseDown(ImGuiMouseButton_Left);
-    if ((key_pressed(ImGuiKey_Escape) && no_modifiers()) || !layout.holds(drag.panel) ||
-        (!down && !released)) {
+    if ((key_pressed(ImGuiKey_Escape) && no_modifiers()) || !view.viewer->window_focused ||
+        !layout.holds(drag.panel) || (!down && !released)) {
         rec.drag.reset();
         return;
     }

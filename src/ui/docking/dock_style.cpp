@@ -17,16 +17,8 @@ bool measure(float v) {
 
 }  // namespace
 
-DockStyle DockStyle::for_window(const theme::Palette& palette) {
+DockStyle DockStyle::from_theme(const theme::Palette& palette) {
     DockStyle s;
-    s.float_label = i18n::tr("Float panel");
-    s.close_label = i18n::tr("Close panel");
-    s.move_label = i18n::tr("Move to group");
-    s.panel_label = i18n::tr("Panels");
-    s.resize_label = i18n::tr("Resize panels");
-    s.window_resize_label = i18n::tr("Resize panel window");
-    // Groups smaller than this are unreadable, whatever their panels accept.
-    s.min_extent = 96;
     s.separator = palette.separator;
     s.header_bg = palette.header_bg;
     s.panel_bg = palette.panel_bg;
@@ -35,6 +27,19 @@ DockStyle DockStyle::for_window(const theme::Palette& palette) {
     s.label_secondary = palette.text_secondary;
     s.accent = palette.accent;
     s.hover = palette.hover_bg;
+    return s;
+}
+
+DockStyle DockStyle::for_window(const theme::Palette& palette) {
+    DockStyle s = from_theme(palette);
+    s.float_label = i18n::tr("Float panel");
+    s.close_label = i18n::tr("Close panel");
+    s.move_label = i18n::tr("Move to group");
+    s.panel_label = i18n::tr("Panels");
+    s.resize_label = i18n::tr("Resize panels");
+    s.window_resize_label = i18n::tr("Resize panel window");
+    // Groups smaller than this are unreadable, whatever their panels accept.
+    s.min_extent = 96;
     return s;
 }
 

@@ -34,7 +34,10 @@ struct DockStyle {
     theme::Color accent;
     theme::Color hover;  // a hovered tab or button
 
-    // The window's style: translated texts, 96-point minimum extent, the palette's colours.
+    // The library's own style: the English texts, the measures above and the palette's colours.
+    static DockStyle from_theme(const theme::Palette& palette);
+    // The window's style: `from_theme` with the texts translated, "Panels" for the panel's
+    // generic name and a 96-point minimum extent.
     static DockStyle for_window(const theme::Palette& palette);
 
     // Measures that are negative, not finite or absurd make the area draw nothing.

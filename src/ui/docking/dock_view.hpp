@@ -34,6 +34,8 @@ struct DockViewer {
     // Docked groups of these panels are drawn collapsed to a rail of the style's rail width: their
     // panels stand upright on it, and a press on one asks (Activate) for it to be drawn open.
     std::vector<PanelId> railed;
+    // Whether the program's window has the input focus: a panel or window drag ends without it.
+    bool window_focused = true;
 };
 
 // One frame's drawing: what the screens pushed and recorded along the way.

@@ -8,7 +8,7 @@
 namespace folionix::ui::files {
 
 std::string batch_output_stem(std::string_view input_name) {
-    std::string stem = unused_output_name(input_name.substr(0, input_name.find('.')));
+    std::string stem = output_stem(input_name.substr(0, input_name.find('.')));
     return stem.empty() ? std::string("document") : stem;
 }
 

@@ -10,7 +10,7 @@
 namespace folionix::ui::files {
 
 // The stem an input file's PDF is named after: its name before the first ".", cleaned as an
-// output name, "document" when nothing is left.
+// output stem (white space at its start kept), "document" when nothing is left.
 std::string batch_output_stem(std::string_view input_name);
 
 // The first of "stem.pdf", "stem (2).pdf" ... "stem (9999).pdf" that no earlier output of the

@@ -88,6 +88,9 @@ struct AppCore : settings::App {
     // that made it, so it goes when another document is shown or the next command runs.
     std::optional<std::uint64_t> status_document;
     std::uint64_t dialog_generation = 0;
+    // Whether the program's window had the input focus in this frame's input: a drag in the
+    // docking area ends when it goes, since the button's release may be seen by another window.
+    bool window_focused = true;
     // The small prompts and notices waiting for an answer.
     dialogs::Prompts prompts;
     // The command layer's own state: page clipboard, pending close, the one-shot tool's flags

@@ -37,8 +37,11 @@ class DockFrames : public ::testing::Test {
     void frame(App& app) {
         // Escape reaches the docking through the toolkit's own key state, not the window's keys.
         ImGui::GetIO().KeysDown[kEscape] = escape_down;
+        FrameInput input;
+        input.focused = window_focused;
         tree = folionix::testing::app_frame(
-            app, time_, {.pointer = pointer, .buttons = {button_down}, .step = 0.1});
+            app, time_,
+            {.pointer = pointer, .buttons = {button_down}, .step = 0.1, .input = input});
     }
 
     std::optional<WidgetRect> find(std::string_view role, std::string_view label) const {
@@ -53,8 +56,13 @@ class DockFrames : public ::testing::Test {
         return ImVec2(static_cast<float>((r.x0 + r.x1) / 2), static_cast<float>((r.y0 + r.y1) / 2));
     }
 
-    // Press at `from`, move to `to` in two steps, optionally press Escape, release.
-    void drag(App& app, ImVec2 from, ImVec2 to, bool escape = false) {
+    // Press at `from`, move to `to` in two steps, optionally press Escape or let another window
+    // take the focus for a frame, release.
+    enum class Interrupt { None, Escape, FocusLost };
+    void drag(App& app, ImVec2 from, ImVec2 to, bool escape) {
+        drag(app, from, to, escape ? Interrupt::Escape : Interrupt::None);
+    }
+    void drag(App& app, ImVec2 from, ImVec2 to, Interrupt interrupt = Interrupt::None) {
         pointer = from;
         frame(app);
         button_down = true;
@@ -63,10 +71,16 @@ class DockFrames : public ::testing::Test {
         frame(app);
         pointer = to;
         frame(app);
-        if (escape) {
+        if (interrupt == Interrupt::Escape) {
             escape_down = true;
             frame(app);
             escape_down = false;
+        } else if (interrupt == Interrupt::FocusLost) {
+            window_focused = false;
+            frame(app);
+            window_focused = true;
+            pointer = ImVec2(to.x + 20, to.y + 10);  // moved on while the focus was away
+            frame(app);
         }
         button_down = false;
         frame(app);
@@ -97,6 +111,7 @@ class DockFrames : public ::testing::Test {
     std::optional<ImVec2> pointer;
     bool button_down = false;
     bool escape_down = false;
+    bool window_focused = true;
     WidgetTree tree;
     double time_ = 0;
 };
@@ -333,6 +348,32 @@ TEST_F(DockFrames, FloatingWindowFollowsItsHeaderAndEscapePutsItBack) {
     EXPECT_EQ(window_rect(), (dock::Rect{300, 200, 300, 400}));
     drag(app, header, ImVec2(header.x + 50, header.y + 30));
     EXPECT_EQ(window_rect(), (dock::Rect{350, 230, 300, 400}));
+}
+
+TEST_F(DockFrames, ADragEndsWithoutAChangeWhenTheWindowLosesTheFocus) {
+    App app;
+    frame(with_document(app));
+    frame(app);
+    const dock::DockState start = app.settings.docking;
+    const auto tools = find("Tab", "Tools");
+    const auto document = find("Tab", "Document");
+    ASSERT_TRUE(tools && document);
+    const ImVec2 left_quarter(static_cast<float>(document->x0) + 40, 400);
+    drag(app, centre(*tools), left_quarter, Interrupt::FocusLost);
+    EXPECT_EQ(app.settings.docking, start);
+
+    dock::DockAction lift;
+    lift.kind = dock::DockAction::Kind::Float;
+    lift.panel = PanelId::Tools;
+    lift.rect = {300, 200, 300, 400};
+    ASSERT_TRUE(dock::apply_change(app.settings.docking, lift));
+    frame(app);
+    const auto tab = find("Tab", "Tools");
+    ASSERT_TRUE(tab);
+    const ImVec2 header(static_cast<float>(tab->x1) + 40, centre(*tab).y);
+    drag(app, header, ImVec2(header.x + 50, header.y + 30), Interrupt::FocusLost);
+    // Back where the move began, though the button came up only later.
+    EXPECT_EQ(app.settings.docking.layout.floating.at(0).rect, (dock::Rect{300, 200, 300, 400}));
 }
 
 TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) {

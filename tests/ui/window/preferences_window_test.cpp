@@ -93,6 +93,19 @@ TEST_F(PreferencesWindow, TheToolsSideButtonsMoveThePanelEvenToTheSideItIsOn) {
     EXPECT_FALSE(app_->status_text.has_value());
 }
 
+TEST_F(PreferencesWindow, ThemeCardsAreNamedForTheirThemeAndRunTheThemeCommands) {
+    frame();
+    ASSERT_NE(find("Light theme"), nullptr);
+    ASSERT_NE(find("Dark theme"), nullptr);
+    click("Dark theme");
+    EXPECT_EQ(app_->settings.theme, theme::ThemeMode::Dark);
+    EXPECT_TRUE(app_->theme.dark);
+    frame();
+    click("Light theme");
+    EXPECT_EQ(app_->settings.theme, theme::ThemeMode::Light);
+    EXPECT_FALSE(app_->theme.dark);
+}
+
 TEST_F(PreferencesWindow, CustomColourControlsShowOnlyWhileReadingColoursAreOn) {
     frame();
     EXPECT_EQ(find("Page background"), nullptr);

@@ -21,6 +21,7 @@
 #include "jobs/channel.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/document/figure_preview.hpp"
 
 namespace folionix::ui {

@@ -171,8 +171,8 @@ Json combine_record(const App& app) {
     combine["expanded"] = std::move(expanded);
     combine["files"] = std::move(files);
     if (const auto preview = control::combine_preview_state(state)) {
-        combine["preview"] = Json{{"name", preview->name}, {"page", preview->page},
-                                  {"state", preview->state}};
+        combine["preview"] = Json{{"file", preview->name}, {"page", preview->page},
+                                  {"render", preview->state}};
     } else {
         combine["preview"] = nullptr;
     }
@@ -181,10 +181,8 @@ Json combine_record(const App& app) {
     combine["selected"] = std::move(selected);
     combine["showing"] = files::combine_showing(app);
     Json thumbnails = Json::array();
-    for (const auto& thumbnail : control::combine_thumbnail_states(state)) {
-        if (thumbnail) thumbnails.push_back(*thumbnail);
-        else thumbnails.push_back(nullptr);
-    }
+    for (const auto& thumbnail : control::combine_thumbnail_states(state))
+        thumbnails.push_back(thumbnail);
     combine["thumbnails"] = std::move(thumbnails);
     combine["view"] = app.settings.combine_list_view ? "list" : "grid";
     combine["zoom"] = float_json(app.settings.combine_zoom);

@@ -20,6 +20,7 @@ bool pages_held(const App& app) {
 // A drag, band or pan that was going on when the window lost the keyboard (or a prompt came
 // up) would otherwise go on when the pointer comes back, with a button long since let go.
 void settle_window_focus(App& app, const FrameInput& input) {
+    app.window_focused = input.focused;
     const bool focused = input.focused && !pages_held(app);
     const settings::DocumentTab* current = app.current_tab();
     for (auto& [document, view] : app.tab_views) {

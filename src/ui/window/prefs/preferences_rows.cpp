@@ -1,5 +1,6 @@
 #include "ui/window/prefs/preferences_rows.hpp"
 
+#include <span>
 #include <string>
 
 #include <fmt/format.h>
@@ -159,37 +160,71 @@ void appearance_mode_row(AppCore& app) {
     }
 }
 
+namespace {
+
+// The card's variants under its preview: each label on the selection colour when it is the
+// preview's own variant. The whole card is the control, so the labels are painted.
+void paint_variant_labels(ImDrawList& list, ImVec2 at, float width,
+                          std::span<const theme::ThemeVariant> variants,
+                          const theme::Palette& palette, const theme::Palette& shown) {
+    const float line = ImGui::GetTextLineHeight() + 4;
+    for (const theme::ThemeVariant& variant : variants) {
+        if (variant.tag == (shown.dark ? 1 : 0))
+            list.AddRectFilled(at, ImVec2(at.x + width, at.y + line),
+                               theme::packed(palette.selection_bg), palette.radius);
+        const std::string text(i18n::tr(variant.label));
+        list.AddText(ImVec2(at.x + 4, at.y + 2), theme::packed(palette.text), text.c_str());
+        at.y += line;
+    }
+}
+
+}  // namespace
+
 void theme_cards(AppCore& app) {
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float column = (ImGui::GetContentRegionAvail().x - spacing) / 2;
     const theme::Palette p = theme::palette();
     struct Card {
         theme::ThemeMode mode;
+        std::string_view key;
+        std::string_view title;  // translated
         std::span<const theme::ThemeVariant> variants;
     };
-    const Card cards[] = {{theme::ThemeMode::Light, theme::light_variants},
-                          {theme::ThemeMode::Dark, theme::dark_variants}};
+    const Card cards[] = {
+        {theme::ThemeMode::Light, "light", i18n::tr("Light theme"), theme::light_variants},
+        {theme::ThemeMode::Dark, "dark", i18n::tr("Dark theme"), theme::dark_variants}};
+    constexpr float kGap = 4;  // between the preview and its variants
     bool first = true;
     for (const Card& card : cards) {
         if (!first)
             ImGui::SameLine();
         first = false;
-        const std::string_view label = card.variants.front().label;
-        const std::string id = keyed(i18n::tr(label), fmt::format("card_{}", label));
+        const std::string id = keyed(card.title, fmt::format("card_{}", card.key));
         const float inner = column - 2 * widgets::kThemeTileMargin;
         const theme::Palette preview = theme::preview_palette(card.variants);
+        const float variants_height =
+            kGap + static_cast<float>(card.variants.size()) * (ImGui::GetTextLineHeight() + 4);
         // The card of the theme in effect is the chosen one, also while the system decides.
         const bool shown = app.theme.dark == (card.mode == theme::ThemeMode::Dark);
         if (widgets::theme_tile(id.c_str(), p, shown,
                                 ImVec2(inner, widgets::theme_tile_title_height() +
-                                                  theme::preview_height),
+                                                  theme::preview_height + variants_height),
                                 [&](ImVec2 content_min) {
+                                    ImDrawList& list = *ImGui::GetWindowDrawList();
                                     theme::paint_preview_shapes(
-                                        *ImGui::GetWindowDrawList(), content_min.x, content_min.y,
+                                        list, content_min.x, content_min.y,
                                         theme::preview_shapes(inner, preview));
+                                    paint_variant_labels(
+                                        list,
+                                        ImVec2(content_min.x,
+                                               content_min.y + theme::preview_height + kGap),
+                                        inner, card.variants, p, preview);
                                     return false;
-                                }))
-            app.switch_theme(card.mode);
+                                })) {
+            // As the menu's theme entries run, so the card and the menu do one thing.
+            for (const theme::ModeEntry& entry : theme::mode_entries)
+                if (entry.mode == card.mode) commands::run_guarded(app.whole(), entry.command);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "sign/store/identities.hpp"
 #include "signature_image/load.hpp"
 #include "ui/fill_sign/signature_graphic.hpp"
+#include "ui/fill_sign/signature_import.hpp"
 #include "ui/sign_ui/certificate_warning.hpp"
 #include "ui/sign_ui/digital_ids.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
@@ -23,6 +24,7 @@
 #include "ui/window/files/file_state.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/page_view/bars/signature_import_view.hpp"
 
 namespace folionix::ui::sign_ui {
 
@@ -284,18 +286,22 @@ void pick_signature_picture(App& app) {
             if (first == nullptr || !target.whole().sign_dialog || target.dialog_generation != generation ||
                 target.dialog.id != static_cast<std::uint8_t>(Dialog::Sign))
                 return;
-            auto bytes = read_whole_file(first->string());
-            if (!bytes) {
-                target.whole().sign_dialog->error = bytes.error();
-                return;
-            }
-            auto picture = signature_image::load(*bytes);
+            // Read within the picture limit; the picture's paper is made clear, as a scan of
+            // a signature on white paper would otherwise cover the page under it.
+            const auto bytes = fill_sign::read_signature_file(*first);
+            const auto picture =
+                bytes ? fill_sign::signature_picture_from_file(*bytes)
+                      : std::unexpected(signature_image::Error(signature_image::Error::Kind::Read,
+                                                               bytes.error()));
+            // A file it can't use leaves the dialog as it was, its note too.
             if (!picture) {
-                target.whole().sign_dialog->error = picture.error().to_string();
+                target.set_status(fill_sign::image_import_failed(picture.error().to_string()));
                 return;
             }
-            target.whole().sign_dialog->picture = *picture;
-            target.whole().sign_dialog->graphic = GraphicChoice{GraphicChoice::Kind::Image, *picture};
+            SignDialogState& dialog = *target.whole().sign_dialog;
+            dialog.picture = *picture;
+            dialog.graphic = GraphicChoice{GraphicChoice::Kind::Image, *picture};
+            dialog.error.reset();
         });
 }
 

@@ -29,6 +29,29 @@
 
 namespace folionix::ui::tool_jobs {
 
+void save_optimized_copy(AppCore& app, const SavedCopy& copy, const std::filesystem::path& path) {
+    const std::string place = jobs::path_text(path);
+    const std::span<const std::uint8_t> bytes =
+        copy.bytes ? std::span<const std::uint8_t>(*copy.bytes) : std::span<const std::uint8_t>{};
+    if (auto written = platform::write_file_atomic(path, bytes); !written) {
+        app.set_status_with("Couldn't write {path}: {e}",
+                            {{"path", place}, {"e", written.error().to_string()}});
+        return;
+    }
+    const std::uint64_t after = bytes.size();
+    const std::vector<std::pair<std::string, std::string>> values{
+        {"place", place},
+        {"before", optimize::size_text(copy.before)},
+        {"after", optimize::size_text(after)},
+        {"pct", optimize::percent_smaller(copy.before, after)},
+        {"detail", copy.detail}};
+    if (after < copy.before) {
+        app.set_status_with("Saved {place}: {before} → {after} ({pct}% smaller){detail}", values);
+    } else {
+        app.set_status_with("Saved {place}: {before} → {after} (not smaller){detail}", values);
+    }
+}
+
 namespace {
 
 using ToolPairs = std::vector<std::pair<std::string, std::string>>;
@@ -251,29 +274,9 @@ void poll_optimize(App& app) {
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [bytes, before, detail](AppCore& target, jobs::PickedPaths paths) {
-                     const std::filesystem::path* path = jobs::first_path(paths);
-                     if (path == nullptr) return;
-                     auto written = platform::write_file_atomic(*path, *bytes);
-                     const std::string place = path->string();
-                     if (!written) {
-                         target.set_status_with("Couldn't write {path}: {e}",
-                                                ToolPairs{{"path", place},
-                                                          {"e", written.error().to_string()}});
-                         return;
-                     }
-                     const std::uint64_t after = bytes->size();
-                     ToolPairs values{{"place", place},
-                                      {"before", optimize::size_text(before)},
-                                      {"after", optimize::size_text(after)},
-                                      {"pct", optimize::percent_smaller(before, after)},
-                                      {"detail", detail}};
-                     if (after < before) {
-                         target.set_status_with(
-                             "Saved {place}: {before} → {after} ({pct}% smaller){detail}", values);
-                     } else {
-                         target.set_status_with(
-                             "Saved {place}: {before} → {after} (not smaller){detail}", values);
-                     }
+                     // Cancelled: the copy goes without a word.
+                     if (const std::filesystem::path* path = jobs::first_path(paths))
+                         save_optimized_copy(target, {detail, before, bytes}, *path);
                  });
 }
 

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "ui/dialogs/export_options.hpp"
 
 namespace folionix::engine {
@@ -13,6 +19,7 @@ struct DocumentTab;
 
 namespace folionix::ui {
 struct App;
+struct AppCore;
 struct ToolRecords;
 }  // namespace folionix::ui
 
@@ -31,6 +38,17 @@ void export_from_dialog(App& app);
 // `advanced` false: the quick reduction (File > Reduce file size), whose copy is named
 // "{stem} (reduced).pdf".
 void start_optimize(App& app, bool advanced = true);
+
+// An optimised copy waiting for its place: the report's tail, the document's size before and
+// the optimised bytes.
+struct SavedCopy {
+    std::string detail;
+    std::uint64_t before = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+};
+// Writes the copy atomically to `path` and reports "Saved {place}: {before} → {after} (…)" or
+// "Couldn't write {path}: {e}" on the status line.
+void save_optimized_copy(AppCore& app, const SavedCopy& copy, const std::filesystem::path& path);
 
 // The accessibility checker over the dialog's options; its report is kept for the
 // Accessibility page and, when the options ask for it, saved.

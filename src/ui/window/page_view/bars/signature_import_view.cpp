@@ -40,9 +40,9 @@ std::string system_error_text(int error, const char* otherwise) {
     return error != 0 ? std::generic_category().message(error) : std::string(otherwise);
 }
 
-// At most the size limit and one byte more, so that an oversized file is refused by its size
-// without reading all of it.
-std::expected<std::vector<std::uint8_t>, std::string> read_limited(
+}  // namespace
+
+std::expected<std::vector<std::uint8_t>, std::string> read_signature_file(
     const std::filesystem::path& path) {
     errno = 0;
     std::ifstream in(path, std::ios::binary);
@@ -54,6 +54,8 @@ std::expected<std::vector<std::uint8_t>, std::string> read_limited(
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
+
+namespace {
 
 // Decodes a photo or a picture file and hands the outcome to its handler. A decoder that fails
 // on a malformed file in a way it did not foresee fails that file only.
@@ -100,7 +102,7 @@ void load_signature_bytes(App& app, bool from_photo,
 void take_picked_file(App& app, const SignaturePickRequest& asked,
                       const std::filesystem::path& path) {
     if (!still_wanted(app, asked)) return;
-    load_signature_bytes(app, asked.from_photo, read_limited(path));
+    load_signature_bytes(app, asked.from_photo, read_signature_file(path));
 }
 
 }  // namespace
@@ -138,7 +140,7 @@ void take_dropped_signature_file(App& app, const std::optional<std::string>& pat
     if (bytes) {
         read = std::move(*bytes);
     } else if (path && !path->empty()) {
-        read = read_limited(*path);
+        read = read_signature_file(*path);
     }
     load_signature_bytes(app, tab == SignatureEditor::Tab::Scan, std::move(read));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ struct App;
 // The signature editor's road from its picture button to its picture: the file picker, the
 // picked file read and decoded, and the two handlers that take a picture or a photo.
 namespace folionix::ui::fill_sign {
+
+// A picked signature file's bytes, at most the picture size limit and one byte more, so that an
+// oversized file is refused by its size without being read to its end; the system's words for
+// a failure.
+std::expected<std::vector<std::uint8_t>, std::string> read_signature_file(
+    const std::filesystem::path& path);
 
 // Opens the file picker for the editor's source (a photo or a picture file). The answer is
 // used only while the same editor is still open for the same mark and source.
