@@ -303,7 +303,7 @@ bool start_signing(App& app) {
     SignDialogState& state = *app.sign_dialog;
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
-        state.error = "Open a document to sign.";
+        state.error = "no document";
         return false;
     }
     const DigitalIds& ids = app.settings.digital_ids;

@@ -26,6 +26,7 @@
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/saved_mark_preview.hpp"
 
 // The three pages of the Sign dialog. Each frame draws the page of the dialog's record, then
 // acts on what was pressed; the record outlives the frames until the dialog closes.
@@ -389,7 +390,18 @@ std::vector<std::string> preview_lines(const SignDialogState& state,
     return lines;
 }
 
-void preview(const App& app, const SignDialogState& state, const settings::DigitalIdEntry& entry,
+// The mark the appearance draws beside its text: the saved Fill & Sign signature or the chosen
+// picture; none for the signer's name (or a Fill & Sign choice with nothing saved).
+std::optional<settings::SavedSignature> graphic_mark(const App& app,
+                                                     const SignDialogState& state) {
+    if (state.graphic.kind == GraphicChoice::Kind::FillSign && app.settings.signature)
+        return *app.settings.signature;
+    if (state.graphic.kind == GraphicChoice::Kind::Image && state.graphic.picture.rgba)
+        return settings::Image{state.graphic.picture};
+    return std::nullopt;
+}
+
+void preview(App& app, const SignDialogState& state, const settings::DigitalIdEntry& entry,
              const sign::pdf::AppearanceLabels& labels) {
     const theme::Palette& palette = theme::palette();
     const float width = ImGui::GetContentRegionAvail().x;
@@ -404,13 +416,12 @@ void preview(const App& app, const SignDialogState& state, const settings::Digit
     const float middle = inner_min.x + (inner_max.x - inner_min.x) / 2 - 6;
     const std::vector<std::string> lines =
         preview_lines(state, entry, labels, sign::pdf::format_pdf_date(app.engine.signing_time()));
-    const bool fill_sign =
-        state.graphic.kind == GraphicChoice::Kind::FillSign && app.settings.signature.has_value();
-    const bool picture = state.graphic.kind == GraphicChoice::Kind::Image;
     bool graphic = false;
-    if ((fill_sign || picture) && !lines.empty()) {
-        // The picture's place: the left half, shown as a framed area with its kind.
-        draw->AddRect(inner_min, ImVec2(middle, inner_max.y), IM_COL32(0xC0, 0xC0, 0xC0, 0xFF), 2);
+    if (const auto mark = graphic_mark(app, state)) {
+        // Beside the text lines the mark takes the left half; alone, the whole inner area.
+        const ImRect room(inner_min, lines.empty() ? inner_max : ImVec2(middle, inner_max.y));
+        fill_sign::paint_saved_preview(*draw, room, *mark, app.signature_textures.sign_graphic,
+                                       "sign-graphic");
         graphic = true;
     } else if (state.show_name) {
         ImGui::PushClipRect(inner_min, ImVec2(middle, inner_max.y), true);
