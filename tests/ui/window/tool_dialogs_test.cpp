@@ -105,7 +105,9 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     ASSERT_TRUE(audit_button && cancel_button);
     const WidgetRect audit_rect = *optimizer.nodes.at(*audit_button).bounds;
     EXPECT_FLOAT_EQ(audit_rect.y1 - audit_rect.y0, widgets::pill_height);
-    EXPECT_LT(audit_rect.x1, optimizer.nodes.at(*cancel_button).bounds->x0);
+    const WidgetRect cancel_rect = *optimizer.nodes.at(*cancel_button).bounds;
+    EXPECT_LT(audit_rect.x1, cancel_rect.x0);
+    EXPECT_FLOAT_EQ(audit_rect.y0, cancel_rect.y0);
     click("Audit space usage…");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::AuditSpace));

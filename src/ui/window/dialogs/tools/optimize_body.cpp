@@ -6,7 +6,6 @@
 #include "i18n/lookup.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
-#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -193,12 +192,15 @@ void opt_panel_body(OptimizerForm& form) {
 
 // "Audit space usage…" at the left; "OK" (which starts the optimisation) and "Cancel" close.
 void footer(OptimizerForm& form, DialogOutcome& outcome) {
-    if (widgets::pill_button("optimizer-audit", i18n::tr("Audit space usage…"), false))
-        form.audit_requested = true;
-    ImGui::SameLine();
     bool confirmed = false;
     bool cancelled = false;
-    ok_cancel_buttons(confirmed, cancelled);
+    bool audit = false;
+    ok_cancel_buttons(confirmed, cancelled,
+                      {.label = "Audit space usage…",
+                       .shown = std::string(i18n::tr("Audit space usage…"))},
+                      audit);
+    if (audit)
+        form.audit_requested = true;
     if (confirmed || cancelled) {
         outcome.close = true;
         outcome.optimize = confirmed;
