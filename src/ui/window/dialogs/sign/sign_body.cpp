@@ -478,7 +478,8 @@ void preview(App& app, const SignDialogState& state, const settings::DigitalIdEn
     ImGui::Dummy(ImVec2(width, 96));
 }
 
-bool details_page(App& app, SignDialogState& state) {
+// The Sign page; true when the dialog is to close.
+bool sign_page(App& app, SignDialogState& state) {
     const DigitalIds& ids = app.settings.digital_ids;
     if (!state.selection || *state.selection >= ids.size()) {
         state.page = SignPage::Choose;
@@ -608,7 +609,7 @@ void sign_body(App& app, DialogOutcome& outcome) {
             close = configure_page(app, state);
             break;
         case SignPage::Sign:
-            close = details_page(app, state);
+            close = sign_page(app, state);
             break;
     }
     if (close) {
