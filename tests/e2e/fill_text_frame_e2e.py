@@ -2,13 +2,13 @@
 """Fill & Sign text is saved without a frame, in a box that holds its descenders, under Xvfb.
 
 Run by CTest from the repository root: fill_text_frame_e2e.py PROGRAM. Exits 77 (skipped) when
-Xvfb, qpdf, pdftoppm or the shared corpus is missing. On a copy of tagged/pdfua-and-pdfa.pdf the
+Xvfb, qpdf, pdftoppm, pdftotext or the shared corpus is missing. On a copy of tagged/pdfua-and-pdfa.pdf the
 Fill & Sign text tool types "Filled by Anna, 31.12.2026", which its box shows from the first
 letter, across more than half of its width; a click away commits it and Save As writes a copy.
 qpdf --json reads the FreeText back: no border (a /BS width of 0) and a box at least
 10 × 1.2 + 6 points high for the 10 point text a first start types. pdftoppm draws the box's
 region: no edge of the box is a dark line, and the dark pixels of "y" and "g" reach below the
-baseline inside it.
+baseline inside it; pdftotext reads the whole text on one line inside the box.
 Screenshots are saved in the build folder as e2e_fill_text_frame_*.png.
 """
 
@@ -138,6 +138,13 @@ def run(program, temp, display):
     check(inked, "nothing of the text is drawn")
     check(inked[-1] < h - 1 - edge, "the text's descenders reach past the box's bottom edge")
 
+    # The box is cut to the text, and the text still stands on one line inside it.
+    region = subprocess.run(["pdftotext", "-r", "72", "-f", "1", "-l", "1", "-x", str(int(x0 - 1)),
+                             "-y", str(int(top - 1)), "-W", str(int(x1 - x0 + 2)), "-H",
+                             str(int(y1 - y0 + 2)), copy, "-"],
+                            check=True, capture_output=True, text=True).stdout
+    check(TEXT in region.splitlines(), f"pdftotext reads the box as {region!r}")
+
 
 if __name__ == "__main__":
-    sys.exit(run_on_xvfb("fill_text_frame", ("Xvfb", "qpdf", "pdftoppm"), True, run))
+    sys.exit(run_on_xvfb("fill_text_frame", ("Xvfb", "qpdf", "pdftoppm", "pdftotext"), True, run))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "fonts/text_width.hpp"
 #include "fonts/text_wrap.hpp"
@@ -46,6 +47,21 @@ engine::Rect text_box_for(geom::Point at, std::string_view text, double font_siz
     case 270: return {x - height, y - width, x, y};
     default: return upright;
     }
+}
+
+engine::EditOp new_text_item(std::uint64_t page, engine::Point anchor, std::string text,
+                             double font_size, std::uint16_t page_rotation, std::string author) {
+    const engine::Rect box =
+        text_box_for(geom::Point{anchor.x, anchor.y}, text, font_size, page_rotation);
+    engine::NewComment comment;
+    comment.style.colour = engine::Colour{0, 0, 0};
+    // Typed text on a form has no frame: the black colour is the text's, not a border's.
+    comment.style.width = 0;
+    comment.page = page;
+    comment.contents = text;
+    comment.author = std::move(author);
+    comment.geometry = engine::comment_tool::Typewriter{box, font_size, std::move(text)};
+    return engine::EditOp{engine::EditOp::AddComment{std::move(comment)}};
 }
 
 }  // namespace folionix::ui::fill_sign

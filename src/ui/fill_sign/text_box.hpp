@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/commands/edit_op.hpp"
@@ -17,5 +18,10 @@ engine::Rect text_box_for(geom::Point at, std::string_view text, double font_siz
                           std::uint16_t page_rotation);
 inline constexpr double text_box_min_width = 40;
 inline constexpr double text_box_max_width = 300;
+
+// The edit that adds typed Fill & Sign text: black, without a frame, in the box `text_box_for`
+// gives at the anchor.
+engine::EditOp new_text_item(std::uint64_t page, engine::Point anchor, std::string text,
+                             double font_size, std::uint16_t page_rotation, std::string author);
 
 }  // namespace folionix::ui::fill_sign

@@ -33,6 +33,7 @@ struct EditorTextures {
     TextureCache scanned;
     PhotoTexture photo;
     TextureCache menu[2];  // the Fill & Sign menu's saved signature and initials
+    TextureCache sign_graphic;  // the Sign dialog's appearance preview
 };
 
 }  // namespace folionix::ui::fill_sign

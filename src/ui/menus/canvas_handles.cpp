@@ -6,6 +6,7 @@
 
 #include "base/white_space.hpp"
 #include "ui/fill_sign/nonblank_text.hpp"
+#include "ui/fill_sign/text_box.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -71,8 +72,9 @@ std::optional<engine::EditOp> commit_text_entry(FillTextEntry entry,
     const std::uint16_t rotation =
         kept->page < page_rotations.size() ? page_rotations[kept->page] : 0;
     // The mark holds the text without the spaces around it.
-    return fill_text_item(kept->page, kept->at, kept->size, rotation,
-                          std::string(base::trim_white_space(kept->text)), std::move(author));
+    return fill_sign::new_text_item(kept->page, kept->at,
+                                    std::string(base::trim_white_space(kept->text)), kept->size,
+                                    rotation, std::move(author));
 }
 
 }  // namespace folionix::ui::canvas

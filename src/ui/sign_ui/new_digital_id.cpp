@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -28,17 +29,15 @@ std::size_t char_count(std::string_view text) {
     return count;
 }
 
-sign::Result<sign::PrivateKey> new_key(std::uint64_t choice) {
-    switch (choice) {
-        case 0:
-            return sign::PrivateKey::generate_rsa(2048);
-        case 1:
-            return sign::PrivateKey::generate_rsa(3072);
-        case 2:
-            return sign::PrivateKey::generate_rsa(4096);
-        default:
-            return sign::PrivateKey::generate_p256();
-    }
+// "rsa2048" and any name this build doesn't know make the 2048-bit RSA key.
+sign::Result<sign::PrivateKey> new_key(std::string_view name) {
+    if (name == "p256")
+        return sign::PrivateKey::generate_p256();
+    if (name == "rsa3072")
+        return sign::PrivateKey::generate_rsa(3072);
+    if (name == "rsa4096")
+        return sign::PrivateKey::generate_rsa(4096);
+    return sign::PrivateKey::generate_rsa(2048);
 }
 
 std::string system_text(int code) {
@@ -46,6 +45,10 @@ std::string system_text(int code) {
 }
 
 }  // namespace
+
+std::string_view key_name(std::uint64_t choice) {
+    return KEY_ALGORITHMS[std::min<std::uint64_t>(choice, std::size(KEY_ALGORITHMS) - 1)].key;
+}
 
 std::optional<std::string_view> new_id_refusal(const SignForm& form) {
     if (base::trim_white_space(form.name).empty())
@@ -70,7 +73,7 @@ sign::Bytes new_id_serial(std::string_view name, std::int64_t created) {
 }
 
 sign::Result<sign::DigitalId> make_self_signed_id(const SignForm& form, std::int64_t created) {
-    auto key = new_key(form.key_algorithm);
+    auto key = new_key(key_name(form.key_algorithm));
     if (!key)
         return std::unexpected(key.error());
     const std::string name(base::trim_white_space(form.name));

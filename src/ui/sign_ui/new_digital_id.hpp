@@ -15,9 +15,19 @@
 // and the password-protected file in the user's "Digital IDs" folder.
 namespace folionix::ui::sign_ui {
 
-// The key choices in the order of their choice box, shown as written in every language.
-inline constexpr std::string_view kKeyAlgorithmTexts[] = {"2048-bit RSA", "3072-bit RSA",
-                                                          "4096-bit RSA", "256-bit ECDSA (P-256)"};
+// A key choice: the label its choice box shows, as written in every language, and the name of
+// the key it makes.
+struct KeyChoice {
+    std::string_view label;
+    std::string_view key;
+};
+inline constexpr KeyChoice KEY_ALGORITHMS[] = {{"2048-bit RSA", "rsa2048"},
+                                                  {"3072-bit RSA", "rsa3072"},
+                                                  {"4096-bit RSA", "rsa4096"},
+                                                  {"256-bit ECDSA (P-256)", "p256"}};
+
+// The key name of a choice; an index past the list reads as the last row.
+std::string_view key_name(std::uint64_t choice);
 inline constexpr std::size_t kMinPasswordChars = 8;
 inline constexpr std::uint32_t kNewIdYears = 5;
 inline constexpr unsigned kMaxFileNameTries = 10000;

@@ -170,6 +170,15 @@ TEST(NewDigitalIdForm, RefusalsInOrder) {
     EXPECT_EQ(new_id_refusal(form), std::nullopt);
 }
 
+// Each row of the key choice names the key it makes; an index past the list is the last row.
+TEST(NewDigitalIdForm, KeyChoicesNameTheirKeys) {
+    const std::pair<std::uint64_t, std::string_view> cases[] = {
+        {0, "rsa2048"}, {1, "rsa3072"}, {2, "rsa4096"}, {3, "p256"}, {7, "p256"}};
+    for (const auto& [choice, key] : cases)
+        EXPECT_EQ(key_name(choice), key) << choice;
+    EXPECT_EQ(KEY_ALGORITHMS[0].label, "2048-bit RSA");
+}
+
 TEST(NewDigitalIdForm, FileNameStems) {
     for (const auto& [name, stem] :
          {std::pair{"  Ann Lee ", "Ann Lee"}, std::pair{"A/B:C", "A_B_C"},

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "engine/commands/tools_catalogue_table.hpp"
+#include "fonts/text_width.hpp"
 #include "settings/app_state.hpp"
 #include "ui/menus/canvas_handles.hpp"
 #include "ui/menus/panel_routines.hpp"
@@ -190,6 +191,54 @@ TEST(FillSignCommit, TrimsTurnsWithThePageAndDropsBlankEntries) {
 
     entry.text = " \u00a0 ";
     EXPECT_FALSE(canvas::commit_text_entry(entry, rotations, "me"));
+}
+
+// The typed text's box is the text's: its widest line plus 8 points within 40 to 300, as many
+// lines as the text wraps to at that width less 4, and the click at its top-left corner as the
+// reader of the turned page sees it.
+TEST(FillSignCommit, BoxFitsTheWrappedTextFromTheReadersTopLeft) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::uint16_t rotation;
+        double width, height;  // as the reader sees the box
+    } cases[] = {
+        {"one line", "Ada Lovelace", 0, fonts::helvetica_text_width("Ada Lovelace", 10) + 8,
+         10 * 1.2 + 6},
+        {"short", "i", 0, 40, 10 * 1.2 + 6},
+        {"two lines", "Ada\nLovelace", 0, fonts::helvetica_text_width("Lovelace", 10) + 8,
+         2 * 10 * 1.2 + 6},
+        {"wrapped", std::string(40, 'w') + " " + std::string(40, 'w'), 0, 300, 2 * 10 * 1.2 + 6},
+        {"quarter turn", "Ada Lovelace", 90, fonts::helvetica_text_width("Ada Lovelace", 10) + 8,
+         10 * 1.2 + 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas::FillTextEntry entry;
+        entry.text = c.text;
+        entry.page = 0;
+        entry.at = {100, 700};
+        entry.size = 10;
+        const std::vector<std::uint16_t> rotations{c.rotation};
+        const auto edit = canvas::commit_text_entry(entry, rotations, "me");
+        ASSERT_TRUE(edit);
+        const auto& box = std::get<engine::comment_tool::Typewriter>(
+                              std::get<engine::EditOp::AddComment>(edit->data).comment.geometry)
+                              .rect;
+        if (c.rotation == 90) {
+            // Turned a quarter clockwise: the reader's right is the page's up, their down the
+            // page's right.
+            EXPECT_DOUBLE_EQ(box.x0, 100);
+            EXPECT_DOUBLE_EQ(box.y0, 700);
+            EXPECT_NEAR(box.y1 - box.y0, c.width, 1e-9);
+            EXPECT_NEAR(box.x1 - box.x0, c.height, 1e-9);
+        } else {
+            EXPECT_DOUBLE_EQ(box.x0, 100);
+            EXPECT_DOUBLE_EQ(box.y1, 700);
+            EXPECT_NEAR(box.x1 - box.x0, c.width, 1e-9);
+            EXPECT_NEAR(box.y1 - box.y0, c.height, 1e-9);
+        }
+    }
 }
 
 }  // namespace

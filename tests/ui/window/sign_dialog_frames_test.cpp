@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <memory>
 
 #include "support/dialog_frames.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/widgets/saved_mark_preview.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -172,7 +175,7 @@ TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {
     EXPECT_TRUE(shows("Sign", "Button"));
     click("Sign");
     // No document tab: the page stays with the refusal, a sentence like every other.
-    EXPECT_TRUE(shows("Open a document to sign."));
+    EXPECT_TRUE(shows("No document"));
     app_.sign_dialog->error = "malformed data: the digital ID file ends early";
     EXPECT_TRUE(shows("Malformed data: the digital ID file ends early"));
     click("Back");
@@ -200,6 +203,102 @@ TEST_F(SignDialogFrames, DetailsPageKeepsBackAtTheLeftAndSignAtTheRightEnd) {
     ASSERT_TRUE(graphic);
     EXPECT_FLOAT_EQ(back[0].x0, tree.nodes.at(*graphic).bounds->x0);
     EXPECT_FLOAT_EQ(choose[0].y1 - choose[0].y0, widgets::pill_height);
+}
+
+// The horizontal extents of what the last frame drew with a texture other than the font's.
+std::vector<std::pair<float, float>> drawn_images() {
+    std::vector<std::pair<float, float>> images;
+    const ImDrawData* data = ImGui::GetDrawData();
+    const ImTextureID font = ImGui::GetIO().Fonts->TexID;
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+        const ImDrawList& list = *data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.UserCallback != nullptr || cmd.TextureId == font || cmd.ElemCount == 0)
+                continue;
+            float x0 = FLT_MAX, x1 = -FLT_MAX;
+            for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+                const float x = list.VtxBuffer[static_cast<int>(
+                                                   cmd.VtxOffset + list.IdxBuffer[static_cast<int>(
+                                                                       cmd.IdxOffset + i)])]
+                                    .pos.x;
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+            }
+            images.emplace_back(x0, x1);
+        }
+    }
+    return images;
+}
+
+// The appearance preview paints the chosen mark itself: beside the text lines in the left half,
+// alone in the middle of the box.
+TEST_F(SignDialogFrames, AppearancePreviewPaintsTheChosenMark) {
+    signature_image::Picture picture;
+    picture.width = picture.height = 2;
+    picture.rgba = std::make_shared<const std::vector<std::uint8_t>>(16, 0x80);
+    picture.png = std::make_shared<const std::vector<std::uint8_t>>(8, 1);
+    struct Case {
+        const char* what;
+        bool saved_typed;  // a saved Fill & Sign signature rather than a picture
+        bool lines;
+    } cases[] = {{"picture beside lines", false, true},
+                 {"picture alone", false, false},
+                 {"Fill & Sign signature beside lines", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app_.settings.digital_ids = {entry("/ids/ann.p12")};
+        if (c.saved_typed)
+            app_.settings.signature = settings::Typed{"Ann Lee"};
+        app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
+                                                 std::nullopt};
+        app_.dialog.open(settings::Dialog::Sign);
+        click("Continue");
+        ASSERT_TRUE(app_.sign_dialog);
+        sign_ui::SignDialogState& state = *app_.sign_dialog;
+        state.graphic = c.saved_typed
+                            ? settings::SignGraphic{settings::SignGraphic::Kind::FillSign, {}}
+                            : settings::SignGraphic{settings::SignGraphic::Kind::Image, picture};
+        state.show_name = state.show_date = c.lines;
+        const WidgetTree tree = show();
+        const auto images = drawn_images();
+        ASSERT_EQ(images.size(), 1u);
+        const auto cancel = buttons(tree, "Cancel");
+        const auto back = buttons(tree, "Back");
+        ASSERT_TRUE(cancel.size() == 1 && back.size() == 1);
+        // The box spans the dialog's content, from Back's left edge to Cancel-and-Sign's end.
+        const float centre = (images[0].first + images[0].second) / 2;
+        const float box_middle = (back[0].x0 + buttons(tree, "Sign")[0].x1) / 2;
+        if (c.lines)
+            EXPECT_LT(images[0].second, box_middle);
+        else
+            EXPECT_NEAR(centre, box_middle, 8);
+        app_.dialog.close();
+        app_.sign_dialog.reset();
+        app_.settings.signature.reset();
+        show();
+    }
+}
+
+// A picture mark's texture is made once for as long as the picture stays; a different picture
+// lets the old texture go before its own is made.
+TEST(PictureTexture, MadeAgainOnlyWhenThePictureChanges) {
+    const auto picture = [](std::uint8_t shade) {
+        signature_image::Picture p;
+        p.width = p.height = 1;
+        p.rgba = std::make_shared<const std::vector<std::uint8_t>>(4, shade);
+        p.png = std::make_shared<const std::vector<std::uint8_t>>(8, shade);
+        return p;
+    };
+    fill_sign::TextureCache cache;
+    const signature_image::Picture first = picture(1);
+    const canvas::TextureRef made = fill_sign::picture_texture(first, cache);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(fill_sign::picture_texture(first, cache), made);
+    EXPECT_EQ(fill_sign::picture_texture(picture(1), cache), made);  // the same bytes
+    const std::weak_ptr<const canvas::Texture> old = made;
+    const canvas::TextureRef other = fill_sign::picture_texture(picture(2), cache);
+    EXPECT_NE(other, made);
+    EXPECT_EQ(cache.texture, other);
+    EXPECT_EQ(old.use_count(), 1);  // only the test's handle keeps the old one
 }
 
 }  // namespace

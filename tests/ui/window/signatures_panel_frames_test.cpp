@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <set>
+
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/frame/colour_mix.hpp"
+#include "ui/theme/motion.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -168,6 +173,79 @@ TEST(FieldsPanelFrames, TabOrderArrowsNameTheirRowButNotInTheirTooltip) {
             if (n.role == "Tooltip") tips.push_back(n.label.value_or(""));
     }
     EXPECT_EQ(tips, std::vector<std::string>{"Earlier in tab order"});
+    ImGui::DestroyContext();
+}
+
+// A field row's background fades in under the pointer rather than switching at once: the hover
+// fill on an unselected row, the accent-leaning selected fill on a selected one.
+TEST(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
+    testing::create_headless_toolkit(ImVec2(800, 600));
+    theme::apply_animation_effects(true);
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "form.pdf", std::nullopt,
+                                    engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(doc);
+    folionix::forms::Field field;
+    field.name = "Name";
+    folionix::forms::Widget widget;
+    widget.page = 0;
+    field.widgets.push_back(widget);
+    const std::vector<folionix::forms::Field> fields{field};
+    const theme::Palette p = theme::palette();
+    const theme::Color leaning = frame::mix(p.selection_bg, p.accent, 0.16f);
+    struct Case {
+        bool selected;
+        theme::Color rest, hovered;
+    } cases[] = {{false, {0, 0, 0, 0}, p.hover_bg}, {true, p.selection_bg, leaning}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected ? "selected" : "unselected");
+        forms::FieldSelection selection;
+        if (c.selected)
+            selection.primary = forms::SelectedWidget{"Name", 0};
+        ImVec2 pointer(-1, -1);
+        WidgetRect row{};
+        // The solid colours painted inside the row (glyphs sample the font atlas, not its white
+        // pixel).
+        const auto frame_fills = [&] {
+            widgets::registry().begin_frame({});
+            ImGuiIO& io = ImGui::GetIO();
+            io.DeltaTime = 0.03f;
+            io.MousePos = pointer;
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(400, 500));
+            ImGui::Begin("panel");
+            panels::fields_panel(*doc, fields, false, false, selection);
+            ImGui::End();
+            ImGui::Render();
+            for (const auto& [id, n] : widgets::registry().end_frame().nodes)
+                if (n.role == "ListItem" && n.label == "Name" && n.bounds)
+                    row = *n.bounds;
+            std::set<ImU32> fills;
+            const ImDrawData* data = ImGui::GetDrawData();
+            const ImVec2 white = io.Fonts->TexUvWhitePixel;
+            for (int l = 0; l < data->CmdListsCount; ++l)
+                for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+                    if (v.uv.x == white.x && v.uv.y == white.y && v.pos.x > row.x0 + 1 &&
+                        v.pos.x < row.x1 - 1 && v.pos.y > row.y0 + 1 && v.pos.y < row.y1 - 1 &&
+                        (v.col >> IM_COL32_A_SHIFT) != 0)
+                        fills.insert(v.col);
+            return fills;
+        };
+        for (int i = 0; i < 10; ++i)  // settles what the case before left moving
+            frame_fills();
+        const auto packed = [](theme::Color colour) {
+            return std::set<ImU32>{theme::packed(frame::straight(colour))};
+        };
+        EXPECT_EQ(frame_fills(), c.rest.a ? packed(c.rest) : std::set<ImU32>{});
+        pointer = ImVec2((row.x0 + row.x1) / 2, (row.y0 + row.y1) / 2);
+        const std::set<ImU32> first = frame_fills();
+        EXPECT_NE(first, packed(c.hovered));  // on its way, not there yet
+        std::set<ImU32> settled;
+        for (int i = 0; i < 10; ++i)
+            settled = frame_fills();
+        EXPECT_EQ(settled, packed(c.hovered));
+    }
     ImGui::DestroyContext();
 }
 

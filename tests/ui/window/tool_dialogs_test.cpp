@@ -12,6 +12,7 @@
 
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -98,6 +99,16 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     app_.tool_records.optimizer.panel = optimize::Panel::CleanUp;
     app_.tool_records.optimizer.color_images.quality = 45;
     app_.dialog.open(Dialog::Optimize);
+    // A pill like OK and Cancel, at the row's left end.
+    const WidgetTree optimizer = show();
+    const auto audit_button = find(optimizer, "Audit space usage…");
+    const auto cancel_button = find(optimizer, "Cancel");
+    ASSERT_TRUE(audit_button && cancel_button);
+    const WidgetRect audit_rect = *optimizer.nodes.at(*audit_button).bounds;
+    EXPECT_FLOAT_EQ(audit_rect.y1 - audit_rect.y0, widgets::pill_height);
+    const WidgetRect cancel_rect = *optimizer.nodes.at(*cancel_button).bounds;
+    EXPECT_LT(audit_rect.x1, cancel_rect.x0);
+    EXPECT_FLOAT_EQ(audit_rect.y0, cancel_rect.y0);
     click("Audit space usage…");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::AuditSpace));

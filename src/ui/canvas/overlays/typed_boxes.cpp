@@ -63,29 +63,6 @@ float fill_text_width(std::string_view text, double size, float scale) {
     return std::clamp(static_cast<float>(width), fill_text_min_width, fill_text_max_width);
 }
 
-engine::EditOp fill_text_item(std::uint64_t page, engine::Point at, double size,
-                              std::uint16_t page_rotation, std::string text, std::string author) {
-    // Room beyond the text's own width: the mark's appearance insets its text, and a box cut
-    // to the glyphs wraps the last word out of sight.
-    const double width = folionix::fonts::helvetica_text_width(text, size) + 4 + size;
-    // One line of text at 1.2 times its size, and 3 points above and below it for the
-    // descenders and the appearance's inset: a box cut to the line crops "g" and "y".
-    const double height = size * 1.2 + 6;
-    const bool sideways = page_rotation == 90 || page_rotation == 270;
-    const double w = sideways ? height : width;
-    const double h = sideways ? width : height;
-    engine::NewComment comment;
-    comment.style.colour = engine::Colour{0, 0, 0};
-    // Typed text on a form has no frame: the black colour is the text's, not a border's.
-    comment.style.width = 0;
-    comment.page = page;
-    comment.contents = text;
-    comment.author = std::move(author);
-    comment.geometry =
-        engine::comment_tool::Typewriter{{at.x, at.y - h, at.x + w, at.y}, size, std::move(text)};
-    return engine::EditOp{engine::EditOp::AddComment{std::move(comment)}};
-}
-
 float text_box_font(double size, float scale) {
     return std::clamp(static_cast<float>(size) * scale, text_box_min_font, text_box_max_font);
 }

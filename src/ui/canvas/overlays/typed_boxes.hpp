@@ -35,10 +35,6 @@ inline constexpr float fill_text_max_width = 600;
 float fill_text_font(double size, float scale);
 // Grows with the text (Unicode characters, at least 8 counted) within 60 to 600 points.
 float fill_text_width(std::string_view text, double size, float scale);
-// The edit that adds the text as a typed-text mark whose top-left corner is the clicked point
-// on the upright page; a page turned by a quarter swaps the box's sides.
-engine::EditOp fill_text_item(std::uint64_t page, engine::Point at, double size,
-                              std::uint16_t page_rotation, std::string text, std::string author);
 
 // --- Content editor text box ---
 

@@ -6,6 +6,7 @@
 
 #include "fonts/signature_outlines.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/fill_sign/text_box.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -33,7 +34,7 @@ engine::EditOp new_comment(std::uint64_t page, engine::NewComment::Geometry geom
 }  // namespace
 
 engine::Point fill_text_anchor(engine::Point at, double size, std::uint16_t rotation) {
-    // Half the height of the box fill_text_item makes, so the click stays at its middle.
+    // Half the height of a one-line text box, so the click stays at its middle.
     const double d = 0.6 * size + 3;
     switch (rotation) {
     case 90: return {at.x - d, at.y};
@@ -225,8 +226,9 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
     }
     case FillSignTool::Date:
         if (!page.date_text.empty()) {
-            out.edit = fill_text_item(drawn.page, fill_text_anchor(at, page.text_size, rotation),
-                                      page.text_size, rotation, page.date_text, page.author);
+            out.edit = fill_sign::new_text_item(
+                drawn.page, fill_text_anchor(at, page.text_size, rotation), page.date_text,
+                page.text_size, rotation, page.author);
         }
         break;
     case FillSignTool::Signature:

@@ -270,4 +270,12 @@ void ok_cancel_buttons(bool& confirmed, bool& cancelled) {
     }
 }
 
+void ok_cancel_buttons(bool& confirmed, bool& cancelled, RowButton left, bool& left_clicked) {
+    left.at_left = true;
+    const RowButton buttons[] = {{"OK"}, {"Cancel"}, std::move(left)};
+    if (const auto clicked = button_row(buttons)) {
+        (*clicked == 0 ? confirmed : *clicked == 1 ? cancelled : left_clicked) = true;
+    }
+}
+
 }  // namespace folionix::ui::dialogs

@@ -92,5 +92,7 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons);
 // never cleared here.
 void ok_button(bool& clicked);
 void ok_cancel_buttons(bool& confirmed, bool& cancelled);
+// As above with one more button at the row's left end; a click on it sets `left_clicked`.
+void ok_cancel_buttons(bool& confirmed, bool& cancelled, RowButton left, bool& left_clicked);
 
 }  // namespace folionix::ui::dialogs

@@ -1,14 +1,17 @@
 #include "ui/window/docking/fields_panel.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <string>
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/frame/colour_mix.hpp"
 #include "ui/forms/fields_panel_rows.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -32,6 +35,16 @@ std::string hover_text(const render::inspect::FieldInfo& entry) {
     if (entry.alternate_name) text += " — " + *entry.alternate_name;
     if (entry.has_actions) text += "\n" + std::string(i18n::tr("Has JavaScript actions"));
     return text;
+}
+
+// A row's background: an unselected row fades the hover fill in, a selected one rests on the
+// selected fill and leans towards the accent under the pointer; holding a button on either
+// fades towards its pressed fill.
+theme::Color row_fill(const theme::Palette& p, bool selected, theme::Interaction f) {
+    if (!selected)
+        return frame::mix(frame::fade(p.hover_bg, f.hover), p.pressed_bg, f.press);
+    const theme::Color tone = frame::mix(p.selection_bg, p.accent, 0.16f);
+    return frame::mix(frame::mix(p.selection_bg, tone, f.hover), p.accent_soft, f.press);
 }
 
 // The two arrows at the row's right end; a press is a tab-order move of the row's field.
@@ -114,16 +127,23 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
             const bool selected = row.widget && forms::is_selected(selection, *row.widget);
             const bool arrows = edit_mode && entry.page.has_value();
             ImGui::PushID(static_cast<int>(index++));
-            // The row's label is its text for automation; the row's own texts are painted below.
-            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+            // The row's label is its text for automation; the row's own texts and background
+            // are painted below.
+            const ImVec4 clear(0, 0, 0, 0);
+            for (const ImGuiCol colour :
+                 {ImGuiCol_Text, ImGuiCol_Header, ImGuiCol_HeaderHovered, ImGuiCol_HeaderActive})
+                ImGui::PushStyleColor(colour, clear);
             const bool clicked = widgets::selectable((entry.name + "##field-row").c_str(), selected,
                                                      ImGuiSelectableFlags_AllowItemOverlap |
                                                          ImGuiSelectableFlags_AllowDoubleClick,
                                                      ImVec2(0, row_height));
-            ImGui::PopStyleColor();
+            ImGui::PopStyleColor(4);
             const ImVec2 min = ImGui::GetItemRectMin();
             const ImVec2 max = ImGui::GetItemRectMax();
             const bool visible = ImGui::IsItemVisible();
+            const bool held = ImGui::IsItemActive();
+            const theme::Interaction motion =
+                theme::interaction_animation(ImGui::GetItemID(), ImGui::IsItemHovered(), held);
             // Over its arrows the row keeps quiet: the arrow under the pointer says what it does.
             const bool over_arrows = arrows && ImGui::GetIO().MousePos.x >= max.x - arrows_room;
             if (ImGui::IsItemHovered() && !over_arrows) {
@@ -138,6 +158,8 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
             }
             if (visible) {
                 ImDrawList* painter = ImGui::GetWindowDrawList();
+                if (const theme::Color fill = row_fill(p, selected, motion); fill.a > 0)
+                    painter->AddRectFilled(min, max, theme::packed(frame::straight(fill)), 6);
                 const std::string_view icon = forms::kind_icon(entry.kind);
                 if (icons::icon_set().icons.contains(std::string(icon)))
                     icons::paint_icon(*painter, ImVec2(min.x + 8, min.y + 7), ImVec2(min.x + 24, min.y + 23),

@@ -14,10 +14,10 @@ namespace {
 
 constexpr float stroke_width = 1.5f;
 
-canvas::TextureRef upload(const std::vector<std::uint8_t>& rgba, std::uint32_t width,
-                          std::uint32_t height) {
+canvas::TextureRef upload(const std::string& name, const std::vector<std::uint8_t>& rgba,
+                          std::uint32_t width, std::uint32_t height) {
     canvas::WindowTextureSink sink(0);
-    return sink.create_texture("saved-mark", canvas::packed_pixels(rgba), width, height);
+    return sink.create_texture(name, canvas::packed_pixels(rgba), width, height);
 }
 
 void paint_strokes(ImDrawList& draw, const ImRect& rect, const settings::Strokes& strokes) {
@@ -60,8 +60,21 @@ void paint_centred(ImDrawList& draw, const ImRect& rect, const canvas::TextureRe
 
 }  // namespace
 
+canvas::TextureRef picture_texture(const signature_image::Picture& picture, TextureCache& cache) {
+    const settings::SavedSignature key = settings::Image{picture};
+    if (cache.holds(key))
+        return cache.texture;
+    cache.texture.reset();
+    cache.key.reset();
+    if (!picture.rgba)
+        return nullptr;
+    cache.texture = upload("signature-image", *picture.rgba, picture.width, picture.height);
+    cache.key = key;
+    return cache.texture;
+}
+
 void paint_saved_preview(ImDrawList& draw, const ImRect& rect, const settings::SavedSignature& mark,
-                         TextureCache& cache) {
+                         TextureCache& cache, const std::string& texture_name) {
     draw.PushClipRect(rect.Min, rect.Max, true);
     if (const auto* drawn = std::get_if<settings::Drawn>(&mark)) {
         paint_strokes(draw, rect, drawn->strokes);
@@ -69,17 +82,14 @@ void paint_saved_preview(ImDrawList& draw, const ImRect& rect, const settings::S
         if (!cache.holds(mark)) {
             const TypedRaster raster =
                 rasterize_typed(typed->text, saved_preview_width, saved_preview_height);
-            cache.texture = upload(raster.rgba, raster.width, raster.height);
+            cache.texture = upload(texture_name, raster.rgba, raster.width, raster.height);
             cache.key = mark;
         }
         paint_centred(draw, rect, cache.texture, saved_preview_width, saved_preview_height);
-    } else if (const auto& picture = std::get<settings::Image>(mark).picture; picture.rgba) {
-        if (!cache.holds(mark)) {
-            cache.texture = upload(*picture.rgba, picture.width, picture.height);
-            cache.key = mark;
-        }
-        paint_centred(draw, rect, cache.texture, static_cast<float>(picture.width),
-                      static_cast<float>(picture.height));
+    } else {
+        const signature_image::Picture& picture = std::get<settings::Image>(mark).picture;
+        paint_centred(draw, rect, picture_texture(picture, cache),
+                      static_cast<float>(picture.width), static_cast<float>(picture.height));
     }
     draw.PopClipRect();
 }

@@ -61,25 +61,31 @@ std::optional<std::size_t> current_tab_page(const App& app) {
     return app.tabs[*app.active_tab].current_page;
 }
 
+// The certificate database's identity named by `key`; a failure as the text the page shows.
+std::expected<sign::DigitalId, std::string> load_store_id(const std::string& database,
+                                                          std::string_view key,
+                                                          const std::string& password) {
+    // The typed password goes to the database once, for this signing only.
+    auto secret = std::make_shared<std::string>(password);
+    sign::store::PinPrompt prompt = [secret](std::string_view,
+                                             bool retry) -> std::optional<crypt::SecretBytes> {
+        if (retry || secret->empty())
+            return std::nullopt;
+        return crypt::SecretBytes(std::vector<std::uint8_t>(secret->begin(), secret->end()));
+    };
+    auto found = sign::store::find_identity(database, key, prompt);
+    if (!found)
+        return std::unexpected(sign_error_text(found.error()));
+    return std::move(*found);
+}
+
 std::expected<sign::DigitalId, std::string> load_chosen_id(const App& app,
                                                            const settings::DigitalIdEntry& entry,
                                                            const std::string& password) {
     if (entry.path.starts_with("keychain:"))
         return std::unexpected(entry.path + ": Keychain identities are only available on macOS");
-    if (is_store_path(entry.path)) {
-        // The typed password goes to the database once, for this signing only.
-        auto secret = std::make_shared<std::string>(password);
-        sign::store::PinPrompt prompt = [secret](std::string_view,
-                                                 bool retry) -> std::optional<crypt::SecretBytes> {
-            if (retry || secret->empty())
-                return std::nullopt;
-            return crypt::SecretBytes(std::vector<std::uint8_t>(secret->begin(), secret->end()));
-        };
-        auto found = sign::store::find_identity(database_location(app), entry.path, prompt);
-        if (!found)
-            return std::unexpected(sign_error_text(found.error()));
-        return std::move(*found);
-    }
+    if (is_store_path(entry.path))
+        return load_store_id(database_location(app), entry.path, password);
     auto bytes = read_whole_file(entry.path);
     if (!bytes)
         return std::unexpected(bytes.error());
@@ -309,7 +315,7 @@ bool start_signing(App& app) {
     SignDialogState& state = *app.sign_dialog;
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) {
-        state.error = "Open a document to sign.";
+        state.error = "no document";
         return false;
     }
     const DigitalIds& ids = app.settings.digital_ids;

@@ -26,6 +26,7 @@
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/saved_mark_preview.hpp"
 
 // The three pages of the Sign dialog. Each frame draws the page of the dialog's record, then
 // acts on what was pressed; the record outlives the frames until the dialog closes.
@@ -125,10 +126,15 @@ void error_line(const std::optional<std::string>& error) {
 
 enum class RowChoice { None, Primary, Cancel };
 
-// A page's closing row: Back to the list of IDs at the left where there is one, then the page's
-// own action at the right end with Cancel before it.
-RowChoice closing_row(SignDialogState& state, const char* primary, bool with_back) {
-    std::vector<RowButton> row = {{primary}, {"Cancel"}};
+// The right-hand group of a page's closing row: the page's own action at the row's right end,
+// Cancel left of it.
+std::vector<RowButton> action_cancel_buttons(std::string_view action) {
+    return {{action}, {"Cancel"}};
+}
+
+// A page's closing row: Back to the list of IDs at the left where there is one, then the
+// right-hand group.
+RowChoice closing_row(SignDialogState& state, std::vector<RowButton> row, bool with_back) {
     if (with_back)
         row.push_back({.label = "Back", .at_left = true});
     const auto pressed = button_row(row);
@@ -298,6 +304,67 @@ bool choose_page(App& app, SignDialogState& state) {
     return cancel;
 }
 
+// The combo box's list: the four key choices, labelled as written; choosing one closes it.
+void key_algorithm_options(std::uint64_t& key_algorithm) {
+    for (std::size_t i = 0; i < std::size(KEY_ALGORITHMS); ++i) {
+        const std::string label = fmt::format("{}##sign-key-{}", KEY_ALGORITHMS[i].label, i);
+        if (widgets::selectable(label.c_str(), key_algorithm == i))
+            key_algorithm = i;
+    }
+}
+
+// The eight rows of a new self-signed ID.
+void new_id_fields(SignForm& form) {
+    grid_label("Name");
+    text_field("Name", "new", form.name, 260);
+    grid_label("Organizational Unit");
+    text_field("Organizational Unit", "new", form.organizational_unit, 260);
+    grid_label("Organization Name");
+    text_field("Organization Name", "new", form.organization, 260);
+    grid_label("Email Address");
+    text_field("Email Address", "new", form.email, 260);
+    grid_label("Country/Region");
+    text_field("Country/Region", "new", form.country, 60, "US", false, 2);
+    grid_label("Key Algorithm");
+    const std::size_t shown =
+        std::min<std::uint64_t>(form.key_algorithm, std::size(KEY_ALGORITHMS) - 1);
+    if (widgets::begin_combo("##sign-key", i18n::tr("Key Algorithm"), KEY_ALGORITHMS[shown].label,
+                             200)) {
+        key_algorithm_options(form.key_algorithm);
+        widgets::end_combo();
+    }
+    grid_label("Password");
+    text_field("Password", "new", form.password, 200, {}, true);
+    grid_label("Confirm Password");
+    text_field("Confirm Password", "new", form.confirm_password, 200, {}, true);
+}
+
+// The file's path, typed or chosen with "Browse…", which sets `browse`.
+void id_file_row(std::string& file_path, std::string_view label, bool& browse) {
+    text_field(label, "file", file_path, 220);
+    ImGui::SameLine();
+    if (widgets::button(ided("Browse\u2026", "file").c_str()))
+        browse = true;
+}
+
+// The two rows of an existing digital-ID file.
+void id_file_fields(SignForm& form, bool& browse) {
+    grid_label("File (.p12, .pfx)");
+    id_file_row(form.file, "File (.p12, .pfx)", browse);
+    grid_label("Password");
+    text_field("Password", "file", form.file_password, 200, {}, true);
+}
+
+// "Save" makes a new ID, "Continue" takes the file's.
+std::vector<RowButton> save_cancel_buttons(bool create) {
+    return action_cancel_buttons(create ? "Save" : "Continue");
+}
+
+// Back only where there is a list of IDs to go back to.
+RowChoice configure_page_buttons(SignDialogState& state, const DigitalIds& ids) {
+    return closing_row(state, save_cancel_buttons(state.form.create_new), !ids.empty());
+}
+
 bool configure_page(App& app, SignDialogState& state) {
     SignForm& form = state.form;
     dialog_heading("Configure a Digital ID for Signing");
@@ -314,51 +381,19 @@ bool configure_page(App& app, SignDialogState& state) {
     bool browse = false;
     if (form.create_new) {
         if (begin_grid("##sign-new-id")) {
-            grid_label("Name");
-            text_field("Name", "new", form.name, 260);
-            grid_label("Organizational Unit");
-            text_field("Organizational Unit", "new", form.organizational_unit, 260);
-            grid_label("Organization Name");
-            text_field("Organization Name", "new", form.organization, 260);
-            grid_label("Email Address");
-            text_field("Email Address", "new", form.email, 260);
-            grid_label("Country/Region");
-            text_field("Country/Region", "new", form.country, 60, "US", false, 2);
-            grid_label("Key Algorithm");
-            const std::size_t shown =
-                std::min<std::uint64_t>(form.key_algorithm, std::size(kKeyAlgorithmTexts) - 1);
-            if (widgets::begin_combo("##sign-key", i18n::tr("Key Algorithm"),
-                                     kKeyAlgorithmTexts[shown], 200)) {
-                for (std::size_t i = 0; i < std::size(kKeyAlgorithmTexts); ++i) {
-                    const std::string label =
-                        fmt::format("{}##sign-key-{}", kKeyAlgorithmTexts[i], i);
-                    if (widgets::selectable(label.c_str(), shown == i))
-                        form.key_algorithm = i;
-                }
-                widgets::end_combo();
-            }
-            grid_label("Password");
-            text_field("Password", "new", form.password, 200, {}, true);
-            grid_label("Confirm Password");
-            text_field("Confirm Password", "new", form.confirm_password, 200, {}, true);
+            new_id_fields(form);
             end_grid();
         }
         message(i18n::tr("Valid for 5 years, for digital signatures. Self-signed IDs are usually "
                          "not trusted by others."),
                 theme::rgba(theme::palette().text_secondary));
     } else if (begin_grid("##sign-id-file")) {
-        grid_label("File (.p12, .pfx)");
-        text_field("File (.p12, .pfx)", "file", form.file, 220);
-        ImGui::SameLine();
-        browse = widgets::button(ided("Browse\u2026", "file").c_str());
-        grid_label("Password");
-        text_field("Password", "file", form.file_password, 200, {}, true);
+        id_file_fields(form, browse);
         end_grid();
     }
     gap(6);
     error_line(state.error);
-    const RowChoice choice = closing_row(state, form.create_new ? "Save" : "Continue",
-                                         !app.settings.digital_ids.empty());
+    const RowChoice choice = configure_page_buttons(state, app.settings.digital_ids);
     const bool cancel = choice == RowChoice::Cancel;
     if (choice == RowChoice::Primary)
         form.create_new ? create_digital_id(app) : import_digital_id(app);
@@ -389,7 +424,18 @@ std::vector<std::string> preview_lines(const SignDialogState& state,
     return lines;
 }
 
-void preview(const App& app, const SignDialogState& state, const settings::DigitalIdEntry& entry,
+// The mark the appearance draws beside its text: the saved Fill & Sign signature or the chosen
+// picture; none for the signer's name (or a Fill & Sign choice with nothing saved).
+std::optional<settings::SavedSignature> graphic_mark(const App& app,
+                                                     const SignDialogState& state) {
+    if (state.graphic.kind == GraphicChoice::Kind::FillSign && app.settings.signature)
+        return *app.settings.signature;
+    if (state.graphic.kind == GraphicChoice::Kind::Image && state.graphic.picture.rgba)
+        return settings::Image{state.graphic.picture};
+    return std::nullopt;
+}
+
+void preview(App& app, const SignDialogState& state, const settings::DigitalIdEntry& entry,
              const sign::pdf::AppearanceLabels& labels) {
     const theme::Palette& palette = theme::palette();
     const float width = ImGui::GetContentRegionAvail().x;
@@ -404,13 +450,12 @@ void preview(const App& app, const SignDialogState& state, const settings::Digit
     const float middle = inner_min.x + (inner_max.x - inner_min.x) / 2 - 6;
     const std::vector<std::string> lines =
         preview_lines(state, entry, labels, sign::pdf::format_pdf_date(app.engine.signing_time()));
-    const bool fill_sign =
-        state.graphic.kind == GraphicChoice::Kind::FillSign && app.settings.signature.has_value();
-    const bool picture = state.graphic.kind == GraphicChoice::Kind::Image;
     bool graphic = false;
-    if ((fill_sign || picture) && !lines.empty()) {
-        // The picture's place: the left half, shown as a framed area with its kind.
-        draw->AddRect(inner_min, ImVec2(middle, inner_max.y), IM_COL32(0xC0, 0xC0, 0xC0, 0xFF), 2);
+    if (const auto mark = graphic_mark(app, state)) {
+        // Beside the text lines the mark takes the left half; alone, the whole inner area.
+        const ImRect room(inner_min, lines.empty() ? inner_max : ImVec2(middle, inner_max.y));
+        fill_sign::paint_saved_preview(*draw, room, *mark, app.signature_textures.sign_graphic,
+                                       "sign-graphic");
         graphic = true;
     } else if (state.show_name) {
         ImGui::PushClipRect(inner_min, ImVec2(middle, inner_max.y), true);
@@ -433,7 +478,8 @@ void preview(const App& app, const SignDialogState& state, const settings::Digit
     ImGui::Dummy(ImVec2(width, 96));
 }
 
-bool details_page(App& app, SignDialogState& state) {
+// The Sign page; true when the dialog is to close.
+bool sign_page(App& app, SignDialogState& state) {
     const DigitalIds& ids = app.settings.digital_ids;
     if (!state.selection || *state.selection >= ids.size()) {
         state.page = SignPage::Choose;
@@ -522,7 +568,7 @@ bool details_page(App& app, SignDialogState& state) {
     }
     gap(6);
     error_line(state.error);
-    const RowChoice choice = closing_row(state, "Sign", true);
+    const RowChoice choice = closing_row(state, action_cancel_buttons("Sign"), true);
     const bool cancel = choice == RowChoice::Cancel;
     if (choice == RowChoice::Primary)
         sign_now = true;
@@ -563,7 +609,7 @@ void sign_body(App& app, DialogOutcome& outcome) {
             close = configure_page(app, state);
             break;
         case SignPage::Sign:
-            close = details_page(app, state);
+            close = sign_page(app, state);
             break;
     }
     if (close) {

@@ -27,6 +27,7 @@
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/flat_button.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/saved_mark_preview.hpp"
 
 // The Fill & Sign editor: the user's signature or initials typed, drawn, taken from a picture or
 // cut out of a photo of paper, then kept as the saved mark.
@@ -119,12 +120,7 @@ void picture_box(const std::optional<signature_image::Picture>& picture, Texture
     ImGui::Dummy(ImVec2(box_width, height));
     if (!picture || !picture->rgba)
         return;
-    const settings::SavedSignature key = settings::Image{*picture};
-    if (!cache.holds(key)) {
-        cache.texture = upload(*picture->rgba, picture->width, picture->height);
-        cache.key = key;
-    }
-    draw_fitted(box, 8, cache.texture, static_cast<float>(picture->width),
+    draw_fitted(box, 8, picture_texture(*picture, cache), static_cast<float>(picture->width),
                 static_cast<float>(picture->height));
 }
 

@@ -192,11 +192,15 @@ void opt_panel_body(OptimizerForm& form) {
 
 // "Audit space usage…" at the left; "OK" (which starts the optimisation) and "Cancel" close.
 void footer(OptimizerForm& form, DialogOutcome& outcome) {
-    if (widgets::button(opt_label("Audit space usage…", "audit").c_str())) form.audit_requested = true;
-    ImGui::SameLine();
     bool confirmed = false;
     bool cancelled = false;
-    ok_cancel_buttons(confirmed, cancelled);
+    bool audit = false;
+    ok_cancel_buttons(confirmed, cancelled,
+                      {.label = "Audit space usage…",
+                       .shown = std::string(i18n::tr("Audit space usage…"))},
+                      audit);
+    if (audit)
+        form.audit_requested = true;
     if (confirmed || cancelled) {
         outcome.close = true;
         outcome.optimize = confirmed;
