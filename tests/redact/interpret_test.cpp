@@ -139,5 +139,15 @@ TEST(RedactInterpreter, PathsUnderMarksGoOrAreClippedAcrossStreams) {
     EXPECT_EQ(text_of(image.outcome.streams[0]), "q\n10 0 0 10 20 20 cm\nQ\n");
 }
 
+TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {
+    const auto text = [](const std::optional<cos::Error>& e) { return e ? e->to_string() : ""; };
+    const cos::Error outer = cos::Error::decode("outer form");
+    const cos::Error inner = cos::Error::decode("nested form");
+    EXPECT_EQ(text(first_error(outer, inner)), outer.to_string());
+    EXPECT_EQ(text(first_error(std::nullopt, inner)), inner.to_string());
+    EXPECT_EQ(text(first_error(outer, std::nullopt)), outer.to_string());
+    EXPECT_FALSE(first_error(std::nullopt, std::nullopt));
+}
+
 }  // namespace
 }  // namespace folionix::redact::interp

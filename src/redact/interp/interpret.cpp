@@ -561,8 +561,8 @@ class Interpreter {
         outcome.kept_groups.insert(child.kept_groups.begin(), child.kept_groups.end());
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
-        if (child.resources_failure && !outcome.resources_failure)
-            outcome.resources_failure = child.resources_failure;
+        outcome.resources_failure =
+            first_error(std::move(outcome.resources_failure), std::move(child.resources_failure));
         outcome.removed_properties.insert(outcome.removed_properties.end(),
                                           child.removed_properties.begin(), child.removed_properties.end());
         outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
