@@ -81,11 +81,12 @@ TEST(RedactInterpreter, AGlyphGoesOnlyWhenItsCentreIsUnderAMark) {
 }
 
 TEST(RedactInterpreter, ASectionThatLostContentLosesTheTextsDescribingIt) {
-    const Interpreted cut = run({"/Span <</ActualText (ABC) /Lang (en)>> BDC " + std::string(kAbc) +
+    const Interpreted cut = run({"/Span <</ActualText (ABC) /T (Customer ABC) /Lang (en)>> BDC " + std::string(kAbc) +
                                  " EMC /Span <</Alt (kept)>> BDC 0 0 m 1 1 l S EMC"},
                                 {kOverB});
     const std::string out = text_of(cut.outcome.streams[0]);
     EXPECT_EQ(out.find("ActualText"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Customer"), std::string::npos) << "a title tells what was there: " << out;
     EXPECT_NE(out.find("/Lang (en)"), std::string::npos) << out;
     EXPECT_NE(out.find("/Alt (kept)"), std::string::npos) << "a section that lost nothing keeps it";
     EXPECT_EQ(cut.counters.property_lists_cleaned, 1u);

@@ -289,7 +289,7 @@ class Interpreter {
             section.lost = true;
     }
 
-    // A section that lost content loses the texts that describe it (Alt, ActualText, E), which
+    // A section that lost content loses the texts that describe it (Alt, ActualText, E, T), which
     // would otherwise still tell what was removed; a named property list is written inline
     // without them, so another holder of it keeps its own.
     void close_marked(const OpenSection& section) {
@@ -309,7 +309,7 @@ class Interpreter {
         if (!dict)
             return;
         bool cleaned = false;
-        for (const std::string_view key : {"Alt", "ActualText", "E"})
+        for (const std::string_view key : {"Alt", "ActualText", "E", "T"})
             cleaned = dict->remove(key).has_value() || cleaned;
         if (!cleaned)
             return;
