@@ -602,18 +602,7 @@ class Interpreter {
         return true;
     }
 
-    // "FXRedacted{n}" with the smallest n that neither the resources nor this pass have used.
-    std::string fresh_name() {
-        for (std::uint64_t n = 1;; ++n) {
-            std::string name = "FXRedacted" + std::to_string(n);
-            const auto& issued = context_.issued_names;
-            if (xobjects_.contains_key(name) ||
-                std::find(issued.begin(), issued.end(), name) != issued.end())
-                continue;
-            context_.issued_names.push_back(name);
-            return name;
-        }
-    }
+    std::string fresh_name() { return fresh_xobject_name(context_.issued_names, xobjects_); }
 
     bool inside_hidden() const {
         return std::find(hidden_sections_.begin(), hidden_sections_.end(), true) !=
