@@ -11,6 +11,10 @@ namespace {
 constexpr double kSmallestSide = 0.99999997;
 constexpr float kLargestScale = 64;
 constexpr float kSmallestScale = 0.05f;
+// Drawn onto the screen at fractional positions, an image at one pixel per screen pixel is
+// resampled into a blur: small text of the page turns light grey. From this scale on, the
+// toolkit's sampling keeps it dark, as the preview always showed it.
+constexpr double kSharpScale = 0.6;
 constexpr std::uint32_t kTextureCap = 4096;
 
 void add_wish(std::vector<PreviewWish>& wishes, double& total, const PreviewWish& wish) {
@@ -65,7 +69,8 @@ std::vector<PreviewWish> plan_preview_wishes(std::span<const print::Sheet> sheet
             if (!std::isfinite(scale) || !std::isfinite(longest) || longest < kSmallestSide ||
                 scale < kSmallestScale)
                 continue;
-            scale = std::min({scale, static_cast<double>(kLargestScale), limit / longest});
+            scale = std::min({std::max(scale, kSharpScale), static_cast<double>(kLargestScale),
+                              limit / longest});
             const double bytes = 4 * std::ceil(w * scale) * std::ceil(h * scale);
             add_wish(wishes, total, {placed.page, static_cast<float>(scale), bytes});
         }

@@ -26,7 +26,8 @@ inline constexpr float preview_area_width = 296;
 inline constexpr float preview_area_height = 356;
 
 // The wishes for the sheets `shown`, `shown` + 1 and `shown` − 1 (those that exist), the shown
-// sheet first so its pages win the budget. `pixels_per_point` is the display's, and
+// sheet first so its pages win the budget; never below 0.6 pixels per point, where small text
+// would blur. `pixels_per_point` is the display's, and
 // `texture_side` its largest texture side (0 when unknown).
 std::vector<PreviewWish> plan_preview_wishes(std::span<const print::Sheet> sheets,
                                              std::span<const pages::DisplaySize> sizes,

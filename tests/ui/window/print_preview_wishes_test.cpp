@@ -49,9 +49,9 @@ TEST(PrintPreviewWishes, EachPageIsAskedForAsSharpAsThePreviewDrawsIt) {
         double expected;
     };
     const Case cases[] = {
-        {"plain", 1, 0, 1, fit},
+        {"plain: never below 0.6, where small text blurs", 1, 0, 1, 0.6},
         {"a sharper display", 2, 0, 1, 2 * fit},
-        {"below 1 counts as 1", 0.5f, 0, 1, fit},
+        {"below 1 counts as 1", 0.5f, 0, 1.5, 1.5 * fit},
         {"a poster tile drawn four times larger", 1, 0, 4, 4 * fit},
         {"capped by the texture side", 200, 1024, 1, 1024.0 / 792},
     };
@@ -86,10 +86,10 @@ TEST(PrintPreviewWishes, PagesAndBytesStayWithinTheirBounds) {
     EXPECT_EQ(pages_of(plan_preview_wishes(big, large, 0, 1, 4096)), (std::vector<std::uint64_t>{0, 1}));
 
     // A page on the next sheet drawn larger raises its wish, within the budget.
-    const std::vector<print::Sheet> twice{sheet_of({0}, 612, 792, 0.5), sheet_of({0})};
+    const std::vector<print::Sheet> twice{sheet_of({0}, 612, 792, 1.5), sheet_of({0}, 612, 792, 3)};
     const auto raised = plan_preview_wishes(twice, kLetters, 0, 1, 0);
     ASSERT_EQ(raised.size(), 1u);
-    EXPECT_NEAR(raised[0].scale, std::min(296.0 / 612, 356.0 / 792), 1e-5);
+    EXPECT_NEAR(raised[0].scale, 3 * std::min(296.0 / 612, 356.0 / 792), 1e-5);
 }
 
 TEST(PrintPreviewWishes, TheScaleKeyChangesInSteps) {
