@@ -186,10 +186,8 @@ struct FieldsUnderMarks {
 
 FieldsUnderMarks widget_fields(const cos::Document& document) {
     FieldsUnderMarks fields;
-    for (const forms::Field& field : forms::fields(document).fields) {
-        for (const forms::Widget& widget : field.widgets)
-            fields.field_of_widget.emplace(widget.id, field.name);
-    }
+    for (auto& [widget, name] : widget_field_names(forms::fields(document).fields))
+        fields.field_of_widget.emplace(widget, std::move(name));
     return fields;
 }
 
@@ -330,6 +328,16 @@ Result<std::uint64_t> items_left_under_marks(cos::Document& document,
 }
 
 }  // namespace
+
+std::vector<std::pair<cos::ObjectId, std::string>> widget_field_names(
+    std::span<const forms::Field> fields) {
+    std::vector<std::pair<cos::ObjectId, std::string>> names;
+    for (const forms::Field& field : fields) {
+        for (const forms::Widget& widget : field.widgets)
+            names.emplace_back(widget.id, field.name);
+    }
+    return names;
+}
 
 Result<RedactionReport> apply_redactions(cos::Document& document,
                                          std::optional<std::span<const std::uint64_t>> pages) {

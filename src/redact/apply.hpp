@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cos/document.hpp"
+#include "forms/field.hpp"
 #include "redact/error.hpp"
 #include "redact/interp/context.hpp"
 
@@ -28,5 +32,10 @@ struct RedactionReport {
 // document is the session's working copy, which is dropped on failure.
 Result<RedactionReport> apply_redactions(cos::Document& document,
                                          std::optional<std::span<const std::uint64_t>> pages);
+
+// Every widget of the fields paired with its field's full name, field by field: a widget under
+// a mark takes its whole field with it, on every page.
+std::vector<std::pair<cos::ObjectId, std::string>> widget_field_names(
+    std::span<const forms::Field> fields);
 
 }  // namespace folionix::redact

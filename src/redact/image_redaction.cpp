@@ -1,5 +1,6 @@
 #include "redact/image_redaction.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -107,6 +108,16 @@ std::optional<std::uint64_t> image_components(const cos::Document& document,
             return static_cast<std::uint64_t>(*n);
     }
     return std::nullopt;
+}
+
+std::string fresh_xobject_name(std::vector<std::string>& issued, const cos::Dictionary& xobjects) {
+    for (std::uint64_t n = issued.size() + 1;; ++n) {
+        std::string name = "FXRedacted" + std::to_string(n);
+        if (xobjects.contains_key(name) || std::find(issued.begin(), issued.end(), name) != issued.end())
+            continue;
+        issued.push_back(name);
+        return name;
+    }
 }
 
 ImageRewrite redact_image(const cos::Document& document, const cos::Stream& image,

@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "cos/document.hpp"
 #include "geom/matrix.hpp"
@@ -28,5 +30,9 @@ std::optional<std::uint64_t> image_components(const cos::Document& document,
 
 // Filters whose decoding is lossless and whose output can be written back through Flate.
 bool is_supported_image_filter(std::string_view name);
+
+// A resource name for a redacted copy, "FXRedacted{n}", that neither `xobjects` holds nor this
+// page's pass has handed out before; it joins `issued`, so copies on one page never share a name.
+std::string fresh_xobject_name(std::vector<std::string>& issued, const cos::Dictionary& xobjects);
 
 }  // namespace folionix::redact

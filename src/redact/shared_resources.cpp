@@ -23,51 +23,11 @@ constexpr std::size_t kMaxForms = 1'000'000;
 constexpr std::uint64_t kMaxFormDepth = 12;
 constexpr std::uint64_t kDecodeLimit = 1ull << 30;
 
-enum class XObjectUse { NotInvoked, Invoked, Undetermined };
-
 // A page-tree node holding Resources, and the nodes that take their resources from it.
 struct ResourceOwner {
     cos::ObjectId node;
     std::vector<cos::ObjectId> dependants;
 };
-
-XObjectUse invokes_xobject(const cos::Document& document, std::span<const cos::Bytes> parts,
-                           const cos::Dictionary& xobjects, std::string_view target,
-                           std::uint64_t depth, cos::ObjectIdSet& visited) {
-    cos::Bytes joined;
-    for (const cos::Bytes& part : parts) {
-        joined.insert(joined.end(), part.begin(), part.end());
-        joined.push_back(' ');
-    }
-    for (const content::Operation& op : content::parse(joined).operations) {
-        if (op.op != "Do" || op.operands.empty())
-            continue;
-        const std::optional<std::string_view> name = op.operands.front().as_name();
-        if (!name)
-            continue;
-        if (*name == target)
-            return XObjectUse::Invoked;
-        const cos::Object* value = xobjects.get(*name);
-        const std::optional<cos::ObjectId> id = value ? value->as_reference() : std::nullopt;
-        if (!id)
-            continue;
-        const cos::SharedObject object = document.get_object(id->number);
-        const cos::Stream* form = object->as_stream();
-        if (form == nullptr || form->dict.empty() || form->dict.get_name("Subtype") != "Form" ||
-            form->dict.contains_key("Resources") || !visited.insert(*id).second)
-            continue;
-        if (depth >= kMaxFormDepth)
-            return XObjectUse::Undetermined;
-        auto data = form->decode(kDecodeLimit);
-        if (!data)
-            return XObjectUse::Undetermined;
-        const XObjectUse inner =
-            invokes_xobject(document, std::span(&*data, 1), xobjects, target, depth + 1, visited);
-        if (inner != XObjectUse::NotInvoked)
-            return inner;
-    }
-    return XObjectUse::NotInvoked;
-}
 
 std::vector<ResourceOwner> resource_owners(const cos::Document& document, cos::ObjectId pages) {
     struct Entry {
@@ -188,6 +148,44 @@ Result<void> prune_form_properties(cos::Document& document, std::span<const Reso
 }
 
 }  // namespace
+
+XObjectUse invokes_xobject(const cos::Document& document, std::span<const cos::Bytes> parts,
+                           const cos::Dictionary& xobjects, std::string_view target,
+                           std::uint64_t depth, cos::ObjectIdSet& visited) {
+    cos::Bytes joined;
+    for (const cos::Bytes& part : parts) {
+        joined.insert(joined.end(), part.begin(), part.end());
+        joined.push_back(' ');
+    }
+    for (const content::Operation& op : content::parse(joined).operations) {
+        if (op.op != "Do" || op.operands.empty())
+            continue;
+        const std::optional<std::string_view> name = op.operands.front().as_name();
+        if (!name)
+            continue;
+        if (*name == target)
+            return XObjectUse::Invoked;
+        const cos::Object* value = xobjects.get(*name);
+        const std::optional<cos::ObjectId> id = value ? value->as_reference() : std::nullopt;
+        if (!id)
+            continue;
+        const cos::SharedObject object = document.get_object(id->number);
+        const cos::Stream* form = object->as_stream();
+        if (form == nullptr || form->dict.empty() || form->dict.get_name("Subtype") != "Form" ||
+            form->dict.contains_key("Resources") || !visited.insert(*id).second)
+            continue;
+        if (depth >= kMaxFormDepth)
+            return XObjectUse::Undetermined;
+        auto data = form->decode(kDecodeLimit);
+        if (!data)
+            return XObjectUse::Undetermined;
+        const XObjectUse inner =
+            invokes_xobject(document, std::span(&*data, 1), xobjects, target, depth + 1, visited);
+        if (inner != XObjectUse::NotInvoked)
+            return inner;
+    }
+    return XObjectUse::NotInvoked;
+}
 
 Result<void> prune_shared_resources(cos::Document& document,
                                     std::span<const cos::ObjectId> affected,

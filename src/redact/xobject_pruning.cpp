@@ -7,7 +7,7 @@
 
 namespace folionix::redact {
 
-void drop_unpainted_xobjects(cos::Dictionary& xobjects, std::span<const std::string> names,
+void drop_uninvoked_xobjects(cos::Dictionary& xobjects, std::span<const std::string> names,
                              std::span<const cos::Bytes> contents) {
     if (names.empty())
         return;
@@ -33,7 +33,7 @@ cos::Dictionary with_xobject_changes(const cos::Document& document, cos::Diction
     const cos::Object* value = resources.get("XObject");
     cos::Dictionary xobjects =
         value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
-    drop_unpainted_xobjects(xobjects, outcome.dropped_xobject_names, contents);
+    drop_uninvoked_xobjects(xobjects, outcome.dropped_xobject_names, contents);
     for (const auto& [name, id] : outcome.added_xobjects)
         xobjects.set(name, id);
     resources.set("XObject", std::move(xobjects));

@@ -12,7 +12,7 @@ namespace folionix::redact {
 
 // Removes from an XObject dictionary each listed name that no Do of the content paints any
 // more, so a removed image is no longer reachable from the page and a full rewrite drops it.
-void drop_unpainted_xobjects(cos::Dictionary& xobjects, std::span<const std::string> names,
+void drop_uninvoked_xobjects(cos::Dictionary& xobjects, std::span<const std::string> names,
                              std::span<const cos::Bytes> contents);
 
 // The resources after an interpretation: the XObject names it dropped removed where `contents`

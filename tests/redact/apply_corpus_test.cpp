@@ -16,6 +16,7 @@
 
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
+#include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "redact/apply.hpp"
 #include "redact/marks.hpp"
@@ -387,6 +388,16 @@ TEST(RedactApply, FormsUnderAMarkAreReplacedByRedactedCopies) {
 TEST(RedactApply, AFieldWithAWidgetUnderAMarkGoes) {
     REQUIRE_TOOLS();
     cos::Document doc = open_corpus("forms/pdflatex-forms.pdf");  // "Name" at 182 650 269 668
+    const forms::FieldList listed = forms::fields(doc);
+    std::size_t widgets = 0;
+    for (const forms::Field& field : listed.fields)
+        widgets += field.widgets.size();
+    const auto pairs = widget_field_names(listed.fields);
+    EXPECT_EQ(pairs.size(), widgets);
+    const auto named = [&](std::string_view name) {
+        return std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) { return p.second == name; });
+    };
+    EXPECT_TRUE(named("Name") && named("Check"));
     add_mark(doc, 0, {180, 645, 275, 670});
     const auto report = apply_redactions(doc, std::nullopt);
     ASSERT_TRUE(report) << report.error().to_string();

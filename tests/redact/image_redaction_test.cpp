@@ -124,5 +124,16 @@ TEST(RedactImage, FilterChainsOfLosslessCodecsAreRead) {
     EXPECT_EQ(samples_of(rewrite), cos::Bytes{0});
 }
 
+TEST(RedactImage, FreshNamesAvoidTheResourcesAndEachOther) {
+    cos::Dictionary xobjects;
+    xobjects.set("FXRedacted1", cos::Object(cos::ObjectId{9, 0}));
+    std::vector<std::string> issued;
+    EXPECT_EQ(fresh_xobject_name(issued, xobjects), "FXRedacted2");
+    EXPECT_EQ(fresh_xobject_name(issued, xobjects), "FXRedacted3");
+    // A form's own resources lack the page's key, but the pass has issued the page's names.
+    EXPECT_EQ(fresh_xobject_name(issued, cos::Dictionary{}), "FXRedacted4");
+    EXPECT_EQ(issued, (std::vector<std::string>{"FXRedacted2", "FXRedacted3", "FXRedacted4"}));
+}
+
 }  // namespace
 }  // namespace folionix::redact

@@ -81,11 +81,12 @@ TEST(RedactInterpreter, AGlyphGoesOnlyWhenItsCentreIsUnderAMark) {
 }
 
 TEST(RedactInterpreter, ASectionThatLostContentLosesTheTextsDescribingIt) {
-    const Interpreted cut = run({"/Span <</ActualText (ABC) /Lang (en)>> BDC " + std::string(kAbc) +
+    const Interpreted cut = run({"/Span <</ActualText (ABC) /T (Customer ABC) /Lang (en)>> BDC " + std::string(kAbc) +
                                  " EMC /Span <</Alt (kept)>> BDC 0 0 m 1 1 l S EMC"},
                                 {kOverB});
     const std::string out = text_of(cut.outcome.streams[0]);
     EXPECT_EQ(out.find("ActualText"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Customer"), std::string::npos) << "a title tells what was there: " << out;
     EXPECT_NE(out.find("/Lang (en)"), std::string::npos) << out;
     EXPECT_NE(out.find("/Alt (kept)"), std::string::npos) << "a section that lost nothing keeps it";
     EXPECT_EQ(cut.counters.property_lists_cleaned, 1u);
@@ -137,6 +138,16 @@ TEST(RedactInterpreter, PathsUnderMarksGoOrAreClippedAcrossStreams) {
                           {{22, 22, 24, 24}});
     EXPECT_EQ(image.counters.images_removed, 1u);
     EXPECT_EQ(text_of(image.outcome.streams[0]), "q\n10 0 0 10 20 20 cm\nQ\n");
+}
+
+TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {
+    const auto text = [](const std::optional<cos::Error>& e) { return e ? e->to_string() : ""; };
+    const cos::Error outer = cos::Error::decode("outer form");
+    const cos::Error inner = cos::Error::decode("nested form");
+    EXPECT_EQ(text(first_error(outer, inner)), outer.to_string());
+    EXPECT_EQ(text(first_error(std::nullopt, inner)), inner.to_string());
+    EXPECT_EQ(text(first_error(outer, std::nullopt)), outer.to_string());
+    EXPECT_FALSE(first_error(std::nullopt, std::nullopt));
 }
 
 }  // namespace

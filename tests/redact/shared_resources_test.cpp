@@ -134,5 +134,27 @@ TEST(RedactSharedResources, FormsReachedFromTheNodeLoseRemovedPropertyLists) {
     EXPECT_TRUE(doc.get_object(outer.number)->as_stream() != nullptr) << "still the form";
 }
 
+// Fm1 invokes Fm2 ... up to Fm{depth}, none with resources of its own, none invoking Im0.
+XObjectUse chain_use(std::size_t depth) {
+    cos::Document doc = cos::Document::new_document();
+    cos::Dictionary xobjects;
+    for (std::size_t n = depth; n >= 1; --n) {
+        const std::string next = n < depth ? "/Fm" + std::to_string(n + 1) + " Do" : "0 0 m 1 1 l S";
+        const cos::ObjectId form = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", Object::name("XObject")}, {"Subtype", Object::name("Form")},
+                            {"BBox", cos::Array{0, 0, 1, 1}}},
+            stream_text(next)));
+        xobjects.set("Fm" + std::to_string(n), form);
+    }
+    cos::ObjectIdSet visited;
+    const std::vector<cos::Bytes> page{stream_text("/Fm1 Do")};
+    return invokes_xobject(doc, page, xobjects, "Im0", 0, visited);
+}
+
+TEST(RedactSharedResources, AUseHiddenTooDeepInInheritingFormsIsUndetermined) {
+    EXPECT_EQ(chain_use(12), XObjectUse::NotInvoked);
+    EXPECT_EQ(chain_use(13), XObjectUse::Undetermined);
+}
+
 }  // namespace
 }  // namespace folionix::redact

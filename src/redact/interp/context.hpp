@@ -17,6 +17,17 @@
 
 // The content interpreter's pass context and outcome: what a caller lends for one call and what
 // it gets back.
+namespace folionix::redact {
+
+// Of two errors met while inspecting nested content, the one already kept wins: the caller
+// reports the first problem found, and a later one is only a consequence of going on.
+inline std::optional<cos::Error> first_error(std::optional<cos::Error> kept,
+                                             std::optional<cos::Error> other) {
+    return kept ? std::move(kept) : std::move(other);
+}
+
+}  // namespace folionix::redact
+
 namespace folionix::redact::interp {
 
 // What the passes removed, counted in place.

@@ -289,7 +289,7 @@ class Interpreter {
             section.lost = true;
     }
 
-    // A section that lost content loses the texts that describe it (Alt, ActualText, E), which
+    // A section that lost content loses the texts that describe it (Alt, ActualText, E, T), which
     // would otherwise still tell what was removed; a named property list is written inline
     // without them, so another holder of it keeps its own.
     void close_marked(const OpenSection& section) {
@@ -309,7 +309,7 @@ class Interpreter {
         if (!dict)
             return;
         bool cleaned = false;
-        for (const std::string_view key : {"Alt", "ActualText", "E"})
+        for (const std::string_view key : {"Alt", "ActualText", "E", "T"})
             cleaned = dict->remove(key).has_value() || cleaned;
         if (!cleaned)
             return;
@@ -561,8 +561,8 @@ class Interpreter {
         outcome.kept_groups.insert(child.kept_groups.begin(), child.kept_groups.end());
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
-        if (child.resources_failure && !outcome.resources_failure)
-            outcome.resources_failure = child.resources_failure;
+        outcome.resources_failure =
+            first_error(std::move(outcome.resources_failure), std::move(child.resources_failure));
         outcome.removed_properties.insert(outcome.removed_properties.end(),
                                           child.removed_properties.begin(), child.removed_properties.end());
         outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
@@ -602,18 +602,7 @@ class Interpreter {
         return true;
     }
 
-    // "FXRedacted{n}" with the smallest n that neither the resources nor this pass have used.
-    std::string fresh_name() {
-        for (std::uint64_t n = 1;; ++n) {
-            std::string name = "FXRedacted" + std::to_string(n);
-            const auto& issued = context_.issued_names;
-            if (xobjects_.contains_key(name) ||
-                std::find(issued.begin(), issued.end(), name) != issued.end())
-                continue;
-            context_.issued_names.push_back(name);
-            return name;
-        }
-    }
+    std::string fresh_name() { return fresh_xobject_name(context_.issued_names, xobjects_); }
 
     bool inside_hidden() const {
         return std::find(hidden_sections_.begin(), hidden_sections_.end(), true) !=

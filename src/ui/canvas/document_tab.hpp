@@ -258,6 +258,8 @@ struct DocumentTab {
     std::unordered_map<canvas::TileKey, canvas::TextureRef, canvas::TileKeyHash> tile_renders;
     std::map<std::uint64_t, canvas::GridRender> grid_renders;
     std::map<std::uint64_t, canvas::PrintRender> print_renders;
+    // Whether the print renders were made grey; none before the Print dialog first showed.
+    std::optional<bool> print_grey;
     // Extracted page texts, shared read-only with the renderer's threads.
     std::map<std::uint64_t, std::shared_ptr<const render::PageText>> page_texts;
     std::map<std::uint64_t, std::string> render_errors;

@@ -307,6 +307,25 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
     }
 }
 
+TEST_F(FieldDialogsWindow, TheRangeBoundsStandSideBySideInOneRow) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    app_.field_dialogs.selections[app_.tabs[0].document_id].primary = forms::SelectedWidget{"text", 0};
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    ASSERT_TRUE(app_.field_dialogs.dialog);
+    app_.field_dialogs.dialog->tab = field_props::kValidateTab;
+    click("Field value is in range:");
+    const WidgetTree tree = show();
+    const auto from = find(tree, "From:", "CheckBox");
+    const auto to = find(tree, "To:", "CheckBox");
+    ASSERT_TRUE(from && to);
+    const WidgetRect a = tree.nodes.at(*from).bounds.value_or(WidgetRect{});
+    const WidgetRect b = tree.nodes.at(*to).bounds.value_or(WidgetRect{});
+    EXPECT_NEAR(a.y0, b.y0, 1) << "one horizontal row";
+    EXPECT_GT(b.x0, a.x1) << "To: after From:";
+    click("Cancel", "Button");
+}
+
 TEST_F(FieldDialogsWindow, DuplicateFieldCopiesOntoTheChosenRange) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("manual-appearances-rotated.pdf");

@@ -42,6 +42,17 @@ TEST(ActionRunPoll, SecondStartWhileRunningLeavesTheFirstAlone) {
     EXPECT_EQ(app.tool_records.action_run, run);
     choose_results_folder(app, action, {"a.pdf"});
     EXPECT_EQ(app.status_text, "An action is already running");
+    app.set_status("picked again");
+    run_picked_files(app, action, {"b.pdf"});
+    EXPECT_EQ(app.status_text, "An action is already running");
+}
+
+TEST(ActionRunPoll, ACancelledFolderPickerDropsTheRunSilently) {
+    App app;
+    settings::actions::CustomAction action{"Mine", "", {}, false};
+    run_in_picked_folder(app, action, {"a.pdf"}, {});
+    EXPECT_FALSE(app.status_text);
+    EXPECT_EQ(app.tool_records.action_run, nullptr);
 }
 
 }  // namespace

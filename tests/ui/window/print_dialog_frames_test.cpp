@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "support/command_output.hpp"
@@ -13,7 +14,10 @@
 #include "support/private_cups.hpp"
 #include "ui/print/prepare_print_job.hpp"
 #include "ui/print/print_job.hpp"
+#include "ui/canvas/render_cache.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -187,6 +191,39 @@ TEST_F(PrintDialogFrames, TheSheetPagerStopsAtTheFirstAndLastSheet) {
     EXPECT_TRUE(disabled("\u203a"));
     click("\u2039");
     EXPECT_EQ(app_.printing.dialog.sheet, 1u);
+}
+
+TEST_F(PrintDialogFrames, ThePreviewAsksForTheSheetsAroundTheShownOneAndFreesTheRest) {
+    open_document(6);
+    open_print_dialog("Office");
+    app_.printing.dialog.sheet = 3;
+    DocumentTab& tab = canvas::tab_view_for(app_, 0).tab;
+    const auto asked = [&] {
+        tab.render_requests.clear();
+        frame();
+        std::set<std::uint64_t> pages;
+        for (const canvas::RenderRequest& request : tab.render_requests)
+            if (request.key & canvas::print_key_bit) pages.insert(request.page);
+        return pages;
+    };
+    show();
+    EXPECT_EQ(asked(), (std::set<std::uint64_t>{2, 3, 4}));
+    // An image no longer wished is freed; one of the other colour mode goes at the switch.
+    tab.print_renders[0] = {canvas::print_key_bit, nullptr};
+    tab.print_renders[3] = {canvas::print_key_bit, nullptr};
+    frame();
+    EXPECT_FALSE(tab.print_renders.contains(0));
+    EXPECT_TRUE(tab.print_renders.contains(3));
+    app_.printing.dialog.grayscale = !app_.printing.dialog.grayscale;
+    tab.render_requests.clear();
+    frame();
+    EXPECT_TRUE(tab.print_renders.empty());
+    const auto grey = std::ranges::find_if(tab.render_requests, [](const canvas::RenderRequest& r) {
+        return (r.key & canvas::print_key_bit) != 0;
+    });
+    ASSERT_NE(grey, tab.render_requests.end());
+    EXPECT_EQ((grey->key & canvas::print_grey_key_bit) != 0, app_.printing.dialog.grayscale);
+    click("Cancel", "Button");
 }
 
 // Through a print server of the test's own: the queue's description lists its two groups, the

@@ -14,8 +14,6 @@ namespace folionix::ui::menus {
 
 namespace {
 
-// Pixels per point of a preview picture: a letter page is about as wide as the preview.
-constexpr float kGreyPreviewScale = 0.6f;
 
 // The value cell of a property row: wide enough for a path or a title to read at a glance.
 constexpr float kPropertyValueWidth = 420;
@@ -28,29 +26,47 @@ void coloured_label(theme::Color colour, std::string_view text) {
 
 }  // namespace
 
-std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab,
-                                                                        bool grey) {
-    return [&tab, grey](std::uint64_t page) -> std::optional<ImTextureID> {
+std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab) {
+    return [&tab](std::uint64_t page) -> std::optional<ImTextureID> {
         if (page >= tab.page_count) return std::nullopt;
         tab.want_thumbnail(page, true);
-        // The preview shows what prints: layers by their print states, not as on screen.
-        canvas::RenderRequest request;
-        request.page = page;
-        request.scale = kGreyPreviewScale;
-        request.key = canvas::print_key_bit | canvas::print_layers_key_bit |
-                      (grey ? canvas::print_grey_key_bit : 0) |
-                      std::bit_cast<std::uint32_t>(request.scale);
-        request.option = 1;
-        const auto print = tab.print_renders.find(page);
-        const bool drawn = print != tab.print_renders.end() && print->second.texture;
         // A stale picture stays shown while its page is drawn again.
-        if (!drawn || print->second.key != request.key) tab.render_requests.push_back(request);
-        if (drawn) return reinterpret_cast<ImTextureID>(print->second.texture->id);
+        if (const auto print = tab.print_renders.find(page);
+            print != tab.print_renders.end() && print->second.texture)
+            return reinterpret_cast<ImTextureID>(print->second.texture->id);
         if (const auto thumb = tab.thumbnail_renders.find(page);
             thumb != tab.thumbnail_renders.end() && thumb->second.texture)
             return reinterpret_cast<ImTextureID>(thumb->second.texture->id);
         return std::nullopt;
     };
+}
+
+void keep_print_previews(DocumentTab& tab, std::span<const print_ui::PreviewWish> wishes,
+                         bool grey) {
+    // Images made in the other colour mode show the wrong thing: they all go at once.
+    if (tab.print_grey != grey) {
+        tab.print_grey = grey;
+        tab.print_renders.clear();
+    }
+    std::erase_if(tab.print_renders, [&](const auto& held) {
+        return std::ranges::find(wishes, held.first, &print_ui::PreviewWish::page) == wishes.end();
+    });
+    for (const print_ui::PreviewWish& wish : wishes) {
+        if (wish.page >= tab.page_count) continue;
+        // The preview shows what prints: layers by their print states, not as on screen.
+        canvas::RenderRequest request;
+        request.page = wish.page;
+        request.scale = wish.scale;
+        request.key = canvas::print_key_bit | canvas::print_layers_key_bit |
+                      (grey ? canvas::print_grey_key_bit : 0) |
+                      print_ui::preview_scale_key(wish.scale);
+        request.option = 1;
+        const auto held = tab.print_renders.find(wish.page);
+        // Asked again every frame until it arrives: the scheduler keeps only what is asked.
+        if (held == tab.print_renders.end() || !held->second.texture ||
+            held->second.key != request.key)
+            tab.render_requests.push_back(request);
+    }
 }
 
 void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,

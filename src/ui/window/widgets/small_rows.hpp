@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/canvas/document_tab.hpp"
+#include "ui/print/preview_wishes.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -29,11 +31,16 @@ void action_menu_item(std::optional<Action>& slot, std::string_view english, boo
     ImGui::CloseCurrentPopup();
 }
 
-// The page images a print preview shows: its thumbnail, else none; with `grey`, the page's grey
-// print render, which each call asks for until it is drawn, and the thumbnail meanwhile. Each
-// call marks the page's thumbnail as wanted; pages past the last mark nothing.
-std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab,
-                                                                        bool grey = false);
+// The page images a print preview shows: the page's print render when the tab holds one (a
+// stale or differently scaled one too, until its new image replaces it), else its thumbnail,
+// else none. Each call marks the page's thumbnail as wanted; pages past the last mark nothing.
+std::function<std::optional<ImTextureID>(std::uint64_t)> tab_thumbnail(DocumentTab& tab);
+
+// The print preview's upkeep of the tab's print renders, every frame the dialog shows: a change
+// of `grey` drops them all, a page no longer wished is freed, and each wish without its image at
+// its key is asked for.
+void keep_print_previews(DocumentTab& tab, std::span<const print_ui::PreviewWish> wishes,
+                         bool grey);
 
 // One row of a two-column grid: the label in `label_colour`, then the value in the text colour,
 // in a cell at least 420 points wide that wraps a longer value at that width. An empty value

@@ -233,7 +233,9 @@ void validate_tab(fp::FieldDialog& d) {
             bound = value;
         ImGui::EndDisabled();
     };
+    // Both bounds in one row, so the range reads from left to right.
     bound_row("From:", "##range-from", d.range->min, 0);
+    ImGui::SameLine(0, 16);
     bound_row("To:", "##range-to", d.range->max, 100);
 }
 

@@ -49,8 +49,20 @@ void choose_files(App& app, const settings::actions::CustomAction& action) {
     // The run takes the action as it was at the click, whatever is edited meanwhile.
     launch_picker(app, std::move(request), std::nullopt,
                   [copy = action](AppCore& target, jobs::PickedPaths paths) {
-                      choose_results_folder(target.whole(), copy, std::move(paths));
+                      run_picked_files(target.whole(), copy, std::move(paths));
                   });
+}
+
+void run_picked_files(App& app, const settings::actions::CustomAction& action,
+                      jobs::PickedPaths paths) {
+    choose_results_folder(app, action, std::move(paths));
+}
+
+void run_in_picked_folder(App& app, const settings::actions::CustomAction& action,
+                          std::vector<std::filesystem::path> files, jobs::PickedPaths folders) {
+    // Cancelled: no run and no message.
+    if (const std::filesystem::path* folder = jobs::first_path(folders))
+        start_run_in_folder(app, action, std::move(files), *folder);
 }
 
 void choose_results_folder(App& app, const settings::actions::CustomAction& action,
@@ -67,9 +79,7 @@ void choose_results_folder(App& app, const settings::actions::CustomAction& acti
     start_picker(
         app, std::move(request), jobs::DocumentKey{},
         [action, files = std::move(files)](AppCore& target, jobs::PickedPaths folders) mutable {
-            // Cancelled: no run and no message.
-            if (const std::filesystem::path* folder = jobs::first_path(folders))
-                start_run_in_folder(target.whole(), action, std::move(files), *folder);
+            run_in_picked_folder(target.whole(), action, std::move(files), std::move(folders));
         });
 }
 

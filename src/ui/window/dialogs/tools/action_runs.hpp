@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/continuation.hpp"
 #include "settings/custom_action.hpp"
 
 namespace folionix::ui {
@@ -23,6 +24,13 @@ void choose_files(App& app, const settings::actions::CustomAction& action);
 // No files: nothing happens.
 void choose_results_folder(App& app, const settings::actions::CustomAction& action,
                            std::vector<std::filesystem::path> files);
+
+// The continuations of the two pickers: the picked PDF files go on to the folder question; the
+// picked folder (none when the user cancelled, which drops the run silently) starts the run.
+void run_picked_files(App& app, const settings::actions::CustomAction& action,
+                      jobs::PickedPaths paths);
+void run_in_picked_folder(App& app, const settings::actions::CustomAction& action,
+                          std::vector<std::filesystem::path> files, jobs::PickedPaths folders);
 
 // Starts the run into the folder; refused while another run goes on.
 void start_run_in_folder(App& app, const settings::actions::CustomAction& action,

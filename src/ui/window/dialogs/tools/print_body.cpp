@@ -17,6 +17,7 @@
 #include "print/plan_sheets.hpp"
 #include "print/print_document.hpp"
 #include "ui/print/prepare_print_job.hpp"
+#include "ui/print/preview_wishes.hpp"
 #include "ui/print/printer_label.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
@@ -28,6 +29,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/tools/print_dialog.hpp"
+#include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/small_rows.hpp"
 
 namespace folionix::ui::dialogs {
@@ -647,8 +649,13 @@ void print_body(printing::State& printing, const engine::Engine& engine,
             preview.sheets.empty() ? 0 : std::min(printing.dialog.sheet, preview.sheets.size() - 1);
         ImGui::TableSetColumnIndex(1);
         PageImages images;
-        if (shown != nullptr)
-            images = menus::tab_thumbnail(*shown, printing.dialog.grayscale);
+        if (shown != nullptr) {
+            const std::vector<print_ui::PreviewWish> wishes = print_ui::plan_preview_wishes(
+                preview.sheets, facts.sizes, printing.dialog.sheet,
+                ImGui::GetIO().DisplayFramebufferScale.x, canvas::max_texture_side());
+            menus::keep_print_previews(*shown, wishes, printing.dialog.grayscale);
+            images = menus::tab_thumbnail(*shown);
+        }
         preview_column(printing.dialog, preview, facts.sizes, images);
         ImGui::EndTable();
     }
