@@ -108,14 +108,23 @@ inline constexpr std::size_t kMaxConsoleLines = 1000;
 inline constexpr std::size_t kMaxEffects = 10000;
 inline constexpr std::size_t kMaxTextChars = 4096;
 
+// How many times slower the sanitizers' instrumented code runs: a script's clock in such a build
+// is scaled as the window tests' bounds are, so that a script which ends in time in the product
+// is not stopped as running too long there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::uint64_t kBuildSlowdown = 4;
+#else
+inline constexpr std::uint64_t kBuildSlowdown = 1;
+#endif
+
 // The engine's limits for one run.
 struct RunLimits {
     std::uint64_t loop_limit = 1'000'000;  // loop iterations and calls
     std::size_t recursion_limit = 256;
-    std::uint64_t time_limit_ms = 5000;
+    std::uint64_t time_limit_ms = 5000 * kBuildSlowdown;
     // How long a run that was told to stop may take to end; past it the run is abandoned, so a
     // script stuck in one long native step cannot hold the caller.
-    std::uint64_t stop_grace_ms = 2000;
+    std::uint64_t stop_grace_ms = 2000 * kBuildSlowdown;
     std::uint64_t heap_limit_bytes = 256ull << 20;
 };
 
