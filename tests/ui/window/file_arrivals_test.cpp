@@ -17,6 +17,7 @@
 #include "ui/window/files/insert_support.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
@@ -189,6 +190,30 @@ TEST(FileArrivals, TheAttachCommandAsksUnderItsNameAndAttachesTheChosenFile) {
     EXPECT_EQ(app.current_document()->report()->attachments[0].name, "notes.txt");
     std::lock_guard lock(picker->mutex);
     EXPECT_EQ(picker->title, "Attach a file");
+}
+
+// "Import list…" of the redaction search: a list that can't be read says why; a readable one
+// replaces the words and switches the search to its word-list mode.
+TEST(FileArrivals, TheRedactionSearchsImportedListSaysWhyItCantBeRead) {
+    ArrivalFolder folder;
+    App app;
+    auto picker = std::make_shared<TitledPicker>(folder.dir / "missing.txt");
+    app.dialogs.picker = picker;
+    dialogs::DialogOutcome outcome;
+    outcome.import_word_list = true;
+    dialogs::act_on_scripts_outcome(app, outcome, false);
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_EQ(app.status_text, "Couldn't read missing.txt: No such file or directory");
+
+    const std::string text = "alpha\nbeta\nalpha\n";
+    {
+        std::lock_guard lock(picker->mutex);
+        picker->answer = folder.write("list.txt", {text.begin(), text.end()});
+    }
+    dialogs::act_on_scripts_outcome(app, outcome, false);
+    ASSERT_TRUE(arrival_frames_until(
+        app, [&] { return app.tool_dialogs.redact.search.word_list == "alpha\nbeta"; }));
+    EXPECT_EQ(app.tool_dialogs.redact.search.mode, dialogs::RedactSearchMode::WordList);
 }
 
 // With a window, an attachment is read out on a worker and handed on by a later frame: the
