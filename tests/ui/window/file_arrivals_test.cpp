@@ -216,6 +216,20 @@ TEST(FileArrivals, TheRedactionSearchsImportedListSaysWhyItCantBeRead) {
     EXPECT_EQ(app.tool_dialogs.redact.search.mode, dialogs::RedactSearchMode::WordList);
 }
 
+// With "Replace document colours" set, a document opened later, and a result made from it,
+// are drawn in those colours too, not only the documents open when the setting was changed.
+TEST(FileArrivals, DocumentsOpenedLaterTakeTheReadingColours) {
+    App app;
+    app.settings.reading_colors = settings::ReadingParams{{255, 255, 0}, {0, 0, 0}, false, true};
+    const render::ReadingColors wanted{{255, 255, 0}, {0, 0, 0}, false, true};
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    EXPECT_EQ(app.current_document()->reading_colors, wanted);
+    ASSERT_TRUE(files::open_result(app, "result.pdf", cos::make_buffer(testing::one_page_pdf()),
+                                   "Created"));
+    EXPECT_EQ(app.current_document()->name, "result.pdf");
+    EXPECT_EQ(app.current_document()->reading_colors, wanted);
+}
+
 // With a window, an attachment is read out on a worker and handed on by a later frame: the
 // frame that asked does not wait for its decoding.
 TEST(FileArrivals, AnAttachmentIsReadOffTheWindowsThread) {
