@@ -143,13 +143,24 @@ ui::AppCreator create_app(LaunchArgs args, bool& application_created,
 
 namespace motion {
 
+std::optional<bool> probe_animations(std::atomic<AnimationReading>& last,
+                                     const std::function<std::optional<bool>()>& query) {
+    const std::optional<bool> on = query();
+    if (!on) {
+        log::debug("folionix::motion", "system animation effects: {}", "not said");
+        return std::nullopt;
+    }
+    const AnimationReading now = *on ? AnimationReading::On : AnimationReading::Off;
+    if (last.exchange(now) != now)
+        log::info("folionix::motion", "system animation effects: {}", *on ? "on" : "off");
+    return !*on;
+}
+
 std::function<std::optional<bool>()> animation_probe() {
-    const auto reduced = [] () -> std::optional<bool> {
-        const std::optional<bool> on = ui::theme::query_platform_animations();
-        log::debug("folionix::motion", "system animation effects: {}",
-                   on ? (*on ? "on" : "off") : "not said");
-        if (!on) return std::nullopt;
-        return !*on;
+    // Readings run one at a time on the watch's thread; the byte outlives the window's copies.
+    auto last = std::make_shared<std::atomic<AnimationReading>>(AnimationReading::NotRead);
+    const auto reduced = [last]() -> std::optional<bool> {
+        return probe_animations(*last, ui::theme::query_platform_animations);
     };
     auto watch = std::make_shared<ui::theme::PlatformThemeWatch>(reduced);
     return [watch] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -41,6 +42,16 @@ inline constexpr const char* update_service_failure =
     "Quib Pro: the automatic update service is not active yet.";
 
 namespace motion {
+// The last answer the desktop gave about its animation effects, kept between readings.
+enum class AnimationReading : std::uint8_t { Off, On, NotRead };
+
+// One reading through `query` (true: animations on): reduced motion, or none when the desktop
+// does not say, which leaves `last` as it was. The first answer and every change of answer are
+// logged at info; an unanswered reading only at debug, since a desktop without the setting
+// would otherwise repeat the line every two seconds.
+std::optional<bool> probe_animations(std::atomic<AnimationReading>& last,
+                                     const std::function<std::optional<bool>()>& query);
+
 // Whether the desktop asks for reduced motion (its animations switched off); none while it has
 // not said. Each call returns the last reading and, at most every two seconds, starts a new one
 // on its own thread, so the frame never waits for the desktop.

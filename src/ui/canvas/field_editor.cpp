@@ -129,11 +129,13 @@ struct EditorIds {
     ImGuiID click_x;
     ImGuiID click_y;
     ImGuiID end_pending;
+    ImGuiID select_pending;
 };
 
 EditorIds editor_ids() {
     return {ImGui::GetID("##text"),         ImGui::GetStateStorage(), ImGui::GetID("##click-pending"),
-            ImGui::GetID("##click-x"),      ImGui::GetID("##click-y"), ImGui::GetID("##caret-end")};
+            ImGui::GetID("##click-x"),      ImGui::GetID("##click-y"), ImGui::GetID("##caret-end"),
+            ImGui::GetID("##select-all")};
 }
 
 // The toolkit makes a box active only in the frame after it was asked to, so the caret wishes
@@ -150,8 +152,10 @@ void keep_caret_wishes(FieldEditorState& state, const EditorIds& ids) {
     if (state.focus) {
         ImGui::SetKeyboardFocusHere();
         ids.storage->SetInt(ids.end_pending, state.caret_to_end ? 1 : 0);
+        ids.storage->SetInt(ids.select_pending, state.select_all ? 1 : 0);
         state.focus = false;
         state.caret_to_end = false;
+        state.select_all = false;
     }
 }
 
@@ -167,10 +171,13 @@ void place_waiting_caret(const EditorIds& ids, const std::string& field_text, bo
         edit->CursorClamp();
         storage->SetInt(ids.click_pending, 0);
         storage->SetInt(ids.end_pending, 0);
-    } else if (storage->GetInt(ids.end_pending) != 0) {
-        // In characters, as the box counts them, not bytes.
-        edit->Stb.cursor = edit->Stb.select_start = edit->Stb.select_end = edit->CurLenW;
+        storage->SetInt(ids.select_pending, 0);
+    } else if (storage->GetInt(ids.end_pending) != 0 || storage->GetInt(ids.select_pending) != 0) {
+        // In characters, as the box counts them, not bytes; a selection runs from the start.
+        edit->Stb.cursor = edit->Stb.select_end = edit->CurLenW;
+        edit->Stb.select_start = storage->GetInt(ids.select_pending) != 0 ? 0 : edit->CurLenW;
         storage->SetInt(ids.end_pending, 0);
+        storage->SetInt(ids.select_pending, 0);
     }
 }
 

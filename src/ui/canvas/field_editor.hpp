@@ -28,6 +28,8 @@ struct FieldEditorState {
     std::optional<ImVec2> click;            // where the click that started the edit landed
     bool focus = false;                     // give the box the keyboard focus
     bool caret_to_end = false;              // with `focus`: the caret after the last character
+    // With `focus`: the whole text selected, so typing replaces it (a field reached by Tab).
+    bool select_all = false;
     std::optional<std::array<float, 4>> date_picker_rect;  // min x, min y, max x, max y
     std::int32_t picker_year = 0;    // the month a date field's picker shows ...
     std::uint32_t picker_month = 0;  // ... 1 to 12; 0 until the picker first opens

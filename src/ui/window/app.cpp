@@ -11,6 +11,7 @@
 #include "engine/document/document_facts.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/canvas/tab_title.hpp"
+#include "ui/prefs/pref_choices.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/dialog_commands.hpp"
 #include "ui/window/editing/edit_worker.hpp"
@@ -198,6 +199,9 @@ std::uint64_t AppCore::install_document(engine::OpenDocument document) {
     mirror.password_protected = document.password.has_value();
     const std::uint64_t pages = document.page_count();
     const std::uint64_t id = engine.add(std::move(document));
+    // Every document arrives drawn as the reading colours setting asks, not only the ones open
+    // when it was last changed.
+    engine.set_reading_colors(id, prefs::render_colors(settings.reading_colors));
     mirror.id = id;
     documents.push_back(std::move(mirror));
     settings::DocumentTab tab;

@@ -10,6 +10,7 @@
 #include "support/temp_path.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/frame_support.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -50,6 +51,34 @@ TEST(DroppedFiles, FilesDroppedOnThePageGridAreReadAfterTheDropAndAFailureSpares
         const std::uint64_t pages_after = app.engine.find(id)->page_count();
         ASSERT_EQ(pages_after, pages_before + 1) << "the second file went in all the same";
         EXPECT_EQ(app.tabs[*app.active_tab].selection, (std::set<std::uint64_t>{pages_before}));
+    }
+}
+
+// A place the grid marked under the pointer takes the files at once; without one they wait for
+// the delay (the view may still mark a place) and then go to the default place.
+TEST(DroppedFiles, AMarkedPlaceInTheGridTakesTheDropAtOnceElseItWaitsForTheDelay) {
+    for (const bool marked : {true, false}) {
+        App app;
+        const std::uint64_t id = testing::add_modified_document(app);
+        app.tabs[*app.active_tab].organize = true;
+        if (marked) canvas::tab_view_for(app, *app.active_tab).tab.grid_drop_index = 0;
+        const std::uint64_t pages_before = app.engine.find(id)->page_count();
+
+        FrameInput input;
+        input.time = 1;
+        input.dropped.push_back({std::nullopt, testing::one_page_pdf()});
+        WindowCommands commands;
+        app.update(input, commands);
+        testing::step(app, 1 + drop_insert_delay / 2);
+        EXPECT_EQ(app.opening.pending_insert.has_value(), !marked) << marked;
+        EXPECT_EQ(app.engine.find(id)->page_count(), pages_before + (marked ? 1 : 0)) << marked;
+
+        testing::step(app, 1 + drop_insert_delay);
+        EXPECT_FALSE(app.opening.pending_insert.has_value()) << marked;
+        ASSERT_EQ(app.engine.find(id)->page_count(), pages_before + 1) << marked;
+        const std::uint64_t inserted_at = marked ? 0 : pages_before;
+        EXPECT_EQ(app.tabs[*app.active_tab].selection, (std::set<std::uint64_t>{inserted_at}))
+            << marked;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <mutex>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "ui/window/files/convert_files.hpp"
 #include "ui/window/files/insert_support.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/commands/window_commands.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
 
 namespace folionix::ui {
@@ -155,6 +158,76 @@ TEST(FileArrivals, AttachedFileIsListedAndSavedOutByteForByte) {
     app.status_text.reset();
     files::open_attachment(app, doc->id, 5, false);
     EXPECT_FALSE(app.status_text);
+}
+
+// Answers with one path and keeps the title the dialog was shown with.
+struct TitledPicker final : jobs::FilePicker {
+    explicit TitledPicker(fs::path answer) : answer(std::move(answer)) {}
+    jobs::DialogAnswer show(const jobs::DialogRequest& request, jobs::DialogControl&) override {
+        std::lock_guard lock(mutex);
+        title = request.title;
+        return std::vector<fs::path>{answer};
+    }
+    fs::path answer;
+    std::mutex mutex;
+    std::string title;
+};
+
+// The Comment menu's "Attach a file" asks under its own name and attaches the chosen file to the
+// current page.
+TEST(FileArrivals, TheAttachCommandAsksUnderItsNameAndAttachesTheChosenFile) {
+    ArrivalFolder folder;
+    App app;
+    const fs::path note = folder.write("notes.txt", {'h', 'i'});
+    auto picker = std::make_shared<TitledPicker>(note);
+    app.dialogs.picker = picker;
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    run_window_command(app, "comment.attach");
+    ASSERT_TRUE(arrival_frames_until(app, [&] {
+        const auto report = app.current_document()->report();
+        return report && !report->attachments.empty();
+    }));
+    EXPECT_EQ(app.current_document()->report()->attachments[0].name, "notes.txt");
+    std::lock_guard lock(picker->mutex);
+    EXPECT_EQ(picker->title, "Attach a file");
+}
+
+// "Import list…" of the redaction search: a list that can't be read says why; a readable one
+// replaces the words and switches the search to its word-list mode.
+TEST(FileArrivals, TheRedactionSearchsImportedListSaysWhyItCantBeRead) {
+    ArrivalFolder folder;
+    App app;
+    auto picker = std::make_shared<TitledPicker>(folder.dir / "missing.txt");
+    app.dialogs.picker = picker;
+    dialogs::DialogOutcome outcome;
+    outcome.import_word_list = true;
+    dialogs::act_on_scripts_outcome(app, outcome, false);
+    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_EQ(app.status_text, "Couldn't read missing.txt: No such file or directory");
+
+    const std::string text = "alpha\nbeta\nalpha\n";
+    {
+        std::lock_guard lock(picker->mutex);
+        picker->answer = folder.write("list.txt", {text.begin(), text.end()});
+    }
+    dialogs::act_on_scripts_outcome(app, outcome, false);
+    ASSERT_TRUE(arrival_frames_until(
+        app, [&] { return app.tool_dialogs.redact.search.word_list == "alpha\nbeta"; }));
+    EXPECT_EQ(app.tool_dialogs.redact.search.mode, dialogs::RedactSearchMode::WordList);
+}
+
+// With "Replace document colours" set, a document opened later, and a result made from it,
+// are drawn in those colours too, not only the documents open when the setting was changed.
+TEST(FileArrivals, DocumentsOpenedLaterTakeTheReadingColours) {
+    App app;
+    app.settings.reading_colors = settings::ReadingParams{{255, 255, 0}, {0, 0, 0}, false, true};
+    const render::ReadingColors wanted{{255, 255, 0}, {0, 0, 0}, false, true};
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    EXPECT_EQ(app.current_document()->reading_colors, wanted);
+    ASSERT_TRUE(files::open_result(app, "result.pdf", cos::make_buffer(testing::one_page_pdf()),
+                                   "Created"));
+    EXPECT_EQ(app.current_document()->name, "result.pdf");
+    EXPECT_EQ(app.current_document()->reading_colors, wanted);
 }
 
 // With a window, an attachment is read out on a worker and handed on by a later frame: the

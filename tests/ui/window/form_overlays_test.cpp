@@ -365,6 +365,23 @@ TEST_F(FormOverlays, ComboEscapeClosesWithoutAChange) {
     EXPECT_EQ(value_of("colour"), std::vector<std::string>{"Red"});
 }
 
+// Tab from the combo box wraps to the text field, whose whole value is selected as it takes
+// the keyboard: what is typed replaces it.
+TEST_F(FormOverlays, TabOpensTheNextFieldWithItsValueSelected) {
+    open();
+    EXPECT_TRUE(click(100, 650));
+    frame();
+    press_key(kTab);
+    ASSERT_TRUE(view().field_editor.editor);
+    ASSERT_EQ(view().field_editor.editor->full_name, "name");
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("Zoe");
+    frame();
+    EXPECT_EQ(view().field_editor.editor->text, "Zoe");
+    press_key(kEnter);
+    EXPECT_EQ(value_of("name"), std::vector<std::string>{"Zoe"});
+}
+
 // A press on the field being typed into keeps its text; a press on another field commits what
 // was typed into the one left.
 TEST_F(FormOverlays, PressOnAFieldKeepsTheTextTypedIntoTheOpenEditor) {

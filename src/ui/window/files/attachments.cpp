@@ -187,7 +187,7 @@ void pick_file_to_attach(AppCore& app, std::uint64_t page, double x, double y) {
     }
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::OpenOne;
-    request.title = std::string(i18n::tr("Choose a file to attach"));
+    request.title = std::string(i18n::tr("Attach a file"));
     // Bound to the document as it is now: the place was chosen on the pages as they were.
     launch_picker(app, std::move(request), tab->document_id,
                   [page, x, y](AppCore& target, jobs::PickedPaths paths) {

@@ -154,7 +154,9 @@ void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands)
             app.opening.pending_insert.reset();
             app.set_status_tr(
                 "The document changed while you were choosing a file, so nothing was changed.");
-        } else if (input.time < insert.not_before) {
+        } else if (!insert.index && input.time < insert.not_before) {
+            // No place was marked where the files were let go: the delay gives the view time to
+            // mark one before they go to the default place. A marked place is used at once.
             commands.repaint = true;
         } else if (auto read = take_read_files(*app.opening.pending_insert); !read) {
             commands.repaint = true;  // the reader has not finished yet

@@ -68,7 +68,8 @@ struct PickedFiles {
 // Applies one picked-file delivery (the file actions' handler); may throw, the frame guards it.
 using PickedFilesHandler = std::function<void(struct App&, const PickedFiles&)>;
 
-// Files dropped on a document, inserted after a short delay so the page view can mark the place.
+// Files dropped on a document: inserted at once where the view marked a place, else after a
+// short delay so the page view can still mark one.
 // Nothing is read in the frame of the drop: a worker reads the files during the delay (or the
 // insertion does, without a window to wake), each checked for size first.
 struct PendingInsert {

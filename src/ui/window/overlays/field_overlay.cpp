@@ -67,7 +67,8 @@ void open_editor(TabView& view, const engine::OpenDocument& doc, const folionix:
     }
     if (click) state.click = ImVec2(click->x, click->y);
     state.focus = true;
-    state.caret_to_end = !click;
+    // Reached by Tab: the whole value is selected, so typing replaces it.
+    state.select_all = !click;
 }
 
 // A push button acts at once; a read-only one or one without an action only says so. Its

@@ -21,6 +21,7 @@
 #include "ui/window/dialogs/tools/leftover_terms.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/files/file_actions.hpp"
 
 // What the pump does after a frame in which a script, redaction or clean-up dialog was
 // confirmed, and how those dialogs' records are readied when they open.
@@ -98,36 +99,12 @@ std::vector<engine::Quad> redact_range_quads(const render::PageText& text, const
 
 void import_redact_word_list(App& app) {
     jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::OpenOne;
     request.title = std::string(i18n::tr("Import list…"));
+    // Lists are kept as plain text under several endings.
     request.filters = {{std::string(i18n::tr("Text")), {"txt", "text", "csv"}}};
-    launch_picker(app, std::move(request), std::nullopt, [](AppCore& target, jobs::PickedPaths paths) {
-        const std::filesystem::path* path = jobs::first_path(paths);
-        if (path == nullptr)
-            return;
-        const std::string name = path->filename().string();
-        std::error_code error;
-        // Only plain files are read, and only up to the cap: a pipe or device would block or
-        // never end.
-        const bool regular = std::filesystem::is_regular_file(*path, error);
-        const std::uintmax_t size = regular ? std::filesystem::file_size(*path, error) : 0;
-        if (regular && !error && size > kMaxWordListFileBytes) {
-            target.set_status_with("{name} is too large for a word list (at most 1 MB).",
-                                   {{"name", name}});
-            return;
-        }
-        std::ifstream in(*path, std::ios::binary);
-        if (!regular || error || !in) {
-            target.set_status_with("Couldn't read {name}", {{"name", name}});
-            return;
-        }
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        RedactSearchForm& form = target.whole().tool_dialogs.redact.search;
-        form.word_list = imported_word_list(bytes);
-        form.mode = RedactSearchMode::WordList;
-    });
+    // The picked list goes the way of every word list: size first, then read, decoded and
+    // parsed, with the reader's reason when it can't be read.
+    files::pick_files_for(app, files::PickPurpose::WordList, 0, std::move(request), false);
 }
 
 }  // namespace
