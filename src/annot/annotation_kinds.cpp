@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "base/white_space.hpp"
+#include "annot/dict_values.hpp"
 #include "cos/text_string.hpp"
 #include "fonts/winansi.hpp"
 
@@ -39,9 +39,8 @@ bool is_fill_sign_item(const cos::Document& document, const cos::Dictionary& ann
     if (!subtype)
         return false;
     if (*subtype == "Ink") {
-        const cos::Object* subject = annotation.get("Subj");
-        const cos::String* text = subject ? subject->as_string() : nullptr;
-        return text && base::trim_white_space(cos::decode_text_string(text->bytes)) == "Signature";
+        // The subject may be stored by reference or as a name; both are read as trimmed text.
+        return dict_get_text(document, annotation, "Subj") == std::optional<std::string>("Signature");
     }
     if (*subtype == "Stamp") {
         const auto name = annotation.get_name("Name");

@@ -14,6 +14,7 @@ cos::Object name(std::string_view n) {
 TEST(AnnotationKinds, FillSignItemsAndWhatTheFillSignScopeFlattens) {
     edit::testing::Builder b;
     const cos::ObjectId yes = b.add(true);
+    const cos::ObjectId signature = b.add(cos::Object::string("Signature"));
     struct Case {
         const char* what;
         cos::Dictionary annotation;
@@ -26,6 +27,11 @@ TEST(AnnotationKinds, FillSignItemsAndWhatTheFillSignScopeFlattens) {
         {"ink signature",
          {{"Subtype", name("Ink")}, {"Subj", cos::Object::string(" Signature ")}},
          true},
+        {"ink signature by reference", {{"Subtype", name("Ink")}, {"Subj", signature}}, true},
+        {"ink signature as a name", {{"Subtype", name("Ink")}, {"Subj", name("Signature")}}, true},
+        {"lower-case signature",
+         {{"Subtype", name("Ink")}, {"Subj", cos::Object::string("signature")}},
+         false},
         {"other ink", {{"Subtype", name("Ink")}, {"Subj", cos::Object::string("Pencil")}}, false},
         {"check mark", {{"Subtype", name("Stamp")}, {"Name", name("FXCheck")}}, true},
         {"custom picture",

@@ -397,6 +397,15 @@ TEST(MoveImagesInGroup, EachDrawingMovesTheWayItsContentAllows) {
         ASSERT_TRUE(move_images(b.doc, 0, c.images, 5, -5)) << c.what;
         EXPECT_TRUE(same_operations(page_text(b.doc, page), c.expected)) << c.what;
     }
+    {
+        // The shift goes in front of the clip's path, which keeps the bytes it was written with.
+        Builder b;
+        const cos::ObjectId page = image_page(
+            b, {{"Im1", add_image(b)}}, {"q 0.50 0 10.0 10 re W n 100 0 0 50 10 20 cm /Im1 Do Q"});
+        ASSERT_TRUE(move_images(b.doc, 0, {0}, 5, -5));
+        const std::string text = page_text(b.doc, page);
+        EXPECT_NE(text.find("cm\n0.50 0 10.0 10 re W n"), std::string::npos) << text;
+    }
     const std::pair<std::string, std::string> refusals[] = {
         {"BT q 10 0 0 10 0 0 cm /Im1 Do Q ET",
          "an image inside a text object cannot be moved in a group"},

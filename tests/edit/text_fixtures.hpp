@@ -26,6 +26,21 @@ inline cos::Dictionary standard_font(std::string_view base) {
 }
 
 // F1 Helvetica and F2 Times-Roman.
+// A composite font without a program that maps only "A" and "B": other letters need a
+// standard font like it.
+inline cos::Dictionary mapped_subset(cos::Document& doc, std::string_view name) {
+    const cos::ObjectId cmap = doc.add_object(
+        plain_stream("1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                              "2 beginbfchar <0041> <0041> <0042> <0042> endbfchar"));
+    return cos::Dictionary{
+        {"Subtype", cos::Object::name("Type0")},
+        {"BaseFont", cos::Object::name(name)},
+        {"Encoding", cos::Object::name("Identity-H")},
+        {"DescendantFonts",
+         cos::Array{cos::Dictionary{{"Subtype", cos::Object::name("CIDFontType2")}, {"DW", 600}}}},
+        {"ToUnicode", cmap}};
+}
+
 inline cos::Dictionary text_fonts() {
     return cos::Dictionary{{"F1", standard_font("Helvetica")},
                            {"F2", standard_font("Times-Roman")}};

@@ -19,6 +19,7 @@ namespace {
 
 using testing::contents_of;
 using testing::decoded;
+using testing::mapped_subset;
 using testing::TextPage;
 
 std::string replaced_page_runs(const cos::Document& doc) {
@@ -27,21 +28,6 @@ std::string replaced_page_runs(const cos::Document& doc) {
     for (const TextRun& run : runs)
         out += run.text + "|";
     return out;
-}
-
-// A composite font without a program that maps only "A" and "B": other letters need a
-// standard font like it.
-cos::Dictionary mapped_subset(cos::Document& doc, std::string_view name) {
-    const cos::ObjectId cmap = doc.add_object(
-        testing::plain_stream("1 begincodespacerange <0000> <FFFF> endcodespacerange "
-                              "2 beginbfchar <0041> <0041> <0042> <0042> endbfchar"));
-    return cos::Dictionary{
-        {"Subtype", cos::Object::name("Type0")},
-        {"BaseFont", cos::Object::name(name)},
-        {"Encoding", cos::Object::name("Identity-H")},
-        {"DescendantFonts",
-         cos::Array{cos::Dictionary{{"Subtype", cos::Object::name("CIDFontType2")}, {"DW", 600}}}},
-        {"ToUnicode", cmap}};
 }
 
 TEST(ReplaceRunText, ThroughTheSourceFont) {

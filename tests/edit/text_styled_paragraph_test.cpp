@@ -269,6 +269,37 @@ TEST(StyledParagraph, CharacterNoFontDrawsIsRefusedCleanly) {
     EXPECT_EQ(testing::saved(page.doc()), before);
 }
 
+// The paragraph tells which face drew the last character that no font like the run's could
+// (here a CJK character beside a Latin subset), and none when the run's own font draws all.
+TEST(StyledParagraph, NamesTheLastFallbackFace) {
+    TextPage page({"BT /F3 10 Tf 1 0 0 1 10 80 Tm <00410042> Tj ET"});
+    cos::Document& doc = page.doc();
+    cos::Dictionary dict = testing::dict_of(doc, page.page);
+    cos::Dictionary resources = *dict.get("Resources")->as_dict();
+    cos::Dictionary fonts = *resources.get("Font")->as_dict();
+    fonts.set("F3", testing::mapped_subset(doc, "KNEUFH+CMR10"));
+    resources.set("Font", fonts);
+    dict.set("Resources", resources);
+    doc.replace_object(page.page.number, 0, dict);
+    TextBlockEdit request;
+    request.style_ranges.push_back(range_of(0, 1));
+    request.style_ranges.back().font_size = 10;
+    const auto rewrite = [&](std::string text) {
+        return rewrite_styled_paragraph(doc, 0, page_text_blocks(doc, 0).value().at(0),
+                                        collect_text_runs(doc, 0).value(), text, request);
+    };
+    const auto own = rewrite("BA");
+    ASSERT_TRUE(own) << own.error().to_string();
+    EXPECT_EQ(*own, std::nullopt);
+    const auto drawn = rewrite("AB\u4E2D");
+    if (!drawn && drawn.error().to_string().find("Japanese") != std::string::npos)
+        GTEST_SKIP() << "no face for CJK text here";
+    ASSERT_TRUE(drawn) << drawn.error().to_string();
+    ASSERT_TRUE(*drawn);
+    EXPECT_FALSE((*drawn)->empty());
+    EXPECT_NE(**drawn, "CMR10");
+}
+
 // An empty text removes the paragraph; only the saved-state frame is written in its place.
 TEST(StyledParagraph, EmptyTextRemovesTheParagraph) {
     TextPage page(

@@ -422,6 +422,13 @@ TEST(XfaFormScripts, AScriptThatHidesAFieldLaysTheFormOutAgain) {
     click(engine, *id, "go");
     EXPECT_EQ(value_of(engine, *id, "a"), "(missing)");
     EXPECT_EQ(value_of(engine, *id, "b"), "kept");
+    // The new layout's widgets are drawn from their values, not left for readers to make.
+    const cos::Document& relaid = *engine.find(*id)->document;
+    for (const forms::Field& field : forms::fields(relaid).fields)
+        for (const forms::Widget& widget : field.widgets) {
+            const auto dict = relaid.resolve_dict(cos::Object(widget.id));
+            EXPECT_TRUE(dict && dict->contains_key("AP")) << field.name;
+        }
     EXPECT_EQ(comments_on_first_page(*engine.find(*id)->document), 1u);
     ASSERT_TRUE(session());
     EXPECT_EQ(session()->overrides.presence,

@@ -234,10 +234,14 @@ TEST(FieldValues, ScriptChangesSetValuesFlagsAndDisplay) {
     FormFixture f;
     const cos::ObjectId other = f.add_text_field("other", {{"F", std::int64_t{4}}});
     const cos::ObjectId self = f.add_text_field("self");
-    f.set_fields({ref(other), ref(self)});
+    // Flags written as a whole real (locked and printed) keep their other bits.
+    const cos::ObjectId locked = f.add_text_field("locked", {{"F", 132.0}});
+    f.set_fields({ref(other), ref(self), ref(locked)});
     FieldChange change{"other", std::vector<std::string>{"42"}, 1, 1, 2};
     FieldChange own{"self", std::vector<std::string>{"ignored"}, std::nullopt, 2, 1};
-    ASSERT_TRUE(apply_field_changes(f.doc, {change, own, FieldChange{"ghost"}}, "self"));
+    FieldChange hide{"locked", std::nullopt, 1};
+    ASSERT_TRUE(apply_field_changes(f.doc, {change, own, FieldChange{"ghost"}, hide}, "self"));
+    EXPECT_EQ(*entry(f, locked, "F")->as_integer(), 134);
     EXPECT_EQ(text_of(f, other, "V"), "42");
     EXPECT_EQ(*entry(f, other, "Ff")->as_integer(), 1);
     EXPECT_EQ(*entry(f, other, "F")->as_integer(), 6);  // hidden and printed

@@ -162,6 +162,7 @@ Result<void> move_images(cos::Document& document, std::uint64_t page_index,
     if (selection_has_missing_image_op(wrapped, ops))
         return std::unexpected(Error::message("a selected image operation is missing"));
     OperationReplacements replacements;
+    OperationInsertions insertions;
     for (const auto& [at, wrap] : wraps) {
         content::Operation again = ops[at];
         again.span = {};
@@ -171,16 +172,13 @@ Result<void> move_images(cos::Document& document, std::uint64_t page_index,
     for (const auto& [at, matrix] : matrices)
         replacements[at] = {cm_with(matrix)};
     for (const auto& [at, edit] : clips) {
-        if (!edit.insert) {
+        if (edit.insert)
+            insertions[at] = {cm_with(edit.matrix)};
+        else
             replacements[at] = {cm_with(edit.matrix)};
-            continue;
-        }
-        // Written in place of the re it goes in front of, with the re written again.
-        content::Operation re = ops[at];
-        re.span = {};
-        replacements[at] = {cm_with(edit.matrix), std::move(re)};
     }
-    return write_back_replacements(document, page, std::move(replacements));
+    return write_back_replacements(document, page, std::move(replacements),
+                                   std::move(insertions));
 }
 
 }  // namespace folionix::edit

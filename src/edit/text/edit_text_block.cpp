@@ -475,10 +475,13 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
                                                          *new_text, align))
                     return *tail;
             }
-            return rewrite_styled_paragraph(document, page_index, measured, runs, new_text,
-                                            request);
+            FOLIONIX_TRY_VOID(rewrite_styled_paragraph(document, page_index, measured, runs,
+                                                       new_text, request));
+            return {};
         }
-        return rewrite_styled_paragraph(document, page_index, block, runs, new_text, request);
+        FOLIONIX_TRY_VOID(rewrite_styled_paragraph(document, page_index, block, runs, new_text,
+                                                   request));
+        return {};
     }
     return rewrite_paragraph_in_place(document, page_index, paragraph, text, request);
 }

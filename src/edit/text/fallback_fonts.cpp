@@ -203,6 +203,7 @@ Result<FallbackFonts> build_fallback_fonts(cos::Document& document, cos::Diction
             const std::size_t font_index = out.fonts.size();
             out.fonts.push_back(
                 write_fallback_font(document, font_resources, face, group, font_name, prefix));
+            out.faces.emplace_back(face.family);
             for (const FallbackGlyph& glyph : group) {
                 out.codes[glyph.character] = {font_index, glyph.code};
                 out.advances.emplace_back(glyph.character, glyph.advance);

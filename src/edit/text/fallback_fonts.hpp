@@ -14,6 +14,7 @@ inline constexpr std::size_t kGlyphsPerFallbackFont = 240;
 // The fallback fonts written for a replacement text: how each of its characters is shown.
 struct FallbackFonts {
     std::vector<std::string> fonts;                     // resource names, in the order written
+    std::vector<std::string> faces;                     // the face of each of `fonts`
     std::vector<std::pair<char32_t, double>> advances;  // per distinct character, in em
     std::string family;
     std::map<char32_t, std::pair<std::size_t, std::uint8_t>> codes;  // font index, code

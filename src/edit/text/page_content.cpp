@@ -75,26 +75,42 @@ cos::Object store_content_stream(cos::Document& document, const std::vector<Page
     return cos::Array(std::move(elements));
 }
 
+namespace {
+
+// The operations written where the span starts, on a line of their own.
+cos::Bytes written_at(const content::JoinedContent& joined, std::uint64_t start,
+                      const std::vector<content::Operation>& list) {
+    cos::Bytes bytes;
+    if (list.empty())
+        return bytes;
+    if (start > 0 && start <= joined.bytes.size() && !is_content_white(joined.bytes[start - 1]))
+        bytes.push_back('\n');
+    for (const content::Operation& op : list)
+        op.write_to(bytes);
+    return bytes;
+}
+
+}  // namespace
+
 std::vector<cos::Bytes> rewrite_operations(const content::JoinedContent& joined,
                                            const std::vector<content::Operation>& operations,
-                                           OperationReplacements replacements) {
+                                           OperationReplacements replacements,
+                                           OperationInsertions insertions) {
     std::vector<content::Replacement> spliced;
-    for (std::size_t index = 0; index < operations.size() && !replacements.empty(); ++index) {
-        auto entry = replacements.find(index);
-        if (entry == replacements.end())
-            continue;
-        const std::vector<content::Operation> list = std::move(entry->second);
-        replacements.erase(entry);
+    for (std::size_t index = 0;
+         index < operations.size() && !(replacements.empty() && insertions.empty()); ++index) {
         const content::Span span = operations[index].span;
-        cos::Bytes bytes;
-        if (!list.empty()) {
-            if (span.start > 0 && span.start <= joined.bytes.size() &&
-                !is_content_white(joined.bytes[span.start - 1]))
-                bytes.push_back('\n');
-            for (const content::Operation& op : list)
-                op.write_to(bytes);
+        if (auto entry = insertions.find(index); entry != insertions.end()) {
+            const std::vector<content::Operation> list = std::move(entry->second);
+            insertions.erase(entry);
+            if (!list.empty())
+                spliced.push_back({span.start, span.start, written_at(joined, span.start, list)});
         }
-        spliced.push_back(content::Replacement{span.start, span.end, std::move(bytes)});
+        if (auto entry = replacements.find(index); entry != replacements.end()) {
+            const std::vector<content::Operation> list = std::move(entry->second);
+            replacements.erase(entry);
+            spliced.push_back({span.start, span.end, written_at(joined, span.start, list)});
+        }
     }
     return content::splice_streams(joined, spliced);
 }
@@ -111,9 +127,10 @@ Result<PageText> read_page_text(const cos::Document& document, std::size_t page_
 }
 
 Result<void> write_back_replacements(cos::Document& document, const PageText& page,
-                                     OperationReplacements replacements) {
-    const std::vector<cos::Bytes> streams =
-        rewrite_operations(page.joined, page.operations, std::move(replacements));
+                                     OperationReplacements replacements,
+                                     OperationInsertions insertions) {
+    const std::vector<cos::Bytes> streams = rewrite_operations(
+        page.joined, page.operations, std::move(replacements), std::move(insertions));
     cos::Object contents = store_content_stream(document, page.items, streams);
     auto page_object = editable_object(document, page.page.id);
     if (!page_object)

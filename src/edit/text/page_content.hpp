@@ -26,6 +26,8 @@ struct PageContentItem {
 
 // Operation index to the operations taking its place; an empty list deletes it.
 using OperationReplacements = std::map<std::size_t, std::vector<content::Operation>>;
+// Operation index to the operations written in front of it; the operation keeps its bytes.
+using OperationInsertions = std::map<std::size_t, std::vector<content::Operation>>;
 
 std::vector<PageContentItem> page_content(const cos::Document& document,
                                           const cos::Dictionary& page);
@@ -38,11 +40,12 @@ content::JoinedContent join_content(const std::vector<PageContentItem>& items);
 cos::Object store_content_stream(cos::Document& document, const std::vector<PageContentItem>& items,
                                  const std::vector<cos::Bytes>& new_streams);
 
-// The page's streams with the replacements written in place of their operations (entries past
-// the operation list are ignored).
+// The page's streams with the insertions written in front of their operations and the
+// replacements in place of theirs (entries past the operation list are ignored).
 std::vector<cos::Bytes> rewrite_operations(const content::JoinedContent& joined,
                                            const std::vector<content::Operation>& operations,
-                                           OperationReplacements replacements);
+                                           OperationReplacements replacements,
+                                           OperationInsertions insertions = {});
 
 // A page's content read for editing: the page, its items, the joined bytes and the operations
 // parsed from them (indices into this list name operations everywhere).
@@ -58,6 +61,7 @@ Result<PageText> read_page_text(const cos::Document& document, std::size_t page_
 // Splices the replacements into the page's streams, stores the changed ones and sets the
 // page's /Contents. Fails only when the page object is not a dictionary.
 Result<void> write_back_replacements(cos::Document& document, const PageText& page,
-                                     OperationReplacements replacements);
+                                     OperationReplacements replacements,
+                                     OperationInsertions insertions = {});
 
 }  // namespace folionix::edit

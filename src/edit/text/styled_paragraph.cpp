@@ -443,10 +443,10 @@ std::vector<const TextRun*> source_runs(const std::vector<std::size_t>& indices,
     return out;
 }
 
-Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
-                                      const TextBlock& block, const std::vector<TextRun>& runs,
-                                      const std::optional<std::string>& new_text,
-                                      const TextBlockEdit& request) {
+Result<std::optional<std::string>> rewrite_styled_paragraph(
+    cos::Document& document, std::size_t page_index, const TextBlock& block,
+    const std::vector<TextRun>& runs, const std::optional<std::string>& new_text,
+    const TextBlockEdit& request) {
     using namespace styled;
     if (block.runs.empty() || block.runs.front() >= runs.size())
         return std::unexpected(Error::message("the paragraph has no source runs"));
@@ -455,7 +455,7 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     if (text.size() > kMaxDiffTextBytes)
         return std::unexpected(Error::message("the replacement text is too large"));
     if (text == block.layout_text && default_request(request))
-        return {};
+        return std::nullopt;
     const auto ranges = FOLIONIX_TRY(checked_ranges(request.style_ranges, text));
 
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
@@ -514,8 +514,9 @@ Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_
     const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
     FOLIONIX_TRY_VOID(draw_lines(ops, emit, lines, block, runs, request, align, edge));
     ops.push_back(styled_op("Q"));
-    return write_page(document, page, std::move(resources), fonts, runs, replaced, reference,
-                      std::move(ops));
+    FOLIONIX_TRY_VOID(write_page(document, page, std::move(resources), fonts, runs, replaced,
+                                 reference, std::move(ops)));
+    return last_fallback_face(placements, fonts);
 }
 
 }  // namespace folionix::edit

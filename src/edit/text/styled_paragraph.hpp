@@ -60,7 +60,14 @@ struct StyledFonts {
     std::map<std::string, LoadedFont> map;  // by resource name
     std::optional<FallbackFonts> fallback;  // Type3 glyphs of characters no font could draw
     std::set<std::string> fallback_names;
+    // Fonts taken only because no font of the page or like the run's drew a character: resource
+    // name -> the standard font's or the fallback face's name.
+    std::map<std::string, std::string> fallback_faces;
 };
+
+// The face that drew the last character, in text order, that needed a fallback face.
+std::optional<std::string> last_fallback_face(const std::vector<Placement>& placements,
+                                              const StyledFonts& fonts);
 
 // Cuts the text into styled pieces, [start, end) bytes each, and returns one styled run per
 // piece, in the same order. `ranges` are sorted by start.

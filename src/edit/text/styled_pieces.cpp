@@ -249,6 +249,7 @@ Result<void> place_cjk_in_installed_subsets(cos::Document& document, StyledFonts
                                              face->postscript_name, rows, run.font_size);
         if (!subset || !load_entry(document, fonts, subset->resource))
             continue;
+        fonts.fallback_faces[subset->resource] = face->family;
         for (const std::size_t index : indices) {
             Placement& p = placements[index];
             if (!coverage.can_show(subset->resource,
@@ -531,6 +532,7 @@ Result<void> place_in_other_font(CharacterChoice& choice, cos::Document& documen
             standard_font_name(face.family, face.bold, face.italic);
         placement.font = add_standard_font(document, fonts.dict, standard);
         load_entry(document, fonts, placement.font);
+        fonts.fallback_faces[placement.font] = std::string(standard);
     }
     placements.push_back(std::move(placement));
     return {};
@@ -617,6 +619,8 @@ Result<void> place_fallback_glyphs(cos::Document& document, StyledFonts& fonts,
         if (fonts.fallback->fonts.empty())
             return std::unexpected(japanese_font_missing());
         fonts.fallback_names.insert(fonts.fallback->fonts.begin(), fonts.fallback->fonts.end());
+        for (std::size_t i = 0; i < fonts.fallback->fonts.size(); ++i)
+            fonts.fallback_faces[fonts.fallback->fonts[i]] = fonts.fallback->faces[i];
         for (const std::size_t index : needing_fallback) {
             Placement& p = placements[index];
             const auto code = fonts.fallback->codes.find(p.ch);
@@ -644,6 +648,16 @@ Result<std::vector<Placement>> place_characters(
     FOLIONIX_TRY_VOID(
         place_fallback_glyphs(document, fonts, text, choice.placements, choice.needing_fallback));
     return std::move(choice.placements);
+}
+
+std::optional<std::string> last_fallback_face(const std::vector<Placement>& placements,
+                                              const StyledFonts& fonts) {
+    for (auto p = placements.rbegin(); p != placements.rend(); ++p) {
+        const auto face = fonts.fallback_faces.find(p->font);
+        if (face != fonts.fallback_faces.end())
+            return face->second;
+    }
+    return std::nullopt;
 }
 
 }  // namespace folionix::edit

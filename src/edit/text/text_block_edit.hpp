@@ -89,11 +89,12 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
                               const std::optional<std::string>& new_text,
                               const TextBlockEdit& request);
 
-// The route for style ranges, document fonts and mixed-style paragraphs.
-Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
-                                      const TextBlock& block, const std::vector<TextRun>& runs,
-                                      const std::optional<std::string>& new_text,
-                                      const TextBlockEdit& request);
+// The route for style ranges, document fonts and mixed-style paragraphs. Gives the name of the
+// standard font or fallback face that drew the last character no other font could, if any.
+Result<std::optional<std::string>> rewrite_styled_paragraph(
+    cos::Document& document, std::size_t page_index, const TextBlock& block,
+    const std::vector<TextRun>& runs, const std::optional<std::string>& new_text,
+    const TextBlockEdit& request);
 
 // Text that only the styled rewrite can lay out (line feeds, marks, complex scripts, bidi
 // controls), or whose family a built-in face matches.

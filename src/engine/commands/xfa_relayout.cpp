@@ -6,6 +6,8 @@
 
 #include "engine/session/form_session.hpp"
 #include "engine/session/xfa_layout_on_open.hpp"
+#include "forms/appearance/widget_appearance.hpp"
+#include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "xfa/layout_entry.hpp"
 
@@ -56,7 +58,25 @@ void add_comments(cos::Document& document, const pages::Page& page,
     document.replace_object(page.id.number, page.id.generation, std::move(dict));
 }
 
+bool holds_signature(const cos::Document& document, const forms::Field& field) {
+    if (field.kind != forms::FieldKind::Signature)
+        return false;
+    const auto dict = document.resolve_dict(cos::Object(field.id));
+    const cos::Object* value = dict ? dict->get("V") : nullptr;
+    return value && document.resolve(*value)->as_dict();
+}
+
 }  // namespace
+
+std::expected<void, forms::FormError> rebuild_widget_appearances(cos::Document& document) {
+    for (const forms::Field& field : forms::fields(document).fields) {
+        if (holds_signature(document, field))
+            continue;
+        if (auto built = forms::build_widget_appearance(document, field.name, std::nullopt); !built)
+            return built;
+    }
+    return {};
+}
 
 Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document, ChangeContext& context,
                                                    const xfa::Overrides& changed) {
@@ -85,6 +105,8 @@ Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document, Chan
         return std::unexpected(Error::message(outcome.error().to_string()));
     }
     std::vector<std::string> notes = outcome->notes;
+    if (auto drawn = rebuild_widget_appearances(document); !drawn)
+        return std::unexpected(Error::message(drawn.error().to_string()));
     context.form_session =
         relaid_form_session(document, session->form, std::move(overrides), std::move(*outcome));
 

@@ -9,6 +9,7 @@
 #include "cos/document.hpp"
 #include "engine/commands/change_context.hpp"
 #include "engine/error.hpp"
+#include "forms/error.hpp"
 #include "xfa/overrides.hpp"
 
 namespace folionix::engine {
@@ -19,6 +20,11 @@ namespace folionix::engine {
 // session in the context the document's own is read. A signed form is refused with its stored
 // overrides as they were. The notes are for the user. Runs on a working copy: another failure
 // leaves it half changed.
+// Draws the widgets of every field anew from its current state, as a new layout leaves them
+// without appearances. A signature field that holds a signature keeps the look it was signed
+// with. The first field that cannot be drawn ends it with its error.
+std::expected<void, forms::FormError> rebuild_widget_appearances(cos::Document& document);
+
 Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document, ChangeContext& context,
                                                    const xfa::Overrides& changed);
 

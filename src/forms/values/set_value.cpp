@@ -719,7 +719,8 @@ Result<void> apply_field_changes(cos::Document& document, const std::vector<Fiel
                     return std::unexpected(editable.error());
                 }
                 const cos::Object* f = editable->dict()->get("F");
-                const std::optional<std::int64_t> read = f ? f->as_integer() : std::nullopt;
+                // A whole real counts as its integer: its other bits (Locked) must survive.
+                const std::optional<std::int64_t> read = f ? f->as_whole_number() : std::nullopt;
                 const auto before = static_cast<std::uint32_t>(read.value_or(0));
                 const std::uint32_t after = display_flags(before, *change.display);
                 if (after != before) {
