@@ -312,6 +312,16 @@ TEST(EraseInk, OverBudgetDrawingStaysAsStored) {
     EXPECT_EQ(page.entries(), before);
 }
 
+// A drawing whose new appearance can't be built (no colour to draw its strokes in) is refused
+// as a whole: its strokes stay as stored rather than change under the appearance of the old ones.
+TEST(EraseInk, ADrawingThatCantBeRedrawnKeepsItsStrokes) {
+    OnePage page({"<</Subtype/Ink/Rect[0 100 200 100]/InkList[[0 100 200 100]]>>"});
+    const cos::Dictionary before = page.entries();
+    const auto erased = erase_ink(page.document, 0, 0, {{100, 100}}, 5, kDated);
+    ASSERT_FALSE(erased);
+    EXPECT_EQ(page.entries(), before);
+}
+
 TEST(RestyleComment, LineEndingsOnlyWhereTheKindHasThem) {
     struct Case {
         const char* annotation;

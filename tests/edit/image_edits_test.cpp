@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 #include "corpus_tools.hpp"
 #include "edit/objects/image_edits.hpp"
@@ -113,7 +115,7 @@ TEST(ImageEdits, CropAndTransformStepsEditTheirOwnBlock) {
     };
     const auto crop = [&](geom::Rect rect) {
         step([&](const PageText& page, const ImagePlacement& image) {
-            return crop_image(p.b.doc, page, image, rect);
+            return crop_image(p.b.doc, page.page.id, page.items, image, rect);
         });
     };
     const auto count = [&](std::string_view name) {
@@ -125,16 +127,51 @@ TEST(ImageEdits, CropAndTransformStepsEditTheirOwnBlock) {
     crop({70, 170, 140, 230});
     EXPECT_EQ(count("W"), 1);
     step([&](const PageText& page, const ImagePlacement& image) {
-        return transform_image(p.b.doc, page, image, geom::Matrix{1, 0, 0, 1, 10, 0});
+        return transform_image(p.b.doc, page.page.id, page.items, image,
+                               geom::Matrix{1, 0, 0, 1, 10, 0});
     });
     step([&](const PageText& page, const ImagePlacement& image) {
-        return transform_image(p.b.doc, page, image, geom::Matrix{1, 0, 0, 1, 5, 5});
+        return transform_image(p.b.doc, page.page.id, page.items, image,
+                               geom::Matrix{1, 0, 0, 1, 5, 5});
     });
     EXPECT_EQ(count("W"), 1);
     EXPECT_EQ(count("cm"), 1);  // both moves merged into the cm that wraps the clipped block
     const auto placements = image_placements(p.b.doc, 0);
     ASSERT_TRUE(placements && !placements->empty());
     EXPECT_EQ(placements->front().placement, (geom::Matrix{200, 0, 0, 100, 65, 155}));
+}
+
+// A placement listed before the page changed: the crop and the transform read the page's
+// content again and refuse when its operation is no longer the Do, after the checks of their own
+// numbers; the page is left as it was.
+TEST(ImageEdits, CropAndTransformRefuseAPlacementThePageNoLongerHas) {
+    ImagePage p("q 200 0 0 100 50 150 cm /Im1 Do Q");
+    const auto placements = image_placements(p.b.doc, 0);
+    const auto page = read_page_text(p.b.doc, 0);
+    ASSERT_TRUE(placements && page && !placements->empty());
+    ImagePlacement moved = placements->front();
+    --moved.operation;  // now the cm in front of the Do
+    const cos::Bytes before = testing::saved(p.b.doc);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::optional<geom::Rect> crop;
+        geom::Matrix change;
+        std::string_view message;
+    } cases[] = {
+        {geom::Rect{60, 160, 150, 240}, {}, "the image operation could not be located"},
+        {geom::Rect{inf, 160, 150, 240}, {}, "the crop box must be finite and no larger than 1e12"},
+        {geom::Rect{60, 160, 60, 240}, {}, "the crop box has no area"},
+        {std::nullopt, {1, 0, 0, 1, 10, 0}, "the image operation could not be located"},
+        {std::nullopt, {0, 0, 0, 0, 0, 0}, "the image has no area"},
+    };
+    for (const Case& c : cases) {
+        const auto done = c.crop ? crop_image(p.b.doc, page->page.id, page->items, moved, *c.crop)
+                                 : transform_image(p.b.doc, page->page.id, page->items, moved,
+                                                   c.change);
+        ASSERT_FALSE(done) << c.message;
+        EXPECT_EQ(done.error().to_string(), c.message);
+        EXPECT_EQ(testing::saved(p.b.doc), before);
+    }
 }
 
 TEST(ImageEdits, RefusalsLeaveTheDocument) {

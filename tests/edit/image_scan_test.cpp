@@ -410,6 +410,10 @@ TEST(MoveImagesInGroup, EachDrawingMovesTheWayItsContentAllows) {
         {"BT q 10 0 0 10 0 0 cm /Im1 Do Q ET",
          "an image inside a text object cannot be moved in a group"},
         {"q 10 0 0 0.00000000000001 0 0 cm /Im1 Do Q", "a selected image has no area"},
+        // A clip group whose own cm is no matrix: a shift of the image alone would carry it out
+        // of the clip that stays (the 1 x 1 image at the origin to y = -5, wholly outside
+        // 0 0 10 10), so the move is refused rather than lose the picture from view.
+        {"q 0 0 10 10 re W n 100 0 0 50 cm /Im1 Do Q", "the image move is too large"},
     };
     for (const auto& [content, message] : refusals) {
         Builder b;

@@ -10,7 +10,10 @@
 #include "edit/objects/text_font.hpp"
 #include "edit/watermark.hpp"
 #include "fonts/builtin_fonts.hpp"
+#include "fonts/font_program.hpp"
 #include "fonts/glyph_outline.hpp"
+#include "fonts/text_shaping.hpp"
+#include "support/corpus.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -83,6 +86,29 @@ TEST(TextFontPlan, WidestLineMeasuresEveryLineAsDrawn) {
         const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD abc";
         EXPECT_NEAR(widest("ab\n" + hebrew), measure_text(box, hebrew, true), 1e-9);
         EXPECT_GT(widest(hebrew), measure_text(box, "abc", false));
+    }
+}
+
+// A box in a chosen font draws its lines shaped, so they are measured shaped: kerned pairs and
+// joined Arabic letters are narrower than their glyphs' nominal advances, and a box sized or
+// aligned by those would stand apart from its text.
+TEST(TextFontPlan, AnEmbeddedFontMeasuresALineAsItIsDrawn) {
+    const cos::Bytes program =
+        folionix::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (program.empty())
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    AddedText box = helvetica(12, 300);
+    box.font = std::make_shared<const std::vector<std::uint8_t>>(program.begin(), program.end());
+    for (const std::string text : {"AVAWAY To", "\u0633\u0644\u0627\u0645 \u0644\u0627"}) {
+        SCOPED_TRACE(text);
+        const bool rtl = paragraph_is_right_to_left(text);
+        const auto row = fonts::shape_text_row(*box.font, text, rtl);
+        ASSERT_TRUE(row);
+        const double measured = measure_text(box, text, rtl);
+        EXPECT_NEAR(measured, row->advance * 12, 1e-9);
+        const auto nominal = fonts::font_covers_text(*box.font, text, 12);
+        ASSERT_TRUE(nominal);
+        EXPECT_LT(measured, *nominal - 5);
     }
 }
 

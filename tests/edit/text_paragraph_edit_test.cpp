@@ -432,8 +432,8 @@ TEST(EditTextBlock, JustifiedStandardFontStretchesWithWordSpacing) {
     EXPECT_TRUE(well_nested(ops));
 }
 
-TEST(EditTextBlock, FlushRightLinesStayFlushRight) {
-    // Three lines ending at x = 400: each starts at 400 less its own width.
+// Three lines ending at x = 400: each starts at 400 less its own width.
+std::string flush_right_address() {
     const std::vector<std::string> lines = {"Accounts department", "Main street 12", "Springfield"};
     std::string content;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -442,7 +442,11 @@ TEST(EditTextBlock, FlushRightLinesStayFlushRight) {
         content += fmt::format("BT /F1 10 Tf {} {} Td ({}) Tj ET ", 400 - width, 700 - 12.0 * i,
                                lines[i]);
     }
-    TextPage page({content});
+    return content;
+}
+
+TEST(EditTextBlock, FlushRightLinesStayFlushRight) {
+    TextPage page({flush_right_address()});
     ASSERT_EQ(page_text_blocks(page.doc(), 0).value().size(), 1u);
     ASSERT_TRUE(edit_text_block(page.doc(), 0, 0,
                                 "Accounts department Main street 12 Springfield Illinois", {}));
@@ -451,6 +455,25 @@ TEST(EditTextBlock, FlushRightLinesStayFlushRight) {
     EXPECT_NEAR(after[0].bounds[2], 400, 1) << after[0].text;
     std::vector<TextRun> runs = collect_text_runs(page.doc(), 0).value();
     ASSERT_GE(runs.size(), 2u);
+    for (const TextRun& run : runs)
+        EXPECT_NEAR(run.bounds[2], 400, 1) << run.text;
+}
+
+// Styled text goes through the whole rewrite, which reads the alignment from where the lines
+// stand: a line added to a flush-right address block ends at its right edge too, not at its left.
+TEST(EditTextBlock, ALineAddedToStyledFlushRightTextEndsAtTheRightEdge) {
+    TextPage page({flush_right_address()});
+    TextBlockEdit request;
+    TextStyleRange larger;
+    larger.start = 0;
+    larger.end = 8;
+    larger.font_size = 10.0;
+    request.style_ranges.push_back(larger);
+    ASSERT_TRUE(edit_text_block(page.doc(), 0, 0,
+                                "Accounts department Main street 12 Springfield Illinois",
+                                request));
+    const std::vector<TextRun> runs = collect_text_runs(page.doc(), 0).value();
+    ASSERT_EQ(runs.size(), 4u);
     for (const TextRun& run : runs)
         EXPECT_NEAR(run.bounds[2], 400, 1) << run.text;
 }

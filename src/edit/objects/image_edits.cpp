@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/try.hpp"
+#include "content/parse.hpp"
 #include "edit/page_object.hpp"
 #include "edit/resource_names.hpp"
 #include "edit/text/page_content.hpp"
@@ -65,6 +66,14 @@ Result<UnitBounds> unit_of(const std::vector<content::Operation>& operations,
     return UnitBounds{unit->first, unit->last, unit->matrix};
 }
 
+// The operations read again must still hold the placement's Do where it was listed.
+Result<void> check_located(const std::vector<content::Operation>& operations,
+                           const ImagePlacement& placement) {
+    if (placement.operation >= operations.size() || operations[placement.operation].op != "Do")
+        return std::unexpected(Error::message("the image operation could not be located"));
+    return {};
+}
+
 Result<OperationReplacements> crop_replacements(const std::vector<content::Operation>& operations,
                                                 const ImagePlacement& placement,
                                                 const geom::Rect& rect) {
@@ -75,6 +84,7 @@ Result<OperationReplacements> crop_replacements(const std::vector<content::Opera
     const double bottom = std::min(rect.y0, rect.y1), top = std::max(rect.y0, rect.y1);
     if (right - left < 1e-6 || top - bottom < 1e-6)
         return std::unexpected(Error::message("the crop box has no area"));
+    FOLIONIX_TRY_VOID(check_located(operations, placement));
     const UnitBounds unit = FOLIONIX_TRY(unit_of(operations, placement));
     const auto inverse = invert_matrix(unit.matrix);
     if (!inverse)
@@ -124,6 +134,7 @@ Result<OperationReplacements> transform_replacements(
     // or "Resize" name: refused like a drawing without area.
     if (!invert_matrix(change))
         return std::unexpected(error_image_has_no_area());
+    FOLIONIX_TRY_VOID(check_located(operations, placement));
     const UnitBounds unit = FOLIONIX_TRY(unit_of(operations, placement));
     const auto inverse = invert_matrix(unit.matrix);
     if (!inverse)
@@ -148,6 +159,13 @@ Result<OperationReplacements> transform_replacements(
         replacements[unit.last] = {make_op("Q"), make_op("Q")};
     }
     return replacements;
+}
+
+// The page's content joined and parsed; writing it back needs only the page's id.
+PageText parsed_page_text(cos::ObjectId page, const std::vector<PageContentItem>& contents) {
+    PageText text{PageRef{page, {}}, contents, join_content(contents), {}};
+    text.operations = content::parse(text.joined.bytes, text.joined.ends).operations;
+    return text;
 }
 
 Result<void> set_page_xobject(cos::Document& document, cos::ObjectId page,
@@ -200,9 +218,9 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
         replacements[placement.operation] = {make_op("Do", {cos::Object::name(name)})};
         new_resource = {name, replace->image};
     } else if (const auto* crop = std::get_if<ImageCrop>(&operation)) {
-        return crop_image(document, page, placement, crop->rect);
+        return crop_image(document, page.page.id, page.items, placement, crop->rect);
     } else {
-        return transform_image(document, page, placement,
+        return transform_image(document, page.page.id, page.items, placement,
                                std::get<ImageTransform>(operation).matrix);
     }
     if (auto written = write_back_replacements(document, page, std::move(replacements)); !written)
@@ -215,18 +233,22 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
 
 }  // namespace
 
-Result<void> crop_image(cos::Document& document, const PageText& page,
+Result<void> crop_image(cos::Document& document, cos::ObjectId page,
+                        const std::vector<PageContentItem>& contents,
                         const ImagePlacement& placement, const geom::Rect& rect) {
+    const PageText text = parsed_page_text(page, contents);
     OperationReplacements replacements =
-        FOLIONIX_TRY(crop_replacements(page.operations, placement, rect));
-    return write_back_replacements(document, page, std::move(replacements));
+        FOLIONIX_TRY(crop_replacements(text.operations, placement, rect));
+    return write_back_replacements(document, text, std::move(replacements));
 }
 
-Result<void> transform_image(cos::Document& document, const PageText& page,
+Result<void> transform_image(cos::Document& document, cos::ObjectId page,
+                             const std::vector<PageContentItem>& contents,
                              const ImagePlacement& placement, const geom::Matrix& change) {
+    const PageText text = parsed_page_text(page, contents);
     OperationReplacements replacements =
-        FOLIONIX_TRY(transform_replacements(page.operations, placement, change));
-    return write_back_replacements(document, page, std::move(replacements));
+        FOLIONIX_TRY(transform_replacements(text.operations, placement, change));
+    return write_back_replacements(document, text, std::move(replacements));
 }
 
 Result<DrawingUnit> image_drawing_context(const std::vector<content::Operation>& operations,

@@ -50,11 +50,14 @@ geom::Matrix quarter_turn_matrix(const geom::Rect& box, unsigned quarter_turns, 
                                  bool mirror_y);
 
 // Crops the drawing at `placement` to a page-space rectangle (corners in any order), or applies a
-// page-space change to its placement, and writes the page's content back; `page` is the page's
-// text as read, its operations those the placement was listed from.
-Result<void> crop_image(cos::Document& document, const PageText& page,
+// page-space change to its placement, and writes the page's content back. `contents` are the
+// page's content streams as `page_content` read them, parsed here again: the placement must
+// still name a Do there, or the page changed since it was listed.
+Result<void> crop_image(cos::Document& document, cos::ObjectId page,
+                        const std::vector<PageContentItem>& contents,
                         const ImagePlacement& placement, const geom::Rect& rect);
-Result<void> transform_image(cos::Document& document, const PageText& page,
+Result<void> transform_image(cos::Document& document, cos::ObjectId page,
+                             const std::vector<PageContentItem>& contents,
                              const ImagePlacement& placement, const geom::Matrix& change);
 
 // Edits one drawing of `image_placements` by rewriting only the operations around its Do:
