@@ -274,9 +274,10 @@ def calls_in(text):
 def wrapper_texts(unit, found, public):
     """English texts written out as the translated argument of a helper in WRAPPERS."""
     for _, qualified, name, args in unit.calls():
-        key = unit.key(qualified, name, public)
-        if name not in WRAPPERS or (key[0] is not None and key not in found):
-            continue  # a helper of this file's own that shares the name and translates nothing
+        # The same name elsewhere is another function: a file's own helper that translates
+        # nothing, or a call outside the file of the only helpers of that name that translate.
+        if name not in WRAPPERS or unit.key(qualified, name, public) not in found:
+            continue
         positions = WRAPPERS[name]
         for index in positions:
             if index >= len(args):
