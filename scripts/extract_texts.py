@@ -2,9 +2,9 @@
 """Lists every English text the interface passes to the translation lookup.
 
 Sources: calls of tr("..."), tr_ctx("context", "..."), tr_plural(language, n, "one", "other") and
-of a translate("...") callback with literal arguments anywhere under src/, the status-line setters that translate their first
-argument (set_status_tr, set_status_with, set_job_summary_with), the hints of the side panels' hinted_field, the Tags page's property_field labels and the
-section_heading texts, the labels of the gated icon pills, the menu groups and labels of the command table,
+of a translate("...") callback with literal arguments anywhere under src/; the literal arguments
+of the helpers in src/ui that translate them (the WRAPPERS table: status-line setters, labelled
+rows, headings, hinted fields, gated pills...); the menu groups and labels of the command table,
 the paper names of the print dialog, and the lists of the shared option rows.
 The list is written to src/i18n/catalogues/english.tsv as "context<TAB>source" lines, escaped as
 the catalogues are (\\n, \\t, \\\\); plural sources carry the context "@plural" and the two forms
@@ -12,7 +12,9 @@ joined by "|". Translators fill <tag>.tsv from it; the catalogue test reports ea
 coverage against it.
 
     scripts/extract_texts.py            rewrite english.tsv
-    scripts/extract_texts.py --check    fail when english.tsv is out of date
+    scripts/extract_texts.py --check    fail when english.tsv is out of date or WRAPPERS misses
+                                        a helper that translates a parameter (or lists one
+                                        that no longer does)
     scripts/extract_texts.py --coverage print how much of the list each catalogue translates
     scripts/extract_texts.py --missing de   print the untranslated lines of one catalogue
 """
@@ -20,6 +22,8 @@ import argparse
 import re
 import sys
 from pathlib import Path
+
+from translating_helpers import Unit, translating_functions
 
 ROOT = Path(__file__).resolve().parent.parent
 SOURCES = ROOT / "src"
@@ -33,22 +37,110 @@ TAGS = ["ja", "zh-hans", "zh-hant", "cs", "pt-br", "de", "es", "fr", "ru", "kk",
 
 # `translate` is the i18n::Translate callback that libraries below the interface are handed.
 CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural|translate)\s*\(")
-# Members of the application state that translate their first argument before showing it.
-STATUS_CALL = re.compile(r"\b(set_status_tr|set_status_with|set_job_summary_with)\s*\(")
-# The side panels' hinted field and text box translate their second argument, the name they
-# show as a hint.
-HINTED_CALL = re.compile(r"\bhinted_(?:field|text_box)\s*\(")
-# The Tags page's property rows and the section headings translate their first argument.
-LABEL_CALL = re.compile(r"\b(?:property_field|section_heading)\s*\(")
-# The icon pill behind an enabled gate translates its third argument, the label.
-GATED_PILL_CALL = re.compile(r"\bgated_pill_icon_button\s*\(")
-# The icon button behind a gate translates its fourth argument, the hover text.
-GATED_ICON_CALL = re.compile(r"\bgated_icon_button\s*\(")
+# The interface's helpers that translate one of their arguments before showing it: the name, and
+# the arguments' positions (or position -> context for a helper that looks its text up in one).
+# `--check` fails when a helper in src/ui hands a parameter to the lookup and is missing here.
+WRAPPERS = {
+    "a11y_label": (0,),
+    "action_id": (0,),
+    "action_menu_item": (1,),
+    "check_box": (0,),
+    "checkbox_row": (0,),
+    "clamped_combo": (1,),
+    "colour_row": (1,),
+    "compare_half_header": (1,),
+    "count_text": (1, 2),
+    "counted": (1, 2),
+    "cprops_prop_label": (0,),
+    "cprops_tr_id": (0,),
+    "detail_line": (0,),
+    "detail_line_text": (0,),
+    "dialog_heading": (0,),
+    "dialog_title": (0,),
+    "export_row_label": (0,),
+    "field_combo_row": (1,),
+    "fill": (0,),
+    "filled": (0,),
+    "flag_checkbox": (0,),
+    "folder_note": (1,),
+    "gated_checkbox": (1,),
+    "gated_icon_button": (3,),
+    "gated_pill_button": (1,),
+    "gated_pill_icon_button": (2,),
+    "grid_label": (0,),
+    "heading": (0,),
+    "hint_text_field": (1,),
+    "hinted_field": (1,),
+    "hinted_text_box": (1,),
+    "hover_tip": (0,),
+    "ided": (0,),
+    "image_note": (0,),
+    "key_word": {0: "key"},
+    "label_cell": (0,),
+    "labelled": (0,),
+    "letter_toggle": (1,),
+    "link_choices": (2,),
+    "link_grid_label": (0,),
+    "link_tr_id": (0,),
+    "marks_row_label": (0,),
+    "marks_tr_id": (0,),
+    "more_toggle": (0,),
+    "multiline_field": (1,),
+    "open_result": (3,),
+    "opt_flag_box": (0,),
+    "opt_label": (0,),
+    "optimizer_image_section": (1,),
+    "optimizer_option_checkbox": (1,),
+    "paint_image_button": (2,),
+    "password_row": (0,),
+    "picture_request": (0,),
+    "property_field": (0,),
+    "property_row": (0, 2),
+    "property_row_begin": (0,),
+    "props_check": (0,),
+    "props_heading_row": (0,),
+    "props_id": (0,),
+    "props_tr_row": (0, 1),
+    "props_value_row": (0,),
+    "protect_grid_label": (0,),
+    "protect_id": (0,),
+    "quick_action_tooltip": (0,),
+    "record_slider": (0,),
+    "redact_grid_label": (0,),
+    "redact_label": (0,),
+    "report_write": (3,),
+    "row_label": (0,),
+    "section_heading": (0,),
+    "set_job_summary_with": (0,),
+    "set_status_tr": (0,),
+    "set_status_with": (0,),
+    "shared_row": (0,),
+    "shortcut_row_label": (0,),
+    "side_panel_button": (4,),
+    "stamp_label": (0,),
+    "status_row": (1,),
+    "style_menu_heading": (0,),
+    "text_box": (1,),
+    "text_field": (1,),
+    "tile_tooltip": (0,),
+    "tool_button": (2, 3),
+    "tool_label_cell": (0,),
+    "tool_labelled": (0,),
+    "tool_panel_header": (0,),
+    "tr_string": (0,),
+    "tr_upper": (0,),
+    "wc_option": (0,),
+    "with_key": (0,),
+    "wrapped": (0,),
+    "yes_no_property_row": (0,),
+}
+UI_SOURCES = SOURCES / "ui"
+PLACEHOLDERS = re.compile(r"\{\w+\}|\s")
 SIMPLE_ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", '"': '"', "'": "'", "0": "\0",
                   "a": "\a", "b": "\b", "f": "\f", "v": "\v", "?": "?"}
 
 
-class NotLiteral(Exception):
+class NotLiteral(ValueError):
     pass
 
 
@@ -152,6 +244,8 @@ def expect_close(text, at):
         raise NotLiteral
 
 
+
+
 def calls_in(text):
     """(context, source) pairs of the lookup calls with literal arguments."""
     for m in CALL.finditer(text):
@@ -177,50 +271,48 @@ def calls_in(text):
             continue  # a text chosen at run time: its literals are listed where they are written
 
 
-def status_texts(text):
-    """English texts handed to the status-line setters that translate them."""
-    for m in STATUS_CALL.finditer(text):
-        try:
-            source, at = read_literal(text, m.end())
-        except (NotLiteral, IndexError, ValueError, AttributeError):
+def wrapper_texts(unit, found, public):
+    """English texts written out as the translated argument of a helper in WRAPPERS."""
+    for _, qualified, name, args in unit.calls():
+        # The same name elsewhere is another function: a file's own helper that translates
+        # nothing, or a call outside the file of the only helpers of that name that translate.
+        if name not in WRAPPERS or unit.key(qualified, name, public) not in found:
             continue
-        at = skip_space(text, at)
-        if text[at] in ",)":
-            yield "", source
+        positions = WRAPPERS[name]
+        for index in positions:
+            if index >= len(args):
+                continue
+            try:
+                source, at = read_literal(unit.text, args[index][0])
+            except (NotLiteral, IndexError, ValueError, AttributeError):
+                continue
+            # An empty text or a bare placeholder ("{m}") is shown as it is in every language.
+            if skip_space(unit.text, at) == args[index][1] and PLACEHOLDERS.sub("", source):
+                yield (positions[index] if isinstance(positions, dict) else ""), source
 
 
-def hinted_texts(text):
-    """English hints handed to the side panels' hinted field, and the Tags page's row labels."""
-    for m in HINTED_CALL.finditer(text):
-        try:
-            at = expect_comma(text, skip_argument(text, m.end()))
-            source, at = read_literal(text, at)
-        except (NotLiteral, IndexError, ValueError, AttributeError):
-            continue
-        yield "", source
-    for m in LABEL_CALL.finditer(text):
-        try:
-            source, _ = read_literal(text, m.end())
-        except (NotLiteral, IndexError, ValueError, AttributeError):
-            continue
-        yield "", source
-    for m in GATED_PILL_CALL.finditer(text):
-        try:
-            at = expect_comma(text, skip_argument(text, m.end()))
-            at = expect_comma(text, skip_argument(text, at))
-            source, _ = read_literal(text, at)
-        except (NotLiteral, IndexError, ValueError, AttributeError):
-            continue
-        yield "", source
-    for m in GATED_ICON_CALL.finditer(text):
-        try:
-            at = m.end()
-            for _ in range(3):
-                at = expect_comma(text, skip_argument(text, at))
-            source, _ = read_literal(text, at)
-        except (NotLiteral, IndexError, ValueError, AttributeError):
-            continue
-        yield "", source
+def wrapper_faults(found):
+    """What the table of helpers gets wrong against the helpers found in the code."""
+    wanted = {}
+    for (_, name), positions in found.items():
+        if name not in ("tr", "tr_ctx"):
+            wanted.setdefault(name, {}).update(positions)
+    for name, positions in sorted(wanted.items()):
+        listed = WRAPPERS.get(name, {})
+        listed = listed if isinstance(listed, dict) else {i: "" for i in listed}
+        for index, context in sorted(positions.items()):
+            if listed.get(index) != context:
+                yield (f"{name}() translates its argument {index}"
+                       + (f" in the context \"{context}\"" if context else "")
+                       + ": add it to WRAPPERS in scripts/extract_texts.py")
+    for name in sorted(set(WRAPPERS) - set(wanted)):
+        yield f"{name}() is in WRAPPERS but translates none of its parameters: remove it"
+
+
+def ui_units():
+    return [Unit(path.relative_to(SOURCES).as_posix(),
+                 path.read_text(encoding="utf-8", errors="replace"))
+            for path in sorted(UI_SOURCES.rglob("*")) if path.suffix in (".cpp", ".hpp")]
 
 
 def command_texts():
@@ -283,12 +375,15 @@ def extract():
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         pairs.update(calls_in(text))
-        pairs.update(status_texts(text))
-        pairs.update(hinted_texts(text))
+    units = ui_units()
+    found, public = translating_functions(units, read_literal)
+    for unit in units:
+        pairs.update(wrapper_texts(unit, found, public))
+    faults = list(wrapper_faults(found))
     pairs.update(command_texts())
     pairs.update(paper_texts())
     pairs.update(option_row_texts())
-    return sorted(pairs)
+    return sorted(pairs), faults
 
 
 def render(pairs):
@@ -336,13 +431,18 @@ def main():
                 done = len(wanted & have)
                 print(f"{tag}\t{done}/{len(wanted)}\t{100 * done / max(len(wanted), 1):.0f}%")
         return 0
-    text = render(extract())
+    pairs, faults = extract()
+    text = render(pairs)
     if args.check:
+        for fault in faults:
+            print(fault, file=sys.stderr)
         if not LIST.exists() or LIST.read_text(encoding="utf-8") != text:
             print(f"{LIST.relative_to(ROOT)} is out of date: run scripts/extract_texts.py",
                   file=sys.stderr)
             return 1
-        return 0
+        return 1 if faults else 0
+    for fault in faults:
+        print(fault, file=sys.stderr)
     LIST.write_text(text, encoding="utf-8")
     print(f"{len(text.splitlines()) - 2} texts in {LIST.relative_to(ROOT)}")
     return 0
