@@ -391,6 +391,25 @@ TEST(AddedItemLifecycle, AddChangeMoveRemove) {
     EXPECT_EQ(gone.error().to_string(), "page 1 has no added item 6");
 }
 
+TEST(AddedItemLifecycle, TheScanNamesTheDecorationsAndListsTheItems) {
+    Builder b;
+    const auto marked = [&](const char* kind) {
+        return b.add(testing::plain_stream("", cos::Dictionary{{"FXMark", cos::Object::name(kind)}}));
+    };
+    b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}},
+                {"Contents", cos::Array{marked("Watermark"), b.add(testing::plain_stream("0 g"))}}});
+    b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}},
+                {"Contents", cos::Array{marked("Background"), marked("Watermark"), marked("Other")}}});
+    ASSERT_TRUE(add_item(b.doc, 1, text_box("On the second page", 100, 700, 300, 600)));
+
+    const MarkedContentScan scan = scan_marked_content(b.doc);
+    EXPECT_EQ(scan.decoration_kinds, (std::vector<std::uint8_t>{1, 2}));
+    ASSERT_EQ(scan.items.size(), 1u);
+    EXPECT_EQ(scan.items[0].page_index, 1u);
+    EXPECT_EQ(std::get<AddedText>(scan.items[0].item).text, "On the second page");
+    EXPECT_EQ(list_added_items(b.doc).size(), 1u);
+}
+
 TEST(AddedItemLifecycle, FailedAddLeavesNoTrace) {
     Builder b;
     add_letter_page(b);

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -171,6 +172,40 @@ std::shared_ptr<const std::vector<std::uint8_t>> font_program_of(const cos::Docu
     return dict ? load_font_program(document, *dict) : nullptr;
 }
 
+// The decoration kind a content element's FXMark names, added to `kinds` when new. An element
+// written straight into /Contents has its own dictionary read too.
+void note_decoration_kind(const cos::Document& document, const cos::Object& element,
+                          std::vector<std::uint8_t>& kinds) {
+    const cos::SharedObject object = document.resolve(element);
+    const cos::Dictionary* dict = dictionary_of(*object);
+    const cos::Object* mark = dict ? dict->get("FXMark") : nullptr;
+    if (!mark)
+        return;
+    std::optional<std::uint8_t> kind;
+    if (mark->is_name("HeaderFooter"))
+        kind = 0;
+    else if (mark->is_name("Watermark"))
+        kind = 1;
+    else if (mark->is_name("Background"))
+        kind = 2;
+    if (kind && std::ranges::find(kinds, *kind) == kinds.end())
+        kinds.push_back(*kind);
+}
+
+void note_decoration_kinds(const cos::Document& document, const cos::Dictionary& page,
+                           std::vector<std::uint8_t>& kinds) {
+    const cos::Object* contents = page.get("Contents");
+    if (!contents)
+        return;
+    const cos::SharedObject value = document.resolve(*contents);
+    if (const cos::Array* array = value->as_array()) {
+        for (const cos::Object& element : *array)
+            note_decoration_kind(document, element, kinds);
+    } else {
+        note_decoration_kind(document, *contents, kinds);
+    }
+}
+
 void scan_element(const cos::Document& document, const cos::Object& element,
                   std::uint64_t page_index, double user_unit, std::vector<AddedItemEntry>& out) {
     // A stream written straight into /Contents has no id of its own, so it can't be an item.
@@ -320,16 +355,21 @@ std::vector<AddedItemEntry> list_page_added_items(const cos::Document& document,
     return out;
 }
 
-std::vector<AddedItemEntry> list_added_items(const cos::Document& document) {
-    std::vector<AddedItemEntry> out;
+MarkedContentScan scan_marked_content(const cos::Document& document) {
+    MarkedContentScan out;
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
     for (std::size_t index = 0; index < pages.size(); ++index) {
+        note_decoration_kinds(document, pages[index].dict, out.decoration_kinds);
         std::vector<AddedItemEntry> on_page =
             list_page_added_items(document, pages[index].dict, index);
-        out.insert(out.end(), std::make_move_iterator(on_page.begin()),
-                   std::make_move_iterator(on_page.end()));
+        out.items.insert(out.items.end(), std::make_move_iterator(on_page.begin()),
+                         std::make_move_iterator(on_page.end()));
     }
     return out;
+}
+
+std::vector<AddedItemEntry> list_added_items(const cos::Document& document) {
+    return scan_marked_content(document).items;
 }
 
 Result<AddedItemEntry> find_added_item(const cos::Document& document, std::uint64_t page_index,

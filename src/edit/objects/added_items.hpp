@@ -29,8 +29,17 @@ std::shared_ptr<const std::vector<std::uint8_t>> load_font_program(const cos::Do
 
 std::optional<std::string> added_item_refusal(const AddedItem& item);
 
-// Every added item of the document: pages in order, each page's items in /Contents order.
+// What the streams of the pages' /Contents say about themselves: the kinds of page decoration
+// their FXMark names (0 header and footer, 1 watermark, 2 background; each once, in the order
+// first met) and every added item, pages in order, each page's items in /Contents order.
 // Unreadable objects are skipped; the scan never fails.
+struct MarkedContentScan {
+    std::vector<std::uint8_t> decoration_kinds;
+    std::vector<AddedItemEntry> items;
+};
+MarkedContentScan scan_marked_content(const cos::Document& document);
+
+// The scan's items.
 std::vector<AddedItemEntry> list_added_items(const cos::Document& document);
 // The added items of one page, given its dictionary and place, in /Contents order: what a view
 // of a large document asks for each page it draws, without walking the page tree.
