@@ -22,6 +22,7 @@
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/dialogs/document/figure_preview.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {

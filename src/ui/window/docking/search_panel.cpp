@@ -124,7 +124,11 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     ImGui::Dummy(ImVec2(0, 6));
     const std::string status =
         widgets::search_status(find.query, pages_read(tab), tab.page_count, find.hits.size());
-    if (!status.empty()) widgets::label(status);
+    if (!status.empty()) {
+        ImGui::PushFont(theme::font(theme::FontFamily::Semibold, snippet_points));
+        widgets::label(status);
+        ImGui::PopFont();
+    }
     if (const std::string note = canvas::unsearched_pages_note(find, tab.text_errors); !note.empty())
         widgets::label(note);
     ImGui::Dummy(ImVec2(0, 4));
@@ -136,8 +140,10 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
         if (page_shown != hit.page) {
             page_shown = hit.page;
             ImGui::Dummy(ImVec2(0, 4));
+            ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
             widgets::label(i18n::fill_placeholders(i18n::tr("Page {label}"),
                                                    {{"label", std::to_string(hit.page + 1)}}));
+            ImGui::PopStyleColor();
         }
         // Rows scrolled out of sight keep their place without their snippet being built.
         const float row_height = snippet_points + 10;
