@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -157,6 +158,11 @@ TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
     ASSERT_FALSE(heading_ink.empty());
     for (const ImU32 c : heading_ink)
         EXPECT_EQ(c, theme::packed(theme::palette().text_muted));
+    // A hit's row shows its snippet alone: the label that names the row is not drawn over it.
+    const WidgetNode* row = node("Heading", "ListItem");
+    ASSERT_NE(row, nullptr);
+    const std::vector<ImU32> row_ink = colours_within(*row->bounds);
+    EXPECT_EQ(std::ranges::count(row_ink, ImGui::GetColorU32(ImGuiCol_Text)), 0);
 }
 
 }  // namespace

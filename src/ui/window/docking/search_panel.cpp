@@ -42,8 +42,11 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float height = snippet_points + 10;  // as the list's rows out of sight
     const std::string id = snippet.match + "##hit" + std::to_string(index);
+    // The row's label names it for automation; the snippet below is what shows.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
     const bool clicked = widgets::selectable(id.c_str(), current, ImGuiSelectableFlags_AllowItemOverlap,
                                              ImVec2(0, height));
+    ImGui::PopStyleColor();
     if (ImGui::IsItemHovered())
         widgets::tooltip(i18n::tr("Go to this result"));
     ImDrawList* draw = ImGui::GetWindowDrawList();
