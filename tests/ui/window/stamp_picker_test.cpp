@@ -56,11 +56,13 @@ class StampPicker : public ::testing::Test {
         return widgets::registry().end_frame();
     }
 
-    // The rows with `label`, top to bottom.
-    static std::vector<const WidgetNode*> rows(const WidgetTree& tree, std::string_view label) {
+    // The rows with `label`, top to bottom; with `any_role` the headings too.
+    static std::vector<const WidgetNode*> rows(const WidgetTree& tree, std::string_view label,
+                                               bool any_role = false) {
         std::vector<const WidgetNode*> found;
         for (const auto& [id, node] : tree.nodes)
-            if (node.label == label && node.bounds) found.push_back(&node);
+            if (node.label == label && node.bounds && (any_role || node.role == "ListItem"))
+                found.push_back(&node);
         std::ranges::sort(found, {}, [](const WidgetNode* n) { return n->bounds->y0; });
         return found;
     }
@@ -90,9 +92,11 @@ std::vector<ImU32> fills_within(const WidgetRect& box) {
 
 TEST_F(StampPicker, HeadingsComeInOrderAndARowMakesItsStampTheTool) {
     WidgetTree tree = frame();
-    const float dynamic = rows(tree, "Dynamic").at(0)->bounds->y0;
-    const float sign = rows(tree, "Sign Here").at(0)->bounds->y0;
-    const float business = rows(tree, "Standard Business").at(0)->bounds->y0;
+    // Small upper-case headings, as the user's own stamps have.
+    const float dynamic = rows(tree, "DYNAMIC", true).at(0)->bounds->y0;
+    const float sign = rows(tree, "SIGN HERE", true).at(0)->bounds->y0;
+    const float business = rows(tree, "STANDARD BUSINESS", true).at(0)->bounds->y0;
+    EXPECT_LT(sign, rows(tree, "SIGN HERE").at(0)->bounds->y0) << "the heading opens its rows";
     EXPECT_LT(dynamic, sign);
     EXPECT_LT(sign, business);
 

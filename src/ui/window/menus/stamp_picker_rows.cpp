@@ -8,16 +8,15 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "i18n/lookup.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/panels/stamp_picker.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/menus/custom_stamp_rows.hpp"
 
 namespace folionix::ui::menus {
@@ -83,12 +82,13 @@ void stamp_preview(ImDrawList& draw, std::uint8_t kind, ImVec2 row_min, float ro
     }
 }
 
+// The same small heading as the user's own stamps below them.
 void category_heading(StampCategory category) {
-    const std::string_view shown = category == StampCategory::Dynamic    ? i18n::tr("Dynamic")
-                                   : category == StampCategory::SignHere ? i18n::tr("Sign Here")
-                                                                         : i18n::tr("Standard Business");
-    dialogs::heading(shown, 13);
-    ImGui::Separator();
+    switch (category) {
+        case StampCategory::Dynamic: widgets::section_heading("Dynamic"); return;
+        case StampCategory::SignHere: widgets::section_heading("Sign Here"); return;
+        case StampCategory::StandardBusiness: widgets::section_heading("Standard Business"); return;
+    }
 }
 
 bool stamp_chosen(const AppCore& app, std::uint8_t kind) {
