@@ -25,6 +25,11 @@ def run(program, temp, display):
         driver.ok("ui.open", {"path": FORM})
         wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
         poll("the settled page", lambda: settled_page(driver))
+        # Larger than the view, so that the page runs past the window's bottom edge.
+        driver.ok("ui.set", {"key": "zoom", "value": "150%"})
+        poll("the page past the bottom edge",
+             lambda: active(driver)["pages_on_screen"][0]["rect"][3] > HEIGHT - 20)
+        poll("the settled page", lambda: settled_page(driver))
         page = active(driver)["pages_on_screen"][0]["rect"]
         check(page[3] > HEIGHT - 20, f"the page does not reach the bottom edge: {page}")
         choose_tool(driver, "comment.note", "note")

@@ -32,14 +32,21 @@ def tab(driver, label):
     return found[0]
 
 
+def document_view(driver):
+    """The document view's area: a group of its own, without a header."""
+    found = widgets(driver, "Group", "Document")
+    check(len(found) == 1, f"one document view expected: {found}")
+    return found[0]
+
+
 def root_size(driver):
     return driver.state()["docking"]["layout"]["root"]["Split"]["size"]
 
 
 def document_group(driver):
-    """The document view's group: from its tab down to the window's bottom, across to the
+    """The document view's group: from its top down to the window's bottom, across to the
     inspector's splitter."""
-    document = tab(driver, "Document")["rect"]
+    document = document_view(driver)["rect"]
     right = splitters(driver)[-1]["rect"][0]
     bottom = driver.state()["window"]["height"]
     return [document[0], document[1], right, bottom]
@@ -136,7 +143,7 @@ def run(program, temp, display):
         driver.ok("ui.open", {"path": os.path.abspath(TEXT_PAGE)})
         poll("the document's tab",
              lambda: active_document(driver.state(), "type1-embedded-latex.pdf"))
-        poll("the tab row", lambda: widgets(driver, "Tab", "Document"))
+        poll("the document view", lambda: widgets(driver, "Group", "Document"))
         save_screenshot(driver, program, "e2e_dock_area_default.png")
 
         check_splitter(driver, program)

@@ -29,8 +29,8 @@ def tab_close(driver, title):
 
 
 def panel_right_edge(driver):
-    """Where the document view begins: the left edge of its "Document" tab."""
-    tab = poll("the Document tab", lambda: labelled(driver, "Document"))
+    """Where the document view begins: the left edge of its area."""
+    tab = poll("the document view", lambda: labelled(driver, "Document", "Group"))
     return tab[0]["rect"][0]
 
 

@@ -70,7 +70,7 @@ def tab(driver, label):
 
 def page_edges(driver):
     """The document view's left edge and the splitter at its right."""
-    left = tab(driver, "Document")[0]
+    left = [w for w in labelled(driver, "Document", "Group") if w.get("rect")][0]["rect"][0]
     right = [w["rect"][0] for w in labelled(driver, "Resize panels", "Splitter")
              if w["rect"][0] > left]
     return left, min(right)

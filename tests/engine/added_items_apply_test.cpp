@@ -2,6 +2,7 @@
 // undo gives back the same bytes, and a refusal records no step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -152,6 +153,54 @@ TEST(AddedItemEdits, ImageEditsAndGroupMovesOnACorpusPage) {
     const auto undone = engine.save_rewritten(*id);
     ASSERT_TRUE(undone);
     EXPECT_EQ(bytes_of(*undone), bytes_of(*original));
+}
+
+// A cropped picture turns and flips about the part its crop shows, so that part stays where
+// it was; the whole picture swings with it.
+TEST(AddedItemEdits, ACroppedPictureTurnsAboutWhatItShows) {
+    const auto file = testing::kCorpus / "filters/dct-jpeg.pdf";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus not present";
+    for (const ImageAction& action : {ImageAction{ImageAction::Rotate{90}},
+                                      ImageAction{ImageAction::Rotate{30}},
+                                      ImageAction{ImageAction::Flip{1}},
+                                      ImageAction{ImageAction::Flip{0}}}) {
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("photo.pdf", std::nullopt, testing::read_file(file));
+        ASSERT_TRUE(id) << id.error().to_string();
+        const auto before = page_images(*engine.find(*id), 0);
+        ASSERT_TRUE(before && !before->empty());
+        const geom::Rect whole = (*before)[0].bounds;
+        // The lower left quarter of the picture.
+        const Rect crop{whole.x0, whole.y0, (whole.x0 + whole.x1) / 2, (whole.y0 + whole.y1) / 2};
+        ASSERT_TRUE(engine.apply_change(*id, EditOp::EditImage{ImageAction{ImageAction::Crop{crop}}, 0, 0}));
+        const auto cropped = page_images(*engine.find(*id), 0);
+        ASSERT_TRUE(cropped && !cropped->empty() && (*cropped)[0].visible);
+        const edit::ImagePlacement shown = (*cropped)[0];
+        ASSERT_FALSE(shown.clip_paths.empty());
+
+        const auto applied = engine.apply_change(*id, EditOp::EditImage{action, 0, 0});
+        ASSERT_TRUE(applied) << applied.error().to_string();
+        const auto after = page_images(*engine.find(*id), 0);
+        ASSERT_TRUE(after && !after->empty());
+        const geom::Point was{(shown.visible->x0 + shown.visible->x1) / 2,
+                              (shown.visible->y0 + shown.visible->y1) / 2};
+        const geom::Rect moved = (*after)[0].bounds;
+        // The picture's box turned or mirrored about the shown part's centre keeps its centre
+        // at the same distance from it, on the other side for a half turn or mirror.
+        const geom::Point old_centre{(shown.bounds.x0 + shown.bounds.x1) / 2,
+                                     (shown.bounds.y0 + shown.bounds.y1) / 2};
+        const geom::Point new_centre{(moved.x0 + moved.x1) / 2, (moved.y0 + moved.y1) / 2};
+        EXPECT_NEAR(std::hypot(new_centre.x - was.x, new_centre.y - was.y),
+                    std::hypot(old_centre.x - was.x, old_centre.y - was.y), 0.01);
+        EXPECT_GT(std::hypot(new_centre.x - old_centre.x, new_centre.y - old_centre.y), 1)
+            << "the picture swings about the shown part, not its own centre";
+        if (std::system("qpdf --version >/dev/null 2>&1") == 0) {
+            const auto saved = engine.save_rewritten(*id);
+            ASSERT_TRUE(saved);
+            EXPECT_TRUE(qpdf_objects(*saved).sound);
+        }
+    }
 }
 
 TEST(AddedItemEdits, RefusalsLeaveNoStep) {

@@ -95,9 +95,20 @@ geom::Matrix about_centre(const geom::Rect& box, const geom::Matrix& change) {
     return geom::Matrix::concat(geom::Matrix::concat(to_origin, change), back);
 }
 
-// The page-space change an image action asks for, given the drawing's current box.
+// What a turn or a flip pivots about: the part of the drawing its clip shows, so a cropped
+// picture turns in place; the whole box when nothing clips it. The clip is taken within the box:
+// a clip reaching past the drawing (one as large as the page, say) would swing the picture
+// about the page's middle, off where it was and out of its own clip.
+geom::Rect turning_box(const edit::ImagePlacement& placement) {
+    if (placement.clip_paths.empty() || !placement.visible)
+        return placement.bounds;
+    return *placement.visible;
+}
+
+// The page-space change an image action asks for, given the drawing's current box (`box`) and
+// the box it turns about (`pivot`).
 Result<edit::ImageOperation> image_operation(cos::Document& document, const geom::Rect& box,
-                                             const ImageAction& action) {
+                                             const geom::Rect& pivot, const ImageAction& action) {
     if (const auto* move = std::get_if<ImageAction::Move>(&action.action)) {
         const double x0 = std::min(move->to.x0, move->to.x1), y0 = std::min(move->to.y0, move->to.y1);
         const double sx = std::fabs(move->to.x1 - move->to.x0) / (box.x1 - box.x0);
@@ -110,16 +121,16 @@ Result<edit::ImageOperation> image_operation(cos::Document& document, const geom
         if (rotate->degrees % 90 == 0) {
             const int quarters = ((rotate->degrees / 90) % 4 + 4) % 4;
             return edit::ImageTransform{
-                edit::quarter_turn_matrix(box, static_cast<unsigned>(quarters), false, false)};
+                edit::quarter_turn_matrix(pivot, static_cast<unsigned>(quarters), false, false)};
         }
         const double radians = -rotate->degrees * std::numbers::pi / 180;
         const double c = std::cos(radians), s = std::sin(radians);
-        return edit::ImageTransform{about_centre(box, geom::Matrix{c, s, -s, c, 0, 0})};
+        return edit::ImageTransform{about_centre(pivot, geom::Matrix{c, s, -s, c, 0, 0})};
     }
     if (const auto* flip = std::get_if<ImageAction::Flip>(&action.action)) {
-        // Axis 0 mirrors top to bottom, axis 1 left to right, about the box's centre.
+        // Axis 0 mirrors top to bottom, axis 1 left to right, about the pivot's centre.
         return edit::ImageTransform{
-            edit::quarter_turn_matrix(box, 0, flip->axis != 0, flip->axis == 0)};
+            edit::quarter_turn_matrix(pivot, 0, flip->axis != 0, flip->axis == 0)};
     }
     if (const auto* crop = std::get_if<ImageAction::Crop>(&action.action))
         return edit::ImageCrop{geom::Rect{crop->to.x0, crop->to.y0, crop->to.x1, crop->to.y1}};
@@ -141,7 +152,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::EditImage& op, Ch
     if (op.image >= placements->size())
         return std::unexpected(Error::wrapped(
             Error::Kind::Editing, fmt::format("page {} has no image {}", op.page + 1, op.image + 1)));
-    auto operation = image_operation(document, (*placements)[op.image].bounds, op.action);
+    const edit::ImagePlacement& placement = (*placements)[op.image];
+    auto operation = image_operation(document, placement.bounds, turning_box(placement), op.action);
     if (!operation)
         return std::unexpected(operation.error());
     return item_result(edit::apply_image_operation(document, op.page, op.image, *operation));

@@ -597,6 +597,24 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
     target.panels.assign(panels.begin(), panels.end());
     target.side_splits = !floating;
 
+    // A lone panel that can't be moved, floated, closed or joined has nothing for a header to
+    // offer: its body takes the whole group, named for automation by its title.
+    if (const model::PanelCaps caps = caps_of(view, shown);
+        panels.size() == 1 && !caps.movable && !caps.floatable && !caps.closable &&
+        !caps.accepts_tabs) {
+        target.strip = Box{box.min_x, box.min_y, box.max_x, box.min_y};
+        target.tabs_allowed = false;
+        WidgetNode node;
+        node.id = view.sub_id("body", panels);
+        node.role = "Group";
+        node.label = view.viewer->title(shown);
+        node.bounds = WidgetRect{box.min_x, box.min_y, box.max_x, box.max_y};
+        widgets::registry().add(std::move(node));
+        draw_body(view, shown, box);
+        view.targets.push_back(std::move(target));
+        return;
+    }
+
     const TabContext group{panels, active, box};
     const Box strip{box.min_x, box.min_y, box.max_x,
                     std::min(box.min_y + style.header_height, box.max_y)};

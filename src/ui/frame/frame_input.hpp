@@ -78,6 +78,9 @@ struct FrameInput {
     bool has_press(int key, std::uint8_t mods) const;
     // A press of `key` with exactly these modifiers among Ctrl, Alt and Shift.
     bool has_exact_press(int key, std::uint8_t mods) const;
+    // Consumes the first such press: a command's shortcut takes only its own combination, so a
+    // held Shift or Alt never turns another key into it.
+    bool consume_exact_key(int key, std::uint8_t mods);
 };
 
 // What the frame asks the window to do after it.

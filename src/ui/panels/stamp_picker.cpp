@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/frame/colour_mix.hpp"
+
 namespace folionix::ui::panels {
 
 namespace {
@@ -44,6 +46,13 @@ std::vector<std::uint8_t> stamps_in(StampCategory category) {
     for (std::uint8_t k = 0; k <= 11; ++k) order.push_back(k);
     std::erase_if(order, [&](std::uint8_t k) { return stamp_category(k) != category; });
     return order;
+}
+
+theme::Color stamp_row_fill(const theme::Palette& palette, bool selected, float hover, float press) {
+    if (!selected)
+        return frame::mix(frame::fade(palette.hover_bg, hover), palette.pressed_bg, press);
+    const theme::Color leaning = frame::mix(palette.selection_bg, palette.accent, 0.16f);
+    return frame::mix(frame::mix(palette.selection_bg, leaning, hover), palette.accent_soft, press);
 }
 
 }  // namespace folionix::ui::panels

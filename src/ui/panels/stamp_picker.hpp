@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/theme/theme.hpp"
+
 // The built-in stamps as the Stamps group lists them: their preview labels and colours, and
 // the three categories they are shown under. Kinds are the standard stamps' numbers (0 to 21).
 namespace folionix::ui::panels {
@@ -29,5 +31,9 @@ std::vector<std::uint8_t> stamps_in(StampCategory category);
 
 // The line under a dynamic stamp's label: where a placed stamp carries its author and time.
 inline constexpr std::string_view dynamic_by_line = "By name at time, date";
+
+// A row's background (premultiplied) for its hover and press factors: nothing at rest unless it
+// is the chosen stamp, which keeps the selected fill and leans towards the accent while hovered.
+theme::Color stamp_row_fill(const theme::Palette& palette, bool selected, float hover, float press);
 
 }  // namespace folionix::ui::panels

@@ -302,13 +302,24 @@ TEST_F(DockFrames, HomeScreenLeavesTheInspectorOutAndResizesTheFullLayout) {
     EXPECT_TRUE(app.settings.docking.layout.holds(PanelId::Inspector));
 }
 
+TEST_F(DockFrames, TheDocumentViewTakesItsWholeGroupWithoutAHeader) {
+    App app;
+    frame(with_document(app));
+    frame(app);
+    EXPECT_FALSE(find("Tab", "Document"));
+    const auto view = find("Group", "Document");
+    const auto tools = find("Tab", "Tools");
+    ASSERT_TRUE(view && tools);
+    EXPECT_EQ(view->y0, tools->y0) << "the view starts where the other groups' headers do";
+}
+
 TEST_F(DockFrames, TabDropsThatAreTooShortOrCancelledChangeNothing) {
     App app;
     frame(with_document(app));
     frame(app);
     const dock::DockState start = app.settings.docking;
     const auto tools = find("Tab", "Tools");
-    const auto document = find("Tab", "Document");
+    const auto document = find("Group", "Document");
     ASSERT_TRUE(tools && document);
     const ImVec2 from = centre(*tools);
     // Into the document view's left quarter, half-way down.

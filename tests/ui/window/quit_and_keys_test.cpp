@@ -227,14 +227,17 @@ TEST(RegistryShortcuts, RegistryKeysReachTheWindowsOwnCommands) {
 }
 
 TEST(RegistryShortcuts, HeldShiftChoosesTheShortcutThatAsksForIt) {
-    // Shortcuts that do not ask for Shift still match while it is held; the one asking for it
-    // must win, and without Shift only the plain one matches.
+    // A shortcut takes exactly its own modifiers: a held Shift or Alt it does not ask for makes
+    // the press another combination, which runs nothing.
     struct Case {
         int key;
         std::uint8_t mods;
-        std::string_view runs;
+        std::string_view runs;  // empty: nothing runs
     };
-    const Case cases[] = {{GLFW_KEY_S, ModCtrl, "file.save"},
+    const Case cases[] = {{GLFW_KEY_O, ModCtrl | ModShift, ""},
+                          {GLFW_KEY_S, ModCtrl | ModAlt, ""},
+                          {GLFW_KEY_K, ModCtrl | ModShift, ""},
+                          {GLFW_KEY_S, ModCtrl, "file.save"},
                           {GLFW_KEY_S, ModCtrl | ModShift, "file.save_as"},
                           {GLFW_KEY_Z, ModCtrl, "edit.undo"},
                           {GLFW_KEY_Z, ModCtrl | ModShift, "edit.redo"},
@@ -245,7 +248,9 @@ TEST(RegistryShortcuts, HeldShiftChoosesTheShortcutThatAsksForIt) {
         std::vector<std::string> ran;
         app.run_command = [&ran](App&, std::string_view id) { ran.emplace_back(id); };
         step(app, 1, {press(c.key, c.mods)});
-        EXPECT_EQ(ran, std::vector<std::string>{std::string(c.runs)}) << c.runs;
+        EXPECT_EQ(ran, c.runs.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{std::string(c.runs)})
+            << c.key << " " << int(c.mods);
     }
 }
 

@@ -95,6 +95,17 @@ ScreenRect grid_thumbnail_rect(const ScreenRect& card, float page_width, float p
                                             : first;
 }
 
+ScreenRect grid_shadow_rect(const ScreenRect& thumb) {
+    return {{thumb.min.x, thumb.min.y + 1.5f}, {thumb.max.x, thumb.max.y + 1.5f}};
+}
+
+GridLabelBox grid_label_box(const ScreenRect& card) {
+    const float room = std::max(card.max.x - card.min.x - 12, 0.0f);
+    const float centre_x = (card.min.x + card.max.x) / 2;
+    return {{centre_x, card.max.y - 48},
+            {{centre_x - room / 2, card.max.y - 57}, {centre_x + room / 2, card.max.y - 39}}};
+}
+
 std::string elide_grid_label(std::string_view label, float max_width,
                              const std::function<float(std::string_view)>& text_width) {
     if (!(max_width > 0) || !std::isfinite(max_width))

@@ -62,6 +62,17 @@ GridCardLook grid_card_look(bool selected, bool hovered, bool selection_empty, b
 // The page's thumbnail inside its card, kept clear of the check badge.
 ScreenRect grid_thumbnail_rect(const ScreenRect& card, float page_width, float page_height);
 
+// The thumbnail's shadow: the same rectangle a point and a half lower.
+ScreenRect grid_shadow_rect(const ScreenRect& thumb);
+
+// The label's place under the thumbnail, clear of the card's toolbar below it: the text is
+// centred on `centre` and clipped to `clip`, whose width is the room the label may take.
+struct GridLabelBox {
+    ScreenPoint centre;
+    ScreenRect clip;
+};
+GridLabelBox grid_label_box(const ScreenRect& card);
+
 // The label as it fits `max_width`: cut to 160 characters, then shortened a whole character at
 // a time with "…"; empty when nothing fits or there is no room.
 std::string elide_grid_label(std::string_view label, float max_width,

@@ -42,8 +42,11 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float height = snippet_points + 10;  // as the list's rows out of sight
     const std::string id = snippet.match + "##hit" + std::to_string(index);
+    // The row's label names it for automation; the snippet below is what shows.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
     const bool clicked = widgets::selectable(id.c_str(), current, ImGuiSelectableFlags_AllowItemOverlap,
                                              ImVec2(0, height));
+    ImGui::PopStyleColor();
     if (ImGui::IsItemHovered())
         widgets::tooltip(i18n::tr("Go to this result"));
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -124,7 +127,11 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     ImGui::Dummy(ImVec2(0, 6));
     const std::string status =
         widgets::search_status(find.query, pages_read(tab), tab.page_count, find.hits.size());
-    if (!status.empty()) widgets::label(status);
+    if (!status.empty()) {
+        ImGui::PushFont(theme::font(theme::FontFamily::Semibold, snippet_points));
+        widgets::label(status);
+        ImGui::PopFont();
+    }
     if (const std::string note = canvas::unsearched_pages_note(find, tab.text_errors); !note.empty())
         widgets::label(note);
     ImGui::Dummy(ImVec2(0, 4));
@@ -136,8 +143,10 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
         if (page_shown != hit.page) {
             page_shown = hit.page;
             ImGui::Dummy(ImVec2(0, 4));
+            ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
             widgets::label(i18n::fill_placeholders(i18n::tr("Page {label}"),
                                                    {{"label", std::to_string(hit.page + 1)}}));
+            ImGui::PopStyleColor();
         }
         // Rows scrolled out of sight keep their place without their snippet being built.
         const float row_height = snippet_points + 10;

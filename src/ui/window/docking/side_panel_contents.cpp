@@ -197,15 +197,18 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
         if (ImGui::IsItemHovered())
             widgets::tooltip(hover);
         ImGui::PopID();
+        // The eye keeps the icon colour either way: its shape tells the state, the name's
+        // colour repeats it.
         const ImU32 colour = theme::packed(layer.visible ? p.text : p.text_muted);
+        const ImU32 eye = theme::packed(p.icon);
         if (!paint_panel_icon(ImVec2(at.x + 4, at.y + 7), ImVec2(at.x + 22, at.y + 25),
-                              layer.visible ? "eye" : "eye-off", 16, colour)) {
+                              layer.visible ? "eye" : "eye-off", 16, eye)) {
             // Without the eye icons a dot tells the state: filled while the layer shows.
             const ImVec2 dot(at.x + 13, at.y + 16);
             if (layer.visible) {
-                ImGui::GetWindowDrawList()->AddCircleFilled(dot, 5, colour);
+                ImGui::GetWindowDrawList()->AddCircleFilled(dot, 5, eye);
             } else {
-                ImGui::GetWindowDrawList()->AddCircle(dot, 5, colour, 0, 1.5f);
+                ImGui::GetWindowDrawList()->AddCircle(dot, 5, eye, 0, 1.5f);
             }
         }
         const float room = std::max(0.0f, width - 40);

@@ -79,6 +79,16 @@ bool FrameInput::has_press(int key, std::uint8_t mods) const {
     return false;
 }
 
+bool FrameInput::consume_exact_key(int key, std::uint8_t mods) {
+    for (KeyEvent& e : keys) {
+        if (e.pressed && !e.consumed && e.key == key && (e.mods & matched_mods) == mods) {
+            e.consumed = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool FrameInput::has_exact_press(int key, std::uint8_t mods) const {
     for (const KeyEvent& e : keys) {
         if (e.pressed && e.key == key && (e.mods & matched_mods) == mods) return true;
@@ -151,7 +161,7 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
             const engine::CommandSpec* spec = engine::find_command(row.id);
             if (spec == nullptr || !ui::commands::is_enabled(app, *spec)) continue;
         }
-        if (!input.consume_key(row.key, row.mods)) continue;
+        if (!input.consume_exact_key(row.key, row.mods)) continue;
         if (tab != nullptr && input.text_input_focused) {
             app.queued_commands.push_back({row.id, true, tab->document_id});
             commands.repaint = true;

@@ -1,7 +1,5 @@
 #include "ui/window/frame/shortcut_keys.hpp"
 
-#include <algorithm>
-#include <bit>
 
 #include <GLFW/glfw3.h>
 
@@ -54,12 +52,8 @@ std::vector<ShortcutRow> registry_shortcuts() {
         if (spec.shortcut->shift) mods |= ModShift;
         rows.push_back({std::string(spec.id), *key, mods, spec.active_in_text_input});
     }
-    // A key asking for no Shift also matches while Shift is held (so "+" works whichever way it
-    // is typed): the rows asking for more modifiers are tried first, or Ctrl+Shift+S would save
-    // and Ctrl+Shift+Tab would go to the next tab.
-    std::stable_sort(rows.begin(), rows.end(), [](const ShortcutRow& a, const ShortcutRow& b) {
-        return std::popcount(a.mods) > std::popcount(b.mods);
-    });
+    // Rows stay in table order: each matches only its exact modifiers, so no row can shadow
+    // another.
     return rows;
 }
 

@@ -8,14 +8,15 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "i18n/lookup.hpp"
+#include "ui/frame/colour_mix.hpp"
 #include "ui/panels/stamp_picker.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/menus/custom_stamp_rows.hpp"
 
 namespace folionix::ui::menus {
@@ -50,10 +51,10 @@ void centred_text(ImDrawList& draw, ImFont* font, float size, ImVec2 centre,
 // A signing stamp is a flag pointing left with a white label; the others are a tinted box
 // outlined in their colour, a dynamic one with the line its placed copy fills in.
 void stamp_preview(ImDrawList& draw, std::uint8_t kind, ImVec2 row_min, float row_width,
-                   bool pressed) {
+                   float press) {
     const panels::StampLook look = panels::stamp_look(kind);
     const StampCategory category = panels::stamp_category(kind);
-    const float x0 = row_min.x + 8, y0 = row_min.y + 5 + (pressed ? 1.0f : 0.0f);
+    const float x0 = row_min.x + 8, y0 = row_min.y + 5 + press;
     const float x1 = x0 + std::min(row_width - 16, 200.0f), y1 = y0 + 28;
     const float ym = (y0 + y1) / 2;
     if (x1 <= x0)
@@ -81,12 +82,13 @@ void stamp_preview(ImDrawList& draw, std::uint8_t kind, ImVec2 row_min, float ro
     }
 }
 
+// The same small heading as the user's own stamps below them.
 void category_heading(StampCategory category) {
-    const std::string_view shown = category == StampCategory::Dynamic    ? i18n::tr("Dynamic")
-                                   : category == StampCategory::SignHere ? i18n::tr("Sign Here")
-                                                                         : i18n::tr("Standard Business");
-    dialogs::heading(shown, 13);
-    ImGui::Separator();
+    switch (category) {
+        case StampCategory::Dynamic: widgets::section_heading("Dynamic"); return;
+        case StampCategory::SignHere: widgets::section_heading("Sign Here"); return;
+        case StampCategory::StandardBusiness: widgets::section_heading("Standard Business"); return;
+    }
 }
 
 bool stamp_chosen(const AppCore& app, std::uint8_t kind) {
@@ -103,15 +105,29 @@ void stamp_picker(AppCore& app) {
             const float width = ImGui::GetContentRegionAvail().x;
             // The row is named by its label for automation; the preview shows it instead.
             const std::string id = fmt::format("{}##stamp-{}", panels::stamp_look(kind).label, kind);
-            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-            const bool clicked = widgets::selectable(id.c_str(), stamp_chosen(app, kind), 0,
-                                                     ImVec2(0, row_height));
-            ImGui::PopStyleColor();
-            const bool pressed = ImGui::IsItemActive();
-            if (ImGui::IsItemHovered())
+            // The toolkit's row keeps the click and the accessible name; its background is
+            // painted here from the animated factors instead.
+            const bool chosen = stamp_chosen(app, kind);
+            const ImGuiID row_id = ImGui::GetID(id.c_str());
+            for (const ImGuiCol hidden : {ImGuiCol_Text, ImGuiCol_Header, ImGuiCol_HeaderHovered,
+                                          ImGuiCol_HeaderActive})
+                ImGui::PushStyleColor(hidden, ImVec4(0, 0, 0, 0));
+            const bool clicked = widgets::selectable(id.c_str(), chosen, 0, ImVec2(0, row_height));
+            ImGui::PopStyleColor(4);
+            const bool held = ImGui::IsItemActive();
+            const bool hovered = ImGui::IsItemHovered();
+            const theme::Interaction f =
+                theme::interaction_animation(row_id, hovered || held, held);
+            if (hovered)
                 ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-            if (ImGui::IsItemVisible())
-                stamp_preview(*ImGui::GetWindowDrawList(), kind, at, width, pressed);
+            if (ImGui::IsItemVisible()) {
+                ImDrawList& draw = *ImGui::GetWindowDrawList();
+                const theme::Color fill = panels::stamp_row_fill(theme::palette(), chosen, f.hover, f.press);
+                if (fill.a > 0)
+                    draw.AddRectFilled(at, ImVec2(at.x + width, at.y + row_height),
+                                       theme::packed(frame::straight(fill)), 6);
+                stamp_preview(draw, kind, at, width, f.press);
+            }
             if (clicked)
                 app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Stamp, kind, 0};
         }

@@ -156,8 +156,9 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
     const float w = std::max(g.pages[page].width, 1.0f);
     const float h = std::max(g.pages[page].height, 1.0f);
     thumb = grid_thumbnail_rect(card, w, h);
-    draw->AddRectFilled(ImVec2(thumb.min.x + 1, thumb.min.y + 2), ImVec2(thumb.max.x + 1, thumb.max.y + 2),
-                        theme::packed(p.shadow));
+    const ScreenRect shadow = grid_shadow_rect(thumb);
+    draw->AddRectFilled(ImVec2(shadow.min.x, shadow.min.y), ImVec2(shadow.max.x, shadow.max.y),
+                        theme::packed(p.shadow), 1);
     draw->AddRectFilled(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y), IM_COL32_WHITE);
     // A cell drawn larger than the ordinary thumbnail asks for an image of its size.
     const GridCellImage image = grid_cell_image(tab, page, w, thumb.width() * g.pixels_per_point,
@@ -178,23 +179,28 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
 }
 
 // The page's label under its thumbnail, the rotate and delete buttons and the check box.
-void grid_card_controls(GridFrame& g, std::size_t page, const ScreenRect& card,
-                        const ScreenRect& thumb, bool selected, bool hovered) {
+void grid_card_controls(GridFrame& g, std::size_t page, const ScreenRect& card, bool selected,
+                        bool hovered) {
     DocumentTab& tab = g.tab;
     const std::string label =
         g.pages[page].label.empty() ? std::to_string(page + 1) : g.pages[page].label;
-    const std::string shown = elide_grid_label(label, card.width() - 16, [&](std::string_view t) {
-        return g.font->CalcTextSizeA(12, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
-    });
-    const float text_width = g.font->CalcTextSizeA(12, FLT_MAX, 0, shown.c_str()).x;
-    g.draw->AddText(g.font, 12, ImVec2(card.centre().x - text_width / 2, thumb.max.y + 8),
+    const GridLabelBox box = grid_label_box(card);
+    const std::string shown =
+        elide_grid_label(label, box.clip.width(), [&](std::string_view t) {
+            return g.font->CalcTextSizeA(12, FLT_MAX, 0, t.data(), t.data() + t.size()).x;
+        });
+    const ImVec2 extent = g.font->CalcTextSizeA(12, FLT_MAX, 0, shown.c_str());
+    g.draw->PushClipRect(ImVec2(box.clip.min.x, box.clip.min.y), ImVec2(box.clip.max.x, box.clip.max.y),
+                         true);
+    g.draw->AddText(g.font, 12, ImVec2(box.centre.x - extent.x / 2, box.centre.y - extent.y / 2),
                     theme::packed(g.p.text_secondary), shown.c_str());
+    g.draw->PopClipRect();
     // Rotate and delete buttons under the thumbnail, shown on the highlighted card (the
     // selected ones, or the current page while nothing is selected) and the hovered one.
     const bool highlighted = selected || (tab.page_selection.empty() && page == tab.current_page);
     if (hovered || highlighted) {
         ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
-                                         card.max.y - toolbar_height - 26));
+                                         card.max.y - toolbar_height - 11));
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
         page_tile_buttons(g.interactive && g.may_organize, label, page, g.pages.size(), g.card_action);
         ImGui::PopStyleVar();
@@ -219,7 +225,7 @@ void grid_card(GridFrame& g, std::size_t page, const ScreenRect& card, std::vect
     paint_grid_thumbnail(g, page, card, selected, hovered, thumb);
     // The row of cards above and below the view is built too; its thumbnails may wait.
     g.tab.want_thumbnail(page, grid_rects_overlap(card, g.area));
-    grid_card_controls(g, page, card, thumb, selected, hovered);
+    grid_card_controls(g, page, card, selected, hovered);
 }
 
 // While the pages are dragged, the drop line and their count; on release they move there (or,

@@ -1,0 +1,169 @@
+// How two right-hand panel pages look in frames of the whole window with the interface fonts
+// installed, read from the frame's vertices: the Layers rows' eye and the Search page's status
+// line and page headings.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "i18n/language.hpp"
+#include "support/app_frame.hpp"
+#include "support/corpus.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
+#include "ui_services/icon_set.hpp"
+#include "ui_services/interface_font_set.hpp"
+
+namespace folionix::ui {
+namespace {
+
+bool inside(const ImVec2& at, const WidgetRect& box) {
+    return at.x >= box.x0 && at.x <= box.x1 && at.y >= box.y0 && at.y <= box.y1;
+}
+
+// The colours of the last frame's vertices inside the box.
+std::vector<ImU32> colours_within(const WidgetRect& box) {
+    std::vector<ImU32> found;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (inside(v.pos, box) && std::ranges::find(found, v.col) == found.end())
+                found.push_back(v.col);
+        }
+    }
+    return found;
+}
+
+// Whether the last frame drew the font's glyph for `c` inside the box: a glyph's first vertex
+// carries its top-left texture coordinate, which no other font of the atlas shares.
+bool glyph_within(const ImFont& font, char32_t c, const WidgetRect& box) {
+    const ImFontGlyph* glyph = font.FindGlyphNoFallback(static_cast<ImWchar>(c));
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (glyph == nullptr) return false;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.uv.x == glyph->U0 && v.uv.y == glyph->V0 && inside(v.pos, box)) return true;
+        }
+    }
+    return false;
+}
+
+// Every icon gets a texture of its own number; the frame's vertices then carry the tint.
+std::uintptr_t numbered_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+    static std::uintptr_t next = 100;
+    return ++next;
+}
+void no_release(std::uintptr_t) {}
+
+class SidePanelLooks : public ::testing::Test {
+  protected:
+    SidePanelLooks()
+        : icons_(icons::icon_set(), {icons::rasterise_icon, numbered_upload, no_release}) {}
+
+    void SetUp() override {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
+        i18n::set_current_language(i18n::english());
+        if (fonts::builtin_interface_fonts().inter_medium.empty())
+            GTEST_SKIP() << "built without the interface fonts";
+        FOLIONIX_REQUIRE_CORPUS();
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        ASSERT_TRUE(theme::install_font_set(atlas, fonts::font_definitions(fonts::Fallbacks{}), 1.0f));
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+        atlas.SetTexID(reinterpret_cast<ImTextureID>(1));
+        icons::set_window_icons(&icons_);
+        // Text in two fonts, and the document's one layer.
+        const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                              "tagged/utf16le-test.pdf");
+        app_.opening.new_documents->push({"layered.pdf", {bytes.begin(), bytes.end()}});
+        frame();
+        frame();
+    }
+    void TearDown() override {
+        icons::set_window_icons(nullptr);
+        theme::forget_font_set(*ImGui::GetIO().Fonts);
+        ImGui::DestroyContext();
+    }
+
+    void frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        tree_ = folionix::testing::app_frame(app_, time_, {.actions = std::move(actions), .step = 0.1});
+    }
+
+    const WidgetNode* node(std::string_view label, std::string_view role = {}) const {
+        for (const auto& [id, n] : tree_.nodes) {
+            if (n.label == label && n.bounds && (role.empty() || n.role == role)) return &n;
+        }
+        return nullptr;
+    }
+
+    DocumentTab& tab() { return canvas::tab_view_for(app_, *app_.active_tab).tab; }
+
+    icons::IconTextures icons_;
+    App app_;
+    WidgetTree tree_;
+    double time_ = 0;
+};
+
+TEST_F(SidePanelLooks, ALayerRowsEyeIsInTheIconColourWhateverTheLayersState) {
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    ASSERT_FALSE(doc.layer_set.layers.empty());
+    const std::string name = doc.layer_set.layers[0].name;
+    widgets::choose_side_panel(app_, settings::SidePanel::Layers);
+    frame();
+    const theme::Palette p = theme::palette();
+    const bool first = doc.layer_set.layers[0].visible;
+    for (const bool visible : {first, !first}) {
+        if (visible != first) frame({{WidgetAction::Click, node(name, "ListItem")->id}});
+        frame();
+        frame();
+        ASSERT_EQ(app_.engine.find(tab().document_id)->layer_set.layers[0].visible, visible);
+        const WidgetNode* row = node(name, "ListItem");
+        ASSERT_NE(row, nullptr);
+        const WidgetRect eye{row->bounds->x0 + 4, row->bounds->y0 + 7, row->bounds->x0 + 22,
+                             row->bounds->y0 + 25};
+        const std::vector<ImU32> drawn = colours_within(eye);
+        ASSERT_FALSE(drawn.empty());
+        for (const ImU32 c : drawn)
+            EXPECT_EQ(c, theme::packed(p.icon)) << "visible " << visible;
+    }
+}
+
+TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
+    tab().find.emplace();
+    tab().find->query = "Heading";
+    widgets::choose_side_panel(app_, settings::SidePanel::Search);
+    for (int i = 0; i < 200 && node("2 instances") == nullptr; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    frame();
+    const WidgetNode* status = node("2 instances");
+    const WidgetNode* heading = node("Page 1");
+    ASSERT_TRUE(status && heading);
+    EXPECT_TRUE(glyph_within(*theme::font(theme::FontFamily::Semibold, 12.5f), U'2', *status->bounds));
+    const std::vector<ImU32> heading_ink = colours_within(*heading->bounds);
+    ASSERT_FALSE(heading_ink.empty());
+    for (const ImU32 c : heading_ink)
+        EXPECT_EQ(c, theme::packed(theme::palette().text_muted));
+    // A hit's row shows its snippet alone: the label that names the row is not drawn over it.
+    const WidgetNode* row = node("Heading", "ListItem");
+    ASSERT_NE(row, nullptr);
+    const std::vector<ImU32> row_ink = colours_within(*row->bounds);
+    EXPECT_EQ(std::ranges::count(row_ink, ImGui::GetColorU32(ImGuiCol_Text)), 0);
+}
+
+}  // namespace
+}  // namespace folionix::ui
