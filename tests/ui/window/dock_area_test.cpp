@@ -367,7 +367,7 @@ TEST_F(DockFrames, ADragEndsWithoutAChangeWhenTheWindowLosesTheFocus) {
     frame(app);
     const dock::DockState start = app.settings.docking;
     const auto tools = find("Tab", "Tools");
-    const auto document = find("Tab", "Document");
+    const auto document = find("Group", "Document");
     ASSERT_TRUE(tools && document);
     const ImVec2 left_quarter(static_cast<float>(document->x0) + 40, 400);
     drag(app, centre(*tools), left_quarter, Interrupt::FocusLost);
