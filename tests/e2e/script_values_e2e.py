@@ -206,7 +206,9 @@ def body(program, temp, display):
 
         # Twenty values of 5 MB: about sixteen fit the bound, each drawn by the part its box
         # shows. Drawn whole up to 64 KiB a box, their text read back from the page held
-        # 650-670 MiB at the peak and 490 MiB after.
+        # 650-670 MiB at the peak and 490 MiB after. While the run goes the engine's strings
+        # join them as in the forms above: 402-411 MiB on a machine with processors to spare,
+        # 445 MiB where thirty other processes kept every core busy.
         driver.ok("ui.command", {"id": "file.close"})
         poll("the question whether to save the second form", lambda: driver.state()["close_prompt"])
         driver.ok("ui.click", {"label": "Don't Save"})
@@ -214,8 +216,7 @@ def body(program, temp, display):
         watch, took = open_and_watch(driver, app, control, smaller, 120)
         print(f"twenty values of 5 MB: {took:.1f} s, slowest answer {watch.slowest:.2f} s, "
               f"peak resident {watch.peak:.0f} MiB, {watch.last:.0f} MiB 2 s after")
-        check(watch.peak <= resident_bound(AFTER_MIB + SMALLER_BYTES / 2**20),
-              f"resident size reached {watch.peak:.0f} MiB")
+        check(watch.peak <= resident_bound(PEAK_MIB), f"resident size reached {watch.peak:.0f} MiB")
         check(watch.last <= resident_bound(AFTER_MIB),
               f"resident size {watch.last:.0f} MiB two seconds after the run")
         driver.ok("ui.state")
