@@ -18,12 +18,14 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, answer_bound, check, choose_tool,  # noqa: E402
+from automation_e2e import (SANITIZED, active, answer_bound, check, choose_tool,  # noqa: E402
                             click_until_open_paragraph, page_to_screen, poll, run_on_xvfb,
                             paragraph_committed, running_program, save_screenshot,
                             settled_page, time_bound, write_pdf)
 
-WORDS = 100_000
+# The sanitizers' build draws such a page past the renderer's 20 s limit (the page is then
+# skipped): it types into a tenth of it.
+WORDS = 10_000 if SANITIZED else 100_000
 PER_ROW = 50
 ROWS = WORDS // PER_ROW
 VOCABULARY = "the harbour records were bound in leather and kept in the office until it closed".split()
