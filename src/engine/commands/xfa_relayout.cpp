@@ -69,10 +69,11 @@ bool holds_signature(const cos::Document& document, const forms::Field& field) {
 }  // namespace
 
 std::expected<void, forms::FormError> rebuild_widget_appearances(cos::Document& document) {
-    for (const forms::Field& field : forms::fields(document).fields) {
+    const forms::FieldList list = forms::fields(document);
+    for (const forms::Field& field : list.fields) {
         if (holds_signature(document, field))
             continue;
-        if (auto built = forms::build_widget_appearance(document, field.name, std::nullopt); !built)
+        if (auto built = forms::build_widget_appearance(document, field, std::nullopt); !built)
             return built;
     }
     return {};
@@ -105,8 +106,6 @@ Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document, Chan
         return std::unexpected(Error::message(outcome.error().to_string()));
     }
     std::vector<std::string> notes = outcome->notes;
-    if (auto drawn = rebuild_widget_appearances(document); !drawn)
-        return std::unexpected(Error::message(drawn.error().to_string()));
     context.form_session =
         relaid_form_session(document, session->form, std::move(overrides), std::move(*outcome));
 

@@ -22,7 +22,8 @@ namespace folionix::engine {
 // leaves it half changed.
 // Draws the widgets of every field anew from its current state, as a new layout leaves them
 // without appearances. A signature field that holds a signature keeps the look it was signed
-// with. The first field that cannot be drawn ends it with its error.
+// with. The first field that cannot be drawn ends it with its error. The layout leaves this to
+// the scripts' run that asked for it, once they finish: a run may lay the form out fifty times.
 std::expected<void, forms::FormError> rebuild_widget_appearances(cos::Document& document);
 
 Result<std::vector<std::string>> relayout_xfa_form(cos::Document& document, ChangeContext& context,

@@ -492,6 +492,7 @@ void XfaScriptRun::lay_out_again() {
     if (auto notes = relayout_xfa_form(document_, context_, overrides_); !notes) {
         writer_.error(fmt::format("The form could not be laid out again: {}", notes.error()));
     } else {
+        appearances_owed_ = true;
         for (std::string& note : *notes) writer_.message(std::move(note));
     }
     // The new layout has fields of its own.
@@ -523,6 +524,10 @@ std::expected<XfaScriptRun::Totals, std::string> XfaScriptRun::note_script_limit
     if (std::exchange(relayout_owed_, false)) {
         relayouts_ = 0;
         lay_out_again();
+    }
+    if (std::exchange(appearances_owed_, false)) {
+        if (auto drawn = rebuild_widget_appearances(document_); !drawn)
+            writer_.error(fmt::format("The form could not be laid out again: {}", drawn.error().to_string()));
     }
     if (skipped_ > 0) {
         const std::string reason =

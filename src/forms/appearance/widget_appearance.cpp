@@ -294,7 +294,11 @@ Result<void> build_widget_appearance(cos::Document& document, std::string_view f
     if (found == list.fields.end()) {
         return std::unexpected(FormError::no_such_field(std::string(full_name)));
     }
-    const Field& field = *found;
+    return build_widget_appearance(document, *found, index);
+}
+
+Result<void> build_widget_appearance(cos::Document& document, const Field& field,
+                                     std::optional<std::size_t> index) {
     std::size_t first = 0;
     std::size_t last = field.widgets.size();
     if (index) {

@@ -22,6 +22,10 @@ struct ButtonBackground {
 // by the field's kind; old D and R states stay as far as they fit.
 Result<void> build_widget_appearance(cos::Document& document, std::string_view full_name,
                                      std::optional<std::size_t> index);
+// The same for a field already read from the document: a caller that draws every field reads
+// the field list once, not once a field.
+Result<void> build_widget_appearance(cos::Document& document, const Field& field,
+                                     std::optional<std::size_t> index);
 
 // Stores the on and off appearances of a check box or radio widget and returns
 // << /N << /on ... /Off ... >> >>.
