@@ -22,6 +22,11 @@ ACCENTS = os.path.join("tests", "data", "paragraphs", "tex-accents.pdf")
 BULLETS = os.path.join("tests", "data", "paragraphs", "libreoffice-opensymbol-bullets.pdf")
 
 
+def written(path):
+    """The export claims its file's name with an empty file before it writes the bytes over it."""
+    return os.path.exists(path) and os.path.getsize(path) > 0
+
+
 def export_text(driver):
     driver.ok("ui.set", {"key": "dialog", "value": "export-text"})
     poll("the Export to Text dialog", lambda: (driver.state()["dialog"] or "").startswith("Export"))
@@ -65,9 +70,9 @@ def run(program, temp, display):
         opened(driver, FORM)
         save_screenshot(driver, program, "e2e_export_letters_form.png")
         driver.ok("ui.command", {"id": "export.docx"})
-        poll("the Word file of the form", lambda: os.path.exists(form_docx))
+        poll("the Word file of the form", lambda: written(form_docx))
         export_text(driver)
-        poll("the text of the form", lambda: os.path.exists(form_txt))
+        poll("the text of the form", lambda: written(form_txt))
         for what, text in (("Word", read_back(form_docx, work)), ("text", text_of(form_txt))):
             lines = [line.strip() for line in text.splitlines()]
             for row in ("Given Name: ABC", "Family Name: DEF"):
@@ -75,13 +80,13 @@ def run(program, temp, display):
 
         opened(driver, ACCENTS)
         export_text(driver)
-        poll("the text of the accents", lambda: os.path.exists(accents_txt))
+        poll("the text of the accents", lambda: written(accents_txt))
         text = text_of(accents_txt)
         check("na\u00efve caf\u00e9" in text, f"text: {text!r}")
 
         opened(driver, BULLETS)
         driver.ok("ui.command", {"id": "export.docx"})
-        poll("the Word file of the list", lambda: os.path.exists(bullets_docx))
+        poll("the Word file of the list", lambda: written(bullets_docx))
         text = read_back(bullets_docx, work)
         check("\u2022" in text and "\uf095" not in text and "Apples" in text, f"Word: {text!r}")
 
