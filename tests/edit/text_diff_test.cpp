@@ -184,5 +184,40 @@ TEST(DiffText, WordsAroundAChangeKeepTheirRunsAtTheirNewBytes) {
     }
 }
 
+// Characters the old text holds as U+FFFD (a broken byte or the character itself) end what stands
+// unchanged, as do characters of several bytes only partly the same; the runs must be those a
+// character-by-character reading gives.
+TEST(DiffText, EditsBesideReplacedAndWideCharacters) {
+    const TextBlock broken = block_of("ab \xff cd ef gh", {{0, 3, 1}, {3, 5, 2}, {5, 11, 3}, {11, 14, 4}});
+    const TextBlock marked = block_of("ab \uFFFD cd ef", {{0, 3, 1}, {3, 7, 2}, {7, 13, 3}});
+    const TextBlock accents = block_of("caf\u00e9 na\u00efve \u00e9t\u00e9", {{0, 6, 1}, {6, 13, 2}, {13, 18, 3}});
+    const TextBlock words = block_of("one two three four five", {{0, 4, 1}, {4, 8, 2}, {8, 14, 3}, {14, 19, 4}, {19, 23, 5}});
+    struct Case {
+        const TextBlock* block;
+        std::string text;
+        std::vector<RunSpan> spans;
+    };
+    const Case cases[] = {
+        {&broken, "ab \xff cd ef ghX", {{0, 3, 1}, {3, 5, 2}, {5, 11, 3}, {11, 14, 4}}},
+        {&broken, "Xab \xff cd ef gh", {{0, 4, 1}, {4, 6, 2}, {6, 12, 3}, {12, 14, 4}}},
+        {&broken, "ab \xff cd XY ef gh", {{0, 3, 1}, {3, 5, 2}, {5, 14, 3}, {14, 16, 4}}},
+        {&broken, "ab \xff cd ef gh", {{0, 3, 1}, {3, 5, 2}, {5, 11, 3}, {11, 13, 4}}},
+        {&marked, "ab \uFFFD cd ef", {{0, 3, 1}, {3, 7, 2}, {7, 12, 3}}},
+        {&marked, "ab \uFFFD cdX ef", {{0, 3, 1}, {3, 7, 2}, {7, 13, 3}}},
+        {&accents, "caf\u00e8 na\u00efve \u00e9t\u00e9", {{0, 6, 1}, {6, 13, 2}, {13, 18, 3}}},
+        {&accents, "caf\u00e9 na\u00efve \u00e8t\u00e9", {{0, 6, 1}, {6, 13, 2}, {13, 18, 3}}},
+        {&accents, "caf\u00e9 na\u00efv \u00e9t\u00e9", {{0, 6, 1}, {6, 12, 2}, {12, 17, 3}}},
+        {&words, "one two thre four five", {{0, 4, 1}, {4, 8, 2}, {8, 13, 3}, {13, 18, 4}, {18, 22, 5}}},
+        {&words, "one two three four five six", {{0, 4, 1}, {4, 8, 2}, {8, 14, 3}, {14, 19, 4}, {19, 27, 5}}},
+        {&words, "zero one two three four five", {{0, 9, 1}, {9, 13, 2}, {13, 19, 3}, {19, 24, 4}, {24, 28, 5}}},
+        {&words, "one two three three four five", {{0, 4, 1}, {4, 8, 2}, {8, 20, 3}, {20, 25, 4}, {25, 29, 5}}},
+        {&words, "one  two three four five", {{0, 5, 1}, {5, 9, 2}, {9, 15, 3}, {15, 20, 4}, {20, 24, 5}}},
+        {&words, "one two", {{0, 4, 1}, {4, 7, 2}}},
+        {&words, "four five", {{0, 5, 4}, {5, 9, 5}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(diff_text(*c.block, c.text), c.spans) << c.text;
+}
+
 }  // namespace
 }  // namespace folionix::edit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/common_bytes.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 
@@ -33,6 +34,15 @@ bool same_character(char32_t a, char32_t b) {
 }
 
 using WordRanges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Appends a span of `run` over the bytes [start, end), joined to the last one on the same run.
+void add_span(std::vector<RunSpan>& spans, std::size_t start, std::size_t end, std::size_t run) {
+    if (!spans.empty() && spans.back().run == run)
+        spans.back().end = end;
+    else
+        spans.push_back({start, end, run});
+}
+
 
 // Myers' greedy shortest edit script over words, or none past `limit` edits.
 std::optional<std::vector<DiffStep>> word_script(std::span<const char32_t> old_chars,
@@ -257,9 +267,11 @@ DiffOrigin diff_origin(const TextBlock& block) {
         return origin;
     }
     origin.bytes = block.layout_text.size();
+    origin.old_text = block.layout_text;
     origin.text = characters_of(block.layout_text);
     std::size_t cursor = 0;
-    for (const std::size_t offset : origin.text.offsets) {
+    for (std::size_t i = 0; i < origin.text.offsets.size(); ++i) {
+        const std::size_t offset = origin.text.offsets[i];
         while (cursor < block.run_spans.size() && block.run_spans[cursor].end <= offset)
             ++cursor;
         if (block.run_spans.empty())
@@ -268,6 +280,9 @@ DiffOrigin diff_origin(const TextBlock& block) {
             origin.runs.push_back(block.run_spans[cursor].run);
         else
             origin.runs.push_back(block.run_spans.back().run);
+        const std::size_t end = i + 1 < origin.text.offsets.size() ? origin.text.offsets[i + 1] : origin.bytes;
+        add_span(origin.spans, offset, end, origin.runs.back());
+        if (origin.text.chars[i] == 0xFFFD) origin.replacements.push_back(i);
     }
     origin.words = split_words(origin.text.chars);
     return origin;
@@ -292,48 +307,55 @@ struct ChangedStretch {
     std::size_t byte_from = 0, byte_to = 0;
 };
 
-// A character compared exactly, as the kept words' own characters are; a replacement character
-// may stand for bytes of other lengths and ends the match.
-bool same_exactly(const base::Utf8Step& step, char32_t old) {
-    return step.valid && step.code_point == old && old != 0xFFFD;
+// The old characters that stand whole in `bytes` bytes shared at the start: up to the first one
+// read as U+FFFD, which may stand for bytes of other lengths and ends the match.
+std::size_t whole_characters_before(const DiffOrigin& origin, std::size_t bytes) {
+    const std::vector<std::size_t>& offsets = origin.text.offsets;
+    std::size_t count = static_cast<std::size_t>(
+        std::ranges::upper_bound(offsets, bytes) - offsets.begin());
+    // The last character counted may run past the shared bytes.
+    if (count > 0) {
+        const std::size_t end = count < offsets.size() ? offsets[count] : origin.bytes;
+        if (end > bytes) --count;
+    }
+    if (!origin.replacements.empty()) count = std::min(count, origin.replacements.front());
+    return count;
+}
+
+// The first old character of those that stand whole in the last `bytes` bytes, never one read
+// as U+FFFD or any before it.
+std::size_t whole_characters_from(const DiffOrigin& origin, std::size_t bytes) {
+    const std::vector<std::size_t>& offsets = origin.text.offsets;
+    std::size_t first = static_cast<std::size_t>(
+        std::ranges::lower_bound(offsets, origin.bytes - bytes) - offsets.begin());
+    if (!origin.replacements.empty()) first = std::max(first, origin.replacements.back() + 1);
+    return std::min(first, offsets.size());
 }
 
 ChangedStretch changed_stretch(const DiffOrigin& origin, std::string_view new_text) {
-    const std::vector<char32_t>& old = origin.text.chars;
+    const std::vector<std::size_t>& offsets = origin.text.offsets;
+    const std::size_t count = offsets.size();
     const WordRanges& words = origin.words;
-    ChangedStretch out{0, old.size(), 0, new_text.size()};
+    ChangedStretch out{0, count, 0, new_text.size()};
+    const auto byte_of = [&](std::size_t c) { return c < count ? offsets[c] : origin.bytes; };
     // The beginning: the last old word that starts inside it starts the stretch.
-    std::size_t i = 0, pos = 0, word = 0;
-    while (i < old.size() && pos < new_text.size()) {
-        const base::Utf8Step step = base::next_utf8(new_text, pos);
-        if (!same_exactly(step, old[i])) break;
-        // A word start whose own character is still the same starts a word in both texts.
-        if (word < words.size() && words[word].first == i) {
-            out.old_from = i;
-            out.byte_from = pos;
-            ++word;
-        }
-        ++i;
-        pos += step.length;
+    const std::size_t same = whole_characters_before(origin, base::common_prefix(origin.old_text, new_text));
+    if (same == count && byte_of(same) == new_text.size()) return {count, count, new_text.size(), new_text.size()};
+    const auto unmatched = std::ranges::lower_bound(words, same, {}, [](const auto& w) { return w.first; });
+    if (unmatched != words.begin()) {
+        out.old_from = std::prev(unmatched)->first;
+        out.byte_from = byte_of(out.old_from);
     }
-    if (i == old.size() && pos == new_text.size()) return {old.size(), old.size(), pos, pos};
     // The end, never reaching back into the beginning: the first old word whose character
     // before is still in it starts what stands unchanged.
-    std::size_t j = old.size(), end = new_text.size();
-    word = words.size();
-    while (j > out.old_from && end > out.byte_from) {
-        std::size_t lead = end - 1;
-        while (lead > out.byte_from && (static_cast<unsigned char>(new_text[lead]) & 0xC0) == 0x80)
-            --lead;
-        const base::Utf8Step step = base::next_utf8(new_text, lead);
-        if (lead + step.length != end || !same_exactly(step, old[j - 1])) break;
-        while (word > 0 && words[word - 1].first > j - 1) --word;
-        if (word < words.size() && words[word].first == j && j < old.size()) {
-            out.old_to = j;
-            out.byte_to = end;
-        }
-        --j;
-        end = lead;
+    const std::size_t limit = std::min(origin.bytes - out.byte_from, new_text.size() - out.byte_from);
+    const std::size_t tail = base::common_suffix(origin.old_text, new_text, limit);
+    const std::size_t kept_from = std::max(whole_characters_from(origin, tail), out.old_from);
+    if (kept_from >= count) return out;
+    const auto word = std::ranges::lower_bound(words, kept_from + 1, {}, [](const auto& w) { return w.first; });
+    if (word != words.end() && word->first < count) {
+        out.old_to = word->first;
+        out.byte_to = new_text.size() - (origin.bytes - offsets[out.old_to]);
     }
     return out;
 }
@@ -390,14 +412,6 @@ void align_stretch(const DiffOrigin& origin, std::size_t old_from, std::size_t o
                  new_chars.subspan(region_new, new_pos - region_new), new_runs);
 }
 
-// Appends a span of `run` over the bytes [start, end), joined to the last one on the same run.
-void add_span(std::vector<RunSpan>& spans, std::size_t start, std::size_t end, std::size_t run) {
-    if (!spans.empty() && spans.back().run == run)
-        spans.back().end = end;
-    else
-        spans.push_back({start, end, run});
-}
-
 }  // namespace
 
 std::vector<RunSpan> diff_text(const DiffOrigin& origin, std::string_view new_text) {
@@ -409,9 +423,10 @@ std::vector<RunSpan> diff_text(const DiffOrigin& origin, std::string_view new_te
     const ChangedStretch stretch = changed_stretch(origin, new_text);
     std::vector<RunSpan> spans;
     // The unchanged beginning keeps its runs, at the same bytes.
-    for (std::size_t i = 0; i < stretch.old_from; ++i) {
-        const std::size_t end = i + 1 < old_offsets.size() ? old_offsets[i + 1] : origin.bytes;
-        add_span(spans, old_offsets[i], end, i < old_runs.size() ? old_runs[i] : fallback);
+    const std::size_t kept_end = stretch.old_from < old_offsets.size() ? old_offsets[stretch.old_from] : origin.bytes;
+    for (const RunSpan& span : origin.spans) {
+        if (span.start >= kept_end) break;
+        add_span(spans, span.start, std::min(span.end, kept_end), span.run);
     }
     const std::string_view changed =
         new_text.substr(stretch.byte_from, stretch.byte_to - stretch.byte_from);
@@ -425,11 +440,12 @@ std::vector<RunSpan> diff_text(const DiffOrigin& origin, std::string_view new_te
         add_span(spans, stretch.byte_from + typed.offsets[i], stretch.byte_from + end, run);
     }
     // The unchanged end keeps its runs, its bytes moved by the change's length.
-    for (std::size_t i = stretch.old_to; i < old_offsets.size(); ++i) {
-        const std::size_t end = i + 1 < old_offsets.size() ? old_offsets[i + 1] : origin.bytes;
-        add_span(spans, stretch.byte_to + (old_offsets[i] - old_offsets[stretch.old_to]),
-                 stretch.byte_to + (end - old_offsets[stretch.old_to]),
-                 i < old_runs.size() ? old_runs[i] : fallback);
+    if (stretch.old_to < old_offsets.size()) {
+        const std::size_t from = old_offsets[stretch.old_to];
+        const auto first = std::ranges::upper_bound(origin.spans, from, {}, &RunSpan::end);
+        for (auto span = first; span != origin.spans.end(); ++span)
+            add_span(spans, stretch.byte_to + (std::max(span->start, from) - from),
+                     stretch.byte_to + (span->end - from), span->run);
     }
     return spans;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -32,8 +33,11 @@ struct DiffOrigin {
     bool too_long = false;  // past kMaxDiffTextBytes: every new character takes `first_run`
     std::size_t first_run = 0;
     std::size_t bytes = 0;  // of the old text
+    std::string old_text;
     TextCharacters text;
     std::vector<std::size_t> runs;  // of each character
+    std::vector<RunSpan> spans;     // the runs over the old text's bytes, neighbours on other runs
+    std::vector<std::size_t> replacements;  // the characters read as U+FFFD, in order
     std::vector<std::pair<std::size_t, std::size_t>> words;
 };
 DiffOrigin diff_origin(const TextBlock& block);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/common_bytes.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/group_text_runs.hpp"
@@ -122,9 +123,7 @@ std::uint8_t page_alignment(const edit::TextBlock& block, const std::vector<edit
 
 std::size_t unchanged_lines_end(std::string_view page_text, std::string_view text) {
     if (page_text == text) return text.size();
-    std::size_t prefix = 0;
-    while (prefix < page_text.size() && prefix < text.size() && page_text[prefix] == text[prefix])
-        ++prefix;
+    const std::size_t prefix = base::common_prefix(page_text, text);
     const std::size_t feed = text.substr(0, prefix).rfind('\n');
     return feed == std::string_view::npos ? 0 : feed + 1;
 }

@@ -171,11 +171,13 @@ struct GlyphMetrics {
     std::function<float(const PreviewFormat&)> ascent;             // above the baseline
 };
 
+// Offsets are 32 bits: a paragraph's text is far shorter, and a long paragraph's keystroke copies
+// every glyph, so their size is the keystroke's time.
 struct PlacedGlyph {
-    std::size_t byte = 0;   // of the character in the job's text
-    std::size_t bytes = 1;  // its length; a line feed ends its row
+    std::uint32_t byte = 0;   // of the character in the job's text
+    std::uint32_t bytes = 1;  // its length; a line feed ends its row
     char32_t code = 0;
-    std::size_t section = 0;
+    std::uint32_t section = 0;
     float x = 0;  // left edge, relative to the paragraph's top-left corner on screen
     float advance = 0;
     float rise = 0;  // above the row's baseline, screen points: a raised footnote mark

@@ -4,11 +4,21 @@
 #include <limits>
 #include <span>
 
+#include "base/common_bytes.hpp"
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/group_text_runs.hpp"
 
 namespace folionix::ui::edit_text {
+
+namespace {
+
+PreviewCluster cluster_at_byte(std::size_t byte, const base::Utf8Step& step, std::size_t section) {
+    return {static_cast<std::uint32_t>(byte), static_cast<std::uint32_t>(step.length), step.code_point,
+            static_cast<std::uint32_t>(section)};
+}
+
+}  // namespace
 
 std::vector<PreviewCluster> preview_clusters(const PreviewJob& job) {
     std::vector<std::size_t> owner(job.text.size(), 0);
@@ -21,7 +31,7 @@ std::vector<PreviewCluster> preview_clusters(const PreviewJob& job) {
     out.reserve(job.text.size());
     for (std::size_t i = 0; i < job.text.size();) {
         const base::Utf8Step step = base::next_utf8(job.text, i);
-        out.push_back({i, step.length, step.code_point, owner[i]});
+        out.push_back(cluster_at_byte(i, step, owner[i]));
         i += step.length;
     }
     return out;
@@ -327,11 +337,9 @@ TextEdit text_edit(std::string_view was, std::string_view now) {
         return i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80;
     };
     const std::size_t shorter = std::min(was.size(), now.size());
-    std::size_t at = std::mismatch(was.begin(), was.begin() + static_cast<std::ptrdiff_t>(shorter),
-                                   now.begin()).first - was.begin();
+    std::size_t at = base::common_prefix(was, now);
     while (at > 0 && (continuation(was, at) || continuation(now, at))) --at;
-    std::size_t same = 0;
-    while (same < shorter - at && was[was.size() - 1 - same] == now[now.size() - 1 - same]) ++same;
+    std::size_t same = base::common_suffix(was, now, shorter - at);
     // Where a repeated character was typed or deleted ("\n\n", "  ") the edit could stand a
     // little before or after where it is found, and a run of the page may have taken it either
     // way: the bytes around it count as edited too.
@@ -453,7 +461,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
     m.clusters.assign(before.clusters.begin(), before.clusters.begin() + static_cast<std::ptrdiff_t>(c0));
     for (std::size_t i = edit.at; i < edit.new_end;) {
         const base::Utf8Step step = base::next_utf8(job.text, i);
-        m.clusters.push_back({i, step.length, step.code_point, owner[i - edit.at]});
+        m.clusters.push_back(cluster_at_byte(i, step, owner[i - edit.at]));
         i += step.length;
     }
     const std::size_t after = m.clusters.size();  // the first character after the edit

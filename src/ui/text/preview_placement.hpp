@@ -4,6 +4,7 @@
 // a keystroke into a long paragraph must not wait for work that grows with the paragraph.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,11 +13,12 @@
 
 namespace folionix::ui::edit_text {
 
+// 32-bit offsets, as a placed glyph's: the clusters of a long paragraph are copied a keystroke.
 struct PreviewCluster {
-    std::size_t byte;
-    std::size_t bytes;
+    std::uint32_t byte;
+    std::uint32_t bytes;
     char32_t code;
-    std::size_t section;
+    std::uint32_t section;
     bool operator==(const PreviewCluster&) const = default;
 };
 
