@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/document/document_facts.hpp"
 #include "engine/session/engine.hpp"
 #include "create/input_kind.hpp"
 #include "engine/output/file_to_pdf.hpp"
@@ -31,9 +32,10 @@ std::string dropped_name(const DroppedItem& item) {
     return "dropped.pdf";
 }
 
-// Whether the document may take inserted pages: loaded, and not protected against changes.
+// Whether the document may take inserted pages: loaded, and either not encrypted, opened with
+// the owner password, or its permissions allow changing its contents or assembling its pages.
 bool may_change(const engine::OpenDocument* doc) {
-    return doc != nullptr && doc->loaded() && !doc->password.has_value();
+    return doc != nullptr && doc->loaded() && engine::can_assemble(*doc);
 }
 
 bool is_picture(std::string_view name, const cos::Bytes& bytes) {
