@@ -11,7 +11,8 @@ namespace {
 class ReaderConversion : public ::testing::Test {
 protected:
     ReaderConversion()
-        : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT)), doc_(pdf_create_document(ctx_)) {
+        : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT)),
+          doc_(pdf_create_document(ctx_)) {
         fz_set_error_callback(ctx_, nullptr, nullptr);  // the errors thrown here are expected
     }
     ~ReaderConversion() override {

@@ -245,7 +245,8 @@ TEST_F(SidePanels, FilesDroppedOnThePageAreaGoInAfterTheCurrentPage) {
     open_pages(3);
     frame();
     frame();
-    const canvas::TabView* view = canvas::find_tab_view(app_, app_.tabs[*app_.active_tab].document_id);
+    const canvas::TabView* view =
+        canvas::find_tab_view(app_, app_.tabs[*app_.active_tab].document_id);
     ASSERT_NE(view, nullptr);
     const canvas::ScreenRect area = view->tab.view_rect;
     ASSERT_GT(area.width(), 0.f);
