@@ -243,11 +243,9 @@ Result<Bytes> Document::write_full(const SaveOptions& options) const {
         FOLIONIX_TRY_VOID(rewrite.write_object_streams());
     }
     rewrite.write_cross_reference(rewrite.new_trailer());
-    // Trimming copies the whole output once more, at twice its size in memory: worth it only when
-    // much of the reserve went unused (a file that lost most of its objects).
-    if (out.capacity() - out.size() > out.size() / 8) {
-        out.shrink_to_fit();
-    }
+    // The bytes outlive the save as the document's own file bytes, so what the reserve left
+    // unused is given back before they are handed on.
+    out.shrink_to_fit();
     return std::move(out);
 }
 

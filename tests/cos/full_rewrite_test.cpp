@@ -81,6 +81,8 @@ TEST(FullRewrite, ReservesRoomForEveryObjectMadeInMemory) {
     const Bytes bytes = write(doc, false);
     EXPECT_GE(reserved, bytes.size());
     EXPECT_LE(reserved, bytes.size() + bytes.size() / 4) << "reserves far more than it needs";
+    // The saved bytes become the document's own after a save: no unused reserve stays with them.
+    EXPECT_EQ(bytes.capacity(), bytes.size());
 }
 
 TEST(FullRewrite, HeaderVersion) {

@@ -539,6 +539,18 @@ def drop_on_thumbnails(driver, program, display, path, dropped, picture):
                             capture_output=True, text=True).stdout.splitlines()[2:]
     check(len(images) == 1 and images[0].split()[3:5] == ["80", "40"],
           f"the picture on page 2: {images}")
+    # Let go on the page area beside the panel, the file goes in too, after the delay.
+    view = driver.state()["active"]["viewport"]
+    centre = [(view[0] + view[2]) / 2, (view[1] + view[3]) / 2]
+    driver.ok("ui.move", {"x": centre[0], "y": centre[1]})
+    drop_files(display, [dropped], centre[0], centre[1])
+    poll("the page dropped on the page area", lambda: document_pages(driver, "onto.pdf") == 14)
+    check(len([d for d in driver.state()["documents"] if d["name"] == "dropped.pdf"]) == 0,
+          "a file dropped on the page area opened as a document of its own")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved page", lambda: not active_document(driver.state(), "onto.pdf")["dirty"])
+    check(subprocess.run(["qpdf", "--check", path], capture_output=True).returncode == 0,
+          "qpdf --check fails on the file with the page dropped on the page area")
 
 
 def form_preview(driver, program, path):

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/document_fixtures.hpp"
 #include "support/temp_path.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/frame_support.hpp"
@@ -79,6 +80,42 @@ TEST(DroppedFiles, AMarkedPlaceInTheGridTakesTheDropAtOnceElseItWaitsForTheDelay
         const std::uint64_t inserted_at = marked ? 0 : pages_before;
         EXPECT_EQ(app.tabs[*app.active_tab].selection, (std::set<std::uint64_t>{inserted_at}))
             << marked;
+    }
+}
+
+// An encrypted document takes dropped pages when its permissions allow assembling or changing
+// it, or when it was opened with the owner password; otherwise the file opens on its own.
+TEST(DroppedFiles, AnEncryptedDocumentTakesTheDropOnlyWhereItMayBeChanged) {
+    struct Case {
+        std::int32_t permissions;
+        const char* password;
+        bool inserted;
+    };
+    constexpr std::int32_t kRestricted = -4 & ~(8 | 1024);  // no changes, no page assembly
+    const Case cases[] = {{-4, "user", true},
+                          {-4 & ~8, "user", true},  // assembling alone is enough
+                          {kRestricted, "user", false},
+                          {kRestricted, "owner", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.permissions << " " << c.password);
+        engine::testing::FixtureSpec spec;
+        spec.algorithm = crypt::Algorithm::Aes128;
+        spec.permissions = c.permissions;
+        App app;
+        auto doc = engine::Engine::open(app.engine.open_options(), "locked.pdf", std::nullopt,
+                                        engine::testing::build_fixture(spec), c.password);
+        ASSERT_TRUE(doc);
+        const std::uint64_t id = app.install_document(std::move(*doc));
+        app.tabs[*app.active_tab].organize = true;
+
+        FrameInput input;
+        input.time = 1;
+        input.dropped.push_back({std::nullopt, testing::one_page_pdf()});
+        WindowCommands commands;
+        app.update(input, commands);
+        for (double t = 1.1; t < 3 && app.opening.pending_insert; t += 0.1) testing::step(app, t);
+        EXPECT_EQ(app.engine.find(id)->page_count(), c.inserted ? 2u : 1u);
+        EXPECT_EQ(app.tabs.size(), c.inserted ? 1u : 2u);
     }
 }
 

@@ -239,6 +239,31 @@ TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {
     EXPECT_EQ(app_.engine.find(app_.tabs[0].document_id)->page_count(), 4u);
 }
 
+// The page area beside the panels takes dropped files too: they wait for the delay (the view
+// marks no place there) and go in after the current page; the tab stays the only one.
+TEST_F(SidePanels, FilesDroppedOnThePageAreaGoInAfterTheCurrentPage) {
+    open_pages(3);
+    frame();
+    frame();
+    const canvas::TabView* view =
+        canvas::find_tab_view(app_, app_.tabs[*app_.active_tab].document_id);
+    ASSERT_NE(view, nullptr);
+    const canvas::ScreenRect area = view->tab.view_rect;
+    ASSERT_GT(area.width(), 0.f);
+    // An edge of the area counts as on it.
+    const ImVec2 at(area.min.x, area.centre().y);
+    FrameInput input;
+    input.dropped.push_back({std::nullopt, ui::testing::one_page_pdf()});
+    tree_ = folionix::testing::app_frame(app_, time_, {.pointer = at, .step = 0.1, .input = input});
+    ASSERT_TRUE(app_.opening.pending_insert) << "the drop opened the file instead";
+    EXPECT_EQ(app_.current_document()->page_count(), 3u) << "went in before the delay";
+    for (int i = 0; i < 40 && app_.opening.pending_insert; ++i) frame();
+    ASSERT_FALSE(app_.opening.pending_insert);
+    EXPECT_EQ(app_.tabs.size(), 1u);
+    EXPECT_EQ(app_.current_document()->page_count(), 4u);
+    EXPECT_EQ(app_.tabs[*app_.active_tab].selection, (std::set<std::uint64_t>{1}));
+}
+
 TEST_F(SidePanels, PageRowMenuActsOnTheClickedPageOrTheSelectionItIsIn) {
     open_pages(5);
     widgets::choose_side_panel(app_, settings::SidePanel::Pages);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/document/document_facts.hpp"
 #include "engine/session/engine.hpp"
 #include "create/input_kind.hpp"
 #include "engine/output/file_to_pdf.hpp"
@@ -31,9 +32,10 @@ std::string dropped_name(const DroppedItem& item) {
     return "dropped.pdf";
 }
 
-// Whether the document may take inserted pages: loaded, and not protected against changes.
+// Whether the document may take inserted pages: loaded, and either not encrypted, opened with
+// the owner password, or its permissions allow changing its contents or assembling its pages.
 bool may_change(const engine::OpenDocument* doc) {
-    return doc != nullptr && doc->loaded() && !doc->password.has_value();
+    return doc != nullptr && doc->loaded() && engine::can_assemble(*doc);
 }
 
 bool is_picture(std::string_view name, const cos::Bytes& bytes) {
@@ -132,6 +134,19 @@ std::optional<std::uint64_t> thumbnail_drop_index(const App& app, std::uint64_t 
     return widgets::insertion_index(panel.rows, input.pointer_y);
 }
 
+// Whether files let go at the pointer land on the page area of the tab's normal view, as it was
+// laid out last frame (its edges count as inside).
+bool over_page_area(App& app, const settings::DocumentTab& tab, const FrameInput& input) {
+    if (tab.organize) return false;
+    const canvas::TabView* view = canvas::find_tab_view(app, tab.document_id);
+    return view != nullptr && view->tab.view_rect.contains({input.pointer_x, input.pointer_y});
+}
+
+PendingInsert::Target drop_target(const settings::DocumentTab& tab, bool onto_thumbnails) {
+    if (tab.organize) return PendingInsert::Target::PageGrid;
+    return onto_thumbnails ? PendingInsert::Target::Thumbnails : PendingInsert::Target::PageArea;
+}
+
 }  // namespace
 
 void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
@@ -149,7 +164,7 @@ void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands)
         const bool valid = !app.dialog.is_open() && tab != nullptr &&
                            tab->document_id == insert.document &&
                            may_change(app.engine.find(insert.document)) &&
-                           (insert.onto_thumbnails || tab->organize);
+                           (insert.target != PendingInsert::Target::PageGrid || tab->organize);
         if (!valid) {
             app.opening.pending_insert.reset();
             app.set_status_tr(
@@ -222,13 +237,14 @@ void route_dropped_files(App& app, FrameInput& input, WindowCommands& commands) 
     }
     const bool may_insert = tab != nullptr && !app.dialog.is_open() &&
                             may_change(app.engine.find(tab->document_id));
-    if (may_insert && (tab->organize || onto_thumbnails)) {
+    if (may_insert && (tab->organize || onto_thumbnails || over_page_area(app, *tab, input))) {
         PendingInsert insert;
         insert.document = tab->document_id;
         insert.not_before = input.time + drop_insert_delay;
-        insert.onto_thumbnails = !tab->organize;
+        insert.target = drop_target(*tab, onto_thumbnails.has_value());
         // Before the card the pointer was nearest to in the organise grid, or between the
-        // thumbnails where the pointer let go.
+        // thumbnails where the pointer let go; on the page area the view marks no place, so
+        // the files go to the default place, after the selection, once the delay has passed.
         if (tab->organize) {
             if (const canvas::TabView* view = canvas::find_tab_view(app, tab->document_id))
                 insert.index = view->tab.grid_drop_index;

@@ -79,7 +79,10 @@ struct PendingInsert {
     // The files while a worker reads them during the delay; `files` is empty meanwhile.
     std::optional<jobs::SharedSlot<std::vector<files::FileToInsert>>> reading;
     double not_before = 0;
-    bool onto_thumbnails = false;  // dropped on the Pages panel rather than the organise grid
+    // Where the files were let go: the organise grid, the Pages panel's thumbnails or the page
+    // area of the normal view. The last two hold whatever view the tab shows when they go in.
+    enum class Target : std::uint8_t { PageGrid, Thumbnails, PageArea };
+    Target target = Target::PageGrid;
 };
 
 namespace opening {
