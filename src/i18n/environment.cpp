@@ -6,19 +6,16 @@
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "i18n/locale.hpp"
 
 namespace folionix::i18n {
 
 namespace {
 
-
-std::string_view trim(std::string_view text) {
-    constexpr std::string_view space = " \t\n\r\f\v";
-    const auto start = text.find_first_not_of(space);
-    if (start == std::string_view::npos) return {};
-    return text.substr(start, text.find_last_not_of(space) - start + 1);
-}
+// Unicode white space, not only ASCII: a value pasted into a shell profile can carry a no-break
+// or ideographic space that would otherwise become part of the language tag.
+std::string_view trim(std::string_view text) { return base::trim_white_space(text); }
 
 // A variable's value when it is set and valid UTF-8.
 std::optional<std::string> usable(const Environment& env, std::string_view name) {

@@ -128,13 +128,16 @@ std::expected<std::vector<std::string>, std::string> certificates_from_text(std:
 
 namespace folionix::settings {
 
+std::string page_selection_error_text(const engine::PageSelectionError& error) {
+    // The print dialog's words for the same failures, so that one catalogue entry serves both.
+    const auto translate = [](std::string_view english) { return i18n::tr(english); };
+    return engine::as_print_error(error).localized(translate);
+}
+
 std::expected<std::vector<std::uint64_t>, std::string> parse_page_selection(std::string_view s,
                                                                             std::uint64_t count) {
     auto pages = engine::parse_typed_pages(s, count);
-    if (!pages) {
-        const auto translate = [](std::string_view english) { return i18n::tr(english); };
-        return std::unexpected(engine::as_print_error(pages.error()).localized(translate));
-    }
+    if (!pages) return std::unexpected(page_selection_error_text(pages.error()));
     return std::move(*pages);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/output/page_selection.hpp"
 #include "settings/settings_record.hpp"
 
 #include <array>
@@ -40,6 +41,10 @@ std::expected<std::vector<std::string>, std::string> certificates_from_text(std:
 }  // namespace folionix::settings
 
 namespace folionix::settings {
+
+// A page-selection failure as the page field and the `select` option show it, in the interface
+// language: "page 7 is out of range (1–3)", "x is not a page number or label".
+std::string page_selection_error_text(const engine::PageSelectionError& error);
 
 // Page numbers and ranges ("1-3, 7; 9") counted from 1, at most 16384 bytes, read as a page
 // field reads them (engine::parse_typed_pages); the selected page indices in ascending order,

@@ -55,6 +55,7 @@ TEST(InterfaceLanguage, FromTheEnvironment) {
         {{{"LANGUAGE", "nb_NO:nn"}, {"LANG", "it_IT.UTF-8"}}, "it"},  // nothing built in: on
         {{{"LANGUAGE", "C"}, {"LANG", "it_IT.UTF-8"}}, "en"},
         {{{"LANGUAGE", "::"}, {"LANG", " uk_UA.UTF-8 "}}, "uk"},
+        {{{"LC_ALL", "\u00A0fr_FR.UTF-8\u3000"}, {"LANG", "de_DE"}}, "fr"},  // Unicode blanks
         {{{"LC_MESSAGES", "pt_PT.UTF-8"}, {"LANG", "de_DE"}}, "pt-br"},
         {{{"LANG", "zh_HK.UTF-8"}}, "zh-hant"},
         {{{"LANG", "zh_MO"}}, "zh-hant"},

@@ -1,4 +1,5 @@
 #include "settings/option_parser.hpp"
+#include "settings/services.hpp"
 #include "settings/text_parse.hpp"
 #include "settings/value_read.hpp"
 
@@ -236,6 +237,19 @@ TEST(AppState, TheOrganiseToolsStayOnlyWithATabShowingItsGrid) {
     app.active_tab.reset();
     app.leave_organize_tools_for_tab_without_grid();
     EXPECT_EQ(app.tool_group, "organize");
+}
+
+// The page field and the `select` option show one text per kind of failure.
+TEST(PageSelection, EveryFailureHasItsDisplayText) {
+    using Kind = folionix::engine::PageSelectionError::Kind;
+    const std::pair<folionix::engine::PageSelectionError, std::string_view> cases[] = {
+        {{Kind::OutOfRange, "12", 10}, "page 12 is out of range (1\u201310)"},
+        {{Kind::NotAPage, "two", 10}, "two is not a page number or label"},
+        {{Kind::TooMany, "", 10}, "the selection takes too many pages"},
+        {{Kind::NoPages, "", 0}, "there are no pages to print"},
+    };
+    for (const auto& [error, text] : cases) EXPECT_EQ(page_selection_error_text(error), text);
+    EXPECT_EQ(parse_page_selection("two", 10).error(), "two is not a page number or label");
 }
 
 TEST(TextParse, UnsignedReadingsFailWithTheStandardTexts) {

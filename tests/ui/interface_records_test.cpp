@@ -12,18 +12,20 @@ namespace {
 
 TEST(MeasureToolTest, ResetKeepsSettings) {
     measure::MeasureTool tool;
-    EXPECT_EQ(tool.viewport_name, "Drawing scale");
-    EXPECT_EQ(tool.viewport_rect, (std::array<double, 4>{0, 0, 100, 100}));
-    tool.unit = "mm";
-    tool.decimals = 1;
-    tool.page = 3;
-    tool.points.push_back({1, 2});
-    tool.pending = measure::PendingMeasurement{};
+    EXPECT_EQ(tool.scale_fields.viewport_name, "Drawing scale");
+    EXPECT_EQ(tool.scale_fields.viewport_rect, (std::array<double, 4>{0, 0, 100, 100}));
+    tool.scale_fields.unit = "mm";
+    tool.scale_fields.decimals = 1;
+    tool.snap.sensitivity = 12;
+    tool.active_page = 3;
+    tool.vertices.push_back({1, 2});
+    tool.live = annot::measure::MeasureResult{};
     tool.reset();
-    EXPECT_EQ(tool.unit, "mm");
-    EXPECT_EQ(tool.decimals, 1);
-    EXPECT_FALSE(tool.page || tool.pending || tool.calibration);
-    EXPECT_TRUE(tool.points.empty());
+    EXPECT_EQ(tool.scale_fields.unit, "mm");
+    EXPECT_EQ(tool.scale_fields.decimals, 1);
+    EXPECT_EQ(tool.snap.sensitivity, 12);
+    EXPECT_FALSE(tool.active_page || tool.live || tool.scale);
+    EXPECT_TRUE(tool.vertices.empty());
 }
 
 TEST(PrintedNames, StatesPrintTheirExactNames) {

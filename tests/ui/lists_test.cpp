@@ -68,6 +68,18 @@ TEST_F(CommentFilterTest, DerivedValuesFollowTheLastReplies) {
     }
 }
 
+// The walk goes on from where it stopped: one passing comment a step, nothing once at the end.
+TEST_F(CommentFilterTest, TheWalkGivesOnePassingCommentAStep) {
+    const comments::CommentIndex index = comments::index_comments(list);
+    const comments::CommentFilter filter{.hidden_statuses = {"Rejected"}};
+    const comments::SearchMatch matches = text_match;
+    comments::PassingWalk walk(list, index, filter, matches);
+    EXPECT_EQ(walk.next(), std::optional<std::size_t>(4));
+    EXPECT_EQ(walk.next(), std::optional<std::size_t>(5));
+    EXPECT_EQ(walk.next(), std::nullopt);
+    EXPECT_EQ(walk.next(), std::nullopt);
+}
+
 TEST_F(CommentFilterTest, HidesByEachListAndSearchesThroughReplies) {
     using F = comments::CommentFilter;
     EXPECT_EQ(shown(F{}), (std::vector<std::string>{"a", "(no id)", "b"}));

@@ -1,57 +1,16 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
+#include "ui/canvas/tools/measure_session.hpp"
 
 namespace folionix::ui::measure {
 
-struct PagePoint {
-    double x = 0;
-    double y = 0;
-    bool operator==(const PagePoint&) const = default;
-};
-
-// The measurement being finished and the calibration in progress; their contents belong to the
-// measurement panel.
-struct PendingMeasurement {
-    std::uint8_t kind = 0;  // 0 distance, 1 perimeter, 2 area
-    std::vector<PagePoint> points;
-};
-struct Calibration {
-    std::vector<PagePoint> points;
-    std::string length_text;
-};
-
-// The measurement tool of one document tab. A new tab measures at actual size: 72 page points
-// are one inch, two decimals, snapping to the drawing within 6 points.
-struct MeasureTool {
-    std::optional<std::uint64_t> page;
-    std::vector<PagePoint> points;
-    std::string unit = "in";
-    std::string viewport_name = "Drawing scale";
-    std::optional<PendingMeasurement> pending;
-    std::optional<Calibration> calibration;
-    std::optional<std::string> message;
-    double sensitivity = 6.0;
-    std::array<double, 4> viewport_rect = {0, 0, 100, 100};  // x, y, width, height
-    bool snap_endpoints = true;
-    bool snap_midpoints = true;
-    bool snap_intersections = true;
-    bool snap_paths = true;
-    bool snap_to_drawing = true;
-    bool entire_page = true;
-    std::uint8_t decimals = 2;
-
-    // Drops the work in progress; the unit, scale, viewport, snapping and decimals stay.
-    void reset() {
-        page.reset();
-        points.clear();
-        pending.reset();
-        calibration.reset();
-    }
-};
+// The measurement tool of one document tab: the points placed for the measurement in progress,
+// the drawing scale, the snapping options and the viewport the scale applies to. The canvas
+// places points into it and the measurement panel shows and changes it, so both work on this
+// one record. A new tab's tool measures at actual size: 72 page points are one inch, two
+// decimals, snapping to the drawing's endpoints, midpoints, intersections and paths within 6
+// points; reset() drops the work in progress and keeps the unit, scale, viewport, snapping and
+// decimals.
+using MeasureTool = canvas::MeasureSession;
 
 }  // namespace folionix::ui::measure

@@ -13,6 +13,7 @@
 #include "ui/bars/camera_tool.hpp"
 #include "ui/canvas/comment_hits.hpp"
 #include "ui/canvas/editor_background.hpp"
+#include "ui/canvas/measure_tool.hpp"
 #include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
@@ -23,7 +24,6 @@
 #include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 #include "ui/canvas/tools/link_tool.hpp"
-#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/tools/object_selection.hpp"
 #include "ui/canvas/tools/page_marks.hpp"
 #include "ui/canvas/tools/rectangle_tools.hpp"
@@ -53,7 +53,7 @@ struct CanvasTools {
     ObjectSelection objects;
     CommentToolState comments;
     std::optional<RectangleDrag> rectangle_drag;
-    MeasureSession measure;
+    ui::measure::MeasureTool measure;  // one per tab, made with the tab
     LinkGesture links;
     RectangleRequest rectangle_request;
     // The pointer shape the tools asked for this frame; none: the default arrow.

@@ -101,24 +101,35 @@ CommentIndex index_comments(const std::vector<CommentView>& list) {
     return index;
 }
 
+// The tests in their order; the first that fails ends them.
+bool PassingWalk::passes(std::size_t i) const {
+    const CommentView& c = list_[i];
+    if (!index_.top_level[i]) return false;
+    if (filter_.search) {
+        bool found = matches_(c, *filter_.search);
+        for (std::size_t r : index_.replies[i]) found = found || matches_(list_[r], *filter_.search);
+        if (!found) return false;
+    }
+    if (contains(filter_.hidden_kinds, c.kind_label)) return false;
+    if (contains(filter_.hidden_authors, c.author.value_or(""))) return false;
+    if (contains(filter_.hidden_statuses, index_.statuses[i])) return false;
+    if (contains(filter_.hidden_colours, index_.colour_keys[i])) return false;
+    return !contains(filter_.hidden_check_states, index_.check_states[i]);
+}
+
+std::optional<std::size_t> PassingWalk::next() {
+    while (at_ < list_.size()) {
+        const std::size_t i = at_++;
+        if (passes(i)) return i;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::size_t> passing(const std::vector<CommentView>& list, const CommentIndex& index,
                                  const CommentFilter& filter, const SearchMatch& matches) {
     std::vector<std::size_t> shown;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const CommentView& c = list[i];
-        if (!index.top_level[i]) continue;
-        if (filter.search) {
-            bool found = matches(c, *filter.search);
-            for (std::size_t r : index.replies[i]) found = found || matches(list[r], *filter.search);
-            if (!found) continue;
-        }
-        if (contains(filter.hidden_kinds, c.kind_label)) continue;
-        if (contains(filter.hidden_authors, c.author.value_or(""))) continue;
-        if (contains(filter.hidden_statuses, index.statuses[i])) continue;
-        if (contains(filter.hidden_colours, index.colour_keys[i])) continue;
-        if (contains(filter.hidden_check_states, index.check_states[i])) continue;
-        shown.push_back(i);
-    }
+    PassingWalk walk(list, index, filter, matches);
+    while (const std::optional<std::size_t> i = walk.next()) shown.push_back(*i);
     return shown;
 }
 

@@ -57,8 +57,28 @@ struct CommentIndex {
 };
 CommentIndex index_comments(const std::vector<CommentView>& list);
 
+// The filter's walk over a comment list: each call of next() goes on from where the last one
+// stopped and gives the position of the next comment that passes, or nothing at the end. The
+// list, index, filter and search must outlive the walk.
+class PassingWalk {
+public:
+    PassingWalk(const std::vector<CommentView>& list, const CommentIndex& index,
+                const CommentFilter& filter, const SearchMatch& matches)
+        : list_(list), index_(index), filter_(filter), matches_(matches) {}
+    std::optional<std::size_t> next();
+
+private:
+    bool passes(std::size_t i) const;
+
+    const std::vector<CommentView>& list_;
+    const CommentIndex& index_;
+    const CommentFilter& filter_;
+    const SearchMatch& matches_;
+    std::size_t at_ = 0;
+};
+
 // The comments that pass the filter, in list order: replies come with the comment they answer,
-// and stand on their own only when it is not in the list.
+// and stand on their own only when it is not in the list. The panel takes the whole walk.
 std::vector<const CommentView*> passing(const std::vector<CommentView>& list,
                                        const CommentFilter& filter, const SearchMatch& matches);
 // The same over an index of the list: the positions in the list of those that pass.

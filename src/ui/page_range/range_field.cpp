@@ -5,8 +5,7 @@
 #include <utility>
 
 #include "engine/output/page_selection.hpp"
-#include "i18n/lookup.hpp"
-#include "print/print_error.hpp"
+#include "settings/services.hpp"
 #include "ui/page_range/selection_text.hpp"
 
 namespace folionix::ui::page_range {
@@ -45,9 +44,7 @@ std::optional<std::vector<std::uint64_t>> apply_outcome(RangeField& field, RowOu
         return std::nullopt;
     auto parsed = parse_page_selection(field.text, page_count);
     if (!parsed) {
-        field.error = engine::as_print_error(parsed.error()).localized([](std::string_view english) {
-            return i18n::tr(english);
-        });
+        field.error = settings::page_selection_error_text(parsed.error());
         return std::nullopt;
     }
     write_from(field, *parsed);

@@ -5,6 +5,7 @@
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue.hpp"
+#include "ui/canvas/measure_tool.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
@@ -83,6 +84,33 @@ TEST(ToolsCatalogueCommands, MeasurementSettingsOnlyShowTheMeasurePanel) {
         EXPECT_EQ(snap.to_drawing, snapping) << id;
         EXPECT_TRUE(app.commands_run.empty()) << id;
     }
+}
+
+// A new tab measures at actual size; choosing a measure tool again keeps what the panel set.
+TEST(ToolsCatalogueCommands, ANewTabMeasuresAtActualSizeAndARestartKeepsTheSettings) {
+    ShownDocument shown;
+    App& app = shown.app;
+    measure::MeasureTool& tool = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure;
+    const canvas::MeasureScaleFields& scale = tool.scale_fields;
+    EXPECT_EQ(scale.real_distance / scale.page_distance * 72, 1.0);
+    EXPECT_EQ(scale.unit, "in");
+    EXPECT_EQ(scale.viewport_name, "Drawing scale");
+    EXPECT_EQ(scale.viewport_rect, (std::array<double, 4>{0, 0, 100, 100}));
+    EXPECT_TRUE(scale.entire_page);
+    EXPECT_EQ(scale.decimals, 2);
+    EXPECT_EQ(tool.snap.sensitivity, 6);
+    EXPECT_TRUE(tool.snap.to_drawing && tool.snap.kinds.endpoints && tool.snap.kinds.midpoints &&
+                tool.snap.kinds.intersections && tool.snap.kinds.path);
+    EXPECT_FALSE(tool.active_page || tool.notice);
+    tool.scale_fields.unit = "mm";
+    tool.scale_fields.decimals = 1;
+    tool.active_page = 0;
+    tool.vertices = {{10, 10}};
+    commands::invoke(app, "measure.distance");
+    EXPECT_EQ(tool.scale_fields.unit, "mm");
+    EXPECT_EQ(tool.scale_fields.decimals, 1);
+    EXPECT_FALSE(tool.active_page);
+    EXPECT_TRUE(tool.vertices.empty());
 }
 
 // A measure tool chosen again drops the points already placed.
