@@ -184,7 +184,8 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     auto progress = std::make_shared<exports::Progress>();
     progress->total = request.pages.size();
     progress->running = true;
-    progress->folder_label = jobs::path_text(request.text_name ? folder / *request.text_name : folder);
+    progress->folder_label =
+        jobs::path_text(request.text_name ? folder / *request.text_name : folder);
     app.exports.job = progress;
     // The worker words the final message itself, so it speaks the language the interface speaks
     // now; a thread starts out in English.
