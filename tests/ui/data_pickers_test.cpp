@@ -54,6 +54,11 @@ TEST(DataPickers, OfficeExportOffersOnlyItsOwnFormat) {
         EXPECT_EQ(filter_names(request), std::vector<std::string>{kinds[kind].first});
         EXPECT_EQ(request.file_name, kinds[kind].second);
     }
+    const jobs::DialogRequest pdf = pdf_export_request("Report");
+    EXPECT_EQ(pdf.kind, jobs::DialogKind::Save);
+    EXPECT_EQ(pdf.title, "Export");
+    EXPECT_EQ(filter_names(pdf), std::vector<std::string>{"PDF"});
+    EXPECT_EQ(pdf.file_name, "Report.pdf");
 }
 
 }  // namespace

@@ -12,10 +12,12 @@ struct PagesDocument : render::ParsedDocument {
     std::size_t page_count() const override { return 3; }
 };
 
-// Every page reads as one word ("word"), except the pages given a failure text.
+// Every page reads as one word ("word"), except the pages given a failure text or a text of
+// their own (one character each; empty for a page without text).
 class ScriptedText : public render::PageEngine {
 public:
     std::map<std::size_t, std::string> failures;
+    std::map<std::size_t, std::vector<std::string>> texts;
 
     std::shared_ptr<render::ParsedDocument> parse(const cos::SharedBuffer&,
                                                   const std::string&) override {
@@ -33,9 +35,13 @@ public:
         if (const auto failed = failures.find(page); failed != failures.end())
             return std::unexpected(failed->second);
         render::PageText text;
-        text.chars.push_back({.text = "word", .rect = {}});
-        text.lines.push_back(0);
-        text.space_before.push_back(0);
+        const auto own = texts.find(page);
+        for (const std::string& c :
+             own != texts.end() ? own->second : std::vector<std::string>{"word"}) {
+            text.chars.push_back({.text = c, .rect = {}});
+            text.lines.push_back(0);
+            text.space_before.push_back(0);
+        }
         return text;
     }
 };
@@ -70,6 +76,19 @@ TEST(WordCountJob, EveryStoredCountWakesTheWindow) {
     EXPECT_EQ(result->words, 3u);
     // At the start, before each page, and once all are counted.
     EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 0, 1, 2, 3}));
+}
+
+TEST(WordCountJob, OnlyAPageWithoutAnyTextCountsAsHavingNoCountableText) {
+    auto engine = std::make_shared<ScriptedText>();
+    engine->texts[1] = {"\u2014", "\u2014"};  // a rule of dashes: text, but no word
+    engine->texts[2] = {};                    // a scanned page: no text at all
+    std::atomic<std::uint64_t> progress{0};
+    const std::atomic<bool> cancel{false};
+    const WordCountMessage result = count_words(input_for(engine, {0, 1, 2}), progress, cancel);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->words, 1u);
+    EXPECT_EQ(result->characters, 6u);
+    EXPECT_EQ(result->pages_without_text, 1u);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ struct Progress {
     bool running = false;
     bool cancel_requested = false;  // set by the progress toast's Cancel, read between pages
     std::optional<std::string> result;
+    // Where the files go, as the final message names it; set before the worker starts.
+    std::string folder_label;
 };
 
 // The export running in the background, if any: its progress toast and its finish are polled

@@ -66,12 +66,14 @@ WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint6
             const std::uint64_t number = page == UINT64_MAX ? page : page + 1;
             return std::unexpected(fmt::format("page {}: {}", number, text.error()));
         }
-        const engine::TextCounts counts =
-            engine::count_text(text->text_range(0, text->chars.size()));
+        const std::string whole = text->text_range(0, text->chars.size());
+        const engine::TextCounts counts = engine::count_text(whole);
         totals.words += counts.words;
         totals.characters += counts.characters;
         totals.characters_without_spaces += counts.characters_without_spaces;
-        if (counts.words == 0)
+        // Only a page with no text at all points to a scan that needs recognition; a page of
+        // rules or dashes has text, just no words.
+        if (whole.empty())
             ++totals.pages_without_text;
         totals.pages.push_back(page);
     }

@@ -84,4 +84,14 @@ jobs::DialogRequest office_export_request(std::uint8_t kind, std::string_view st
     return request;
 }
 
+jobs::DialogRequest pdf_export_request(std::string_view stem) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Save;
+    request.title = std::string(i18n::tr("Export"));
+    // "PDF" is the format's name in every language.
+    request.filters = {{"PDF", {"pdf"}}};
+    request.file_name = fmt::format("{}.pdf", stem);
+    return request;
+}
+
 }  // namespace folionix::ui::files

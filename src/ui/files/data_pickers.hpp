@@ -21,5 +21,7 @@ jobs::DialogRequest merge_files_request();
 jobs::DialogRequest save_spreadsheet_request();
 // Office kinds in command order: 0 DOCX, 1 PPTX, 2 HTML, 3 RTF; the filter is the extension.
 jobs::DialogRequest office_export_request(std::uint8_t kind, std::string_view stem);
+// The save dialog "Export" for a PDF made before it opens: one PDF filter, stem + ".pdf".
+jobs::DialogRequest pdf_export_request(std::string_view stem);
 
 }  // namespace folionix::ui::files

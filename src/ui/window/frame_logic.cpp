@@ -156,6 +156,9 @@ namespace {
 
 // How soon the window looks again for field appearances being completed on a thread.
 constexpr double kAppearancePollSeconds = 0.05;
+// How soon the window looks again at a running optimisation: its worker never wakes the window,
+// so these frames move its card and take its result.
+constexpr double kOptimizePollSeconds = 0.05;
 
 // The field appearances a large form's opening left for later arrive from their thread: the
 // document's view draws its pages from the completed state once its revision moves on.
@@ -203,6 +206,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     for (auto& poll : job_polls) {
         if (poll) poll(*this);
     }
+    if (tool_records.optimize_job) commands.request_repaint_after(kOptimizePollSeconds);
     apply_picked_files(*this);
     drain_picker_results(*this);
     // After everything that may switch the shown tab this frame.

@@ -11,8 +11,10 @@
 
 #include "engine/exchange/field_data.hpp"
 #include "jobs/scripted_picker.hpp"
+#include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/files/data_exchange.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"
@@ -183,6 +185,48 @@ TEST(DataExchangeCommands, CommentsAndOfficeFilesAreWrittenWhereThePickerSays) {
     EXPECT_EQ(app.status_text, "The document's security settings don't allow copying text and images");
     for (int frame = 0; frame < 20; ++frame) testing::step(app, 100 + frame);
     EXPECT_FALSE(fs::exists(folder.dir / "locked.html"));
+}
+
+// A PDF made before its dialog: the picked path receives exactly its bytes; a cancel writes
+// nothing; a place that can't be written is named whole.
+TEST(DataExchangeCommands, APreparedPdfGoesToThePathPickedInTheExportDialog) {
+    FOLIONIX_REQUIRE_CORPUS();
+    ExchangeFolder folder;
+    App app;
+    auto picker = std::make_shared<jobs::ScriptedPicker>(folder.script);
+    app.dialogs.picker = picker;
+    const std::vector<std::uint8_t> pdf =
+        testing::corpus_bytes("forms/field-types.pdf");
+    const fs::path target = folder.dir / "Invoice.pdf";
+    const fs::path nowhere = folder.dir / "missing" / "Invoice.pdf";
+    folder.answer("cancel");
+    folder.answer(target.string());
+    folder.answer(nowhere.string());
+
+    pickers::export_prepared_pdf(app, pdf, "Invoice");
+    ASSERT_TRUE(exchange_frames_until(app, [&] { return picker->used() == 1; }));
+    for (double t = 20; t < 20.2; t += 0.01) {
+        testing::step(app, t);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(app.status_text);
+    EXPECT_FALSE(fs::exists(target));
+
+    pickers::export_prepared_pdf(app, pdf, "Invoice");
+    ASSERT_TRUE(exchange_frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_EQ(*app.status_text, "Exported to " + target.string());
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), pdf);
+    EXPECT_EQ(folionix::testing::command_output("qpdf --check '" + target.string() +
+                                                "' >/dev/null 2>&1; echo $?"),
+              "0\n");
+
+    pickers::export_prepared_pdf(app, pdf, "Invoice");
+    ASSERT_TRUE(exchange_frames_until(
+        app, [&] { return app.status_text && app.status_text->starts_with("Couldn't"); }));
+    EXPECT_TRUE(app.status_text->starts_with("Couldn't write " + nowhere.string() + ": "))
+        << *app.status_text;
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "frame_support.hpp"
 #include "i18n/language.hpp"
 #include "jobs/ocr_jobs.hpp"
+#include "jobs/worker.hpp"
 #include "settings/recovery_store.hpp"
 #include "ui/canvas/scroll_input.hpp"
 #include "ui/window/automation/automation_app_host.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/files/recognition_runs.hpp"
 #include "ui/window/frame/job_cards.hpp"
 
@@ -75,6 +78,8 @@ TEST(Autosave, QuittingWithEverythingSavedDeletesThisInstancesSnapshots) {
 TEST(JobProgress, ExportShowsProgressOnlyForSeveralFilesThenItsResult) {
     App app;
     app.exports.job = std::make_shared<exports::Progress>();
+    // The worker's handle, held while it runs.
+    const std::shared_ptr<exports::Progress> worker = app.exports.job;
     app.exports.job->running = true;
     app.exports.job->total = 1;
     WindowCommands commands = step(app, 1);
@@ -89,6 +94,58 @@ TEST(JobProgress, ExportShowsProgressOnlyForSeveralFilesThenItsResult) {
     EXPECT_EQ(app.status_text, "Exported 3 files");
     EXPECT_FALSE(app.exports.job);
     commands = step(app, 4);
+    EXPECT_FALSE(commands.repaint_after);
+}
+
+TEST(JobProgress, AnExportWhoseWorkerThrewEndsWithAStopAndAllowsTheNextOne) {
+    App app;
+    auto progress = std::make_shared<exports::Progress>();
+    progress->running = true;
+    progress->total = 3;
+    progress->folder_label = "/tmp/out";
+    app.exports.job = progress;
+    step(app, 1);
+    EXPECT_EQ(app.status_text, "Exporting… 0 of 3");
+    ASSERT_TRUE(jobs::start_worker("folionix-export", [held = std::move(progress)] {
+                    throw std::runtime_error("the renderer ran out of memory");
+                }));
+    for (int i = 0; i < 2000 && app.exports.job.use_count() > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    step(app, 2);
+    EXPECT_EQ(app.status_text, "Export stopped: the export stopped unexpectedly to /tmp/out");
+    EXPECT_FALSE(app.exports.job);
+}
+
+// The optimiser's worker does not wake the window: while its job runs every frame asks for the
+// next one soon, so the card moves and the result is taken without any input.
+TEST(JobProgress, AnOptimizationRunsToItsEndOnFramesItAsksForItself) {
+    App app;
+    add_modified_document(app);
+    tool_jobs::start_optimize(app, false);
+    ASSERT_TRUE(app.tool_records.optimize_job) << app.status_text.value_or("");
+    double t = 1;
+    for (int i = 0; i < 3000 && app.tool_records.optimize_job; ++i, t += 0.01) {
+        const WindowCommands commands = step(app, t);
+        if (!app.tool_records.optimize_job) break;
+        ASSERT_TRUE(commands.repaint_after) << "frame " << i;
+        EXPECT_LE(*commands.repaint_after, 0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(app.tool_records.optimize_job);
+
+    // A job whose worker has not answered yet keeps the frames coming; its cancel ends it.
+    auto [sender, receiver] = jobs::make_channel<std::expected<OptimizedCopy, engine::Error>>();
+    app.tool_records.optimize_job = OptimizeJob{
+        std::make_shared<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>>(
+            std::move(receiver)),
+        std::make_shared<panels::OptimizeShared>()};
+    WindowCommands commands = step(app, t + 1);
+    ASSERT_TRUE(commands.repaint_after);
+    EXPECT_DOUBLE_EQ(*commands.repaint_after, 0.05);
+    sender.send(std::unexpected(engine::Error::cancelled()));
+    commands = step(app, t + 2);
+    EXPECT_EQ(app.status_text, "Optimization cancelled");
+    EXPECT_FALSE(app.tool_records.optimize_job);
     EXPECT_FALSE(commands.repaint_after);
 }
 

@@ -87,6 +87,26 @@ TEST_F(ToolDialogFrames, WordCountTotalsSurviveClosingAndEditsStartANewCount) {
     EXPECT_EQ((*state.result)->words, words);
 }
 
+// The note on pages to recognise first is for pages with no text at all: a page of dashes has
+// text, only no word.
+TEST_F(ToolDialogFrames, WordCountNotesOnlyPagesWithoutAnyText) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = 2;
+    spec.helvetica = true;
+    spec.content = "BT /F1 12 Tf 72 700 Td (- - -) Tj ET";
+    ASSERT_TRUE(app_.finish_open("dashes.pdf", engine::testing::build_fixture(spec), false));
+    app_.dialog.open(Dialog::WordCount);
+    ASSERT_TRUE(wait_for_count());
+    const auto& result = *app_.tool_records.word_count.result;
+    ASSERT_TRUE(result.has_value()) << result.error();
+    EXPECT_EQ(result->words, 0u);
+    EXPECT_GT(result->characters, 0u);
+    EXPECT_EQ(result->pages_without_text, 1u);
+    const WidgetTree tree = frame();
+    EXPECT_TRUE(find(tree, "Some pages contain no countable text. Scanned images need OCR first.",
+                     "Label"));
+}
+
 TEST_F(ToolDialogFrames, WordCountWithoutADocumentClosesAtOnce) {
     app_.dialog.open(Dialog::WordCount);
     frame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/exchange/field_data.hpp"
@@ -150,6 +151,17 @@ void export_office(AppCore& app, std::uint8_t kind) {
         export_office_of(app, *document, kind);
 }
 
+void export_prepared_pdf(AppCore& app, std::vector<std::uint8_t> bytes, std::string_view stem) {
+    // Shared: the continuation is moved between threads, the bytes need not be.
+    auto held = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    launch_picker(app, files::pdf_export_request(stem), std::nullopt,
+                  [held](AppCore& target, jobs::PickedPaths paths) {
+                      // Cancelled: the bytes go without a word.
+                      if (const std::filesystem::path* path = jobs::first_path(paths))
+                          files::write_exported_pdf(target, *held, *path);
+                  });
+}
+
 }  // namespace folionix::ui::pickers
 
 namespace folionix::ui::files {
@@ -218,6 +230,13 @@ void write_office_export(AppCore& app, const std::vector<std::uint8_t>& bytes,
                          const std::filesystem::path& path) {
     const std::string file_name = path.filename().string();
     report_write(app, file_name.empty() ? path.string() : file_name,
+                 platform::write_file_atomic(path, std::span<const std::uint8_t>(bytes)),
+                 "Exported to {path}", {{"path", path.string()}});
+}
+
+void write_exported_pdf(AppCore& app, const std::vector<std::uint8_t>& bytes,
+                        const std::filesystem::path& path) {
+    report_write(app, path.string(),
                  platform::write_file_atomic(path, std::span<const std::uint8_t>(bytes)),
                  "Exported to {path}", {{"path", path.string()}});
 }

@@ -29,6 +29,9 @@ void save_spreadsheet(AppCore& app, std::vector<std::pair<std::string, cos::Byte
 // "export.docx", "export.pptx", "export.html", "export.rtf" (kinds 0 to 3): the file is made
 // before the picker opens, so the picked path only receives bytes.
 void export_office(AppCore& app, std::uint8_t kind);
+// A PDF made before the picker opens (so the picked path only receives bytes), offered in the
+// save dialog "Export" under stem + ".pdf".
+void export_prepared_pdf(AppCore& app, std::vector<std::uint8_t> bytes, std::string_view stem);
 
 }  // namespace folionix::ui::pickers
 
@@ -43,6 +46,9 @@ void write_spreadsheet(AppCore& app, const std::string& table, std::size_t files
                        const std::filesystem::path& path);
 void write_office_export(AppCore& app, const std::vector<std::uint8_t>& bytes,
                          const std::filesystem::path& path);
+// "Exported to {path}", or "Couldn't write {name}: {e}" naming the whole path.
+void write_exported_pdf(AppCore& app, const std::vector<std::uint8_t>& bytes,
+                        const std::filesystem::path& path);
 
 // Runs the data exchange command `id`; false when the id is not one of them.
 bool run_data_exchange_command(AppCore& app, std::string_view id);

@@ -141,6 +141,16 @@ void poll_export(App& app, WindowCommands& commands) {
         done = app.exports.job->done;
         total = app.exports.job->total;
         running = app.exports.job->running;
+        // The worker holds the other handle until its body is over, and finishes the record
+        // before it lets go. Alone with a record still running, the body ended abnormally (it
+        // threw): without an end the progress line would stay and every later export be refused
+        // as already running. Read under the lock, so a finish stored before it is seen.
+        if (!finished && running && app.exports.job.use_count() == 1)
+            finished = i18n::fill_placeholders(
+                i18n::tr("{msg} to {dir}"),
+                {{"msg", i18n::fill_placeholders(i18n::tr("Export stopped: {e}"),
+                                                 {{"e", "the export stopped unexpectedly"}})},
+                 {"dir", app.exports.job->folder_label}});
     }
     if (finished) {
         app.exports.job.reset();

@@ -184,6 +184,8 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     auto progress = std::make_shared<exports::Progress>();
     progress->total = request.pages.size();
     progress->running = true;
+    progress->folder_label =
+        jobs::path_text(request.text_name ? folder / *request.text_name : folder);
     app.exports.job = progress;
     // The worker words the final message itself, so it speaks the language the interface speaks
     // now; a thread starts out in English.
@@ -395,8 +397,7 @@ void optimize_document(App& app, std::uint64_t document, const optimize::Optimiz
     const std::string name = optimize::optimized_copy_name(doc->name, advanced);
     auto started = jobs::start_worker(
         "folionix-optimize", [input = std::move(*input), state, sender = std::move(sender),
-                              original, name, document_id = doc->id, advanced,
-                              wake = app.wake]() mutable {
+                              original, name, document_id = doc->id, advanced]() mutable {
             // The open document is never touched: the pass works on the copy taken above.
             auto result = optimize::run_optimize_job(
                 std::move(input), [&state](const engine::OptimizeStage& stage) {
@@ -404,7 +405,7 @@ void optimize_document(App& app, std::uint64_t document, const optimize::Optimiz
                                                      {stage.stage, stage.done, stage.total});
                 });
             if (result) {
-                                const auto& bytes = result->bytes->bytes();
+                const auto& bytes = result->bytes->bytes();
                 std::uint64_t discarded = 0;
                 for (const auto& found : result->removed) discarded += found.count;
                 sender.send(OptimizedCopy{std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
@@ -413,7 +414,6 @@ void optimize_document(App& app, std::uint64_t document, const optimize::Optimiz
             } else {
                 sender.send(std::unexpected(std::move(result).error()));
             }
-            if (wake) wake();
         });
     if (!started) {
         app.tool_records.optimize_job.reset();
