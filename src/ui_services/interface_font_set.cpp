@@ -43,7 +43,8 @@ constexpr CodeRange symbol_blocks[] = {{0x2190, 0x24FF}, {0x25A0, 0x27BF}};
 
 // A fallback goes after every family's own faces.
 void append_everywhere(FontSet& set, const std::string& name,
-                       const std::shared_ptr<const system_fonts::FontEntry>& font, Coverage coverage) {
+                       const std::shared_ptr<const system_fonts::FontEntry>& font,
+                       Coverage coverage) {
     add_interface_font(set, name, std::span<const std::uint8_t>(*font->bytes), font, font->face,
                        coverage);
     for (auto& [family, names] : set.families) {
@@ -141,8 +142,8 @@ void add_interface_font(FontSet& set, const std::string& name, std::span<const s
                         bool pixel_snap) {
     const theme::InterfaceFontPlacement placement = theme::interface_font_placement(
         name, bytes, builtin_interface_fonts().inter_regular, pixel_snap, face);
-    set.fonts.insert_or_assign(name, FontData{bytes, std::move(owner), face, placement.offset_factor,
-                                              coverage, placement.flag});
+    set.fonts.insert_or_assign(name, FontData{bytes, std::move(owner), face,
+                                              placement.offset_factor, coverage, placement.flag});
 }
 
 FontSet base_font_definitions() {
@@ -155,7 +156,8 @@ FontSet base_font_definitions() {
         proportional_list.emplace_back("Inter");
     }
     if (!faces.jetbrains_mono.empty()) {
-        add_interface_font(set, "JetBrainsMono", faces.jetbrains_mono, nullptr, 0, Coverage::Interface);
+        add_interface_font(set, "JetBrainsMono", faces.jetbrains_mono, nullptr, 0,
+                           Coverage::Interface);
         monospace_list.emplace_back("JetBrainsMono");
     }
     if (!faces.inter_regular.empty()) {

@@ -435,7 +435,8 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     // The dialog asks for one file, titled with the command's label.
     struct Recording final : jobs::FilePicker {
         explicit Recording(std::filesystem::path script) : inner(std::move(script)) {}
-        jobs::DialogAnswer show(const jobs::DialogRequest& request, jobs::DialogControl& control) override {
+        jobs::DialogAnswer show(const jobs::DialogRequest& request,
+                                jobs::DialogControl& control) override {
             {
                 std::lock_guard lock(mutex);
                 seen = request;

@@ -396,7 +396,8 @@ TEST(FileActions, SaveAsFromTheChangedFilePromptKeepsTheKindOfSave) {
     accept_written_bytes(app);
     const fs::path path = ws.write_pdf("shared.pdf", {600});
     std::ifstream in(path, std::ios::binary);
-    const std::string read_from{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string read_from{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
     app.settings.reload_changed_files = false;
     open_and_wait(app, path);
     ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
@@ -407,15 +408,19 @@ TEST(FileActions, SaveAsFromTheChangedFilePromptKeepsTheKindOfSave) {
     EXPECT_FALSE(files::save_tab(app, 0, false));
     ASSERT_TRUE(app.file_state.pending_overwrite);
     files::answer_overwrite(app, files::OverwriteAnswer::SaveAs);
-    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(copy) && !files::save_running(app); }));
+    ASSERT_TRUE(
+        file_frames_until(app, [&] { return fs::exists(copy) && !files::save_running(app); }));
     std::ifstream saved_in(copy, std::ios::binary);
-    const std::string saved{std::istreambuf_iterator<char>(saved_in), std::istreambuf_iterator<char>()};
+    const std::string saved{std::istreambuf_iterator<char>(saved_in),
+                            std::istreambuf_iterator<char>()};
     EXPECT_TRUE(saved.starts_with(read_from)) << "a new complete file was written";
     EXPECT_GT(saved.size(), read_from.size());
-    EXPECT_EQ(folionix::testing::command_output("qpdf --check " + copy.string() + " >/dev/null 2>&1; echo $?"),
+    EXPECT_EQ(folionix::testing::command_output("qpdf --check " + copy.string() +
+                                                " >/dev/null 2>&1; echo $?"),
               "0\n");
     EXPECT_EQ(file_page_widths(copy), std::vector<int>{600});
-    EXPECT_EQ(file_page_widths(path), (std::vector<int>{700, 710})) << "the other file is left alone";
+    EXPECT_EQ(file_page_widths(path), (std::vector<int>{700, 710}))
+        << "the other file is left alone";
 }
 
 // Quitting asks about each unsaved tab in tab order: "Don't save" closes it, "Save" closes it

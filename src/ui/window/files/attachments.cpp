@@ -172,7 +172,8 @@ bool attach_file(AppCore& app, std::uint64_t page, double x, double y,
     if (!read) {
         // The whole path: the same name may be in many folders.
         app.set_status_with("Couldn't read {name}: {e}",
-                            AttachPairs{{"name", jobs::path_text(path)}, {"e", read.error().to_string()}});
+                            AttachPairs{{"name", jobs::path_text(path)},
+                                        {"e", read.error().to_string()}});
         return false;
     }
     return comments::add_attachment_comment(
