@@ -41,22 +41,12 @@ constexpr CodeRange chinese_blocks[] = {
 // alphanumerics, geometric shapes, miscellaneous symbols and dingbats.
 constexpr CodeRange symbol_blocks[] = {{0x2190, 0x24FF}, {0x25A0, 0x27BF}};
 
-FontData builtin(std::span<const std::uint8_t> bytes) {
-    return FontData{bytes, nullptr, 0, 0, Coverage::Interface};
-}
-
-// A fallback as the set holds it: shifted so its glyphs sit centred on Inter's line.
-FontData fallback_data(const system_fonts::FontEntry& entry,
-                       const std::shared_ptr<const system_fonts::FontEntry>& owner,
+// A fallback goes after every family's own faces.
+void append_everywhere(FontSet& set, const std::string& name,
+                       const std::shared_ptr<const system_fonts::FontEntry>& font,
                        Coverage coverage) {
-    const std::span<const std::uint8_t> bytes(*entry.bytes);
-    const auto placement = theme::interface_font_placement(
-        "fallback", bytes, builtin_interface_fonts().inter_regular, true, entry.face);
-    return FontData{bytes, owner, entry.face, placement.offset_factor, coverage};
-}
-
-void append_everywhere(FontSet& set, const std::string& name, FontData data) {
-    set.fonts.insert_or_assign(name, std::move(data));
+    add_interface_font(set, name, std::span<const std::uint8_t>(*font->bytes), font, font->face,
+                       coverage);
     for (auto& [family, names] : set.families) {
         names.push_back(name);
     }
@@ -147,17 +137,27 @@ std::span<const CodeRange> coverage_blocks(Coverage coverage) {
     return {};
 }
 
+void add_interface_font(FontSet& set, const std::string& name, std::span<const std::uint8_t> bytes,
+                        std::shared_ptr<const void> owner, unsigned face, Coverage coverage,
+                        bool pixel_snap) {
+    const theme::InterfaceFontPlacement placement = theme::interface_font_placement(
+        name, bytes, builtin_interface_fonts().inter_regular, pixel_snap, face);
+    set.fonts.insert_or_assign(name, FontData{bytes, std::move(owner), face,
+                                              placement.offset_factor, coverage, placement.flag});
+}
+
 FontSet base_font_definitions() {
     const auto& faces = builtin_interface_fonts();
     FontSet set;
     std::vector<std::string> proportional_list;
     std::vector<std::string> monospace_list;
     if (!faces.inter_regular.empty()) {
-        set.fonts.emplace("Inter", builtin(faces.inter_regular));
+        add_interface_font(set, "Inter", faces.inter_regular, nullptr, 0, Coverage::Interface);
         proportional_list.emplace_back("Inter");
     }
     if (!faces.jetbrains_mono.empty()) {
-        set.fonts.emplace("JetBrainsMono", builtin(faces.jetbrains_mono));
+        add_interface_font(set, "JetBrainsMono", faces.jetbrains_mono, nullptr, 0,
+                           Coverage::Interface);
         monospace_list.emplace_back("JetBrainsMono");
     }
     if (!faces.inter_regular.empty()) {
@@ -173,7 +173,7 @@ FontSet base_font_definitions() {
     const auto heavier = [&](std::string_view name, std::span<const std::uint8_t> bytes) {
         std::vector<std::string> list;
         if (!bytes.empty()) {
-            set.fonts.emplace(std::string(name), builtin(bytes));
+            add_interface_font(set, std::string(name), bytes, nullptr, 0, Coverage::Interface);
             list.emplace_back(name);
         }
         list.insert(list.end(), proportional_list.begin(), proportional_list.end());
@@ -190,25 +190,24 @@ FontSet font_definitions(const Fallbacks& fallbacks) {
     FontSet set = base_font_definitions();
     for (const auto& [name, font] : fallbacks.script_fonts) {
         if (font && font->bytes) {
-            append_everywhere(set, name, fallback_data(*font, font, script_coverage(name)));
+            append_everywhere(set, name, font, script_coverage(name));
         }
     }
     if (fallbacks.general && fallbacks.general->bytes) {
         const Coverage coverage = fallbacks.choice == system_fonts::FallbackChoice::General
                                       ? Coverage::General
                                       : Coverage::Chinese;
-        append_everywhere(set, "system-fallback",
-                          fallback_data(*fallbacks.general, fallbacks.general, coverage));
+        append_everywhere(set, "system-fallback", fallbacks.general, coverage);
     }
     for (const auto& [name, font] : fallbacks.after_general) {
         if (font && font->bytes) {
-            append_everywhere(set, name, fallback_data(*font, font, script_coverage(name)));
+            append_everywhere(set, name, font, script_coverage(name));
         }
     }
     // Every weight draws the CJK names (the language list's own names among them), as the
     // regular one does.
     if (const auto& font = fallbacks.names_cjk; font && font->bytes)
-        append_everywhere(set, "system-cjk-fallback", fallback_data(*font, font, Coverage::Chinese));
+        append_everywhere(set, "system-cjk-fallback", font, Coverage::Chinese);
     return set;
 }
 

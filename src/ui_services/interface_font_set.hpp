@@ -49,6 +49,8 @@ struct FontData {
     // Fraction of the font size, positive downwards, that centres the face on Inter's line.
     float vertical_offset = 0;
     Coverage coverage = Coverage::Interface;
+    // Whether the face's glyphs are placed on whole pixels across.
+    bool pixel_snap = true;
 };
 
 // The name that stands for the toolkit's own default font in a family's list.
@@ -78,6 +80,14 @@ struct Fallbacks {
 };
 
 // The compiled-in faces and the four families; a face missing from the build is left out.
+// Adds a face to the set under its name, replacing an entry of that name. The built-in families
+// keep their own place on the line (the monospace one takes the caller's snapping, the others
+// snap); any other face is shifted so that it sits where the built-in regular face would, and
+// snaps. The bytes are not copied: `owner` keeps them alive (none for compiled-in faces).
+void add_interface_font(FontSet& set, const std::string& name, std::span<const std::uint8_t> bytes,
+                        std::shared_ptr<const void> owner, unsigned face, Coverage coverage,
+                        bool pixel_snap = true);
+
 FontSet base_font_definitions();
 
 // The base set with the given fallbacks appended to every family.

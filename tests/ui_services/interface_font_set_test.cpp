@@ -87,6 +87,43 @@ TEST(InterfaceFontSet, FallbacksGoBehindEveryFamilyInScriptOrderCentredOnInter) 
 
 // A Chinese interface's general face has no Hebrew or Arabic; file names in those scripts still
 // need faces, which come after the general one so they never replace its characters.
+// A face added under a name takes that name's entry; the built-in names keep their line and
+// only the monospace one takes the caller's snapping.
+TEST(InterfaceFontSet, AnAddedFaceReplacesItsNamesEntryAndSitsOnTheBuiltInLine) {
+    if (!builtin_faces_compiled_in())
+        GTEST_SKIP() << "built without the interface fonts";
+    const SharedFont tamil = fixture("tamil-ka.ttf");
+    const SharedFont latin = fixture("latin-a.ttf");
+    const std::span<const std::uint8_t> inter = builtin_interface_fonts().inter_regular;
+    const float centred =
+        theme::interface_font_placement("x", *tamil->bytes, inter, true).offset_factor;
+    ASSERT_NE(centred, 0.0f);
+    const std::vector<std::uint8_t> junk = {1, 2, 3};
+    const struct {
+        const char* name;
+        std::span<const std::uint8_t> bytes;
+        bool snap;
+        float offset;
+        bool snapped;
+    } cases[] = {
+        {"Added", *tamil->bytes, false, centred, true},
+        {"Inter-Medium", *tamil->bytes, false, 0, true},
+        {"JetBrainsMono", *tamil->bytes, false, 0, false},
+        {"JetBrainsMono", *tamil->bytes, true, 0, true},
+        {"Unreadable", junk, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        FontSet set = base_font_definitions();
+        add_interface_font(set, "Added", *latin->bytes, latin, 0, Coverage::General);
+        add_interface_font(set, c.name, c.bytes, nullptr, 0, Coverage::Symbols, c.snap);
+        const FontData& data = set.fonts.at(c.name);
+        EXPECT_EQ(data.bytes.data(), c.bytes.data()) << c.name;
+        EXPECT_FLOAT_EQ(data.vertical_offset, c.offset) << c.name;
+        EXPECT_EQ(data.pixel_snap, c.snapped) << c.name;
+        EXPECT_EQ(data.coverage, Coverage::Symbols) << c.name;
+    }
+}
+
 TEST(InterfaceFontSet, HebrewAndArabicFacesFollowTheGeneralOneUnderEveryLanguage) {
     Fallbacks fallbacks;
     fallbacks.general = fixture("arabic-alef.ttf");

@@ -148,7 +148,7 @@ ImFont* bake_family(ImFontAtlas& atlas, InstalledFonts& state,
             continue;
         ImFontConfig config;
         config.MergeMode = first != nullptr;
-        config.PixelSnapH = true;
+        config.PixelSnapH = data->second.pixel_snap;
         config.OversampleH = config.OversampleV = 1;
         config.FontDataOwnedByAtlas = false;
         config.FontNo = static_cast<int>(data->second.face);

@@ -208,4 +208,8 @@ struct App final : AppCore {
     void clear_recovery_when_all_saved();
 };
 
+// Counts the changes of the modal dialog (a kind, or the tab or kind of a dialog that has one):
+// an answer that belongs to a dialog compares the count it was asked at with the count now.
+void bump_dialog_generation(App& app);
+
 }  // namespace folionix::ui

@@ -3,9 +3,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "engine/commands/command_registry.hpp"
 #include "jobs/scripted_picker.hpp"
 
 #include "ui/window/files/close_prompt.hpp"
@@ -429,7 +432,23 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     std::ofstream(dir / "answers") << (dir / "first.pdf").string() << "\t"
                                    << (dir / "second.pdf").string() << "\n";
     App app;
-    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
+    // The dialog asks for one file, titled with the command's label.
+    struct Recording final : jobs::FilePicker {
+        explicit Recording(std::filesystem::path script) : inner(std::move(script)) {}
+        jobs::DialogAnswer show(const jobs::DialogRequest& request,
+                                jobs::DialogControl& control) override {
+            {
+                std::lock_guard lock(mutex);
+                seen = request;
+            }
+            return inner.show(request, control);
+        }
+        jobs::ScriptedPicker inner;
+        std::mutex mutex;
+        std::optional<jobs::DialogRequest> seen;
+    };
+    const auto picker = std::make_shared<Recording>(dir / "answers");
+    app.dialogs.picker = picker;
     commands::invoke(app, "page.rotate");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto rotated = [&] {
@@ -444,6 +463,12 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     EXPECT_TRUE(rotated()) << app.status_text.value_or("");
     EXPECT_EQ(app.tabs.size(), 1u);  // the second file is not opened
     EXPECT_TRUE(app.opening.pending_opens.empty());
+    {
+        std::lock_guard lock(picker->mutex);
+        ASSERT_TRUE(picker->seen);
+        EXPECT_EQ(picker->seen->kind, jobs::DialogKind::OpenOne);
+        EXPECT_EQ(picker->seen->title, engine::find_command("page.rotate")->label);
+    }
     std::filesystem::remove_all(dir);
 }
 

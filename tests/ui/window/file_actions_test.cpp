@@ -387,6 +387,42 @@ TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {
     EXPECT_TRUE(files::save_tab(app, 0, false));
 }
 
+// "Save as…" in the prompt about a file changed elsewhere goes on as the Save it interrupted:
+// the copy keeps the file's update history (the bytes it was read from, then the change).
+TEST(FileActions, SaveAsFromTheChangedFilePromptKeepsTheKindOfSave) {
+    FileWorkspace ws;
+    App app;
+    ws.install(app);
+    accept_written_bytes(app);
+    const fs::path path = ws.write_pdf("shared.pdf", {600});
+    std::ifstream in(path, std::ios::binary);
+    const std::string read_from{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+    app.settings.reload_changed_files = false;
+    open_and_wait(app, path);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    ws.write_pdf("shared.pdf", {700, 710});
+    const fs::path copy = ws.dir / "copy.pdf";
+    ws.answer(copy.string());
+
+    EXPECT_FALSE(files::save_tab(app, 0, false));
+    ASSERT_TRUE(app.file_state.pending_overwrite);
+    files::answer_overwrite(app, files::OverwriteAnswer::SaveAs);
+    ASSERT_TRUE(
+        file_frames_until(app, [&] { return fs::exists(copy) && !files::save_running(app); }));
+    std::ifstream saved_in(copy, std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(saved_in),
+                            std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(saved.starts_with(read_from)) << "a new complete file was written";
+    EXPECT_GT(saved.size(), read_from.size());
+    EXPECT_EQ(folionix::testing::command_output("qpdf --check " + copy.string() +
+                                                " >/dev/null 2>&1; echo $?"),
+              "0\n");
+    EXPECT_EQ(file_page_widths(copy), std::vector<int>{600});
+    EXPECT_EQ(file_page_widths(path), (std::vector<int>{700, 710}))
+        << "the other file is left alone";
+}
+
 // Quitting asks about each unsaved tab in tab order: "Don't save" closes it, "Save" closes it
 // only once the save succeeded (a new document through the picker first), "Cancel" stops the
 // quit and forgets the session recorded for the next start.

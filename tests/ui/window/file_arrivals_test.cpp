@@ -129,6 +129,25 @@ TEST(FileArrivals, OpenPasswordPromptRetriesKeepsTheCommandAndCancelsQuietly) {
     EXPECT_EQ(app.tabs.size(), 1u);
 }
 
+// A file that can't be read is named by its whole path, as the same name may be in any folder;
+// a name that is not UTF-8 is attached mended.
+TEST(FileArrivals, AnAttachmentNamesAnUnreadableFileByItsPathAndMendsABrokenName) {
+    ArrivalFolder folder;
+    App app;
+    folder.install(app);
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    const fs::path gone = folder.dir / "gone.bin";
+    EXPECT_FALSE(files::attach_file(app, 0, 40, 700, gone));
+    EXPECT_TRUE(app.status_text.value_or("").starts_with("Couldn't read " + gone.string() + ": "))
+        << app.status_text.value_or("");
+
+    ASSERT_TRUE(files::attach_file(app, 0, 40, 700, folder.write("n\xfft.bin", {1, 2, 3})));
+    const auto report = app.current_document()->report();
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->attachments.size(), 1u);
+    EXPECT_EQ(report->attachments[0].name, "n\xEF\xBF\xBDt.bin");
+}
+
 TEST(FileArrivals, AttachedFileIsListedAndSavedOutByteForByte) {
     ArrivalFolder folder;
     App app;

@@ -3,17 +3,25 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "annot/edit/comment_style.hpp"
 #include "annot/links/list_links.hpp"
+#include "jobs/scripted_picker.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/temp_path.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
+#include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -100,6 +108,41 @@ TEST_F(MarkDialogs, WatermarkFileSourceNeedsAFileAndReadsOnlyRegularFiles) {
     EXPECT_FALSE(app_.mark_dialogs.marks.source_file);
     ASSERT_TRUE(app_.status_text);
     EXPECT_NE(app_.status_text->find("zero"), std::string::npos) << *app_.status_text;
+}
+
+// The chosen source belongs to the dialog it was browsed for: a dialog closed in the frame the
+// answer comes in takes nothing. A name that is not UTF-8 is shown mended.
+TEST_F(MarkDialogs, ABrowsedSourceGoesOnlyToTheDialogStillOpen) {
+    open_pages(1);
+    const auto dir = folionix::testing::unique_temp_path("folionix-marks-source");
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path source = dir / "m\xff.pdf";
+    std::ofstream(source, std::ios::binary) << "%PDF-1.4\n";
+    std::ofstream(dir / "answers") << source.string() << "\n" << source.string() << "\n";
+    app_.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
+    // The answers are taken as the frame takes them, without the frame's other steps.
+    const auto take_answer = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            drain_picker_results(app_);
+        } while (app_.dialogs.busy->load() && std::chrono::steady_clock::now() < deadline);
+    };
+
+    app_.dialog.open(MarksKind::Watermark);
+    show();
+    dialogs::browse_marks_source(app_);
+    app_.dialog.close();  // in this frame, before the answers are taken
+    take_answer();
+    EXPECT_FALSE(app_.mark_dialogs.marks.source_file);
+
+    app_.dialog.open(MarksKind::Watermark);
+    show();
+    dialogs::browse_marks_source(app_);
+    take_answer();
+    ASSERT_TRUE(app_.mark_dialogs.marks.source_file);
+    EXPECT_EQ(app_.mark_dialogs.marks.source_file->name, "m\xEF\xBF\xBD.pdf");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {

@@ -81,50 +81,72 @@ bool add_image_to_page(AppCore& app, std::string file_name,
     return true;
 }
 
+void add_image_from_file(AppCore& app, const std::filesystem::path& path) {
+    auto picture = read_picked_picture(app, path);
+    if (!picture)
+        return;
+    add_image_to_page(app, std::move(picture->file_name), std::move(picture->bytes));
+}
+
+void set_button_icon_from_file(AppCore& app, std::string field_name,
+                               const std::filesystem::path& path) {
+    auto picture = read_picked_picture(app, path);
+    if (!picture)
+        return;
+    // The button keeps only the picture: the undo step names the field, not the file.
+    editing::apply_edit(app, engine::EditOp{engine::EditOp::SetFieldImage{
+                                 std::move(field_name), std::move(picture->bytes)}});
+}
+
+void replace_image_from_file(AppCore& app, std::uint64_t page, std::uint64_t item,
+                             const std::filesystem::path& path) {
+    auto picture = read_picked_picture(app, path);
+    if (!picture)
+        return;
+    editing::apply_edit(
+        app, engine::EditOp{engine::EditOp::ReplaceImage{std::move(picture->file_name),
+                                                         std::move(picture->bytes), page, item}});
+}
+
+void replace_image_on_page_from_file(AppCore& app, std::uint64_t page, std::uint64_t image,
+                                     const std::filesystem::path& path) {
+    auto picture = read_picked_picture(app, path);
+    if (!picture)
+        return;
+    engine::ImageAction replace{
+        engine::ImageAction::Replace{std::move(picture->bytes), std::move(picture->file_name)}};
+    editing::apply_edit(app, canvas::image_edit(std::move(replace), page, image));
+}
+
 void pick_image_to_add(AppCore& app) {
     launch_picker(app, picture_request("Choose an image"), current_document_id(app),
                   [](AppCore& target, jobs::PickedPaths paths) {
-                      if (paths.empty()) return;
-                      auto picture = read_picked_picture(target, paths.front());
-                      if (!picture) return;
-                      add_image_to_page(target, std::move(picture->file_name),
-                                        std::move(picture->bytes));
+                      if (!paths.empty())
+                          add_image_from_file(target, paths.front());
                   });
 }
 
 void pick_field_icon(AppCore& app, std::string field_name) {
     launch_picker(app, picture_request("Select Icon"), current_document_id(app),
-                  [name = std::move(field_name)](AppCore& target, jobs::PickedPaths paths) {
-                      if (paths.empty()) return;
-                      auto picture = read_picked_picture(target, paths.front());
-                      if (!picture) return;
-                      editing::apply_edit(target, engine::EditOp{engine::EditOp::SetFieldImage{
-                                                      name, std::move(picture->bytes)}});
+                  [name = std::move(field_name)](AppCore& target, jobs::PickedPaths paths) mutable {
+                      if (!paths.empty())
+                          set_button_icon_from_file(target, std::move(name), paths.front());
                   });
 }
 
 void pick_item_replacement(AppCore& app, std::uint64_t page, std::uint64_t item) {
     launch_picker(app, picture_request("Replace image"), current_document_id(app),
                   [page, item](AppCore& target, jobs::PickedPaths paths) {
-                      if (paths.empty()) return;
-                      auto picture = read_picked_picture(target, paths.front());
-                      if (!picture) return;
-                      editing::apply_edit(target, engine::EditOp{engine::EditOp::ReplaceImage{
-                                                      std::move(picture->file_name),
-                                                      std::move(picture->bytes), page, item}});
+                      if (!paths.empty())
+                          replace_image_from_file(target, page, item, paths.front());
                   });
 }
 
 void pick_image_replacement(AppCore& app, std::uint64_t page, std::uint64_t image) {
     launch_picker(app, picture_request("Replace image"), current_document_id(app),
                   [page, image](AppCore& target, jobs::PickedPaths paths) {
-                      if (paths.empty()) return;
-                      auto picture = read_picked_picture(target, paths.front());
-                      if (!picture) return;
-                      engine::ImageAction replace{engine::ImageAction::Replace{
-                          std::move(picture->bytes), std::move(picture->file_name)}};
-                      editing::apply_edit(target,
-                                          canvas::image_edit(std::move(replace), page, image));
+                      if (!paths.empty())
+                          replace_image_on_page_from_file(target, page, image, paths.front());
                   });
 }
 

@@ -41,4 +41,14 @@ struct PickedPicture {
 };
 std::optional<PickedPicture> read_picked_picture(AppCore& app, const std::filesystem::path& path);
 
+// What each picker does with the file the user picked: read it whole and hand its bytes, with
+// the file's name, to the edit; a file that can't be read is reported and changes nothing.
+void add_image_from_file(AppCore& app, const std::filesystem::path& path);
+void set_button_icon_from_file(AppCore& app, std::string field_name,
+                               const std::filesystem::path& path);
+void replace_image_from_file(AppCore& app, std::uint64_t page, std::uint64_t item,
+                             const std::filesystem::path& path);
+void replace_image_on_page_from_file(AppCore& app, std::uint64_t page, std::uint64_t image,
+                                     const std::filesystem::path& path);
+
 }  // namespace folionix::ui::pickers

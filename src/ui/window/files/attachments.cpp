@@ -3,6 +3,7 @@
 #include "i18n/placeholders.hpp"
 #include "create/input_kind.hpp"
 #include "jobs/file_continuations.hpp"
+#include "jobs/path_text.hpp"
 #include "jobs/channel.hpp"
 #include "jobs/whole_file.hpp"
 #include "jobs/worker.hpp"
@@ -157,8 +158,7 @@ void open_comment_attachment(AppCore& app, std::size_t page, std::size_t annotat
 
 bool attach_file(AppCore& app, std::uint64_t page, double x, double y,
                  const std::filesystem::path& path) {
-    const std::filesystem::path last = path.filename();
-    const std::string name = last.empty() ? path.string() : last.string();
+    const std::string name = jobs::file_name_text(path);
     // A file of hundreds of megabytes takes seconds to read and to embed: the window waits for
     // both behind a card, answering meanwhile, instead of freezing inside one frame.
     WaitCard card;
@@ -170,8 +170,10 @@ bool attach_file(AppCore& app, std::uint64_t page, double x, double y,
         read = jobs::read_whole_file(path, kMaxAttachedFileBytes);
     });
     if (!read) {
+        // The whole path: the same name may be in many folders.
         app.set_status_with("Couldn't read {name}: {e}",
-                            AttachPairs{{"name", name}, {"e", read.error().to_string()}});
+                            AttachPairs{{"name", jobs::path_text(path)},
+                                        {"e", read.error().to_string()}});
         return false;
     }
     return comments::add_attachment_comment(

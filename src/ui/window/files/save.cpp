@@ -350,7 +350,9 @@ void answer_overwrite(App& app, OverwriteAnswer answer) {
                           std::move(held->then));
             return;
         case OverwriteAnswer::SaveAs:
-            pick_save_path(app, held->document, true, std::move(held->then));
+            // The save that was interrupted goes on elsewhere as the same kind of save: a Save
+            // keeps the file's update history in the copy, a Save As writes it anew.
+            pick_save_path(app, held->document, held->rewrite_allowed, std::move(held->then));
             return;
         case OverwriteAnswer::Cancel:
             return;

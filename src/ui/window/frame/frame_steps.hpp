@@ -12,7 +12,6 @@ namespace folionix::ui {
 struct App;
 struct QueuedCommand;
 
-void bump_dialog_generation(App& app);
 // Makes the language with this tag (any case) the thread's language; "auto" gives the start-up
 // choice.
 void install_language(const std::string& tag);

@@ -5,6 +5,7 @@
 
 #include "annot/edit/comment_style.hpp"
 #include "i18n/lookup.hpp"
+#include "jobs/path_text.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/dialogs/marks_form.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -120,12 +121,16 @@ void browse_marks_source(App& app) {
     request.kind = jobs::DialogKind::OpenOne;
     request.filters = {{std::string(i18n::tr("PDF or image")),
                         {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
-    // The answer belongs to this opening of the dialog and this kind: a later one drops it.
+    // The answer belongs to this opening of the dialog and this kind: a later one drops it. The
+    // count is brought up to date on both sides, since the dialog may have closed or changed
+    // earlier in the same frame.
+    bump_dialog_generation(app);
     const std::uint64_t generation = app.dialog_generation;
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [generation](AppCore& target, jobs::PickedPaths paths) {
-                     if (paths.empty() || target.dialog_generation != generation)
-                         return;
+                     if (paths.empty()) return;
+                     bump_dialog_generation(target.whole());
+                     if (target.dialog_generation != generation) return;
                      load_marks_source(target.whole(), paths.front());
                  });
 }
@@ -140,7 +145,7 @@ void load_marks_source(App& app, const std::filesystem::path& path) {
         return;
     }
     s.source_file = marks::SourceFile{
-        path.filename().string(),
+        jobs::file_name_text(path),
         std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes))};
 }
 
