@@ -117,7 +117,7 @@ bool reset_columns_item() {
 }  // namespace
 
 void header_cell(const theme::Palette& palette, Column column, const std::optional<SortState>& sort,
-                 std::optional<HeaderAction>& slot) {
+                 std::optional<HeaderAction>& slot, IconPainter paint_icon) {
     ImGuiContext& g = *GImGui;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const std::uint8_t column_byte = static_cast<std::uint8_t>(column);
@@ -179,10 +179,12 @@ void header_cell(const theme::Palette& palette, Column column, const std::option
                          theme::packed(sorted ? palette.text : palette.text_secondary),
                          title.data(), title.data() + title.size());
     }
-    if (const auto mark = sort_mark(column, sort)) {
-        widgets::draw_chevron(*painter,
-                              ImVec2(rect.Min.x + title_size.x + header_mark_offset, middle),
-                              header_mark_size, *mark == "chevron-up", theme::packed(palette.text));
+    if (const auto mark = sort_mark(column, sort); mark && paint_icon != nullptr) {
+        const float centre_x = rect.Min.x + title_size.x + header_mark_offset;
+        const float half = header_mark_size / 2;
+        paint_icon(*painter, ImVec2(centre_x - half, middle - half),
+                   ImVec2(centre_x + half, middle + half), *mark, header_mark_size,
+                   theme::packed(palette.text));
     }
 
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceNoPreviewTooltip)) {
