@@ -47,6 +47,7 @@ using HeaderAction = std::variant<SortRequest, MoveRequest, ResetRequest>;
 
 // Appearance, in points.
 inline constexpr float header_title_inset = 4;
+inline constexpr float header_title_points = 12.5f;  // the "medium" family
 inline constexpr float header_fill_radius = 4;
 inline constexpr float header_mark_size = 12;
 inline constexpr float header_mark_offset = 14;  // from the end of the title to the mark's centre
