@@ -94,7 +94,7 @@ class HeaderRowFrames : public HeaderCellFrames {
                 for (const Column column : {Column::Pages, Column::Size}) {
                     ImGui::PushID(static_cast<int>(column));
                     widgets::begin_child("cell", ImVec2(120, 24));
-                    header_cell(colours, column, sort, slot);
+                    header_cell(colours, column, sort, slot, nullptr);
                     widgets::end_child();
                     ImGui::PopID();
                     ImGui::SameLine(0, 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "i18n/language.hpp"
 #include "toolkit_frames.hpp"
 #include "ui/widgets/property_row.hpp"
 
@@ -69,6 +70,27 @@ TEST_F(PropertyEditorFrames, TheFontDropDownListsTheThreeFontsAndStoresTheChoice
         EXPECT_EQ(labelled(name).size(), 1u) << name;
     frame(draw, {{WidgetAction::Click, only("Courier").id}});
     EXPECT_EQ(font, 2);
+}
+
+// A language that writes two of the font names its own way: the list and the closed box show
+// its names, and the choice still stores the font's value.
+TEST_F(PropertyEditorFrames, TheFontDropDownShowsTheLanguagesNamesOfTheFonts) {
+    static const i18n::Language spelled(
+        "xx", "Test", "\tTimes Roman\tTimes Romaani\n\tCourier\tKuriiri\n", i18n::plural_none, false);
+    i18n::set_current_language(spelled);
+    std::uint8_t font = 1;
+    auto draw = [&] { font_combo("##font", "", font); };
+    frame(draw);
+    const WidgetNode* combo = combo_node(tree);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->value, "Times Romaani");
+    frame(draw, {{WidgetAction::Click, combo->id}});
+    frame(draw);
+    for (std::string_view name : {"Helvetica", "Times Romaani", "Kuriiri"})
+        EXPECT_EQ(labelled(name).size(), 1u) << name;
+    frame(draw, {{WidgetAction::Click, only("Kuriiri").id}});
+    EXPECT_EQ(font, 2);
+    i18n::set_current_language(i18n::english());
 }
 
 }  // namespace

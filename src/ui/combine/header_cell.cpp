@@ -1,12 +1,14 @@
 #include "ui/combine/header_cell.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <utility>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include "i18n/lookup.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -117,7 +119,7 @@ bool reset_columns_item() {
 }  // namespace
 
 void header_cell(const theme::Palette& palette, Column column, const std::optional<SortState>& sort,
-                 std::optional<HeaderAction>& slot) {
+                 std::optional<HeaderAction>& slot, IconPainter paint_icon) {
     ImGuiContext& g = *GImGui;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const std::uint8_t column_byte = static_cast<std::uint8_t>(column);
@@ -172,17 +174,26 @@ void header_cell(const theme::Palette& palette, Column column, const std::option
         painter->AddRectFilled(rect.Min, rect.Max, theme::packed(colour), header_fill_radius);
     }
 
-    const ImVec2 title_size = ImGui::CalcTextSize(title.data(), title.data() + title.size());
+    // The title in the "medium" family; the toolkit's own font only where none is installed.
+    ImFont* title_font = theme::font(theme::FontFamily::Medium, header_title_points);
+    const float title_points = title_font != nullptr ? header_title_points : ImGui::GetFontSize();
+    if (title_font == nullptr)
+        title_font = ImGui::GetFont();
+    const ImVec2 title_size = title_font->CalcTextSizeA(title_points, FLT_MAX, 0.0f, title.data(),
+                                                        title.data() + title.size());
     const float middle = (rect.Min.y + rect.Max.y) / 2;
     if (!title.empty()) {
-        painter->AddText(ImVec2(rect.Min.x + header_title_inset, middle - title_size.y / 2),
+        painter->AddText(title_font, title_points,
+                         ImVec2(rect.Min.x + header_title_inset, middle - title_size.y / 2),
                          theme::packed(sorted ? palette.text : palette.text_secondary),
                          title.data(), title.data() + title.size());
     }
-    if (const auto mark = sort_mark(column, sort)) {
-        widgets::draw_chevron(*painter,
-                              ImVec2(rect.Min.x + title_size.x + header_mark_offset, middle),
-                              header_mark_size, *mark == "chevron-up", theme::packed(palette.text));
+    if (const auto mark = sort_mark(column, sort); mark && paint_icon != nullptr) {
+        const float centre_x = rect.Min.x + title_size.x + header_mark_offset;
+        const float half = header_mark_size / 2;
+        paint_icon(*painter, ImVec2(centre_x - half, middle - half),
+                   ImVec2(centre_x + half, middle + half), *mark, header_mark_size,
+                   theme::packed(palette.text));
     }
 
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceNoPreviewTooltip)) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include <imgui.h>
+
 #include "ui/theme/theme.hpp"
 
 // One cell of the combine-files table's header row: a click asks to sort by its column, dragging
@@ -45,6 +47,7 @@ using HeaderAction = std::variant<SortRequest, MoveRequest, ResetRequest>;
 
 // Appearance, in points.
 inline constexpr float header_title_inset = 4;
+inline constexpr float header_title_points = 12.5f;  // the "medium" family
 inline constexpr float header_fill_radius = 4;
 inline constexpr float header_mark_size = 12;
 inline constexpr float header_mark_offset = 14;  // from the end of the title to the mark's centre
@@ -87,9 +90,15 @@ std::optional<HeaderAction> cell_action(Column cell, float cell_x0, float cell_x
 // Writes a produced action into the row's slot; leaves the slot alone otherwise.
 void report(std::optional<HeaderAction>& slot, const std::optional<HeaderAction>& produced);
 
+// Paints the named icon of the built-in set as a square of `side` points centred in the box,
+// tinted. The window owns the icon textures, so the table hands its painter down to the cell.
+using IconPainter = void (*)(ImDrawList& painter, ImVec2 box_min, ImVec2 box_max,
+                             std::string_view name, float side, ImU32 tint);
+
 // Draws the cell over the whole content region of the current (child) area and handles its
-// input for this frame.
+// input for this frame. The sort mark is the set's "chevron-up" or "chevron-down" icon, painted
+// by `paint_icon` (no mark without one).
 void header_cell(const theme::Palette& palette, Column column, const std::optional<SortState>& sort,
-                 std::optional<HeaderAction>& slot);
+                 std::optional<HeaderAction>& slot, IconPainter paint_icon);
 
 }  // namespace folionix::ui::combine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace folionix::ui::widgets {
 
@@ -67,6 +69,41 @@ std::string elide_to_width(std::string_view text, float max_width, const Measure
     if (measure(ellipsis_mark) <= max_width)
         return std::string(ellipsis_mark);
     return {};
+}
+
+std::string elided_line(std::string_view text, float max_width, const MeasureText& measure) {
+    const float width = std::max(max_width, 0.0f);
+    if (measure(text) <= width)
+        return std::string(text);
+    // The starts that end between characters, shortest first. Their widths grow with their
+    // length, so the longest that fits is found by halving: a path thousands of characters
+    // long is measured a dozen times a frame, not once per character.
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 1; at < text.size(); ++at)
+        if (!continuation_byte(text[at]))
+            ends.push_back(at);
+    const auto fits = [&](std::size_t end) {
+        std::string candidate(text.substr(0, end));
+        candidate += ellipsis_mark;
+        return measure(candidate) <= width;
+    };
+    const auto first_too_wide =
+        std::partition_point(ends.begin(), ends.end(), [&](std::size_t end) { return fits(end); });
+    if (first_too_wide == ends.begin())
+        return std::string(ellipsis_mark);
+    std::string shown(text.substr(0, *std::prev(first_too_wide)));
+    shown += ellipsis_mark;
+    return shown;
+}
+
+void paint_elided_label(ImDrawList& painter, float x, float y, std::string_view text,
+                        ImFont& font, std::uint32_t colour, float max_width) {
+    const float size = font.FontSize;
+    const std::string shown = elided_line(
+        text, max_width, [&](std::string_view s) { return text_width(s, font, size); });
+    const ImVec2 extent = font.CalcTextSizeA(size, FLT_MAX, 0.0f, shown.c_str());
+    painter.AddText(&font, size, ImVec2(x, y - extent.y / 2), colour | IM_COL32_A_MASK,
+                    shown.c_str());
 }
 
 ElidedLabel elided_label_at(ImDrawList& painter, float x, float y, std::string_view text,

@@ -41,6 +41,16 @@ struct ElidedLabel {
 ElidedLabel elided_label_at(ImDrawList& painter, float x, float y, std::string_view text,
                             ImFont& font, std::uint32_t colour, float max_width);
 
+// One line of text as a file list shows a name or a path: the whole text when it fits
+// `max_width` (a negative width counts as 0), else its longest start, cut between any two
+// characters, that fits with "…" after it, else "…" alone. No cap on the text's length.
+std::string elided_line(std::string_view text, float max_width, const MeasureText& measure);
+
+// Paints elided_line's text with its left edge at x and its vertical centre at y, in the font at
+// its own size and the colour (ImGui's packed form) at full opacity.
+void paint_elided_label(ImDrawList& painter, float x, float y, std::string_view text,
+                        ImFont& font, std::uint32_t colour, float max_width);
+
 // One caption of a list row: the text painted as `elided_label_at` does, in a width of at least
 // one point, so a row squeezed to nothing still reports its caption as cut. True when the text
 // had to be shortened (or could not be shown at all).

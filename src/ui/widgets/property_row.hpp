@@ -82,7 +82,7 @@ bool optional_colour_editor(const char* id, OptionalColour& colour);
 
 // The "Font:" drop-down shows the name the dialog gives for the current font (already
 // translated where it is a word like "Mixed"); without one it falls back to the label of the
-// stored value, so the closed box is never blank. The font names themselves stay English.
+// stored value, so the closed box is never blank. font_closed_text answers in English.
 std::string_view font_closed_text(std::string_view display_name, std::uint8_t font);
 bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font);
 

@@ -395,7 +395,7 @@ void file_table(CombineState& state, settings::CombineColumns& layout, Workspace
         ImGui::PushID(static_cast<int>(column));
         widgets::begin_child("header", ImVec2(0, kListHeaderHeight), false,
                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        header_cell(palette, column, sort, asked);
+        header_cell(palette, column, sort, asked, &icons::paint_icon);
         widgets::end_child();
         ImGui::PopID();
     }

@@ -131,8 +131,8 @@ void shared_appearance_rows(fp::SharedFieldProps& props) {
         // Unticked, the row names the selection's own font ("Custom font", "Mixed"); ticked, the
         // standard font that will be written.
         const std::string closed(
-            props.font.apply ? widgets::label_of(widgets::font_labels, props.font.value)
-                             : i18n::tr(props.font_name));
+            i18n::tr(props.font.apply ? widgets::label_of(widgets::font_labels, props.font.value)
+                                      : std::string_view(props.font_name)));
         shared_row("Font:", props.font, [&](std::uint8_t& v) {
             ImGui::SetNextItemWidth(shared_cell_width(160));
             widgets::font_combo("##shared-font", closed, v);
