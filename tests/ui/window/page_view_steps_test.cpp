@@ -1,11 +1,13 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -202,6 +204,35 @@ TEST_F(PageViewSteps, GridCardsOutOfViewWaitForTheirThumbnails) {
     EXPECT_TRUE(std::ranges::any_of(wanted, [](const auto& e) { return !e.second; }))
         << "the cards of the row below the view are wanted, not urgently";
     EXPECT_FALSE(wanted.contains(39)) << "rows further down are not built";
+}
+
+// The middle button grabs the grid as it grabs the pages: dragged up, the grid scrolls down by
+// as much; let go, it stays; and the pan ends with the button.
+TEST_F(PageViewSteps, MiddleButtonDragScrollsTheGrid) {
+    open_pages(40);
+    tab().organize_view = true;
+    frame();
+    frame();
+    const auto grid_scroll = [] {
+        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+            if (std::string_view(w->Name).find("page-grid-") != std::string_view::npos)
+                return w->Scroll.y;
+        }
+        return -1.0f;
+    };
+    ASSERT_EQ(grid_scroll(), 0.0f);
+    const ImVec2 start(600, 500);
+    const auto drag = [&](ImVec2 at, bool held) {
+        tree_ = folionix::testing::app_frame(
+            app_, time_, {.pointer = at, .buttons = {false, false, held}, .step = 0.1});
+    };
+    drag(start, true);
+    EXPECT_TRUE(canvas::tab_view_for(app_, *app_.active_tab).middle_pan.active);
+    drag(ImVec2(600, 380), true);
+    drag(ImVec2(600, 380), false);
+    drag(ImVec2(600, 380), false);
+    EXPECT_NEAR(grid_scroll(), 120.0f, 1.0f);
+    EXPECT_FALSE(canvas::tab_view_for(app_, *app_.active_tab).middle_pan.active);
 }
 
 TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {

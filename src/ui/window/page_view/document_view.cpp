@@ -146,23 +146,6 @@ bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y, do
     return true;
 }
 
-// The middle button as the toolkit saw it this frame; `view_on_top` when the page view, not a
-// popup or panel above it, has the pointer.
-MiddlePanInput middle_pan_seen(bool view_on_top) {
-    const ImGuiIO& io = ImGui::GetIO();
-    MiddlePanInput seen;
-    if (ImGui::IsMousePosValid(&io.MousePos)) seen.pointer = ScreenPoint{io.MousePos.x, io.MousePos.y};
-    const ImVec2 at = io.MouseClickedPos[ImGuiMouseButton_Middle];
-    if (ImGui::IsMouseClicked(ImGuiMouseButton_Middle) && std::isfinite(at.x) && std::isfinite(at.y))
-        seen.press = ScreenPoint{at.x, at.y};
-    seen.released = ImGui::IsMouseReleased(ImGuiMouseButton_Middle);
-    seen.held = ImGui::IsMouseDown(ImGuiMouseButton_Middle);
-    seen.window_has_pointer = seen.pointer.has_value();
-    seen.view_on_top = view_on_top;
-    seen.other_interaction = ImGui::IsAnyItemActive();
-    return seen;
-}
-
 // This frame's extra movement: a running fling (the window system gives no gesture phases, so
 // none starts on X11) and the automatic scroll while a selection drag nears the view's edge.
 ScreenPoint momentum_and_edge_scroll(const App& app, TabView& view, const FrameInput& input,
@@ -469,7 +452,7 @@ void organize_frame(App& app, FrameInput& input, TabView& view, const StoredTab&
     DocumentTab& tab = view.tab;
     const std::span<const engine::PageInfo> pages(doc.pages);
     const GridFrameOutput grid =
-        grid_body(tab, pages, area, input, active, engine::can_assemble(doc),
+        grid_body(tab, view.middle_pan, pages, area, input, active, engine::can_assemble(doc),
                   input.focused ? app.theme.input_zoom : 1, doc.modified, pixels_per_point);
     FrameRenderInput render;
     render.now = input.time;
@@ -657,9 +640,7 @@ void pointer_over_pages(App& app, const TabView& view, std::span<const engine::P
                         const CanvasOutput& output, const ScreenRect& area, bool active,
                         bool canvas_hovered) {
     const DocumentTab& tab = view.tab;
-    if (view.middle_pan.active) {
-        apply_canvas_cursor(PointerShape::Grabbing);
-    } else {
+    if (!paint_pan_feedback(view.middle_pan)) {
         apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
     }
     // An open composer covers the page: the tips of what lies under it would cover the composer.
