@@ -3,7 +3,10 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cfloat>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +18,7 @@
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/widget_scope.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -233,6 +237,42 @@ TEST_F(PageViewSteps, MiddleButtonDragScrollsTheGrid) {
     drag(ImVec2(600, 380), false);
     EXPECT_NEAR(grid_scroll(), 120.0f, 1.0f);
     EXPECT_FALSE(canvas::tab_view_for(app_, *app_.active_tab).middle_pan.active);
+}
+
+// While an added text item is retyped, its old text is covered, until the page drawn without
+// it is in, by white 1 point larger than the item on every side at any zoom.
+TEST_F(PageViewSteps, RetypedItemIsCoveredOnePointBeyondItsRectangle) {
+    open_pages(1);
+    tab().fit_mode = FitMode::Manual;
+    tab().zoom = 3;
+    frame();
+    frame();
+    ASSERT_FALSE(tab().page_rects.empty());
+    const float scale = tab().page_rects.front().second.width() / 612;
+    canvas::TextBoxEdit box;
+    box.target = 7;
+    box.text = box.initial_text = "Old";
+    box.rect = box.opening_rect = {100, 600, 200, 630};
+    box.page = 0;
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    tab().tools.text_boxes.box = box;
+    frame();
+    const ImGuiWindow* area =
+        ImGui::FindWindowByName(fmt::format("##added-text-{}", tab().document_id).c_str());
+    ASSERT_NE(area, nullptr);
+    // The cover is the area's first shape, drawn before its field and buttons.
+    ASSERT_GE(area->DrawList->VtxBuffer.Size, 4);
+    float left = FLT_MAX, right = -FLT_MAX, top = FLT_MAX, bottom = -FLT_MAX;
+    for (int i = 0; i < 4; ++i) {
+        const ImDrawVert& v = area->DrawList->VtxBuffer[i];
+        EXPECT_EQ(v.col, IM_COL32_WHITE);
+        left = std::min(left, v.pos.x);
+        right = std::max(right, v.pos.x);
+        top = std::min(top, v.pos.y);
+        bottom = std::max(bottom, v.pos.y);
+    }
+    EXPECT_NEAR(right - left, 100 * scale + 2, 0.01f);
+    EXPECT_NEAR(bottom - top, 30 * scale + 2, 0.01f);
 }
 
 TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {
