@@ -275,6 +275,30 @@ TEST_F(PageViewSteps, RetypedItemIsCoveredOnePointBeyondItsRectangle) {
     EXPECT_NEAR(bottom - top, 30 * scale + 2, 0.01f);
 }
 
+// A rectangle drawn with the crop tool crops the page and puts the tool away.
+TEST_F(PageViewSteps, CropDrawnWithTheCropToolLeavesTheTool) {
+    open_pages(1);
+    app_.quick_tool = {settings::QuickTool::Kind::Crop, 0, 0};
+    frame();
+    frame();
+    ASSERT_FALSE(tab().page_rects.empty());
+    const canvas::ScreenRect page = tab().page_rects.front().second;
+    const auto at = [&](float dx, float dy, bool held) {
+        tree_ = folionix::testing::app_frame(
+            app_, time_,
+            {.pointer = ImVec2(page.min.x + dx, page.min.y + dy), .buttons = {held}, .step = 0.1});
+    };
+    at(60, 60, false);
+    at(60, 60, true);
+    at(160, 160, true);
+    at(260, 260, true);
+    at(260, 260, false);
+    frame();
+    ASSERT_FALSE(app_.current_document()->undo.empty());
+    EXPECT_EQ(app_.current_document()->undo.back().label, "Crop page");
+    EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::Select);
+}
+
 TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {
     open_pages(1);
     const std::uint64_t id = tab().document_id;

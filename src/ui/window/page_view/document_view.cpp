@@ -293,11 +293,20 @@ void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
     tab.tools.links.drag_start.reset();
 }
 
+// A crop drawn with the crop tool this frame: the edit waits in the tab's slot.
+bool crop_drawn(const App& app, const DocumentTab& tab) {
+    if (app.quick_tool.kind != settings::QuickTool::Kind::Crop || !tab.pending_operation) return false;
+    const auto* boxes = std::get_if<engine::EditOp::SetPageBoxes>(&tab.pending_operation->data);
+    return boxes != nullptr && boxes->box_kind == engine::kCropBox;
+}
+
 // Requests the tools left: following a link, picking a comment, zooming to a rectangle; a
 // repaint they ask for.
 void act_on_canvas_output(App& app, const StoredTab& stored, TabView& view,
                           const PageToolsOutput& out) {
     DocumentTab& tab = view.tab;
+    // The crop tool is put away with its crop: the next click selects again.
+    if (crop_drawn(app, tab)) app.quick_tool = settings::QuickTool{};
     if (settings::DocumentTab* record = stored.get(); record && out.comment_selection)
         record->selected_comment = *out.comment_selection;
     if (out.link_action) follow_link(app, tab, *out.link_action);
