@@ -299,6 +299,37 @@ TEST_F(PageViewSteps, CropDrawnWithTheCropToolLeavesTheTool) {
     EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::Select);
 }
 
+// The tool palette is drawn in every frame of the page view, under an open dialog too, where
+// its tools cannot be chosen.
+TEST_F(PageViewSteps, ToolPaletteStaysUnderADialogOutOfUse) {
+    open_pages(1);
+    frame();
+    const auto palette = [] { return ImGui::FindWindowByName("##tool-palette"); };
+    ASSERT_NE(palette(), nullptr);
+    ASSERT_TRUE(palette()->Active);
+    app_.dialog.open(settings::Dialog::PageBoxes);
+    frame();
+    frame();
+    ASSERT_TRUE(app_.dialog.is_open());
+    EXPECT_TRUE(palette()->Active);
+    const auto enabled_in_palette = [&] {
+        int enabled = 0;
+        for (const auto& [id, n] : tree_.nodes) {
+            if (n.bounds && !n.disabled && n.bounds->x0 >= palette()->Pos.x &&
+                n.bounds->x1 <= palette()->Pos.x + palette()->Size.x &&
+                n.bounds->y0 >= palette()->Pos.y &&
+                n.bounds->y1 <= palette()->Pos.y + palette()->Size.y)
+                ++enabled;
+        }
+        return enabled;
+    };
+    EXPECT_EQ(enabled_in_palette(), 0);
+    app_.dialog.close();
+    frame();
+    frame();
+    EXPECT_GT(enabled_in_palette(), 0);
+}
+
 TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {
     open_pages(1);
     const std::uint64_t id = tab().document_id;

@@ -817,8 +817,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible.height(), input.time);
     want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
     find_bar_step(app, view.tab);
-    if (active && app.active_tab == index) {
+    if (app.active_tab == index) {
+        // Under a dialog the palette stays in its place, out of use until the dialog closes.
+        ImGui::BeginDisabled(!active);
         tool_palette_and_comment_bar(app, area->rect, frame.visible);
+        ImGui::EndDisabled();
         keep_palette_over_editors(view.tab.document_id);
         view.tab.tools.paragraphs.palette = tool_palette_frame();
     }
