@@ -1,6 +1,10 @@
 #include "ui/canvas/middle_pan.hpp"
 
+#include <imgui.h>
+
 #include <cmath>
+
+#include "ui/canvas/canvas_cursor.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -24,6 +28,31 @@ ScreenPoint middle_pan_input(MiddlePan& pan, const MiddlePanInput& input, Screen
     if (!std::isfinite(delta.x) || !std::isfinite(delta.y))
         return {};
     return delta;
+}
+
+MiddlePanInput middle_pan_seen(bool view_on_top) {
+    const ImGuiIO& io = ImGui::GetIO();
+    MiddlePanInput seen;
+    if (ImGui::IsMousePosValid(&io.MousePos)) seen.pointer = ScreenPoint{io.MousePos.x, io.MousePos.y};
+    const ImVec2 at = io.MouseClickedPos[ImGuiMouseButton_Middle];
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Middle) && std::isfinite(at.x) && std::isfinite(at.y))
+        seen.press = ScreenPoint{at.x, at.y};
+    seen.released = ImGui::IsMouseReleased(ImGuiMouseButton_Middle);
+    seen.held = ImGui::IsMouseDown(ImGuiMouseButton_Middle);
+    seen.window_has_pointer = seen.pointer.has_value();
+    seen.view_on_top = view_on_top;
+    seen.other_interaction = ImGui::IsAnyItemActive();
+    return seen;
+}
+
+bool paint_pan_feedback(const MiddlePan& pan) {
+    if (pan.active) {
+        apply_canvas_cursor(PointerShape::Grabbing);
+        return true;
+    }
+    // The frame the pan ends gives the pointer back to the toolkit.
+    if (pan.engaged) apply_canvas_cursor(std::nullopt);
+    return false;
 }
 
 }  // namespace folionix::ui::canvas

@@ -33,4 +33,13 @@ struct MiddlePanInput {
 // the window.
 ScreenPoint middle_pan_input(MiddlePan& pan, const MiddlePanInput& input, ScreenRect visible_view);
 
+// The middle button as the toolkit saw it this frame; `view_on_top` when the view, not a popup
+// or panel above it, has the pointer.
+MiddlePanInput middle_pan_seen(bool view_on_top);
+
+// The pointer while a pan grabs the pages: the closed hand, wherever it goes, given back to the
+// toolkit as the pan ends. Answers whether the pan took the pointer this frame; otherwise its
+// shape is the caller's.
+bool paint_pan_feedback(const MiddlePan& pan);
+
 }  // namespace folionix::ui::canvas

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <chrono>
 #include <fstream>
@@ -354,6 +356,33 @@ TEST_F(FormOverlays, AValueJustChosenIsPaintedUntilThePagesAreDrawnAgain) {
     frame();
     EXPECT_TRUE(view().tab.live_painted_widgets.empty());
     EXPECT_EQ(painted_value_vertices(), 0);
+}
+
+// The options hang 2 points under the combo box at any zoom, not 2 points of the page
+// (positions are whole points).
+TEST_F(FormOverlays, ComboOptionsOpenTwoPointsUnderTheBoxAtAnyZoom) {
+    open();
+    const folionix::forms::Widget* combo = nullptr;
+    const folionix::forms::FieldList listed = folionix::forms::fields(*doc().document);
+    for (const folionix::forms::Field& f : listed.fields) {
+        if (f.name == "colour") combo = &f.widgets.at(0);
+    }
+    ASSERT_NE(combo, nullptr);
+    for (const float zoom : {1.0f, 3.0f}) {
+        view().tab.set_zoom(zoom, 0, 0);
+        frame();
+        frame();
+        const canvas::ScreenPoint bottom = on_screen(combo->rect[0], combo->rect[1]);
+        EXPECT_TRUE(click(combo->rect[0] + 4, combo->rect[1] + 4));
+        frame();
+        const ImGuiWindow* popup =
+            ImGui::FindWindowByName(fmt::format("##form-choices-{}", view().tab.document_id).c_str());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NEAR(popup->Pos.y, bottom.y + 2, 1.0f) << "zoom " << zoom;
+        EXPECT_NEAR(popup->Pos.x, bottom.x, 1.0f) << "zoom " << zoom;
+        press_key(kEscape);
+        ASSERT_FALSE(view().field_editor.editor);
+    }
 }
 
 TEST_F(FormOverlays, ComboEscapeClosesWithoutAChange) {

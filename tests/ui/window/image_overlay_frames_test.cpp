@@ -8,7 +8,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "annot/comment_list.hpp"
 #include "edit/text/collect_text_runs.hpp"
@@ -166,6 +168,25 @@ TEST_F(ImageOverlayFrames, RedactImageMarksThePictureBeforeSayingSo) {
     for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(marks[0].quad_points[0][i], corners[i], 1);
     EXPECT_EQ(app.status_text.value_or(""),
               "The image is marked for redaction. Apply it with Redact a PDF");
+}
+
+// Cut lets go of the picture's selection whatever the copy gives: here no clipboard program can
+// be started, so nothing is cut, the picture stays and the status says why.
+TEST_F(ImageOverlayFrames, CutLetsGoOfTheSelectionEvenWhenTheCopyFails) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open(kImagePage);
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    click(at(306, 172));
+    ASSERT_EQ(selection().mode, canvas::ImageMode::Selected);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    view().tab.tools.images.request = canvas::ImageRequest{canvas::ImageRequestKind::Cut, 0, 0};
+    frame();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(selection().mode, canvas::ImageMode::None);
+    EXPECT_EQ(images().size(), 1u);
+    EXPECT_EQ(app.status_text.value_or("").rfind("Couldn't copy the image: ", 0), 0u)
+        << app.status_text.value_or("");
 }
 
 // Text comes first for this tool: a click on a word under a highlight's transparency group (a

@@ -1,11 +1,16 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/widget_scope.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -202,6 +208,126 @@ TEST_F(PageViewSteps, GridCardsOutOfViewWaitForTheirThumbnails) {
     EXPECT_TRUE(std::ranges::any_of(wanted, [](const auto& e) { return !e.second; }))
         << "the cards of the row below the view are wanted, not urgently";
     EXPECT_FALSE(wanted.contains(39)) << "rows further down are not built";
+}
+
+// The middle button grabs the grid as it grabs the pages: dragged up, the grid scrolls down by
+// as much; let go, it stays; and the pan ends with the button.
+TEST_F(PageViewSteps, MiddleButtonDragScrollsTheGrid) {
+    open_pages(40);
+    tab().organize_view = true;
+    frame();
+    frame();
+    const auto grid_scroll = [] {
+        for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+            if (std::string_view(w->Name).find("page-grid-") != std::string_view::npos)
+                return w->Scroll.y;
+        }
+        return -1.0f;
+    };
+    ASSERT_EQ(grid_scroll(), 0.0f);
+    const ImVec2 start(600, 500);
+    const auto drag = [&](ImVec2 at, bool held) {
+        tree_ = folionix::testing::app_frame(
+            app_, time_, {.pointer = at, .buttons = {false, false, held}, .step = 0.1});
+    };
+    drag(start, true);
+    EXPECT_TRUE(canvas::tab_view_for(app_, *app_.active_tab).middle_pan.active);
+    drag(ImVec2(600, 380), true);
+    drag(ImVec2(600, 380), false);
+    drag(ImVec2(600, 380), false);
+    EXPECT_NEAR(grid_scroll(), 120.0f, 1.0f);
+    EXPECT_FALSE(canvas::tab_view_for(app_, *app_.active_tab).middle_pan.active);
+}
+
+// While an added text item is retyped, its old text is covered, until the page drawn without
+// it is in, by white 1 point larger than the item on every side at any zoom.
+TEST_F(PageViewSteps, RetypedItemIsCoveredOnePointBeyondItsRectangle) {
+    open_pages(1);
+    tab().fit_mode = FitMode::Manual;
+    tab().zoom = 3;
+    frame();
+    frame();
+    ASSERT_FALSE(tab().page_rects.empty());
+    const float scale = tab().page_rects.front().second.width() / 612;
+    canvas::TextBoxEdit box;
+    box.target = 7;
+    box.text = box.initial_text = "Old";
+    box.rect = box.opening_rect = {100, 600, 200, 630};
+    box.page = 0;
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    tab().tools.text_boxes.box = box;
+    frame();
+    const ImGuiWindow* area =
+        ImGui::FindWindowByName(fmt::format("##added-text-{}", tab().document_id).c_str());
+    ASSERT_NE(area, nullptr);
+    // The cover is the area's first shape, drawn before its field and buttons.
+    ASSERT_GE(area->DrawList->VtxBuffer.Size, 4);
+    float left = FLT_MAX, right = -FLT_MAX, top = FLT_MAX, bottom = -FLT_MAX;
+    for (int i = 0; i < 4; ++i) {
+        const ImDrawVert& v = area->DrawList->VtxBuffer[i];
+        EXPECT_EQ(v.col, IM_COL32_WHITE);
+        left = std::min(left, v.pos.x);
+        right = std::max(right, v.pos.x);
+        top = std::min(top, v.pos.y);
+        bottom = std::max(bottom, v.pos.y);
+    }
+    EXPECT_NEAR(right - left, 100 * scale + 2, 0.01f);
+    EXPECT_NEAR(bottom - top, 30 * scale + 2, 0.01f);
+}
+
+// A rectangle drawn with the crop tool crops the page and puts the tool away.
+TEST_F(PageViewSteps, CropDrawnWithTheCropToolLeavesTheTool) {
+    open_pages(1);
+    app_.quick_tool = {settings::QuickTool::Kind::Crop, 0, 0};
+    frame();
+    frame();
+    ASSERT_FALSE(tab().page_rects.empty());
+    const canvas::ScreenRect page = tab().page_rects.front().second;
+    const auto at = [&](float dx, float dy, bool held) {
+        tree_ = folionix::testing::app_frame(
+            app_, time_,
+            {.pointer = ImVec2(page.min.x + dx, page.min.y + dy), .buttons = {held}, .step = 0.1});
+    };
+    at(60, 60, false);
+    at(60, 60, true);
+    at(160, 160, true);
+    at(260, 260, true);
+    at(260, 260, false);
+    frame();
+    ASSERT_FALSE(app_.current_document()->undo.empty());
+    EXPECT_EQ(app_.current_document()->undo.back().label, "Crop page");
+    EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::Select);
+}
+
+// The tool palette is drawn in every frame of the page view, under an open dialog too, where
+// its tools cannot be chosen.
+TEST_F(PageViewSteps, ToolPaletteStaysUnderADialogOutOfUse) {
+    open_pages(1);
+    frame();
+    const auto palette = [] { return ImGui::FindWindowByName("##tool-palette"); };
+    ASSERT_NE(palette(), nullptr);
+    ASSERT_TRUE(palette()->Active);
+    app_.dialog.open(settings::Dialog::PageBoxes);
+    frame();
+    frame();
+    ASSERT_TRUE(app_.dialog.is_open());
+    EXPECT_TRUE(palette()->Active);
+    const auto enabled_in_palette = [&] {
+        int enabled = 0;
+        for (const auto& [id, n] : tree_.nodes) {
+            if (n.bounds && !n.disabled && n.bounds->x0 >= palette()->Pos.x &&
+                n.bounds->x1 <= palette()->Pos.x + palette()->Size.x &&
+                n.bounds->y0 >= palette()->Pos.y &&
+                n.bounds->y1 <= palette()->Pos.y + palette()->Size.y)
+                ++enabled;
+        }
+        return enabled;
+    };
+    EXPECT_EQ(enabled_in_palette(), 0);
+    app_.dialog.close();
+    frame();
+    frame();
+    EXPECT_GT(enabled_in_palette(), 0);
 }
 
 TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {

@@ -64,9 +64,10 @@ void carry_out(App& app, canvas::TabView& view, const engine::OpenDocument& doc,
     case canvas::ImageRequestKind::CopyOriginal:
         return clipboard::copy_image_as_file(app, request.page, request.image);
     case canvas::ImageRequestKind::Cut:
-        // Only a copied image is deleted: a failed copy keeps the drawing and its selection.
-        if (clipboard::cut_image(app, request.page, request.image))
-            view.tab.tools.images.selection = {};
+        // The selection goes first: a cut image leaves its number to the next drawing on the
+        // page. Only a copied image is deleted; a failed copy keeps the drawing and says why.
+        view.tab.tools.images.selection = {};
+        clipboard::cut_image(app, request.page, request.image);
         return;
     case canvas::ImageRequestKind::Redact: {
         // Applied now rather than queued: the message may only follow a mark that was made, and

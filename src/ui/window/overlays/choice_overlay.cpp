@@ -45,11 +45,12 @@ widgets::ChoiceField choice_field(const folionix::forms::Field& field) {
 }  // namespace
 
 ChoiceEditorStep combo_editor(DocumentTab& tab, const folionix::forms::Field& field,
-                              const ScreenRect& widget, float scale) {
+                              const ScreenRect& widget) {
     ChoiceEditorStep step;
     FloatingArea area;
     area.id = fmt::format("##form-choices-{}", tab.document_id);
-    area.position = ImVec2(widget.min.x, widget.max.y + 2 * scale);
+    // A small fixed gap: a gap that grew with the zoom left the list far from a magnified box.
+    area.position = ImVec2(widget.min.x, widget.max.y + 2);
     forms_ui::ChoicesPick pick;
     const AreaResponse shown = show_popup_area(area, [&] {
         forms_ui::choices_popup_body(widget.width(), choice_field(field),

@@ -19,9 +19,9 @@ struct ChoiceEditorStep {
     bool commit = false;   // store the pending value before closing
 };
 
-// `widget` is the field's widget on screen, `scale` interface points per page point.
+// `widget` is the field's widget on screen.
 ChoiceEditorStep combo_editor(DocumentTab& tab, const folionix::forms::Field& field,
-                              const ScreenRect& widget, float scale);
+                              const ScreenRect& widget);
 ChoiceEditorStep list_box_editor(DocumentTab& tab, const folionix::forms::Field& field,
                                  const ScreenRect& widget);
 

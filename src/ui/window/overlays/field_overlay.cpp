@@ -244,7 +244,7 @@ void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& 
     using Kind = folionix::forms::FieldKind;
     if (field->kind == Kind::Combo || field->kind == Kind::List) {
         const ChoiceEditorStep step = field->kind == Kind::Combo
-                                          ? combo_editor(tab, *field, rect, scale)
+                                          ? combo_editor(tab, *field, rect)
                                           : list_box_editor(tab, *field, rect);
         if (step.commit) commit_pending_field_value(tab, fields, state);
         if (step.close) {

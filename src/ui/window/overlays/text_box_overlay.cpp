@@ -210,11 +210,11 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ImDrawList& list = *ImGui::GetWindowDrawList();
         // An item being retyped: its old text in the page image is covered, by the page drawn
-        // without it once that is rendered, until then by white.
+        // without it once that is rendered, until then by white, one point beyond the item:
+        // a margin that grew with the zoom whited out its neighbours on a magnified page.
         if (box->target) {
             const ScreenRect old = display_rect_to_screen(drawn, box->opening_rect);
-            const ScreenRect covered{{old.min.x - scale, old.min.y - scale},
-                                     {old.max.x + scale, old.max.y + scale}};
+            const ScreenRect covered{{old.min.x - 1, old.min.y - 1}, {old.max.x + 1, old.max.y + 1}};
             if (!paint_editor_background(list, tab.tools.text_background, *placement, covered)) {
                 list.AddRectFilled(ImVec2(covered.min.x, covered.min.y),
                                    ImVec2(covered.max.x, covered.max.y), IM_COL32_WHITE);

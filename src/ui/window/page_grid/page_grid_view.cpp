@@ -265,7 +265,7 @@ void grid_insertion_gaps(GridFrame& g, std::span<const GridCell> cells, float ce
 // Files dropped on the grid go before the page the pointer is nearest to; Ctrl+wheel over the
 // grid or a shortcut zooms, keeping the cell in view in place.
 void grid_drop_and_zoom(DocumentTab& tab, std::span<const GridCell> cells, const ScreenRect& area,
-                        bool interactive, bool may_organize, float zoom_factor) {
+                        bool interactive, bool may_organize, float zoom_factor, bool panning) {
     const ImGuiIO& io = ImGui::GetIO();
     const ScreenPoint pointer{io.MousePos.x, io.MousePos.y};
     const bool pointer_inside = std::isfinite(pointer.x) && std::isfinite(pointer.y) &&
@@ -275,13 +275,25 @@ void grid_drop_and_zoom(DocumentTab& tab, std::span<const GridCell> cells, const
         tab.grid_drop_index = grid_insert_index(cells, pointer);
     }
     if (const auto zoom = next_grid_zoom(tab.grid_zoom, interactive ? zoom_factor : 1, pointer_inside,
-                                         ImGui::IsMouseDown(ImGuiMouseButton_Middle),
+                                         panning,
                                          std::exchange(tab.grid_zoom_request, std::nullopt))) {
         tab.grid_zoom = *zoom;
         if (const auto kept = grid_zoom_anchor(cells, area, pointer_inside ? std::optional(pointer) : std::nullopt)) {
             tab.grid_scroll_anchor = std::pair{kept->page, kept->offset};
         }
     }
+}
+
+// The middle button grabs the grid as it grabs the pages (inside the grid's scroll area); the
+// scroll follows from the next frame. A view under a dialog lets the pan go.
+void grid_middle_pan(MiddlePan& pan, const ScreenRect& area, bool interactive) {
+    if (!interactive) {
+        pan = {};
+        return;
+    }
+    const bool on_top = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    const ScreenPoint moved = middle_pan_input(pan, middle_pan_seen(on_top), area);
+    if (moved.y != 0) ImGui::SetScrollY(std::max(ImGui::GetScrollY() - moved.y, 0.0f));
 }
 
 }  // namespace
@@ -302,7 +314,7 @@ engine::EditOp grid_action_edit(const PageGridAction& action) {
         action);
 }
 
-GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+GridFrameOutput page_grid_view(DocumentTab& tab, MiddlePan& pan, std::span<const engine::PageInfo> pages,
                                const ScreenRect& whole_area, FrameInput& input, bool interactive,
                                bool may_organize, float zoom_factor, bool has_changes,
                                float pixels_per_point) {
@@ -322,6 +334,7 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
     grid_scroll_request(tab, layout, area.height(), pages.size());
     const std::string id = "page-grid-" + std::to_string(tab.document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);
+    grid_middle_pan(pan, area, interactive);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 pos = ImGui::GetWindowPos();
     const ScreenPoint origin{pos.x, pos.y - ImGui::GetScrollY() + grid_top_space};
@@ -350,7 +363,8 @@ GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInf
     grid_insertion_gaps(g, cells, cell.y);
     ImGui::EndChild();
     if (interactive) grid_frame_keys(tab, input, may_organize, pages.size(), result);
-    grid_drop_and_zoom(tab, cells, area, interactive, may_organize, zoom_factor);
+    grid_drop_and_zoom(tab, cells, area, interactive, may_organize, zoom_factor, pan.active);
+    paint_pan_feedback(pan);
     return result;
 }
 

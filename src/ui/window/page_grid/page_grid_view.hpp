@@ -7,6 +7,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/grid_frame.hpp"
 #include "ui/canvas/grid_renders.hpp"
+#include "ui/canvas/middle_pan.hpp"
 #include "ui/canvas/page_grid_action.hpp"
 #include "ui/canvas/screen_geometry.hpp"
 #include "ui/frame/frame_input.hpp"
@@ -26,10 +27,11 @@ struct GridFrameOutput {
     std::vector<RenderRequest> large_renders;
 };
 
+// `pan`: the tab's middle-button pan, which scrolls the grid as it scrolls the pages;
 // `zoom_factor`: this frame's Ctrl+wheel zoom factor (1 for none); `has_changes`: the document
 // holds changes not yet saved; `pixels_per_point`: the pixels of an interface point, as the
 // thumbnails are rendered for.
-GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+GridFrameOutput page_grid_view(DocumentTab& tab, MiddlePan& pan, std::span<const engine::PageInfo> pages,
                                const ScreenRect& area, FrameInput& input, bool interactive,
                                bool may_organize = true, float zoom_factor = 1,
                                bool has_changes = false, float pixels_per_point = 1);

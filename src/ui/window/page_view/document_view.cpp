@@ -146,23 +146,6 @@ bool flip_by_wheel(DocumentTab& tab, const PageLayout& layout, float wheel_y, do
     return true;
 }
 
-// The middle button as the toolkit saw it this frame; `view_on_top` when the page view, not a
-// popup or panel above it, has the pointer.
-MiddlePanInput middle_pan_seen(bool view_on_top) {
-    const ImGuiIO& io = ImGui::GetIO();
-    MiddlePanInput seen;
-    if (ImGui::IsMousePosValid(&io.MousePos)) seen.pointer = ScreenPoint{io.MousePos.x, io.MousePos.y};
-    const ImVec2 at = io.MouseClickedPos[ImGuiMouseButton_Middle];
-    if (ImGui::IsMouseClicked(ImGuiMouseButton_Middle) && std::isfinite(at.x) && std::isfinite(at.y))
-        seen.press = ScreenPoint{at.x, at.y};
-    seen.released = ImGui::IsMouseReleased(ImGuiMouseButton_Middle);
-    seen.held = ImGui::IsMouseDown(ImGuiMouseButton_Middle);
-    seen.window_has_pointer = seen.pointer.has_value();
-    seen.view_on_top = view_on_top;
-    seen.other_interaction = ImGui::IsAnyItemActive();
-    return seen;
-}
-
 // This frame's extra movement: a running fling (the window system gives no gesture phases, so
 // none starts on X11) and the automatic scroll while a selection drag nears the view's edge.
 ScreenPoint momentum_and_edge_scroll(const App& app, TabView& view, const FrameInput& input,
@@ -310,11 +293,20 @@ void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
     tab.tools.links.drag_start.reset();
 }
 
+// A crop drawn with the crop tool this frame: the edit waits in the tab's slot.
+bool crop_drawn(const App& app, const DocumentTab& tab) {
+    if (app.quick_tool.kind != settings::QuickTool::Kind::Crop || !tab.pending_operation) return false;
+    const auto* boxes = std::get_if<engine::EditOp::SetPageBoxes>(&tab.pending_operation->data);
+    return boxes != nullptr && boxes->box_kind == engine::kCropBox;
+}
+
 // Requests the tools left: following a link, picking a comment, zooming to a rectangle; a
 // repaint they ask for.
 void act_on_canvas_output(App& app, const StoredTab& stored, TabView& view,
                           const PageToolsOutput& out) {
     DocumentTab& tab = view.tab;
+    // The crop tool is put away with its crop: the next click selects again.
+    if (crop_drawn(app, tab)) app.quick_tool = settings::QuickTool{};
     if (settings::DocumentTab* record = stored.get(); record && out.comment_selection)
         record->selected_comment = *out.comment_selection;
     if (out.link_action) follow_link(app, tab, *out.link_action);
@@ -469,7 +461,7 @@ void organize_frame(App& app, FrameInput& input, TabView& view, const StoredTab&
     DocumentTab& tab = view.tab;
     const std::span<const engine::PageInfo> pages(doc.pages);
     const GridFrameOutput grid =
-        grid_body(tab, pages, area, input, active, engine::can_assemble(doc),
+        grid_body(tab, view.middle_pan, pages, area, input, active, engine::can_assemble(doc),
                   input.focused ? app.theme.input_zoom : 1, doc.modified, pixels_per_point);
     FrameRenderInput render;
     render.now = input.time;
@@ -657,9 +649,7 @@ void pointer_over_pages(App& app, const TabView& view, std::span<const engine::P
                         const CanvasOutput& output, const ScreenRect& area, bool active,
                         bool canvas_hovered) {
     const DocumentTab& tab = view.tab;
-    if (view.middle_pan.active) {
-        apply_canvas_cursor(PointerShape::Grabbing);
-    } else {
+    if (!paint_pan_feedback(view.middle_pan)) {
         apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
     }
     // An open composer covers the page: the tips of what lies under it would cover the composer.
@@ -827,8 +817,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible.height(), input.time);
     want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
     find_bar_step(app, view.tab);
-    if (active && app.active_tab == index) {
+    if (app.active_tab == index) {
+        // Under a dialog the palette stays in its place, out of use until the dialog closes.
+        ImGui::BeginDisabled(!active);
         tool_palette_and_comment_bar(app, area->rect, frame.visible);
+        ImGui::EndDisabled();
         keep_palette_over_editors(view.tab.document_id);
         view.tab.tools.paragraphs.palette = tool_palette_frame();
     }

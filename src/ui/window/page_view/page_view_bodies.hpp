@@ -17,11 +17,12 @@ inline CanvasOutput canvas_body(DocumentTab& tab, const CanvasFrame& frame) {
 
 // The grid with the state captured for it and its two numbers: the may-organise flag comes with
 // the state; the numbers are the frame's Ctrl+wheel zoom factor and whether changes are unsaved.
-inline GridFrameOutput grid_body(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+inline GridFrameOutput grid_body(DocumentTab& tab, MiddlePan& pan,
+                                 std::span<const engine::PageInfo> pages,
                                  const ScreenRect& area, FrameInput& input, bool interactive,
                                  bool may_organize, float zoom_factor, bool has_changes,
                                  float pixels_per_point) {
-    return page_grid_view(tab, pages, area, input, interactive, may_organize, zoom_factor,
+    return page_grid_view(tab, pan, pages, area, input, interactive, may_organize, zoom_factor,
                           has_changes, pixels_per_point);
 }
 
