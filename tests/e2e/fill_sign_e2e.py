@@ -59,7 +59,9 @@ def widget(driver, text, role=None):
 
 
 def click(driver, text, role=None):
-    click_widget(driver, widget(driver, text, role))
+    # The tool palette stays drawn, out of use, under a dialog: its "Draw" is not the editor's.
+    click_widget(driver, poll(f"the usable widget {text!r}", lambda: next(
+        (w for w in labelled(driver, text, role) if w.get("enabled", True)), None)))
 
 
 def dialog(driver):
