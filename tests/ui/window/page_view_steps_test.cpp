@@ -3,9 +3,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -251,6 +253,23 @@ TEST_F(PageViewSteps, SnapshotRendersTheDraggedAreaAtTheViewScale) {
     canvas::area_request_step(app_, app_.last_snapshot, tab(), *app_.current_document(), request);
     EXPECT_FALSE(app_.last_snapshot);
     EXPECT_FALSE(app_.status_text);
+}
+
+TEST_F(PageViewSteps, PrintPreviewsLastOnlyWhileThePrintDialogIsOpen) {
+    open_pages(3);
+    app_.run_command(app_, "print.dialog");
+    ASSERT_TRUE(app_.dialog.is_open());
+    for (int i = 0; i < 200 && tab().print_renders.empty(); ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(tab().print_renders.empty()) << "the preview's pages never arrived";
+    frame();
+    EXPECT_FALSE(tab().print_renders.empty()) << "kept from frame to frame while the dialog is open";
+
+    app_.dialog.close();
+    frame();
+    EXPECT_TRUE(tab().print_renders.empty());
 }
 
 }  // namespace
