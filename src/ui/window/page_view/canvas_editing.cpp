@@ -19,6 +19,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/forms/field_selection.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/text_box_overlay.hpp"
@@ -127,6 +128,8 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     form.selection = app.field_dialogs.selections.contains(doc.id)
                          ? app.field_dialogs.selections.at(doc.id)
                          : ui::forms::FieldSelection{};
+    // A field another edit removed (or a widget it lost) leaves the selection at once.
+    ui::forms::keep_existing_widgets(form.selection, c.fields->fields);
 }
 
 namespace {
