@@ -272,5 +272,21 @@ TEST_F(PageViewSteps, PrintPreviewsLastOnlyWhileThePrintDialogIsOpen) {
     EXPECT_TRUE(tab().print_renders.empty());
 }
 
+TEST_F(PageViewSteps, NewTextBoxesTakeTheApplicationsLookInEveryTab) {
+    open_pages(1);
+    open_pages(2);
+    ASSERT_EQ(app_.tabs.size(), 2u);
+    app_.quick_tool.kind = settings::QuickTool::Kind::AddText;
+    // As the Format text rows leave it after a choice in either tab.
+    app_.new_text_style.size = 16;
+    app_.new_text_style.family = 1;
+    for (const std::size_t shown : {1u, 0u}) {
+        app_.active_tab = shown;
+        frame();
+        EXPECT_EQ(tab().tools.text_boxes.style.size, 16) << shown;
+        EXPECT_EQ(tab().tools.text_boxes.style.family, 1) << shown;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui

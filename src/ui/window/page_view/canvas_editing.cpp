@@ -102,7 +102,9 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     c.list_shape_text = [d](std::uint64_t page) { return engine::shape_text_on_page(*d, page); };
     c.list_form_text = [d](std::uint64_t page) { return engine::form_text_on_page(*d, page); };
     c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
-    c.text_style = tab.tools.text_boxes.style;
+    // New text boxes take the application's look, whichever tab it was chosen in.
+    tab.tools.text_boxes.style = app.new_text_style;
+    c.text_style = app.new_text_style;
     c.fill_text_size = app.settings.fill_text_size;
     c.signature = &app.settings.signature;
     c.initials = &app.settings.initials;
