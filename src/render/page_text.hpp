@@ -29,6 +29,22 @@ struct CharRange {
     bool operator==(const CharRange&) const = default;
 };
 
+// What a highlight's quadrilateral needs of a page: its box in PDF user space, the size of the
+// page space the rectangle is measured in, and the view rotation.
+struct PageGeometry {
+    Box page_box;  // x0, y0, x1, y1 in user space, y up
+    float shown_width = 0;
+    float shown_height = 0;
+    std::uint16_t rotation = 0;
+};
+
+struct QuadPoint {
+    double x = 0;
+    double y = 0;
+
+    bool operator==(const QuadPoint&) const = default;
+};
+
 // The text of one page in reading order: three parallel sequences, one element per character.
 struct PageText {
     std::vector<PageChar> chars;
@@ -38,6 +54,9 @@ struct PageText {
     // Highlight boxes of a range, one per run of a line.
     std::vector<Box> range_rects(std::size_t start, std::size_t end) const;
     std::vector<Box> selection_rects(std::span<const std::size_t> indices) const;
+    // One rectangle of selected characters, in this text's page space, as the quadrilateral
+    // it covers on the page in user space (a highlight's or a mark's corners).
+    std::array<QuadPoint, 4> char_quad(const PageGeometry& page, const Box& rect) const;
     // Characters whose centre lies in the rectangle spanned by two corners, ascending.
     std::vector<std::size_t> chars_in_rect(Point a, Point b) const;
     std::string text_range(std::size_t start, std::size_t end) const;
@@ -62,22 +81,6 @@ struct PageText {
 // read in overlapping windows, so its size does not multiply in memory.
 bool text_contains(std::string_view text, std::string_view query, bool match_case,
                    bool whole_word);
-
-// What a highlight's quadrilateral needs of a page: its box in PDF user space, the size of the
-// page space the rectangle is measured in, and the view rotation.
-struct PageGeometry {
-    Box page_box;  // x0, y0, x1, y1 in user space, y up
-    float shown_width = 0;
-    float shown_height = 0;
-    std::uint16_t rotation = 0;
-};
-
-struct QuadPoint {
-    double x = 0;
-    double y = 0;
-
-    bool operator==(const QuadPoint&) const = default;
-};
 
 // A page-space rectangle as a PDF quadrilateral: upper-left, upper-right, lower-left, lower-right.
 std::array<QuadPoint, 4> quad_points_for_rect(const PageGeometry& page, const Box& rect);

@@ -255,4 +255,8 @@ std::array<QuadPoint, 4> quad_points_for_rect(const PageGeometry& page, const Bo
             map(rect.x1, rect.y1)};
 }
 
+std::array<QuadPoint, 4> PageText::char_quad(const PageGeometry& page, const Box& rect) const {
+    return quad_points_for_rect(page, rect);
+}
+
 }  // namespace folionix::render

@@ -115,5 +115,16 @@ TEST(QuadPointsForRect, FollowsViewRotation) {
     EXPECT_EQ(quad_points_for_rect(page, rect)[0], (QuadPoint{5, 200 - 0.2 * 200}));
 }
 
+TEST(QuadPointsForRect, ACharactersRectangleBecomesItsQuadOnThePage) {
+    // A page box that does not start at the origin, turned upside down.
+    const PageGeometry page{Box{50, 100, 150, 300}, 100, 200, 180};
+    const PageText text;
+    const auto q = text.char_quad(page, Box{10, 20, 30, 40});
+    // Fractions (0.1, 0.1)-(0.3, 0.2) of the shown page: a half turn starts from the far corner.
+    EXPECT_EQ(q[0], (QuadPoint{50 + 0.9 * 100, 300 - 0.9 * 200}));
+    EXPECT_EQ(q[3], (QuadPoint{50 + 0.7 * 100, 300 - 0.8 * 200}));
+    EXPECT_EQ(q, quad_points_for_rect(page, Box{10, 20, 30, 40}));
+}
+
 }  // namespace
 }  // namespace folionix::render

@@ -270,6 +270,8 @@ struct DocumentTab {
     std::set<std::uint64_t> stale_thumbnails;
     canvas::RequestSet stale_tiles;
     std::uint64_t current_render_key = 0;
+    // The scale the view last settled on; 0 before the first frame.
+    float render_scale = 0;
     // The view counts as moving before these times (input clock seconds): zoom settling and
     // scrolling.
     double render_settle_time = 0;

@@ -115,8 +115,9 @@ void DocumentTab::go_to_destination(std::uint64_t page, const DestinationView& v
 
     Fractions point;
     if (const auto* xyz = std::get_if<DestXyz>(&view)) {
-        // A zoom of 0 (or one that is no number) keeps the current zoom, as for a null zoom.
-        if (xyz->zoom && std::isfinite(*xyz->zoom) && *xyz->zoom > 0) {
+        // A zoom of 0 means the current zoom, as a null one does; one that is no number would
+        // leave the view without a scale. Any other value is brought within the zoom limits.
+        if (xyz->zoom && !std::isnan(*xyz->zoom) && *xyz->zoom != 0) {
             zoom = std::clamp(*xyz->zoom, min_zoom, max_zoom);
             fit_mode = FitMode::Manual;
             zoom_anchor.reset();

@@ -543,20 +543,12 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
         tab.shown_text_selection.reset();
         return;
     }
-    const auto text = tab.page_texts.find(drawn.page);
-    if (text == tab.page_texts.end() || !text->second) return;
-    const std::vector<render::Box> boxes = selection_rects(*tab.text_selection, *text->second);
-    if (boxes.empty()) return;
-    const PageGeometry& geometry = drawn.document.pages[drawn.page];
-    std::vector<engine::Quad> quads;
-    for (const render::Box& b : boxes) {
-        // Upper-left, upper-right, lower-left, lower-right, as the text on the page runs.
-        const geom::Point ul = displayed_point_to_user(geometry, {b.x0, b.y0});
-        const geom::Point ur = displayed_point_to_user(geometry, {b.x1, b.y0});
-        const geom::Point ll = displayed_point_to_user(geometry, {b.x0, b.y1});
-        const geom::Point lr = displayed_point_to_user(geometry, {b.x1, b.y1});
-        quads.push_back({ul.x, ul.y, ur.x, ur.y, ll.x, ll.y, lr.x, lr.y});
-    }
+    std::optional<SelectionRegion> region = text_selection_region(tab, drawn.document.pages);
+    if (!region) return;
+    // The region's text is there: the boxes are the ones the quadrilaterals were made of.
+    const std::vector<render::Box> boxes =
+        selection_rects(*tab.text_selection, *tab.page_texts.at(drawn.page));
+    std::vector<engine::Quad> quads = std::move(region->quads);
     const auto style = static_cast<std::uint8_t>(tool_sub_markup_style(ctx.tool.sub));
     engine::comment_tool::TextMarkup markup{std::move(quads), style};
     // The markup takes the look chosen for its own tool, as the selection bar's buttons do.

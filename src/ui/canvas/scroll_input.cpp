@@ -116,10 +116,12 @@ float render_scale_of(const DocumentTab& tab, float pixels_per_point) {
 
 bool update_render_scale(DocumentTab& tab, float pixels_per_point, double now) {
     const float scale = render_scale_of(tab, pixels_per_point);
-    const std::uint64_t key = render_key_for(scale);
-    if (key == tab.current_render_key) return false;
-    const bool first = tab.current_render_key == 0;
-    tab.current_render_key = key;
+    tab.current_render_key = render_key_for(scale);
+    // Any change beyond one step of single precision: a zoom that moves by less than a key's
+    // step still moves, and the view waits for it to stop before it asks for sharper images.
+    if (!(std::abs(scale - tab.render_scale) > render_scale_tolerance)) return false;
+    const bool first = tab.render_scale == 0;
+    tab.render_scale = scale;
     if (first) return false;
     tab.render_settle_time = now + zoom_settle_seconds;
     return true;

@@ -21,6 +21,8 @@ inline constexpr float go_to_margin_x = 70;
 inline constexpr float go_to_gap_y = 14;
 // How long a zoom change counts as moving, and when to look again after it.
 inline constexpr double zoom_settle_seconds = 0.35;
+// How far the render scale may move without counting as a change.
+inline constexpr float render_scale_tolerance = 1.1920929e-7f;
 inline constexpr double zoom_settle_repaint_seconds = 0.38;
 
 struct WheelInput {

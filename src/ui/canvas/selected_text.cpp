@@ -20,17 +20,20 @@ std::vector<std::size_t> selected_chars(const TextSelection& selection, const re
     return text.chars_in_rect({r[0], r[1]}, {r[2], r[3]});
 }
 
+std::optional<std::string> selected_text(const TextSelection& selection, const render::PageText& text) {
+    const std::vector<std::size_t> chars = selected_chars(selection, text);
+    if (chars.empty()) return std::nullopt;
+    if (selection.kind == TextSelection::Kind::Range) {
+        return text.text_range(chars.front(), chars.back() + 1);
+    }
+    return text.selected_text(chars);
+}
+
 std::optional<std::string> selected_text(const DocumentTab& tab) {
     if (!tab.text_selection) return std::nullopt;
     const auto found = tab.page_texts.find(tab.text_selection->page);
     if (found == tab.page_texts.end() || !found->second) return std::nullopt;
-    const render::PageText& text = *found->second;
-    const std::vector<std::size_t> chars = selected_chars(*tab.text_selection, text);
-    if (chars.empty()) return std::nullopt;
-    if (tab.text_selection->kind == TextSelection::Kind::Range) {
-        return text.text_range(chars.front(), chars.back() + 1);
-    }
-    return text.selected_text(chars);
+    return selected_text(*tab.text_selection, *found->second);
 }
 
 std::vector<render::Box> selection_rects(const TextSelection& selection, const render::PageText& text) {

@@ -15,7 +15,9 @@ namespace folionix::ui::canvas {
 std::vector<std::size_t> selected_chars(const TextSelection& selection, const render::PageText& text);
 
 // The text a copy takes: a range as it reads, a column line by line; none when nothing is
-// selected or the page's text is not there yet.
+// selected.
+std::optional<std::string> selected_text(const TextSelection& selection, const render::PageText& text);
+// The same for the tab's selection; also none while its page's text is not there yet.
 std::optional<std::string> selected_text(const DocumentTab& tab);
 
 // The highlight boxes in page space (points from the page's top-left corner as shown).

@@ -1,5 +1,7 @@
 #include "ui/forms/field_selection.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace folionix::ui::forms {
@@ -26,6 +28,28 @@ void select_widgets(FieldSelection& selection, std::span<const folionix::forms::
 }
 
 }  // namespace
+
+void keep_existing_widgets(FieldSelection& selection,
+                           std::span<const folionix::forms::Field> fields) {
+    const auto exists = [&](const SelectedWidget& w) {
+        return std::ranges::any_of(fields, [&](const folionix::forms::Field& f) {
+            return f.name == w.field && w.widget < f.widgets.size();
+        });
+    };
+    if (selection.primary && exists(*selection.primary) &&
+        std::ranges::all_of(selection.others, exists))
+        return;
+    std::vector<SelectedWidget> kept;
+    if (selection.primary) kept.push_back(std::move(*selection.primary));
+    for (SelectedWidget& w : selection.others) kept.push_back(std::move(w));
+    std::erase_if(kept, [&](const SelectedWidget& w) { return !exists(w); });
+    selection.primary.reset();
+    selection.others.clear();
+    if (kept.empty()) return;
+    selection.primary = std::move(kept.front());
+    selection.others.assign(std::make_move_iterator(kept.begin() + 1),
+                            std::make_move_iterator(kept.end()));
+}
 
 void select_all_on_page(FieldSelection& selection, std::span<const folionix::forms::Field> fields,
                         std::uint64_t page) {

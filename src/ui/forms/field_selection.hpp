@@ -29,6 +29,11 @@ void select_all_on_page(FieldSelection& selection, std::span<const folionix::for
 // The same for every page of the document (Ctrl+A while preparing a form).
 void select_all_fields(FieldSelection& selection, std::span<const folionix::forms::Field> fields);
 
+// Keeps the widgets that still exist in `fields` (a field of that full name with a widget at
+// that index), in their order; the first one kept becomes the primary.
+void keep_existing_widgets(FieldSelection& selection,
+                           std::span<const folionix::forms::Field> fields);
+
 // Takes the selection as the edit that deletes its fields (each field whole, once) and empties
 // it; none without a primary.
 std::optional<engine::EditOp> take_delete_edit(FieldSelection& selection);

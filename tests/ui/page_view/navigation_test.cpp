@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,12 +140,28 @@ TEST(PageDestinations, XyzOnATurnedPageSetsZoomAndTurnsTheTop) {
     EXPECT_EQ(tab.pending_destination->in_view, (canvas::ScreenPoint{70, 0}));
 }
 
-TEST(PageDestinations, XyzZoomOfZeroKeepsTheZoom) {
-    DocumentTab tab(1, pages(3), {});
-    tab.zoom = 1.5f;
-    tab.go_to_destination(2, DestXyz{10.0f, 10.0f, 0.0f}, pages(3));
-    EXPECT_EQ(tab.zoom, 1.5f);
-    EXPECT_EQ(tab.fit_mode, FitMode::FitWidth);
+TEST(PageDestinations, XyzZoomOfZeroOrNoNumberKeepsTheZoomAndAnyOtherIsClamped) {
+    struct Case {
+        float zoom;
+        float expected;
+        FitMode fit;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {0.0f, 1.5f, FitMode::FitWidth},
+        {std::nanf(""), 1.5f, FitMode::FitWidth},
+        {-2.0f, min_zoom, FitMode::Manual},
+        {inf, max_zoom, FitMode::Manual},
+        {-inf, min_zoom, FitMode::Manual},
+        {2.5f, 2.5f, FitMode::Manual},
+    };
+    for (const Case& c : cases) {
+        DocumentTab tab(1, pages(3), {});
+        tab.zoom = 1.5f;
+        tab.go_to_destination(2, DestXyz{10.0f, 10.0f, c.zoom}, pages(3));
+        EXPECT_EQ(tab.zoom, c.expected) << c.zoom;
+        EXPECT_EQ(tab.fit_mode, c.fit) << c.zoom;
+    }
 }
 
 TEST(PageDestinations, FitRectangleZoomsToFillTheView) {

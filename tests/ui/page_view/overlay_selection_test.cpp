@@ -8,6 +8,7 @@
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/overlays/selection_actions.hpp"
+#include "ui/canvas/selected_text.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -124,6 +125,49 @@ TEST(SelectionActions, MarkupTakesTheSavedLookOrYellow) {
     EXPECT_EQ(std::get<engine::comment_tool::TextMarkup>(struck.geometry).style, 2);
     EXPECT_EQ(struck.style.colour, (engine::Colour{1, 0, 0}));
     EXPECT_EQ(struck.style.opacity, 0.5);
+}
+
+TEST(SelectionActions, SelectedTextOfARangeEitherWayOrOfARectangle) {
+    using Kind = TextSelection::Kind;
+    struct Case {
+        const char* what;
+        TextSelection selection;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"a range dragged backwards", {Kind::Range, 2, 0, {}, 1}, "abc"},
+        {"one character", {Kind::Range, 1, 1, {}, 1}, "b"},
+        {"a rectangle around the middle centre", {Kind::Rectangle, 0, 0, {61, 100, 69, 110}, 1}, "b"},
+        {"a rectangle with no centre inside", {Kind::Rectangle, 0, 0, {0, 0, 10, 10}, 1}, std::nullopt},
+    };
+    const auto text = line_of_text();
+    for (const Case& c : cases) EXPECT_EQ(selected_text(c.selection, *text), c.text) << c.what;
+    EXPECT_EQ(selected_text(cases[0].selection, render::PageText{}), std::nullopt) << "an empty page";
+
+    DocumentTab tab = tab_with_selection();
+    EXPECT_EQ(selected_text(tab), "abc");
+    tab.page_texts.clear();
+    EXPECT_EQ(selected_text(tab), std::nullopt) << "the page's text not there yet";
+}
+
+TEST(SelectionActions, TheRegionOfATurnedPageWhoseBoxIsMovedIsInItsUserSpace) {
+    DocumentTab tab = tab_with_selection();
+    std::vector<engine::PageInfo> doc_pages = pages(2);
+    doc_pages[1] = testing::page(800, 600, 90);
+    doc_pages[1].x0 = 10;
+    doc_pages[1].x1 = 610;
+    doc_pages[1].y0 = 20;
+    doc_pages[1].y1 = 820;
+    const std::optional<SelectionRegion> region = text_selection_region(tab, doc_pages);
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->page, 1u);
+    ASSERT_EQ(region->quads.size(), 1u);
+    // A quarter turn: the shown x runs up the box from its bottom, the shown y along it from
+    // its left edge.
+    const engine::Quad expected{110, 70, 110, 100, 120, 70, 120, 100};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(region->quads[0][i], expected[i], 1e-3) << i;
+    EXPECT_FALSE(text_selection_region(tab, std::span(doc_pages).first(1))) << "past the records";
 }
 
 TEST(SelectionActions, ReplaceTextKeepsTheQuadsAndOpensTheComposer) {

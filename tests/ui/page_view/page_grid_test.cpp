@@ -126,6 +126,12 @@ TEST(PageGridDrop, InsertIndexAndDropLine) {
     EXPECT_EQ(grid_insert_index(cells, {120, 50}), 5u);
     EXPECT_EQ(grid_insert_index(cells, {180, 50}), 6u);
     EXPECT_EQ(grid_insert_index(cells, {900, 500}), 7u);
+    EXPECT_EQ(grid_insert_index(row_of_cards(0, 1), {50, 50}), 1u) << "the centre inserts after";
+    // A cell whose corners are swapped is infinitely far, even with the point between them.
+    std::vector<GridCell> inverted = row_of_cards(4, 3);
+    inverted[1].rect.min.x = 151;
+    inverted[1].rect.max.x = 149;
+    EXPECT_EQ(grid_insert_index(inverted, {150, 50}), 5u) << "the card before, right of its centre";
     EXPECT_EQ(grid_drop_line(cells, 5), (DropLine{103, 10, 140}));
     EXPECT_EQ(grid_drop_line(cells, 7), (DropLine{297, 10, 140}));  // after the last card
 }

@@ -114,5 +114,33 @@ TEST(RenderScale, AChangeStartsTheSettlingExceptOnTheFirstFrame) {
     EXPECT_EQ(tab.current_render_key, render_key_for(2 * points_to_screen));
 }
 
+TEST(RenderScale, AnyMoveBeyondOneStepOfPrecisionSettlesAgain) {
+    struct Case {
+        const char* what;
+        float zoom;
+        bool settles;
+    };
+    // From zoom 1: each case is one frame after the one before.
+    const Case cases[] = {
+        {"the same zoom", 1.0f, false},
+        {"less than a render key's step", 1.000001f, true},
+        {"held there", 1.000001f, false},
+        {"back", 1.0f, true},
+    };
+    ASSERT_EQ(render_key_for(points_to_screen), render_key_for(1.000001f * points_to_screen))
+        << "the case must stay within one key";
+    DocumentTab tab;
+    tab.zoom = 1;
+    update_render_scale(tab, 1, 1);
+    double now = 1;
+    for (const Case& c : cases) {
+        tab.zoom = c.zoom;
+        now += 1;
+        EXPECT_EQ(update_render_scale(tab, 1, now), c.settles) << c.what;
+        EXPECT_EQ(tab.render_settle_time > now, c.settles) << c.what;
+        EXPECT_EQ(tab.current_render_key, render_key_for(c.zoom * points_to_screen)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

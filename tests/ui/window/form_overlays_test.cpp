@@ -22,6 +22,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -163,6 +164,22 @@ TEST_F(FormOverlays, PreparingAFormWithoutFieldsDetectsItsFields) {
 
 // A field edit the form editor left queued would land after the fields were started over (a new
 // field tool, the form cleared); another kind of pending edit is not the form's to drop.
+TEST_F(FormOverlays, AFieldAnotherEditRemovedLeavesTheSelectionInTheNextFrame) {
+    open();
+    const std::uint64_t id = doc().id;
+    app.field_dialogs.selections[id] = {ui::forms::SelectedWidget{"name", 0},
+                                        {{"colour", 7}, {"colour", 0}, {"reset", 0}}};
+    frame();
+    const ui::forms::FieldSelection without_the_missing_widget{
+        ui::forms::SelectedWidget{"name", 0}, {{"colour", 0}, {"reset", 0}}};
+    EXPECT_EQ(app.field_dialogs.selections[id], without_the_missing_widget);
+    ASSERT_TRUE(editing::apply_edit(app, engine::EditOp{engine::EditOp::DeleteFields{"name"}}));
+    frame();
+    const ui::forms::FieldSelection kept{ui::forms::SelectedWidget{"colour", 0}, {{"reset", 0}}};
+    EXPECT_EQ(app.field_dialogs.selections[id], kept);
+    EXPECT_EQ(view().tab.tools.form.selection, kept);
+}
+
 TEST_F(FormOverlays, StartingOverWithTheFieldsDropsTheirPendingEdit) {
     using engine::EditOp;
     const EditOp field_edit{EditOp::DeleteFields{"name"}};

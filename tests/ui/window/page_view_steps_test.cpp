@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -377,6 +379,39 @@ TEST_F(PageViewSteps, SnapshotRendersTheDraggedAreaAtTheViewScale) {
     canvas::area_request_step(app_, app_.last_snapshot, tab(), *app_.current_document(), request);
     EXPECT_FALSE(app_.last_snapshot);
     EXPECT_FALSE(app_.status_text);
+}
+
+TEST_F(PageViewSteps, PrintPreviewsLastOnlyWhileThePrintDialogIsOpen) {
+    open_pages(3);
+    app_.run_command(app_, "print.dialog");
+    ASSERT_TRUE(app_.dialog.is_open());
+    for (int i = 0; i < 200 && tab().print_renders.empty(); ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(tab().print_renders.empty()) << "the preview's pages never arrived";
+    frame();
+    EXPECT_FALSE(tab().print_renders.empty()) << "kept from frame to frame while the dialog is open";
+
+    app_.dialog.close();
+    frame();
+    EXPECT_TRUE(tab().print_renders.empty());
+}
+
+TEST_F(PageViewSteps, NewTextBoxesTakeTheApplicationsLookInEveryTab) {
+    open_pages(1);
+    open_pages(2);
+    ASSERT_EQ(app_.tabs.size(), 2u);
+    app_.quick_tool.kind = settings::QuickTool::Kind::AddText;
+    // As the Format text rows leave it after a choice in either tab.
+    app_.new_text_style.size = 16;
+    app_.new_text_style.family = 1;
+    for (const std::size_t shown : {1u, 0u}) {
+        app_.active_tab = shown;
+        frame();
+        EXPECT_EQ(tab().tools.text_boxes.style.size, 16) << shown;
+        EXPECT_EQ(tab().tools.text_boxes.style.family, 1) << shown;
+    }
 }
 
 }  // namespace

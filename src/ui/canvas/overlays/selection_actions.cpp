@@ -59,13 +59,13 @@ std::optional<SelectionRegion> text_selection_region(const DocumentTab& tab,
     if (text == tab.page_texts.end() || !text->second) return std::nullopt;
     const std::vector<render::Box> boxes = selection_rects(*tab.text_selection, *text->second);
     if (boxes.empty()) return std::nullopt;
-    const PageGeometry& geometry = pages[tab.text_selection->page];
+    const PageGeometry& page = pages[tab.text_selection->page];
+    const render::PageGeometry geometry{
+        {page.x0, page.y0, page.x1, page.y1}, page.width, page.height, page.rotation};
     SelectionRegion region{tab.text_selection->page, {}};
     for (const render::Box& b : boxes) {
-        const geom::Point ul = displayed_point_to_user(geometry, {b.x0, b.y0});
-        const geom::Point ur = displayed_point_to_user(geometry, {b.x1, b.y0});
-        const geom::Point ll = displayed_point_to_user(geometry, {b.x0, b.y1});
-        const geom::Point lr = displayed_point_to_user(geometry, {b.x1, b.y1});
+        // Upper-left, upper-right, lower-left, lower-right, as the text on the page runs.
+        const auto [ul, ur, ll, lr] = text->second->char_quad(geometry, b);
         region.quads.push_back({ul.x, ul.y, ur.x, ur.y, ll.x, ll.y, lr.x, lr.y});
     }
     return region;

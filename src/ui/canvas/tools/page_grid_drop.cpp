@@ -13,9 +13,11 @@ std::optional<std::uint64_t> grid_insert_index(std::span<const GridCell> cells, 
     const GridCell* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     for (const GridCell& cell : cells) {
+        // A cell turned inside out covers no place at all: it is never the nearest.
+        const bool empty = cell.rect.min.x > cell.rect.max.x || cell.rect.min.y > cell.rect.max.y;
         const float dx = std::max({cell.rect.min.x - p.x, 0.0f, p.x - cell.rect.max.x});
         const float dy = std::max({cell.rect.min.y - p.y, 0.0f, p.y - cell.rect.max.y});
-        const float d = dx * dx + dy * dy;
+        const float d = empty ? std::numeric_limits<float>::infinity() : dx * dx + dy * dy;
         if (nearest == nullptr || d < best) {
             nearest = &cell;
             best = d;

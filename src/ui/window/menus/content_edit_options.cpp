@@ -360,8 +360,8 @@ void content_edit_options(AppCore& app, swatches::CommentBarRecord& comment_bar)
     }
     // The selected text box's look, the box being typed and the look new boxes get.
     if (doc != nullptr)
-        pickers::text_box_format_rows(view->tab, app.quick_tool, comment_bar.recent_colours,
-                                      window_repaint(app));
+        pickers::text_box_format_rows(view->tab, app.quick_tool, app.new_text_style,
+                                      comment_bar.recent_colours, window_repaint(app));
 }
 
 }  // namespace folionix::ui::menus

@@ -19,6 +19,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/forms/field_selection.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/text_box_overlay.hpp"
@@ -101,7 +102,9 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     c.list_shape_text = [d](std::uint64_t page) { return engine::shape_text_on_page(*d, page); };
     c.list_form_text = [d](std::uint64_t page) { return engine::form_text_on_page(*d, page); };
     c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
-    c.text_style = tab.tools.text_boxes.style;
+    // New text boxes take the application's look, whichever tab it was chosen in.
+    tab.tools.text_boxes.style = app.new_text_style;
+    c.text_style = app.new_text_style;
     c.fill_text_size = app.settings.fill_text_size;
     c.signature = &app.settings.signature;
     c.initials = &app.settings.initials;
@@ -127,6 +130,8 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     form.selection = app.field_dialogs.selections.contains(doc.id)
                          ? app.field_dialogs.selections.at(doc.id)
                          : ui::forms::FieldSelection{};
+    // A field another edit removed (or a widget it lost) leaves the selection at once.
+    ui::forms::keep_existing_widgets(form.selection, c.fields->fields);
 }
 
 namespace {

@@ -434,6 +434,9 @@ std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view,
         no_pages_frame(view, stored, origin, width, height);
         return std::nullopt;
     }
+    // Only the Print dialog shows print previews: once it is shut their textures are let go.
+    if (app.dialog.id != static_cast<std::uint8_t>(settings::Dialog::Print))
+        view.tab.print_renders.clear();
     if (const auto action = info_bars(app, index, view, doc, width)) {
         apply_bar_action(app, index, *action);
         // The action may have closed the tab or replaced its document: draw from the next frame.
