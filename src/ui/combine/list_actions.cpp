@@ -6,6 +6,7 @@
 #include "settings/matching_rules.hpp"
 #include "ui/combine/card_grid.hpp"
 #include "ui/combine/card_rules.hpp"
+#include "ui/combine/in_both.hpp"
 #include "ui/combine/list_selection.hpp"
 #include "ui/combine/natural_order.hpp"
 #include "ui/combine/page_groups.hpp"
@@ -289,12 +290,8 @@ void remove_pages(CombineState& state, const action::RemovePage& remove) {
 
 void open_unlock(CombineState& state, const action::Unlock& open) {
     const auto locked_selected = [&] {
-        std::vector<std::uint64_t> ids;
-        for (const std::uint64_t id : settings::locked_card_ids(grid_card_facts(state.files))) {
-            if (state.selection.contains(id))
-                ids.push_back(id);
-        }
-        return ids;
+        return in_both(ids_of(state), settings::locked_card_ids(grid_card_facts(state.files)),
+                       state.selection);
     };
     if (open.index && *open.index < state.files.size()) {
         const std::uint64_t id = state.files[*open.index].id;

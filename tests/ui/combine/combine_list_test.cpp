@@ -278,6 +278,12 @@ TEST(CombineActions, UnlockPromptListsTheFilesItUnlocks) {
     apply_list_action(state, a::Unlock{1, 5, 6});
     EXPECT_EQ(state.unlock->ids, (std::vector<std::uint64_t>{0, 2}));
 
+    // The prompt lists the files as the list shows them, not in the order they were added.
+    state.unlock.reset();
+    std::swap(state.files[0], state.files[2]);
+    apply_list_action(state, a::Unlock{std::nullopt, 0, 0});
+    EXPECT_EQ(state.unlock->ids, (std::vector<std::uint64_t>{2, 0}));
+
     state.unlock.reset();
     state.selection = {1};
     apply_list_action(state, a::Unlock{std::nullopt, 0, 0});

@@ -59,6 +59,21 @@ TEST(SignatureBadges, OnlySignedPlacedWidgetsWithAUsableRectangleAreBadged) {
     EXPECT_EQ(badge_look(SignatureStatus::Invalid).colour, (Rgba{215, 55, 63, 255}));
 }
 
+// The badges follow the fields' order, one per widget, whatever order the signature records
+// come in, however often a name repeats, and whether a record's field is still there.
+TEST(SignatureBadges, BadgesComeInFieldOrderOncePerWidget) {
+    folionix::forms::FieldList fields;
+    fields.fields.push_back(signature_field("first", {10, 10, 50, 50}));
+    fields.fields.push_back(signature_field("second", {60, 10, 90, 50}));
+    std::vector<engine::SignatureRecord> records;
+    for (const char* name : {"second", "gone", "first", "second"})
+        records.push_back({.full_name = name, .is_signed = true});
+    const auto placed = placed_signatures(fields, records);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].rect, (std::array<double, 4>{10, 10, 50, 50}));
+    EXPECT_EQ(placed[1].rect, (std::array<double, 4>{60, 10, 90, 50}));
+}
+
 TEST(SignatureBadges, IconSquareIsClampedAndSmallWidgetsGetOnlyTheFrame) {
     struct Case {
         ScreenRect frame;

@@ -8,6 +8,9 @@
 
 #include "cos/document.hpp"
 #include "organize/info_entries.hpp"
+#include "forms/field.hpp"
+#include "ui/canvas/name_lookups.hpp"
+#include "ui/combine/in_both.hpp"
 #include "ui/combine/selected_pages.hpp"
 #include "ui/comments/review_history.hpp"
 #include "ui/dialogs/metadata_changes.hpp"
@@ -32,6 +35,73 @@ TEST(SelectedPages, SelectedEntriesInListOrderWithTheirParsedPageCount) {
     const auto pages = combine::selected_pages(list, {3, 4, 7, 8}, parse);
     using P = std::pair<std::uint64_t, std::uint64_t>;
     EXPECT_EQ(pages, (std::vector<P>{{7, 0}, {7, 1}, {3, 0}, {3, 1}, {3, 2}}));
+}
+
+TEST(PositionsOf, FirstEntryOfEachNameInTheNamesOrderUnknownNamesSkipped) {
+    struct Entry {
+        std::string name;
+    };
+    const std::vector<Entry> table{{"b"}, {"a"}, {"b"}, {""}, {"c"}};
+    const auto name_of = [](const Entry& e) -> const std::string& { return e.name; };
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::size_t> positions;
+    };
+    const Case cases[] = {
+        {{"c", "a"}, {4, 1}},       // the names' order, not the table's
+        {{"b"}, {0}},               // the first of two entries with the name
+        {{"zz", "a", "B"}, {1}},    // unknown names skipped; case matters
+        {{"a", "a"}, {1, 1}},       // a name listed twice
+        {{""}, {3}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(canvas::positions_of(c.names, table, name_of), c.positions);
+    }
+    EXPECT_TRUE(canvas::positions_of(cases[0].names, std::vector<Entry>(), name_of).empty());
+}
+
+TEST(InBoth, ListItemsInListOrderThatBothSetsHold) {
+    const std::vector<std::uint64_t> list{5, 1, 9, 3, 7};
+    struct Case {
+        std::set<std::uint64_t> first, second;
+        std::vector<std::uint64_t> out;
+    };
+    const Case cases[] = {
+        {{1, 3, 5, 9}, {9, 5, 4}, {5, 9}},  // list order, not the sets' order
+        {{1, 3}, {7, 9}, {}},               // disjoint
+        {{4, 8}, {4, 8}, {}},               // in both sets but not in the list
+        {{}, {1, 5}, {}},
+        {{1, 3, 5, 7, 9}, {1, 3, 5, 7, 9}, {5, 1, 9, 3, 7}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(combine::in_both(list, c.first, c.second), c.out);
+}
+
+TEST(FieldOrDescendant, FirstFieldInFieldOrderThatIsANameOrBelowOne) {
+    std::vector<folionix::forms::Field> fields;
+    for (const char* name : {"formal", "form.name", "b.c", "a", "form", "ab"}) {
+        folionix::forms::Field field;
+        field.name = name;
+        fields.push_back(field);
+    }
+    struct Case {
+        std::vector<std::string> names;
+        std::optional<std::string> found;
+    };
+    const Case cases[] = {
+        {{"form"}, "form.name"},      // below "form" comes first; "formal" is not below it
+        {{"a", "b"}, "b.c"},          // the first matching field, not the first name's
+        {{"ab"}, "ab"},               // "ab" is not below "a"
+        {{"form.name"}, "form.name"},
+        {{"form.name.x", "c", "for"}, std::nullopt},
+        {{"b.c."}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(canvas::field_or_descendant(fields, c.names), c.found)
+            << (c.names.empty() ? "" : c.names[0]);
+    }
+    EXPECT_EQ(canvas::field_or_descendant({}, cases[0].names), std::nullopt);
 }
 
 TEST(ReviewHistory, StatedRepliesToThisCommentInListOrder) {

@@ -21,6 +21,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
@@ -425,6 +426,36 @@ TEST_F(FormOverlays, TabOpensTheNextFieldWithItsValueSelected) {
     frame();
     EXPECT_EQ(view().field_editor.editor->text, "Zoe");
     press_key(kEnter);
+    EXPECT_EQ(value_of("name"), std::vector<std::string>{"Zoe"});
+}
+
+// A script moving the focus to a field opens the field's editor, as a click on it would; the
+// name may be a parent's, whose first field below it takes the focus.
+TEST_F(FormOverlays, AScriptsFocusMoveOpensTheFieldsEditor) {
+    open();
+    const auto focus = [&](std::string name) {
+        engine::js::ScriptReport effects;
+        effects.effects.push_back({engine::js::ScriptEffect::Focus{std::move(name)}});
+        js::apply_script_effects(app, doc().id, effects);
+        frame();
+    };
+    for (const char* nothing : {"nam", "name.x", "reset", ""}) {
+        focus(nothing);
+        EXPECT_FALSE(view().field_editor.editor) << nothing;
+    }
+    // From the document's own script, as a button's action runs it.
+    js::run_field_script(app, doc().id, "reset", "this.getField(\"name\").setFocus();");
+    frame();
+    ASSERT_TRUE(view().field_editor.editor);
+    EXPECT_EQ(view().field_editor.editor->full_name, "name");
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("Zoe");
+    frame();
+    // Moving on keeps what was typed into the field left.
+    focus("colour");
+    ASSERT_TRUE(view().field_editor.editor);
+    EXPECT_EQ(view().field_editor.editor->full_name, "colour");
+    frame();
     EXPECT_EQ(value_of("name"), std::vector<std::string>{"Zoe"});
 }
 

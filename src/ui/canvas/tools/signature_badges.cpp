@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "ui/canvas/name_lookups.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -30,13 +33,21 @@ BadgeLook badge_look(SignatureStatus status) {
 
 std::vector<PlacedSignature> placed_signatures(const folionix::forms::FieldList& fields,
                                                std::span<const engine::SignatureRecord> records) {
+    std::vector<std::string> signed_names;
+    for (const engine::SignatureRecord& record : records) {
+        if (record.is_signed) signed_names.push_back(record.full_name);
+    }
+    // Field order, each field once, whatever the order and repeats of the records.
+    std::vector<std::size_t> signed_fields =
+        positions_of(signed_names, fields.fields,
+                     [](const folionix::forms::Field& f) -> const std::string& { return f.name; });
+    std::ranges::sort(signed_fields);
+    const auto repeats = std::ranges::unique(signed_fields);
+    signed_fields.erase(repeats.begin(), repeats.end());
     std::vector<PlacedSignature> placed;
-    for (const folionix::forms::Field& field : fields.fields) {
+    for (const std::size_t position : signed_fields) {
+        const folionix::forms::Field& field = fields.fields[position];
         if (field.kind != folionix::forms::FieldKind::Signature) continue;
-        const bool is_signed = std::ranges::any_of(records, [&](const engine::SignatureRecord& r) {
-            return r.is_signed && r.full_name == field.name;
-        });
-        if (!is_signed) continue;
         for (const folionix::forms::Widget& widget : field.widgets) {
             if (!widget.page || !usable_rect(widget.rect)) continue;
             placed.push_back({*widget.page, widget.rect, SignatureStatus::Unknown});

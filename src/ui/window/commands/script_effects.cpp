@@ -16,6 +16,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_actions.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/canvas/tab_view.hpp"
 
@@ -65,9 +66,15 @@ struct ScriptRequestVisitor {
     void operator()(const engine::js::ScriptEffect::Save&) const {
         commands::run_guarded(app, "file.save_as");
     }
-    // Field resets, focus moves and beeps are the form's own business, not the window's.
+    // The focus goes where a click on the field would put it: into its inline editor.
+    void operator()(const engine::js::ScriptEffect::Focus& focus) const {
+        const auto index = first_tab_showing(app, document_id);
+        const engine::OpenDocument* doc = app.engine.find(document_id);
+        if (!index || doc == nullptr) return;
+        canvas::focus_field_named(canvas::tab_view_for(app, *index), *doc, focus.field);
+    }
+    // Field resets and beeps are the form's own business, not the window's.
     void operator()(const engine::js::ScriptEffect::ResetFields&) const {}
-    void operator()(const engine::js::ScriptEffect::Focus&) const {}
     void operator()(const engine::js::ScriptEffect::Beep&) const {}
 };
 

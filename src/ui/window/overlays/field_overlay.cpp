@@ -10,6 +10,7 @@
 #include "forms/field_list.hpp"
 #include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/field_editor_rules.hpp"
+#include "ui/canvas/name_lookups.hpp"
 #include "ui/canvas/overlays/field_navigation.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
@@ -206,6 +207,24 @@ bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocumen
         }
     }
     return false;
+}
+
+bool focus_field_named(TabView& view, const engine::OpenDocument& doc, const std::string& name) {
+    if (!engine::can_fill_forms(doc)) return false;
+    const folionix::forms::FieldList& fields = form_fields_of(view, doc);
+    const std::optional<std::string> target =
+        field_or_descendant(fields.fields, std::span<const std::string>(&name, 1));
+    if (!target) return false;
+    const std::vector<FieldStop> order = field_tab_order(fields.fields);
+    const auto stop = std::ranges::find(order, *target, &FieldStop::field);
+    const folionix::forms::Field* field = field_named(*target, fields.fields);
+    if (stop == order.end() || field == nullptr) return false;
+    if (editing_widget(view.field_editor, stop->field, stop->widget)) return true;
+    DocumentTab& tab = view.tab;
+    commit_pending_field_value(tab, fields, view.field_editor);
+    open_editor(view, doc, *field, stop->widget, std::nullopt);
+    if (!drawn_placement(tab, doc, stop->page)) tab.go_to_page(stop->page);
+    return true;
 }
 
 void field_editor_step(AppCore& app, TabView& view, const engine::OpenDocument& doc) {

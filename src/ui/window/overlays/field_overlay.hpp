@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/open_document.hpp"
@@ -45,6 +46,12 @@ const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::Op
 // or says why the field can't be typed into. True when the click was a field's.
 bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                           ScreenPoint at);
+
+// A script's request to move the focus to the field `name`: the editor opens on the first
+// widget, in Tab order, of the first field that is that field or lies below it, and the page
+// view goes to its page when it is not shown. Nothing happens for a name without such a field,
+// a field that can't be typed into, or a document that may not be filled in.
+bool focus_field_named(TabView& view, const engine::OpenDocument& doc, const std::string& name);
 
 // The open editor for this frame: drawn over its widget while the widget's page is shown,
 // committed when it loses the focus, moved on by Tab and Shift+Tab, dropped by Escape or when
