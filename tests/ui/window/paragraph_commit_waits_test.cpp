@@ -122,7 +122,12 @@ public:
             return {};
         };
     }
-    ~ParagraphCommitWaits() override { fs::remove_all(dir_); }
+    // A snapshot the last frames started may still be writing into the folder: its removal must
+    // not throw out of the destructor (that ends the test program), whatever it finds.
+    ~ParagraphCommitWaits() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
 
     static constexpr int kEnter = 257;
 
