@@ -180,6 +180,9 @@ struct DocumentTab {
     std::optional<float> grid_zoom_request;
     // Where the grid scrolls on its next frame: that page's cell top this far below its top.
     std::optional<std::pair<std::uint64_t, float>> grid_scroll_anchor;
+    // The grid's scroll of its last frame: a middle-button pan moves on from it in the frame
+    // the pointer moved, not one frame late.
+    float grid_scroll_seen = 0;
     // Before which page files dropped on the grid go; recomputed every grid frame.
     std::optional<std::uint64_t> grid_drop_index;
     bool highlight_fields = false;

@@ -175,5 +175,31 @@ TEST_F(CanvasFrames, TextDraggedIntoTheViewsEdgeBandsScrollsByTheDepthAtOnce) {
     EXPECT_FALSE(view().tab.text_select.drag_selecting);
 }
 
+TEST_F(CanvasFrames, WhileTheMiddleButtonPansNoToolReactsToThePointer) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    wait_for_text();
+    // The column tool shows its crosshair anywhere over a page with text.
+    app.quick_tool = {settings::QuickTool::Kind::ColumnSelect, 0};
+    const ImVec2 at = on_page(0.3f, 0.2f);
+    const auto middle = [&](ImVec2 p, bool down) {
+        folionix::testing::app_frame(app, time_, {.pointer = p, .buttons = {false, false, down}});
+    };
+    frame(at);
+    frame(at);
+    ASSERT_TRUE(view().tab.tools.cursor) << "the column tool shapes the pointer over the page";
+    middle(at, true);
+    for (int i = 1; i <= 3; ++i) {
+        middle(ImVec2(at.x, at.y + 10.0f * static_cast<float>(i)), true);
+        ASSERT_TRUE(view().middle_pan.active);
+        EXPECT_FALSE(view().tab.tools.cursor) << "frame " << i << " of the pan";
+        EXPECT_FALSE(view().tab.text_selection) << "frame " << i << " of the pan";
+    }
+    middle(ImVec2(at.x, at.y + 30), false);
+    frame(ImVec2(at.x, at.y + 30));
+    frame(ImVec2(at.x, at.y + 30));
+    EXPECT_TRUE(view().tab.tools.cursor) << "the tool takes the pointer back after the pan";
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -26,13 +26,21 @@ struct GridFrameOutput {
     std::vector<RenderRequest> large_renders;
 };
 
+// A middle-button pan of the grid this frame: while it goes on (and in the frame its button is
+// pressed or let go) the cards take no clicks, hovers or drags; the content follows `delta`.
+struct GridPan {
+    bool active = false;
+    ScreenPoint delta;
+};
+
 // `zoom_factor`: this frame's Ctrl+wheel zoom factor (1 for none); `has_changes`: the document
 // holds changes not yet saved; `pixels_per_point`: the pixels of an interface point, as the
 // thumbnails are rendered for.
 GridFrameOutput page_grid_view(DocumentTab& tab, std::span<const engine::PageInfo> pages,
                                const ScreenRect& area, FrameInput& input, bool interactive,
                                bool may_organize = true, float zoom_factor = 1,
-                               bool has_changes = false, float pixels_per_point = 1);
+                               bool has_changes = false, float pixels_per_point = 1,
+                               GridPan pan = {});
 
 // The operation of a card button's action.
 engine::EditOp grid_action_edit(const PageGridAction& action);

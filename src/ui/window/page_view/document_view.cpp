@@ -468,9 +468,23 @@ void organize_frame(App& app, FrameInput& input, TabView& view, const StoredTab&
                     const engine::OpenDocument& doc, const ScreenRect& area, bool active) {
     DocumentTab& tab = view.tab;
     const std::span<const engine::PageInfo> pages(doc.pages);
+    // The middle button pans the grid as it pans the pages, from a press inside the grid.
+    GridPan pan;
+    if (active) {
+        const bool was_panning = view.middle_pan.active;
+        pan.delta = middle_pan_input(
+            view.middle_pan,
+            middle_pan_seen(ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
+                                                   ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)),
+            area);
+        pan.active = was_panning || view.middle_pan.active;
+        if (pan.delta.x != 0 || pan.delta.y != 0) view.repaint_after = 0;
+    } else {
+        view.middle_pan = {};
+    }
     const GridFrameOutput grid =
         grid_body(tab, pages, area, input, active, engine::can_assemble(doc),
-                  input.focused ? app.theme.input_zoom : 1, doc.modified, pixels_per_point);
+                  input.focused ? app.theme.input_zoom : 1, doc.modified, pixels_per_point, pan);
     FrameRenderInput render;
     render.now = input.time;
     render.max_texture_side = max_texture_side();
@@ -818,7 +832,17 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const PageToolContext tools = page_tools(app, view, stored, *doc, input, frame.display_scale);
     frame.tools = &tools;
     const bool hand = app.tool == 1;
+    const bool was_panning = view.middle_pan.active;
     press_and_drag(view, frame, hand, active, press.withheld);
+    // While the middle button pans the pages no tool on them reacts: the pointer passes over
+    // links, comments and text without hover, cursor or press; the pages still draw as they are.
+    CanvasInput still;
+    if (frame.input != nullptr && (was_panning || view.middle_pan.active)) {
+        still.time = frame.input->time;
+        still.time_step = frame.input->time_step;
+        frame.input = &still;
+        frame.press.reset();
+    }
     const CanvasPass pass = run_canvas(view, frame);
     pointer_over_pages(app, view, pages, pass.output, area->rect, active, press.input.hovered);
     act_on_canvas_output(app, stored, view, pass.output.tools);

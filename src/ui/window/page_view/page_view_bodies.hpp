@@ -20,9 +20,9 @@ inline CanvasOutput canvas_body(DocumentTab& tab, const CanvasFrame& frame) {
 inline GridFrameOutput grid_body(DocumentTab& tab, std::span<const engine::PageInfo> pages,
                                  const ScreenRect& area, FrameInput& input, bool interactive,
                                  bool may_organize, float zoom_factor, bool has_changes,
-                                 float pixels_per_point) {
+                                 float pixels_per_point, GridPan pan) {
     return page_grid_view(tab, pages, area, input, interactive, may_organize, zoom_factor,
-                          has_changes, pixels_per_point);
+                          has_changes, pixels_per_point, pan);
 }
 
 }  // namespace folionix::ui::canvas
