@@ -530,10 +530,33 @@ ImageOverlayFrame run_image_overlay(DocumentTab& tab, const PageToolContext& ctx
 
 }  // namespace
 
+namespace {
+
+// The quadrilaterals of the selected text of the page, in PDF page space: upper-left,
+// upper-right, lower-left, lower-right, as the text on the page runs.
+std::vector<engine::Quad> selection_quads(const std::vector<render::Box>& boxes,
+                                          const PageGeometry& geometry) {
+    std::vector<engine::Quad> quads;
+    for (const render::Box& b : boxes) {
+        const geom::Point ul = displayed_point_to_user(geometry, {b.x0, b.y0});
+        const geom::Point ur = displayed_point_to_user(geometry, {b.x1, b.y0});
+        const geom::Point ll = displayed_point_to_user(geometry, {b.x0, b.y1});
+        const geom::Point lr = displayed_point_to_user(geometry, {b.x1, b.y1});
+        quads.push_back({ul.x, ul.y, ur.x, ur.y, ll.x, ll.y, lr.x, lr.y});
+    }
+    return quads;
+}
+
+}  // namespace
+
 void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
                            const CanvasInput& in) {
     const bool replace = replace_comment(ctx.tool);
-    if ((!markup_comment(ctx.tool) && !replace) || ctx.hand || !ctx.may_comment) return;
+    // The redaction tool marks the text selected; an area drag under way is its other mode.
+    const bool redact = ctx.tool.kind == Kind::Redact && ctx.may_modify &&
+                        !tab.tools.rectangle_drag;
+    if (ctx.hand) return;
+    if (!redact && ((!markup_comment(ctx.tool) && !replace) || !ctx.may_comment)) return;
     // A double click selects a word and marks it at once.
     if (!in.drag_stopped && !(in.clicked && in.double_clicked)) return;
     if (!tab.text_selection || tab.text_selection->page != drawn.page) return;
@@ -547,15 +570,13 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
     if (text == tab.page_texts.end() || !text->second) return;
     const std::vector<render::Box> boxes = selection_rects(*tab.text_selection, *text->second);
     if (boxes.empty()) return;
-    const PageGeometry& geometry = drawn.document.pages[drawn.page];
-    std::vector<engine::Quad> quads;
-    for (const render::Box& b : boxes) {
-        // Upper-left, upper-right, lower-left, lower-right, as the text on the page runs.
-        const geom::Point ul = displayed_point_to_user(geometry, {b.x0, b.y0});
-        const geom::Point ur = displayed_point_to_user(geometry, {b.x1, b.y0});
-        const geom::Point ll = displayed_point_to_user(geometry, {b.x0, b.y1});
-        const geom::Point lr = displayed_point_to_user(geometry, {b.x1, b.y1});
-        quads.push_back({ul.x, ul.y, ur.x, ur.y, ll.x, ll.y, lr.x, lr.y});
+    std::vector<engine::Quad> quads = selection_quads(boxes, drawn.document.pages[drawn.page]);
+    if (redact) {
+        if (queue_edit(tab, area_mark_edit({drawn.page, std::move(quads)}, true, ctx))) {
+            tab.text_selection.reset();
+            tab.shown_text_selection.reset();
+        }
+        return;
     }
     const auto style = static_cast<std::uint8_t>(tool_sub_markup_style(ctx.tool.sub));
     engine::comment_tool::TextMarkup markup{std::move(quads), style};
@@ -579,7 +600,7 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
 bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand) {
     if (hand) return false;
     return tool.kind == Kind::Select || tool.kind == Kind::ColumnSelect || markup_comment(tool) ||
-           replace_comment(tool);
+           replace_comment(tool) || tool.kind == Kind::Redact;
 }
 
 bool queue_edit(DocumentTab& tab, engine::EditOp op) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "annot/comment_list.hpp"
+#include "render/page_text.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -199,6 +200,33 @@ TEST_F(CanvasFrames, WhileTheMiddleButtonPansNoToolReactsToThePointer) {
     frame(ImVec2(at.x, at.y + 30));
     frame(ImVec2(at.x, at.y + 30));
     EXPECT_TRUE(view().tab.tools.cursor) << "the tool takes the pointer back after the pan";
+}
+
+TEST_F(CanvasFrames, TheRedactionToolMarksTheTextADragOnTextSelects) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    wait_for_text();
+    // A copy: the edit drops the page's text, which is read again.
+    const render::PageText text = *view().tab.page_texts.at(0);
+    ASSERT_GE(text.chars.size(), 12u);
+    const engine::PageInfo& page = doc().pages[0];
+    // From the middle of the first character to the middle of the eighth, along the line.
+    const auto at = [&](const render::PageChar& c) {
+        return on_page(static_cast<float>((c.rect.x0 + c.rect.x1) / 2 / page.width),
+                       static_cast<float>((c.rect.y0 + c.rect.y1) / 2 / page.height));
+    };
+    const std::size_t before = comments().size();
+    app.quick_tool = {settings::QuickTool::Kind::Redact, 0};
+    drag(at(text.chars[0]), at(text.chars[7]));
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    const annot::Comment& mark = after.back();
+    EXPECT_EQ(mark.subtype, "Redact");
+    // The mark covers the selected characters' line, not the rectangle the pointer spanned.
+    const double line_top = page.y1 - text.chars[0].rect.y0;
+    EXPECT_NEAR(mark.rect[3], line_top, 2);
+    EXPECT_GT(mark.rect[3] - mark.rect[1], 2);
+    EXPECT_FALSE(view().tab.text_selection);
 }
 
 }  // namespace
