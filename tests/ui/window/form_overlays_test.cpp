@@ -214,6 +214,24 @@ TEST_F(FormOverlays, PushButtonsActOrSaySoInTheStatusLine) {
     EXPECT_TRUE(doc().undo.empty()) << "none of them changes the document";
 }
 
+TEST_F(FormOverlays, APushButtonRunsAtTheClickNotThePress) {
+    open();
+    const canvas::ScreenPoint idle = on_screen(450, 600);
+    const ImVec2 at(idle.x, idle.y);
+    const auto pointer = [&](bool down) {
+        folionix::testing::app_frame(app, time_, {.pointer = at, .buttons = {down}});
+    };
+    pointer(false);
+    app.status_text.reset();
+    pointer(true);
+    pointer(true);
+    EXPECT_FALSE(app.status_text) << "the button ran while still held";
+    pointer(false);
+    pointer(false);
+    ASSERT_TRUE(app.status_text) << "the click ran nothing";
+    EXPECT_EQ(*app.status_text, "idle has no action");
+}
+
 TEST_F(FormOverlays, ButtonsThatOpenAWebAddressAskFirst) {
     // "site" opens its address by a URI action, "help" by a script calling app.launchURL, which
     // is read as the same action.

@@ -167,7 +167,7 @@ const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::Op
 }
 
 bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
-                          ScreenPoint at) {
+                          ScreenPoint at, bool buttons) {
     DocumentTab& tab = view.tab;
     const auto hit_page = std::ranges::find_if(
         tab.page_rects, [&](const auto& entry) { return entry.second.contains(at); });
@@ -186,7 +186,7 @@ bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocumen
             }
             using Kind = folionix::forms::FieldKind;
             if (field.kind == Kind::PushButton) {
-                press_button(app, view, doc, field);
+                if (buttons) press_button(app, view, doc, field);
                 return true;
             }
             if (field.kind != Kind::Text && field.kind != Kind::Combo && field.kind != Kind::List) {

@@ -41,10 +41,12 @@ std::optional<engine::EditOp> take_field_editor_change(TabView& view,
 // The document's form fields as the tab last read them, read again when the document changed.
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc);
 
-// A primary click at `at` with the select tool: opens the editor on the text field under it,
-// or says why the field can't be typed into. True when the click was a field's.
+// A primary press or click at `at` with the select tool: opens the editor on the text or choice
+// field under it, or says why the field can't be typed into; a push button acts only on a
+// click (`buttons`), so a press that leaves the button before its release runs nothing. True
+// when the press or click was a field's.
 bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
-                          ScreenPoint at);
+                          ScreenPoint at, bool buttons = true);
 
 // The open editor for this frame: drawn over its widget while the widget's page is shown,
 // committed when it loses the focus, moved on by Tab and Shift+Tab, dropped by Escape or when
