@@ -14,6 +14,7 @@
 #include "ui/canvas/overlays/image_overlay_paint.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/comment_hits.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
@@ -140,7 +141,9 @@ void run_rectangle_tool(DocumentTab& tab, const PageToolContext& ctx, const Draw
         [&](auto& result) {
             using T = std::decay_t<decltype(result)>;
             if constexpr (std::is_same_v<T, engine::EditOp>) {
-                queue_edit(tab, std::move(result));
+                // The crop just dragged out is the person's latest choice: it replaces an edit
+                // still waiting in the slot.
+                replace_queued_edit(tab, std::move(result));
             } else if constexpr (std::is_same_v<T, AreaMarkRequest>) {
                 queue_edit(tab, area_mark_edit(result, tool == RectangleTool::Redact, ctx));
             } else if constexpr (!std::is_same_v<T, std::monostate>) {

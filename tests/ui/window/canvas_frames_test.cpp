@@ -229,5 +229,23 @@ TEST_F(CanvasFrames, TheRedactionToolMarksTheTextADragOnTextSelects) {
     EXPECT_FALSE(view().tab.text_selection);
 }
 
+TEST_F(CanvasFrames, ACropDraggedOutReplacesAnEditStillWaitingInTheSlot) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const float width = doc().pages[0].x1 - doc().pages[0].x0;
+    app.quick_tool = {settings::QuickTool::Kind::Crop, 0};
+    const ImVec2 from = on_page(0.2f, 0.2f), to = on_page(0.6f, 0.6f);
+    frame(from);
+    frame(from, true);
+    for (int i = 1; i <= 4; ++i)
+        frame(ImVec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), true);
+    // An edit queued earlier in the release's frame waits in the slot.
+    view().tab.pending_operation = engine::EditOp{engine::EditOp::RotatePages{{0}, 90}};
+    frame(to, false);
+    frame(to);
+    EXPECT_EQ(doc().pages[0].rotation, 0) << "the edit left waiting was applied, not the crop";
+    EXPECT_NEAR(doc().pages[0].x1 - doc().pages[0].x0, 0.4f * width, 3);
+}
+
 }  // namespace
 }  // namespace folionix::ui

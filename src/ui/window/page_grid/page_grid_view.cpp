@@ -14,6 +14,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/page_grid_drop.hpp"
 #include "ui/canvas/tools/page_grid_layout.hpp"
@@ -284,7 +285,8 @@ void grid_drag_step(DocumentTab& tab, ImDrawList* draw, std::span<const GridCell
     const auto index = grid_insert_index(cells, {pointer.x, pointer.y});
     if (interactive && index) {
         PageDrop drop = drop_pages(dragged, *index, io.KeyCtrl);
-        if (drop.operation) queue_edit(tab, std::move(*drop.operation));
+        // The drop replaces an edit still waiting in the slot, as a new choice should.
+        if (drop.operation) replace_queued_edit(tab, std::move(*drop.operation));
         if (drop.selection) tab.page_selection = std::move(*drop.selection);
     }
 }
