@@ -192,6 +192,8 @@ bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocumen
             if (field.kind != Kind::Text && field.kind != Kind::Combo && field.kind != Kind::List) {
                 return false;
             }
+            // A text field's editor opens at the press; a list's at the click.
+            if (!buttons && field.kind != Kind::Text) return true;
             if (!engine::can_fill_forms(doc)) {
                 app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
             } else if (field.read_only()) {

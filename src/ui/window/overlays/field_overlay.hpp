@@ -42,9 +42,10 @@ std::optional<engine::EditOp> take_field_editor_change(TabView& view,
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc);
 
 // A primary press or click at `at` with the select tool: opens the editor on the text or choice
-// field under it, or says why the field can't be typed into; a push button acts only on a
-// click (`buttons`), so a press that leaves the button before its release runs nothing. True
-// when the press or click was a field's.
+// field under it, or says why the field can't be typed into. A text field opens at the press;
+// a push button acts and a drop-down or list box opens only at the click (`buttons`), so a
+// press that leaves the widget before its release does nothing. True when the press or click
+// was a field's.
 bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                           ScreenPoint at, bool buttons = true);
 

@@ -695,7 +695,8 @@ void overlay_steps(App& app, std::size_t index, TabView& view, const engine::Ope
     comment_composer_step(app, view, doc, input);
     if (app.tool == 0 && !tab.tools.form.preparing &&
         app.quick_tool.kind == settings::QuickTool::Kind::Select) {
-        // A field's editor opens at the press; a push button runs at the click that ends it.
+        // A text field's editor opens at the press; a push button runs and a list opens at the
+        // click that ends it.
         if (press) open_field_editor_at(app, view, doc, {press->x, press->y}, false);
         if (click) open_field_editor_at(app, view, doc, *click, true);
     }
