@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -245,6 +246,43 @@ TEST_F(CanvasFrames, ACropDraggedOutReplacesAnEditStillWaitingInTheSlot) {
     frame(to);
     EXPECT_EQ(doc().pages[0].rotation, 0) << "the edit left waiting was applied, not the crop";
     EXPECT_NEAR(doc().pages[0].x1 - doc().pages[0].x0, 0.4f * width, 3);
+}
+
+TEST_F(CanvasFrames, APageDroppedOnTheGridReplacesAnEditStillWaitingInTheSlot) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("pages/page-labels-11.pdf");
+    view().tab.organize_view = true;
+    // The cards as they read out, top to bottom, left to right.
+    const auto cards = [&] {
+        const WidgetTree tree = folionix::testing::app_frame(app, time_, {});
+        std::vector<WidgetRect> found;
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.role == "CheckBox" && node.label && node.label->starts_with("Page ") && node.bounds)
+                found.push_back(*node.bounds);
+        }
+        std::ranges::sort(found, [](const WidgetRect& a, const WidgetRect& b) {
+            return std::pair(a.y0, a.x0) < std::pair(b.y0, b.x0);
+        });
+        return found;
+    };
+    frame();
+    const std::vector<WidgetRect> shown = cards();
+    ASSERT_GE(shown.size(), 3u);
+    const auto middle = [](const WidgetRect& r, double fx) {
+        return ImVec2(static_cast<float>(r.x0 + fx * (r.x1 - r.x0)), static_cast<float>((r.y0 + r.y1) / 2));
+    };
+    // The first page dragged to the right half of the third card: it goes after page 3.
+    const ImVec2 from = middle(shown[0], 0.5), to = middle(shown[2], 0.9);
+    frame(from);
+    frame(from, true);
+    for (int i = 1; i <= 4; ++i)
+        frame(ImVec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), true);
+    view().tab.pending_operation = engine::EditOp{engine::EditOp::RotatePages{{5}, 90}};
+    frame(to, false);
+    frame(to);
+    EXPECT_EQ(doc().pages[5].rotation, 0) << "the edit left waiting was applied, not the drop";
+    ASSERT_EQ(doc().undo.size(), 1u);
+    EXPECT_EQ(doc().undo.back().label, "Move page");
 }
 
 }  // namespace
