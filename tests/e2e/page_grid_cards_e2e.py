@@ -5,8 +5,10 @@ Run by CTest from the repository root: page_grid_cards_e2e.py PROGRAM. Exits 77 
 Xvfb or the shared corpus is missing. On an 11-page document in the organise view: a click on a
 card selects that page alone and makes it current; a click on another card's check badge (labelled
 "Select page {label}") adds that page and makes it current; Shift-clicks measure from the badge's
-page both times. (The automation channel has no double click, so opening a card is not driven
-here.) Screenshots are saved in the
+page both times; each card reads out as a check box "Page {label}", checked while selected; a
+card given keyboard focus shows its buttons and Enter selects it; a middle-button drag pans the
+grid without selecting. (The automation channel has no double click, so opening a card is not
+driven here.) Screenshots are saved in the
 build folder as e2e_page_grid_cards_*.png.
 """
 
@@ -100,6 +102,46 @@ def organise_panel(driver, program, temp):
     check("Original page 8" in text, f"page 7 now reads: {text!r}")
 
 
+def cards(driver):
+    """The cards as the accessibility layer reads them, by their page label, in grid order."""
+    found = driver.ok("ui.inspect", {"role": "checkbox", "query": "Page "})["widgets"]
+    return [w for w in found if w.get("label", "").startswith("Page ")]
+
+
+def buttons_within(driver, rect):
+    found = driver.ok("ui.inspect", {"role": "button", "limit": 5000})["widgets"]
+    return [w for w in found if rect[0] <= w["rect"][0] and w["rect"][2] <= rect[2]
+            and rect[1] <= w["rect"][1] and w["rect"][3] <= rect[3]]
+
+
+def keyboard_and_pan(driver, program):
+    """Pages 1-3 are selected. The cards' read-out, a card's keyboard focus and activation, and
+    a middle-button pan that moves the cards and selects nothing."""
+    shown = poll("the cards read out", lambda: len(cards(driver)) >= 5 and cards(driver))
+    check([c.get("toggled") for c in shown[:5]] == ["true", "true", "true", "false", "false"],
+          f"the cards' checked states: {shown[:5]}")
+    # Page 5's card: neither selected nor current nor under the pointer, once focused shows its
+    # buttons; Enter then selects it alone and makes it current.
+    state = active(driver)
+    driver.ok("ui.move", {"x": state["viewport"][0] + 2, "y": state["viewport"][3] - 2})
+    fifth = shown[4]
+    check(not buttons_within(driver, fifth["rect"]), "page 5's buttons shown before its focus")
+    driver.ok("ui.focus", {"id": fifth["id"]})
+    poll("page 5's buttons on its focus", lambda: buttons_within(driver, fifth["rect"]))
+    driver.ok("ui.key", {"key": "Enter"})
+    poll("page 5 selected from the keyboard", lambda: selected(driver) == [5])
+    check(active(driver)["page"] == 5, f"current page: {active(driver)['page']}")
+
+    # A middle-button drag up by 120 points: the cards follow the pointer; no click happens.
+    before = cards(driver)[0]["rect"]
+    start = card_point(state, 1)
+    driver.ok("ui.drag", {"from": start, "to": [start[0], start[1] - 120], "button": "middle",
+                          "steps": 6})
+    poll("the grid panned", lambda: abs(cards(driver)[0]["rect"][1] - (before[1] - 120)) <= 1.5)
+    check(selected(driver) == [5], f"a pan selected pages: {selected(driver)}")
+    save_screenshot(driver, program, "e2e_page_grid_cards_panned.png")
+
+
 def run(program, temp, display):
     with running_program(program, temp, display) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(PAGES)})
@@ -133,11 +175,12 @@ def run(program, temp, display):
         poll("pages 3 to 5", lambda: selected(driver) == [3, 4, 5])
         click(driver, card_point(active(driver), 0), ["shift"])
         poll("pages 1 to 3", lambda: selected(driver) == [1, 2, 3])
+        keyboard_and_pan(driver, program)
 
-        # Back in the page view, the last clicked page is the current one.
+        # Back in the page view, the last chosen page is the current one.
         driver.ok("ui.set", {"key": "organize", "value": "off"})
-        poll("the page view on page 1",
-             lambda: not active(driver)["organize"] and active(driver)["page"] == 1)
+        poll("the page view on page 5",
+             lambda: not active(driver)["organize"] and active(driver)["page"] == 5)
         organise_panel(driver, program, temp)
         driver.ok("ui.quit")
         app.wait(timeout=30)

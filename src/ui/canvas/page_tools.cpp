@@ -14,6 +14,7 @@
 #include "ui/canvas/overlays/image_overlay_paint.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/comment_hits.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
@@ -140,7 +141,9 @@ void run_rectangle_tool(DocumentTab& tab, const PageToolContext& ctx, const Draw
         [&](auto& result) {
             using T = std::decay_t<decltype(result)>;
             if constexpr (std::is_same_v<T, engine::EditOp>) {
-                queue_edit(tab, std::move(result));
+                // The crop just dragged out is the person's latest choice: it replaces an edit
+                // still waiting in the slot.
+                replace_queued_edit(tab, std::move(result));
             } else if constexpr (std::is_same_v<T, AreaMarkRequest>) {
                 queue_edit(tab, area_mark_edit(result, tool == RectangleTool::Redact, ctx));
             } else if constexpr (!std::is_same_v<T, std::monostate>) {
@@ -533,7 +536,11 @@ ImageOverlayFrame run_image_overlay(DocumentTab& tab, const PageToolContext& ctx
 void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
                            const CanvasInput& in) {
     const bool replace = replace_comment(ctx.tool);
-    if ((!markup_comment(ctx.tool) && !replace) || ctx.hand || !ctx.may_comment) return;
+    // The redaction tool marks the text selected; an area drag under way is its other mode.
+    const bool redact = ctx.tool.kind == Kind::Redact && ctx.may_modify &&
+                        !tab.tools.rectangle_drag;
+    if (ctx.hand) return;
+    if (!redact && ((!markup_comment(ctx.tool) && !replace) || !ctx.may_comment)) return;
     // A double click selects a word and marks it at once.
     if (!in.drag_stopped && !(in.clicked && in.double_clicked)) return;
     if (!tab.text_selection || tab.text_selection->page != drawn.page) return;
@@ -545,10 +552,17 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
     }
     std::optional<SelectionRegion> region = text_selection_region(tab, drawn.document.pages);
     if (!region) return;
+    std::vector<engine::Quad> quads = std::move(region->quads);
+    if (redact) {
+        if (queue_edit(tab, area_mark_edit({drawn.page, std::move(quads)}, true, ctx))) {
+            tab.text_selection.reset();
+            tab.shown_text_selection.reset();
+        }
+        return;
+    }
     // The region's text is there: the boxes are the ones the quadrilaterals were made of.
     const std::vector<render::Box> boxes =
         selection_rects(*tab.text_selection, *tab.page_texts.at(drawn.page));
-    std::vector<engine::Quad> quads = std::move(region->quads);
     const auto style = static_cast<std::uint8_t>(tool_sub_markup_style(ctx.tool.sub));
     engine::comment_tool::TextMarkup markup{std::move(quads), style};
     // The markup takes the look chosen for its own tool, as the selection bar's buttons do.
@@ -571,7 +585,7 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
 bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand) {
     if (hand) return false;
     return tool.kind == Kind::Select || tool.kind == Kind::ColumnSelect || markup_comment(tool) ||
-           replace_comment(tool);
+           replace_comment(tool) || tool.kind == Kind::Redact;
 }
 
 bool queue_edit(DocumentTab& tab, engine::EditOp op) {

@@ -95,15 +95,15 @@ TEST(RectangleTools, PressesOnTextAndRefusedToolsMakeNoRectangle) {
     EXPECT_EQ(refused.cursor, PointerShape::NotAllowed);
 }
 
-TEST(RectangleTools, ARedactionDragThatStartsOnTextMarksTheDraggedArea) {
+TEST(RectangleTools, ARedactionDragThatStartsOnTextIsLeftToTextSelection) {
     RectanglePageFixture f;
     std::optional<RectangleDrag> record;
-    const RectangleFrame mark = f.drag(RectangleTool::Redact, {105, 105}, {300, 300}, record);
-    ASSERT_TRUE(std::holds_alternative<AreaMarkRequest>(mark.result));
-    const auto& quads = std::get<AreaMarkRequest>(mark.result).quads;
-    ASSERT_EQ(quads.size(), 1u);
-    EXPECT_NEAR(quads[0][0], 105, 1e-3);
-    EXPECT_NEAR(quads[0][2], 300, 1e-3);
+    const RectangleFrame on_text = f.drag(RectangleTool::Redact, {105, 105}, {300, 300}, record);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(on_text.result));
+    EXPECT_FALSE(record);
+    // Started beside the text, the same drag marks the area.
+    EXPECT_TRUE(std::holds_alternative<AreaMarkRequest>(
+        f.drag(RectangleTool::Redact, {50, 50}, {300, 300}, record).result));
 }
 
 TEST(RectangleTools, MarqueeClickGivesAPointRectangle) {

@@ -164,8 +164,17 @@ TEST_F(BarsFrames, OrganizeHeaderSizesSavesAndCloses) {
     tab().page_selection = {2, 3, 8};
     frame();
     const WidgetNode* status = node("3 pages selected");
-    const WidgetNode* rotate = node("Rotate clockwise");
-    ASSERT_TRUE(status && rotate && status->bounds && rotate->bounds);
+    ASSERT_TRUE(status && status->bounds);
+    // The organise panel has a button of the same name: the header's is the one on its row.
+    const WidgetNode* rotate = nullptr;
+    const auto centre_y = [](const WidgetNode& n) { return (n.bounds->y0 + n.bounds->y1) / 2; };
+    for (const auto& [id, n] : tree_.nodes) {
+        if (n.label != "Rotate clockwise" || !n.bounds) continue;
+        if (!rotate || std::abs(centre_y(n) - centre_y(*status)) <
+                           std::abs(centre_y(*rotate) - centre_y(*status)))
+            rotate = &n;
+    }
+    ASSERT_TRUE(rotate && rotate->bounds);
     EXPECT_LT(status->bounds->x1, rotate->bounds->x0) << "the status row reads left to right";
     EXPECT_NEAR((status->bounds->y0 + status->bounds->y1) / 2,
                 (rotate->bounds->y0 + rotate->bounds->y1) / 2, 1.0);

@@ -3,11 +3,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
 
 #include "annot/comment_list.hpp"
+#include "render/page_text.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -173,6 +175,114 @@ TEST_F(CanvasFrames, TextDraggedIntoTheViewsEdgeBandsScrollsByTheDepthAtOnce) {
     frame(start, false);
     frame(start);
     EXPECT_FALSE(view().tab.text_select.drag_selecting);
+}
+
+TEST_F(CanvasFrames, WhileTheMiddleButtonPansNoToolReactsToThePointer) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    wait_for_text();
+    // The column tool shows its crosshair anywhere over a page with text.
+    app.quick_tool = {settings::QuickTool::Kind::ColumnSelect, 0};
+    const ImVec2 at = on_page(0.3f, 0.2f);
+    const auto middle = [&](ImVec2 p, bool down) {
+        folionix::testing::app_frame(app, time_, {.pointer = p, .buttons = {false, false, down}});
+    };
+    frame(at);
+    frame(at);
+    ASSERT_TRUE(view().tab.tools.cursor) << "the column tool shapes the pointer over the page";
+    middle(at, true);
+    for (int i = 1; i <= 3; ++i) {
+        middle(ImVec2(at.x, at.y + 10.0f * static_cast<float>(i)), true);
+        ASSERT_TRUE(view().middle_pan.active);
+        EXPECT_FALSE(view().tab.tools.cursor) << "frame " << i << " of the pan";
+        EXPECT_FALSE(view().tab.text_selection) << "frame " << i << " of the pan";
+    }
+    middle(ImVec2(at.x, at.y + 30), false);
+    frame(ImVec2(at.x, at.y + 30));
+    frame(ImVec2(at.x, at.y + 30));
+    EXPECT_TRUE(view().tab.tools.cursor) << "the tool takes the pointer back after the pan";
+}
+
+TEST_F(CanvasFrames, TheRedactionToolMarksTheTextADragOnTextSelects) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    wait_for_text();
+    // A copy: the edit drops the page's text, which is read again.
+    const render::PageText text = *view().tab.page_texts.at(0);
+    ASSERT_GE(text.chars.size(), 12u);
+    const engine::PageInfo& page = doc().pages[0];
+    // From the middle of the first character to the middle of the eighth, along the line.
+    const auto at = [&](const render::PageChar& c) {
+        return on_page(static_cast<float>((c.rect.x0 + c.rect.x1) / 2 / page.width),
+                       static_cast<float>((c.rect.y0 + c.rect.y1) / 2 / page.height));
+    };
+    const std::size_t before = comments().size();
+    app.quick_tool = {settings::QuickTool::Kind::Redact, 0};
+    drag(at(text.chars[0]), at(text.chars[7]));
+    const auto after = comments();
+    ASSERT_EQ(after.size(), before + 1);
+    const annot::Comment& mark = after.back();
+    EXPECT_EQ(mark.subtype, "Redact");
+    // The mark covers the selected characters' line, not the rectangle the pointer spanned.
+    const double line_top = page.y1 - text.chars[0].rect.y0;
+    EXPECT_NEAR(mark.rect[3], line_top, 2);
+    EXPECT_GT(mark.rect[3] - mark.rect[1], 2);
+    EXPECT_FALSE(view().tab.text_selection);
+}
+
+TEST_F(CanvasFrames, ACropDraggedOutReplacesAnEditStillWaitingInTheSlot) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const float width = doc().pages[0].x1 - doc().pages[0].x0;
+    app.quick_tool = {settings::QuickTool::Kind::Crop, 0};
+    const ImVec2 from = on_page(0.2f, 0.2f), to = on_page(0.6f, 0.6f);
+    frame(from);
+    frame(from, true);
+    for (int i = 1; i <= 4; ++i)
+        frame(ImVec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), true);
+    // An edit queued earlier in the release's frame waits in the slot.
+    view().tab.pending_operation = engine::EditOp{engine::EditOp::RotatePages{{0}, 90}};
+    frame(to, false);
+    frame(to);
+    EXPECT_EQ(doc().pages[0].rotation, 0) << "the edit left waiting was applied, not the crop";
+    EXPECT_NEAR(doc().pages[0].x1 - doc().pages[0].x0, 0.4f * width, 3);
+}
+
+TEST_F(CanvasFrames, APageDroppedOnTheGridReplacesAnEditStillWaitingInTheSlot) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("pages/page-labels-11.pdf");
+    view().tab.organize_view = true;
+    // The cards as they read out, top to bottom, left to right.
+    const auto cards = [&] {
+        const WidgetTree tree = folionix::testing::app_frame(app, time_, {});
+        std::vector<WidgetRect> found;
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.role == "CheckBox" && node.label && node.label->starts_with("Page ") && node.bounds)
+                found.push_back(*node.bounds);
+        }
+        std::ranges::sort(found, [](const WidgetRect& a, const WidgetRect& b) {
+            return std::pair(a.y0, a.x0) < std::pair(b.y0, b.x0);
+        });
+        return found;
+    };
+    frame();
+    const std::vector<WidgetRect> shown = cards();
+    ASSERT_GE(shown.size(), 3u);
+    const auto middle = [](const WidgetRect& r, double fx) {
+        return ImVec2(static_cast<float>(r.x0 + fx * (r.x1 - r.x0)), static_cast<float>((r.y0 + r.y1) / 2));
+    };
+    // The first page dragged to the right half of the third card: it goes after page 3.
+    const ImVec2 from = middle(shown[0], 0.5), to = middle(shown[2], 0.9);
+    frame(from);
+    frame(from, true);
+    for (int i = 1; i <= 4; ++i)
+        frame(ImVec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), true);
+    view().tab.pending_operation = engine::EditOp{engine::EditOp::RotatePages{{5}, 90}};
+    frame(to, false);
+    frame(to);
+    EXPECT_EQ(doc().pages[5].rotation, 0) << "the edit left waiting was applied, not the drop";
+    ASSERT_EQ(doc().undo.size(), 1u);
+    EXPECT_EQ(doc().undo.back().label, "Move page");
 }
 
 }  // namespace

@@ -234,6 +234,32 @@ TEST_F(FormOverlays, PushButtonsActOrSaySoInTheStatusLine) {
     EXPECT_TRUE(doc().undo.empty()) << "none of them changes the document";
 }
 
+TEST_F(FormOverlays, PushButtonsAndListsActAtTheClickNotThePress) {
+    open();
+    const auto pointer = [&](canvas::ScreenPoint at, bool down) {
+        folionix::testing::app_frame(app, time_, {.pointer = ImVec2(at.x, at.y), .buttons = {down}});
+    };
+    // The button "idle" says so in the status line; the drop-down "colour" opens its editor.
+    const canvas::ScreenPoint idle = on_screen(450, 600), colour = on_screen(100, 650);
+    pointer(idle, false);
+    app.status_text.reset();
+    pointer(idle, true);
+    pointer(idle, true);
+    EXPECT_FALSE(app.status_text) << "the button ran while still held";
+    pointer(idle, false);
+    pointer(idle, false);
+    ASSERT_TRUE(app.status_text) << "the click ran nothing";
+    EXPECT_EQ(*app.status_text, "idle has no action");
+
+    pointer(colour, false);
+    pointer(colour, true);
+    pointer(colour, true);
+    EXPECT_FALSE(view().field_editor.editor) << "the drop-down opened while still held";
+    pointer(colour, false);
+    pointer(colour, false);
+    EXPECT_TRUE(view().field_editor.editor) << "the click opened nothing";
+}
+
 TEST_F(FormOverlays, ButtonsThatOpenAWebAddressAskFirst) {
     // "site" opens its address by a URI action, "help" by a script calling app.launchURL, which
     // is read as the same action.

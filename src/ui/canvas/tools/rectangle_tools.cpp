@@ -12,9 +12,11 @@ bool marks_area(RectangleTool tool) {
     return tool == RectangleTool::Highlight || tool == RectangleTool::Redact;
 }
 
-// A highlight drag on text is left to text selection; a redaction drag marks the area dragged
-// wherever it starts, so a drag over a text column is never silently dropped.
-bool yields_to_text(RectangleTool tool) { return tool == RectangleTool::Highlight; }
+// A highlight or redaction drag on text is left to text selection: the text selected is then
+// what the tool marks, so the press point says which of the two the person means.
+bool yields_to_text(RectangleTool tool) {
+    return tool == RectangleTool::Highlight || tool == RectangleTool::Redact;
+}
 
 ScreenPoint clamped_to_page(ScreenPoint p, const ScreenRect& r) {
     return {std::clamp(p.x, r.min.x, r.max.x), std::clamp(p.y, r.min.y, r.max.y)};

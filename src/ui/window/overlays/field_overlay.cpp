@@ -168,7 +168,7 @@ const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::Op
 }
 
 bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
-                          ScreenPoint at) {
+                          ScreenPoint at, bool buttons) {
     DocumentTab& tab = view.tab;
     const auto hit_page = std::ranges::find_if(
         tab.page_rects, [&](const auto& entry) { return entry.second.contains(at); });
@@ -187,12 +187,14 @@ bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocumen
             }
             using Kind = folionix::forms::FieldKind;
             if (field.kind == Kind::PushButton) {
-                press_button(app, view, doc, field);
+                if (buttons) press_button(app, view, doc, field);
                 return true;
             }
             if (field.kind != Kind::Text && field.kind != Kind::Combo && field.kind != Kind::List) {
                 return false;
             }
+            // A text field's editor opens at the press; a list's at the click.
+            if (!buttons && field.kind != Kind::Text) return true;
             if (!engine::can_fill_forms(doc)) {
                 app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
             } else if (field.read_only()) {

@@ -42,10 +42,13 @@ std::optional<engine::EditOp> take_field_editor_change(TabView& view,
 // The document's form fields as the tab last read them, read again when the document changed.
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc);
 
-// A primary click at `at` with the select tool: opens the editor on the text field under it,
-// or says why the field can't be typed into. True when the click was a field's.
+// A primary press or click at `at` with the select tool: opens the editor on the text or choice
+// field under it, or says why the field can't be typed into. A text field opens at the press;
+// a push button acts and a drop-down or list box opens only at the click (`buttons`), so a
+// press that leaves the widget before its release does nothing. True when the press or click
+// was a field's.
 bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
-                          ScreenPoint at);
+                          ScreenPoint at, bool buttons = true);
 
 // A script's request to move the focus to the field `name`: the editor opens on the first
 // widget, in Tab order, of the first field that is that field or lies below it, and the page

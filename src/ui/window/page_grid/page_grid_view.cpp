@@ -7,12 +7,14 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ui/canvas/page_coordinates.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_colour.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/page_grid_drop.hpp"
 #include "ui/canvas/tools/page_grid_layout.hpp"
@@ -22,6 +24,7 @@
 #include "ui/window/page_grid/page_grid_header.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/item_record.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -104,17 +107,54 @@ void grid_scroll_request(DocumentTab& tab, const GridLayout& layout, float view_
     }
 }
 
+// How the card's widget came out this frame.
+struct CardState {
+    bool hovered = false;
+    bool pointer_inside = false;  // the pointer over the card, also over a button of it
+    bool focused = false;
+};
+
+// Enter or Space on the focused card, or a driver's click: a keyboard activation counts as a
+// click, as for any focusable widget.
+bool card_activated(ImGuiID id, bool focused) {
+    const bool key = focused && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                                 ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false) ||
+                                 ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false));
+    return key || widgets::driver_clicked(id);
+}
+
+// The card reads out as a check box: "Page {label}", checked while its page is selected.
+void record_card(ImGuiID id, const std::string& label, bool selected, bool focused) {
+    WidgetNode node;
+    node.id = id;
+    node.role = "CheckBox";
+    node.clickable = node.focusable = true;
+    node.label = i18n::fill_placeholders(i18n::tr("Page {label}"), {{"label", label}});
+    node.toggled = selected ? Toggled::True : Toggled::False;
+    widgets::record_last_item(std::move(node), focused);
+}
+
 // The card's widget: a click selects and goes to the page, a drag carries the selection (or
-// the card alone) to a new place, a double click opens the page. Answers whether it is hovered.
-bool grid_card_widget(GridFrame& g, std::size_t page, const ScreenRect& card) {
+// the card alone) to a new place, a double click opens the page.
+CardState grid_card_widget(GridFrame& g, std::size_t page, const ScreenRect& card,
+                           const std::string& label) {
     DocumentTab& tab = g.tab;
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetCursorScreenPos(ImVec2(card.min.x, card.min.y));
     ImGui::PushID(static_cast<int>(page));
+    const ImGuiID id = ImGui::GetID("##card");
+    if (g.interactive && widgets::driver_focus_asked(id)) ImGui::SetKeyboardFocusHere();
     ImGui::InvisibleButton("##card", ImVec2(card.width(), card.height()));
     ImGui::SetItemAllowOverlap();  // the card's buttons lie on it
-    const bool hovered = ImGui::IsItemHovered();
-    if (g.interactive && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
+    CardState state;
+    state.hovered = g.interactive && ImGui::IsItemHovered();
+    state.pointer_inside = g.interactive &&
+                           ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+                           card.contains({io.MousePos.x, io.MousePos.y});
+    state.focused = g.interactive && ImGui::IsItemFocused();
+    const bool selected = tab.page_selection.contains(page);
+    if (g.interactive &&
+        (ImGui::IsItemClicked(ImGuiMouseButton_Left) || card_activated(id, state.focused))) {
         tab.select_page_click(page, io.KeyShift, io.KeyCtrl, false);
         tab.go_to_page(page);
     }
@@ -122,13 +162,14 @@ bool grid_card_widget(GridFrame& g, std::size_t page, const ScreenRect& card) {
         ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
         tab.tools.grid_drag = start_page_drag(page, tab.page_selection, tab.selection_anchor);
     }
-    if (g.interactive && hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+    if (g.interactive && state.hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
         tab.organize_view = false;
         tab.go_to_page(page);
     }
+    record_card(id, label, selected, state.focused);
     if (g.interactive) menus::page_card_menu(tab, page, g.may_organize);
     ImGui::PopID();
-    return hovered;
+    return state;
 }
 
 // The highlight, the paper with its shadow and the page's image, and the border.
@@ -180,10 +221,8 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
 
 // The page's label under its thumbnail, the rotate and delete buttons and the check box.
 void grid_card_controls(GridFrame& g, std::size_t page, const ScreenRect& card, bool selected,
-                        bool hovered) {
+                        const CardState& state, const std::string& label) {
     DocumentTab& tab = g.tab;
-    const std::string label =
-        g.pages[page].label.empty() ? std::to_string(page + 1) : g.pages[page].label;
     const GridLabelBox box = grid_label_box(card);
     const std::string shown =
         elide_grid_label(label, box.clip.width(), [&](std::string_view t) {
@@ -196,9 +235,10 @@ void grid_card_controls(GridFrame& g, std::size_t page, const ScreenRect& card, 
                     theme::packed(g.p.text_secondary), shown.c_str());
     g.draw->PopClipRect();
     // Rotate and delete buttons under the thumbnail, shown on the highlighted card (the
-    // selected ones, or the current page while nothing is selected) and the hovered one.
+    // selected ones, or the current page while nothing is selected), the one under the pointer
+    // (also while it is over one of these buttons) and the one holding keyboard focus.
     const bool highlighted = selected || (tab.page_selection.empty() && page == tab.current_page);
-    if (hovered || highlighted) {
+    if (state.pointer_inside || state.focused || highlighted) {
         ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
                                          card.max.y - toolbar_height - 11));
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
@@ -219,13 +259,15 @@ void grid_card_controls(GridFrame& g, std::size_t page, const ScreenRect& card, 
 
 void grid_card(GridFrame& g, std::size_t page, const ScreenRect& card, std::vector<GridCell>& cells) {
     const bool selected = g.tab.page_selection.contains(page);
-    const bool hovered = grid_card_widget(g, page, card);
+    const std::string label =
+        g.pages[page].label.empty() ? std::to_string(page + 1) : g.pages[page].label;
+    const CardState state = grid_card_widget(g, page, card, label);
     cells.push_back({page, card});
     ScreenRect thumb;
-    paint_grid_thumbnail(g, page, card, selected, hovered, thumb);
+    paint_grid_thumbnail(g, page, card, selected, state.hovered, thumb);
     // The row of cards above and below the view is built too; its thumbnails may wait.
     g.tab.want_thumbnail(page, grid_rects_overlap(card, g.area));
-    grid_card_controls(g, page, card, selected, hovered);
+    grid_card_controls(g, page, card, selected, state, label);
 }
 
 // While the pages are dragged, the drop line and their count; on release they move there (or,
@@ -243,7 +285,8 @@ void grid_drag_step(DocumentTab& tab, ImDrawList* draw, std::span<const GridCell
     const auto index = grid_insert_index(cells, {pointer.x, pointer.y});
     if (interactive && index) {
         PageDrop drop = drop_pages(dragged, *index, io.KeyCtrl);
-        if (drop.operation) queue_edit(tab, std::move(*drop.operation));
+        // The drop replaces an edit still waiting in the slot, as a new choice should.
+        if (drop.operation) replace_queued_edit(tab, std::move(*drop.operation));
         if (drop.selection) tab.page_selection = std::move(*drop.selection);
     }
 }
@@ -315,10 +358,12 @@ engine::EditOp grid_action_edit(const PageGridAction& action) {
 }
 
 GridFrameOutput page_grid_view(DocumentTab& tab, MiddlePan& pan, std::span<const engine::PageInfo> pages,
-                               const ScreenRect& whole_area, FrameInput& input, bool interactive,
+                               const ScreenRect& whole_area, FrameInput& input, bool in_use,
                                bool may_organize, float zoom_factor, bool has_changes,
                                float pixels_per_point) {
     const theme::Palette p = theme::palette();
+    // While the pages are panned no card reacts; they are drawn as they are, not dimmed.
+    bool interactive = in_use && !pan.active;
     GridFrameOutput result;
     tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
     std::optional<PageGridAction> header_action;
@@ -334,7 +379,8 @@ GridFrameOutput page_grid_view(DocumentTab& tab, MiddlePan& pan, std::span<const
     grid_scroll_request(tab, layout, area.height(), pages.size());
     const std::string id = "page-grid-" + std::to_string(tab.document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);
-    grid_middle_pan(pan, area, interactive);
+    grid_middle_pan(pan, area, in_use);
+    if (pan.active) interactive = false;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 pos = ImGui::GetWindowPos();
     const ScreenPoint origin{pos.x, pos.y - ImGui::GetScrollY() + grid_top_space};

@@ -668,13 +668,16 @@ void pointer_over_pages(App& app, const TabView& view, std::span<const engine::P
 // opens, the open paragraph, the field and editing tools, the image overlay, the camera
 // clean-up panel, the fill-in text, and the view's keys last.
 void overlay_steps(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
-                   FrameInput& input, std::optional<ImVec2> press, const ScreenRect& area,
-                   bool drawing_at_start) {
+                   FrameInput& input, std::optional<ImVec2> press, std::optional<ScreenPoint> click,
+                   const ScreenRect& area, bool drawing_at_start) {
     DocumentTab& tab = view.tab;
     comment_composer_step(app, view, doc, input);
-    if (press && app.tool == 0 && !tab.tools.form.preparing &&
+    if (app.tool == 0 && !tab.tools.form.preparing &&
         app.quick_tool.kind == settings::QuickTool::Kind::Select) {
-        open_field_editor_at(app, view, doc, {press->x, press->y});
+        // A text field's editor opens at the press; a push button runs and a list opens at the
+        // click that ends it.
+        if (press) open_field_editor_at(app, view, doc, {press->x, press->y}, false);
+        if (click) open_field_editor_at(app, view, doc, *click, true);
     }
     const bool editing_text =
         app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText;
@@ -811,12 +814,27 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const PageToolContext tools = page_tools(app, view, stored, *doc, input, frame.display_scale);
     frame.tools = &tools;
     const bool hand = app.tool == 1;
+    const bool was_panning = view.middle_pan.active;
     press_and_drag(view, frame, hand, active, press.withheld);
+    // While the middle button pans the pages no tool on them reacts: the pointer passes over
+    // links, comments and text without hover, cursor or press; the pages still draw as they are.
+    CanvasInput still;
+    if (frame.input != nullptr && (was_panning || view.middle_pan.active)) {
+        still.time = frame.input->time;
+        still.time_step = frame.input->time_step;
+        frame.input = &still;
+        frame.press.reset();
+    }
     const CanvasPass pass = run_canvas(view, frame);
     pointer_over_pages(app, view, pages, pass.output, area->rect, active, press.input.hovered);
     act_on_canvas_output(app, stored, view, pass.output.tools);
     const bool copy_requested = text_selection_actions(app, view, *doc, active, input.time);
-    if (active) overlay_steps(app, index, view, *doc, input, frame.press, area->rect, pass.drawing_at_start);
+    // A press and its release without a drag between them.
+    const std::optional<ScreenPoint> click =
+        frame.input != nullptr && frame.input->clicked ? frame.input->pointer : std::nullopt;
+    if (active)
+        overlay_steps(app, index, view, *doc, input, frame.press, click, area->rect,
+                      pass.drawing_at_start);
     scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible.height(), input.time);
     want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
     find_bar_step(app, view.tab);
