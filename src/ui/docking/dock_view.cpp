@@ -28,7 +28,7 @@ using namespace view_support;
 
 constexpr std::size_t kMaxOwned = 32768;
 // Tab labels get this much room on each side; closable tabs also room for their close button.
-constexpr float kTabPadding = 14;
+constexpr float kTabPadding = 12;
 constexpr float kCloseButton = 16;
 constexpr float kMinTabWidth = 40;
 constexpr float kOverflowButton = 22;
