@@ -1,6 +1,6 @@
 // The header rows of two small floating panels in the interface's own faces, read from the
 // vertices of a rendered frame: the progress toast's percentage and Cancel, the comment
-// composer's author and caption; and the view toolbar's fields.
+// composer's author and caption; the view toolbar's fields and the command search's texts.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -14,6 +14,9 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
+#include "ui/palette/command_palette.hpp"
+#include "ui/window/frame/palette_window.hpp"
+#include "ui/window/frame/title_area.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
 #include "ui/window/frame/toasts.hpp"
 #include "ui_services/builtin_interface_fonts.hpp"
@@ -171,6 +174,38 @@ TEST_F(PanelHeaderFaces, ViewToolbarFieldsAndCountInTheirOwnSizes) {
     EXPECT_TRUE(drawn(page, '1')) << "the page field is not in the medium face at 12";
     EXPECT_TRUE(drawn(count, '7')) << "the page count is not at 11 points";
     EXPECT_FALSE(drawn(*theme::font(FontFamily::Proportional, 13), '%'));
+}
+
+// The launcher's shortcut at 11.5 points beside its placeholder at 13; a palette row's label at
+// 13.5 points.
+TEST_F(PanelHeaderFaces, CommandSearchTextsInTheirOwnSizes) {
+    App app;
+    app.palette_open = true;
+    app.palette_query = "zoom";
+    palette::State state;
+    std::optional<palette::Rect> area;
+    // The palette sizes itself: hidden in its first frame.
+    for (int frame = 0; frame < 3; ++frame) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 60));
+        ImGui::Begin("bar");
+        chrome::command_search_launcher(app);
+        ImGui::End();
+        draw_palette(app, state, area);
+        ImGui::Render();
+    }
+    const ImFont& body = *theme::font(FontFamily::Proportional, 13);
+    const ImFont& shortcut = *theme::font(FontFamily::Proportional, 11.5f);
+    const ImFont& label = *theme::font(FontFamily::Proportional, 13.5f);
+    ASSERT_NE(&shortcut, theme::font(FontFamily::Proportional, 11));
+    ASSERT_NE(&label, &body);
+    EXPECT_TRUE(drawn(shortcut, 'K')) << "the launcher's Ctrl+K is not at 11.5 points";
+    EXPECT_FALSE(drawn(body, 'K'));
+    EXPECT_TRUE(drawn(body, 'F')) << "the placeholder is not at 13 points";
+    // The rows matching "zoom" name it.
+    EXPECT_TRUE(drawn(label, 'z')) << "the rows' labels are not at 13.5 points";
+    EXPECT_FALSE(drawn(body, 'z'));
 }
 
 }  // namespace
