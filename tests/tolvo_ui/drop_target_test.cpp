@@ -178,14 +178,23 @@ TEST(LiftedBox, FloatsBesideTheGroupAndShrinksRatherThanSlidingBack) {
 }
 
 TEST(GroupLimits, CombinePanelsAndSplitsWithTheHeaderAndTheSplitter) {
-    const GroupMetrics metrics{96, 26, 4};
+    const GroupMetrics metrics{96, 26, 4, {}};
     EXPECT_EQ(group_limits(tabs({T, I}), table, metrics), (SizeLimits{260, 146, 520, 1'000'000}));
     // The minimum extent raises small minima.
-    EXPECT_EQ(group_limits(tabs({T}), table, {300, 26, 4}), (SizeLimits{300, 326, 520, 1'000'000}));
+    EXPECT_EQ(group_limits(tabs({T}), table, {300, 26, 4, {}}), (SizeLimits{300, 326, 520, 1'000'000}));
     EXPECT_EQ(group_limits(hsplit(fixed_first(272), tabs({T}), tabs({C})), table, metrics),
               (SizeLimits{404, 186, 1'000'000, 1'000'000}));
     EXPECT_EQ(group_limits(vsplit(ratio(0.5), tabs({T}), tabs({I})), table, metrics),
               (SizeLimits{260, 296, 520, 1'000'000}));
+    // A lone panel that allows nothing has no header, so its group's heights have none; a
+    // group of two such panels, or one that allows anything, keeps it.
+    GroupMetrics fixed = metrics;
+    fixed.caps = [](PanelId p) {
+        return p == T ? PanelCaps{false, false, false, false} : PanelCaps{true, false, false, false};
+    };
+    EXPECT_EQ(group_limits(tabs({T}), table, fixed), (SizeLimits{240, 120, 520, 1'000'000}));
+    EXPECT_EQ(group_limits(tabs({I}), table, fixed), group_limits(tabs({I}), table, metrics));
+    EXPECT_EQ(group_limits(tabs({T, T}), table, fixed).min_height, 146);
 }
 
 TEST(FloatingWindow, IsKeptWithinItsLimitsAndOnTheScreen) {

@@ -63,8 +63,8 @@ TEST_F(InterfaceFonts, EveryFamilyAndSizeIsBakedWithItsFallbacks) {
     }
     EXPECT_TRUE(fallback_seen);
 
-    // The nearest baked size of the family answers; 12 points is the 13-point font.
-    EXPECT_EQ(font(FontFamily::Proportional, 12)->FontSize, 20.0f);
+    // The nearest baked size of the family answers; 12.6 points is the 13-point font.
+    EXPECT_EQ(font(FontFamily::Proportional, 12.6f)->FontSize, 20.0f);
     EXPECT_EQ(font(FontFamily::Semibold, 30)->FontSize, 27.0f);
 }
 

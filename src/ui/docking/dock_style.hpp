@@ -44,7 +44,7 @@ struct DockStyle {
     bool sound() const;
 
     tolvo_ui::docking::GroupMetrics metrics() const {
-        return {min_extent, header_height, splitter_width};
+        return {min_extent, header_height, splitter_width, {}};
     }
 };
 

@@ -28,7 +28,7 @@ using namespace view_support;
 
 constexpr std::size_t kMaxOwned = 32768;
 // Tab labels get this much room on each side; closable tabs also room for their close button.
-constexpr float kTabPadding = 14;
+constexpr float kTabPadding = 12;
 constexpr float kCloseButton = 16;
 constexpr float kMinTabWidth = 40;
 constexpr float kOverflowButton = 22;
@@ -65,7 +65,8 @@ void draw_split(DockView& view, const model::Split& split, const Box& box,
         return;
     // Each side keeps the room its panels need and takes no more than it may use; when the split
     // is too small for both minimums, both give way in proportion.
-    const model::GroupMetrics metrics = style.metrics();
+    model::GroupMetrics metrics = style.metrics();
+    metrics.caps = view.viewer->caps;
     model::SizeLimits a = model::group_limits(*split.first, view.viewer->limits, metrics);
     model::SizeLimits b = model::group_limits(*split.second, view.viewer->limits, metrics);
     // A collapsed group is its rail, neither more nor less.
@@ -599,9 +600,7 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
 
     // A lone panel that can't be moved, floated, closed or joined has nothing for a header to
     // offer: its body takes the whole group, named for automation by its title.
-    if (const model::PanelCaps caps = caps_of(view, shown);
-        panels.size() == 1 && !caps.movable && !caps.floatable && !caps.closable &&
-        !caps.accepts_tabs) {
+    if (model::headerless_group(panels, view.viewer->caps)) {
         target.strip = Box{box.min_x, box.min_y, box.max_x, box.min_y};
         target.tabs_allowed = false;
         WidgetNode node;

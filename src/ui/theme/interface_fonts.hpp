@@ -21,13 +21,19 @@ struct BakedFont {
 };
 
 // The text styles (small 11, body and button 13, heading 17), headings in semibold 13, panel
-// section headings in semibold 10.5 and dialog titles in semibold 18. The first is the toolkit's
-// default font.
-inline constexpr std::array<BakedFont, 9> baked_fonts = {{
+// section headings in semibold 10.5, dialog titles in semibold 18, the view toolbar's zoom
+// and page fields in medium 11 and 12, and the command search's shortcut, detail and label
+// texts at 11.5, 12 and 13.5. The first is the toolkit's default font.
+inline constexpr std::array<BakedFont, 14> baked_fonts = {{
     {FontFamily::Proportional, 13},
     {FontFamily::Proportional, 11},
     {FontFamily::Proportional, 17},
+    {FontFamily::Proportional, 11.5f},
+    {FontFamily::Proportional, 12},
+    {FontFamily::Proportional, 13.5f},
     {FontFamily::Medium, 13},
+    {FontFamily::Medium, 11},
+    {FontFamily::Medium, 12},
     {FontFamily::Semibold, 13},
     {FontFamily::Semibold, 10.5f},
     {FontFamily::Semibold, 17},

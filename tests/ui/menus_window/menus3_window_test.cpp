@@ -85,7 +85,8 @@ TEST_F(MenusWindowFrames, FillRowReportsOnlyWhatWasChosenWhereverItStands) {
     EXPECT_TRUE(selected(idle, "No fill")) << "no fill set: shown selected";
     EXPECT_FALSE(change) << "nothing clicked, nothing chosen";
 
-    click("No fill", body);
+    // "No fill" is a button beside the swatches, not one more row of them.
+    click("No fill", body, "Button");
     EXPECT_EQ(change, widgets::FillChange(std::optional<widgets::Rgb>{}))
         << "a click on the selected choice still reports no fill";
 

@@ -12,6 +12,8 @@
 #include "codec/decode.hpp"
 #include "edit/objects/added_items.hpp"
 #include "support/dialog_frames.hpp"
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "support/document_fixtures.hpp"
 
 namespace folionix::ui {
@@ -89,7 +91,12 @@ TEST_F(AddSymbolFrames, APickPlacesTheIconOnTheCurrentPageAsOneEdit) {
     const auto items = edit::list_added_items(*document.document);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].page_index, 1u);
+    // As an image picked from a file: placed with the editing tools in hand, the picture
+    // selected.
     EXPECT_EQ(app_.mode, settings::WorkspaceMode::Edit);
+    EXPECT_EQ(app_.quick_tool.kind, settings::QuickTool::Kind::EditText);
+    const auto selected = canvas::tab_view_for(app_, 0).tab.tools.text_boxes.selected;
+    EXPECT_EQ(selected, (std::optional<std::pair<std::uint64_t, std::uint64_t>>{{1, 0}}));
 
     dialogs::place_symbol(app_, app_.add_symbol.colour, "no-such-symbol");
     EXPECT_EQ(app_.status_text, "Symbol not found");

@@ -313,6 +313,20 @@ TEST_F(DockFrames, TheDocumentViewTakesItsWholeGroupWithoutAHeader) {
     EXPECT_EQ(view->y0, tools->y0) << "the view starts where the other groups' headers do";
 }
 
+// A tab asks for its label's width and 12 points on either side, a closable one also room for
+// its close button.
+TEST_F(DockFrames, ATabIsItsLabelWithTwelvePointsEachSide) {
+    App app;
+    frame(app);
+    frame(app);
+    const auto tools = find("Tab", "Tools");
+    ASSERT_TRUE(tools);
+    const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
+    const float label = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, "Tools").x;
+    const double beyond = tools->x1 - tools->x0 - label;
+    EXPECT_TRUE(beyond == 24 || beyond == 24 + 16) << beyond;
+}
+
 TEST_F(DockFrames, TabDropsThatAreTooShortOrCancelledChangeNothing) {
     App app;
     frame(with_document(app));

@@ -1,6 +1,6 @@
 // The header rows of two small floating panels in the interface's own faces, read from the
 // vertices of a rendered frame: the progress toast's percentage and Cancel, the comment
-// composer's author and caption.
+// composer's author and caption; the view toolbar's fields and the command search's texts.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -8,10 +8,16 @@
 #include <optional>
 
 #include "i18n/language.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/window/app.hpp"
+#include "ui/palette/command_palette.hpp"
+#include "ui/window/frame/palette_window.hpp"
+#include "ui/window/frame/title_area.hpp"
+#include "ui/window/menus/view_toolbar.hpp"
 #include "ui/window/frame/toasts.hpp"
 #include "ui_services/builtin_interface_fonts.hpp"
 #include "ui_services/interface_font_set.hpp"
@@ -107,7 +113,8 @@ TEST_F(PanelHeaderFaces, ProgressPercentAndCancelAreInTheMediumFace) {
     ASSERT_TRUE(percent) << "the percentage is not in the medium face";
     EXPECT_EQ(percent->colour, seventy);
     EXPECT_FALSE(drawn(body, '%'));
-    const auto cancel = drawn(medium, 'C');
+    // Cancel asks for 12.5 points, which the medium face nearest to it draws.
+    const auto cancel = drawn(*theme::font(FontFamily::Medium, 12.5f), 'C');
     ASSERT_TRUE(cancel) << "Cancel is not in the medium face";
     EXPECT_EQ(cancel->colour, full);
 }
@@ -141,6 +148,64 @@ TEST_F(PanelHeaderFaces, ComposerAuthorInDisplayOrderAndCaptionInItsOwnLook) {
     const auto gimel = drawn(author_face, 0x05D2);
     ASSERT_TRUE(alef && gimel);
     EXPECT_GT(alef->x, gimel->x) << "the Hebrew name is drawn in reading order";
+}
+
+// The zoom field in the medium face at 11 points, the page field in it at 12, the page count
+// in the small text style.
+TEST_F(PanelHeaderFaces, ViewToolbarFieldsAndCountInTheirOwnSizes) {
+    App app;
+    engine::testing::FixtureSpec spec;
+    spec.pages = 7;
+    ASSERT_TRUE(app.finish_open("pages.pdf", engine::testing::build_fixture(spec), false));
+    for (int frame = 0; frame < 2; ++frame) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(48, 800));
+        ImGui::Begin("rail");
+        menus::view_toolbar(app, 48, 800);
+        ImGui::End();
+        ImGui::Render();
+    }
+    const ImFont& zoom = *theme::font(FontFamily::Medium, 11);
+    const ImFont& page = *theme::font(FontFamily::Medium, 12);
+    const ImFont& count = *theme::font(FontFamily::Proportional, 11);
+    ASSERT_NE(&zoom, &page);
+    EXPECT_TRUE(drawn(zoom, '%')) << "the zoom field is not in the medium face at 11";
+    EXPECT_TRUE(drawn(page, '1')) << "the page field is not in the medium face at 12";
+    EXPECT_TRUE(drawn(count, '7')) << "the page count is not at 11 points";
+    EXPECT_FALSE(drawn(*theme::font(FontFamily::Proportional, 13), '%'));
+}
+
+// The launcher's shortcut at 11.5 points beside its placeholder at 13; a palette row's label at
+// 13.5 points.
+TEST_F(PanelHeaderFaces, CommandSearchTextsInTheirOwnSizes) {
+    App app;
+    app.palette_open = true;
+    app.palette_query = "zoom";
+    palette::State state;
+    std::optional<palette::Rect> area;
+    // The palette sizes itself: hidden in its first frame.
+    for (int frame = 0; frame < 3; ++frame) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 60));
+        ImGui::Begin("bar");
+        chrome::command_search_launcher(app);
+        ImGui::End();
+        draw_palette(app, state, area);
+        ImGui::Render();
+    }
+    const ImFont& body = *theme::font(FontFamily::Proportional, 13);
+    const ImFont& shortcut = *theme::font(FontFamily::Proportional, 11.5f);
+    const ImFont& label = *theme::font(FontFamily::Proportional, 13.5f);
+    ASSERT_NE(&shortcut, theme::font(FontFamily::Proportional, 11));
+    ASSERT_NE(&label, &body);
+    EXPECT_TRUE(drawn(shortcut, 'K')) << "the launcher's Ctrl+K is not at 11.5 points";
+    EXPECT_FALSE(drawn(body, 'K'));
+    EXPECT_TRUE(drawn(body, 'F')) << "the placeholder is not at 13 points";
+    // The rows matching "zoom" name it.
+    EXPECT_TRUE(drawn(label, 'z')) << "the rows' labels are not at 13.5 points";
+    EXPECT_FALSE(drawn(body, 'z'));
 }
 
 }  // namespace

@@ -133,6 +133,12 @@ DropOutcome drop_outcome(std::span<const DropTarget> targets, const DragState& d
     return out;
 }
 
+bool headerless_group(std::span<const PanelId> panels, const PanelPolicy& caps) {
+    if (panels.size() != 1 || !caps) return false;
+    const PanelCaps one = caps(panels.front());
+    return !one.movable && !one.floatable && !one.closable && !one.accepts_tabs;
+}
+
 SizeLimits panels_limits(std::span<const PanelId> panels, PanelLimits limits,
                          const GroupMetrics& metrics) {
     SizeLimits out{metrics.min_extent, metrics.min_extent, kGeometryLimit, kGeometryLimit};
@@ -145,8 +151,10 @@ SizeLimits panels_limits(std::span<const PanelId> panels, PanelLimits limits,
     }
     out.max_width = std::max(out.max_width, out.min_width);
     out.max_height = std::max(out.max_height, out.min_height);
-    out.min_height += metrics.header_height;
-    out.max_height += metrics.header_height;
+    if (!headerless_group(panels, metrics.caps)) {
+        out.min_height += metrics.header_height;
+        out.max_height += metrics.header_height;
+    }
     return {capped(out.min_width), capped(out.min_height), capped(out.max_width),
             capped(out.max_height)};
 }

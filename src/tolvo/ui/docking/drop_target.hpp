@@ -106,12 +106,18 @@ struct GroupMetrics {
     float min_extent = 40;
     float header_height = 26;
     float splitter_width = 4;
+    // What each panel allows; without it every group has a header.
+    PanelPolicy caps;
 };
+
+// A group of one panel that can't be moved, floated, closed or joined: a header would offer
+// nothing, so the panel's body takes the whole group.
+bool headerless_group(std::span<const PanelId> panels, const PanelPolicy& caps);
 
 using PanelLimits = SizeLimits (*)(PanelId);
 
 // The limits of a subtree: a group's panels combined (each minimum at least the minimum extent,
-// the header added to the heights), a split's children combined along and across its axis.
+// the header added to the heights unless the group is headerless), a split's children combined along and across its axis.
 // Every value stays within the geometry limit. The tree must be validated (depth).
 SizeLimits group_limits(const Node& node, PanelLimits limits, const GroupMetrics& metrics);
 SizeLimits panels_limits(std::span<const PanelId> panels, PanelLimits limits,

@@ -13,6 +13,7 @@
 #include "ui/frame/tab_strip_layout.hpp"
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/shortcuts/shortcut_label.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -109,14 +110,18 @@ void command_search_launcher(AppCore& app) {
                           ImVec2(rect.Min.x + 26, rect.Min.y + 24), "search", 15,
                           theme::packed(p.text_secondary));
         const std::string shortcut = palette_shortcut();
-        const float line = ImGui::GetTextLineHeight();
-        const float text_y = (rect.Min.y + rect.Max.y - line) / 2;
         float shortcut_width = 0;
         if (!shortcut.empty()) {
+            ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11.5f));
             shortcut_width = ImGui::CalcTextSize(shortcut.c_str()).x;
-            painter->AddText(ImVec2(rect.Max.x - 12 - shortcut_width, text_y),
+            const float shortcut_y = (rect.Min.y + rect.Max.y - ImGui::GetTextLineHeight()) / 2;
+            painter->AddText(ImVec2(rect.Max.x - 12 - shortcut_width, shortcut_y),
                              theme::packed(p.text_muted), shortcut.c_str());
+            ImGui::PopFont();
         }
+        ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 13));
+        const float line = ImGui::GetTextLineHeight();
+        const float text_y = (rect.Min.y + rect.Max.y - line) / 2;
         const frame::TextRoom room =
             frame::launcher_text_room(rect.Min.x, rect.Max.x, shortcut_width);
         const std::string placeholder(i18n::tr("Find tools and commands"));
@@ -125,6 +130,7 @@ void command_search_launcher(AppCore& app) {
             placeholder, placeholder.size(),
             [width](std::string_view s) { return ImGui::CalcTextSize(s.data(), s.data() + s.size()).x <= width; });
         painter->AddText(ImVec2(room.left, text_y), theme::packed(p.text_muted), shown.c_str());
+        ImGui::PopFont();
         if (hovered) {
             ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
             if (shown != placeholder)

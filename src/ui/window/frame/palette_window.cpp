@@ -12,6 +12,7 @@
 #include "ui/frame/tab_strip_layout.hpp"
 #include "ui/frame/title_row_rules.hpp"
 #include "ui/palette/command_palette.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -94,9 +95,10 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     icons::paint_icon(*painter, ImVec2(rect.Min.x + 8, rect.Min.y + 9 + dy),
                       ImVec2(rect.Min.x + 26, rect.Min.y + 27 + dy), e.icon, 17,
                       theme::packed(p.icon));
-    const float line = ImGui::GetTextLineHeight();
-    const float text_y = (rect.Min.y + rect.Max.y - line) / 2 + dy;
+    // Each text centred on the row in its own size.
+    const auto text_y = [&] { return (rect.Min.y + rect.Max.y - ImGui::GetTextLineHeight()) / 2 + dy; };
     const float limit = frame::palette_detail_limit(width);
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
     std::string detail;
     if (limit > 0) {
         detail = frame::elide_to_fit(e.detail, frame::palette_detail_chars,
@@ -104,14 +106,17 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     }
     const float detail_width = ImGui::CalcTextSize(detail.c_str()).x;
     if (!detail.empty()) {
-        painter->AddText(ImVec2(rect.Max.x - 10 - detail_width, text_y), theme::packed(p.text_muted),
-                         detail.c_str());
+        painter->AddText(ImVec2(rect.Max.x - 10 - detail_width, text_y()),
+                         theme::packed(p.text_muted), detail.c_str());
     }
+    ImGui::PopFont();
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 13.5f));
     const float label_room = std::max(width - 36 - detail_width - 24, 0.0f);
     const std::string label = frame::elide_to_fit(
         e.label, e.label.size(), [label_room](std::string_view t) { return fits_width(t, label_room); });
-    painter->AddText(ImVec2(rect.Min.x + 36, text_y),
+    painter->AddText(ImVec2(rect.Min.x + 36, text_y()),
                      theme::packed(e.enabled ? p.text : p.text_muted), label.c_str());
+    ImGui::PopFont();
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (hovered && !e.reason.empty())
         widgets::tooltip(e.reason);

@@ -13,6 +13,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/menus/view_toolbar.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -85,9 +86,11 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
     ImGui::SetNextItemWidth(page_field_width);
     // Taking the keyboard selects the field's whole text (AutoSelectAll), ready to be typed over.
     ImGui::PushOverrideID(DocumentTab::page_input_id(doc.id));
+    ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12));
     const bool entered = widgets::input_text(page_field_label, tab.page_field_text,
                                              ImGuiInputTextFlags_EnterReturnsTrue |
                                                  ImGuiInputTextFlags_AutoSelectAll);
+    ImGui::PopFont();
     ImGui::PopID();
     if (ImGui::IsItemHovered())
         widgets::tooltip(
@@ -108,8 +111,10 @@ void zoom_field(DocumentTab& tab, std::uint64_t document, float width) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 2));
     ImGui::PushStyleColor(ImGuiCol_Text,
                           ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text_secondary)));
+    ImGui::PushFont(theme::font(theme::FontFamily::Medium, 11));
     const bool entered = widgets::input_text(
         "Zoom##zoom_field", text, ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
+    ImGui::PopFont();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     if (ImGui::IsItemHovered())
@@ -177,11 +182,13 @@ void view_toolbar(AppCore& app, float width, float height) {
 
     page_field(tab, *doc, width);
     const std::string count = std::to_string(doc->pages.size());
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11));
     centre(width, ImGui::CalcTextSize(count.c_str()).x);
     ImGui::PushStyleColor(ImGuiCol_Text,
                           ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text_secondary)));
     widgets::label(count);
     ImGui::PopStyleColor();
+    ImGui::PopFont();
     if (toolbar_button(width, "previous_view", "chevron-left", small_button, previous_view_tooltip(),
                        !tab.back_history.empty())) {
         tab.history_step(false);

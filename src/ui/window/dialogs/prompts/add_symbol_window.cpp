@@ -17,7 +17,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/editing/edit_path.hpp"
+#include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 
@@ -120,8 +120,7 @@ void place_symbol(AppCore& app, const SymbolColour& colour, std::string_view nam
         symbol_failure(app, "Symbol not found");
         return;
     }
-    settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr || app.current_document() == nullptr) {
+    if (app.current_tab() == nullptr || app.current_document() == nullptr) {
         // A silent pick would look like a lost click.
         app.set_status_tr("Open a document first");
         return;
@@ -131,13 +130,9 @@ void place_symbol(AppCore& app, const SymbolColour& colour, std::string_view nam
         symbol_failure(app, png.error());
         return;
     }
-    engine::EditOp::AddPicture add;
-    add.file_name = fmt::format("{}.png", icon->name);
-    add.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*png));
-    add.page = tab->current_page;
-    if (editing::apply_edit(app, engine::EditOp{std::move(add)})) {
-        app.mode = settings::WorkspaceMode::Edit;
-    }
+    // As an image picked from a file: the editing tools in hand and the new picture selected.
+    pickers::add_image_to_page(app, fmt::format("{}.png", icon->name),
+                               std::make_shared<const std::vector<std::uint8_t>>(std::move(*png)));
 }
 
 void add_symbol_window(AppCore& app, AddSymbolWindow& state) {
