@@ -263,7 +263,7 @@ void run_link_action(App& app, DocumentTab& tab, const ContextTarget& target,
         forget_links();
         apply_edit(app, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
     } else if (action == act::link_properties) {
-        dialogs::open_link_properties(app, page, index);
+        links::open_link_dialog(app, page, std::nullopt, true, index);
     }
 }
 
