@@ -178,13 +178,13 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     const auto square = std::find_if(comments.begin(), comments.end(),
                                      [](const annot::Comment& c) { return c.subtype == "Square"; });
     ASSERT_NE(square, comments.end());
-    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    ASSERT_TRUE(comments::comment_style(app_, square->page, square->index));
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Rectangle Properties", "Label") || find(tree, "Square Properties", "Label"));
     click("OK");
     EXPECT_FALSE(document(*opened).modified) << "no change, no edit";
 
-    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    ASSERT_TRUE(comments::comment_style(app_, square->page, square->index));
     // The General tab's grid "comment-general": 12 points between its columns, 10 between rows.
     click("General", "Tab");
     tree = show();
@@ -218,7 +218,7 @@ TEST_F(MarkDialogs, CommentAppearanceRowsComeInTheirOrder) {
     const auto square = std::find_if(comments.begin(), comments.end(),
                                      [](const annot::Comment& c) { return c.subtype == "Square"; });
     ASSERT_NE(square, comments.end());
-    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    ASSERT_TRUE(comments::comment_style(app_, square->page, square->index));
     app_.mark_dialogs.comment_props->appearance.width = 1;
     app_.mark_dialogs.comment_props->note_icon = 1;
     app_.mark_dialogs.comment_props->line_endings = std::vector<std::uint8_t>{0, 5};

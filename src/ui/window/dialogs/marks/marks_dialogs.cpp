@@ -49,18 +49,6 @@ bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 s
     return changed;
 }
 
-bool open_comment_properties(App& app, std::uint64_t page, std::uint64_t index) {
-    const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr || !doc->document)
-        return false;
-    const auto style = annot::comment_style(*doc->document, page, index);
-    if (!style)
-        return false;
-    app.mark_dialogs.comment_props = comment_props::form_for(*style, engine::CommentRef{page, index});
-    app.dialog.open(Dialog::CommentProps);
-    return true;
-}
-
 void open_create_stamp(App& app, const std::filesystem::path& path) {
     const std::string file = path.filename().string();
     // Read with the cap, so a huge file or a device is refused before anything is held.
@@ -191,3 +179,19 @@ bool open_link_dialog(App& app, std::uint64_t page, std::optional<std::array<dou
 }
 
 }  // namespace folionix::ui::links
+
+namespace folionix::ui::comments {
+
+bool comment_style(App& app, std::uint64_t page, std::uint64_t index) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document)
+        return false;
+    const auto style = annot::comment_style(*doc->document, page, index);
+    if (!style)
+        return false;
+    app.mark_dialogs.comment_props = comment_props::form_for(*style, engine::CommentRef{page, index});
+    app.dialog.open(Dialog::CommentProps);
+    return true;
+}
+
+}  // namespace folionix::ui::comments

@@ -56,8 +56,7 @@ void browse_marks_source(App& app);
 void load_marks_source(App& app, const std::filesystem::path& path);
 void apply_marks_form(App& app, const OpenDialog& shown);
 
-// Openers. The comment properties of a comment; a custom stamp from a picked file.
-bool open_comment_properties(App& app, std::uint64_t page, std::uint64_t index);
+// Opener of a custom stamp from a picked file.
 void open_create_stamp(App& app, const std::filesystem::path& path);
 // "Create custom stamp…": asks for the file, then opens the dialog with it.
 void pick_custom_stamp_file(App& app);
@@ -83,3 +82,11 @@ bool open_link_dialog(App& app, std::uint64_t page, std::optional<std::array<dou
                       bool existing, std::uint64_t link_index);
 
 }  // namespace folionix::ui::links
+
+namespace folionix::ui::comments {
+
+// Opens Comment Properties on the comment `index` of `page` of the current document, with its
+// look as read; false, opening nothing, when the look can't be read.
+bool comment_style(App& app, std::uint64_t page, std::uint64_t index);
+
+}  // namespace folionix::ui::comments
