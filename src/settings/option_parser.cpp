@@ -123,13 +123,10 @@ Result apply_stored(App& app, std::string_view name, std::string_view v) {
         return fail("scroll_speed must be slow, normal, or fast");
     }
     if (name == "animation_effects") {
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (text::equals_ignore_ascii_case(v, Spellings<AnimationEffects>::names[i])) {
-                s.animation_effects = static_cast<AnimationEffects>(i);
-                return {};
-            }
-        }
-        return fail("animation_effects must be system, on, or off");
+        const std::optional<std::uint8_t> effects = parse_system_on_off(v);
+        if (!effects) return fail("animation_effects must be system, on, or off");
+        s.animation_effects = static_cast<AnimationEffects>(*effects);
+        return {};
     }
     if (name == "default-mode") {
         auto m = enum_from_name<WorkspaceMode>(v);
@@ -363,6 +360,13 @@ std::expected<void, std::string> parse_option(App& app, std::string_view name,
 
 std::string option_value_text(const Json& value) {
     return value.is_string() ? value.get<std::string>() : to_compact_text(value);
+}
+
+std::optional<std::uint8_t> parse_system_on_off(std::string_view word) {
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        if (text::equals_ignore_ascii_case(word, Spellings<AnimationEffects>::names[i])) return i;
+    }
+    return std::nullopt;
 }
 
 }  // namespace folionix::settings

@@ -1,5 +1,6 @@
 #include "settings/quick_tool.hpp"
 
+#include "settings/option_parser.hpp"
 #include "settings/text_parse.hpp"
 
 #include <fmt/format.h>
@@ -13,8 +14,8 @@ using Kind = QuickTool::Kind;
 constexpr std::array<std::string_view, 4> kMeasureKinds = {"distance", "perimeter", "area",
                                                            "calibrate"};
 constexpr std::array<std::string_view, 9> kFieldTools = {
-    "form.add.text", "form.add.checkbox", "form.add.radio",  "form.add.combo",   "form.add.list",
-    "form.add.button", "form.add.image",  "form.add.date",   "form.add.signature"};
+    "form.add.text",   "form.add.checkbox", "form.add.radio", "form.add.combo",    "form.add.list",
+    "form.add.button", "form.add.image",    "form.add.date",  "form.add.signature"};
 constexpr std::array<std::string_view, 8> kFillTools = {
     "sign.fill.text", "sign.fill.check", "sign.fill.cross",     "sign.fill.dot",
     "sign.fill.line", "sign.fill.date",  "sign.fill.signature", "sign.fill.initials"};
@@ -39,6 +40,14 @@ QuickToolChoice plain(Kind kind, std::uint8_t sub = 0) {
 
 }  // namespace
 
+std::optional<std::uint8_t> parse_measure_tool(std::string_view word) {
+    return index_of(kMeasureKinds, word);
+}
+
+std::uint8_t field_tool_kind(std::string_view command_id) {
+    return index_of(kFieldTools, command_id).value_or(kNoFieldTool);
+}
+
 std::optional<std::uint8_t> find_standard_stamp(std::string_view tool_id,
                                                 std::span<const std::uint8_t> order) {
     const auto wanted = tool_id.size() >= 6 ? tool_id.substr(6) : std::string_view{};
@@ -55,7 +64,7 @@ std::expected<QuickToolChoice, std::string> parse_quick_tool(std::string_view v,
         if (v == "select") return plain(Kind::Select);
         if (v == "redact") return plain(Kind::Redact);
     } else if (v.size() >= 8 && v.starts_with("measure-")) {
-        if (auto m = index_of(kMeasureKinds, text::trim_measure_prefix(v)))
+        if (auto m = parse_measure_tool(text::trim_measure_prefix(v)))
             return plain(Kind::Measure, *m);
         return unknown_tool();
     } else {
@@ -83,8 +92,9 @@ std::expected<QuickToolChoice, std::string> parse_quick_tool(std::string_view v,
         return std::unexpected(fmt::format("unknown stamp {}", v));
     }
     if (v.starts_with("field-")) {
-        if (auto t = index_of(kFieldTools, fmt::format("form.add.{}", v.substr(6)))) {
-            return plain(Kind::AddField, *t);
+        if (const std::uint8_t t = field_tool_kind(fmt::format("form.add.{}", v.substr(6)));
+            t != kNoFieldTool) {
+            return plain(Kind::AddField, t);
         }
         return unknown_tool();
     }

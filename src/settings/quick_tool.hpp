@@ -12,6 +12,11 @@
 
 namespace folionix::settings {
 
+// The add-field commands name a field tool, by the order of the field kinds; 255 for any other
+// identifier. Kept here, with the tool names that launch options and automation parse.
+inline constexpr std::uint8_t kNoFieldTool = 255;
+std::uint8_t field_tool_kind(std::string_view command_id);
+
 // The tool the page canvas works with, chosen by short names such as "hand" or "stamp-draft".
 struct QuickTool {
     enum class Kind : std::uint8_t {

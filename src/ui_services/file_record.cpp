@@ -15,4 +15,10 @@ std::optional<FileRecord> regular_file_record(const std::filesystem::path& path)
         static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+std::optional<FileRecord> FileRecord::of_path(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return regular_file_record(ec ? path : target);
+}
+
 }  // namespace folionix::ui::file_watch

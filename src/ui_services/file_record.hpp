@@ -15,6 +15,10 @@ struct FileRecord {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool operator==(const FileRecord&) const = default;
+
+    // The record of the file a path names, following a link to its target (a document opened
+    // through a link is watched like any other); none when that is no regular file.
+    static std::optional<FileRecord> of_path(const std::filesystem::path& path);
 };
 
 // The record of a regular file at the path, the path itself not followed when it is a link;

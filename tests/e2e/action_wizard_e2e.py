@@ -54,7 +54,9 @@ def cancel_a_run(driver, program, work):
     run before the next file, and the summary says how many were not run."""
     driver.ok("ui.command", {"id": "actions.wizard"})
     poll("the wizard again", lambda: driver.state()["dialog"] == "ActionWizard")
-    poll("the selection kept", lambda: "1. Add footer: Page <<1>> of <<n>>" in labels(driver))
+    # The wizard opens on its first action again, so the numbering is chosen once more.
+    poll("the Add Page Numbers steps again",
+         lambda: choose(driver, "Add Page Numbers", "1. Add footer: Page <<1>> of <<n>>"))
     driver.ok("ui.click", {"label": "Start"})
     toast = poll("the progress card", lambda: labelled(driver, "Running action… file 1 of 6") or
                  labelled(driver, "Running action… file 2 of 6"))

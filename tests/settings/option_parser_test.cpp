@@ -278,6 +278,18 @@ TEST(TextParse, MeasurePrefixesAreTrimmedOnlyAtTheStart) {
     for (const auto& [value, rest] : cases) EXPECT_EQ(text::trim_measure_prefix(value), rest) << value;
 }
 
+// The on/off words ignore ASCII case; the measurement tools' names are exact.
+TEST(OptionParser, SystemOnOffAndMeasureToolWords) {
+    const std::pair<std::string_view, std::optional<std::uint8_t>> on_off[] = {
+        {"SYSTEM", 0}, {"ON", 1}, {"Off", 2}, {"yes", std::nullopt}, {"o", std::nullopt},
+        {"onn", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [word, want] : on_off) EXPECT_EQ(parse_system_on_off(word), want) << word;
+    const std::pair<std::string_view, std::optional<std::uint8_t>> measure[] = {
+        {"distance", 0}, {"perimeter", 1}, {"area", 2}, {"calibrate", 3},
+        {"Area", std::nullopt}, {"areas", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [word, want] : measure) EXPECT_EQ(parse_measure_tool(word), want) << word;
+}
+
 TEST(OptionParser, AutomationValuesAsText) {
     EXPECT_EQ(option_value_text(Json(true)), "true");
     EXPECT_EQ(option_value_text(Json(125)), "125");

@@ -76,6 +76,20 @@ TEST_F(FileWatch, LinksFoldersAndMissingFilesGiveNoChange) {
     EXPECT_EQ(working.size(), 3u);  // still watched
 }
 
+// A document opened through a link is stamped by the file the link names; a folder, a link to
+// one, a dangling link and a missing path have no stamp.
+TEST_F(FileWatch, TheStampOfAPathFollowsLinksToRegularFilesOnly) {
+    const auto target = put("real.pdf", "%PDF %%EOF");
+    fs::create_symlink(target, dir_ / "link.pdf");
+    fs::create_directory(dir_ / "folder.pdf");
+    fs::create_symlink(dir_ / "folder.pdf", dir_ / "folder-link.pdf");
+    fs::create_symlink(dir_ / "gone.pdf", dir_ / "dangling.pdf");
+    ASSERT_TRUE(FileRecord::of_path(target));
+    EXPECT_EQ(FileRecord::of_path(dir_ / "link.pdf"), FileRecord::of_path(target));
+    for (const char* name : {"folder.pdf", "folder-link.pdf", "dangling.pdf", "missing.pdf"})
+        EXPECT_FALSE(FileRecord::of_path(dir_ / name)) << name;
+}
+
 TEST_F(FileWatch, ANewSetKeepsWhatWasSeenOfTheSameDocumentAndPath) {
     const auto a = put("a.pdf", "%PDF %%EOF");
     const auto b = put("b.pdf", "%PDF %%EOF");

@@ -43,6 +43,10 @@ const std::array<DialogRow, 20> kDialogRows = {{
     {"help.about", {Dialog::About, std::nullopt}},
 }};
 
+constexpr std::pair<std::string_view, std::string_view> kWizardActions[] = {
+    {"actions.distribution", "Prepare for Distribution"},
+    {"actions.optimize_scans", "Optimize Scanned Documents"}};
+
 const std::array<DialogRow, 3> kWizardRows = {{
     {"actions.wizard", {Dialog::ActionWizard, std::nullopt}},
     {"actions.distribution", {Dialog::ActionWizard, std::nullopt}},
@@ -70,6 +74,13 @@ std::optional<DialogRoute> dialog_route(std::string_view id) {
     }
     for (const DialogRow& row : kWizardRows) {
         if (row.id == id) return row.route;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> wizard_action(std::string_view id) {
+    for (const auto& [name, action] : kWizardActions) {
+        if (name == id) return action;
     }
     return std::nullopt;
 }

@@ -20,6 +20,10 @@ struct DialogRoute {
 // The dialog a command opens when that is all it does; none for any other command.
 std::optional<DialogRoute> dialog_route(std::string_view id);
 
+// The action a wizard command opens the Action Wizard on; none for the plain wizard (its list
+// then starts on its first action) and for any other command.
+std::optional<std::string_view> wizard_action(std::string_view id);
+
 // The page-view tool a command chooses, with the status hint it shows; none for any other
 // command.
 struct ToolRoute {

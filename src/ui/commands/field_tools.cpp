@@ -9,10 +9,6 @@
 namespace folionix::ui::forms {
 namespace {
 
-constexpr std::array<std::string_view, 9> kFieldToolCommands = {
-    "form.add.text",   "form.add.checkbox", "form.add.radio", "form.add.combo",    "form.add.list",
-    "form.add.button", "form.add.image",    "form.add.date",  "form.add.signature"};
-
 std::string first_free_choice(const std::vector<std::string>& used) {
     for (std::uint64_t n = 1;; ++n) {
         std::string candidate = fmt::format("Choice{}", n);
@@ -22,14 +18,6 @@ std::string first_free_choice(const std::vector<std::string>& used) {
 }
 
 }  // namespace
-
-std::uint8_t field_tool_kind(std::string_view command_id) {
-    for (std::size_t i = 0; i < kFieldToolCommands.size(); ++i) {
-        if (kFieldToolCommands[i] == command_id)
-            return static_cast<std::uint8_t>(i);
-    }
-    return kNoFieldTool;
-}
 
 std::optional<engine::NewField> new_field_kind(std::uint8_t tool,
                                                const std::optional<ClickedRadioGroup>& clicked) {

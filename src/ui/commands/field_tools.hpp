@@ -8,12 +8,13 @@
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/commands/edit_records.hpp"
+#include "settings/quick_tool.hpp"
 
 namespace folionix::ui::forms {
 
 // The add-field commands name a field tool; 255 for any other identifier.
-inline constexpr std::uint8_t kNoFieldTool = 255;
-std::uint8_t field_tool_kind(std::string_view command_id);
+using settings::field_tool_kind;
+using settings::kNoFieldTool;
 
 // The radio group under the pointer when a radio button is placed: its full name and the export
 // ("on") values its buttons already use.

@@ -19,6 +19,7 @@
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/files/file_commands.hpp"
 #include "ui/window/open/open_submit.hpp"
+#include "ui/window/overlays/field_overlay.hpp"
 #include "ui/window/frame/shortcut_keys.hpp"
 #include "ui/window/menus/canvas_context_menu.hpp"
 #include "ui/window/menus/tool_strip_view.hpp"
@@ -158,6 +159,21 @@ void AppCore::set_status_with(
     set_status(i18n::fill_placeholders(i18n::tr(message), pairs), widgets::status_kind_of(message));
 }
 
+namespace {
+
+// A field value typed and not yet left, when leaving the field would change it. The field list
+// the view last read is that of the document as shown; until it is read, the value the editor
+// opened with stands for the field's.
+bool field_value_being_typed(const canvas::TabView& view, const engine::OpenDocument& doc) {
+    const std::optional<canvas::FieldEditorText>& editor = view.field_editor.editor;
+    if (!editor) return false;
+    if (view.form_fields && view.form_fields_revision == doc.revision())
+        return canvas::value_change_for_field(*editor, *view.form_fields).has_value();
+    return editor->text != editor->opened;
+}
+
+}  // namespace
+
 bool AppCore::tab_has_unsaved_changes(std::size_t tab) const {
     if (tab >= tabs.size()) return false;
     const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
@@ -169,6 +185,7 @@ bool AppCore::tab_has_unsaved_changes(std::size_t tab) const {
     if (doc->modified || doc->being_changed) return true;
     if (view == nullptr) return false;
     return edit_text::edit_changed(view->paragraph_edit) || view->tab.pending_operation ||
+           field_value_being_typed(*view, *doc) ||
            (view->fill_text && !base::trim_white_space(view->fill_text->text).empty());
 }
 

@@ -118,7 +118,7 @@ TEST(TextBoxFinish, ARefusedBoxStaysOpenWithItsTypingUntilItsTextChanges) {
     box.text = "Mix \U0010FFFD";  // no font, standard or installed, draws it
     state.box = box;
     const std::vector<PageAddedItem> none;
-    FinishedBox refused = finish_text_box(state, none);
+    FinishedBox refused = take_text_box_edit(state, none);
     EXPECT_FALSE(refused.edit);
     ASSERT_TRUE(refused.kept_open && state.box);
     EXPECT_EQ(state.box->text, "Mix \U0010FFFD");
@@ -131,12 +131,12 @@ TEST(TextBoxFinish, ARefusedBoxStaysOpenWithItsTypingUntilItsTextChanges) {
     // Trailing space is not a change; the same refusal answers without a new check.
     state.box->text += "  ";
     state.box->refusal->message = "planted";
-    ASSERT_TRUE(finish_text_box(state, none).kept_open);
+    ASSERT_TRUE(take_text_box_edit(state, none).kept_open);
     EXPECT_EQ(*shown_refusal(*state.box), "planted");
 
     state.box->text = "Mix";
     EXPECT_FALSE(shown_refusal(*state.box)) << "the message goes with the text it was about";
-    FinishedBox added = finish_text_box(state, none);
+    FinishedBox added = take_text_box_edit(state, none);
     EXPECT_FALSE(added.kept_open || state.box);
     ASSERT_TRUE(added.edit);
     EXPECT_TRUE(std::holds_alternative<engine::EditOp::AddTextBox>(added.edit->data));

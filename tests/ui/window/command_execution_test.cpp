@@ -13,6 +13,7 @@
 
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/editing/edit_path.hpp"
+#include "ui/window/page_view/document_view.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"
@@ -183,7 +184,13 @@ TEST(CommandExecution, RevertGoesBackToTheSavedBytesAcrossSeveralEdits) {
     ASSERT_EQ(widths_of(app, id).size(), 2u);
     run_window_command(app, "file.revert");  // asks first
     EXPECT_EQ(app.dialog, [] { OpenDialog d; d.open(Dialog::Revert); return d; }());
+    // A queued edit and a half-typed field value belong to the version left behind.
+    canvas::TabView& view = canvas::tab_view_for(app, 0);
+    view.tab.pending_operation = engine::EditOp{engine::EditOp::RemoveAllLinks{}};
+    view.field_editor.editor = canvas::FieldEditorText{"name", 0, "typed", ""};
     editing::revert_to_saved(app);
+    EXPECT_FALSE(view.tab.pending_operation);
+    EXPECT_FALSE(view.field_editor.editor);
     EXPECT_EQ(widths_of(app, id), (std::vector<int>{100, 200, 300}));
     EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 0);
     EXPECT_FALSE(app.engine.find(id)->modified);

@@ -564,6 +564,24 @@ TEST_F(FormOverlays, FillAndSignTextBeingTypedIsUnsavedAndGoesInBeforeSaving) {
               std::optional<std::string>("Signed by Ann"));
 }
 
+// A value typed into a field and not yet left is lost by closing the tab: it counts as unsaved
+// only while it would change the field.
+TEST_F(FormOverlays, FieldValueBeingTypedIsUnsavedOnlyWhenItChangesTheField) {
+    open();
+    EXPECT_TRUE(click(100, 700));
+    ASSERT_TRUE(view().field_editor.editor);
+    EXPECT_FALSE(app.tab_has_unsaved_changes(0)) << "the field's own value";
+    view().field_editor.editor->text = "Bob";
+    EXPECT_TRUE(app.tab_has_unsaved_changes(0));
+    commands::close_tab_with_prompt(app, 0);
+    ASSERT_EQ(app.tabs.size(), 1u) << "the tab waits for the answer";
+    EXPECT_TRUE(app.command_state.pending_close);
+    app.command_state.pending_close.reset();
+    app.prompts.save_prompt.reset();
+    view().field_editor.editor->text = "Ann";
+    EXPECT_FALSE(app.tab_has_unsaved_changes(0)) << "typed back to the field's value";
+}
+
 TEST_F(FormOverlays, ParagraphRetypedWithTheEditTextToolIsOneEdit) {
     open();
     const auto block_of = [&](std::string_view starts) -> std::optional<std::uint64_t> {

@@ -147,7 +147,7 @@ TEST_F(MarkDialogs, ABrowsedSourceGoesOnlyToTheDialogStillOpen) {
 
 TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {
     const std::uint64_t id = open_pages(1);
-    dialogs::open_new_link(app_, 0, {100, 100, 200, 130});
+    links::open_link_dialog(app_, 0, std::array{100.0, 100.0, 200.0, 130.0}, false, 0);
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Create Link", "Label"));
     EXPECT_TRUE(find(tree, "Type the web address.", "Label"));
@@ -163,7 +163,7 @@ TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {
     EXPECT_EQ(std::get<annot::UriTarget>(links[0].target).address, "https://example.org/x");
 
     // Its properties: the address shown, a page target chosen instead.
-    ASSERT_TRUE(dialogs::open_link_properties(app_, 0, links[0].index));
+    ASSERT_TRUE(links::open_link_dialog(app_, 0, std::nullopt, true, links[0].index));
     EXPECT_TRUE(find(show(), "Link Properties", "Label"));
     EXPECT_EQ(app_.mark_dialogs.link->web_address, "https://example.org/x");
     app_.mark_dialogs.link->web_choice = false;
@@ -173,9 +173,25 @@ TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {
     EXPECT_TRUE(std::holds_alternative<annot::PageTarget>(changed[0].target));
 }
 
+// A link asked for that is gone (removed since the click) becomes a new link over the rectangle
+// given, and opens nothing without one; without a tab nothing opens.
+TEST_F(MarkDialogs, LinkDialogForALinkNoLongerThereOpensANewOneOrNothing) {
+    EXPECT_FALSE(links::open_link_dialog(app_, 0, std::array{1.0, 2.0, 3.0, 4.0}, false, 0));
+    EXPECT_FALSE(app_.dialog.is_open());
+    open_pages(1);
+    EXPECT_FALSE(links::open_link_dialog(app_, 0, std::nullopt, true, 7));
+    EXPECT_FALSE(app_.dialog.is_open());
+    ASSERT_TRUE(links::open_link_dialog(app_, 0, std::array{200.0, 130.0, 100.0, 100.0}, true, 7));
+    ASSERT_TRUE(app_.mark_dialogs.link);
+    EXPECT_FALSE(app_.mark_dialogs.link->editing);
+    EXPECT_EQ(app_.mark_dialogs.link->web_address, "https://");
+    EXPECT_EQ(app_.mark_dialogs.link->rect, (std::array{100.0, 100.0, 200.0, 130.0}));
+    EXPECT_TRUE(find(show(), "Create Link", "Label"));
+}
+
 TEST_F(MarkDialogs, LinkAppearanceRowsFollowTheLinkType) {
     open_pages(1);
-    dialogs::open_new_link(app_, 0, {100, 100, 200, 130});
+    links::open_link_dialog(app_, 0, std::array{100.0, 100.0, 200.0, 130.0}, false, 0);
     links::LinkAppearance& look = app_.mark_dialogs.link->appearance;
     look.visible = false;
     EXPECT_FALSE(find(show(), "Line Style:"));
@@ -205,13 +221,13 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     const auto square = std::find_if(comments.begin(), comments.end(),
                                      [](const annot::Comment& c) { return c.subtype == "Square"; });
     ASSERT_NE(square, comments.end());
-    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    ASSERT_TRUE(comments::comment_style(app_, square->page, square->index));
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Rectangle Properties", "Label") || find(tree, "Square Properties", "Label"));
     click("OK");
     EXPECT_FALSE(document(*opened).modified) << "no change, no edit";
 
-    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    ASSERT_TRUE(comments::comment_style(app_, square->page, square->index));
     // The General tab's grid "comment-general": 12 points between its columns, 10 between rows.
     click("General", "Tab");
     tree = show();
@@ -245,7 +261,7 @@ TEST_F(MarkDialogs, CommentAppearanceRowsComeInTheirOrder) {
     const auto square = std::find_if(comments.begin(), comments.end(),
                                      [](const annot::Comment& c) { return c.subtype == "Square"; });
     ASSERT_NE(square, comments.end());
-    ASSERT_TRUE(dialogs::open_comment_properties(app_, square->page, square->index));
+    ASSERT_TRUE(comments::comment_style(app_, square->page, square->index));
     app_.mark_dialogs.comment_props->appearance.width = 1;
     app_.mark_dialogs.comment_props->note_icon = 1;
     app_.mark_dialogs.comment_props->line_endings = std::vector<std::uint8_t>{0, 5};

@@ -15,6 +15,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
 
@@ -253,6 +254,28 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
     EXPECT_FALSE(app_.tool_dialogs.wizard.working);
     click("Close");
     EXPECT_FALSE(app_.dialog.is_open());
+}
+
+TEST_F(ToolDialogs, EachWizardCommandOpensOnItsOwnActionWhateverWasChosenBefore) {
+    struct Case {
+        std::string_view command;
+        std::string_view shown;
+    };
+    constexpr Case cases[] = {{"actions.distribution", "Prepare for Distribution"},
+                              {"actions.optimize_scans", "Optimize Scanned Documents"},
+                              {"actions.distribution", "Prepare for Distribution"},
+                              {"actions.wizard", "Prepare for Distribution"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // What the user chose the last time the wizard was open.
+        app_.tool_dialogs.wizard.selected = "Add Page Numbers";
+        app_.tool_dialogs.wizard.working.reset();
+        ASSERT_TRUE(commands::execute(app_, c.command));
+        show();
+        EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::ActionWizard));
+        EXPECT_EQ(app_.tool_dialogs.wizard.selected, c.shown);
+        click("Close");
+    }
 }
 
 }  // namespace

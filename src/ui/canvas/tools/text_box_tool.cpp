@@ -134,7 +134,7 @@ bool finish_box(TextBoxToolState& state, const TextBoxPage& page,
     if (state.box->page != page.drawn.page) {
         items = page.items_on ? page.items_on(state.box->page) : std::span<const PageAddedItem>{};
     }
-    FinishedBox finished = finish_text_box(state, items);
+    FinishedBox finished = take_text_box_edit(state, items);
     if (finished.edit) edit = std::move(finished.edit);
     return !finished.kept_open;
 }
@@ -232,7 +232,7 @@ std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextB
     return engine::EditOp{std::move(edit)};
 }
 
-FinishedBox finish_text_box(TextBoxToolState& state, std::span<const PageAddedItem> items) {
+FinishedBox take_text_box_edit(TextBoxToolState& state, std::span<const PageAddedItem> items) {
     if (!state.box) return {};
     TextBoxEdit& box = *state.box;
     const auto selected = state.selected;

@@ -138,7 +138,7 @@ struct FinishedBox {
     std::optional<engine::EditOp> edit;
     bool kept_open = false;
 };
-FinishedBox finish_text_box(TextBoxToolState& state, std::span<const PageAddedItem> items);
+FinishedBox take_text_box_edit(TextBoxToolState& state, std::span<const PageAddedItem> items);
 
 // The refusal to show beside the open box: the last one, while its text and look are unchanged.
 const std::string* shown_refusal(const TextBoxEdit& box);

@@ -17,6 +17,7 @@
 #include "ui/canvas/tab_view.hpp"
 #include "ui/commands/command_routes.hpp"
 #include "ui/dialogs/redact_rules.hpp"
+#include "ui/dialogs/wizard_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
 #include "ui/window/commands/command_support.hpp"
@@ -272,6 +273,12 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
         if (route->dialog == Dialog::Marks && route->data) {
             marks::prepare_for_command(app.mark_dialogs.marks, id);
             app.dialog.open(static_cast<MarksKind>(*route->data));
+        } else if (route->dialog == Dialog::ActionWizard) {
+            // Each wizard command starts the list afresh on its own action, whatever the user
+            // chose the last time.
+            app.tool_dialogs.wizard = {};
+            if (const auto action = wizard_action(id)) app.tool_dialogs.wizard.selected = *action;
+            app.dialog.open(route->dialog);
         } else {
             app.dialog.open(route->dialog);
         }

@@ -22,10 +22,13 @@ void carry_out_requests(App& app) {
         // A rectangle drawn with the link tool, or two quick clicks on a link, open the link
         // dialog.
         if (auto drawn = std::exchange(tools.links.new_link, std::nullopt)) {
-            open_new_link(app, drawn->page, {drawn->min.x, drawn->min.y, drawn->max.x, drawn->max.y});
+            links::open_link_dialog(app, drawn->page,
+                                    std::array{drawn->min.x, drawn->min.y, drawn->max.x,
+                                               drawn->max.y},
+                                    false, 0);
         }
         if (auto link = std::exchange(tools.links.properties_request, std::nullopt)) {
-            open_link_properties(app, link->page, link->link);
+            links::open_link_dialog(app, link->page, std::nullopt, true, link->link);
         }
         if (std::exchange(tools.open_field_properties, false))
             open_field_properties(app, app.field_dialogs);

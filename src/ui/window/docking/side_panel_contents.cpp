@@ -678,7 +678,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
                                            request->second);
         }
         if (auto key = std::exchange(state.properties_request, std::nullopt)) {
-            if (!dialogs::open_comment_properties(app, key->first, key->second))
+            if (!comments::comment_style(app, key->first, key->second))
                 app.set_status_tr("This comment can't be read.");
         }
     }

@@ -202,8 +202,13 @@ void revert_to_saved(AppCore& app) {
         return;
     }
     clamp_tab_to_document(app, *app.active_tab);
-    if (const auto view = app.tab_views.find(tab->document_id); view != app.tab_views.end())
+    // What was typed or queued belongs to the version left behind: applied now, it would land on
+    // the saved one.
+    if (const auto view = app.tab_views.find(tab->document_id); view != app.tab_views.end()) {
         view->second->tab.changed_field_widgets.clear();
+        view->second->tab.pending_operation.reset();
+        view->second->field_editor.editor.reset();
+    }
     app.set_status_tr("Reverted to the last saved version");
 }
 

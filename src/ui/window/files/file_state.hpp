@@ -103,8 +103,4 @@ struct FileState {
     }
 };
 
-// The stamp of the file a path names, following a link to its target (a document opened
-// through a link is watched like any other); none when it is not a regular file.
-std::optional<FileStamp> stamp_of(const std::filesystem::path& path);
-
 }  // namespace folionix::ui::files

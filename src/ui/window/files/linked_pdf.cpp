@@ -82,7 +82,7 @@ void follow_file_link(AppCore& app, std::uint64_t document, std::string_view spe
 
 void open_linked_pdf(AppCore& app, const fs::path& path, LinkDestination destination) {
     const fs::path shown = path.filename();
-    const std::optional<FileStamp> stamp = stamp_of(path);
+    const std::optional<FileStamp> stamp = FileStamp::of_path(path);
     OpenRequest request;
     request.submission.name = shown.empty() ? path.string() : shown.string();
     request.submission.path_text = path.string();

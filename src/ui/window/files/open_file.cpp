@@ -19,16 +19,6 @@ std::string display_name_of(const std::filesystem::path& path) {
     return name.empty() ? path.string() : name.string();
 }
 
-}  // namespace
-
-std::optional<FileStamp> stamp_of(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
-    return file_watch::regular_file_record(ec ? path : target);
-}
-
-namespace {
-
 void submit_file(AppCore& app, const std::filesystem::path& path,
                  std::optional<std::string> then_command,
                  std::optional<SessionPlace> session_place) {
@@ -44,7 +34,7 @@ void submit_file(AppCore& app, const std::filesystem::path& path,
         if (pending.path && same_path(*pending.path, path)) return;
     }
 
-    const std::optional<FileStamp> stamp = stamp_of(path);
+    const std::optional<FileStamp> stamp = FileStamp::of_path(path);
     OpenRequest request;
     request.submission.name = display_name_of(path);
     request.submission.path_text = path.string();

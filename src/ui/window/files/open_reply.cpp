@@ -43,7 +43,7 @@ void after_arrival(AppCore& app, std::uint64_t id, const std::optional<std::stri
             app.file_state.record(id, requested->second);
             app.file_state.requested.erase(requested);
         } else {
-            app.file_state.record(id, stamp_of(*path));
+            app.file_state.record(id, FileStamp::of_path(*path));
         }
     }
     if (extras.session_place) go_to_session_page(app, id, *extras.session_place);

@@ -36,7 +36,7 @@ bool changed_on_disk(const App& app, std::uint64_t document, const std::filesyst
     const auto recorded = app.file_state.stamps.find(document);
     // Without a stamp of our own there is nothing to compare with.
     if (recorded == app.file_state.stamps.end() || !recorded->second) return false;
-    const std::optional<FileStamp> now = stamp_of(path);
+    const std::optional<FileStamp> now = FileStamp::of_path(path);
     return now && *now != *recorded->second;
 }
 
@@ -196,7 +196,7 @@ bool finish_save(App& app, RunningSave job, StoredFile stored) {
         case StoredFile::End::Written:
             break;
     }
-    app.file_state.record(document, stamp_of(target));
+    app.file_state.record(document, FileStamp::of_path(target));
     if (!adopted) {
         app.set_status_with("Saved, but reopening failed: {e}", {{"e", adopted.error().to_string()}});
         return false;

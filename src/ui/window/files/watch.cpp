@@ -30,7 +30,7 @@ void carry_out_reload_request(AppCore& app) {
     const engine::OpenDocument* doc = app.engine.find(*document);
     if (!tab || doc == nullptr || !doc->path) return;
     const std::filesystem::path path = *doc->path;
-    const std::optional<FileStamp> stamp = stamp_of(path);
+    const std::optional<FileStamp> stamp = FileStamp::of_path(path);
     auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}", Pairs{{"name", doc->name}, {"e", bytes.error().to_string()}});
@@ -53,7 +53,7 @@ void stamp_new_documents(AppCore& app) {
             state.record(tab.document_id, requested->second);
             state.requested.erase(requested);
         } else {
-            state.record(tab.document_id, stamp_of(*doc->path));
+            state.record(tab.document_id, FileStamp::of_path(*doc->path));
         }
     }
     // Stamps of opens that ended without a document (refused, failed, still asking for a

@@ -237,7 +237,7 @@ void run_comment_action(App& app, DocumentTab& tab, const ContextTarget& target,
     } else if (action == act::delete_comment) {
         apply_edit(app, engine::EditOp{engine::EditOp::DeleteComment{ref_of(comment)}});
     } else if (action == act::comment_properties) {
-        if (!dialogs::open_comment_properties(app, comment.page, comment.index))
+        if (!comments::comment_style(app, comment.page, comment.index))
             app.set_status_tr("This comment can't be read.");
     } else if (action == act::save_attachment || action == act::open_attachment) {
         files::open_comment_attachment(app, comment.page, comment.index,
@@ -263,7 +263,7 @@ void run_link_action(App& app, DocumentTab& tab, const ContextTarget& target,
         forget_links();
         apply_edit(app, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
     } else if (action == act::link_properties) {
-        dialogs::open_link_properties(app, page, index);
+        links::open_link_dialog(app, page, std::nullopt, true, index);
     }
 }
 

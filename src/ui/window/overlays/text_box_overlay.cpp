@@ -305,7 +305,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     if (lost_focus && bar.pointer_inside && !bar.done) return;
     if (bar.done || (lost_focus && !just_opened)) {
         const std::vector<PageAddedItem> items = text_box_items(doc, box->page);
-        if (auto finished = finish_text_box(tab.tools.text_boxes, items); finished.edit) {
+        if (auto finished = take_text_box_edit(tab.tools.text_boxes, items); finished.edit) {
             replace_queued_edit(tab, std::move(*finished.edit));
         }
     }

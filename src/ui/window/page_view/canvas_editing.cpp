@@ -78,7 +78,7 @@ void commit_left_text_box(TabView& view, const App& app, const engine::OpenDocum
     // page's items are not read every frame meanwhile).
     if (shown_refusal(*box)) return;
     const std::vector<PageAddedItem> items = added_items_of(doc, box->page);
-    if (auto finished = finish_text_box(view.tab.tools.text_boxes, items); finished.edit) {
+    if (auto finished = take_text_box_edit(view.tab.tools.text_boxes, items); finished.edit) {
         queue_edit(view.tab, std::move(*finished.edit));
     }
 }

@@ -50,37 +50,6 @@ bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 s
     return changed;
 }
 
-void open_new_link(App& app, std::uint64_t page, const std::array<double, 4>& rect) {
-    app.mark_dialogs.link = links::new_link_state(page, rect);
-    app.dialog.open(Dialog::LinkProps);
-}
-
-bool open_link_properties(App& app, std::uint64_t page, std::uint64_t link_index) {
-    const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr || !doc->document)
-        return false;
-    for (const annot::LinkInfo& link : links_on_page(*doc, page)) {
-        if (link.index == link_index) {
-            app.mark_dialogs.link = links::existing_link_state(link);
-            app.dialog.open(Dialog::LinkProps);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool open_comment_properties(App& app, std::uint64_t page, std::uint64_t index) {
-    const engine::OpenDocument* doc = app.current_document();
-    if (doc == nullptr || !doc->document)
-        return false;
-    const auto style = annot::comment_style(*doc->document, page, index);
-    if (!style)
-        return false;
-    app.mark_dialogs.comment_props = comment_props::form_for(*style, engine::CommentRef{page, index});
-    app.dialog.open(Dialog::CommentProps);
-    return true;
-}
-
 void open_create_stamp(App& app, const std::filesystem::path& path) {
     const std::string file = path.filename().string();
     // Read with the cap, so a huge file or a device is refused before anything is held.
@@ -192,3 +161,42 @@ void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& sh
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::links {
+
+bool open_link_dialog(App& app, std::uint64_t page, std::optional<std::array<double, 4>> rect,
+                      bool existing, std::uint64_t link_index) {
+    if (app.current_tab() == nullptr) return false;
+    const engine::OpenDocument* doc = app.current_document();
+    std::optional<LinkDialogState> state;
+    if (existing && doc != nullptr && doc->document) {
+        for (const annot::LinkInfo& link : ui::links_on_page(*doc, page)) {
+            if (link.index == link_index) state = existing_link_state(link);
+        }
+    }
+    // A link gone since it was clicked becomes a new one over the rectangle given; without one
+    // there is nothing to draw it over (a link of no area can't be clicked), so nothing opens.
+    if (!state && rect) state = new_link_state(page, *rect);
+    if (!state) return false;
+    app.mark_dialogs.link = std::move(*state);
+    app.dialog.open(Dialog::LinkProps);
+    return true;
+}
+
+}  // namespace folionix::ui::links
+
+namespace folionix::ui::comments {
+
+bool comment_style(App& app, std::uint64_t page, std::uint64_t index) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !doc->document)
+        return false;
+    const auto style = annot::comment_style(*doc->document, page, index);
+    if (!style)
+        return false;
+    app.mark_dialogs.comment_props = comment_props::form_for(*style, engine::CommentRef{page, index});
+    app.dialog.open(Dialog::CommentProps);
+    return true;
+}
+
+}  // namespace folionix::ui::comments

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -53,11 +56,7 @@ void browse_marks_source(App& app);
 void load_marks_source(App& app, const std::filesystem::path& path);
 void apply_marks_form(App& app, const OpenDialog& shown);
 
-// Openers. The link dialog for a rectangle drawn on a page, or for an existing link of the
-// current document; the comment properties of a comment; a custom stamp from a picked file.
-void open_new_link(App& app, std::uint64_t page, const std::array<double, 4>& rect);
-bool open_link_properties(App& app, std::uint64_t page, std::uint64_t link_index);
-bool open_comment_properties(App& app, std::uint64_t page, std::uint64_t index);
+// Opener of a custom stamp from a picked file.
 void open_create_stamp(App& app, const std::filesystem::path& path);
 // "Create custom stamp…": asks for the file, then opens the dialog with it.
 void pick_custom_stamp_file(App& app);
@@ -73,3 +72,21 @@ bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 s
               std::string_view hint);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::links {
+
+// Opens "Link Properties" for the link `link_index` of `page` when `existing` and the current
+// document still has it, else "Create Link" over `rect`. Nothing opens without an active tab,
+// or for a link gone when no rectangle is given; true when the dialog opened.
+bool open_link_dialog(App& app, std::uint64_t page, std::optional<std::array<double, 4>> rect,
+                      bool existing, std::uint64_t link_index);
+
+}  // namespace folionix::ui::links
+
+namespace folionix::ui::comments {
+
+// Opens Comment Properties on the comment `index` of `page` of the current document, with its
+// look as read; false, opening nothing, when the look can't be read.
+bool comment_style(App& app, std::uint64_t page, std::uint64_t index);
+
+}  // namespace folionix::ui::comments

@@ -148,7 +148,7 @@ std::optional<std::string> sign_and_save(App& app, const Signing& signing,
         app.set_status_tr("Saving was cancelled; nothing was written.");
         return std::string();
     }
-    if (written_file) app.file_state.record(document, files::stamp_of(target));
+    if (written_file) app.file_state.record(document, files::FileStamp::of_path(target));
     if (failed) return failed;
     if (settings::OpenDocument* mirror = app.find_document(document)) {
         mirror->path = target.string();
