@@ -3,6 +3,7 @@
 #include "i18n/lookup.hpp"
 #include "jobs/document_key.hpp"
 #include "log/log.hpp"
+#include "ui/window/open/open_submit.hpp"
 #include "ui/window/app_core.hpp"
 
 namespace folionix::ui {
@@ -54,6 +55,9 @@ bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey k
         app.set_status_tr(jobs::kPickerStartFailedMessage);
         return false;
     }
+    // The dialog's thread wakes the window once its answer is queued, so the handle must exist
+    // before the thread takes its copy of the services.
+    window_repaint(app);
     switch (
         jobs::start_file_dialog(app.dialogs, std::move(request), key, std::move(continuation))) {
         case jobs::DialogStart::Started:
@@ -92,10 +96,15 @@ void pick_files_to_open(AppCore& app) {
 }
 
 void drain_picker_results(AppCore& app) {
-    jobs::drain_results(*app.dialogs.queue, app, app.dialogs.busy, shown_document_state(app),
-                        app.dialogs.repaint, [&app](std::string_view message, std::string_view m) {
-                            app.set_status_with(message, {{"m", std::string(m)}});
-                        });
+    // An open started by an earlier answer is waited for: its reply comes sooner with a frame.
+    const auto before_each = [&app] {
+        if (!app.opening.pending_opens.empty()) jobs::request_repaint(window_repaint(app));
+    };
+    jobs::drain_results(
+        *app.dialogs.queue, app, app.dialogs.busy, [&app] { return shown_document_state(app); },
+        before_each, [&app](std::string_view message, std::string_view m) {
+            app.set_status_with(message, {{"m", std::string(m)}});
+        });
 }
 
 }  // namespace folionix::ui
