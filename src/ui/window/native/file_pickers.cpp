@@ -3,7 +3,6 @@
 #include "i18n/lookup.hpp"
 #include "jobs/document_key.hpp"
 #include "log/log.hpp"
-#include "ui/window/open/open_submit.hpp"
 #include "ui/window/app_core.hpp"
 
 namespace folionix::ui {
@@ -25,6 +24,14 @@ jobs::RepaintHandle wake_repaint(std::function<void()> wake) {
     if (!wake)
         return nullptr;
     return std::make_shared<WakeRepaint>(std::move(wake));
+}
+
+jobs::RepaintHandle window_repaint(AppCore& app) {
+    // The window installs its wake-up after the state is built, so the handle is made on first
+    // need and shared with the file dialogs.
+    if (!app.dialogs.repaint && app.wake)
+        app.dialogs.repaint = wake_repaint(app.wake);
+    return app.dialogs.repaint;
 }
 
 jobs::DocumentState shown_document_state(const AppCore& app) {
