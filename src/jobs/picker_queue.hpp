@@ -34,14 +34,17 @@ template <typename App>
 using SharedPickerQueue = std::shared_ptr<PickerQueue<App>>;
 
 // The interface thread's step once per frame: takes every answered dialog out at once and
-// handles each outside the lock (the busy flag is cleared for each, a repaint requested, then the
-// continuation runs or is dropped as apply_outcome decides). `report(text, m)` as there.
-template <typename App, typename Report>
-void drain_results(PickerQueue<App>& queue, App& app, const BusyFlag& busy,
-                   const DocumentState& now, const RepaintHandle& repaint, Report&& report) {
+// handles each outside the lock: the busy flag is cleared, `before_each()` runs (the window asks
+// for a repaint there when opens are waiting), then the continuation runs or is dropped as
+// apply_outcome decides against `now()`, the shown document as it is by then. `report(text, m)`
+// as there.
+template <typename App, typename Now, typename BeforeEach, typename Report>
+void drain_results(PickerQueue<App>& queue, App& app, const BusyFlag& busy, Now&& now,
+                   BeforeEach&& before_each, Report&& report) {
     for (PickerOutcome<App>& outcome : queue.take_all()) {
-        apply_outcome(app, std::move(outcome), busy, now, report);
-        request_repaint(repaint);
+        clear_busy(busy);
+        before_each();
+        apply_outcome(app, std::move(outcome), busy, now(), report);
     }
 }
 

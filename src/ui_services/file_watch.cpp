@@ -68,7 +68,15 @@ struct FileVerdict {
 
 FileVerdict check_one(WatchedFile& file) {
     const auto now = regular_file_record(file.entry.path);
-    if (!now || now == file.last_seen) {
+    if (!now) {
+        return {};
+    }
+    // A file first seen without an accepted state is taken as it is: nothing says it changed.
+    if (!file.last_seen) {
+        file.last_seen = now;
+    }
+    if (now == file.last_seen) {
+        file.pending.reset();
         return {};
     }
     if (now != file.pending) {
@@ -128,7 +136,10 @@ void replace_watch_set(std::vector<WatchedFile>& working, WatchSet set) {
             return w.entry.document == entry.document && w.entry.path == entry.path;
         });
         if (old != working.end()) {
-            next.push_back({std::move(entry), old->last_seen, old->pending});
+            // A new accepted state (after a save or reload) replaces what was seen, so our own
+            // write is not read back as a change.
+            auto seen = entry.record ? entry.record : old->last_seen;
+            next.push_back({std::move(entry), std::move(seen), old->pending});
         } else {
             const auto record = entry.record;
             next.push_back({std::move(entry), record, std::nullopt});

@@ -61,15 +61,14 @@ struct Harness {
             starter);
     }
 
-    // The interface thread's frame: drains every outcome.
+    // The interface thread's frame: drains every outcome; how many there were.
     std::size_t drain() {
-        const int before = frame_repaints->count;
-        drain_results(*services.queue, app, services.busy, DocumentState{}, frame_repaints,
-                      [](std::string_view, std::string_view) {});
-        return static_cast<std::size_t>(frame_repaints->count - before);
+        std::size_t drained = 0;
+        drain_results(
+            *services.queue, app, services.busy, [] { return DocumentState{}; },
+            [&drained] { ++drained; }, [](std::string_view, std::string_view) {});
+        return drained;
     }
-
-    std::shared_ptr<CountingRepaint> frame_repaints = std::make_shared<CountingRepaint>();
 
     std::shared_ptr<CountingRepaint> repaint = std::make_shared<CountingRepaint>();
     DialogServices<FakeApp> services;

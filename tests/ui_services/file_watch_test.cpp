@@ -113,6 +113,25 @@ TEST_F(FileWatch, ANewSetKeepsWhatWasSeenOfTheSameDocumentAndPath) {
     EXPECT_FALSE(working[0].last_seen);
 }
 
+// A file without an accepted state is taken as it is when first seen, and a new list after our
+// own save brings the saved state: neither is read back as a change.
+TEST_F(FileWatch, AFirstLookAndOurOwnSaveAreNotChanges) {
+    const auto path = put("a.pdf", "%PDF first %%EOF");
+    std::vector<WatchedFile> working;
+    replace_watch_set(working, {{7, path, std::nullopt, 1}});
+    for (int i = 0; i < 3; ++i) {
+        const auto poll = check_watched_files(working);
+        EXPECT_TRUE(poll.changes.empty());
+        EXPECT_FALSE(poll.settling);
+    }
+
+    put("a.pdf", "%PDF saved by us, longer %%EOF");
+    replace_watch_set(working, {{7, path, regular_file_record(path), 2}});
+    const auto poll = check_watched_files(working);
+    EXPECT_TRUE(poll.changes.empty());
+    EXPECT_FALSE(poll.settling) << "the saved file is the accepted state, not a candidate";
+}
+
 // The thread itself over a temporary folder: a change in place, a delete (silent) and a
 // replacement by rename, each seen by the interface through the shared list.
 TEST_F(FileWatch, TheThreadSeesChangesDeletesAndRenamesAndStopsWhenDropped) {

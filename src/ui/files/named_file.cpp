@@ -4,9 +4,7 @@
 #include "jobs/whole_file.hpp"
 
 namespace folionix::ui::files {
-namespace {
-
-std::string display_name(const std::filesystem::path& path) {
+std::string picked_file_name(const std::filesystem::path& path) {
     const std::filesystem::path last = path.filename();
     const std::string name = last.string();
     if (name.empty() || name == "." || name == "..") {
@@ -15,10 +13,8 @@ std::string display_name(const std::filesystem::path& path) {
     return i18n::encode_utf8(i18n::decode_utf8(name));
 }
 
-}  // namespace
-
 NamedFile read_named_file(const std::filesystem::path& path) {
-    NamedFile out{display_name(path), std::vector<std::uint8_t>{}};
+    NamedFile out{picked_file_name(path), std::vector<std::uint8_t>{}};
     auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
     if (bytes)
         out.contents = std::move(*bytes);

@@ -20,4 +20,7 @@ struct NamedFile {
 // reader's text.
 NamedFile read_named_file(const std::filesystem::path& path);
 
+// That name alone, for a file read elsewhere.
+std::string picked_file_name(const std::filesystem::path& path);
+
 }  // namespace folionix::ui::files

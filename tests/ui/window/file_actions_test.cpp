@@ -22,6 +22,7 @@
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -217,6 +218,18 @@ TEST(FileActions, SaveWritesTheDocumentsOwnFileAndSaveAsMovesItToTheChosenOne) {
     EXPECT_EQ(app.engine.find(id)->path, copy.string());
     EXPECT_EQ(app.engine.find(id)->name, "copy.pdf");
     EXPECT_EQ(file_page_widths(copy), std::vector<int>{610});
+
+    // The window stays live while the dialog is open: an edit a gesture queued meanwhile goes
+    // into the file chosen, not left out of it.
+    const fs::path later = ws.dir / "later.pdf";
+    ws.answer(later.string());
+    EXPECT_FALSE(files::save_tab(app, 0, true));
+    canvas::tab_view_for(app, 0).tab.pending_operation =
+        engine::EditOp{engine::EditOp::RotatePages{{0}, 90}};
+    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(later); }));
+    EXPECT_EQ(app.status_text, "Saved later.pdf");
+    EXPECT_FALSE(app.engine.find(id)->modified);
+    EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 90) << "read back from the written file";
 }
 
 std::string file_bytes(const fs::path& path) {
@@ -637,11 +650,29 @@ TEST(FileActions, PagesFromAPickedFileGoAfterTheSelectionAndEndSelected) {
     EXPECT_EQ(app.status_text, "No pages match those choices");
 }
 
+// A picked path without a last component (a folder written with its separator) is named
+// "file.pdf" in the message, not by its whole text.
+TEST(FileActions, APickedPathWithoutANameIsCalledFileDotPdf) {
+    FileWorkspace ws;
+    App app;
+    ws.install(app);
+    open_and_wait(app, ws.write_pdf("base.pdf", {600}));
+    fs::create_directories(ws.dir / "sub");
+    ws.answer((ws.dir / "sub" / "").string());
+    files::pick_pages_to_insert(app, std::nullopt);
+    ASSERT_TRUE(file_frames_until(
+        app, [&] { return app.status_text.value_or("").starts_with("Couldn't read"); }));
+    EXPECT_TRUE(app.status_text->starts_with("Couldn't read file.pdf: ")) << *app.status_text;
+}
+
 TEST(FileActions, AChangedFileIsReloadedUnlessTheTabHasUnsavedChanges) {
     FileWorkspace ws;
     App app;
     const fs::path path = ws.write_pdf("live.pdf", {600});
     const std::uint64_t id = open_and_wait(app, path);
+    // Before the window can be woken, nothing is watched: a report would wait for input.
+    EXPECT_FALSE(app.file_state.watcher);
+    app.wake = [] {};
     ws.write_pdf("live.pdf", {610, 620});
     ASSERT_TRUE(file_frames_until(app, [&] { return app.engine.find(id)->page_count() == 2; }));
     EXPECT_EQ(app.tabs[0].page_count, 2u);
@@ -660,6 +691,7 @@ TEST(FileActions, AChangedFileIsReloadedUnlessTheTabHasUnsavedChanges) {
 TEST(FileActions, ASaveOfOurOwnIsNotTakenForAChangeOnDisk) {
     FileWorkspace ws;
     App app;
+    app.wake = [] {};
     accept_written_bytes(app);
     const fs::path path = ws.write_pdf("own.pdf", {600, 610});
     const std::uint64_t id = open_and_wait(app, path);

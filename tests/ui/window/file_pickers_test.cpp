@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +8,9 @@
 
 #include <unistd.h>
 
+#include "jobs/channel.hpp"
 #include "jobs/scripted_picker.hpp"
+#include "ui/window/open/pending_open.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/frame_support.hpp"
 
@@ -54,6 +57,32 @@ TEST(FilePickers, FileOpenOpensEveryChosenFileInTheDialogsOrder) {
     EXPECT_EQ(app.opening.pending_opens[0].name, "b.pdf");
     EXPECT_EQ(app.opening.pending_opens[1].name, "a.pdf");
     EXPECT_FALSE(app.dialogs.busy->load()) << "the drained answer frees the dialog slot";
+}
+
+// The dialog's thread wakes the window once its answer is queued; draining it wakes the window
+// again only while opens are waiting (the frame that drains it draws what it changed anyway).
+TEST(FilePickers, ADrainedAnswerAsksForAFrameOnlyWhileOpensWait) {
+    ScriptedDialogs dialogs("cancel\ncancel\n");
+    App app;
+    dialogs.install(app);
+    auto wakes = std::make_shared<std::atomic<int>>(0);
+    app.wake = [wakes] { ++*wakes; };
+    const auto answered_wakes = [&] {
+        app.run_command(app, "file.open");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (wakes->load() < 1 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(wakes->load(), 1) << "the window is woken for the answer";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int before = wakes->load();
+        step(app, 1);
+        return wakes->load() - before;
+    };
+    EXPECT_EQ(answered_wakes(), 0);
+    wakes->store(0);
+    auto [waiting_reply, reply] = jobs::make_channel<OpenReply>();
+    app.opening.pending_opens.emplace_back(std::move(reply));
+    EXPECT_EQ(answered_wakes(), 1);
 }
 
 TEST(FilePickers, OneDialogAtATimeAndAnOpenDialogEndsWithTheApplication) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "i18n/lookup.hpp"
+#include "ui/files/named_file.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -29,10 +30,8 @@ void pick_pages_to_insert(AppCore& app, std::optional<std::uint64_t> before) {
     launch_picker(app, std::move(request), tab->document_id,
                   [before](AppCore& target, jobs::PickedPaths paths) {
                       std::vector<FileToInsert> files;
-                      for (const std::filesystem::path& path : paths) {
-                          const std::string name = path.filename().string();
-                          files.push_back({name.empty() ? path.string() : name, path});
-                      }
+                      for (const std::filesystem::path& path : paths)
+                          files.push_back({picked_file_name(path), path});
                       if (!files.empty()) insert_files_as_pages(target.whole(), std::move(files), before);
                   });
 }

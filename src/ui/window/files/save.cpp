@@ -15,6 +15,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/editing/certified_edit.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/save_wait.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -311,6 +312,13 @@ bool save_document(App& app, std::uint64_t document, const std::filesystem::path
     if (const std::optional<std::string> refused = save_refusal(app)) {
         app.set_status(*refused);
         return false;
+    }
+    // The save dialog leaves the window live: what was typed or queued while it was open goes
+    // in now, so the file holds what the user sees.
+    for (std::size_t tab = 0; tab < app.tabs.size(); ++tab) {
+        if (app.tabs[tab].document_id != document) continue;
+        if (!commands::commit_edits_before_save(app, tab)) return false;
+        break;
     }
     if (flattens_fill_sign_on_save(app, document)) {
         const engine::OpenDocument* before = app.engine.find(document);

@@ -101,8 +101,10 @@ void forget_closed_documents(AppCore& app) {
 void deliver_watch_set(AppCore& app, const file_watch::WatchSet& set) {
     FileState& state = app.file_state;
     if (!state.watcher) {
-        if (set.empty()) return;  // no thread for nothing to watch
-        state.watcher = std::make_unique<file_watch::Watcher>(state.changes, window_repaint(app));
+        // No thread for nothing to watch, nor before the window can be woken to take a report.
+        jobs::RepaintHandle repaint = window_repaint(app);
+        if (set.empty() || !repaint) return;
+        state.watcher = std::make_unique<file_watch::Watcher>(state.changes, std::move(repaint));
     }
     // A thread that could not start is tried again on a later frame.
     if (!state.watcher->sync(set)) state.watcher.reset();

@@ -26,6 +26,14 @@ jobs::RepaintHandle wake_repaint(std::function<void()> wake) {
     return std::make_shared<WakeRepaint>(std::move(wake));
 }
 
+jobs::RepaintHandle window_repaint(AppCore& app) {
+    // The window installs its wake-up after the state is built, so the handle is made on first
+    // need and shared with the file dialogs.
+    if (!app.dialogs.repaint && app.wake)
+        app.dialogs.repaint = wake_repaint(app.wake);
+    return app.dialogs.repaint;
+}
+
 jobs::DocumentState shown_document_state(const AppCore& app) {
     jobs::DocumentState state;
     if (!app.active_tab || *app.active_tab >= app.tabs.size())
@@ -54,6 +62,9 @@ bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey k
         app.set_status_tr(jobs::kPickerStartFailedMessage);
         return false;
     }
+    // The dialog's thread wakes the window once its answer is queued, so the handle must exist
+    // before the thread takes its copy of the services.
+    window_repaint(app);
     switch (
         jobs::start_file_dialog(app.dialogs, std::move(request), key, std::move(continuation))) {
         case jobs::DialogStart::Started:
@@ -92,10 +103,15 @@ void pick_files_to_open(AppCore& app) {
 }
 
 void drain_picker_results(AppCore& app) {
-    jobs::drain_results(*app.dialogs.queue, app, app.dialogs.busy, shown_document_state(app),
-                        app.dialogs.repaint, [&app](std::string_view message, std::string_view m) {
-                            app.set_status_with(message, {{"m", std::string(m)}});
-                        });
+    // An open started by an earlier answer is waited for: its reply comes sooner with a frame.
+    const auto before_each = [&app] {
+        if (!app.opening.pending_opens.empty()) jobs::request_repaint(window_repaint(app));
+    };
+    jobs::drain_results(
+        *app.dialogs.queue, app, app.dialogs.busy, [&app] { return shown_document_state(app); },
+        before_each, [&app](std::string_view message, std::string_view m) {
+            app.set_status_with(message, {{"m", std::string(m)}});
+        });
 }
 
 }  // namespace folionix::ui

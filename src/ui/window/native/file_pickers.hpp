@@ -18,6 +18,9 @@ using PickerContinuation = jobs::Continuation<AppCore>;
 // waiting for input.
 jobs::RepaintHandle wake_repaint(std::function<void()> wake);
 
+// The handle through which workers and dialogs wake the window; none before the window exists.
+jobs::RepaintHandle window_repaint(AppCore& app);
+
 // The shown document and its change counter, which a dialog's answer is checked against.
 jobs::DocumentState shown_document_state(const AppCore& app);
 

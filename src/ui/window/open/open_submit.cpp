@@ -6,14 +6,6 @@
 
 namespace folionix::ui {
 
-jobs::RepaintHandle window_repaint(AppCore& app) {
-    // The window installs its wake-up after the state is built, so the handle is made on first
-    // need and shared with the file dialogs.
-    if (!app.dialogs.repaint && app.wake)
-        app.dialogs.repaint = wake_repaint(app.wake);
-    return app.dialogs.repaint;
-}
-
 engine::OpenOptions opening_options(const AppCore& app,
                                     const std::optional<LinkDestination>& destination,
                                     const std::optional<files::SessionPlace>& place) {

@@ -8,6 +8,7 @@
 #include "jobs/open_worker.hpp"
 #include "jobs/repaint.hpp"
 #include "settings/recovery_meta.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/open/pending_open.hpp"
 
 namespace folionix::ui {
@@ -35,9 +36,6 @@ engine::OpenOptions opening_options(const AppCore& app,
 // the pending open behind the ones already waiting. Returns the request number, or the refusal
 // the caller shows as "Couldn't open {name}: {e}".
 std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest request);
-
-// The handle through which workers wake the window; none before the window exists.
-jobs::RepaintHandle window_repaint(AppCore& app);
 
 // Once per frame: a running worker wakes the window that is drawing now.
 void refresh_open_notifier(AppCore& app);
