@@ -224,6 +224,18 @@ TEST(AddedItemEdits, RefusalsLeaveNoStep) {
         EXPECT_EQ(result.error().to_string(), text);
     }
     EXPECT_FALSE(engine.undo(*id)) << "no step was recorded";
+
+    // Only a picture takes a new image; a text box, or a page where JavaScript is off, refuses.
+    AddedItemSpec words = blank;
+    words.text = "Words";
+    ASSERT_TRUE(engine.apply_change(*id, EditOp::AddTextBox{words, 0}));
+    const auto replaced = engine.apply_change(*id, EditOp::ReplaceImage{"red.png", red_png(), 0, 0});
+    ASSERT_FALSE(replaced);
+    EXPECT_EQ(replaced.error().to_string(), "that item is not an image");
+    engine.javascript_off = true;
+    const auto script = engine.apply_change(*id, EditOp{EditOp::RunFormScript{"form1[0].go[0]", "click"}});
+    ASSERT_FALSE(script);
+    EXPECT_EQ(script.error().to_string(), "this is not a laid-out XFA form, or JavaScript is off");
 }
 
 // Text drawn as a clipping path can't be shifted with the rest of a group: the session says so

@@ -73,6 +73,21 @@ TEST(CanvasPageQueries, ParagraphsAreWorkedOutOncePerPageAndState) {
     EXPECT_FALSE(page_text_lines(*engine.find(*id), 0).empty());
 }
 
+// Each document keeps its own page's paragraphs, however many documents are open.
+TEST(CanvasPageQueries, EveryOpenDocumentKeepsItsParagraphs) {
+    Engine engine = testing::fixed_clock_engine();
+    std::vector<std::uint64_t> ids;
+    for (int i = 0; i < 40; ++i) {
+        const auto id = engine.open_bytes("pictures.pdf", std::nullopt, picture_page());
+        ASSERT_TRUE(id.has_value());
+        ids.push_back(*id);
+        ASSERT_FALSE(page_text_blocks(*engine.find(*id), 0).empty());
+    }
+    const std::uint64_t start = page_text_block_computations();
+    for (const std::uint64_t id : ids) page_text_blocks(*engine.find(id), 0);
+    EXPECT_EQ(page_text_block_computations(), start);
+}
+
 TEST(EditPreviews, APreviewIsMadeOnACopyAndFailuresAreTexts) {
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes("pictures.pdf", std::nullopt, picture_page());

@@ -209,7 +209,7 @@ TEST(CommandRegistry, TableShape) {
         EXPECT_EQ(spec.active_in_text_input, spec.id != "edit.undo" && spec.id != "edit.redo");
     }
     const std::map<K, int> expected = {
-        {K::Always, 32},        {K::DocumentOpen, 48},  {K::AssemblePages, 18},
+        {K::Always, 32},        {K::DocumentOpen, 47},  {K::AssemblePages, 18},
         {K::ModifyContent, 33}, {K::Comment, 32},       {K::Copy, 10},
         {K::FillForm, 1},       {K::ManageComments, 3}, {K::ManageFormFields, 7},
         {K::RedactionMarks, 2}, {K::PageMark, 6},       {K::ChangeSecurity, 1},
@@ -217,10 +217,13 @@ TEST(CommandRegistry, TableShape) {
         {K::CanRedo, 1},        {K::TwoPageView, 1}};
     EXPECT_EQ(per_condition, expected);
     EXPECT_EQ(per_menu, (std::map<std::string_view, int>{
-                            {"File", 30}, {"Edit", 9}, {"View", 11}, {"Pages", 17}, {"Help", 3}}));
+                            {"File", 30}, {"Edit", 9}, {"View", 11}, {"Pages", 17}, {"Help", 2}}));
     EXPECT_EQ(shortcuts, 23);
     EXPECT_EQ(COMMANDS.front().id, "file.open");
     EXPECT_EQ(COMMANDS.back().id, "view.layout.cover");
+    EXPECT_EQ(find_command("help.about")->label, "About Quib");
+    // The update check is a palette command; the Help menu keeps its two rows.
+    EXPECT_FALSE(find_command("help.check_updates")->group);
 
     EXPECT_FALSE(CommandCondition{K::CanUndo}.needs_document());
     EXPECT_FALSE(CommandCondition{K::Always}.needs_document());

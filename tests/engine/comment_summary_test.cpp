@@ -42,7 +42,7 @@ TEST(CommentSummary, ListsTopLevelCommentsWithTheirRepliesInTheChosenOrder) {
               "\nPage 1\n"
               "Number: 1  Author: zoe  Subject: Sticky Note  Date: 2024-01-31 09:45\n"
               "    first\n    second\n"
-              "    Author: adam  Subject: Reply  Date: 2024-02-01 12:00\n    agreed\n"
+              "    Author: adam  Subject: Reply  Date: D:202402011200\n    agreed\n"
               "Number: 2  Author: adam  Subject: Highlight  Date: \n"
               "\nPage 3\n"
               "Number: 1  Author: Bea  Subject: Rectangle  Date: \n    box\n");

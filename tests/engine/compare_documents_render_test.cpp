@@ -140,9 +140,14 @@ TEST_F(CompareDocuments, TheTextHalfAloneFindsWhatTheWindowsComparisonFinds) {
 TEST_F(CompareDocuments, ReportsAndFindsWherePagesLookDifferent) {
     auto found = compared_words(older, newer);
     ASSERT_TRUE(found) << found.error().to_string();
-    auto report = compare_report(*found, engine.find(older)->name, engine.find(newer)->name);
+    // The report is finished as the session's new files are: dated by its clock.
+    engine.clock.now = [] { return std::int64_t{1'700'000'000}; };
+    auto report = compare_report(engine, *found, engine.find(older)->name, engine.find(newer)->name);
     ASSERT_TRUE(report) << report.error().to_string();
-    const fs::path path = write_temp(*report, "report.pdf");
+    const std::string_view report_text(reinterpret_cast<const char*>((*report)->bytes().data()),
+                                       (*report)->bytes().size());
+    EXPECT_NE(report_text.find("D:20231114221320Z"), std::string_view::npos);
+    const fs::path path = write_temp((*report)->bytes(), "report.pdf");
     EXPECT_EQ(command_output("qpdf --check '" + path.string() + "' >/dev/null 2>&1; echo $?"), "0\n");
     const std::string text = command_output("pdftotext '" + path.string() + "' -");
     EXPECT_NE(text.find("Compare Report"), std::string::npos) << text;

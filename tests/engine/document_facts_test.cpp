@@ -131,6 +131,19 @@ TEST(PermissionPredicates, CopyRefusalAndUnparsedDocuments) {
     EXPECT_EQ(document_title(unparsed), "damaged.pdf");
 }
 
+// The boxes of every page for the page-boxes dialog; none for a document not parsed.
+TEST(PageBoxes, EveryPageInOrderAndNoneUnparsed) {
+    Engine engine;
+    FixtureSpec spec;
+    spec.pages = 2;
+    spec.page_widths = {500, 300};
+    const auto boxes = page_boxes(*engine.find(open(engine, spec)));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].media.x1 - boxes[0].media.x0, 500);
+    EXPECT_EQ(boxes[1].media.x1 - boxes[1].media.x0, 300);
+    EXPECT_TRUE(page_boxes(OpenDocument{}).empty());
+}
+
 TEST(ContentFacts, CountsCommentsRedactionMarksAndFields) {
     Engine engine;
     FixtureSpec spec;

@@ -209,8 +209,8 @@ TEST(FormDataExport, MergeReadsFdfXfdfAndPdfFormsAndStopsAtTheFirstOtherFile) {
     }
 }
 
-// Every file has its row, one without values a row of empty cells.
-TEST(FormDataExport, MergeGivesEveryFileItsRow) {
+// Every file with values has its row; one without values is passed over.
+TEST(FormDataExport, MergeGivesEveryFileWithValuesItsRow) {
     const std::string ab = "<xfdf><fields><field name=\"a\"><value>1</value></field>"
                            "<field name=\"b\"><value>2</value></field></fields></xfdf>";
     const std::string bc = "%FDF-1.2\n1 0 obj << /FDF << /Fields [<< /T (b) /V (3) >> "
@@ -219,7 +219,7 @@ TEST(FormDataExport, MergeGivesEveryFileItsRow) {
                                                  {"none.xfdf", bytes_of("<xfdf><fields/></xfdf>")},
                                                  {"bc.fdf", bytes_of(bc)}});
     ASSERT_TRUE(table) << table.error().to_string();
-    EXPECT_EQ(*table, "a,b,c\n1,2,\n,,\n,3,4\n");
+    EXPECT_EQ(*table, "a,b,c\n1,2,\n,3,4\n");
 }
 
 // The merge takes XFDF only: XML it cannot parse is no form data to it, while the nesting check

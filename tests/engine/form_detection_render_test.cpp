@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/commands/detect_form_fields.hpp"
+#include "engine/commands/form_field_candidates.hpp"
 #include "engine/output/file_to_pdf.hpp"
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
@@ -132,6 +134,21 @@ TEST_F(FormDetection, FieldsOfAScannedFormAreNamedFromTheRecognisedWords) {
         ASSERT_NE(same_place, found.end()) << field.name;
         EXPECT_EQ(same_place->name, field.name);
     }
+}
+
+// Recognised words become labels one by one, placed in the displayed page; specks read as
+// letters (under 4 points tall) and boxes that aren't numbers are not labels.
+TEST(RecognisedLabels, EachWordTallEnoughIsALabelOfItsOwn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const double ppp = 2.0;  // 144 dpi
+    const ::folionix::ocr::OcrLines lines{
+        {{"Name", {20, 40, 100, 70}}, {"speck", {120, 40, 130, 47.9f}}, {"four", {140, 40, 160, 48}}},
+        {{"bad", {nan, 80, 100, 100}}}};
+    const auto labels = recognised_labels(lines, ppp, 792);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "Name");
+    EXPECT_EQ(labels[0].box, (std::array<double, 4>{10, 792 - 35, 50, 792 - 20}));
+    EXPECT_EQ(labels[1].text, "four");
 }
 
 TEST_F(FormDetection, OneUndoableStepThatOutsideReadersSee) {

@@ -11,6 +11,7 @@
 #include "engine_mupdf/readable_check.hpp"
 #include "session_fixtures.hpp"
 #include "support/corpus.hpp"
+#include "support/document_fixtures.hpp"
 #include "../support/session_commit.hpp"
 
 namespace folionix::engine {
@@ -258,6 +259,26 @@ TEST_F(SaveSupport, UnchangedCorpusFilesAreStoredAsReadOrRepairedWhole) {
     }
     EXPECT_GT(kept, 200u);
     EXPECT_GT(rewritten, 5u);
+}
+
+// The read-back opens the stored bytes with the passwords the save gives them, as whoever
+// opens the file must: bytes those passwords do not open are refused, even while the session's
+// own keys still would read them.
+TEST(SaveReadBack, TheStoredFileMustOpenWithItsPasswords) {
+    Engine engine;
+    engine.readable_check = engine_mupdf::readable_check();
+    testing::FixtureSpec spec;
+    spec.algorithm = crypt::Algorithm::Aes128;
+    const auto id = engine.open_bytes("locked.pdf", "user", testing::build_fixture(spec));
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::RotatePages{{0}, 90}}));
+    const auto bytes = engine.write_document(*id);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(engine.reopen_saved(*id, *bytes));
+    engine.find(*id)->save_passwords = PasswordPair{SecretText("not it"), std::nullopt};
+    const auto refused = engine.reopen_saved(*id, *bytes);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), Error::Kind::ReopenFailed);
 }
 
 TEST(SigningTime, CarriesTheLocalOffset) {

@@ -62,6 +62,30 @@ TEST(SplitExtract, SplitByRule) {
     EXPECT_EQ(single->size(), 11u);
 }
 
+// The parts come one range at a time; a range that cannot be made stops the walk with its
+// reason, and the ranges after it are not made.
+TEST(SplitExtract, PartsComeOneAtATimeAndStopAtTheFirstFailure) {
+    if (!testing::have_corpus())
+        GTEST_SKIP();
+    const cos::SharedBuffer bytes = testing::read_file(kCorpus / kElevenPages);
+    auto document = cos::Document::open(bytes, cos::Credentials{});
+    ASSERT_TRUE(document);
+    SplitParts parts{{{0, 2}, {20, 22}, {2, 3}},
+                     0,
+                     std::make_shared<const cos::Document>(std::move(*document)),
+                     {},
+                     {},
+                     std::nullopt};
+    const std::optional<SplitPart> first = parts.next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ranges_of({*first}), (Ranges{{1, 2}}));
+    EXPECT_EQ(parts.next_range, 1u);
+    EXPECT_FALSE(parts.next());
+    ASSERT_TRUE(parts.error);
+    EXPECT_FALSE(parts.next()) << "nothing after a failure";
+    EXPECT_EQ(parts.next_range, 2u);
+}
+
 TEST(SplitExtract, SplitBySize) {
     if (!testing::have_corpus())
         GTEST_SKIP();

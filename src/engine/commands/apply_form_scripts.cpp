@@ -9,7 +9,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::RunFormScript& op
                         ChangeContext& context) {
     // The command's script host is set up only while the document's scripts may run.
     if (context.field_scripts == nullptr)
-        return std::unexpected(Error::message("this document's scripts are turned off"));
+        return std::unexpected(
+            Error::message("this is not a laid-out XFA form, or JavaScript is off"));
     const auto form = FOLIONIX_TRY(js::form_template(document, context));
     return js::run_form_event(document, *form, op.target, op.event, context);
 }

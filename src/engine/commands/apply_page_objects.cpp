@@ -153,6 +153,9 @@ Result<void> apply_kind(cos::Document& document, const EditOp::EditImage& op, Ch
         return std::unexpected(Error::wrapped(
             Error::Kind::Editing, fmt::format("page {} has no image {}", op.page + 1, op.image + 1)));
     const edit::ImagePlacement& placement = (*placements)[op.image];
+    if (placement.form && std::holds_alternative<ImageAction::Replace>(op.action.action))
+        return std::unexpected(Error::wrapped(
+            Error::Kind::Editing, "grouped Form artwork cannot be replaced with a bitmap"));
     auto operation = image_operation(document, placement.bounds, turning_box(placement), op.action);
     if (!operation)
         return std::unexpected(operation.error());
@@ -215,8 +218,7 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ReplaceImage& op,
         return item_result(found);
     const auto* current = std::get_if<edit::AddedPicture>(&found->item);
     if (!current)
-        return std::unexpected(Error::wrapped(Error::Kind::Editing,
-                                              "an item can't change between text and image"));
+        return std::unexpected(Error::message("that item is not an image"));
     auto image = stored_image(document, op.file_name, op.bytes, nullptr);
     if (!image)
         return std::unexpected(image.error());

@@ -6,7 +6,7 @@
 
 namespace folionix::engine {
 
-inline constexpr std::size_t kCommandCount = 199;
+inline constexpr std::size_t kCommandCount = 198;
 
 // Every user command, once. Menus list their entries in this order and the shortcut handler tries
 // entries in this order, so the order is part of the behaviour.
@@ -149,9 +149,9 @@ inline constexpr std::array<CommandSpec, kCommandCount> COMMANDS = [] {
                     CommandCondition{C::AssemblePages}, true},
         CommandSpec{"Help", "help.shortcuts", "Keyboard shortcuts", "circle-help", std::nullopt,
                     CommandCondition{C::Always}, true},
-        CommandSpec{"Help", "help.check_updates", "Check for updates", "cloud", std::nullopt,
+        CommandSpec{std::nullopt, "help.check_updates", "Check for updates", "cloud", std::nullopt,
                     CommandCondition{C::Always}, true},
-        CommandSpec{"Help", "help.about", "About Quib Pro", "info", std::nullopt,
+        CommandSpec{"Help", "help.about", "About Quib", "info", std::nullopt,
                     CommandCondition{C::Always}, true},
         CommandSpec{std::nullopt, "file.clear_recent", "Clear Recent Files", "trash-2",
                     std::nullopt, CommandCondition{C::Always}, true},
@@ -188,8 +188,6 @@ inline constexpr std::array<CommandSpec, kCommandCount> COMMANDS = [] {
                     CommandCondition{C::DocumentOpen}, true},
         CommandSpec{std::nullopt, "measure.export", "Export measurements as CSV", "file-output",
                     std::nullopt, CommandCondition{C::DocumentOpen}, true},
-        CommandSpec{std::nullopt, "optimize.audit", "Audit space usage…", "gauge", std::nullopt,
-                    CommandCondition{C::DocumentOpen}, true},
         CommandSpec{std::nullopt, "page.copy", "Copy pages", "copy", std::nullopt,
                     CommandCondition{C::DocumentOpen}, true},
         CommandSpec{std::nullopt, "view.layout.single", "Single page", "file-text", std::nullopt,

@@ -37,7 +37,8 @@ void write_level(std::string& out, std::span<const ReplySource> comments,
         out += "Author: ";
         out += c.author.value_or("");
         out += "  Subject: Reply  Date: ";
-        out += shown_date(c.date);
+        // The reply's date as the comment stores it.
+        out += c.date.value_or("");
         out += '\n';
         if (c.contents)
             write_lines(out, indent, *c.contents);

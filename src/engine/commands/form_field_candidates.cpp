@@ -131,12 +131,32 @@ std::vector<forms::PageWord> displayed_words(std::vector<forms::PageWord> words,
     return out;
 }
 
-// The words text recognition reads in the rendered page (pixels, y down), placed in the
-// displayed page with y up as the page's own words are; none when recognition is not available
-// or fails, which leaves the fields their default names.
+}  // namespace
+
+std::vector<forms::PageWord> recognised_labels(const ::folionix::ocr::OcrLines& lines,
+                                               double pixels_per_point, double page_height) {
+    std::vector<forms::PageWord> words;
+    for (const auto& line : lines) {
+        for (const ::folionix::ocr::OcrWord& word : line) {
+            const Box4 box{word.bbox[0] / pixels_per_point, page_height - word.bbox[3] / pixels_per_point,
+                           word.bbox[2] / pixels_per_point, page_height - word.bbox[1] / pixels_per_point};
+            // Specks and rules the recogniser reads as letters are shorter than any label text.
+            if (finite(box) && box[3] - box[1] >= kMinRecognisedWordHeight)
+                words.push_back({word.text, box});
+        }
+    }
+    return words;
+}
+
+namespace {
+
+// The words text recognition reads in the rendered page, as labels; none when recognition is
+// not available or fails, which leaves the fields their default names.
 std::vector<forms::PageWord> recognised_words(std::span<const std::uint8_t> pixels,
                                               std::uint32_t width, std::uint32_t height,
                                               double pixels_per_point, double page_height) {
+    if (!ocr::models_installed())
+        return {};
     const auto recogniser = ocr::shared_engine();
     if (!recogniser)
         return {};
@@ -144,16 +164,7 @@ std::vector<forms::PageWord> recognised_words(std::span<const std::uint8_t> pixe
     const auto lines = ::folionix::ocr::recognize_image(**recogniser, pixels, width, height, dpi);
     if (!lines)
         return {};
-    std::vector<forms::PageWord> words;
-    for (const auto& line : *lines) {
-        for (const ::folionix::ocr::OcrWord& word : line) {
-            const Box4 box{word.bbox[0] / pixels_per_point, page_height - word.bbox[3] / pixels_per_point,
-                           word.bbox[2] / pixels_per_point, page_height - word.bbox[1] / pixels_per_point};
-            if (finite(box))
-                words.push_back({word.text, box});
-        }
-    }
-    return words;
+    return recognised_labels(*lines, pixels_per_point, page_height);
 }
 
 struct PageSearch {

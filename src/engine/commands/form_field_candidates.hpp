@@ -9,6 +9,7 @@
 
 #include "engine/document/page_info.hpp"
 #include "forms/detect/shapes_to_fields.hpp"
+#include "ocr/lines.hpp"
 #include "render/page_engine.hpp"
 #include "render/page_text.hpp"
 
@@ -31,8 +32,8 @@ struct FieldCandidate {
 // The fields to propose for the chosen pages (all when empty; indices past the last page are
 // skipped), in page order and reading order within a page. A page with drawn boxes or rules is
 // read from its content; a page at least half covered by pictures and with nothing drawn is
-// rendered and read from its pixels. Labels come from the page's text; a scanned page without
-// text gives fields with default names, since no text is recognised here. Never fails: an
+// rendered and read from its pixels. Labels come from the page's text, else (a scanned page) from
+// the words text recognition reads, when its models are installed. Never fails: an
 // unknown or unloaded document gives none.
 std::vector<FieldCandidate> find_form_field_candidates(
     const Engine& engine, std::uint64_t document_id, std::span<const std::uint64_t> pages,
@@ -41,6 +42,15 @@ std::vector<FieldCandidate> find_form_field_candidates(
 // The words of a page's text: characters joined on one line until a space, a line change or a
 // change between underscores and other characters. Boxes stay in page space (top-left, y down).
 std::vector<forms::PageWord> page_text_words(const render::PageText& text);
+
+// Words shorter than this (points) are not taken as labels from recognised text.
+inline constexpr double kMinRecognisedWordHeight = 4.0;
+
+// Recognised words (pixel boxes, y down) as labels in the displayed page with y up from its
+// bottom edge: each word on its own, one whose box isn't finite or is less than
+// kMinRecognisedWordHeight tall left out.
+std::vector<forms::PageWord> recognised_labels(const ::folionix::ocr::OcrLines& lines,
+                                               double pixels_per_point, double page_height);
 
 // A point of the displayed page, as fractions across from the left and down from the top, in
 // the page's user space.

@@ -193,4 +193,10 @@ std::optional<ContentFacts> content_facts_now(const OpenDocument& doc) {
     return content_facts(doc);
 }
 
+std::vector<organize::boxes::PageBoxes> page_boxes(const OpenDocument& doc) {
+    if (!doc.document) return {};
+    auto read = organize::boxes::page_boxes(*doc.document);
+    return read ? std::move(*read) : std::vector<organize::boxes::PageBoxes>{};
+}
+
 }  // namespace folionix::engine

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/document/content_facts.hpp"
 #include "engine/error.hpp"
 #include "engine/session/open_document.hpp"
+#include "organize/page_boxes_list.hpp"
 
 namespace folionix::engine {
 
@@ -60,6 +62,10 @@ ContentFacts content_facts(const OpenDocument& doc);
 // after opening or saving a large document). Those are then read on a thread of their own, and
 // asking again in a later frame answers.
 std::optional<ContentFacts> content_facts_now(const OpenDocument& doc);
+
+// The boxes in force on every page, in page order; none for a document not parsed for editing
+// or whose page tree can't be read.
+std::vector<organize::boxes::PageBoxes> page_boxes(const OpenDocument& doc);
 
 inline std::uint64_t redaction_mark_count(const OpenDocument& doc) {
     return content_facts(doc).redaction_marks;

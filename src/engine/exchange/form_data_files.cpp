@@ -14,6 +14,7 @@ std::optional<std::vector<exchange::FieldData>> FormDataFiles::next() {
             error = fmt::format("{}: {}", name, values.error().to_string());
             return std::nullopt;
         }
+        if (values->empty()) continue;
         return std::move(*values);
     }
     return std::nullopt;

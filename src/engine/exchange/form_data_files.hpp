@@ -18,7 +18,7 @@ using FormDataFormat = exchange::DataFormat;
 
 // Yields the field values of one input after another. A file that cannot be read stops the
 // walk: nothing more is yielded and `error` says "{name}: {why}". A file without field values
-// yields an empty list, so that it still has its row in the table.
+// is passed over: it has nothing to put in a row.
 struct FormDataFiles {
     std::vector<std::pair<std::string, cos::Bytes>> inputs;
     std::size_t next_input = 0;

@@ -9,10 +9,12 @@
 
 #include "base/ligatures.hpp"
 #include "compare/page_images.hpp"
+#include "create/text_pdf.hpp"
 #include "engine/commands/form_field_candidates.hpp"
 #include "engine/output/drawn_letters.hpp"
-#include "engine/output/text_pdf.hpp"
+#include "engine/session/document_save_options.hpp"
 #include "engine/session/engine.hpp"
+#include "engine/session/other_pdf.hpp"
 #include "render/page_text.hpp"
 #include "render/pdf_context.hpp"
 
@@ -200,10 +202,15 @@ Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t
     return compare::compare_words(old_words, new_words);
 }
 
-Result<std::vector<std::uint8_t>> compare_report(const compare::TextComparison& comparison,
-                                                 std::string_view old_name,
-                                                 std::string_view new_name) {
-    return text_pages_pdf(compare::report_text(comparison, old_name, new_name), "Compare Report");
+Result<cos::SharedBuffer> compare_report(const Engine& engine,
+                                         const compare::TextComparison& comparison,
+                                         std::string_view old_name, std::string_view new_name) {
+    const auto made = create::text_to_pdf("Compare Report",
+                                          compare::report_text(comparison, old_name, new_name),
+                                          create::kLetterWidth, create::kLetterHeight,
+                                          create::kTextSize);
+    if (!made) return std::unexpected(Error::message(made.error().display()));
+    return open_other_pdf(*made, document_save_options(engine.clock, 0), engine.readable_check);
 }
 
 Result<std::uint64_t> mark_differences(Engine& engine, std::uint64_t newer,

@@ -39,10 +39,11 @@ Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t
                                              std::uint64_t newer,
                                              std::shared_ptr<render::PageEngine> page_engine);
 
-// A comparison already made, as a new PDF, "Compare Report": the bytes of a complete file.
-Result<std::vector<std::uint8_t>> compare_report(const compare::TextComparison& comparison,
-                                                 std::string_view old_name,
-                                                 std::string_view new_name);
+// A comparison already made, as a new PDF, "Compare Report": a complete file with the
+// session's date, read back as the session opens files before it is handed out.
+Result<cos::SharedBuffer> compare_report(const Engine& engine,
+                                         const compare::TextComparison& comparison,
+                                         std::string_view old_name, std::string_view new_name);
 
 // One comment in the newer document per difference found, as one undoable change "Mark
 // differences": a highlight over the difference's words, or a note where deleted words stood;

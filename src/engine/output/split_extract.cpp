@@ -63,20 +63,31 @@ Result<std::vector<SplitPart>> split_source(const std::shared_ptr<const cos::Doc
     auto count = organize::page_count(*source);
     if (!count)
         return std::unexpected(organize_error(count.error()));
-    std::vector<SplitPart> parts;
-    for (const organize::PageRange& range : organize::split_points(*count, rule)) {
-        std::vector<std::uint64_t> pages;
-        pages.reserve(range.end - range.start);
-        for (std::uint64_t p = range.start; p < range.end; ++p)
-            pages.push_back(p);
-        cos::SharedBuffer bytes = FOLIONIX_TRY(
-            written_extract(source, pages, part_options(options, range.start), renderer));
-        parts.push_back(SplitPart{range.start + 1, range.end, std::move(bytes)});
-    }
-    return parts;
+    SplitParts parts{organize::split_points(*count, rule), 0, source, options, renderer, std::nullopt};
+    std::vector<SplitPart> made;
+    while (std::optional<SplitPart> part = parts.next())
+        made.push_back(std::move(*part));
+    if (parts.error)
+        return std::unexpected(std::move(*parts.error));
+    return made;
 }
 
 }  // namespace
+
+std::optional<SplitPart> SplitParts::next() {
+    if (error || next_range >= ranges.size())
+        return std::nullopt;
+    const organize::PageRange range = ranges[next_range++];
+    std::vector<std::uint64_t> pages;
+    for (std::uint64_t p = range.start; p < range.end; ++p)
+        pages.push_back(p);
+    auto bytes = written_extract(document, pages, part_options(options, range.start), renderer);
+    if (!bytes) {
+        error = std::move(bytes.error());
+        return std::nullopt;
+    }
+    return SplitPart{range.start + 1, range.end, std::move(*bytes)};
+}
 
 Result<std::vector<SplitPart>> split_document(Engine& engine, std::uint64_t id,
                                               const organize::SplitRule& rule) {

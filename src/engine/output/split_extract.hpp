@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "cos/byte_buffer.hpp"
+#include "cos/save_options.hpp"
 #include "engine/error.hpp"
 #include "engine/session/engine.hpp"
 #include "organize/split_points.hpp"
@@ -15,6 +18,20 @@ struct SplitPart {
     std::uint64_t first_page = 0;
     std::uint64_t last_page = 0;
     cos::SharedBuffer bytes;
+};
+
+// The parts of a split made one range at a time, so a caller can write each before the next is
+// made. A part that cannot be made or read back stops the walk: nothing more is yielded and
+// `error` holds why.
+struct SplitParts {
+    std::vector<organize::PageRange> ranges;
+    std::size_t next_range = 0;
+    std::shared_ptr<const cos::Document> document;
+    cos::SaveOptions options;
+    ReadableCheck renderer;
+    std::optional<Error> error;
+
+    std::optional<SplitPart> next();
 };
 
 // The document cut into standalone documents, one per range of the rule, in page order.

@@ -1,7 +1,6 @@
 #include "engine/session/canvas_page_queries.hpp"
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -12,27 +11,6 @@
 
 namespace folionix::engine {
 namespace {
-
-using SharedBlocks = std::shared_ptr<const std::vector<edit::TextBlock>>;
-
-struct BlockCacheEntry {
-    cos::DocumentStamp stamp;
-    std::uint64_t page = 0;
-    SharedBlocks blocks;
-};
-
-// One entry per open document, by session id. A closed document's entry lingers until its id
-// is reused or the table is trimmed; it holds one page's paragraphs.
-struct BlockCache {
-    std::mutex mutex;
-    std::map<std::uint64_t, BlockCacheEntry> entries;
-};
-constexpr std::size_t kCachedDocuments = 32;
-
-BlockCache& block_cache() {
-    static BlockCache cache;
-    return cache;
-}
 
 std::atomic<std::uint64_t> block_computations{0};
 
@@ -50,14 +28,11 @@ std::vector<edit::TextRun> page_text_lines(const OpenDocument& doc, std::uint64_
 std::vector<edit::TextBlock> page_text_blocks(const OpenDocument& doc, std::uint64_t page) {
     if (!doc.document) return {};
     const cos::Document& document = *doc.document;
-    BlockCache& cache = block_cache();
+    TextBlockCache& cache = doc.text_block_cache();
     {
         std::lock_guard lock(cache.mutex);
-        const auto found = cache.entries.find(doc.id);
-        if (found != cache.entries.end() && found->second.page == page &&
-            document.matches(found->second.stamp)) {
-            return *found->second.blocks;
-        }
+        if (cache.blocks && cache.page == page && document.matches(cache.stamp))
+            return *cache.blocks;
     }
     // Worked out outside the lock: a slow page never holds up other readers.
     ++block_computations;
@@ -66,10 +41,9 @@ std::vector<edit::TextBlock> page_text_blocks(const OpenDocument& doc, std::uint
     auto shared = std::make_shared<const std::vector<edit::TextBlock>>(std::move(*blocks));
     {
         std::lock_guard lock(cache.mutex);
-        if (cache.entries.size() >= kCachedDocuments && !cache.entries.contains(doc.id)) {
-            cache.entries.erase(cache.entries.begin());
-        }
-        cache.entries[doc.id] = BlockCacheEntry{document.stamp(), page, shared};
+        cache.page = page;
+        cache.stamp = document.stamp();
+        cache.blocks = shared;
     }
     return *shared;
 }

@@ -28,6 +28,7 @@
 #include "engine/session/render_drawing.hpp"
 #include "engine/session/report_reading.hpp"
 #include "engine/session/secret_text.hpp"
+#include "engine/session/text_block_cache.hpp"
 #include "engine/session/xfa_data_queue.hpp"
 #include "render/pdf_context.hpp"
 #include "render/render_settings.hpp"
@@ -304,6 +305,8 @@ struct OpenDocument {
     // What the pages and the form hold, kept across states: after an edit only what the edit
     // changed is read again. Shared with copies of this record and with readers of a revision.
     const std::shared_ptr<ContentWatch>& content_watch() const { return content_watch_; }
+    // The paragraphs of the page the canvas asked for last (page_text_blocks).
+    TextBlockCache& text_block_cache() const { return *text_block_cache_; }
 
 private:
     // refresh_derived; the signature fields are kept as they are read when the change touched
@@ -317,6 +320,7 @@ private:
 
     PageListWatch page_watch_;
     std::shared_ptr<ContentWatch> content_watch_ = std::make_shared<ContentWatch>();
+    std::shared_ptr<TextBlockCache> text_block_cache_ = std::make_shared<TextBlockCache>();
     mutable cos::SharedBuffer bytes_cache_;
     mutable std::uint64_t bytes_cache_state_ = 0;
     std::shared_ptr<RenderDrawing> render_drawing_ = std::make_shared<RenderDrawing>();

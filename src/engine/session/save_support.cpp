@@ -36,19 +36,10 @@ std::expected<cos::Document, std::string> open_with(const cos::SharedBuffer& byt
     }
 }
 
-// Opens bytes written from the document with the passwords of its next save. While its security
-// is unchanged the keys it already holds open them too, which also serves files whose handler
-// takes no password.
+// Opens bytes written from the document with the passwords of its next save, as anyone who
+// opens the stored file must.
 std::expected<cos::Document, std::string> open_written(const OpenDocument& doc,
                                                        const cos::SharedBuffer& bytes) {
-    if (!doc.document->encryption_changed) {
-        try {
-            if (auto sibling = doc.document->open_sibling(bytes))
-                return std::move(*sibling);
-        } catch (...) {
-            // read again below with the password
-        }
-    }
     return open_with(bytes, doc.save_passwords.strongest());
 }
 

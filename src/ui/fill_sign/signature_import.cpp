@@ -103,11 +103,6 @@ canvas::ScanPhoto turned_counterclockwise(const canvas::ScanPhoto& photo) {
     return quarter_turned(photo, false);
 }
 
-InkRegion region_turned_counterclockwise(const InkRegion& r, std::uint32_t photo_width) {
-    const std::uint32_t right = std::min(r.x + r.width, photo_width);
-    return {r.y, photo_width - right, r.height, r.width};
-}
-
 canvas::ScanPhoto turned_clockwise(const canvas::ScanPhoto& photo) {
     return quarter_turned(photo, true);
 }
@@ -123,14 +118,9 @@ canvas::ScanFrame frame_turned(canvas::ScanFrame f, std::uint32_t photo_width,
 }
 
 PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink) {
+    // The photo stays as it came: which way a tall block of ink runs can't be told from its
+    // box, and the dialog's turn buttons are the user's to use.
     PhotoFraming out;
-    if (ink && ink->height > 2ull * ink->width) {
-        const InkRegion turned = region_turned_counterclockwise(*ink, photo.width);
-        out.photo = turned_counterclockwise(photo);
-        out.frame = {turned.x, turned.y, turned.width, turned.height};
-        out.turned = true;
-        return out;
-    }
     out.frame = ink ? canvas::ScanFrame{ink->x, ink->y, ink->width, ink->height}
                     : fallback_photo_frame(photo.width, photo.height);
     out.photo = std::move(photo);

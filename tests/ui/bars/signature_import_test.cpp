@@ -45,28 +45,17 @@ TEST(SignatureImport, FallbackFrameCoversTheMiddleBand) {
         EXPECT_EQ(fallback_photo_frame(c.w, c.h), c.expected) << c.w << "x" << c.h;
     }
     const PhotoFraming framed = frame_signature_photo(blank_photo(640, 480), std::nullopt);
-    EXPECT_FALSE(framed.turned);
     EXPECT_EQ(framed.frame, (canvas::ScanFrame{91, 168, 457, 144}));
 }
 
-TEST(SignatureImport, SidewaysInkTurnsThePhotoUpright) {
-    // Ink taller than twice its width is written sideways; exactly twice is not.
-    const PhotoFraming not_turned = frame_signature_photo(blank_photo(300, 400),
-                                                          InkRegion{10, 20, 100, 200});
-    EXPECT_FALSE(not_turned.turned);
-    EXPECT_EQ(not_turned.frame, (canvas::ScanFrame{10, 20, 100, 200}));
-
-    canvas::ScanPhoto photo = blank_photo(300, 400);
-    // Mark the ink region's top-right pixel to follow it through the turn.
-    const std::uint64_t marked = (std::uint64_t{20} * 300 + 109) * 3;
-    photo.rgb[marked] = 1;
-    const PhotoFraming turned = frame_signature_photo(photo, InkRegion{10, 20, 100, 201});
-    ASSERT_TRUE(turned.turned);
-    EXPECT_EQ(turned.photo.width, 400u);
-    EXPECT_EQ(turned.photo.height, 300u);
-    EXPECT_EQ(turned.frame, (canvas::ScanFrame{20, 190, 201, 100}));
-    // The top-right corner of the region is now its top-left corner.
-    EXPECT_EQ(turned.photo.rgb[(std::uint64_t{190} * 400 + 20) * 3], 1);
+// Ink of any shape is framed where it is found; the photo is not turned for it.
+TEST(SignatureImport, InkIsFramedWhereItIsFound) {
+    for (const InkRegion ink : {InkRegion{10, 20, 100, 200}, InkRegion{10, 20, 100, 201}}) {
+        const PhotoFraming framed = frame_signature_photo(blank_photo(300, 400), ink);
+        EXPECT_EQ(framed.photo.width, 300u);
+        EXPECT_EQ(framed.photo.height, 400u);
+        EXPECT_EQ(framed.frame, (canvas::ScanFrame{ink.x, ink.y, ink.width, ink.height}));
+    }
 }
 
 TEST(SignatureImport, QuarterTurnsCarryTheFrame) {

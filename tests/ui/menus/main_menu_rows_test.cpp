@@ -30,7 +30,7 @@ bool enabled(const MenuEntries& rows, std::string_view action) {
 TEST(MainMenuRows, EveryGroupListsItsRegistryRowsInOrder) {
     engine::Engine engine;
     const std::vector<std::pair<std::string_view, std::size_t>> sizes = {
-        {"File", 30}, {"Edit", 9}, {"Pages", 17}, {"Help", 3}};
+        {"File", 30}, {"Edit", 9}, {"Pages", 17}, {"Help", 2}};
     for (const auto& [group, size] : sizes) {
         EXPECT_EQ(command_group_entries(group, engine, std::nullopt).size(), size) << group;
     }

@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include "engine/document/document_facts.hpp"
 #include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -133,9 +134,7 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
         outcome.close = true;
         return;
     }
-    const auto read = organize::boxes::page_boxes(*doc->document);
-    const std::vector<organize::boxes::PageBoxes> boxes =
-        read ? *read : std::vector<organize::boxes::PageBoxes>{};
+    const std::vector<organize::boxes::PageBoxes> boxes = engine::page_boxes(*doc);
     const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
     const std::uint64_t current = tab->current_page;
     PageBoxChoices& c = choices;

@@ -178,12 +178,12 @@ void act_on_comparison(App& app, CompareAction action, std::size_t value) {
         if (older == nullptr || newer == nullptr) return;
         const folionix::compare::TextComparison found{session.changes, session.old_words,
                                                       session.new_words};
-        auto report = engine::compare_report(found, older->name, newer->name);
+        auto report = engine::compare_report(app.engine, found, older->name, newer->name);
         if (!report) {
             app.set_status_error(std::move(report).error());
             return;
         }
-        files::open_result(app, "Compare Report.pdf", cos::make_buffer(std::move(*report)),
+        files::open_result(app, "Compare Report.pdf", std::move(*report),
                            "Opened the compare report");
         return;
     }
