@@ -34,7 +34,8 @@ TEST(ToolsCatalogue, ShapeAndReferencesToTheRegistry) {
                 // the tools that have been built since.
                 if (tool.status.is_available()) {
                     EXPECT_TRUE(known) << tool.command;
-                } else if (tool.command != "comment.cloud" && tool.command != "comment.stamp") {
+                } else if (tool.command != "comment.cloud" && tool.command != "comment.stamp" &&
+                           tool.command != "optimize.audit") {
                     EXPECT_FALSE(known) << tool.command;
                 }
                 for (std::string_view related : tool.related) {
@@ -98,7 +99,7 @@ TEST(ToolsCatalogue, WhatRunsTodayIsAvailableWhateverTheTableAnnounced) {
     EXPECT_EQ(status_of(*tools_catalogue::find_group("search_index")), ToolStatus::planned("M12"));
     EXPECT_EQ(status_of(*catalogue_tool("js.actions")), ToolStatus::planned("M6"));
     EXPECT_EQ(status_of(*tools_catalogue::find_group("ai")), ToolStatus::optional());
-    for (const char* built : {"comment.stamp", "comment.cloud"}) {
+    for (const char* built : {"comment.stamp", "comment.cloud", "optimize.audit"}) {
         EXPECT_TRUE(status_of(*catalogue_tool(built)).is_available()) << built;
         EXPECT_EQ(status_text(built), "`" + std::string(built) +
                                                                       "` is available");
@@ -111,8 +112,6 @@ TEST(ToolsCatalogue, StatusOfCommandsTheRegistryLacks) {
     EXPECT_EQ(status_text("export.xlsx"), "`export.xlsx` ships in milestone M10");
     EXPECT_EQ(status_text("ai.ask"), "`ai.ask` needs an AI provider (off by default)");
     EXPECT_EQ(status_text("preflight.run"), "`preflight.run` ships in milestone M11");
-    // The space audit is reached from the optimizer dialog only; its tool is still announced.
-    EXPECT_EQ(status_text("optimize.audit"), "`optimize.audit` ships in milestone M11");
     EXPECT_EQ(status_text("page.rotate"), "`page.rotate` is available");
     EXPECT_EQ(status_text("no.such"), "`no.such` is not available yet");
     const auto german = [](std::string_view english) {

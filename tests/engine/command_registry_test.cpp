@@ -209,7 +209,7 @@ TEST(CommandRegistry, TableShape) {
         EXPECT_EQ(spec.active_in_text_input, spec.id != "edit.undo" && spec.id != "edit.redo");
     }
     const std::map<K, int> expected = {
-        {K::Always, 32},        {K::DocumentOpen, 47},  {K::AssemblePages, 18},
+        {K::Always, 32},        {K::DocumentOpen, 48},  {K::AssemblePages, 18},
         {K::ModifyContent, 33}, {K::Comment, 32},       {K::Copy, 10},
         {K::FillForm, 1},       {K::ManageComments, 3}, {K::ManageFormFields, 7},
         {K::RedactionMarks, 2}, {K::PageMark, 6},       {K::ChangeSecurity, 1},

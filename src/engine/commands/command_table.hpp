@@ -6,7 +6,7 @@
 
 namespace folionix::engine {
 
-inline constexpr std::size_t kCommandCount = 198;
+inline constexpr std::size_t kCommandCount = 199;
 
 // Every user command, once. Menus list their entries in this order and the shortcut handler tries
 // entries in this order, so the order is part of the behaviour.
@@ -188,6 +188,8 @@ inline constexpr std::array<CommandSpec, kCommandCount> COMMANDS = [] {
                     CommandCondition{C::DocumentOpen}, true},
         CommandSpec{std::nullopt, "measure.export", "Export measurements as CSV", "file-output",
                     std::nullopt, CommandCondition{C::DocumentOpen}, true},
+        CommandSpec{std::nullopt, "optimize.audit", "Audit space usage…", "gauge", std::nullopt,
+                    CommandCondition{C::DocumentOpen}, true},
         CommandSpec{std::nullopt, "page.copy", "Copy pages", "copy", std::nullopt,
                     CommandCondition{C::DocumentOpen}, true},
         CommandSpec{std::nullopt, "view.layout.single", "Single page", "file-text", std::nullopt,

@@ -128,14 +128,11 @@ TEST(ToolsCatalogueCommands, AMeasureToolChosenAgainStartsAfresh) {
     EXPECT_TRUE(app.panels_to_reveal.empty());
 }
 
-// The space audit opens from the optimizer dialog alone: its catalogue tool, announced for a
-// later milestone, says so and opens nothing.
-TEST(ToolsCatalogueCommands, TheAuditToolIsAnnouncedAndOpensNothing) {
+TEST(ToolsCatalogueCommands, AuditingSpaceOpensTheAuditOfTheShownDocument) {
     ShownDocument shown;
     commands::invoke(shown.app, "optimize.audit");
-    EXPECT_EQ(shown.app.status_text, "`optimize.audit` ships in milestone M11");
-    EXPECT_NE(shown.app.dialog.id, static_cast<std::uint8_t>(Dialog::AuditSpace));
-    EXPECT_TRUE(shown.app.tool_records.space_audit.empty());
+    EXPECT_EQ(shown.app.dialog.id, static_cast<std::uint8_t>(Dialog::AuditSpace));
+    EXPECT_FALSE(shown.app.tool_records.space_audit.empty());
 }
 
 }  // namespace

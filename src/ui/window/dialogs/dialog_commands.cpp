@@ -14,6 +14,9 @@ bool run_dialog_command(App& app, std::string_view id) {
         dialogs::pick_images_for_pdf(app);
     } else if (id == "optimize.reduce") {
         tool_jobs::start_optimize(app, false);
+    } else if (id == "optimize.audit") {
+        tool_jobs::measure_space(app.tool_records, app.current_document());
+        app.dialog.open(Dialog::AuditSpace);
     } else if (id == "page.replace") {
         dialogs::choose_replacement(app);
     } else if (id == "help.check_updates") {

@@ -34,8 +34,7 @@ struct GridFrameOutput {
 GridFrameOutput page_grid_view(DocumentTab& tab, MiddlePan& pan, std::span<const engine::PageInfo> pages,
                                const ScreenRect& area, FrameInput& input, bool interactive,
                                bool may_organize = true, float zoom_factor = 1,
-                               bool has_changes = false, float pixels_per_point = 1,
-                               GridPan pan = {});
+                               bool has_changes = false, float pixels_per_point = 1);
 
 // The operation of a card button's action.
 engine::EditOp grid_action_edit(const PageGridAction& action);
