@@ -9,6 +9,7 @@
 #include "i18n/language.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
@@ -41,12 +42,7 @@ class HomeRecentNames : public ::testing::Test {
         i18n::set_current_language(i18n::english());
         if (fonts::builtin_interface_fonts().inter_medium.empty())
             GTEST_SKIP() << "built without the interface fonts";
-        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-        ASSERT_TRUE(theme::install_font_set(atlas, fonts::font_definitions(fonts::Fallbacks{}), 1.0f));
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-        atlas.SetTexID(reinterpret_cast<ImTextureID>(1));
+        ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
     }
     void TearDown() override {
         theme::forget_font_set(*ImGui::GetIO().Fonts);

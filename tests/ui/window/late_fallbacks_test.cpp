@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui_services/interface_font_set.hpp"
 
@@ -26,12 +27,7 @@ class LateFallbacksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folionix::testing::create_headless_toolkit(ImVec2(400, 300));
-        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-        ASSERT_TRUE(theme::install_font_set(atlas, fonts::base_font_definitions(), 1.0f));
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-        atlas.SetTexID(reinterpret_cast<ImTextureID>(1));
+        ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::base_font_definitions()));
     }
     // The interface fonts remember the atlas they were baked into: forgotten before it goes, so
     // a later test's context, which may reuse the address, never meets these fonts.

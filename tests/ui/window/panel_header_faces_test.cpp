@@ -10,6 +10,7 @@
 #include "i18n/language.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
@@ -54,16 +55,11 @@ class PanelHeaderFaces : public ::testing::Test {
         i18n::set_current_language(i18n::english());
         if (fonts::builtin_interface_fonts().inter_medium.empty())
             GTEST_SKIP() << "built without the interface fonts";
-        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
         const fonts::Fallbacks installed =
             system_fonts::fallbacks_enabled()
                 ? fonts::installed_fallbacks(system_fonts::FallbackChoice::General)
                 : fonts::Fallbacks{};
-        ASSERT_TRUE(theme::install_font_set(atlas, fonts::font_definitions(installed), 1.0f));
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-        atlas.SetTexID(reinterpret_cast<ImTextureID>(1));
+        ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(installed)));
     }
     void TearDown() override {
         theme::forget_font_set(*ImGui::GetIO().Fonts);

@@ -16,6 +16,7 @@
 #include "support/app_frame.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
@@ -78,12 +79,7 @@ class SidePanelLooks : public ::testing::Test {
         if (fonts::builtin_interface_fonts().inter_medium.empty())
             GTEST_SKIP() << "built without the interface fonts";
         FOLIONIX_REQUIRE_CORPUS();
-        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-        ASSERT_TRUE(theme::install_font_set(atlas, fonts::font_definitions(fonts::Fallbacks{}), 1.0f));
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-        atlas.SetTexID(reinterpret_cast<ImTextureID>(1));
+        ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
         icons::set_window_icons(&icons_);
         // Text in two fonts, and the document's one layer.
         const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
