@@ -102,8 +102,15 @@ def run(program, temp, display):
         print(f"slowest answer to a typed letter: {max(typed):.3f} s, "
               f"to a Delete: {max(deleted):.3f} s; each: "
               f"{' '.join(f'{t:.2f}' for t in typed + deleted)}")
-        # Whatever the typing set going ends; then the open paragraph, left alone, costs nothing.
-        time.sleep(3)
+        # Whatever the typing set going ends (on a loaded machine it takes longer than the
+        # typing did); then the open paragraph, left alone, costs nothing. A window that never
+        # comes to rest fails below all the same.
+        settle_until = time.monotonic() + time_bound(30)
+        while time.monotonic() < settle_until:
+            start = processor_seconds(app.pid)
+            time.sleep(1)
+            if processor_seconds(app.pid) - start < 0.05:
+                break
         before = processor_seconds(app.pid)
         time.sleep(IDLE_SECONDS)
         idle = (processor_seconds(app.pid) - before) / IDLE_SECONDS
