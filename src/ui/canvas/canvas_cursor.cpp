@@ -92,8 +92,15 @@ GLFWcursor* make(const CursorPicture& pic) {
     return glfwCreateCursor(&image, cursor_side / 2, cursor_side / 2);
 }
 
-GLFWcursor* cursor_for(PointerShape shape) {
+// The cursors made so far. They belong to the windowing library's session: a program that
+// ends it and starts another (a run of window benchmarks) must make them again.
+std::array<GLFWcursor*, shape_count>& made_cursors() {
     static std::array<GLFWcursor*, shape_count> made{};
+    return made;
+}
+
+GLFWcursor* cursor_for(PointerShape shape) {
+    std::array<GLFWcursor*, shape_count>& made = made_cursors();
     const auto index = static_cast<std::size_t>(shape);
     if (index >= shape_count) return nullptr;
     if (made[index] != nullptr) return made[index];
@@ -134,6 +141,13 @@ std::string_view cursor_name(PointerShape shape) {
     case PointerShape::ResizeVertical: return "resize-vertical";
     }
     return "default";
+}
+
+void forget_canvas_cursors() {
+    for (GLFWcursor*& cursor : made_cursors()) {
+        if (cursor != nullptr) glfwDestroyCursor(cursor);
+        cursor = nullptr;
+    }
 }
 
 void apply_canvas_cursor(std::optional<PointerShape> shape) {

@@ -17,4 +17,8 @@ std::string_view cursor_name(PointerShape shape);
 // none. Safe without a window (does nothing).
 void apply_canvas_cursor(std::optional<PointerShape> shape);
 
+// Destroys the cursors made for the canvas, before the windowing library ends: once it has ended
+// they are gone with it, and one set on a later window is refused.
+void forget_canvas_cursors();
+
 }  // namespace folionix::ui::canvas

@@ -6,6 +6,7 @@
 #include "i18n/language.hpp"
 #include "log/log.hpp"
 #include "render/opaque_pixels.hpp"
+#include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/platform_theme.hpp"
@@ -775,6 +776,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     collector = nullptr;
     shut_down_toolkit(options.gpu);
     native::drop_atlas(std::move(fonts.window_atlas));
+    canvas::forget_canvas_cursors();
     glfwDestroyWindow(window);
     glfwTerminate();
     return {};
