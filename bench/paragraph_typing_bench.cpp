@@ -143,6 +143,11 @@ void BM_KeystrokeIntoLongParagraph(benchmark::State& state) {
     if (!window.open()) return;
     ui::canvas::TabView& view = window.view();
     state.counters["bytes"] = static_cast<double>(view.paragraph_edit->text.size());
+    // The hand goes from the mouse to the keys: a few frames pass before the first letter.
+    for (int i = 0; i < 10; ++i) {
+        window.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
     double slowest = 0;
     for (auto _ : state) {
         ImGui::GetIO().AddInputCharacter(latin ? U'x' : U'字');

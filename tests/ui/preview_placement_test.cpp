@@ -177,6 +177,28 @@ TEST(PreviewPlacement, KeystrokesInARowFollowEachOther) {
                                  .layout);
 }
 
+// The page's lines placed beside the window, then copied to start the first keystroke from and
+// to place it into: the keystroke gives a whole layout's rows, and is written into the copy's
+// storage, which has room for what it typed, not into storage taken anew.
+TEST(PreviewPlacement, AKeystrokePlacedFromAndIntoSpareCopiesMatchesAWholeLayout) {
+    const PreviewJob start = long_paragraph(80);
+    const std::vector<LineAnchor> anchors = page_lines(80);
+    const PlacedPreview placed =
+        place_preview_after(start, metrics, anchors, {0, 0, 270, 708}, 12, 1.5f, 1, 400, nullptr, nullptr);
+    const PlacedPreview seed = spare_placement(placed);
+    PlacedPreview room = spare_placement(placed);
+    const PlacedGlyph* glyphs = room.layout.glyphs.data();
+    const PreviewCluster* clusters = room.memo.clusters.data();
+    const PreviewJob job = edited(start, start.text, start.text.size() / 2, 0, "xy");
+    const PlacedPreview typed = place_preview_after(job, metrics, anchors, {0, 0, 270, 708}, 12, 1.5f, 1,
+                                                    400, &seed.layout, &seed.memo, std::move(room));
+    expect_same(typed.layout, place_preview_after(job, metrics, anchors, {0, 0, 270, 708}, 12, 1.5f, 1,
+                                                  400, nullptr, nullptr)
+                                  .layout);
+    EXPECT_EQ(typed.layout.glyphs.data(), glyphs);
+    EXPECT_EQ(typed.memo.clusters.data(), clusters);
+}
+
 // The row above decides where it breaks by the word that follows it: a space typed into the
 // first word of a wrapped row lets its first half go up, and deleting it brings it back down.
 TEST(PreviewPlacement, AWordSplitAtARowStartGoesUpARow) {

@@ -606,4 +606,20 @@ PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& met
     return out;
 }
 
+PlacedPreview spare_placement(const PlacedPreview& placed) {
+    PlacedPreview out = placed;
+    const auto grow = [](auto& v) { room_for(v, v.size() + 1); };
+    grow(out.layout.glyphs);
+    grow(out.layout.rows);
+    out.memo.text.reserve(out.memo.text.size() + out.memo.text.size() / 8 + 64);
+    grow(out.memo.clusters);
+    grow(out.memo.compound_feeds);
+    grow(out.memo.widths);
+    grow(out.memo.spacing);
+    grow(out.memo.joined);
+    grow(out.memo.breaks);
+    grow(out.memo.ascents);
+    return out;
+}
+
 }  // namespace folionix::ui::edit_text

@@ -85,4 +85,8 @@ PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& met
                                   const PreviewLayout* before_layout, const PlacementMemo* before,
                                   PlacedPreview spare = {});
 
+// A copy of `placed` whose storage is written once already and has room for an edit's growth: an
+// edit placed from it or into it does not wait for the system to hand over fresh pages.
+PlacedPreview spare_placement(const PlacedPreview& placed);
+
 }  // namespace folionix::ui::edit_text

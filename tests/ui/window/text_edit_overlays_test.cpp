@@ -2,11 +2,13 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/utf8.hpp"
@@ -21,6 +23,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
+#include "ui/window/overlays/paragraph_overlay_parts.hpp"
+#include "ui/window/overlays/paragraph_seed.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/widgets/pill_icon_button.hpp"
 
@@ -159,6 +163,35 @@ TEST_F(TextEditOverlays, ALongParagraphDrawsOnlyTheRowsInTheView) {
     frame();
     frame();
     EXPECT_EQ(view().paragraph_edit->text.back(), 'Q');
+    EXPECT_NEAR(static_cast<double>(preview_glyphs_drawn()), static_cast<double>(drawn), 100);
+}
+
+// A long paragraph opens on the page's own lines, which keep no record of how rows are placed:
+// they are placed beside the frame meanwhile, and the first keystroke starts from them instead
+// of placing every row anew; what is drawn then is the text as typed.
+TEST_F(TextEditOverlays, ALongParagraphsFirstKeystrokeStartsFromRowsPlacedBesideTheFrame) {
+    for (int i = 0; i < 3100; ++i) app.engine.next_document_id();
+    open_document("long-paragraph.pdf", folionix::testing::latin_paragraph_pdf(20000));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    frame();
+    ASSERT_TRUE(view().paragraph_edit->seeding);
+    // The hand goes from the mouse to the keys.
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::size_t drawn = preview_glyphs_drawn();
+    ImGui::GetIO().AddInputCharacter(U'Q');
+    frame();
+    const canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    ASSERT_TRUE(editing.seed_room);
+    // Placed as the typed text is: wrapped to the box, where the page's own lines are not.
+    EXPECT_EQ(editing.seed_room->placed.memo.text, editing.initial);
+    EXPECT_EQ(editing.seed_room->placed.memo.wrap_width, editing.laid->memo.wrap_width);
+    EXPECT_EQ(editing.text.back(), 'Q');
     EXPECT_NEAR(static_cast<double>(preview_glyphs_drawn()), static_cast<double>(drawn), 100);
 }
 

@@ -27,6 +27,9 @@ namespace folionix::ui::canvas {
 
 // The preview as the window laid it out last, with what it was laid out from.
 struct LaidParagraph;
+// The rows of a layout set on given lines, placed as typing places them, and the work on them.
+struct LaidSeed;
+struct SeedWork;
 
 struct ParagraphEditing {
     std::uint64_t page = 0;
@@ -138,6 +141,11 @@ struct ParagraphEditing {
     std::shared_ptr<const LaidParagraph> laid;
     // The layout before `laid`: once nothing draws it, the next layout is written into its room.
     std::shared_ptr<const LaidParagraph> retired;
+    // A long paragraph laid on given lines keeps no memo of its rows: they are placed meanwhile
+    // on a worker for the next keystroke (`seeding`), and once used the seed's storage is the
+    // next layout's room (`seed_room`).
+    std::shared_ptr<SeedWork> seeding;
+    std::shared_ptr<LaidSeed> seed_room;
 };
 
 // A committed paragraph the window goes on showing as it was typed until its page is drawn with

@@ -37,6 +37,7 @@
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
+#include "ui/window/overlays/paragraph_seed.hpp"
 #include "ui/text/preview_placement.hpp"
 #include "ui/text/text_edit_start.hpp"
 #include "i18n/lookup.hpp"
@@ -260,8 +261,11 @@ LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width
     return from;
 }
 
+// `seeded`: the rows of the layout shown as typing places them, when it was laid on given lines.
+// `to_seed` is given what a layout laid on given lines is placed from without them.
 LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width,
-                           edit_text::PlacedPreview spare) {
+                           edit_text::PlacedPreview spare, const edit_text::PlacedPreview* seeded,
+                           std::optional<SeedPlacement>& to_seed) {
     const EditorFonts& fonts = editor_fonts();
     std::shared_ptr<KnownWidths> widths = editing.laid ? editing.laid->widths : nullptr;
     if (!widths || widths->faces() != fonts.faces_shown())
@@ -305,14 +309,26 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
     if (const auto* lines = laid_lines_of(editing)) {
         if (auto placed = edit_text::place_laid_preview(out.job, metrics, *lines, editing.rect, scale)) {
             out.layout = std::move(*placed);
+            if (out.job.text.size() >= seeded_paragraph_bytes) {
+                to_seed = SeedPlacement{out.job, {anchors.begin(), anchors.end()}, editing.rect, spacing,
+                                        scale, ratio, box_width};
+                // The page's untouched lines never wrap; the typed text wraps to the box.
+                to_seed->job.wrap_width = box_width;
+            }
             return out;
         }
     }
     // The last rows serve from the edited one on while the same faces measure them.
     const LaidParagraph* before = editing.laid && editing.laid->widths == widths ? editing.laid.get() : nullptr;
+    const edit_text::PreviewLayout* before_layout = before ? &before->layout : nullptr;
+    const edit_text::PlacementMemo* before_memo = before ? &before->memo : nullptr;
+    if (before && seeded && !before->memo.reusable) {
+        before_layout = &seeded->layout;
+        before_memo = &seeded->memo;
+    }
     edit_text::PlacedPreview placed = edit_text::place_preview_after(
-        out.job, metrics, anchors, editing.rect, spacing, scale, ratio, box_width,
-        before ? &before->layout : nullptr, before ? &before->memo : nullptr, std::move(spare));
+        out.job, metrics, anchors, editing.rect, spacing, scale, ratio, box_width, before_layout,
+        before_memo, std::move(spare));
     out.layout = std::move(placed.layout);
     out.memo = std::move(placed.memo);
     return out;
@@ -323,20 +339,31 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
 // The preview of the paragraph as it is now: the last layout when nothing it is laid out from
 // changed since.
 std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
+    follow_seed(editing, editor_fonts());
     if (editing.laid && laid_from_holds(editing.laid->from, editing, scale, box_width, true))
         return editing.laid;
     LaidFrom from = laid_from(editing, scale, box_width);
     // Every layout is made here, never const: the one before the last, held by nothing else now,
-    // lends its room to the new one.
+    // lends its room to the new one, unless a seed's storage, written already, is at hand.
+    const std::shared_ptr<LaidSeed> seed = take_seed(editing);
     edit_text::PlacedPreview spare;
-    if (editing.retired && editing.retired.use_count() == 1) {
+    if (seed) {
+        spare = std::move(seed->room);
+    } else if (editing.seed_room) {
+        spare = std::move(std::exchange(editing.seed_room, nullptr)->placed);
+    } else if (editing.retired && editing.retired.use_count() == 1) {
         const auto old = std::const_pointer_cast<LaidParagraph>(std::exchange(editing.retired, nullptr));
         spare.layout = std::move(old->layout);
         spare.memo = std::move(old->memo);
     }
-    auto laid = std::make_shared<LaidParagraph>(lay_out_anew(editing, scale, box_width, std::move(spare)));
+    std::optional<SeedPlacement> to_seed;
+    auto laid = std::make_shared<LaidParagraph>(
+        lay_out_anew(editing, scale, box_width, std::move(spare), seed ? &seed->placed : nullptr, to_seed));
     laid->from = std::move(from);
     editing.retired = std::exchange(editing.laid, laid);
+    if (seed) editing.seed_room = seed;
+    editing.seeding = nullptr;
+    if (to_seed) start_seed(editing, laid, std::move(*to_seed));
     return laid;
 }
 
