@@ -90,9 +90,10 @@ bool has_break_target(const Element& element, std::string_view name) {
     return false;
 }
 
-std::vector<ContentArea> content_areas(const Element& page_area, double width, double height) {
+std::vector<ContentArea> content_areas(const Element& page_area, std::string_view name,
+                                       double width, double height) {
     std::vector<ContentArea> out;
-    for (const Element& area : page_area.children("contentArea")) {
+    for (const Element& area : page_area.children(name)) {
         ContentArea a;
         a.x = measurement_attr(area, "x").value_or(0);
         a.y = measurement_attr(area, "y").value_or(0);
@@ -175,7 +176,7 @@ std::vector<PageArea> read_page_set(const Element& element, Notes& notes, unsign
             page.width = landscape ? long_side : short_side;
             page.height = landscape ? short_side : long_side;
         }
-        page.content_areas = content_areas(child, page.width, page.height);
+        page.content_areas = content_areas(child, "contentArea", page.width, page.height);
         if (page.content_areas.empty())
             page.content_areas.push_back({0, 0, page.width, page.height});
         page.items = read_children(child, notes, depth + 1);

@@ -198,16 +198,8 @@ Result<WriteOutcome> write_laid_out_form(cos::Document& document, const LayoutRe
     gather_signatures(document, acroform, context);
 
     std::vector<cos::ObjectId> page_ids;
-    for (const LaidOutPage& page : layout.pages) {
-        const WidgetWriter widgets = [&](std::uint32_t page_number) {
-            std::vector<cos::ObjectId> ids;
-            for (const PageItem& item : page.items)
-                if (const auto* field = std::get_if<PlacedField>(&item))
-                    ids.push_back(write_widget(context, *field, page.height, page_number));
-            return ids;
-        };
-        page_ids.push_back(write_page(context, page, *tree_id, widgets));
-    }
+    for (const LaidOutPage& page : layout.pages)
+        page_ids.push_back(write_page(context, page, *tree_id));
 
     for (const auto& [key, group] : context.radio_groups) {
         const cos::SharedObject parent = document.get_object(group.parent.number);

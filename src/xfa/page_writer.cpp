@@ -12,6 +12,7 @@
 #include "fonts/winansi.hpp"
 #include "xfa/pdf_objects.hpp"
 #include "xfa/picture_decode.hpp"
+#include "xfa/widget_writer.hpp"
 
 namespace folionix::xfa {
 namespace {
@@ -190,14 +191,14 @@ std::string format_triple(double a, double b, double c) {
     return fmt::format("{} {} {}", format_number(a), format_number(b), format_number(c));
 }
 
-cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::ObjectId parent,
-                         const WidgetWriter& widgets) {
+cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::ObjectId parent) {
     cos::Document& document = context.document;
     const cos::ObjectId page_id = add_object(document, cos::Dictionary{});
     const double h = page.height;
     std::string content;
     std::map<std::string, std::string> fonts_used;
     cos::Dictionary xobjects;
+    cos::Array annots;
     for (std::size_t n = 0; n < page.items.size(); ++n) {
         const PageItem& item = page.items[n];
         if (const auto* fill = std::get_if<FillItem>(&item)) {
@@ -226,6 +227,9 @@ cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::Ob
             content += fmt::format("q {} 0 0 {} {} {} cm /{} Do Q\n", format_number(picture->w),
                                    format_number(picture->h), format_number(picture->x),
                                    format_number(h - (picture->y + picture->h)), name);
+        } else if (const auto* field = std::get_if<PlacedField>(&item)) {
+            // The reserved number lets the widget name its page before the page is stored.
+            annots.push_back(write_widget(context, *field, h, page_id.number));
         }
     }
     cos::Dictionary font_resources;
@@ -243,13 +247,8 @@ cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::Ob
                          {"MediaBox", cos::Array{0.0, 0.0, page.width, page.height}},
                          {"Resources", std::move(resources)},
                          {"Contents", contents}};
-    if (widgets) {
-        cos::Array annots;
-        for (const cos::ObjectId& widget : widgets(page_id.number))
-            annots.push_back(widget);
-        if (!annots.empty())
-            dict.set("Annots", std::move(annots));
-    }
+    if (!annots.empty())
+        dict.set("Annots", std::move(annots));
     set_object(document, page_id.number, page_id.generation, std::move(dict));
     return page_id;
 }

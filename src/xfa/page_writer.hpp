@@ -64,13 +64,10 @@ struct StandardFont {
 };
 StandardFont standard_font(Typeface typeface, bool bold, bool italic);
 
-// Writes a page's widget annotations given the page's object number; their ids in order.
-using WidgetWriter = std::function<std::vector<cos::ObjectId>(std::uint32_t page_number)>;
-
-// Stores the page (its object, content stream, fonts and pictures) under `parent` and returns
-// its id. Never fails: a picture that cannot be used is left out with a note.
-cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::ObjectId parent,
-                         const WidgetWriter& widgets = {});
+// Stores the page (its object, content stream, fonts, pictures and, in item order, the widgets
+// of its fields) under `parent` and returns its id. Never fails: a picture that cannot be used
+// is left out with a note.
+cos::ObjectId write_page(WriteContext& context, const LaidOutPage& page, cos::ObjectId parent);
 
 // At most three decimals, no trailing zeros; tiny and non-finite values as "0".
 std::string format_number(double value);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "xfa/data_tree.hpp"
 #include "xfa/packets.hpp"
@@ -79,8 +80,9 @@ void count_unshown_values(const DataElement& element, std::vector<SomSegment>& p
         if (!child.children.empty()) {
             count_unshown_values(child, path, shown, count, depth + 1);
         } else {
-            const auto first = child.text.find_first_not_of(" \t\r\n");
-            if (first != std::string::npos && !shown.contains(som_text(path)))
+            // Blank in the sense the layout binds values by, so a value the fields would
+            // show as nothing is not reported as lost.
+            if (!base::trim_white_space(child.text).empty() && !shown.contains(som_text(path)))
                 ++count;
         }
         path.pop_back();

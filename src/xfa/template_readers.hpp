@@ -31,6 +31,9 @@ std::vector<std::string> item_texts(const Element& items, bool& overflow);
 // A child element `name` (breakBefore, breakAfter) whose targetType is absent, contentArea or
 // pageArea.
 bool has_break_target(const Element& element, std::string_view name);
-std::vector<ContentArea> content_areas(const Element& page_area, double width, double height);
+// The rectangles of the child elements `name` (contentArea) in document order, each w and h
+// clamped to 1 .. the page size.
+std::vector<ContentArea> content_areas(const Element& page_area, std::string_view name,
+                                       double width, double height);
 
 }  // namespace folionix::xfa

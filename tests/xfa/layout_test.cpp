@@ -322,6 +322,11 @@ TEST(XfaLayout, MeasuresFieldsByTheirKindAndCaption) {
     EXPECT_DOUBLE_EQ(layout.measure(items[0], 300, context, 1).h, 15.5);
     EXPECT_DOUBLE_EQ(layout.measure(items[2], 300, context, 1).h, 38.5);
     EXPECT_DOUBLE_EQ(layout.measure(items[3], 300, context, 1).h, 11.5);
+    // The line height follows the font size as set, also beyond the sizes text is drawn at.
+    for (const auto& [size, high] : {std::pair{400.0, 464.0}, {0.5, 4.575}}) {
+        context.size = size;
+        EXPECT_DOUBLE_EQ(layout.measure(items[0], 300, context, 1).h, high) << size;
+    }
 }
 
 TEST(XfaLayout, LimitsFailTheRun) {

@@ -124,6 +124,42 @@ TEST(XfaPageWriter, PicturesAreSharedAndLeftOutWithNotes) {
                                         "a logo image is not a readable JPEG and is left out"}));
 }
 
+// A field's widget is stored when its item comes: objects follow the items' order, and the
+// widgets name the page reserved before them.
+TEST(XfaPageWriter, WidgetsAreWrittenInItemOrder) {
+    WrittenPages out;
+    WriteContext context{out.doc};
+    const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 2, 0, 2, 1, 0, 0, 0};
+    PlacedField first;
+    first.name = "first";
+    first.som = "form1[0].first[0]";
+    first.w = first.h = 10;
+    PlacedField second = first;
+    second.name = "second";
+    second.som = "form1[0].second[0]";
+    LaidOutPage page;
+    page.height = 100;
+    page.items = {first, PictureItem{"", shared(jpeg), 0, 0, 10, 10}, second};
+    const cos::ObjectId id = write_page(context, page, out.pages_id);
+    const cos::Dictionary dict = *out.doc.get_object(id.number)->as_dict();
+    ASSERT_NE(dict.get("Annots"), nullptr);
+    const cos::Array& annots = *dict.get("Annots")->as_array();
+    ASSERT_EQ(annots.size(), 2u);
+    const std::uint32_t a = annots[0].as_reference()->number;
+    const std::uint32_t b = annots[1].as_reference()->number;
+    cos::Dictionary holder;
+    const cos::Dictionary& xobjects =
+        *page_resources(out.doc, id, holder).get("XObject")->as_dict();
+    const std::uint32_t image = xobjects.get("Im1")->as_reference()->number;
+    const std::uint32_t contents = dict.get_reference("Contents")->number;
+    EXPECT_LT(id.number, a);
+    EXPECT_LT(a, image);
+    EXPECT_LT(image, b);
+    EXPECT_LT(b, contents);
+    for (const std::uint32_t widget : {a, b})
+        EXPECT_EQ(out.doc.get_object(widget)->as_dict()->get_reference("P"), id);
+}
+
 // Decoding is counted over the whole conversion: a picture that would take the decoded pixels
 // past the budget is left out, on whichever page it comes, and a shared picture counts once.
 TEST(XfaPageWriter, DecodedPixelsAreBudgetedOverTheConversion) {

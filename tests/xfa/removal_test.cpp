@@ -201,14 +201,16 @@ TEST(XfaRemoval, FreesOnlyPacketStreamsAndCleansEveryFieldOnce) {
     EXPECT_TRUE(removal_notes(RemovalReport{.dropped_values = 0}).empty());
 }
 
-// A single XDP stream: its packets by name; data leaves no field shows count as dropped.
+// A single XDP stream: its packets by name; data leaves no field shows count as dropped, and
+// a leaf of Unicode spaces only is blank like one of ASCII spaces.
 TEST(XfaRemoval, DroppedValuesAreLeavesNoFieldShows) {
     const std::string xdp =
         "<xdp:xdp xmlns:xdp='http://ns.adobe.com/xdp/'>"
         "<template xmlns='http://www.xfa.org/schema/xfa-template/3.3/'><subform name='form1'>"
         "<field name='item'/><field name='item'/><field name='other'/></subform></template>"
         "<xfa:datasets xmlns:xfa='http://www.xfa.org/schema/xfa-data/1.0/'><xfa:data><form1>"
-        "<item>a</item><item> </item><other>b</other></form1></xfa:data></xfa:datasets>"
+        "<item>a</item><item> </item><other>b</other><blank>\u00a0\u3000</blank></form1>"
+        "</xfa:data></xfa:datasets>"
         "<config/></xdp:xdp>";
     for (const bool shown : {true, false}) {
         cos::Document doc = cos::Document::new_document();

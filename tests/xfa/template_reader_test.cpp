@@ -5,6 +5,7 @@
 #include "xfa/read_template.hpp"
 #include "xfa/rich_text.hpp"
 #include "xfa/template_queries.hpp"
+#include "xfa/template_readers.hpp"
 #include "xfa/template_values.hpp"
 #include "xml/tree.hpp"
 
@@ -118,6 +119,18 @@ TEST(XfaTemplate, PropertiesAndOccurrences) {
     EXPECT_EQ(page.content_areas.front(), (ContentArea{-10, 0, 792, 612}));
     EXPECT_EQ(page.occur_min, 0u);
     EXPECT_EQ(page.occur_max, std::nullopt);
+}
+
+// Only the children of the asked name are areas; sizes beyond the page are cut to it.
+TEST(XfaTemplate, ContentAreasAreTheChildrenOfTheAskedName) {
+    const auto doc = xml::parse(
+        "<pageArea><contentArea x='10' y='20' w='100' h='900'/><medium/>"
+        "<t:contentArea xmlns:t='urn:x' w='0'/><other w='50'/></pageArea>");
+    const Element page(*doc, doc->root());
+    EXPECT_EQ(content_areas(page, "contentArea", 612, 792),
+              (std::vector<ContentArea>{{10, 20, 100, 792}, {0, 0, 1, 792}}));
+    EXPECT_EQ(content_areas(page, "other", 612, 792), (std::vector<ContentArea>{{0, 0, 50, 792}}));
+    EXPECT_TRUE(content_areas(page, "area", 612, 792).empty());
 }
 
 TEST(XfaTemplate, FieldsItemsAndValues) {

@@ -137,6 +137,24 @@ std::string composer_window_name(std::uint64_t window_id) {
     return fmt::format("##comment-composer-{}", window_id);
 }
 
+void entry_header(std::string_view author, std::string_view caption, std::uint32_t caption_colour) {
+    // Without an author the first label stays empty, so the caption keeps its place and look.
+    // The toolkit draws left to right: a Hebrew or Arabic name is put in display order.
+    std::string shown_author;
+    for (const text::FieldLine& line : text::field_lines(author))
+        shown_author += (shown_author.empty() ? "" : "\n") + line.drawn;
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
+    ImGui::TextUnformatted(shown_author.data(), shown_author.data() + shown_author.size());
+    ImGui::PopFont();
+    ImGui::SameLine();
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11.5f));
+    ImGui::PushStyleColor(ImGuiCol_Text, caption_colour);
+    const std::string_view title = i18n::tr(caption);
+    ImGui::TextUnformatted(title.data(), title.data() + title.size());
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+}
+
 ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
                                        std::uint64_t window_id, FrameInput& input,
                                        std::string_view author) {
@@ -161,22 +179,7 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
         // Kept in front of the page view, which is drawn before it every frame.
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ImGui::Dummy(ImVec2(content_width, 0));
-        // Header: who writes, then what kind of comment, in the secondary colour. Without an
-        // author the first label stays empty, so the caption keeps its place and look.
-        // The toolkit draws left to right: a Hebrew or Arabic name is put in display order.
-        std::string shown_author;
-        for (const text::FieldLine& line : text::field_lines(author))
-            shown_author += (shown_author.empty() ? "" : "\n") + line.drawn;
-        ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
-        ImGui::TextUnformatted(shown_author.data(), shown_author.data() + shown_author.size());
-        ImGui::PopFont();
-        ImGui::SameLine();
-        ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11.5f));
-        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(p.text_secondary));
-        const std::string_view title = i18n::tr(texts.title);
-        ImGui::TextUnformatted(title.data(), title.data() + title.size());
-        ImGui::PopStyleColor();
-        ImGui::PopFont();
+        entry_header(author, texts.title, theme::packed(p.text_secondary));
         ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
         // Ctrl+Enter is taken before the field: the field itself would end editing on it, and
         // after drawing it no longer counts as active.

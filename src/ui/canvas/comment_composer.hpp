@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <array>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ struct ComposerAnswer {
     bool post = false;
     bool cancel = false;
 };
+
+// The composer's first row: the author in display order (semibold 13), then the translated
+// caption (11.5 points) in `caption_colour` (packed toolkit colour).
+void entry_header(std::string_view author, std::string_view caption, std::uint32_t caption_colour);
 
 // Draws the open composer with its top-left corner at `at`: the author and the kind in the
 // header, the text with its hint, and "Post" and "Cancel" at the right. Ctrl+Enter posts

@@ -121,7 +121,9 @@ std::optional<FieldDialog> read_field_dialog(const cos::Document& document,
     if (!field.widgets.empty())
         d.appearance = appearance_of(document, field);
     d.font_size = da_font_size(field.da);
-    d.alignment = static_cast<std::uint8_t>(std::clamp<std::int64_t>(field.quadding, 0, 2));
+    // Kept as the file has it (a quadding past 2 shows "Right" and no entry is marked, so picking
+    // one writes a valid value); only a negative one, which draws left, is read as 0.
+    d.alignment = static_cast<std::uint64_t>(std::max<std::int64_t>(field.quadding, 0));
     if (!field.widgets.empty()) {
         const folionix::forms::Widget& shown = field.widgets[d.widget];
         d.rect = {shown.rect[0], shown.rect[1], shown.rect[2] - shown.rect[0],

@@ -87,7 +87,7 @@ struct FieldDialog {
     std::uint32_t flags = 0;
     std::optional<FieldAppearance> appearance;
     double font_size = 0;  // 0: automatic
-    std::uint8_t alignment = 0;
+    std::uint64_t alignment = 0;  // quadding: 0 left, 1 centre, 2 right
     std::array<double, 4> rect{};  // left, bottom, width, height
     std::int64_t rotation = 0;
     bool multi_line = false;

@@ -173,7 +173,7 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         gather(props.read_only, field->read_only(), first);
         gather(props.required, field->required(), first);
         gather(props.locked, std::ranges::any_of(field->widgets, &af::Widget::locked), first);
-        gather(props.font_size, static_cast<float>(da_font_size(field->da)), first);
+        gather(props.font_size, da_font_size(field->da), first);
         const std::string resource(da_font_name(field->da));
         if (first) {
             first_resource = resource;
@@ -186,7 +186,7 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         gather(props.text_colour, style.text_colour, first);
         gather(props.border_colour, shown_colour(style.border_colour), first);
         backgrounds.push_back(style.background_colour);
-        gather(props.line_thickness, static_cast<float>(style.border_width), first);
+        gather(props.line_thickness, style.border_width, first);
         gather(props.line_style, static_cast<std::uint8_t>(style.border_style), first);
         gather(props.alignment,
                static_cast<std::uint64_t>(std::clamp<std::int64_t>(field->quadding, 0, 2)), first);
@@ -226,7 +226,8 @@ std::expected<std::vector<engine::EditOp>, std::string> shared_edits(
         const af::Field* field = named(fields, name);
         if (field == nullptr)
             return std::unexpected(
-                i18n::fill_placeholders("The field {name} no longer exists.", {{"name", name}}));
+                i18n::fill_placeholders(i18n::tr("The field {name} no longer exists."),
+                                        {{"name", name}}));
         af::FieldPatch patch;
         if (props.tooltip.apply && props.tooltip.value != field->tooltip.value_or(""))
             patch.tooltip = props.tooltip.value;

@@ -43,13 +43,13 @@ struct SharedFieldProps {
     widgets::PropertyRow<bool> required;
     widgets::PropertyRow<bool> locked;
     // Appearance
-    widgets::PropertyRow<float> font_size;  // 0: automatic
+    widgets::PropertyRow<double> font_size;  // 0: automatic
     widgets::PropertyRow<std::uint8_t> font;  // 0 Helvetica, 1 Times Roman, 2 Courier
     std::string font_name;  // shown while the Font row is unticked: the name, "Custom font" or "Mixed"
     widgets::PropertyRow<std::array<double, 3>> text_colour;
     widgets::PropertyRow<widgets::OptionalColour> border_colour;
     widgets::PropertyRow<widgets::OptionalColour> fill_colour;
-    widgets::PropertyRow<float> line_thickness;
+    widgets::PropertyRow<double> line_thickness;
     widgets::PropertyRow<std::uint8_t> line_style;  // Solid, Dashed, Beveled, Inset, Underline
     // Options
     widgets::PropertyRow<std::uint64_t> alignment;
@@ -79,7 +79,8 @@ std::expected<SharedFieldProps, std::string> read_shared_props(
 
 // One change-field-properties edit per field for the ticked properties that apply to its kind
 // and differ from what the field holds; the message "The field {name} no longer exists." when a
-// selected field has gone.
+// selected field has gone, translated before the name is put in (a filled text is in no
+// catalogue).
 std::expected<std::vector<engine::EditOp>, std::string> shared_edits(
     const SharedFieldProps& props, const cos::Document& document,
     std::span<const folionix::forms::Field> fields);

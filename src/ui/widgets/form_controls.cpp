@@ -167,6 +167,19 @@ bool drag_double(const char* id_text, std::string_view name, double& value, floa
     return changed;
 }
 
+bool drag_double(const char* id_text, std::string_view name, double& value, float speed,
+                 double min, double max, const char* format) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    focus_if_requested(id);
+    const bool changed = ImGui::DragScalar(id_text, ImGuiDataType_Double, &value, speed, &min,
+                                           &max, format, ImGuiSliderFlags_AlwaysClamp);
+    type_on_click();
+    WidgetNode node = control_node(id, "Slider", name);
+    node.value = fmt::format("{}", value);
+    record_control(std::move(node));
+    return changed;
+}
+
 bool drag_u64(const char* id_text, std::string_view name, std::uint64_t& value, std::uint64_t min,
               std::uint64_t max, float speed) {
     const ImGuiID id = ImGui::GetID(id_text);

@@ -42,6 +42,9 @@ bool drag_float(const char* id, std::string_view name, float& value, float speed
 // kept to the last digit a float would lose.
 bool drag_double(const char* id, std::string_view name, double& value, float speed,
                  const char* format);
+// The same kept within [min, max].
+bool drag_double(const char* id, std::string_view name, double& value, float speed, double min,
+                 double max, const char* format);
 
 // Called right after a drag field: a plain click on it (a press and release without moving)
 // puts the caret in it for typing, as a double click does, so a number can be typed at once.

@@ -46,8 +46,8 @@ void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& 
     property_row_end(mixed);
 }
 
-bool points_field(const char* id, float& points, float max) {
-    return drag_float(id, {}, points, 0.25f, 0, max, "%.2f pt");
+bool points_field(const char* id, double& points, double max) {
+    return drag_double(id, {}, points, 0.25f, 0, max, "%.2f pt");
 }
 
 bool char_limit_field(const char* id, std::uint64_t& limit) {

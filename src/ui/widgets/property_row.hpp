@@ -49,10 +49,11 @@ void property_row(std::string_view label, PropertyRow<T>& row, Editor&& editor) 
 }
 
 // Value editors of the rows. Sizes and thicknesses change by a quarter point per point dragged.
-inline constexpr float max_font_size = 100;  // 0 means automatic size
-inline constexpr float max_line_thickness = 12;
+inline constexpr double max_font_size = 100;  // 0 means automatic size
+inline constexpr double max_line_thickness = 12;
 inline constexpr std::uint64_t max_char_limit = 1000000;  // 0 means no limit
-bool points_field(const char* id, float& points, float max);
+// A size in points kept as the field holds it: a float would turn 10.1 into 10.1000003815.
+bool points_field(const char* id, double& points, double max);
 bool char_limit_field(const char* id, std::uint64_t& limit);
 bool alignment_combo(const char* id, std::uint64_t& alignment);
 

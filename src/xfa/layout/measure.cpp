@@ -99,8 +99,7 @@ double Layout::positioned_height(const std::vector<TemplateItem>& children, doub
 }
 
 double Layout::field_height(const Field& field, double content_width, const InheritedStyle& style) {
-    const double size = std::clamp(style.size, 1.0, 300.0);
-    double line = 1.15 * size;
+    double line = 1.15 * style.size;
     double g = 0;
     if (field.ui == UiKind::CheckButton) {
         g = std::max(field.ui_size.value_or(10), line);

@@ -108,6 +108,29 @@ TEST_F(FieldDialogRead, EditedPropertiesReachTheDocument) {
               af::FieldAction{af::UriFieldAction{"https://example.com/help"}});
 }
 
+// A quadding the dialog does not offer is read as the file has it, so "Right" shows but is not
+// the stored value: picking it writes a valid one. A negative one, drawn left, reads as 0.
+TEST_F(FieldDialogRead, AlignmentIsReadAsTheFileHasIt) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    for (const auto& [quadding, read_as] :
+         {std::pair<std::int64_t, std::uint64_t>{5, 5}, {1, 1}, {-3, 0}, {300, 300}}) {
+        std::vector<af::Field> list = fields();
+        const auto text = std::ranges::find(list, "text", &af::Field::name);
+        ASSERT_NE(text, list.end());
+        text->quadding = quadding;
+        const auto dialog = read_field_dialog(*document_, list, "text", 0);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->alignment, read_as) << quadding;
+        EXPECT_FALSE(collect_changes(*dialog)) << quadding << ": untouched, nothing changes";
+        FieldDialog picked = *dialog;
+        picked.alignment = 2;
+        const auto changes = collect_changes(picked);
+        EXPECT_EQ(changes ? changes->alignment : std::nullopt, std::optional<std::uint64_t>(2))
+            << quadding << ": picking Right writes it";
+    }
+}
+
 TEST_F(FieldDialogRead, ChoiceItemsAndFlagsOfAListBox) {
     FOLIONIX_REQUIRE_CORPUS();
     open("listbox.pdf");

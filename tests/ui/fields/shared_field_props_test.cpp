@@ -7,6 +7,7 @@
 #include "cos/document.hpp"
 #include "forms/author/patch_field.hpp"
 #include "forms/field_list.hpp"
+#include "i18n/language.hpp"
 #include "support/corpus.hpp"
 #include "ui/field_props/field_rules.hpp"
 #include "ui/field_props/shared_field_props.hpp"
@@ -92,6 +93,39 @@ TEST_F(SharedFieldPropsRead, RefusesWhatCannotBeEditedTogether) {
     EXPECT_EQ(read({"text"}).error(), "The selected fields could not be found. Select them again.");
     EXPECT_EQ(read({"text", "nothing"}).error(),
               "The selected fields could not be found. Select them again.");
+}
+
+// Sizes are kept to the last digit the file gives: 10.1 stays 10.1, and 10.1 beside 10.1000001
+// is mixed (a float holds both as one number).
+TEST_F(SharedFieldPropsRead, FontSizesKeepEveryDigit) {
+    for (const auto& [second, mixed] : {std::pair<const char*, bool>{"/Helv 10.1 Tf 0 g", false},
+                                        {"/Helv 10.1000001 Tf 0 g", true}}) {
+        for (af::Field& field : fields_) {
+            if (field.name == "text") field.da = "/Helv 10.1 Tf 0 g";
+            if (field.name == "text2") field.da = second;
+        }
+        const auto props = read({"text", "text2"});
+        ASSERT_TRUE(props);
+        EXPECT_EQ(props->font_size.value, 10.1) << second;
+        EXPECT_EQ(props->font_size.mixed, mixed) << second;
+    }
+}
+
+// A field gone before OK is named in the interface's language: the text is translated before
+// the name goes in.
+TEST_F(SharedFieldPropsRead, AVanishedFieldIsNamedInTheInterfaceLanguage) {
+    static const i18n::Language pretend(
+        "xx", "Pretend",
+        "\tThe field {name} no longer exists.\tDas Feld {name} gibt es nicht mehr.\n",
+        [](std::uint64_t) -> std::size_t { return 0; }, false);
+    auto props = read({"text", "text2"});
+    ASSERT_TRUE(props);
+    props->names.push_back("gone");
+    i18n::set_current_language(pretend);
+    const auto edits = shared_edits(*props, *document_, fields_);
+    i18n::set_current_language(i18n::english());
+    ASSERT_FALSE(edits);
+    EXPECT_EQ(edits.error(), "Das Feld gone gibt es nicht mehr.");
 }
 
 TEST_F(SharedFieldPropsRead, OnlyTickedRowsThatDifferBecomeEdits) {

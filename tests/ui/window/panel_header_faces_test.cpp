@@ -67,15 +67,19 @@ class PanelHeaderFaces : public ::testing::Test {
     }
 
     // A window that sizes itself is hidden on its first frame: the second one is read.
-    static void toast_frames(const toasts::ToastJob& job, const toasts::ProgressLook& look) {
+    // Returns the cancel flag as the last frame left it, seeded true: a frame without a click
+    // clears it when the job shows Cancel.
+    static bool toast_frames(const toasts::ToastJob& job, const toasts::ProgressLook& look) {
+        bool cancel = true;
         for (int frame = 0; frame < 2; ++frame) {
             ImGui::NewFrame();
             ImGui::Begin("toast");
-            bool cancel = false;
+            cancel = true;
             toasts::progress_toast_body(job, 1200, job.fraction, look, cancel);
             ImGui::End();
             ImGui::Render();
         }
+        return cancel;
     }
 
     static void composer_frames(std::string_view author) {
@@ -95,7 +99,8 @@ class PanelHeaderFaces : public ::testing::Test {
 TEST_F(PanelHeaderFaces, ProgressPercentAndCancelAreInTheMediumFace) {
     toasts::ProgressLook look;
     look.text_colour = 0x204080ff;
-    toast_frames({"Recognizing text", 0.5f, true}, look);
+    EXPECT_FALSE(toast_frames({"Recognizing text", 0.5f, true}, look))
+        << "a frame without a click left a cancel request standing";
     const ImFont& medium = *theme::font(FontFamily::Medium, 12);
     const ImFont& body = *theme::font(FontFamily::Proportional, 13);
     ASSERT_NE(&medium, &body);
@@ -113,6 +118,8 @@ TEST_F(PanelHeaderFaces, ProgressPercentAndCancelAreInTheMediumFace) {
     const auto cancel = drawn(*theme::font(FontFamily::Medium, 12.5f), 'C');
     ASSERT_TRUE(cancel) << "Cancel is not in the medium face";
     EXPECT_EQ(cancel->colour, full);
+    EXPECT_TRUE(toast_frames({"Saving", 0.5f, false}, look))
+        << "no Cancel, yet the flag was written";
 }
 
 // The author is drawn in display order (a Hebrew name from right to left); without an author

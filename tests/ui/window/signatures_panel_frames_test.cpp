@@ -16,6 +16,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/docking/fields_panel.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/widgets/icon_textures.hpp"
+#include "ui_services/icon_set.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -174,6 +176,63 @@ TEST(FieldsPanelFrames, TabOrderArrowsNameTheirRowButNotInTheirTooltip) {
     }
     EXPECT_EQ(tips, std::vector<std::string>{"Earlier in tab order"});
     ImGui::DestroyContext();
+}
+
+// A tab-order arrow paints its icon 15 points square, centred in its 22-point button.
+TEST(FieldsPanelFrames, TabOrderArrowIconsAreFifteenPointsSquare) {
+    testing::create_headless_toolkit(ImVec2(800, 600));
+    // Each icon gets a texture number of its own; only the quad's place is read.
+    icons::IconTextures textures(
+        icons::icon_set(),
+        {icons::rasterise_icon,
+         [](const std::uint32_t*, std::uint32_t, std::uint32_t) -> std::uintptr_t {
+             static std::uintptr_t next = 500;
+             return ++next;
+         },
+         [](std::uintptr_t) {}});
+    icons::set_window_icons(&textures);
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "form.pdf", std::nullopt,
+                                    engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(doc);
+    folionix::forms::Field field;
+    field.name = "Name";
+    folionix::forms::Widget widget;
+    widget.page = 0;
+    field.widgets.push_back(widget);
+    const std::vector<folionix::forms::Field> fields{field};
+    forms::FieldSelection selection;
+    std::optional<WidgetNode> arrow;
+    for (int frame = 0; frame < 2; ++frame) {
+        widgets::registry().begin_frame({});
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 500));
+        ImGui::Begin("panel");
+        panels::fields_panel(*doc, fields, true, false, selection);
+        ImGui::End();
+        ImGui::Render();
+        for (const auto& [id, n] : widgets::registry().end_frame().nodes)
+            if (n.label == "Later in tab order: Name") arrow = n;
+    }
+    ASSERT_TRUE(arrow && arrow->bounds);
+    // An image's quad runs from texture corner (0, 0) to (1, 1).
+    std::optional<float> side;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
+        for (int i = 0; i + 2 < v.Size; ++i) {
+            if (v[i].uv.x != 0 || v[i].uv.y != 0 || v[i + 2].uv.x != 1 || v[i + 2].uv.y != 1)
+                continue;
+            if (v[i].pos.x >= arrow->bounds->x0 && v[i + 2].pos.x <= arrow->bounds->x1 &&
+                v[i].pos.y >= arrow->bounds->y0 && v[i + 2].pos.y <= arrow->bounds->y1)
+                side = v[i + 2].pos.x - v[i].pos.x;
+        }
+    }
+    icons::set_window_icons(nullptr);
+    ImGui::DestroyContext();
+    ASSERT_TRUE(side) << "no icon painted in the arrow";
+    EXPECT_FLOAT_EQ(*side, 15);
 }
 
 // A field row's background fades in under the pointer rather than switching at once: the hover

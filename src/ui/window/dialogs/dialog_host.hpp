@@ -149,6 +149,9 @@ void replace_source_row(ReplaceRequest& request, const ReplaceCounts& counts);
 // "OK" (replace_pages and close; enabled when the file has enough pages) and "Cancel".
 void replace_pages_buttons(bool enough, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);
+// The open list of "Sort comments by:": Page, Author, Date, Type; a click on another entry
+// stores it.
+void comment_sort_choices(SummarySort& sort);
 // The summary's one layout and its order, chosen in place.
 void comment_summary_body(SummarySort& sort, DialogOutcome& outcome);
 // "Create PDF Comment Summary" (summarize_comments and close) and "Cancel" (close).

@@ -61,7 +61,10 @@ void tab_order_arrows(const std::string& name, ImVec2 row_min, ImVec2 row_max,
     for (const auto& arrow : arrows) {
         ImGui::SetCursorScreenPos(ImVec2(row_max.x - arrow.from_right - 11, cy - 11));
         const std::string named = std::string(arrow.tooltip) + ": " + name;
-        if (icons::icon_button(named, arrow.icon, 22, arrow.tooltip, false, named))
+        // Rounded less than the panel's other buttons, with a larger arrow: they sit inside a
+        // row that is itself rounded.
+        if (icons::icon_button(named, arrow.icon, 22, arrow.tooltip, false, named,
+                               {.radius = 4, .icon_side = 15}))
             edit = engine::EditOp{engine::EditOp::MoveFieldInTabOrder{name, arrow.earlier}};
     }
 }

@@ -60,29 +60,26 @@ void bar(float width, float eased, float raw, const ProgressLook& look) {
 
 }  // namespace
 
-void progress_toast_body(const ToastJob& job, float screen_width, float eased,
-                         const ProgressLook& look, bool& cancel) {
-    const float width = progress_body_width(screen_width);
-    ImGui::Dummy(ImVec2(width, 0));
-    ImGui::PushStyleColor(ImGuiCol_Text, colour_of(look.text_colour));
+void progress_header(const ToastJob& job, std::uint32_t text_colour, float fraction, float width) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour_of(text_colour));
     const float top = ImGui::GetCursorPosY();
     widgets::label(job.title);
     ImGui::PopStyleColor();
-    // The percentage in the medium face at 12 points, at 70 % of the title's strength.
-    const std::string percent = progress_percent(job.fraction) + "%";
+    // The percentage in the medium face at 12 points, at 70 % of the title's strength, at the
+    // right end of the row.
+    const std::string percent = progress_percent(fraction) + "%";
     ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12));
     const float percent_width = ImGui::CalcTextSize(percent.c_str()).x;
     ImGui::SameLine(ImGui::GetCursorStartPos().x + width - percent_width);
     ImGui::SetCursorPosY(top);
-    const ImVec4 full = colour_of(look.text_colour);
+    const ImVec4 full = colour_of(text_colour);
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(full.x, full.y, full.z, full.w * 0.7f));
     widgets::label(percent);
     ImGui::PopStyleColor();
     ImGui::PopFont();
-    ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y * 2));
-    bar(width, eased, job.fraction, look);
-    if (!job.cancellable) return;
-    ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y * 2));
+}
+
+void progress_cancel(std::uint32_t text_colour, bool& cancel_requested, float width) {
     const std::string label = std::string(i18n::tr("Cancel")) + "##toast";
     ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12.5f));
     const float button_width = ImGui::CalcTextSize(i18n::tr("Cancel").data()).x +
@@ -91,14 +88,27 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
     // The toast wears the opposite theme: the button's text takes the toast's own colour, and
     // its hover and press a tint of that colour (the window theme's would put light text on a
     // light fill).
-    const ImVec4 text = colour_of(look.text_colour);
+    const ImVec4 text = colour_of(text_colour);
     ImGui::PushStyleColor(ImGuiCol_Text, text);
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(text.x, text.y, text.z, 0.0f));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(text.x, text.y, text.z, 0.16f));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(text.x, text.y, text.z, 0.28f));
-    if (widgets::button(label.c_str())) cancel = true;
+    // Written every frame: a request lasts the frame of its click only.
+    cancel_requested = widgets::button(label.c_str());
     ImGui::PopStyleColor(4);
     ImGui::PopFont();
+}
+
+void progress_toast_body(const ToastJob& job, float screen_width, float eased,
+                         const ProgressLook& look, bool& cancel) {
+    const float width = progress_body_width(screen_width);
+    ImGui::Dummy(ImVec2(width, 0));
+    progress_header(job, look.text_colour, job.fraction, width);
+    ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y * 2));
+    bar(width, eased, job.fraction, look);
+    if (!job.cancellable) return;
+    ImGui::Dummy(ImVec2(0, 4 - ImGui::GetStyle().ItemSpacing.y * 2));
+    progress_cancel(look.text_colour, cancel, width);
 }
 
 void notice_message(float screen_width, std::string_view text, const theme::Palette& palette) {

@@ -36,8 +36,14 @@ struct ProgressLook {
     double time = 0;  // seconds
 };
 
-// Title and percentage, the bar, and a Cancel row for a job that can be stopped; a click on
-// Cancel sets `cancel`. Drawn inside the toast's own window.
+// The header row: the title in `text_colour`, the percentage of `fraction` at the right end of
+// a row `width` wide.
+void progress_header(const ToastJob& job, std::uint32_t text_colour, float fraction, float width);
+// The Cancel button at the right end; `cancel_requested` is whether it was clicked this frame.
+void progress_cancel(std::uint32_t text_colour, bool& cancel_requested, float width);
+
+// Title and percentage, the bar, and a Cancel row for a job that can be stopped, which writes
+// `cancel` (whether it was clicked this frame). Drawn inside the toast's own window.
 void progress_toast_body(const ToastJob& job, float screen_width, float eased,
                          const ProgressLook& look, bool& cancel);
 

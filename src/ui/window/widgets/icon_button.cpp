@@ -36,7 +36,8 @@ void paint_icon(ImDrawList& painter, ImVec2 rect_min, ImVec2 rect_max, std::stri
 }
 
 bool icon_button(std::string_view id_text, std::string_view icon, float size,
-                 std::string_view tooltip, bool selected, std::string_view accessible_name) {
+                 std::string_view tooltip, bool selected, std::string_view accessible_name,
+                 IconButtonLook look) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImGuiID id = window->GetID(id_text.data(), id_text.data() + id_text.size());
     const bool valid = frame::valid_icon_button_side(size);
@@ -67,7 +68,7 @@ bool icon_button(std::string_view id_text, std::string_view icon, float size,
 
     const theme::Palette colours = theme::palette();
     ImDrawList* painter = window->DrawList;
-    const float radius = colours.radius;
+    const float radius = look.radius >= 0 ? look.radius : colours.radius;
     theme::Color fill;
     if (selected) {
         const theme::Color tone = frame::mix(colours.selection_bg, colours.accent, 0.16f);
@@ -93,7 +94,8 @@ bool icon_button(std::string_view id_text, std::string_view icon, float size,
     const theme::Color tint_colour = selected ? colours.accent_text : colours.icon;
     const ImU32 tint =
         ImGui::GetColorU32(ImGui::ColorConvertU32ToFloat4(theme::packed(tint_colour)));
-    const float icon_side = frame::icon_side_in_button(side, f.press);
+    const float icon_side =
+        look.icon_side > 0 ? look.icon_side : frame::icon_side_in_button(side, f.press);
     paint_icon(*painter, ImVec2(rect.Min.x, rect.Min.y + f.press),
                ImVec2(rect.Max.x, rect.Max.y + f.press), icon, icon_side, tint);
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);

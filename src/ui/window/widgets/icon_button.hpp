@@ -21,9 +21,15 @@ void paint_icon(ImDrawList& painter, ImVec2 rect_min, ImVec2 rect_max, std::stri
 // empty widget that never reports a click. True when clicked (pointer, keyboard or automation).
 // `accessible_name`, when given, is what automation and assistive technology find the button by
 // instead of the tooltip (a row's button names its row; its tooltip need not repeat it).
+// A button's own corner radius and icon side where it differs from the palette's radius and
+// the side that fits the button (negative or 0: those).
+struct IconButtonLook {
+    float radius = -1;
+    float icon_side = 0;
+};
 bool icon_button(std::string_view id_text, std::string_view icon, float size,
                  std::string_view tooltip, bool selected = false,
-                 std::string_view accessible_name = {});
+                 std::string_view accessible_name = {}, IconButtonLook look = {});
 
 }  // namespace folionix::ui::icons
 

@@ -52,6 +52,9 @@ void revisions_row(std::uint64_t revisions, DialogOutcome& outcome);
 // Each repair note as a wrapped label.
 void repair_log_lines(std::span<const std::string> notes);
 void protect_body(ProtectForm& form, DialogOutcome& outcome);
+// "Apply" (enabled while the new password passes its check; sets `apply`) and "Cancel" (sets
+// `cancel`).
+void protect_buttons_row(const ProtectForm& form, bool& apply, bool& cancel);
 
 // OK of Document Properties: the changed entries and view settings as one undoable change.
 void apply_document_properties(AppCore& app, PropertyDialogs& state);

@@ -153,16 +153,27 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
             protect_rgba(palette.text_muted));
     ImGui::PopFont();
     gap(12);
+    bool apply = false;
+    bool cancel = false;
+    protect_buttons_row(form, apply, cancel);
+    if (apply || cancel)
+        outcome.close = true;
+    if (apply)
+        outcome.apply_protection = true;
+}
+
+void protect_buttons_row(const ProtectForm& form, bool& apply, bool& cancel) {
     std::array<RowButton, 2> buttons;
     buttons[0].label = "Apply";
-    buttons[0].enabled = !problem.has_value();
+    buttons[0].enabled = !check_new_password(form).has_value();
     buttons[1].label = "Cancel";
     const auto clicked = button_row(buttons);
     if (!clicked)
         return;
-    outcome.close = true;
     if (*clicked == 0 && buttons[0].enabled)
-        outcome.apply_protection = true;
+        apply = true;
+    else if (*clicked == 1)
+        cancel = true;
 }
 
 void apply_protection(AppCore& app, ProtectForm& form) {

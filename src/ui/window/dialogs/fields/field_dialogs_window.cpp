@@ -124,7 +124,7 @@ void shared_general_rows(fp::SharedFieldProps& props) {
 
 void shared_appearance_rows(fp::SharedFieldProps& props) {
     if (props.has_text_style) {
-        shared_row("Font Size:", props.font_size, [](float& v) {
+        shared_row("Font Size:", props.font_size, [](double& v) {
             ImGui::SetNextItemWidth(shared_cell_width(140));
             widgets::points_field("##shared-font-size", v, widgets::max_font_size);
         });
@@ -147,7 +147,7 @@ void shared_appearance_rows(fp::SharedFieldProps& props) {
     shared_row("Fill Color:", props.fill_colour, [](widgets::OptionalColour& v) {
         widgets::optional_colour_editor("shared-fill", v);
     });
-    shared_row("Line Thickness:", props.line_thickness, [](float& v) {
+    shared_row("Line Thickness:", props.line_thickness, [](double& v) {
         ImGui::SetNextItemWidth(shared_cell_width(140));
         widgets::points_field("##shared-line-thickness", v, widgets::max_line_thickness);
     });

@@ -186,9 +186,22 @@ bool clamped_combo(const char* id, std::string_view name,
     return changed;
 }
 
-bool alignment_combo(std::uint8_t& alignment) {
-    return clamped_combo("##field-alignment", "Alignment:", widgets::alignment_labels, alignment,
-                         160);
+bool alignment_combo(std::uint64_t& alignment) {
+    const std::size_t shown = std::min<std::uint64_t>(alignment, 2);
+    bool changed = false;
+    if (widgets::begin_combo("##field-alignment", i18n::tr("Alignment:"),
+                             i18n::tr(widgets::alignment_labels[shown]), 160)) {
+        for (std::uint64_t i = 0; i < widgets::alignment_labels.size(); ++i) {
+            const std::string entry = std::string(i18n::tr(widgets::alignment_labels[i])) + "##" +
+                                      std::string(widgets::alignment_labels[i]);
+            if (widgets::selectable(entry.c_str(), alignment == i)) {
+                changed = alignment != i;
+                alignment = i;
+            }
+        }
+        widgets::end_combo();
+    }
+    return changed;
 }
 
 bool thickness_combo(double& width) {

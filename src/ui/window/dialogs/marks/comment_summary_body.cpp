@@ -12,6 +12,15 @@
 // the pump after the frame.
 namespace folionix::ui::dialogs {
 
+void comment_sort_choices(SummarySort& sort) {
+    const auto current = static_cast<std::size_t>(sort);
+    for (std::size_t i = 0; i < summary_sort_labels.size(); ++i) {
+        if (widgets::selectable(tool_labelled(summary_sort_labels[i]).c_str(), i == current) &&
+            i != current)
+            sort = static_cast<SummarySort>(i);
+    }
+}
+
 void summary_sort_row(SummarySort& sort) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Sort comments by:"));
@@ -21,10 +30,7 @@ void summary_sort_row(SummarySort& sort) {
     const std::string_view shown =
         i18n::tr(summary_sort_labels[std::min(current, summary_sort_labels.size() - 1)]);
     if (widgets::begin_combo("##summary_sort", "Sort comments by", shown)) {
-        for (std::size_t i = 0; i < summary_sort_labels.size(); ++i) {
-            if (widgets::selectable(tool_labelled(summary_sort_labels[i]).c_str(), i == current))
-                sort = static_cast<SummarySort>(i);
-        }
+        comment_sort_choices(sort);
         widgets::end_combo();
     }
 }

@@ -170,6 +170,17 @@ void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme:
 
 }  // namespace
 
+void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled) {
+    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    buttons[0].enabled = can_confirm;
+    if (const auto clicked = button_row(buttons)) {
+        if (*clicked == 0 && can_confirm)
+            confirmed = true;
+        else if (*clicked == 1)
+            cancelled = true;
+    }
+}
+
 void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
                DialogOutcome& outcome) {
     if (!dialogs.link) {
@@ -187,13 +198,13 @@ void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
     heading(i18n::tr("Link Action"), 12.5f);
     link_action_rows(s, page_count, p);
     gap(12);
-    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
-    buttons[0].enabled = links::link_valid(s);
-    if (const auto clicked = button_row(buttons)) {
-        if (*clicked == 0)
-            outcome.second_edit = links::link_edit(s);
+    bool confirmed = false;
+    bool cancelled = false;
+    confirm_buttons(links::link_valid(s), confirmed, cancelled);
+    if (confirmed)
+        outcome.second_edit = links::link_edit(s);
+    if (confirmed || cancelled)
         outcome.close = true;
-    }
 }
 
 }  // namespace folionix::ui::dialogs

@@ -39,6 +39,9 @@ namespace folionix::ui::dialogs {
 
 // Bodies, drawn by the dialog host.
 void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome);
+// The link dialog's foot, right to left: "OK" (primary; greyed while `can_confirm` is false)
+// sets `confirmed`, "Cancel" to its left sets `cancelled`.
+void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled);
 void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
                DialogOutcome& outcome);
 // The shown document's comment (`view` is its page view, if it has one).
