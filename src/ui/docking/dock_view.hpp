@@ -31,6 +31,8 @@ struct DockViewer {
     // group's panels, the active panel and whether the group floats), and their drawing there.
     std::function<float(std::span<const PanelId>, PanelId, bool)> header_actions_width;
     std::function<void(std::span<const PanelId>, PanelId, bool)> header_actions;
+    // The host's own entries at the top of a tab's context menu, drawn as menu items.
+    std::function<void(PanelId)> context_items;
     // Docked groups of these panels are drawn collapsed to a rail of the style's rail width: their
     // panels stand upright on it, and a press on one asks (Activate) for it to be drawn open.
     std::vector<PanelId> railed;

@@ -41,7 +41,7 @@ class DockFrames : public ::testing::Test {
         input.focused = window_focused;
         tree = folionix::testing::app_frame(
             app, time_,
-            {.pointer = pointer, .buttons = {button_down}, .step = 0.1, .input = input});
+            {.pointer = pointer, .buttons = {button_down, right_down}, .step = 0.1, .input = input});
     }
 
     std::optional<WidgetRect> find(std::string_view role, std::string_view label) const {
@@ -110,6 +110,7 @@ class DockFrames : public ::testing::Test {
 
     std::optional<ImVec2> pointer;
     bool button_down = false;
+    bool right_down = false;
     bool escape_down = false;
     bool window_focused = true;
     WidgetTree tree;
@@ -313,8 +314,8 @@ TEST_F(DockFrames, TheDocumentViewTakesItsWholeGroupWithoutAHeader) {
     EXPECT_EQ(view->y0, tools->y0) << "the view starts where the other groups' headers do";
 }
 
-// A tab asks for its label's width and 12 points on either side, a closable one also room for
-// its close button.
+// A tab asks for its label's width and 12 points on either side, closable or not: its panel is
+// closed from its context menu.
 TEST_F(DockFrames, ATabIsItsLabelWithTwelvePointsEachSide) {
     App app;
     frame(app);
@@ -323,8 +324,12 @@ TEST_F(DockFrames, ATabIsItsLabelWithTwelvePointsEachSide) {
     ASSERT_TRUE(tools);
     const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
     const float label = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, "Tools").x;
-    const double beyond = tools->x1 - tools->x0 - label;
-    EXPECT_TRUE(beyond == 24 || beyond == 24 + 16) << beyond;
+    EXPECT_DOUBLE_EQ(tools->x1 - tools->x0 - label, 24);
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.bounds && node.bounds->y0 < tools->y1 && node.bounds->y1 > tools->y0) {
+            EXPECT_NE(node.label, "Close panel") << "a button in the tab row";
+        }
+    }
 }
 
 TEST_F(DockFrames, TabDropsThatAreTooShortOrCancelledChangeNothing) {
@@ -440,13 +445,12 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
     ASSERT_TRUE(moved);
     EXPECT_NEAR(centre(*moved).y, at.y + 20, 1.0);
 
-    // The header's right end is the collapse toggle; the rest of the header only activates.
-    std::optional<WidgetRect> header, toggle;
-    for (const auto& [id, node] : tree.nodes) {
-        if (node.role != "Button" || node.label != "Tools" || !node.bounds) continue;
-        (node.bounds->x1 - node.bounds->x0 <= 18 ? toggle : header) = node.bounds;
-    }
+    // The header is the entry's tab; its right end is the collapse toggle.
+    const auto header = find("Tab", "Tools");
+    const auto toggle = find("Button", "Tools");
     ASSERT_TRUE(header && toggle);
+    EXPECT_EQ(toggle->x1, header->x1);
+    EXPECT_EQ(toggle->x1 - toggle->x0, 18);
     const auto click = [&](ImVec2 where) {
         pointer = where;
         frame(app);
@@ -460,6 +464,19 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
     click(centre(*toggle));
     EXPECT_FALSE(entries()[0].open);
     EXPECT_TRUE(entries()[1].open);
+
+    // As a tab, the header has the tab's context menu.
+    pointer = ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y);
+    frame(app);
+    right_down = true;
+    frame(app);
+    right_down = false;
+    frame(app);
+    frame(app);
+    const auto close = find("MenuItem", "Close panel");
+    ASSERT_TRUE(close);
+    click(centre(*close));
+    EXPECT_FALSE(app.settings.docking.layout.holds(PanelId::Tools));
 }
 
 }  // namespace

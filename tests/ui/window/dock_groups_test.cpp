@@ -11,6 +11,7 @@
 
 #include "support/headless_toolkit.hpp"
 #include "ui/docking/dock_view.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -47,7 +48,8 @@ class DockGroupFrames : public ::testing::Test {
         widgets::registry().begin_frame(std::move(acts));
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = 0.1f;
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        io.MousePos = pointer_;
+        io.MouseDown[1] = right_down_;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(io.DisplaySize);
@@ -74,6 +76,24 @@ class DockGroupFrames : public ::testing::Test {
         return out;
     }
 
+    // The vertices painted this frame in a colour, as their x range.
+    static std::optional<std::pair<float, float>> painted(theme::Color c) {
+        std::optional<std::pair<float, float>> range;
+        const ImU32 wanted = theme::packed(c);
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                if (v.col != wanted) continue;
+                if (!range) range = std::pair{v.pos.x, v.pos.x};
+                range->first = std::min(range->first, v.pos.x);
+                range->second = std::max(range->second, v.pos.x);
+            }
+        }
+        return range;
+    }
+
+    ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
+    bool right_down_ = false;
     docking::DockStyle style_;
     docking::DockViewer viewer_;
     model::PanelCaps caps_;
@@ -177,6 +197,60 @@ TEST_F(DockGroupFrames, HeaderActionsTakeTheirRoomAndNoMoreThanTheStrip) {
     frame({panel(1), panel(2)}, 1, box, false);
     EXPECT_FALSE(drawn);
     EXPECT_EQ(nodes("Tab").size(), 2u);
+}
+
+// A tab is filled in the tab colour while active, with no other mark, and its label stays centred:
+// one wider than a shrunk tab runs past both edges, where the tab's clip cuts it.
+TEST_F(DockGroupFrames, ATabKeepsItsLabelCentredAndIsFilledInTheTabColour) {
+    style_.header_bg = theme::rgb(0x202020);
+    style_.panel_bg = theme::rgb(0x303030);
+    style_.splitter = theme::rgb(0x00a000);
+    style_.label = theme::rgb(0x0000f0);
+    style_.accent = theme::rgb(0xf00000);
+    viewer_.title = [](PanelId) { return std::string("A panel title far wider than its tab"); };
+    caps_.movable = true;
+    const model::Box box{100, 0, 180, 200};
+    frame({panel(1)}, 0, box, false);
+    frame({panel(1)}, 0, box, false);
+    const auto tabs = nodes("Tab");
+    ASSERT_EQ(tabs.size(), 1u);
+    ASSERT_TRUE(tabs[0]->bounds);
+    EXPECT_DOUBLE_EQ(tabs[0]->bounds->x1 - tabs[0]->bounds->x0, 80);
+
+    const auto label = painted(style_.label);
+    ASSERT_TRUE(label);
+    // The painter leaves out the glyphs wholly outside the tab: those left reach both edges.
+    EXPECT_LT(label->first, 100);
+    EXPECT_GT(label->second, 170);
+    const auto fill = painted(style_.splitter);
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(*fill, (std::pair<float, float>{100, 180}));
+    EXPECT_FALSE(painted(style_.accent)) << "an unfocused tab shows no accent";
+}
+
+// The host's own entries open a tab's context menu, above the docking's own.
+TEST_F(DockGroupFrames, TheHostsEntriesComeFirstInATabsMenu) {
+    viewer_.context_items = [](PanelId) { widgets::menu_item("Host entry"); };
+    caps_ = {true, true, true, true};
+    const model::Box box{0, 0, 400, 300};
+    const std::vector<PanelId> panels{panel(1), panel(2)};
+    frame(panels, 0, box, false);
+    pointer_ = ImVec2(20, 13);
+    frame(panels, 0, box, false);
+    right_down_ = true;
+    frame(panels, 0, box, false);
+    right_down_ = false;
+    frame(panels, 0, box, false);
+    frame(panels, 0, box, false);
+    std::vector<std::pair<double, std::string>> rows;
+    for (const auto& [id, node] : tree_.nodes)
+        if ((node.role == "MenuItem" || node.role == "Menu") && node.bounds)
+            rows.emplace_back(node.bounds->y0, node.label.value_or(""));
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> labels;
+    for (const auto& row : rows) labels.push_back(row.second);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Host entry", "Float panel", "Move to group",
+                                                "Close panel"}));
 }
 
 }  // namespace
