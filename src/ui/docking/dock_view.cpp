@@ -15,6 +15,7 @@
 #include "ui/docking/resize_handle.hpp"
 #include "ui/docking/stack_layout.hpp"
 #include "ui/docking/tab_row_end.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/panel_menu_row.hpp"
@@ -43,6 +44,69 @@ ImGuiID path_id(const DockView& view, const std::vector<bool>& path) {
     for (bool second : path)
         id = ImHashData(&second, sizeof second, id);
     return ImHashData(&id, sizeof id, static_cast<ImGuiID>(path.size()));
+}
+
+constexpr float kLargestTab = 1e6f;
+
+bool usable_rect(const Box& r) {
+    return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
+           std::isfinite(r.max_y) && r.width() > 0 && r.height() > 0 &&
+           r.width() <= kLargestTab && r.height() <= kLargestTab;
+}
+
+// ---- labels ----
+
+ImFont& tab_face(const DockStyle& style) {
+    ImFont* face = theme::font(style.tab_font.family, style.tab_font.points);
+    return face != nullptr ? *face : *ImGui::GetFont();
+}
+
+ImVec2 label_extent(const DockStyle& style, const std::string& text) {
+    return tab_face(style).CalcTextSizeA(style.tab_font.points, FLT_MAX, 0, text.c_str());
+}
+
+StyledLabel tab_label_of(const DockView& view, PanelId panel, const std::string& title,
+                         theme::Color colour) {
+    return view.viewer->tab_label ? view.viewer->tab_label(panel, title, *view.style, colour)
+                                  : plain_tab_label(panel, title, *view.style, colour);
+}
+
+StyledLabel menu_label_of(const DockView& view, const std::string& text) {
+    const theme::Color colour = view.style->label;
+    return view.viewer->menu_label ? view.viewer->menu_label(text, *view.style, colour)
+                                   : plain_menu_label(text, *view.style, colour);
+}
+
+// The toolkit's face and text colour set to a docking menu entry's label while it lives.
+class MenuLabelFace {
+  public:
+    MenuLabelFace(const DockStyle& style, const StyledLabel& label) {
+        ImGui::PushFont(&tab_face(style));
+        ImGui::PushStyleColor(ImGuiCol_Text,
+                              ImGui::ColorConvertU32ToFloat4(colour(label.colour)));
+    }
+    ~MenuLabelFace() {
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+    }
+    MenuLabelFace(const MenuLabelFace&) = delete;
+    MenuLabelFace& operator=(const MenuLabelFace&) = delete;
+};
+
+// A docking menu entry showing the host's label of `text`; `key` keeps its identity whatever
+// the label reads.
+bool dock_menu_item(const DockView& view, const std::string& text, const char* key) {
+    const StyledLabel label = menu_label_of(view, text);
+    const MenuLabelFace face(*view.style, label);
+    return widgets::menu_item(fmt::format("{}##{}", label.text, key).c_str());
+}
+
+// A row of a docking menu listing panels, showing the host's label of the panel's title.
+bool dock_panel_row(const DockView& view, PanelId panel) {
+    const StyledLabel label = menu_label_of(view, view.viewer->title(panel));
+    const MenuLabelFace face(*view.style, label);
+    return widgets::callback_menu_row(
+        {view.viewer->title, [&](std::string_view) { return label.text; }}, panel);
 }
 
 // ---- splits ----
@@ -195,18 +259,29 @@ bool stack_button(DockView& view, const Box& box, ImGuiID id, const std::string&
     return pressed;
 }
 
+// An entry takes drops as a group of its own: its header is its tab strip and its one tab.
+model::DropTarget stack_entry_target(const DockView& view, PanelId panel, const Box& header,
+                                     const Box& body) {
+    model::DropTarget target;
+    target.rect = Box{header.min_x, header.min_y, header.max_x, std::max(header.max_y, body.max_y)};
+    target.strip = header;
+    if (usable_rect(header)) {
+        target.tabs.push_back({panel, header});
+        target.tabs_end = header.max_x;
+    }
+    target.panels = {panel};
+    target.tabs_allowed = caps_of(view, panel).accepts_tabs;
+    return target;
+}
+
 void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
     const DockStyle& style = *view.style;
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const StackBoxes boxes = stack_boxes(stack, box, style.header_height, style.min_extent);
-    model::DropTarget target;
-    target.rect = box;
-    target.tabs_allowed = false;
     for (std::size_t i = 0; i < stack.entries.size(); ++i) {
         const auto& entry = stack.entries[i];
         const Box& header = boxes.entries[i].header;
         const Box& body = boxes.entries[i].body;
-        target.panels.push_back(entry.panel);
         const std::string title = view.viewer->title(entry.panel);
         // The header is the entry's tab, shown active while the entry is open; its right end is
         // the collapse toggle, added after it so that the toggle takes the pointer there.
@@ -243,24 +318,16 @@ void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
         }
         painter->AddLine(corner(box.min_x, body.max_y), corner(box.max_x, body.max_y),
                          colour(style.separator), style.separator_width);
+        view.targets.push_back(stack_entry_target(view, entry.panel, header, body));
     }
     // The handles come after every entry, so they win over the edges of the bodies they divide.
     for (std::size_t i = 0; i < stack.entries.size(); ++i) {
         if (stack.entries[i].open)
             stack_divider(view, stack, boxes, i);
     }
-    view.targets.push_back(std::move(target));
 }
 
 // ---- tab groups ----
-
-constexpr float kLargestTab = 1e6f;
-
-bool usable_rect(const Box& r) {
-    return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
-           std::isfinite(r.max_y) && r.width() > 0 && r.height() > 0 &&
-           r.width() <= kLargestTab && r.height() <= kLargestTab;
-}
 
 struct TabContext {
     std::span<const PanelId> panels;
@@ -290,10 +357,6 @@ std::vector<PanelId> move_targets(const DockView& view, PanelId panel) {
     return rows;
 }
 
-widgets::PanelMenuList panel_rows(const DockView& view) {
-    return {view.viewer->title, nullptr};
-}
-
 void tab_menu(DockView& view, PanelId panel, const Box& owner, ImGuiID menu_id) {
     if (!begin_dock_menu(menu_id))
         return;
@@ -306,28 +369,30 @@ void tab_menu(DockView& view, PanelId panel, const Box& owner, ImGuiID menu_id) 
         view.viewer->context_items(panel);
     const model::PanelCaps caps = caps_of(view, panel);
     // Only what the panel allows is offered: a fixed panel's menu may hold nothing at all.
-    if (caps.movable && caps.floatable &&
-        widgets::menu_item(fmt::format("{}##dock-float", view.style->float_label).c_str())) {
+    if (caps.movable && caps.floatable && dock_menu_item(view, view.style->float_label, "dock-float")) {
         const Box lifted = model::lifted_box(owner, view.screen);
         DockAction action = DockAction::of(DockAction::Kind::Float, panel);
         action.rect = {lifted.min_x, lifted.min_y, lifted.width(), lifted.height()};
         view.actions.push_back(std::move(action));
         ImGui::CloseCurrentPopup();
     }
-    if (caps.movable &&
-        widgets::begin_menu(fmt::format("{}##dock-move", view.style->move_label).c_str())) {
-        const widgets::PanelMenuList rows = panel_rows(view);
-        for (const PanelId target : move_targets(view, panel)) {
-            if (widgets::callback_menu_row(rows, target)) {
-                view.actions.push_back(DockAction::move(
-                    panel, target, {model::Placement::Kind::Tab, std::nullopt, model::Zone::Center}));
-                ImGui::CloseCurrentPopup();
+    if (caps.movable) {
+        // The submenu opens with the entry's face, which its rows share.
+        const StyledLabel label = menu_label_of(view, view.style->move_label);
+        const MenuLabelFace face(*view.style, label);
+        if (widgets::begin_menu(fmt::format("{}##dock-move", label.text).c_str())) {
+            for (const PanelId target : move_targets(view, panel)) {
+                if (dock_panel_row(view, target)) {
+                    view.actions.push_back(DockAction::move(
+                        panel, target,
+                        {model::Placement::Kind::Tab, std::nullopt, model::Zone::Center}));
+                    ImGui::CloseCurrentPopup();
+                }
             }
+            widgets::end_menu();
         }
-        widgets::end_menu();
     }
-    if (caps.closable &&
-        widgets::menu_item(fmt::format("{}##dock-close", view.style->close_label).c_str())) {
+    if (caps.closable && dock_menu_item(view, view.style->close_label, "dock-close")) {
         view.actions.push_back(DockAction::of(DockAction::Kind::Close, panel));
         ImGui::CloseCurrentPopup();
     }
@@ -384,10 +449,13 @@ void draw_tab(DockView& view, PanelId panel, const Box& rect, bool active, const
     painter->PushClipRect(r.Min, r.Max, true);
     painter->AddRectFilled(r.Min, r.Max,
                            colour(active || hovered || held ? style.splitter : style.header_bg));
-    const ImVec2 text = ImGui::CalcTextSize(title.c_str());
-    painter->AddText(corner((rect.min_x + rect.max_x - text.x) / 2,
+    const StyledLabel label =
+        tab_label_of(view, panel, title, active ? style.label : style.label_secondary);
+    const ImVec2 text = label_extent(style, label.text);
+    painter->AddText(&tab_face(style), style.tab_font.points,
+                     corner((rect.min_x + rect.max_x - text.x) / 2,
                             (rect.min_y + rect.max_y - text.y) / 2),
-                     colour(active ? style.label : style.label_secondary), title.c_str());
+                     colour(label.colour), label.text.c_str());
     if (ImGui::IsItemFocused() && !GImGui->NavDisableHighlight && rect.width() > 4 &&
         rect.height() > 4) {
         const float thickness = std::min(1.0f, (std::min(rect.width(), rect.height()) - 4) / 2);
@@ -411,10 +479,11 @@ void overflow_button(DockView& view, const TabContext& group,
     ImDrawList* painter = ImGui::GetWindowDrawList();
     if (hovered || held)
         painter->AddRectFilled(r.Min, r.Max, colour(view.style->hover), 3);
-    const char* ellipsis = "\u2026";
-    const ImVec2 mark = ImGui::CalcTextSize(ellipsis);
-    painter->AddText(ImVec2(r.GetCenter().x - mark.x / 2, r.GetCenter().y - mark.y / 2),
-                     colour(view.style->label), ellipsis);
+    const std::string ellipsis = "\u2026";
+    const ImVec2 mark = label_extent(*view.style, ellipsis);
+    painter->AddText(&tab_face(*view.style), view.style->tab_font.points,
+                     ImVec2(r.GetCenter().x - mark.x / 2, r.GetCenter().y - mark.y / 2),
+                     colour(view.style->label), ellipsis.c_str());
     const ImGuiID menu_id = view.sub_id("overflow-menu", group.panels);
     if (pressed || widgets::driver_clicked(id))
         ImGui::OpenPopupEx(menu_id);
@@ -426,9 +495,8 @@ void overflow_button(DockView& view, const TabContext& group,
     menu.id = ImGui::GetCurrentWindow()->ID;
     menu.role = "Menu";
     widgets::registry().open_container(std::move(menu));
-    const widgets::PanelMenuList rows = panel_rows(view);
     for (const PanelId panel : widgets::overflow_rows(group.panels, hidden)) {
-        if (widgets::callback_menu_row(rows, panel)) {
+        if (dock_panel_row(view, panel)) {
             view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
             view.focused_panel = panel;
             ImGui::CloseCurrentPopup();
@@ -502,6 +570,15 @@ void draw_body(DockView& view, PanelId shown, const Box& content) {
 }
 
 }  // namespace
+
+StyledLabel plain_tab_label(PanelId, const std::string& title, const DockStyle&,
+                            theme::Color colour) {
+    return {title, colour};
+}
+
+StyledLabel plain_menu_label(const std::string& text, const DockStyle&, theme::Color colour) {
+    return {text, colour};
+}
 
 std::unordered_map<ImGuiID, view_support::AreaRecords>& view_support::records() {
     static std::unordered_map<ImGuiID, AreaRecords> all;
@@ -615,8 +692,8 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
 
     std::vector<float> requests;
     for (PanelId panel : panels) {
-        const std::string title = view.viewer->title(panel);
-        requests.push_back(ImGui::CalcTextSize(title.c_str()).x + kTabPadding * 2);
+        const StyledLabel label = tab_label_of(view, panel, view.viewer->title(panel), style.label);
+        requests.push_back(label_extent(style, label.text).x + kTabPadding * 2);
     }
     const float room = std::max(0.0f, strip.max_x - strip_start - actions);
     const model::TabFit fit =

@@ -13,6 +13,7 @@
 #include "support/headless_toolkit.hpp"
 #include "settings/option_parser.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/dock_area.hpp"
@@ -314,16 +315,16 @@ TEST_F(DockFrames, TheDocumentViewTakesItsWholeGroupWithoutAHeader) {
     EXPECT_EQ(view->y0, tools->y0) << "the view starts where the other groups' headers do";
 }
 
-// A tab asks for its label's width and 12 points on either side, closable or not: its panel is
-// closed from its context menu.
+// A tab asks for its label's width, set at 12 points, and 12 points on either side, closable or
+// not: its panel is closed from its context menu.
 TEST_F(DockFrames, ATabIsItsLabelWithTwelvePointsEachSide) {
     App app;
     frame(app);
     frame(app);
     const auto tools = find("Tab", "Tools");
     ASSERT_TRUE(tools);
-    const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
-    const float label = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, "Tools").x;
+    const ImFont& font = *theme::font(theme::FontFamily::Medium, 12);
+    const float label = font.CalcTextSizeA(12, FLT_MAX, 0, "Tools").x;
     EXPECT_DOUBLE_EQ(tools->x1 - tools->x0 - label, 24);
     for (const auto& [id, node] : tree.nodes) {
         if (node.bounds && node.bounds->y0 < tools->y1 && node.bounds->y1 > tools->y0) {
@@ -477,6 +478,64 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
     ASSERT_TRUE(close);
     click(centre(*close));
     EXPECT_FALSE(app.settings.docking.layout.holds(PanelId::Tools));
+}
+
+// Each entry of a stack takes panels as a group of its own: a tab dropped on the left half of its
+// header joins the stack before it, and the other tabs' "Move to group" lists it.
+TEST_F(DockFrames, AStackEntryTakesPanelsAsAGroupOfItsOwn) {
+    App app;
+    frame(with_document(app));
+    dock::DockState stacked;
+    stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
+        {dock::SplitSize::Kind::FixedFirst, 272},
+        dock::Node{dock::Stack{{{PanelId::Tools, true, std::nullopt}}}},
+        dock::Node::horizontal_split({dock::SplitSize::Kind::FixedSecond, 330},
+                                     dock::Node::tabs(PanelId::Canvas),
+                                     dock::Node::tabs(PanelId::Inspector))));
+    ASSERT_TRUE(dock::check_layout(stacked));
+    const auto joined = [&](std::optional<PanelId> before) {
+        dock::DockState wanted = stacked;
+        EXPECT_TRUE(dock::apply_change(
+            wanted, dock::DockAction::move(PanelId::Inspector, PanelId::Tools,
+                                           {dock::Placement::Kind::Tab, before, dock::Zone::Center})));
+        return wanted;
+    };
+
+    app.settings.docking = stacked;
+    frame(app);
+    frame(app);
+    const auto header = find("Tab", "Tools");
+    const auto inspector = find("Tab", "Inspector");
+    ASSERT_TRUE(header && inspector);
+    drag(app, centre(*inspector), ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
+    EXPECT_EQ(app.settings.docking, joined(PanelId::Tools));
+
+    app.settings.docking = stacked;
+    frame(app);
+    frame(app);
+    pointer = centre(*inspector);
+    frame(app);
+    right_down = true;
+    frame(app);
+    right_down = false;
+    frame(app);
+    frame(app);
+    const auto move = find("Menu", "Move to group");
+    ASSERT_TRUE(move);
+    pointer = centre(*move);
+    for (int i = 0; i < 3; ++i) frame(app);
+    // The row, not the entry's collapse toggle of the same name.
+    std::optional<std::uint64_t> row;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role == "Button" && node.label == "Tools" && node.bounds &&
+            node.bounds->x0 > header->x1)
+            row = node.id;
+    }
+    ASSERT_TRUE(row) << "no row for the stack entry";
+    tree = folionix::testing::app_frame(
+        app, time_, {.actions = {{WidgetAction::Click, *row}}, .pointer = pointer, .step = 0.1});
+    frame(app);
+    EXPECT_EQ(app.settings.docking, joined(std::nullopt));
 }
 
 }  // namespace

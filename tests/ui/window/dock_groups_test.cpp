@@ -207,7 +207,8 @@ TEST_F(DockGroupFrames, ATabKeepsItsLabelCentredAndIsFilledInTheTabColour) {
     style_.splitter = theme::rgb(0x00a000);
     style_.label = theme::rgb(0x0000f0);
     style_.accent = theme::rgb(0xf00000);
-    viewer_.title = [](PanelId) { return std::string("A panel title far wider than its tab"); };
+    // No spaces: a glyph, not a gap, meets each edge.
+    viewer_.title = [](PanelId) { return std::string("Apaneltitlefarwiderthanitstab"); };
     caps_.movable = true;
     const model::Box box{100, 0, 180, 200};
     frame({panel(1)}, 0, box, false);
@@ -251,6 +252,58 @@ TEST_F(DockGroupFrames, TheHostsEntriesComeFirstInATabsMenu) {
     for (const auto& row : rows) labels.push_back(row.second);
     EXPECT_EQ(labels, (std::vector<std::string>{"Host entry", "Float panel", "Move to group",
                                                 "Close panel"}));
+}
+
+// The host's labels are what tabs and the docking menus show: a tab is as wide as its label,
+// drawn in the label's colour; each entry of the context menu reads as the host makes it.
+TEST_F(DockGroupFrames, TabsAndMenusShowTheHostsLabels) {
+    style_.label = theme::rgb(0x0000f0);
+    style_.label_secondary = theme::rgb(0x000080);
+    const theme::Color marked = theme::rgb(0xc000c0);
+    std::vector<theme::Color> asked;
+    viewer_.tab_label = [&](PanelId p, const std::string& title, const docking::DockStyle&,
+                            theme::Color c) {
+        asked.push_back(c);
+        return docking::StyledLabel{p == panel(2) ? title + " (new)" : title, marked};
+    };
+    viewer_.menu_label = [](const std::string& text, const docking::DockStyle&, theme::Color c) {
+        return docking::StyledLabel{"> " + text, c};
+    };
+    caps_ = {true, true, true, true};
+    const model::Box box{0, 0, 600, 300};
+    const std::vector<PanelId> panels{panel(1), panel(2)};
+    frame(panels, 0, box, false);
+    frame(panels, 0, box, false);
+    const auto tabs = nodes("Tab");
+    ASSERT_EQ(tabs.size(), 2u);
+    const ImFont& font = *ImGui::GetFont();
+    const auto width = [&](const char* text) {
+        return font.CalcTextSizeA(style_.tab_font.points, FLT_MAX, 0, text).x + 24;
+    };
+    for (const WidgetNode* tab : tabs) {
+        const bool second = tab->label == "Panel 2";
+        EXPECT_FLOAT_EQ(static_cast<float>(tab->bounds->x1 - tab->bounds->x0),
+                        width(second ? "Panel 2 (new)" : "Panel 1"));
+    }
+    // Widths are measured in the active colour; each tab asks in its own.
+    EXPECT_NE(std::find(asked.begin(), asked.end(), style_.label_secondary), asked.end());
+    EXPECT_TRUE(painted(marked));
+    EXPECT_FALSE(painted(style_.label));
+
+    pointer_ = ImVec2(20, 13);
+    frame(panels, 0, box, false);
+    right_down_ = true;
+    frame(panels, 0, box, false);
+    right_down_ = false;
+    frame(panels, 0, box, false);
+    frame(panels, 0, box, false);
+    std::vector<std::string> labels;
+    for (const auto& [id, node] : tree_.nodes)
+        if ((node.role == "MenuItem" || node.role == "Menu") && node.label)
+            labels.push_back(*node.label);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"> Close panel", "> Float panel",
+                                                "> Move to group"}));
 }
 
 }  // namespace
