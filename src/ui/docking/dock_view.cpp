@@ -185,6 +185,7 @@ void draw_split(DockView& view, const model::Split& split, const Box& box,
 
 void draw_tab(DockView& view, PanelId panel, const Box& rect, bool active, const Box& owner,
               bool under_control = false);
+void draw_body(DockView& view, PanelId shown, const Box& content);
 
 // ---- stacks ----
 
@@ -308,14 +309,8 @@ void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
         painter->AddText(corner((toggle.min_x + toggle.max_x - glyph_size.x) / 2,
                                 (toggle.min_y + toggle.max_y - glyph_size.y) / 2),
                          colour(style.label), glyph);
-        if (entry.open && body.width() > 0 && body.height() > 0) {
-            ImGui::SetCursorScreenPos(top_left(body));
-            const std::string child = fmt::format("##dock-stack-{}", static_cast<int>(entry.panel));
-            widgets::begin_child(child.c_str(), ImVec2(body.width(), body.height()), false,
-                                 ImGuiWindowFlags_NoScrollbar);
-            view.viewer->content(entry.panel, body);
-            widgets::end_child();
-        }
+        if (entry.open)
+            draw_body(view, entry.panel, body);
         painter->AddLine(corner(box.min_x, body.max_y), corner(box.max_x, body.max_y),
                          colour(style.separator), style.separator_width);
         view.targets.push_back(stack_entry_target(view, entry.panel, header, body));
@@ -369,7 +364,8 @@ void tab_menu(DockView& view, PanelId panel, const Box& owner, ImGuiID menu_id) 
         view.viewer->context_items(panel);
     const model::PanelCaps caps = caps_of(view, panel);
     // Only what the panel allows is offered: a fixed panel's menu may hold nothing at all.
-    if (caps.movable && caps.floatable && dock_menu_item(view, view.style->float_label, "dock-float")) {
+    if (caps.movable && caps.floatable &&
+        dock_menu_item(view, view.style->float_label, "dock-float")) {
         const Box lifted = model::lifted_box(owner, view.screen);
         DockAction action = DockAction::of(DockAction::Kind::Float, panel);
         action.rect = {lifted.min_x, lifted.min_y, lifted.width(), lifted.height()};
@@ -551,10 +547,13 @@ void header_drag(DockView& view, const TabContext& group, const Box& rect, ImGui
     }
 }
 
-// The body of the group's active panel, in its own child area.
+// A panel's body (a group's active panel, an open stack entry) in its own child area, on the
+// body colour; a press in it gives the panel the focus.
 void draw_body(DockView& view, PanelId shown, const Box& content) {
-    if (content.width() <= 0 || content.height() <= 0)
+    if (!usable_rect(content))
         return;
+    ImGui::GetWindowDrawList()->AddRectFilled(top_left(content), bottom_right(content),
+                                              colour(view.style->panel_bg));
     ImGui::SetCursorScreenPos(top_left(content));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     const std::string child = fmt::format("##dock-panel-{}", static_cast<int>(shown));

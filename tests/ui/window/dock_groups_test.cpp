@@ -306,5 +306,42 @@ TEST_F(DockGroupFrames, TabsAndMenusShowTheHostsLabels) {
                                                 "> Move to group"}));
 }
 
+// An open stack entry's body is a panel body like a group's: on the body colour, and a press in
+// it gives its panel the focus.
+TEST_F(DockGroupFrames, APressInAStackEntrysBodyFocusesItsPanel) {
+    style_.panel_bg = theme::rgb(0x305070);
+    model::Node stack{model::Stack{{{panel(1), true, std::nullopt}, {panel(2), true, std::nullopt}}}};
+    std::vector<std::pair<PanelId, model::Box>> bodies;
+    viewer_.content = [&](PanelId p, const model::Box& box) { bodies.emplace_back(p, box); };
+    const auto press_at = [&](ImVec2 at, bool down) {
+        bodies.clear();
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        io.MouseDown[0] = down;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
+        docking::DockView view;
+        view.id = ImHashStr("dock-tree-test");
+        view.style = &style_;
+        view.viewer = &viewer_;
+        std::vector<bool> path;
+        docking::draw_tree(view, stack, {0, 0, 300, 400}, path);
+        ImGui::End();
+        ImGui::Render();
+        return view.focused_panel;
+    };
+    const ImVec2 lower(150, 350);
+    press_at(lower, false);
+    press_at(lower, false);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[1].first, panel(2));
+    EXPECT_EQ(bodies[1].second.max_y, 400);
+    EXPECT_EQ(painted(style_.panel_bg), (std::pair<float, float>{0, 300}));
+    EXPECT_EQ(press_at(lower, true), panel(2));
+    EXPECT_EQ(press_at(lower, true), std::nullopt) << "only the frame of the press";
+}
+
 }  // namespace
 }  // namespace folionix::ui
