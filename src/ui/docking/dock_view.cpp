@@ -521,9 +521,9 @@ void header_drag(DockView& view, const TabContext& group, const Box& rect, ImGui
             ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
         const float x = std::floor((rect.min_x + rect.max_x) / 2) + 0.5f;
         const float y = (rect.min_y + rect.max_y) / 2;
-        ImGui::GetWindowDrawList()->AddLine(
-            corner(x, y - 5), corner(x, y + 5),
-            colour(hovered || held ? view.style->accent : view.style->label_secondary), 1);
+        ImGui::GetWindowDrawList()->AddLine(corner(x, y - 5), corner(x, y + 5),
+                                            colour(view.style->separator),
+                                            view.style->separator_width);
     }
     AreaRecords& rec = records()[view.id];
     const PanelId panel = group.panels.front();

@@ -343,5 +343,34 @@ TEST_F(DockGroupFrames, APressInAStackEntrysBodyFocusesItsPanel) {
     EXPECT_EQ(press_at(lower, true), std::nullopt) << "only the frame of the press";
 }
 
+// The grip's mark is a line 10 points long in the middle of the grip, in the outline's stroke.
+TEST_F(DockGroupFrames, TheGripIsMarkedInTheOutlineStroke) {
+    style_.separator = theme::rgb(0x00c0c0);
+    style_.label_secondary = theme::rgb(0x800000);
+    style_.accent = theme::rgb(0xf00000);
+    caps_ = {true, true, true, true};
+    const model::Box box{200, 100, 600, 400};
+    for (const ImVec2 at : {ImVec2(-FLT_MAX, -FLT_MAX), ImVec2(206, 113)}) {
+        pointer_ = at;
+        frame({panel(1)}, 0, box, true);
+        frame({panel(1)}, 0, box, true);
+        EXPECT_FALSE(painted(style_.label_secondary));
+        EXPECT_FALSE(painted(style_.accent));
+        std::optional<std::pair<float, float>> mark;  // its y range
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                if (v.col != theme::packed(style_.separator) || v.pos.x < 203 || v.pos.x > 209)
+                    continue;
+                if (!mark) mark = std::pair{v.pos.y, v.pos.y};
+                mark->first = std::min(mark->first, v.pos.y);
+                mark->second = std::max(mark->second, v.pos.y);
+            }
+        }
+        ASSERT_TRUE(mark);
+        EXPECT_NEAR(mark->second - mark->first, 10, 1);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui
