@@ -49,6 +49,7 @@ class DockGroupFrames : public ::testing::Test {
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = 0.1f;
         io.MousePos = pointer_;
+        io.MouseDown[0] = left_down_;
         io.MouseDown[1] = right_down_;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -93,6 +94,7 @@ class DockGroupFrames : public ::testing::Test {
     }
 
     ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
+    bool left_down_ = false;
     bool right_down_ = false;
     docking::DockStyle style_;
     docking::DockViewer viewer_;
@@ -164,6 +166,23 @@ TEST_F(DockGroupFrames, NarrowGroupKeepsTheActiveTabAndListsTheRestInTheOverflow
     ASSERT_NE(overflow, buttons.end());
     ASSERT_TRUE((*overflow)->bounds);
     EXPECT_DOUBLE_EQ((*overflow)->bounds->x1 - (*overflow)->bounds->x0, 22);
+
+    // A click on the button opens the menu of the hidden tabs, the next one closes it.
+    const WidgetRect at = *(*overflow)->bounds;
+    pointer_ = ImVec2(static_cast<float>(at.x0 + at.x1) / 2, static_cast<float>(at.y0 + at.y1) / 2);
+    const auto menu_open = [&] {
+        for (const bool down : {false, true, false, false}) {
+            left_down_ = down;
+            frame(panels, 7, box, false);
+        }
+        return std::any_of(tree_.nodes.begin(), tree_.nodes.end(), [](const auto& entry) {
+            return entry.second.role == "Button" && entry.second.label &&
+                   entry.second.label->starts_with("Panel ");
+        });
+    };
+    EXPECT_TRUE(menu_open());
+    EXPECT_FALSE(menu_open());
+    EXPECT_TRUE(menu_open());
 }
 
 TEST_F(DockGroupFrames, ClickingTheActiveTabStillActivatesAndFocuses) {
