@@ -2,9 +2,9 @@
 """Closed panels come back as they were, under a private X server.
 
 Run by CTest from the repository root: panels_return_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
-is missing. On tests/data/forms/push-buttons.pdf: the Tools panel closed with its × and brought
-back by choosing a tool, twice in a row and once after the Inspector was closed, keeps its width
-(not half the window); with the Inspector closed as well, "Reset panel layout" brings back every panel of the default layout.
+is missing. On tests/data/forms/push-buttons.pdf: the Tools panel closed from its tab's context
+menu and brought back by choosing a tool, twice in a row and once after the Inspector was
+closed, keeps its width (not half the window); with the Inspector closed as well, "Reset panel layout" brings back every panel of the default layout.
 Screenshots are saved in the build folder as e2e_panels_return_*.png.
 """
 
@@ -18,14 +18,15 @@ from automation_e2e import (check, click_widget, labelled, poll, run_on_xvfb,  #
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
 
 
-def tab_close(driver, title):
-    """The "Close panel" button in the tab row of the panel titled `title`."""
-    tab = poll(f"the {title} tab", lambda: labelled(driver, title))
-    closes = labelled(driver, "Close panel")
-    row = [w for w in closes if abs(w["rect"][1] - tab[0]["rect"][1]) < 12
-           and w["rect"][0] > tab[0]["rect"][0]]
-    check(row, f"no Close panel button beside the {title} tab: {closes}")
-    return min(row, key=lambda w: w["rect"][0] - tab[0]["rect"][0])
+def close_panel(driver, title):
+    """Closes the panel titled `title` with "Close panel" in its tab's context menu."""
+    tab = poll(f"the {title} tab", lambda: [w for w in labelled(driver, title)
+                                            if w.get("role") == "Tab"])[0]
+    x0, y0, x1, y1 = tab["rect"]
+    driver.ok("ui.click", {"x": (x0 + x1) / 2, "y": (y0 + y1) / 2, "button": "right"})
+    item = poll("the Close panel entry", lambda: [w for w in labelled(driver, "Close panel")
+                                                  if w.get("role") == "MenuItem"])
+    click_widget(driver, item[0])
 
 
 def panel_right_edge(driver):
@@ -44,7 +45,7 @@ def run(program, temp, display):
         check(start < 400, f"the Tools panel starts wide: the view begins at {start}")
 
         for round_ in (1, 2):
-            click_widget(driver, tab_close(driver, "Tools"))
+            close_panel(driver, "Tools")
             poll("the Tools panel closed", lambda: panel_right_edge(driver) < 60)
             driver.ok("ui.command", {"id": "edit.text"})
             poll("the Tools panel back", lambda: panel_right_edge(driver) > 60)
@@ -55,9 +56,9 @@ def run(program, temp, display):
 
         # Tools closed, then the Inspector beside the place it remembers: a tool still brings the
         # panel back at its width.
-        click_widget(driver, tab_close(driver, "Tools"))
+        close_panel(driver, "Tools")
         poll("the Tools panel closed", lambda: panel_right_edge(driver) < 60)
-        click_widget(driver, tab_close(driver, "Inspector"))
+        close_panel(driver, "Inspector")
         poll("the Inspector closed", lambda: not labelled(driver, "Inspector"))
         driver.ok("ui.command", {"id": "edit.text"})
         poll("the Tools panel back", lambda: panel_right_edge(driver) > 60)
@@ -66,7 +67,7 @@ def run(program, temp, display):
         check(abs(back - start) < 4, f"the Tools panel came back {back} wide, not {start}")
 
         # Both closed; the reset brings back both.
-        click_widget(driver, tab_close(driver, "Tools"))
+        close_panel(driver, "Tools")
         poll("the Tools panel closed", lambda: panel_right_edge(driver) < 60)
         driver.ok("ui.command", {"id": "ui.dock.reset"})
         poll("the Inspector back", lambda: labelled(driver, "Inspector"))

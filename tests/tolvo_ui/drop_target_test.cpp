@@ -195,6 +195,9 @@ TEST(GroupLimits, CombinePanelsAndSplitsWithTheHeaderAndTheSplitter) {
     EXPECT_EQ(group_limits(tabs({T}), table, fixed), (SizeLimits{240, 120, 520, 1'000'000}));
     EXPECT_EQ(group_limits(tabs({I}), table, fixed), group_limits(tabs({I}), table, metrics));
     EXPECT_EQ(group_limits(tabs({T, T}), table, fixed).min_height, 146);
+    // A group without panels is its header; a stack without entries has no height of its own.
+    EXPECT_EQ(group_limits(tabs({}), table, metrics), (SizeLimits{0, 26, 1'000'000, 1'000'000}));
+    EXPECT_EQ(group_limits(Node{Stack{}}, table, metrics).min_height, 0);
 }
 
 TEST(FloatingWindow, IsKeptWithinItsLimitsAndOnTheScreen) {

@@ -32,7 +32,8 @@ TEST(DockPanels, AreaLabelsAreTranslated) {
 }
 
 // The library's style keeps its English texts and measures; the window's changes only the texts,
-// the panel's generic name and the minimum extent, both taking the palette's colours.
+// the panel's generic name, the labels' face and the minimum extent, both taking the palette's
+// colours.
 TEST(DockPanels, TheWindowStyleIsTheThemeStyleWithItsOwnTextsAndExtent) {
     const theme::Palette dark = theme::palette_for(true);
     const docking::DockStyle library = docking::DockStyle::from_theme(dark);
@@ -40,9 +41,13 @@ TEST(DockPanels, TheWindowStyleIsTheThemeStyleWithItsOwnTextsAndExtent) {
     EXPECT_EQ(library.min_extent, 40);
     EXPECT_EQ(library.header_height, 26);
     EXPECT_EQ(library.splitter_width, 4);
+    EXPECT_EQ(library.tab_font.family, theme::FontFamily::Proportional);
+    EXPECT_EQ(library.tab_font.points, 12);
     const docking::DockStyle window = docking::DockStyle::for_window(dark);
     EXPECT_EQ(window.panel_label, "Panels");
     EXPECT_EQ(window.min_extent, 96);
+    EXPECT_EQ(window.tab_font.family, theme::FontFamily::Medium);
+    EXPECT_EQ(window.tab_font.points, 12);
     for (const docking::DockStyle* style : {&library, &window}) {
         EXPECT_EQ(style->separator, dark.separator);
         EXPECT_EQ(style->splitter, dark.accent_soft);

@@ -143,6 +143,10 @@ void collect_groups(const model::Node* node, std::vector<std::vector<PanelId>>& 
     } else if (const auto* tabs = std::get_if<model::Tabs>(&node->value)) {
         if (!tabs->panels.empty())
             out.push_back(tabs->panels);
+    } else if (const auto* stack = std::get_if<model::Stack>(&node->value)) {
+        // Each entry takes tabs as a group of its own.
+        for (const model::StackEntry& entry : stack->entries)
+            out.push_back({entry.panel});
     }
 }
 

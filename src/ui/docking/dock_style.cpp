@@ -38,6 +38,7 @@ DockStyle DockStyle::for_window(const theme::Palette& palette) {
     s.panel_label = i18n::tr("Panels");
     s.resize_label = i18n::tr("Resize panels");
     s.window_resize_label = i18n::tr("Resize panel window");
+    s.tab_font = {theme::FontFamily::Medium, 12};
     // Groups smaller than this are unreadable, whatever their panels accept.
     s.min_extent = 96;
     return s;
@@ -45,8 +46,8 @@ DockStyle DockStyle::for_window(const theme::Palette& palette) {
 
 bool DockStyle::sound() const {
     return measure(header_height) && measure(splitter_width) && measure(min_extent) &&
-           measure(separator_width) && header_height > 0 && std::isfinite(label_size) &&
-           label_size > 0 && label_size <= kMaxMeasure;
+           measure(separator_width) && header_height > 0 && std::isfinite(tab_font.points) &&
+           tab_font.points > 0 && tab_font.points <= kMaxMeasure;
 }
 
 tolvo_ui::docking::SizeLimits panel_limits(tolvo_ui::docking::PanelId panel) {

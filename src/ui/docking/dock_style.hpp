@@ -4,6 +4,7 @@
 
 #include "tolvo/ui/docking/dock_state.hpp"
 #include "tolvo/ui/docking/drop_target.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 
 // How the docking area looks and reads: its measures, its six colours from the palette and its
@@ -17,7 +18,8 @@ struct DockStyle {
     std::string panel_label = "Panel";
     std::string resize_label = "Resize panels";
     std::string window_resize_label = "Resize panel window";
-    float label_size = 12;
+    // The face of tab labels and of the docking menus' entries.
+    theme::BakedFont tab_font{theme::FontFamily::Proportional, 12};
     float header_height = 26;
     float splitter_width = 4;
     float min_extent = 40;
@@ -37,7 +39,7 @@ struct DockStyle {
     // The library's own style: the English texts, the measures above and the palette's colours.
     static DockStyle from_theme(const theme::Palette& palette);
     // The window's style: `from_theme` with the texts translated, "Panels" for the panel's
-    // generic name and a 96-point minimum extent.
+    // generic name, labels in the medium face at 12 points and a 96-point minimum extent.
     static DockStyle for_window(const theme::Palette& palette);
 
     // Measures that are negative, not finite or absurd make the area draw nothing.

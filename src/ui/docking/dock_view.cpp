@@ -15,6 +15,7 @@
 #include "ui/docking/resize_handle.hpp"
 #include "ui/docking/stack_layout.hpp"
 #include "ui/docking/tab_row_end.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/menu_lists.hpp"
 #include "ui/widgets/panel_menu_row.hpp"
@@ -27,13 +28,11 @@ namespace {
 using namespace view_support;
 
 constexpr std::size_t kMaxOwned = 32768;
-// Tab labels get this much room on each side; closable tabs also room for their close button.
+// Tab labels get this much room on each side.
 constexpr float kTabPadding = 12;
-constexpr float kCloseButton = 16;
 constexpr float kMinTabWidth = 40;
 constexpr float kOverflowButton = 22;
 constexpr float kOverflowMenuHeight = 360;
-constexpr float kAccentBar = 2;
 // A floating group's grip at the left end of its header.
 constexpr float kGripWidth = 12;
 // Splitters are easier to catch than they look and move by this much per arrow key.
@@ -45,6 +44,69 @@ ImGuiID path_id(const DockView& view, const std::vector<bool>& path) {
     for (bool second : path)
         id = ImHashData(&second, sizeof second, id);
     return ImHashData(&id, sizeof id, static_cast<ImGuiID>(path.size()));
+}
+
+constexpr float kLargestTab = 1e6f;
+
+bool usable_rect(const Box& r) {
+    return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
+           std::isfinite(r.max_y) && r.width() > 0 && r.height() > 0 &&
+           r.width() <= kLargestTab && r.height() <= kLargestTab;
+}
+
+// ---- labels ----
+
+ImFont& tab_face(const DockStyle& style) {
+    ImFont* face = theme::font(style.tab_font.family, style.tab_font.points);
+    return face != nullptr ? *face : *ImGui::GetFont();
+}
+
+ImVec2 label_extent(const DockStyle& style, const std::string& text) {
+    return tab_face(style).CalcTextSizeA(style.tab_font.points, FLT_MAX, 0, text.c_str());
+}
+
+StyledLabel tab_label_of(const DockView& view, PanelId panel, const std::string& title,
+                         theme::Color colour) {
+    return view.viewer->tab_label ? view.viewer->tab_label(panel, title, *view.style, colour)
+                                  : plain_tab_label(panel, title, *view.style, colour);
+}
+
+StyledLabel menu_label_of(const DockView& view, const std::string& text) {
+    const theme::Color colour = view.style->label;
+    return view.viewer->menu_label ? view.viewer->menu_label(text, *view.style, colour)
+                                   : plain_menu_label(text, *view.style, colour);
+}
+
+// The toolkit's face and text colour set to a docking menu entry's label while it lives.
+class MenuLabelFace {
+  public:
+    MenuLabelFace(const DockStyle& style, const StyledLabel& label) {
+        ImGui::PushFont(&tab_face(style));
+        ImGui::PushStyleColor(ImGuiCol_Text,
+                              ImGui::ColorConvertU32ToFloat4(colour(label.colour)));
+    }
+    ~MenuLabelFace() {
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+    }
+    MenuLabelFace(const MenuLabelFace&) = delete;
+    MenuLabelFace& operator=(const MenuLabelFace&) = delete;
+};
+
+// A docking menu entry showing the host's label of `text`; `key` keeps its identity whatever
+// the label reads.
+bool dock_menu_item(const DockView& view, const std::string& text, const char* key) {
+    const StyledLabel label = menu_label_of(view, text);
+    const MenuLabelFace face(*view.style, label);
+    return widgets::menu_item(fmt::format("{}##{}", label.text, key).c_str());
+}
+
+// A row of a docking menu listing panels, showing the host's label of the panel's title.
+bool dock_panel_row(const DockView& view, PanelId panel) {
+    const StyledLabel label = menu_label_of(view, view.viewer->title(panel));
+    const MenuLabelFace face(*view.style, label);
+    return widgets::callback_menu_row(
+        {view.viewer->title, [&](std::string_view) { return label.text; }}, panel);
 }
 
 // ---- splits ----
@@ -121,6 +183,10 @@ void draw_split(DockView& view, const model::Split& split, const Box& box,
     view.actions.push_back(std::move(action));
 }
 
+void draw_tab(DockView& view, PanelId panel, const Box& rect, bool active, const Box& owner,
+              bool under_control = false);
+void draw_body(DockView& view, PanelId shown, const Box& content);
+
 // ---- stacks ----
 
 // The right end of a stack entry's header opens and closes the entry.
@@ -194,27 +260,37 @@ bool stack_button(DockView& view, const Box& box, ImGuiID id, const std::string&
     return pressed;
 }
 
+// An entry takes drops as a group of its own: its header is its tab strip and its one tab.
+model::DropTarget stack_entry_target(const DockView& view, PanelId panel, const Box& header,
+                                     const Box& body) {
+    model::DropTarget target;
+    target.rect = Box{header.min_x, header.min_y, header.max_x, std::max(header.max_y, body.max_y)};
+    target.strip = header;
+    if (usable_rect(header)) {
+        target.tabs.push_back({panel, header});
+        target.tabs_end = header.max_x;
+    }
+    target.panels = {panel};
+    target.tabs_allowed = caps_of(view, panel).accepts_tabs;
+    return target;
+}
+
 void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
     const DockStyle& style = *view.style;
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const StackBoxes boxes = stack_boxes(stack, box, style.header_height, style.min_extent);
-    model::DropTarget target;
-    target.rect = box;
-    target.tabs_allowed = false;
     for (std::size_t i = 0; i < stack.entries.size(); ++i) {
         const auto& entry = stack.entries[i];
         const Box& header = boxes.entries[i].header;
         const Box& body = boxes.entries[i].body;
-        target.panels.push_back(entry.panel);
         const std::string title = view.viewer->title(entry.panel);
-        painter->AddRectFilled(top_left(header), bottom_right(header), colour(style.header_bg));
-        // The header acts as the entry's tab; its right end is the collapse toggle.
+        // The header is the entry's tab, shown active while the entry is open; its right end is
+        // the collapse toggle, added after it so that the toggle takes the pointer there.
         const Box toggle{std::max(header.max_x - kCollapseToggle, header.min_x), header.min_y,
                          header.max_x, header.max_y};
-        if (stack_button(view, header, view.sub_id("stack-tab", std::span(&entry.panel, 1)),
-                         title, entry.open)) {
-            view.actions.push_back(DockAction::of(DockAction::Kind::Activate, entry.panel));
-        }
+        draw_tab(view, entry.panel, header, entry.open,
+                 Box{header.min_x, header.min_y, header.max_x, std::max(header.max_y, body.max_y)},
+                 true);
         bool toggle_hovered = false;
         if (stack_button(view, toggle, view.sub_id("collapse", std::span(&entry.panel, 1)),
                          title, entry.open, &toggle_hovered)) {
@@ -233,39 +309,20 @@ void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
         painter->AddText(corner((toggle.min_x + toggle.max_x - glyph_size.x) / 2,
                                 (toggle.min_y + toggle.max_y - glyph_size.y) / 2),
                          colour(style.label), glyph);
-        painter->PushClipRect(top_left(header), corner(toggle.min_x, header.max_y), true);
-        painter->AddText(corner(header.min_x + 10,
-                                header.min_y + (header.height() - ImGui::GetFontSize()) / 2),
-                         colour(entry.open ? style.label : style.label_secondary), title.c_str());
-        painter->PopClipRect();
-        if (entry.open && body.width() > 0 && body.height() > 0) {
-            ImGui::SetCursorScreenPos(top_left(body));
-            const std::string child = fmt::format("##dock-stack-{}", static_cast<int>(entry.panel));
-            widgets::begin_child(child.c_str(), ImVec2(body.width(), body.height()), false,
-                                 ImGuiWindowFlags_NoScrollbar);
-            view.viewer->content(entry.panel, body);
-            widgets::end_child();
-        }
+        if (entry.open)
+            draw_body(view, entry.panel, body);
         painter->AddLine(corner(box.min_x, body.max_y), corner(box.max_x, body.max_y),
                          colour(style.separator), style.separator_width);
+        view.targets.push_back(stack_entry_target(view, entry.panel, header, body));
     }
     // The handles come after every entry, so they win over the edges of the bodies they divide.
     for (std::size_t i = 0; i < stack.entries.size(); ++i) {
         if (stack.entries[i].open)
             stack_divider(view, stack, boxes, i);
     }
-    view.targets.push_back(std::move(target));
 }
 
 // ---- tab groups ----
-
-constexpr float kLargestTab = 1e6f;
-
-bool usable_rect(const Box& r) {
-    return std::isfinite(r.min_x) && std::isfinite(r.min_y) && std::isfinite(r.max_x) &&
-           std::isfinite(r.max_y) && r.width() > 0 && r.height() > 0 &&
-           r.width() <= kLargestTab && r.height() <= kLargestTab;
-}
 
 struct TabContext {
     std::span<const PanelId> panels;
@@ -295,41 +352,43 @@ std::vector<PanelId> move_targets(const DockView& view, PanelId panel) {
     return rows;
 }
 
-widgets::PanelMenuList panel_rows(const DockView& view) {
-    return {view.viewer->title, nullptr};
-}
-
-void tab_menu(DockView& view, PanelId panel, const TabContext& group, ImGuiID menu_id) {
+void tab_menu(DockView& view, PanelId panel, const Box& owner, ImGuiID menu_id) {
     if (!begin_dock_menu(menu_id))
         return;
     WidgetNode menu;
     menu.id = ImGui::GetCurrentWindow()->ID;
     menu.role = "Menu";
     widgets::registry().open_container(std::move(menu));
+    // The host's own entries come first.
+    if (view.viewer->context_items)
+        view.viewer->context_items(panel);
     const model::PanelCaps caps = caps_of(view, panel);
     // Only what the panel allows is offered: a fixed panel's menu may hold nothing at all.
     if (caps.movable && caps.floatable &&
-        widgets::menu_item(fmt::format("{}##dock-float", view.style->float_label).c_str())) {
-        const Box lifted = model::lifted_box(group.group, view.screen);
+        dock_menu_item(view, view.style->float_label, "dock-float")) {
+        const Box lifted = model::lifted_box(owner, view.screen);
         DockAction action = DockAction::of(DockAction::Kind::Float, panel);
         action.rect = {lifted.min_x, lifted.min_y, lifted.width(), lifted.height()};
         view.actions.push_back(std::move(action));
         ImGui::CloseCurrentPopup();
     }
-    if (caps.movable &&
-        widgets::begin_menu(fmt::format("{}##dock-move", view.style->move_label).c_str())) {
-        const widgets::PanelMenuList rows = panel_rows(view);
-        for (const PanelId target : move_targets(view, panel)) {
-            if (widgets::callback_menu_row(rows, target)) {
-                view.actions.push_back(DockAction::move(
-                    panel, target, {model::Placement::Kind::Tab, std::nullopt, model::Zone::Center}));
-                ImGui::CloseCurrentPopup();
+    if (caps.movable) {
+        // The submenu opens with the entry's face, which its rows share.
+        const StyledLabel label = menu_label_of(view, view.style->move_label);
+        const MenuLabelFace face(*view.style, label);
+        if (widgets::begin_menu(fmt::format("{}##dock-move", label.text).c_str())) {
+            for (const PanelId target : move_targets(view, panel)) {
+                if (dock_panel_row(view, target)) {
+                    view.actions.push_back(DockAction::move(
+                        panel, target,
+                        {model::Placement::Kind::Tab, std::nullopt, model::Zone::Center}));
+                    ImGui::CloseCurrentPopup();
+                }
             }
+            widgets::end_menu();
         }
-        widgets::end_menu();
     }
-    if (caps.closable &&
-        widgets::menu_item(fmt::format("{}##dock-close", view.style->close_label).c_str())) {
+    if (caps.closable && dock_menu_item(view, view.style->close_label, "dock-close")) {
         view.actions.push_back(DockAction::of(DockAction::Kind::Close, panel));
         ImGui::CloseCurrentPopup();
     }
@@ -337,73 +396,37 @@ void tab_menu(DockView& view, PanelId panel, const TabContext& group, ImGuiID me
     ImGui::EndPopup();
 }
 
-// A close button inside a tab; drawn before the tab so that it wins the pointer over it.
-bool close_button(DockView& view, PanelId panel, const Box& rect) {
-    const ImGuiID id = view.sub_id("close", std::span(&panel, 1));
-    const ImRect r(top_left(rect), bottom_right(rect));
-    if (!ImGui::ItemAdd(r, id, nullptr, ImGuiItemFlags_Inputable))
-        return false;
-    bool hovered = false, held = false;
-    const bool pressed = ImGui::ButtonBehavior(r, id, &hovered, &held);
-    record_widget(id, "Button", view.style->close_label, ImGui::IsItemFocused());
-    own_interaction(view, id);
-    ImDrawList* painter = ImGui::GetWindowDrawList();
-    if (hovered || held) {
-        painter->AddRectFilled(r.Min, r.Max,
-                               colour(held ? view.style->splitter : view.style->hover), 3);
-    }
-    const ImVec2 c = r.GetCenter();
-    const float h = 3.5f;
-    const ImU32 ink = colour(hovered ? view.style->label : view.style->label_secondary);
-    painter->AddLine(ImVec2(c.x - h, c.y - h), ImVec2(c.x + h, c.y + h), ink, 1.4f);
-    painter->AddLine(ImVec2(c.x - h, c.y + h), ImVec2(c.x + h, c.y - h), ink, 1.4f);
-    return pressed || widgets::driver_clicked(id);
-}
-
-void draw_tab(DockView& view, const TabContext& group, std::size_t index, const Box& rect,
-              model::DropTarget& target) {
+// One tab: a group's tab or a stack entry's header. `owner` is the group's (or the entry's) whole
+// rectangle, where a floated panel starts from. A tab drawn under another control (a stack
+// header under its collapse toggle) lets the control added after it take the pointer.
+void draw_tab(DockView& view, PanelId panel, const Box& rect, bool active, const Box& owner,
+              bool under_control) {
     const DockStyle& style = *view.style;
-    const PanelId panel = group.panels[index];
-    const bool active = index == group.active;
     // A tab squeezed to nothing or given an absurd place is neither drawn nor pressable.
     if (!usable_rect(rect))
         return;
     const model::PanelCaps caps = caps_of(view, panel);
     const ImGuiID id = view.sub_id("tab", std::span(&panel, 1));
+    const ImGuiID menu_id = view.sub_id("tab-menu", std::span(&panel, 1));
     const ImRect r(top_left(rect), bottom_right(rect));
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    const bool room_for_close = caps.closable && rect.width() >= kTabPadding * 2 + kCloseButton;
-
-    const bool hovered_tab = ImGui::IsMouseHoveringRect(r.Min, r.Max) && ImGui::IsWindowHovered();
-    bool close = false;
-    std::optional<Box> close_rect;
-    if (room_for_close && (active || hovered_tab)) {
-        const float cx = rect.max_x - kTabPadding / 2 - kCloseButton / 2;
-        const float cy = (rect.min_y + rect.max_y) / 2;
-        close_rect = Box{cx - kCloseButton / 2, cy - kCloseButton / 2, cx + kCloseButton / 2,
-                         cy + kCloseButton / 2};
-    }
-    // Painted before the close button so that the button shows on top of the tab's fill.
-    if (active) {
-        painter->AddRectFilled(r.Min, r.Max, colour(style.panel_bg));
-        painter->AddRectFilled(ImVec2(r.Min.x, r.Max.y - kAccentBar), r.Max, colour(style.accent));
-    } else if (hovered_tab) {
-        painter->AddRectFilled(r.Min, ImVec2(r.Max.x, r.Max.y - style.separator_width),
-                               colour(style.hover));
-    }
-    if (close_rect)
-        close = close_button(view, panel, *close_rect);
 
     if (widgets::driver_focus_asked(id))
         ImGui::SetKeyboardFocusHere();
     // Held while the pointer drags the tab elsewhere.
     ImGui::KeepAliveID(id);
     bool pressed = false, hovered = false, held = false;
+    const std::string title = view.viewer->title(panel);
     if (ImGui::ItemAdd(r, id, nullptr, ImGuiItemFlags_Inputable)) {
-        pressed = ImGui::ButtonBehavior(r, id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
-        record_widget(id, "Tab", view.viewer->title(panel), ImGui::IsItemFocused(), active);
+        ImGuiButtonFlags flags = ImGuiButtonFlags_PressedOnClick;
+        if (under_control)
+            flags |= ImGuiButtonFlags_AllowItemOverlap;
+        pressed = ImGui::ButtonBehavior(r, id, &hovered, &held, flags);
+        if (under_control)
+            ImGui::SetItemAllowOverlap();
+        record_widget(id, "Tab", title, ImGui::IsItemFocused(), active);
         if (ImGui::IsItemHovered() && ImGui::IsMouseReleased(ImGuiMouseButton_Right))
-            ImGui::OpenPopupEx(view.sub_id("tab-menu", std::span(&panel, 1)));
+            ImGui::OpenPopupEx(menu_id);
     }
     own_interaction(view, id);
     const bool clicked = widgets::driver_clicked(id);
@@ -412,30 +435,31 @@ void draw_tab(DockView& view, const TabContext& group, std::size_t index, const 
         view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
         view.focused_panel = panel;
     }
+    if (pressed && !clicked && caps.movable) {
+        if (auto drag = model::start_tab_drag(pointer(), rect, owner, panel))
+            records()[view.id].drag = *drag;
+    }
+
+    // The tab's own painting stays inside it: a label wider than a shrunk tab is cut at its
+    // edges, centred as it is at the width it asked for.
+    painter->PushClipRect(r.Min, r.Max, true);
+    painter->AddRectFilled(r.Min, r.Max,
+                           colour(active || hovered || held ? style.splitter : style.header_bg));
+    const StyledLabel label =
+        tab_label_of(view, panel, title, active ? style.label : style.label_secondary);
+    const ImVec2 text = label_extent(style, label.text);
+    painter->AddText(&tab_face(style), style.tab_font.points,
+                     corner((rect.min_x + rect.max_x - text.x) / 2,
+                            (rect.min_y + rect.max_y - text.y) / 2),
+                     colour(label.colour), label.text.c_str());
     if (ImGui::IsItemFocused() && !GImGui->NavDisableHighlight && rect.width() > 4 &&
         rect.height() > 4) {
         const float thickness = std::min(1.0f, (std::min(rect.width(), rect.height()) - 4) / 2);
         painter->AddRect(ImVec2(r.Min.x + 2, r.Min.y + 2), ImVec2(r.Max.x - 2, r.Max.y - 2),
                          colour(style.accent), 0, 0, thickness);
     }
-    if (pressed && !clicked && caps.movable) {
-        if (auto drag = model::start_tab_drag(pointer(), rect, group.group, panel))
-            records()[view.id].drag = *drag;
-    }
-    if (close)
-        view.actions.push_back(DockAction::of(DockAction::Kind::Close, panel));
-
-    const std::string title = view.viewer->title(panel);
-    const float text_right = close_rect ? close_rect->min_x - 2 : rect.max_x - kTabPadding / 2;
-    const float text_y = rect.min_y + (rect.height() - ImGui::GetFontSize()) / 2;
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(
-                                             colour(active ? style.label : style.label_secondary)));
-    ImGui::RenderTextEllipsis(painter, corner(rect.min_x + kTabPadding, text_y),
-                              corner(text_right, rect.max_y), text_right, text_right, title.c_str(),
-                              nullptr, nullptr);
-    ImGui::PopStyleColor();
-    tab_menu(view, panel, group, view.sub_id("tab-menu", std::span(&panel, 1)));
-    target.tabs.push_back({panel, rect});
+    painter->PopClipRect();
+    tab_menu(view, panel, owner, menu_id);
 }
 
 void overflow_button(DockView& view, const TabContext& group,
@@ -451,10 +475,11 @@ void overflow_button(DockView& view, const TabContext& group,
     ImDrawList* painter = ImGui::GetWindowDrawList();
     if (hovered || held)
         painter->AddRectFilled(r.Min, r.Max, colour(view.style->hover), 3);
-    const char* ellipsis = "\u2026";
-    const ImVec2 mark = ImGui::CalcTextSize(ellipsis);
-    painter->AddText(ImVec2(r.GetCenter().x - mark.x / 2, r.GetCenter().y - mark.y / 2),
-                     colour(view.style->label), ellipsis);
+    const std::string ellipsis = "\u2026";
+    const ImVec2 mark = label_extent(*view.style, ellipsis);
+    painter->AddText(&tab_face(*view.style), view.style->tab_font.points,
+                     ImVec2(r.GetCenter().x - mark.x / 2, r.GetCenter().y - mark.y / 2),
+                     colour(view.style->label), ellipsis.c_str());
     const ImGuiID menu_id = view.sub_id("overflow-menu", group.panels);
     if (pressed || widgets::driver_clicked(id))
         ImGui::OpenPopupEx(menu_id);
@@ -466,9 +491,8 @@ void overflow_button(DockView& view, const TabContext& group,
     menu.id = ImGui::GetCurrentWindow()->ID;
     menu.role = "Menu";
     widgets::registry().open_container(std::move(menu));
-    const widgets::PanelMenuList rows = panel_rows(view);
     for (const PanelId panel : widgets::overflow_rows(group.panels, hidden)) {
-        if (widgets::callback_menu_row(rows, panel)) {
+        if (dock_panel_row(view, panel)) {
             view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
             view.focused_panel = panel;
             ImGui::CloseCurrentPopup();
@@ -497,9 +521,9 @@ void header_drag(DockView& view, const TabContext& group, const Box& rect, ImGui
             ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
         const float x = std::floor((rect.min_x + rect.max_x) / 2) + 0.5f;
         const float y = (rect.min_y + rect.max_y) / 2;
-        ImGui::GetWindowDrawList()->AddLine(
-            corner(x, y - 5), corner(x, y + 5),
-            colour(hovered || held ? view.style->accent : view.style->label_secondary), 1);
+        ImGui::GetWindowDrawList()->AddLine(corner(x, y - 5), corner(x, y + 5),
+                                            colour(view.style->separator),
+                                            view.style->separator_width);
     }
     AreaRecords& rec = records()[view.id];
     const PanelId panel = group.panels.front();
@@ -523,10 +547,13 @@ void header_drag(DockView& view, const TabContext& group, const Box& rect, ImGui
     }
 }
 
-// The body of the group's active panel, in its own child area.
+// A panel's body (a group's active panel, an open stack entry) in its own child area, on the
+// body colour; a press in it gives the panel the focus.
 void draw_body(DockView& view, PanelId shown, const Box& content) {
-    if (content.width() <= 0 || content.height() <= 0)
+    if (!usable_rect(content))
         return;
+    ImGui::GetWindowDrawList()->AddRectFilled(top_left(content), bottom_right(content),
+                                              colour(view.style->panel_bg));
     ImGui::SetCursorScreenPos(top_left(content));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     const std::string child = fmt::format("##dock-panel-{}", static_cast<int>(shown));
@@ -542,6 +569,15 @@ void draw_body(DockView& view, PanelId shown, const Box& content) {
 }
 
 }  // namespace
+
+StyledLabel plain_tab_label(PanelId, const std::string& title, const DockStyle&,
+                            theme::Color colour) {
+    return {title, colour};
+}
+
+StyledLabel plain_menu_label(const std::string& text, const DockStyle&, theme::Color colour) {
+    return {text, colour};
+}
 
 std::unordered_map<ImGuiID, view_support::AreaRecords>& view_support::records() {
     static std::unordered_map<ImGuiID, AreaRecords> all;
@@ -655,18 +691,18 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
 
     std::vector<float> requests;
     for (PanelId panel : panels) {
-        const std::string title = view.viewer->title(panel);
-        float width = ImGui::CalcTextSize(title.c_str()).x + kTabPadding * 2;
-        if (caps_of(view, panel).closable)
-            width += kCloseButton;
-        requests.push_back(width);
+        const StyledLabel label = tab_label_of(view, panel, view.viewer->title(panel), style.label);
+        requests.push_back(label_extent(style, label.text).x + kTabPadding * 2);
     }
     const float room = std::max(0.0f, strip.max_x - strip_start - actions);
     const model::TabFit fit =
         model::fit_tabs(requests, active, room, kMinTabWidth, kOverflowButton);
     float x = strip_start;
     for (const auto& [index, width] : fit.shown) {
-        draw_tab(view, group, index, Box{x, strip.min_y, x + width, strip.max_y}, target);
+        const Box tab{x, strip.min_y, x + width, strip.max_y};
+        draw_tab(view, panels[index], tab, index == active, box);
+        if (usable_rect(tab))
+            target.tabs.push_back({panels[index], tab});
         x += width;
     }
     std::vector<TabRect> tab_rects;

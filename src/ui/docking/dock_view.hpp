@@ -20,6 +20,18 @@ namespace model = tolvo_ui::docking;
 using model::DockAction;
 using model::PanelId;
 
+// A label as a tab or a docking menu shows it: its text and its colour, set in the style's tab
+// face.
+struct StyledLabel {
+    std::string text;
+    theme::Color colour;
+};
+
+// The label a host shows unchanged: the text in the colour it is given.
+StyledLabel plain_tab_label(PanelId panel, const std::string& title, const DockStyle& style,
+                            theme::Color colour);
+StyledLabel plain_menu_label(const std::string& text, const DockStyle& style, theme::Color colour);
+
 // The application's side of the view, asked for each panel.
 struct DockViewer {
     std::function<std::string(PanelId)> title;
@@ -31,6 +43,14 @@ struct DockViewer {
     // group's panels, the active panel and whether the group floats), and their drawing there.
     std::function<float(std::span<const PanelId>, PanelId, bool)> header_actions_width;
     std::function<void(std::span<const PanelId>, PanelId, bool)> header_actions;
+    // The host's own entries at the top of a tab's context menu, drawn as menu items.
+    std::function<void(PanelId)> context_items;
+    // What a tab shows for its panel's title, and a docking menu for an entry's text, given the
+    // style and the text colour (the tab's active or inactive colour; the active one in menus).
+    std::function<StyledLabel(PanelId, const std::string&, const DockStyle&, theme::Color)>
+        tab_label = plain_tab_label;
+    std::function<StyledLabel(const std::string&, const DockStyle&, theme::Color)> menu_label =
+        plain_menu_label;
     // Docked groups of these panels are drawn collapsed to a rail of the style's rail width: their
     // panels stand upright on it, and a press on one asks (Activate) for it to be drawn open.
     std::vector<PanelId> railed;

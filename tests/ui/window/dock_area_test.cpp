@@ -13,6 +13,7 @@
 #include "support/headless_toolkit.hpp"
 #include "settings/option_parser.hpp"
 #include "tolvo/ui/docking/layout_rules.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/dock_area.hpp"
@@ -41,7 +42,7 @@ class DockFrames : public ::testing::Test {
         input.focused = window_focused;
         tree = folionix::testing::app_frame(
             app, time_,
-            {.pointer = pointer, .buttons = {button_down}, .step = 0.1, .input = input});
+            {.pointer = pointer, .buttons = {button_down, right_down}, .step = 0.1, .input = input});
     }
 
     std::optional<WidgetRect> find(std::string_view role, std::string_view label) const {
@@ -110,6 +111,7 @@ class DockFrames : public ::testing::Test {
 
     std::optional<ImVec2> pointer;
     bool button_down = false;
+    bool right_down = false;
     bool escape_down = false;
     bool window_focused = true;
     WidgetTree tree;
@@ -313,18 +315,22 @@ TEST_F(DockFrames, TheDocumentViewTakesItsWholeGroupWithoutAHeader) {
     EXPECT_EQ(view->y0, tools->y0) << "the view starts where the other groups' headers do";
 }
 
-// A tab asks for its label's width and 12 points on either side, a closable one also room for
-// its close button.
+// A tab asks for its label's width, set at 12 points, and 12 points on either side, closable or
+// not: its panel is closed from its context menu.
 TEST_F(DockFrames, ATabIsItsLabelWithTwelvePointsEachSide) {
     App app;
     frame(app);
     frame(app);
     const auto tools = find("Tab", "Tools");
     ASSERT_TRUE(tools);
-    const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
-    const float label = font.CalcTextSizeA(font.FontSize, FLT_MAX, 0, "Tools").x;
-    const double beyond = tools->x1 - tools->x0 - label;
-    EXPECT_TRUE(beyond == 24 || beyond == 24 + 16) << beyond;
+    const ImFont& font = *theme::font(theme::FontFamily::Medium, 12);
+    const float label = font.CalcTextSizeA(12, FLT_MAX, 0, "Tools").x;
+    EXPECT_DOUBLE_EQ(tools->x1 - tools->x0 - label, 24);
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.bounds && node.bounds->y0 < tools->y1 && node.bounds->y1 > tools->y0) {
+            EXPECT_NE(node.label, "Close panel") << "a button in the tab row";
+        }
+    }
 }
 
 TEST_F(DockFrames, TabDropsThatAreTooShortOrCancelledChangeNothing) {
@@ -440,13 +446,12 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
     ASSERT_TRUE(moved);
     EXPECT_NEAR(centre(*moved).y, at.y + 20, 1.0);
 
-    // The header's right end is the collapse toggle; the rest of the header only activates.
-    std::optional<WidgetRect> header, toggle;
-    for (const auto& [id, node] : tree.nodes) {
-        if (node.role != "Button" || node.label != "Tools" || !node.bounds) continue;
-        (node.bounds->x1 - node.bounds->x0 <= 18 ? toggle : header) = node.bounds;
-    }
+    // The header is the entry's tab; its right end is the collapse toggle.
+    const auto header = find("Tab", "Tools");
+    const auto toggle = find("Button", "Tools");
     ASSERT_TRUE(header && toggle);
+    EXPECT_EQ(toggle->x1, header->x1);
+    EXPECT_EQ(toggle->x1 - toggle->x0, 18);
     const auto click = [&](ImVec2 where) {
         pointer = where;
         frame(app);
@@ -460,6 +465,77 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
     click(centre(*toggle));
     EXPECT_FALSE(entries()[0].open);
     EXPECT_TRUE(entries()[1].open);
+
+    // As a tab, the header has the tab's context menu.
+    pointer = ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y);
+    frame(app);
+    right_down = true;
+    frame(app);
+    right_down = false;
+    frame(app);
+    frame(app);
+    const auto close = find("MenuItem", "Close panel");
+    ASSERT_TRUE(close);
+    click(centre(*close));
+    EXPECT_FALSE(app.settings.docking.layout.holds(PanelId::Tools));
+}
+
+// Each entry of a stack takes panels as a group of its own: a tab dropped on the left half of its
+// header joins the stack before it, and the other tabs' "Move to group" lists it.
+TEST_F(DockFrames, AStackEntryTakesPanelsAsAGroupOfItsOwn) {
+    App app;
+    frame(with_document(app));
+    dock::DockState stacked;
+    stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
+        {dock::SplitSize::Kind::FixedFirst, 272},
+        dock::Node{dock::Stack{{{PanelId::Tools, true, std::nullopt}}}},
+        dock::Node::horizontal_split({dock::SplitSize::Kind::FixedSecond, 330},
+                                     dock::Node::tabs(PanelId::Canvas),
+                                     dock::Node::tabs(PanelId::Inspector))));
+    ASSERT_TRUE(dock::check_layout(stacked));
+    const auto joined = [&](std::optional<PanelId> before) {
+        dock::DockState wanted = stacked;
+        EXPECT_TRUE(dock::apply_change(
+            wanted, dock::DockAction::move(PanelId::Inspector, PanelId::Tools,
+                                           {dock::Placement::Kind::Tab, before, dock::Zone::Center})));
+        return wanted;
+    };
+
+    app.settings.docking = stacked;
+    frame(app);
+    frame(app);
+    const auto header = find("Tab", "Tools");
+    const auto inspector = find("Tab", "Inspector");
+    ASSERT_TRUE(header && inspector);
+    drag(app, centre(*inspector), ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
+    EXPECT_EQ(app.settings.docking, joined(PanelId::Tools));
+
+    app.settings.docking = stacked;
+    frame(app);
+    frame(app);
+    pointer = centre(*inspector);
+    frame(app);
+    right_down = true;
+    frame(app);
+    right_down = false;
+    frame(app);
+    frame(app);
+    const auto move = find("Menu", "Move to group");
+    ASSERT_TRUE(move);
+    pointer = centre(*move);
+    for (int i = 0; i < 3; ++i) frame(app);
+    // The row, not the entry's collapse toggle of the same name.
+    std::optional<std::uint64_t> row;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role == "Button" && node.label == "Tools" && node.bounds &&
+            node.bounds->x0 > header->x1)
+            row = node.id;
+    }
+    ASSERT_TRUE(row) << "no row for the stack entry";
+    tree = folionix::testing::app_frame(
+        app, time_, {.actions = {{WidgetAction::Click, *row}}, .pointer = pointer, .step = 0.1});
+    frame(app);
+    EXPECT_EQ(app.settings.docking, joined(std::nullopt));
 }
 
 }  // namespace

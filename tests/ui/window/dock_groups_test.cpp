@@ -11,6 +11,7 @@
 
 #include "support/headless_toolkit.hpp"
 #include "ui/docking/dock_view.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -47,7 +48,9 @@ class DockGroupFrames : public ::testing::Test {
         widgets::registry().begin_frame(std::move(acts));
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = 0.1f;
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        io.MousePos = pointer_;
+        io.MouseDown[0] = left_down_;
+        io.MouseDown[1] = right_down_;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(io.DisplaySize);
@@ -74,6 +77,25 @@ class DockGroupFrames : public ::testing::Test {
         return out;
     }
 
+    // The vertices painted this frame in a colour, as their x range.
+    static std::optional<std::pair<float, float>> painted(theme::Color c) {
+        std::optional<std::pair<float, float>> range;
+        const ImU32 wanted = theme::packed(c);
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                if (v.col != wanted) continue;
+                if (!range) range = std::pair{v.pos.x, v.pos.x};
+                range->first = std::min(range->first, v.pos.x);
+                range->second = std::max(range->second, v.pos.x);
+            }
+        }
+        return range;
+    }
+
+    ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
+    bool left_down_ = false;
+    bool right_down_ = false;
     docking::DockStyle style_;
     docking::DockViewer viewer_;
     model::PanelCaps caps_;
@@ -144,6 +166,23 @@ TEST_F(DockGroupFrames, NarrowGroupKeepsTheActiveTabAndListsTheRestInTheOverflow
     ASSERT_NE(overflow, buttons.end());
     ASSERT_TRUE((*overflow)->bounds);
     EXPECT_DOUBLE_EQ((*overflow)->bounds->x1 - (*overflow)->bounds->x0, 22);
+
+    // A click on the button opens the menu of the hidden tabs, the next one closes it.
+    const WidgetRect at = *(*overflow)->bounds;
+    pointer_ = ImVec2(static_cast<float>(at.x0 + at.x1) / 2, static_cast<float>(at.y0 + at.y1) / 2);
+    const auto menu_open = [&] {
+        for (const bool down : {false, true, false, false}) {
+            left_down_ = down;
+            frame(panels, 7, box, false);
+        }
+        return std::any_of(tree_.nodes.begin(), tree_.nodes.end(), [](const auto& entry) {
+            return entry.second.role == "Button" && entry.second.label &&
+                   entry.second.label->starts_with("Panel ");
+        });
+    };
+    EXPECT_TRUE(menu_open());
+    EXPECT_FALSE(menu_open());
+    EXPECT_TRUE(menu_open());
 }
 
 TEST_F(DockGroupFrames, ClickingTheActiveTabStillActivatesAndFocuses) {
@@ -177,6 +216,179 @@ TEST_F(DockGroupFrames, HeaderActionsTakeTheirRoomAndNoMoreThanTheStrip) {
     frame({panel(1), panel(2)}, 1, box, false);
     EXPECT_FALSE(drawn);
     EXPECT_EQ(nodes("Tab").size(), 2u);
+}
+
+// A tab is filled in the tab colour while active, with no other mark, and its label stays centred:
+// one wider than a shrunk tab runs past both edges, where the tab's clip cuts it.
+TEST_F(DockGroupFrames, ATabKeepsItsLabelCentredAndIsFilledInTheTabColour) {
+    style_.header_bg = theme::rgb(0x202020);
+    style_.panel_bg = theme::rgb(0x303030);
+    style_.splitter = theme::rgb(0x00a000);
+    style_.label = theme::rgb(0x0000f0);
+    style_.accent = theme::rgb(0xf00000);
+    // No spaces: a glyph, not a gap, meets each edge.
+    viewer_.title = [](PanelId) { return std::string("Apaneltitlefarwiderthanitstab"); };
+    caps_.movable = true;
+    const model::Box box{100, 0, 180, 200};
+    frame({panel(1)}, 0, box, false);
+    frame({panel(1)}, 0, box, false);
+    const auto tabs = nodes("Tab");
+    ASSERT_EQ(tabs.size(), 1u);
+    ASSERT_TRUE(tabs[0]->bounds);
+    EXPECT_DOUBLE_EQ(tabs[0]->bounds->x1 - tabs[0]->bounds->x0, 80);
+
+    const auto label = painted(style_.label);
+    ASSERT_TRUE(label);
+    // The painter leaves out the glyphs wholly outside the tab: those left reach both edges.
+    EXPECT_LT(label->first, 100);
+    EXPECT_GT(label->second, 170);
+    const auto fill = painted(style_.splitter);
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(*fill, (std::pair<float, float>{100, 180}));
+    EXPECT_FALSE(painted(style_.accent)) << "an unfocused tab shows no accent";
+}
+
+// The host's own entries open a tab's context menu, above the docking's own.
+TEST_F(DockGroupFrames, TheHostsEntriesComeFirstInATabsMenu) {
+    viewer_.context_items = [](PanelId) { widgets::menu_item("Host entry"); };
+    caps_ = {true, true, true, true};
+    const model::Box box{0, 0, 400, 300};
+    const std::vector<PanelId> panels{panel(1), panel(2)};
+    frame(panels, 0, box, false);
+    pointer_ = ImVec2(20, 13);
+    frame(panels, 0, box, false);
+    right_down_ = true;
+    frame(panels, 0, box, false);
+    right_down_ = false;
+    frame(panels, 0, box, false);
+    frame(panels, 0, box, false);
+    std::vector<std::pair<double, std::string>> rows;
+    for (const auto& [id, node] : tree_.nodes)
+        if ((node.role == "MenuItem" || node.role == "Menu") && node.bounds)
+            rows.emplace_back(node.bounds->y0, node.label.value_or(""));
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> labels;
+    for (const auto& row : rows) labels.push_back(row.second);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Host entry", "Float panel", "Move to group",
+                                                "Close panel"}));
+}
+
+// The host's labels are what tabs and the docking menus show: a tab is as wide as its label,
+// drawn in the label's colour; each entry of the context menu reads as the host makes it.
+TEST_F(DockGroupFrames, TabsAndMenusShowTheHostsLabels) {
+    style_.label = theme::rgb(0x0000f0);
+    style_.label_secondary = theme::rgb(0x000080);
+    const theme::Color marked = theme::rgb(0xc000c0);
+    std::vector<theme::Color> asked;
+    viewer_.tab_label = [&](PanelId p, const std::string& title, const docking::DockStyle&,
+                            theme::Color c) {
+        asked.push_back(c);
+        return docking::StyledLabel{p == panel(2) ? title + " (new)" : title, marked};
+    };
+    viewer_.menu_label = [](const std::string& text, const docking::DockStyle&, theme::Color c) {
+        return docking::StyledLabel{"> " + text, c};
+    };
+    caps_ = {true, true, true, true};
+    const model::Box box{0, 0, 600, 300};
+    const std::vector<PanelId> panels{panel(1), panel(2)};
+    frame(panels, 0, box, false);
+    frame(panels, 0, box, false);
+    const auto tabs = nodes("Tab");
+    ASSERT_EQ(tabs.size(), 2u);
+    const ImFont& font = *ImGui::GetFont();
+    const auto width = [&](const char* text) {
+        return font.CalcTextSizeA(style_.tab_font.points, FLT_MAX, 0, text).x + 24;
+    };
+    for (const WidgetNode* tab : tabs) {
+        const bool second = tab->label == "Panel 2";
+        EXPECT_FLOAT_EQ(static_cast<float>(tab->bounds->x1 - tab->bounds->x0),
+                        width(second ? "Panel 2 (new)" : "Panel 1"));
+    }
+    // Widths are measured in the active colour; each tab asks in its own.
+    EXPECT_NE(std::find(asked.begin(), asked.end(), style_.label_secondary), asked.end());
+    EXPECT_TRUE(painted(marked));
+    EXPECT_FALSE(painted(style_.label));
+
+    pointer_ = ImVec2(20, 13);
+    frame(panels, 0, box, false);
+    right_down_ = true;
+    frame(panels, 0, box, false);
+    right_down_ = false;
+    frame(panels, 0, box, false);
+    frame(panels, 0, box, false);
+    std::vector<std::string> labels;
+    for (const auto& [id, node] : tree_.nodes)
+        if ((node.role == "MenuItem" || node.role == "Menu") && node.label)
+            labels.push_back(*node.label);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"> Close panel", "> Float panel",
+                                                "> Move to group"}));
+}
+
+// An open stack entry's body is a panel body like a group's: on the body colour, and a press in
+// it gives its panel the focus.
+TEST_F(DockGroupFrames, APressInAStackEntrysBodyFocusesItsPanel) {
+    style_.panel_bg = theme::rgb(0x305070);
+    model::Node stack{model::Stack{{{panel(1), true, std::nullopt}, {panel(2), true, std::nullopt}}}};
+    std::vector<std::pair<PanelId, model::Box>> bodies;
+    viewer_.content = [&](PanelId p, const model::Box& box) { bodies.emplace_back(p, box); };
+    const auto press_at = [&](ImVec2 at, bool down) {
+        bodies.clear();
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = at;
+        io.MouseDown[0] = down;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(io.DisplaySize);
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
+        docking::DockView view;
+        view.id = ImHashStr("dock-tree-test");
+        view.style = &style_;
+        view.viewer = &viewer_;
+        std::vector<bool> path;
+        docking::draw_tree(view, stack, {0, 0, 300, 400}, path);
+        ImGui::End();
+        ImGui::Render();
+        return view.focused_panel;
+    };
+    const ImVec2 lower(150, 350);
+    press_at(lower, false);
+    press_at(lower, false);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[1].first, panel(2));
+    EXPECT_EQ(bodies[1].second.max_y, 400);
+    EXPECT_EQ(painted(style_.panel_bg), (std::pair<float, float>{0, 300}));
+    EXPECT_EQ(press_at(lower, true), panel(2));
+    EXPECT_EQ(press_at(lower, true), std::nullopt) << "only the frame of the press";
+}
+
+// The grip's mark is a line 10 points long in the middle of the grip, in the outline's stroke.
+TEST_F(DockGroupFrames, TheGripIsMarkedInTheOutlineStroke) {
+    style_.separator = theme::rgb(0x00c0c0);
+    style_.label_secondary = theme::rgb(0x800000);
+    style_.accent = theme::rgb(0xf00000);
+    caps_ = {true, true, true, true};
+    const model::Box box{200, 100, 600, 400};
+    for (const ImVec2 at : {ImVec2(-FLT_MAX, -FLT_MAX), ImVec2(206, 113)}) {
+        pointer_ = at;
+        frame({panel(1)}, 0, box, true);
+        frame({panel(1)}, 0, box, true);
+        EXPECT_FALSE(painted(style_.label_secondary));
+        EXPECT_FALSE(painted(style_.accent));
+        std::optional<std::pair<float, float>> mark;  // its y range
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l) {
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                if (v.col != theme::packed(style_.separator) || v.pos.x < 203 || v.pos.x > 209)
+                    continue;
+                if (!mark) mark = std::pair{v.pos.y, v.pos.y};
+                mark->first = std::min(mark->first, v.pos.y);
+                mark->second = std::max(mark->second, v.pos.y);
+            }
+        }
+        ASSERT_TRUE(mark);
+        EXPECT_NEAR(mark->second - mark->first, 10, 1);
+    }
 }
 
 }  // namespace

@@ -161,5 +161,28 @@ TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
     EXPECT_EQ(std::ranges::count(row_ink, ImGui::GetColorU32(ImGuiCol_Text)), 0);
 }
 
+// The docking's tabs and the entries of a tab's context menu are set in the medium face at 12
+// points, not in the body face around them.
+TEST_F(SidePanelLooks, DockTabsAndTheirMenuAreInTheMediumFace) {
+    const ImFont& medium = *theme::font(theme::FontFamily::Medium, 12);
+    const ImFont& body = *theme::font(theme::FontFamily::Proportional, 13);
+    ASSERT_NE(&medium, &body);
+    const WidgetNode* tools = node("Tools", "Tab");
+    ASSERT_NE(tools, nullptr);
+    const WidgetRect tab = *tools->bounds;
+    EXPECT_TRUE(glyph_within(medium, U'T', tab));
+    EXPECT_FALSE(glyph_within(body, U'T', tab));
+
+    const ImVec2 at((tab.x0 + tab.x1) / 2, (tab.y0 + tab.y1) / 2);
+    for (const bool right : {false, true, false, false}) {
+        tree_ = folionix::testing::app_frame(
+            app_, time_, {.pointer = at, .buttons = {false, right, false}, .step = 0.1});
+    }
+    const WidgetNode* close = node("Close panel", "MenuItem");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(glyph_within(medium, U'C', *close->bounds));
+    EXPECT_FALSE(glyph_within(body, U'C', *close->bounds));
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -160,8 +160,12 @@ SizeLimits panels_limits(std::span<const PanelId> panels, PanelLimits limits,
 }
 
 SizeLimits group_limits(const Node& node, PanelLimits limits, const GroupMetrics& metrics) {
-    if (const auto* t = std::get_if<Tabs>(&node.value))
+    if (const auto* t = std::get_if<Tabs>(&node.value)) {
+        // A group with no panel is its header alone, as wide as its neighbours leave it.
+        if (t->panels.empty())
+            return {0, capped(metrics.header_height), kGeometryLimit, kGeometryLimit};
         return panels_limits(t->panels, limits, metrics);
+    }
     if (const auto* s = std::get_if<Stack>(&node.value)) {
         // Entries stand one below the other, each under its own header.
         std::vector<PanelId> panels;
@@ -173,7 +177,7 @@ SizeLimits group_limits(const Node& node, PanelLimits limits, const GroupMetrics
                 min_height += std::max(limits(e.panel).min_height, metrics.min_extent);
         }
         SizeLimits out = panels_limits(panels, limits, metrics);
-        out.min_height = capped(std::max(min_height, metrics.header_height));
+        out.min_height = capped(min_height);
         out.max_height = kGeometryLimit;
         return out;
     }
