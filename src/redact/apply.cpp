@@ -20,6 +20,7 @@
 #include "redact/marks.hpp"
 #include "redact/overlay.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/page_resources.hpp"
 #include "redact/page_structure.hpp"
 #include "redact/property_pruning.hpp"
 #include "redact/sanitize/clean_tags.hpp"
@@ -358,6 +359,13 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
     for (const Group& group : groups)
         overlay_pages.push_back({group.page, group.marks});
     const std::vector<PageOverlay> overlays = FOLIONIX_TRY(write_overlays(overlay_pages));
+    // Each marked page's resources are rewritten below; an inherited set must first become the
+    // page's own, so the pages that share it still draw what they drew.
+    std::vector<std::uint64_t> marked_pages;
+    for (const Group& group : groups)
+        marked_pages.push_back(group.page);
+    if (auto localized = localize_page_resources(document, marked_pages); !localized)
+        return std::unexpected(RedactError(localized.error()));
 
     const std::vector<pages::Page> listed = pages::catalog_pages(document);
     FieldsUnderMarks fields = widget_fields(document);

@@ -219,6 +219,40 @@ TEST(RedactRemoveHidden, HiddenFieldValuesGoWithTheForm) {
     EXPECT_NE(saved_output(*doc, "pdftotext", "-").find("Shown value 12"), std::string::npos);
 }
 
+std::string stream_object(std::string_view dict, std::string_view data) {
+    return fmt::format("<< {} /Length {} >>\nstream\n{}\nendstream", dict, data.size() + 1, data);
+}
+
+// Two pages inheriting one resource set: page 1 draws an off layer itself, page 2 through a form
+// that stays visible. Removing the layer must reach into the form and drop the property list
+// naming the group from every page, leaving the node nothing no page inherits.
+TEST(RedactRemoveHidden, AnOffLayerGoesFromFormsAndPropertyLists) {
+    const std::string file = testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [7 0 R] /D << /OFF [7 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Resources << /Properties << /oc1 7 0 R >> "
+        "/XObject << /Fm0 6 0 R >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 8 0 R >>",
+        stream_object("", "/OC /oc1 BDC 0 0 m 10 10 l S EMC 1 1 m 2 2 l S"),
+        stream_object("/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                      "/Resources << /Properties << /oc1 7 0 R >> >>",
+                      "/OC /oc1 BDC 0 0 m 5 5 l S EMC 3 3 m 4 4 l S"),
+        "<< /Type /OCG /Name (Secret layer) >>",
+        stream_object("", "/Fm0 Do"),
+    });
+    auto doc = cos::Document::open(cos::make_buffer(cos::Bytes(file.begin(), file.end())),
+                                   cos::Credentials{});
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(count(*doc, HiddenCategory::HiddenLayers), 3u) << "the group and two sections";
+    const std::vector<HiddenCategory> layers{HiddenCategory::HiddenLayers};
+    const auto report = remove_hidden_information(*doc, layers);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(count(*doc, HiddenCategory::HiddenLayers), 0u) << "the form still draws the layer";
+    const std::string qdf = saved_output(*doc, "qpdf --qdf --object-streams=disable", "-");
+    EXPECT_EQ(qdf.find("Secret layer"), std::string::npos) << "the group is still reachable" << qdf;
+    EXPECT_FALSE(doc->resolve_dict(cos::Object(cos::ObjectId{2, 0}))->contains_key("Resources"));
+}
+
 TEST(RedactRemoveHidden, NothingFoundHasItsOwnTextAndSanitizingStillSucceeds) {
     FOLIONIX_REQUIRE_CORPUS();
     cos::Document minimal = open_corpus("structure/minimal.pdf");

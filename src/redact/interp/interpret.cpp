@@ -455,7 +455,8 @@ class Interpreter {
     // under a mark, or any form while hidden content is searched, is interpreted in turn. True
     // when the invocation was replaced or dropped.
     bool invocation(const content::Operation& op, ContentOutcome& outcome) {
-        if (context_.marks.empty() || op.operands.empty())
+        const bool searching = context_.page_box || context_.hidden_layers;
+        if ((context_.marks.empty() && !searching) || op.operands.empty())
             return false;
         const auto name = op.operands.front().as_name();
         const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
@@ -486,7 +487,6 @@ class Interpreter {
                         matrix = geom::Matrix::concat(*form, ctm_);
                 }
             }
-            const bool searching = context_.page_box || context_.hidden_layers;
             if (!searching && (context_.marks.empty() ||
                                (n.size() == 4 && !meets_a_mark(context_.marks, mapped_box(matrix, box)))))
                 return false;

@@ -13,7 +13,10 @@
 #include "redact/interp/interpret.hpp"
 #include "redact/marks.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/page_resources.hpp"
 #include "redact/page_structure.hpp"
+#include "redact/property_pruning.hpp"
+#include "redact/shared_forms.hpp"
 #include "redact/xobject_pruning.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
 #include "redact/sanitize/clean_tags.hpp"
@@ -31,11 +34,36 @@ Result<cos::Object> editable(const cos::Document& document, cos::ObjectId id) {
     return object;
 }
 
+// Stores the page's rewritten content and the resources that go with it. The page's resources
+// become its own first, so the change reaches no page that shared them.
+Result<void> write_cleaned_page(cos::Document& document, const pages::Page& page, std::size_t index,
+                                std::vector<cos::Object> parts, const std::vector<cos::Bytes>& new_data,
+                                const cos::Dictionary& resources,
+                                const interp::ContentOutcome& outcome) {
+    const std::uint64_t listed[] = {index};
+    if (auto made = make_page_resources_private(document, listed); !made)
+        return std::unexpected(RedactError(made.error()));
+    cos::Dictionary check = page.dict;
+    check.set("Contents", cos::Array(parts));
+    FOLIONIX_TRY(read_page_contents(document, check, index));
+    cos::Dictionary new_resources = with_xobject_changes(document, resources, outcome, new_data);
+    // A property list of removed content would keep its group, and its texts, reachable.
+    if (auto pruned = prune_properties(document, new_resources, new_data); !pruned)
+        return std::unexpected(RedactError(pruned.error()));
+    cos::Object object = FOLIONIX_TRY(editable(document, page.id));
+    cos::Dictionary* dict = dictionary_in(object);
+    dict->set("Contents", cos::Array(std::move(parts)));
+    dict->set("Resources", std::move(new_resources));
+    document.replace_object(page.id.number, page.id.generation, std::move(object));
+    return {};
+}
+
 // Hidden text and hidden layers removed from every page, each rewritten stream stored anew; the
 // off groups that visible content still depends on come back.
 Result<std::set<cos::ObjectId>> remove_hidden_content(cos::Document& document, bool hidden_text,
                                                       bool layers) {
     std::set<cos::ObjectId> kept;
+    std::vector<RewrittenStream> cleaned_forms;
     std::set<cos::ObjectId> off;
     if (layers) {
         const std::vector<cos::ObjectId> groups = hidden_layers(document);
@@ -75,16 +103,19 @@ Result<std::set<cos::ObjectId>> remove_hidden_content(cos::Document& document, b
             parts[p] = document.add_object(cos::Stream::new_flate(std::move(copy), *outcome.streams[p]));
             replaced = true;
         }
-        if (!replaced)
+        // A form cleaned into a copy changes the page's resources even when its own content
+        // stays as it was.
+        if (!replaced && outcome.added_xobjects.empty() && outcome.dropped_xobject_names.empty())
             continue;
-        cos::Object object = FOLIONIX_TRY(editable(document, page.id));
-        cos::Dictionary* dict = dictionary_in(object);
-        dict->set("Contents", cos::Array(std::move(parts)));
-        dict->set("Resources", with_xobject_changes(document, resources, outcome, new_data));
-        document.replace_object(page.id.number, page.id.generation, std::move(object));
+        FOLIONIX_TRY_VOID(
+            write_cleaned_page(document, page, i, std::move(parts), new_data, resources, outcome));
+        for (const interp::RewrittenForm& form : outcome.rewritten_forms)
+            cleaned_forms.push_back(form.stream);
         // Tags of the removed text would still give it to a reader of the structure.
         FOLIONIX_TRY(clean_page_structure(document, page.id, i, resources, contents.data, outcome));
     }
+    if (auto updated = update_shared_forms(document, cleaned_forms); !updated)
+        return std::unexpected(RedactError(updated.error()));
     return kept;
 }
 
