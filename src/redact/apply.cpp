@@ -23,6 +23,7 @@
 #include "redact/page_resources.hpp"
 #include "redact/page_structure.hpp"
 #include "redact/property_pruning.hpp"
+#include "redact/references.hpp"
 #include "redact/sanitize/clean_tags.hpp"
 #include "redact/shared_resources.hpp"
 #include "redact/structure/marked_content_changes.hpp"
@@ -74,8 +75,9 @@ std::vector<Group> page_groups(const std::vector<RedactionMark>& marks) {
         if (groups.empty() || groups.back().page != mark.page)
             groups.push_back({mark.page, {}, {}});
         groups.back().marks.push_back(&mark);
-        groups.back().areas.insert(groups.back().areas.end(), mark.areas.begin(), mark.areas.end());
     }
+    for (Group& group : groups)
+        group.areas = collect_mark_areas(group.marks);
     return groups;
 }
 
@@ -251,26 +253,21 @@ Result<void> unlink_annotations(cos::Document& document, const Group& group,
             page_removed.insert(*id);
     }
     // Replies to what goes, and replies to those, go too.
+    const auto replies = annotation_replies(document, annots);
     for (bool grew = true; grew;) {
         grew = false;
-        for (std::size_t i = 0; i < annots.size(); ++i) {
-            const auto id = annots[i].as_reference();
-            if (drop[i] || !id)
+        for (const auto& [reply, target] : replies) {
+            if (page_removed.contains(reply) || !page_removed.contains(target))
                 continue;
-            const std::optional<cos::Dictionary> dict = document.resolve_dict(annots[i]);
-            const auto irt = dict && !subtype_is(*dict, "Widget") ? dict->get_reference("IRT")
-                                                                   : std::nullopt;
-            if (irt && page_removed.contains(*irt)) {
-                drop[i] = true;
-                page_removed.insert(*id);
-                ++report.annotations_removed;
-                grew = true;
-            }
+            page_removed.insert(reply);
+            ++report.annotations_removed;
+            grew = true;
         }
     }
     std::vector<cos::Object> kept;
     for (std::size_t i = 0; i < annots.size(); ++i) {
-        if (drop[i])
+        const auto id = annots[i].as_reference();
+        if (drop[i] || (id && page_removed.contains(*id)))
             continue;
         const std::optional<cos::Dictionary> dict = document.resolve_dict(annots[i]);
         const auto parent = dict ? dict->get_reference("Parent") : std::nullopt;
