@@ -254,12 +254,14 @@ class Interpreter {
             inline_image(std::move(op), outcome);
             return;
         } else if (op.op == "Do") {
-            if (invocation(op, outcome)) {
+            // A hidden XObject goes whole, or is counted, without being looked into.
+            if (hidden_invocation(op, outcome)) {
+                if (removing_hidden()) {
+                    changed();
+                    return;
+                }
+            } else if (invocation(op, outcome)) {
                 lose_content();
-                changed();
-                return;
-            }
-            if (hidden_invocation(op, outcome) && removing_hidden()) {
                 changed();
                 return;
             }

@@ -333,12 +333,10 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
     const std::array<CategoryCount, kHiddenCategories> scan = scan_hidden_information(document);
     const auto found = [&](C c) { return scan[static_cast<std::size_t>(c)].count; };
     const auto chosen = [&](C c) { return listed(categories, c); };
-    const auto root = document.root_id();
-    const bool has_catalog = root && document.resolve_dict(cos::Object(*root)).has_value() &&
-                             document.get_object(root->number)->as_dict() != nullptr;
-    if (!has_catalog)
+    const auto found_catalog = catalog_dictionary(document);
+    if (!found_catalog)
         return std::unexpected(RedactError::nothing_hidden());
-    const cos::ObjectId catalog = *root;
+    const cos::ObjectId catalog = found_catalog->first;
 
     const bool text = chosen(C::HiddenText) && found(C::HiddenText) > 0;
     const bool layers = chosen(C::HiddenLayers) && found(C::HiddenLayers) > 0;
