@@ -239,21 +239,18 @@ Result<void> clean_page(cos::Document& document, const pages::Page& page,
 // The hidden groups leave the optional content lists.
 void remove_hidden_groups(const cos::Document& document, cos::Dictionary& cat,
                           const std::set<cos::ObjectId>& hidden) {
-    const cos::Object* value = cat.get("OCProperties");
     std::optional<cos::Dictionary> properties =
-        value && !hidden.empty() ? document.resolve_dict(*value) : std::nullopt;
+        !hidden.empty() ? dictionary_entry(document, cat, "OCProperties") : std::nullopt;
     if (!properties)
         return;
     if (const cos::Object* ocgs = properties->get("OCGs"))
         properties->set("OCGs", without_groups(document, *ocgs, hidden));
-    if (const cos::Object* d = properties->get("D")) {
-        if (std::optional<cos::Dictionary> config = document.resolve_dict(*d)) {
-            for (const char* key : {"ON", "OFF", "Order", "Locked"}) {
-                if (const cos::Object* list = config->get(key))
-                    config->set(key, without_groups(document, *list, hidden));
-            }
-            properties->set("D", std::move(*config));
+    if (std::optional<cos::Dictionary> config = dictionary_entry(document, *properties, "D")) {
+        for (const char* key : {"ON", "OFF", "Order", "Locked"}) {
+            if (const cos::Object* list = config->get(key))
+                config->set(key, without_groups(document, *list, hidden));
         }
+        properties->set("D", std::move(*config));
     }
     cat.set("OCProperties", std::move(*properties));
 }
@@ -310,9 +307,7 @@ Result<std::vector<CategoryCount>> clean_catalog(
         if (!kept.contains(group))
             hidden.insert(group);
     }
-    const cos::Object* names_value = cat.get("Names");
-    std::optional<cos::Dictionary> names =
-        names_value ? document.resolve_dict(*names_value) : std::nullopt;
+    std::optional<cos::Dictionary> names = dictionary_entry(document, cat, "Names");
     std::vector<CategoryCount> report;
     for (const HiddenCategory c : categories) {
         clean_catalog_of(document, cat, names, c, hidden);
