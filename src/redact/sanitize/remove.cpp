@@ -9,17 +9,12 @@
 #include "forms/appearance/widget_appearance.hpp"
 #include "forms/field_list.hpp"
 #include "pages/page.hpp"
-#include "pages/page_geometry.hpp"
-#include "redact/interp/interpret.hpp"
 #include "redact/marks.hpp"
 #include "redact/page_contents.hpp"
-#include "redact/page_resources.hpp"
 #include "redact/page_structure.hpp"
-#include "redact/property_pruning.hpp"
-#include "redact/shared_forms.hpp"
-#include "redact/xobject_pruning.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
 #include "redact/sanitize/clean_tags.hpp"
+#include "redact/sanitize/hidden_content.hpp"
 #include "redact/object_dict.hpp"
 
 namespace folionix::redact::sanitize {
@@ -32,91 +27,6 @@ Result<cos::Object> editable(const cos::Document& document, cos::ObjectId id) {
     if (dictionary_in(object) == nullptr)
         return std::unexpected(RedactError(cos::Error::not_dictionary(id)));
     return object;
-}
-
-// Stores the page's rewritten content and the resources that go with it. The page's resources
-// become its own first, so the change reaches no page that shared them.
-Result<void> write_cleaned_page(cos::Document& document, const pages::Page& page, std::size_t index,
-                                std::vector<cos::Object> parts, const std::vector<cos::Bytes>& new_data,
-                                const cos::Dictionary& resources,
-                                const interp::ContentOutcome& outcome) {
-    const std::uint64_t listed[] = {index};
-    if (auto made = make_page_resources_private(document, listed); !made)
-        return std::unexpected(RedactError(made.error()));
-    cos::Dictionary check = page.dict;
-    check.set("Contents", cos::Array(parts));
-    FOLIONIX_TRY(read_page_contents(document, check, index));
-    cos::Dictionary new_resources = with_xobject_changes(document, resources, outcome, new_data);
-    // A property list of removed content would keep its group, and its texts, reachable.
-    if (auto pruned = prune_properties(document, new_resources, new_data); !pruned)
-        return std::unexpected(RedactError(pruned.error()));
-    cos::Object object = FOLIONIX_TRY(editable(document, page.id));
-    cos::Dictionary* dict = dictionary_in(object);
-    dict->set("Contents", cos::Array(std::move(parts)));
-    dict->set("Resources", std::move(new_resources));
-    document.replace_object(page.id.number, page.id.generation, std::move(object));
-    return {};
-}
-
-// Hidden text and hidden layers removed from every page, each rewritten stream stored anew; the
-// off groups that visible content still depends on come back.
-Result<std::set<cos::ObjectId>> remove_hidden_content(cos::Document& document, bool hidden_text,
-                                                      bool layers) {
-    std::set<cos::ObjectId> kept;
-    std::vector<RewrittenStream> cleaned_forms;
-    std::set<cos::ObjectId> off;
-    if (layers) {
-        const std::vector<cos::ObjectId> groups = hidden_layers(document);
-        off.insert(groups.begin(), groups.end());
-    }
-    const std::size_t count = pages::catalog_pages(document).size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const pages::Page page = pages::catalog_pages(document).at(i);
-        const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, i));
-        interp::ContentCounters counters;
-        interp::PassContext context;
-        context.report = &counters;
-        if (hidden_text) {
-            const geom::Rect crop = pages::crop_box(page.dict, document);
-            context.page_box = Area{std::min(crop.x0, crop.x1), std::min(crop.y0, crop.y1),
-                                    std::max(crop.x0, crop.x1), std::max(crop.y0, crop.y1)};
-        }
-        context.hidden_layers = layers;
-        context.off_groups = off;
-        const cos::Object* value = page.dict.get("Resources");
-        const cos::Dictionary resources =
-            value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
-        const interp::ContentOutcome outcome = interp::redact_content(
-            document, context, contents.data, resources, geom::Matrix{});
-        if (outcome.skipped > 0)
-            return std::unexpected(RedactError::unreadable_content(i + 1));
-        kept.insert(outcome.kept_groups.begin(), outcome.kept_groups.end());
-        std::vector<cos::Object> parts = contents.parts;
-        std::vector<cos::Bytes> new_data = contents.data;
-        bool replaced = false;
-        for (std::size_t p = 0; p < parts.size(); ++p) {
-            if (!outcome.streams[p])
-                continue;
-            new_data[p] = *outcome.streams[p];
-            cos::Dictionary copy = document.resolve_dict(parts[p]).value_or(cos::Dictionary{});
-            copy.remove("Length");
-            parts[p] = document.add_object(cos::Stream::new_flate(std::move(copy), *outcome.streams[p]));
-            replaced = true;
-        }
-        // A form cleaned into a copy changes the page's resources even when its own content
-        // stays as it was.
-        if (!replaced && outcome.added_xobjects.empty() && outcome.dropped_xobject_names.empty())
-            continue;
-        FOLIONIX_TRY_VOID(
-            write_cleaned_page(document, page, i, std::move(parts), new_data, resources, outcome));
-        for (const interp::RewrittenForm& form : outcome.rewritten_forms)
-            cleaned_forms.push_back(form.stream);
-        // Tags of the removed text would still give it to a reader of the structure.
-        FOLIONIX_TRY(clean_page_structure(document, page.id, i, resources, contents.data, outcome));
-    }
-    if (auto updated = update_shared_forms(document, cleaned_forms); !updated)
-        return std::unexpected(RedactError(updated.error()));
-    return kept;
 }
 
 Result<void> flatten_form_fields(cos::Document& document, cos::ObjectId catalog) {
@@ -337,7 +247,9 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
     const bool layers = chosen(C::HiddenLayers) && found(C::HiddenLayers) > 0;
     std::set<cos::ObjectId> kept;
     if (text || layers)
-        kept = FOLIONIX_TRY(remove_hidden_content(document, chosen(C::HiddenText), chosen(C::HiddenLayers)));
+        kept = FOLIONIX_TRY(remove_hidden_content(
+                            document, {chosen(C::HiddenText), chosen(C::HiddenLayers), true}))
+                   .kept_groups;
     const cos::ObjectIdSet before = placed_annotation_ids(document);
     if (chosen(C::FormFields) && found(C::FormFields) > 0)
         FOLIONIX_TRY_VOID(flatten_form_fields(document, catalog));

@@ -11,6 +11,7 @@
 #include "redact/marks.hpp"
 #include "redact/page_contents.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
+#include "redact/sanitize/hidden_content.hpp"
 
 namespace folionix::redact::sanitize {
 
@@ -156,38 +157,10 @@ std::vector<cos::ObjectId> hidden_layers(const cos::Document& document) {
 
 std::uint64_t count_hidden_content(const cos::Document& document, bool hidden_text,
                                    bool layers) {
-    std::set<cos::ObjectId> off;
-    if (layers) {
-        const std::vector<cos::ObjectId> groups = hidden_layers(document);
-        off.insert(groups.begin(), groups.end());
-    }
-    std::uint64_t count = 0;
     // Counting stores nothing, but the interpreter may; it gets a copy of its own.
     cos::Document copy = document.clone();
-    const std::vector<pages::Page> pages = pages::catalog_pages(document);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const auto contents = read_page_contents(document, pages[i].dict, i);
-        if (!contents)
-            continue;
-        interp::ContentCounters scratch;
-        interp::PassContext context;
-        context.report = &scratch;
-        context.count_only = true;
-        if (hidden_text) {
-            const geom::Rect crop = pages::crop_box(pages[i].dict, document);
-            context.page_box = Area{std::min(crop.x0, crop.x1), std::min(crop.y0, crop.y1),
-                                    std::max(crop.x0, crop.x1), std::max(crop.y0, crop.y1)};
-        }
-        context.hidden_layers = layers;
-        context.off_groups = off;
-        const cos::Object* value = pages[i].dict.get("Resources");
-        const cos::Dictionary resources =
-            value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
-        const interp::ContentOutcome outcome = interp::redact_content(
-            copy, context, contents->data, resources, geom::Matrix{});
-        count += hidden_text ? outcome.items_under_marks : outcome.hidden_content_count;
-    }
-    return count;
+    const auto counted = remove_hidden_content(copy, {hidden_text, layers, false});
+    return counted ? counted->count : 0;
 }
 
 std::optional<std::pair<cos::ObjectId, cos::Dictionary>> catalog_dictionary(
