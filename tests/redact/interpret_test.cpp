@@ -140,6 +140,33 @@ TEST(RedactInterpreter, PathsUnderMarksGoOrAreClippedAcrossStreams) {
     EXPECT_EQ(text_of(image.outcome.streams[0]), "q\n10 0 0 10 20 20 cm\nQ\n");
 }
 
+// An image placed at 20..30 both ways: a mark that holds it to within a hundredth of a point
+// takes it whole; one that misses more of it leaves a blanked copy.
+TEST(RedactInterpreter, AnImageInsideAMarkGoesWhole) {
+    for (const auto& [mark, removed] :
+         {std::pair{Area{20.005, 20.005, 29.995, 29.995}, true},
+          std::pair{Area{20.05, 20.0, 30.0, 30.0}, false}}) {
+        cos::Document doc = cos::Document::new_document();
+        const cos::ObjectId image = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                            {"Subtype", cos::Object::name("Image")},
+                            {"Width", std::int64_t{2}},
+                            {"Height", std::int64_t{2}},
+                            {"ColorSpace", cos::Object::name("DeviceGray")},
+                            {"BitsPerComponent", std::int64_t{8}}},
+            cos::Bytes{0x80, 0x80, 0x80, 0x80}));
+        const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Im0", image}}}};
+        const std::vector<cos::Bytes> data{bytes_of("q 10 0 0 10 20 20 cm /Im0 Do Q")};
+        ContentCounters counters;
+        PassContext context;
+        context.marks = {mark};
+        context.report = &counters;
+        redact_content(doc, context, data, resources, geom::Matrix{});
+        EXPECT_EQ(counters.images_removed, removed ? 1u : 0u) << mark.x0;
+        EXPECT_EQ(counters.images_redacted, removed ? 0u : 1u) << mark.x0;
+    }
+}
+
 TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {
     const auto text = [](const std::optional<cos::Error>& e) { return e ? e->to_string() : ""; };
     const cos::Error outer = cos::Error::decode("outer form");

@@ -521,9 +521,13 @@ class Interpreter {
         return true;
     }
 
+    // Within a hundredth of a point: a placement computed to the edges of its mark still lies
+    // inside it, and goes whole rather than as a copy blanked all over.
     bool inside_one_mark(const Area& box) const {
+        constexpr double kSlack = 0.01;
         return std::any_of(context_.marks.begin(), context_.marks.end(), [&](const Area& m) {
-            return box.x0 >= m.x0 && box.y0 >= m.y0 && box.x1 <= m.x1 && box.y1 <= m.y1;
+            return box.x0 >= m.x0 - kSlack && box.y0 >= m.y0 - kSlack && box.x1 <= m.x1 + kSlack &&
+                   box.y1 <= m.y1 + kSlack;
         });
     }
 
