@@ -167,6 +167,31 @@ TEST(RedactInterpreter, AnImageInsideAMarkGoesWhole) {
     }
 }
 
+// A form whose text under a mark goes is drawn from a copy; resources the copy leaves as they
+// were stay the form's own shared object.
+TEST(RedactInterpreter, AFormCopyKeepsResourcesItDidNotChange) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId shared = doc.add_object(
+        cos::Dictionary{{"ProcSet", cos::Array{cos::Object::name("PDF")}}});
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                        {"Subtype", cos::Object::name("Form")},
+                        {"BBox", cos::Array{0, 0, 600, 800}},
+                        {"Resources", shared}},
+        bytes_of(kAbc)));
+    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
+    const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
+    ContentCounters counters;
+    PassContext context;
+    context.marks = {kOverB};
+    context.report = &counters;
+    const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+    ASSERT_EQ(outcome.added_xobjects.size(), 1u);
+    const auto copy = doc.resolve_dict(cos::Object(outcome.added_xobjects[0].second));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->get_reference("Resources"), shared);
+}
+
 TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {
     const auto text = [](const std::optional<cos::Error>& e) { return e ? e->to_string() : ""; };
     const cos::Error outer = cos::Error::decode("outer form");

@@ -594,7 +594,10 @@ class Interpreter {
         if (auto pruned = prune_xobjects(document_, new_resources, content);
             !pruned && !outcome.resources_failure)
             outcome.resources_failure = pruned.error();
-        copy.set("Resources", std::move(new_resources));
+        // Resources the copy leaves as they were stay as the form gave them, shared or
+        // inherited from the content drawing it.
+        if (!(new_resources == resources))
+            copy.set("Resources", std::move(new_resources));
         const cos::ObjectId stored = document_.add_object(cos::Stream::new_flate(std::move(copy), content));
         const std::string fresh = fresh_name();
         xobjects_.set(fresh, stored);
