@@ -20,8 +20,10 @@
 #include "redact/marks.hpp"
 #include "redact/overlay.hpp"
 #include "redact/page_contents.hpp"
+#include "redact/page_resources.hpp"
 #include "redact/page_structure.hpp"
 #include "redact/property_pruning.hpp"
+#include "redact/references.hpp"
 #include "redact/sanitize/clean_tags.hpp"
 #include "redact/shared_resources.hpp"
 #include "redact/structure/marked_content_changes.hpp"
@@ -73,8 +75,9 @@ std::vector<Group> page_groups(const std::vector<RedactionMark>& marks) {
         if (groups.empty() || groups.back().page != mark.page)
             groups.push_back({mark.page, {}, {}});
         groups.back().marks.push_back(&mark);
-        groups.back().areas.insert(groups.back().areas.end(), mark.areas.begin(), mark.areas.end());
     }
+    for (Group& group : groups)
+        group.areas = collect_mark_areas(group.marks);
     return groups;
 }
 
@@ -250,26 +253,21 @@ Result<void> unlink_annotations(cos::Document& document, const Group& group,
             page_removed.insert(*id);
     }
     // Replies to what goes, and replies to those, go too.
+    const auto replies = annotation_replies(document, annots);
     for (bool grew = true; grew;) {
         grew = false;
-        for (std::size_t i = 0; i < annots.size(); ++i) {
-            const auto id = annots[i].as_reference();
-            if (drop[i] || !id)
+        for (const auto& [reply, target] : replies) {
+            if (page_removed.contains(reply) || !page_removed.contains(target))
                 continue;
-            const std::optional<cos::Dictionary> dict = document.resolve_dict(annots[i]);
-            const auto irt = dict && !subtype_is(*dict, "Widget") ? dict->get_reference("IRT")
-                                                                   : std::nullopt;
-            if (irt && page_removed.contains(*irt)) {
-                drop[i] = true;
-                page_removed.insert(*id);
-                ++report.annotations_removed;
-                grew = true;
-            }
+            page_removed.insert(reply);
+            ++report.annotations_removed;
+            grew = true;
         }
     }
     std::vector<cos::Object> kept;
     for (std::size_t i = 0; i < annots.size(); ++i) {
-        if (drop[i])
+        const auto id = annots[i].as_reference();
+        if (drop[i] || (id && page_removed.contains(*id)))
             continue;
         const std::optional<cos::Dictionary> dict = document.resolve_dict(annots[i]);
         const auto parent = dict ? dict->get_reference("Parent") : std::nullopt;
@@ -358,6 +356,13 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
     for (const Group& group : groups)
         overlay_pages.push_back({group.page, group.marks});
     const std::vector<PageOverlay> overlays = FOLIONIX_TRY(write_overlays(overlay_pages));
+    // Each marked page's resources are rewritten below; an inherited set must first become the
+    // page's own, so the pages that share it still draw what they drew.
+    std::vector<std::uint64_t> marked_pages;
+    for (const Group& group : groups)
+        marked_pages.push_back(group.page);
+    if (auto localized = localize_page_resources(document, marked_pages); !localized)
+        return std::unexpected(RedactError(localized.error()));
 
     const std::vector<pages::Page> listed = pages::catalog_pages(document);
     FieldsUnderMarks fields = widget_fields(document);

@@ -13,6 +13,7 @@
 #include "redact/object_dict.hpp"
 #include "redact/page_contents.hpp"
 #include "redact/property_pruning.hpp"
+#include "redact/references.hpp"
 
 namespace folionix::redact {
 
@@ -213,12 +214,7 @@ Result<void> prune_shared_resources(cos::Document& document,
         if (!resources)
             continue;
         cos::Dictionary xobjects = resource_subdictionary(document, *resources, "XObject");
-        std::vector<std::string> xobject_names;
-        for (const cos::DictEntry& entry : xobjects) {
-            const std::optional<cos::ObjectId> id = entry.value.as_reference();
-            if (id && affected_set.contains(*id))
-                xobject_names.push_back(entry.key);
-        }
+        const std::vector<std::string> xobject_names = names_referencing(xobjects, affected_set);
         const std::vector<std::string> property_names =
             removed_property_names(document, *resources, removed_properties);
         if (xobject_names.empty() && property_names.empty())

@@ -140,6 +140,58 @@ TEST(RedactInterpreter, PathsUnderMarksGoOrAreClippedAcrossStreams) {
     EXPECT_EQ(text_of(image.outcome.streams[0]), "q\n10 0 0 10 20 20 cm\nQ\n");
 }
 
+// An image placed at 20..30 both ways: a mark that holds it to within a hundredth of a point
+// takes it whole; one that misses more of it leaves a blanked copy.
+TEST(RedactInterpreter, AnImageInsideAMarkGoesWhole) {
+    for (const auto& [mark, removed] :
+         {std::pair{Area{20.005, 20.005, 29.995, 29.995}, true},
+          std::pair{Area{20.05, 20.0, 30.0, 30.0}, false}}) {
+        cos::Document doc = cos::Document::new_document();
+        const cos::ObjectId image = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                            {"Subtype", cos::Object::name("Image")},
+                            {"Width", std::int64_t{2}},
+                            {"Height", std::int64_t{2}},
+                            {"ColorSpace", cos::Object::name("DeviceGray")},
+                            {"BitsPerComponent", std::int64_t{8}}},
+            cos::Bytes{0x80, 0x80, 0x80, 0x80}));
+        const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Im0", image}}}};
+        const std::vector<cos::Bytes> data{bytes_of("q 10 0 0 10 20 20 cm /Im0 Do Q")};
+        ContentCounters counters;
+        PassContext context;
+        context.marks = {mark};
+        context.report = &counters;
+        redact_content(doc, context, data, resources, geom::Matrix{});
+        EXPECT_EQ(counters.images_removed, removed ? 1u : 0u) << mark.x0;
+        EXPECT_EQ(counters.images_redacted, removed ? 0u : 1u) << mark.x0;
+    }
+}
+
+// A form whose text under a mark goes is drawn from a copy; resources the copy leaves as they
+// were stay the form's own shared object.
+TEST(RedactInterpreter, AFormCopyKeepsResourcesItDidNotChange) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId shared = doc.add_object(
+        cos::Dictionary{{"ProcSet", cos::Array{cos::Object::name("PDF")}}});
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                        {"Subtype", cos::Object::name("Form")},
+                        {"BBox", cos::Array{0, 0, 600, 800}},
+                        {"Resources", shared}},
+        bytes_of(kAbc)));
+    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
+    const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
+    ContentCounters counters;
+    PassContext context;
+    context.marks = {kOverB};
+    context.report = &counters;
+    const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+    ASSERT_EQ(outcome.added_xobjects.size(), 1u);
+    const auto copy = doc.resolve_dict(cos::Object(outcome.added_xobjects[0].second));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->get_reference("Resources"), shared);
+}
+
 TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {
     const auto text = [](const std::optional<cos::Error>& e) { return e ? e->to_string() : ""; };
     const cos::Error outer = cos::Error::decode("outer form");

@@ -89,7 +89,7 @@ TEST(RedactPropertyPruning, XObjectsNoLongerInvokedGo) {
 
     cos::Dictionary without;
     ASSERT_TRUE(prune_xobjects(document, without, content_bytes("(a) Tj")));
-    EXPECT_EQ(*without.get("XObject"), cos::Object(cos::Dictionary{}));
+    EXPECT_FALSE(without.contains_key("XObject")) << "nothing to prune, nothing added";
 
     cos::Dictionary unreadable{{"XObject", cos::Dictionary{{"Im1", image}}}};
     const auto refused = prune_xobjects(document, unreadable, content_bytes("/Im1 Do (a"));

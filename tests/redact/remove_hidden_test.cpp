@@ -219,6 +219,71 @@ TEST(RedactRemoveHidden, HiddenFieldValuesGoWithTheForm) {
     EXPECT_NE(saved_output(*doc, "pdftotext", "-").find("Shown value 12"), std::string::npos);
 }
 
+std::string stream_object(std::string_view dict, std::string_view data) {
+    return fmt::format("<< {} /Length {} >>\nstream\n{}\nendstream", dict, data.size() + 1, data);
+}
+
+// Two pages inheriting one resource set: page 1 draws an off layer itself, page 2 through a form
+// that stays visible; page 3 draws a form that is itself in the layer. Removing the layer must reach into the form and drop the property list
+// naming the group from every page, leaving the node nothing no page inherits.
+TEST(RedactRemoveHidden, AnOffLayerGoesFromFormsAndPropertyLists) {
+    const std::string file = testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [7 0 R] /D << /OFF [7 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 9 0 R] /Count 3 /Resources << /Properties << /oc1 7 0 R >> "
+        "/XObject << /Fm0 6 0 R >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 8 0 R >>",
+        stream_object("", "/OC /oc1 BDC 0 0 m 10 10 l S EMC 1 1 m 2 2 l S"),
+        stream_object("/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                      "/Resources << /Properties << /oc1 7 0 R >> >>",
+                      "/OC /oc1 BDC 0 0 m 5 5 l S EMC 3 3 m 4 4 l S"),
+        "<< /Type /OCG /Name (Secret layer) >>",
+        stream_object("", "/Fm0 Do"),
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 11 0 R "
+        "/Resources << /XObject << /Fm1 10 0 R >> >> >>",
+        // A form in the off layer, holding a section of it too: it goes whole, unopened.
+        stream_object("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /OC 7 0 R "
+                      "/Resources << /Properties << /oc1 7 0 R >> >>",
+                      "/OC /oc1 BDC 0 0 m 5 5 l S EMC 6 6 m 7 7 l S"),
+        stream_object("", "/Fm1 Do"),
+    });
+    auto doc = cos::Document::open(cos::make_buffer(cos::Bytes(file.begin(), file.end())),
+                                   cos::Credentials{});
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(count(*doc, HiddenCategory::HiddenLayers), 4u) << "the group, two sections, one form";
+    const std::vector<HiddenCategory> layers{HiddenCategory::HiddenLayers};
+    const auto report = remove_hidden_information(*doc, layers);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(count(*doc, HiddenCategory::HiddenLayers), 0u) << "the form still draws the layer";
+    const std::string qdf = saved_output(*doc, "qpdf --qdf --object-streams=disable", "-");
+    EXPECT_EQ(qdf.find("Secret layer"), std::string::npos) << "the group is still reachable";
+    EXPECT_EQ(qdf.find("6 6 m"), std::string::npos) << "the hidden form is still drawn";
+    EXPECT_FALSE(doc->resolve_dict(cos::Object(cos::ObjectId{2, 0}))->contains_key("Resources"));
+}
+
+// The catalog is found through a reference only; one stored as a stream is read by its
+// dictionary and cleaned like any other.
+TEST(RedactRemoveHidden, TheCatalogIsTakenAsTheRootRefersToIt) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId root = *doc.root_id();
+    cos::Dictionary catalog = *doc.resolve_dict(cos::Object(root));
+    catalog.set("PieceInfo", cos::Dictionary{{"App", cos::Dictionary{}}});
+    doc.replace_object(root.number, 0, cos::Stream::make(catalog, cos::Bytes{}));
+    const auto found = catalog_dictionary(doc);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first, root);
+    EXPECT_EQ(dictionary_entry(doc, found->second, "PieceInfo"),
+              (cos::Dictionary{{"App", cos::Dictionary{}}}));
+    EXPECT_FALSE(dictionary_entry(doc, found->second, "Type")) << "a name is no dictionary";
+    const std::vector<HiddenCategory> private_data{HiddenCategory::PrivateData};
+    const auto report = remove_hidden_information(doc, private_data);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_FALSE(catalog_dictionary(doc)->second.contains_key("PieceInfo"));
+
+    doc.trailer.set("Root", catalog);
+    EXPECT_FALSE(catalog_dictionary(doc)) << "a direct dictionary under Root";
+}
+
 TEST(RedactRemoveHidden, NothingFoundHasItsOwnTextAndSanitizingStillSucceeds) {
     FOLIONIX_REQUIRE_CORPUS();
     cos::Document minimal = open_corpus("structure/minimal.pdf");

@@ -91,3 +91,30 @@ TEST(RedactScan, CraftedTreesAreWalkedOnceAndBounded) {
 
 }  // namespace
 }  // namespace folionix::redact::sanitize
+
+namespace folionix::redact::sanitize {
+namespace {
+
+// Annotations referenced, written in place or stored as streams all count, page by page.
+TEST(RedactScan, AnnotationsAreListedAsDictionariesPageByPage) {
+    cos::Document doc = cos::Document::new_document();
+    const auto annot = [](std::string_view subtype) {
+        return cos::Dictionary{{"Subtype", cos::Object::name(std::string(subtype))}};
+    };
+    const cos::ObjectId link = doc.add_object(annot("Link"));
+    const cos::ObjectId stored = doc.add_object(cos::Stream::make(annot("Square"), cos::Bytes{}));
+    const cos::ObjectId number = doc.add_object(std::int64_t{7});
+    const cos::ObjectId annots = doc.add_object(cos::Array{annot("Text")});
+    std::vector<pages::Page> pages{
+        {cos::Dictionary{{"Annots", cos::Array{link, annot("Ink"), number, std::int64_t{3}, stored}}}, {}},
+        {cos::Dictionary{{"Annots", annots}}, {}},
+        {cos::Dictionary{{"Annots", std::int64_t{1}}}, {}}};
+    std::vector<std::string> seen;
+    annotation_dictionaries(doc, pages, [&](const cos::Dictionary& dict) {
+        seen.emplace_back(dict.get_name("Subtype").value_or("?"));
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Link", "Ink", "Square", "Text"}));
+}
+
+}  // namespace
+}  // namespace folionix::redact::sanitize

@@ -254,12 +254,14 @@ class Interpreter {
             inline_image(std::move(op), outcome);
             return;
         } else if (op.op == "Do") {
-            if (invocation(op, outcome)) {
+            // A hidden XObject goes whole, or is counted, without being looked into.
+            if (hidden_invocation(op, outcome)) {
+                if (removing_hidden()) {
+                    changed();
+                    return;
+                }
+            } else if (invocation(op, outcome)) {
                 lose_content();
-                changed();
-                return;
-            }
-            if (hidden_invocation(op, outcome) && removing_hidden()) {
                 changed();
                 return;
             }
@@ -455,7 +457,8 @@ class Interpreter {
     // under a mark, or any form while hidden content is searched, is interpreted in turn. True
     // when the invocation was replaced or dropped.
     bool invocation(const content::Operation& op, ContentOutcome& outcome) {
-        if (context_.marks.empty() || op.operands.empty())
+        const bool searching = context_.page_box || context_.hidden_layers;
+        if ((context_.marks.empty() && !searching) || op.operands.empty())
             return false;
         const auto name = op.operands.front().as_name();
         const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
@@ -486,7 +489,6 @@ class Interpreter {
                         matrix = geom::Matrix::concat(*form, ctm_);
                 }
             }
-            const bool searching = context_.page_box || context_.hidden_layers;
             if (!searching && (context_.marks.empty() ||
                                (n.size() == 4 && !meets_a_mark(context_.marks, mapped_box(matrix, box)))))
                 return false;
@@ -519,9 +521,13 @@ class Interpreter {
         return true;
     }
 
+    // Within a hundredth of a point: a placement computed to the edges of its mark still lies
+    // inside it, and goes whole rather than as a copy blanked all over.
     bool inside_one_mark(const Area& box) const {
+        constexpr double kSlack = 0.01;
         return std::any_of(context_.marks.begin(), context_.marks.end(), [&](const Area& m) {
-            return box.x0 >= m.x0 && box.y0 >= m.y0 && box.x1 <= m.x1 && box.y1 <= m.y1;
+            return box.x0 >= m.x0 - kSlack && box.y0 >= m.y0 - kSlack && box.x1 <= m.x1 + kSlack &&
+                   box.y1 <= m.y1 + kSlack;
         });
     }
 
@@ -588,7 +594,10 @@ class Interpreter {
         if (auto pruned = prune_xobjects(document_, new_resources, content);
             !pruned && !outcome.resources_failure)
             outcome.resources_failure = pruned.error();
-        copy.set("Resources", std::move(new_resources));
+        // Resources the copy leaves as they were stay as the form gave them, shared or
+        // inherited from the content drawing it.
+        if (!(new_resources == resources))
+            copy.set("Resources", std::move(new_resources));
         const cos::ObjectId stored = document_.add_object(cos::Stream::new_flate(std::move(copy), content));
         const std::string fresh = fresh_name();
         xobjects_.set(fresh, stored);

@@ -58,13 +58,6 @@ struct Collector {
     }
 };
 
-std::optional<cos::Dictionary> catalog_dictionary(const cos::Document& document) {
-    const auto root = document.root_id();
-    if (!root)
-        return std::nullopt;
-    return document.resolve_dict(cos::Object(*root));
-}
-
 }  // namespace
 
 std::vector<HiddenTextEntry> texts_outside_pages(const cos::Document& document) {
@@ -75,7 +68,8 @@ std::vector<HiddenTextEntry> texts_outside_pages(const cos::Document& document) 
                 c.text(HiddenCategory::Metadata, &entry.value);
         }
     }
-    const cos::Dictionary catalog = catalog_dictionary(document).value_or(cos::Dictionary{});
+    const auto found = catalog_dictionary(document);
+    const cos::Dictionary catalog = found ? found->second : cos::Dictionary{};
     c.stream_body(HiddenCategory::Metadata, catalog.get("Metadata"));
     if (const cos::Object* outlines = catalog.get("Outlines")) {
         if (const auto dict = document.resolve_dict(*outlines)) {

@@ -9,14 +9,12 @@
 #include "forms/appearance/widget_appearance.hpp"
 #include "forms/field_list.hpp"
 #include "pages/page.hpp"
-#include "pages/page_geometry.hpp"
-#include "redact/interp/interpret.hpp"
 #include "redact/marks.hpp"
 #include "redact/page_contents.hpp"
 #include "redact/page_structure.hpp"
-#include "redact/xobject_pruning.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
 #include "redact/sanitize/clean_tags.hpp"
+#include "redact/sanitize/hidden_content.hpp"
 #include "redact/object_dict.hpp"
 
 namespace folionix::redact::sanitize {
@@ -29,63 +27,6 @@ Result<cos::Object> editable(const cos::Document& document, cos::ObjectId id) {
     if (dictionary_in(object) == nullptr)
         return std::unexpected(RedactError(cos::Error::not_dictionary(id)));
     return object;
-}
-
-// Hidden text and hidden layers removed from every page, each rewritten stream stored anew; the
-// off groups that visible content still depends on come back.
-Result<std::set<cos::ObjectId>> remove_hidden_content(cos::Document& document, bool hidden_text,
-                                                      bool layers) {
-    std::set<cos::ObjectId> kept;
-    std::set<cos::ObjectId> off;
-    if (layers) {
-        const std::vector<cos::ObjectId> groups = hidden_layers(document);
-        off.insert(groups.begin(), groups.end());
-    }
-    const std::size_t count = pages::catalog_pages(document).size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const pages::Page page = pages::catalog_pages(document).at(i);
-        const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, i));
-        interp::ContentCounters counters;
-        interp::PassContext context;
-        context.report = &counters;
-        if (hidden_text) {
-            const geom::Rect crop = pages::crop_box(page.dict, document);
-            context.page_box = Area{std::min(crop.x0, crop.x1), std::min(crop.y0, crop.y1),
-                                    std::max(crop.x0, crop.x1), std::max(crop.y0, crop.y1)};
-        }
-        context.hidden_layers = layers;
-        context.off_groups = off;
-        const cos::Object* value = page.dict.get("Resources");
-        const cos::Dictionary resources =
-            value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
-        const interp::ContentOutcome outcome = interp::redact_content(
-            document, context, contents.data, resources, geom::Matrix{});
-        if (outcome.skipped > 0)
-            return std::unexpected(RedactError::unreadable_content(i + 1));
-        kept.insert(outcome.kept_groups.begin(), outcome.kept_groups.end());
-        std::vector<cos::Object> parts = contents.parts;
-        std::vector<cos::Bytes> new_data = contents.data;
-        bool replaced = false;
-        for (std::size_t p = 0; p < parts.size(); ++p) {
-            if (!outcome.streams[p])
-                continue;
-            new_data[p] = *outcome.streams[p];
-            cos::Dictionary copy = document.resolve_dict(parts[p]).value_or(cos::Dictionary{});
-            copy.remove("Length");
-            parts[p] = document.add_object(cos::Stream::new_flate(std::move(copy), *outcome.streams[p]));
-            replaced = true;
-        }
-        if (!replaced)
-            continue;
-        cos::Object object = FOLIONIX_TRY(editable(document, page.id));
-        cos::Dictionary* dict = dictionary_in(object);
-        dict->set("Contents", cos::Array(std::move(parts)));
-        dict->set("Resources", with_xobject_changes(document, resources, outcome, new_data));
-        document.replace_object(page.id.number, page.id.generation, std::move(object));
-        // Tags of the removed text would still give it to a reader of the structure.
-        FOLIONIX_TRY(clean_page_structure(document, page.id, i, resources, contents.data, outcome));
-    }
-    return kept;
 }
 
 Result<void> flatten_form_fields(cos::Document& document, cos::ObjectId catalog) {
@@ -208,21 +149,18 @@ Result<void> clean_page(cos::Document& document, const pages::Page& page,
 // The hidden groups leave the optional content lists.
 void remove_hidden_groups(const cos::Document& document, cos::Dictionary& cat,
                           const std::set<cos::ObjectId>& hidden) {
-    const cos::Object* value = cat.get("OCProperties");
     std::optional<cos::Dictionary> properties =
-        value && !hidden.empty() ? document.resolve_dict(*value) : std::nullopt;
+        !hidden.empty() ? dictionary_entry(document, cat, "OCProperties") : std::nullopt;
     if (!properties)
         return;
     if (const cos::Object* ocgs = properties->get("OCGs"))
         properties->set("OCGs", without_groups(document, *ocgs, hidden));
-    if (const cos::Object* d = properties->get("D")) {
-        if (std::optional<cos::Dictionary> config = document.resolve_dict(*d)) {
-            for (const char* key : {"ON", "OFF", "Order", "Locked"}) {
-                if (const cos::Object* list = config->get(key))
-                    config->set(key, without_groups(document, *list, hidden));
-            }
-            properties->set("D", std::move(*config));
+    if (std::optional<cos::Dictionary> config = dictionary_entry(document, *properties, "D")) {
+        for (const char* key : {"ON", "OFF", "Order", "Locked"}) {
+            if (const cos::Object* list = config->get(key))
+                config->set(key, without_groups(document, *list, hidden));
         }
+        properties->set("D", std::move(*config));
     }
     cat.set("OCProperties", std::move(*properties));
 }
@@ -279,9 +217,7 @@ Result<std::vector<CategoryCount>> clean_catalog(
         if (!kept.contains(group))
             hidden.insert(group);
     }
-    const cos::Object* names_value = cat.get("Names");
-    std::optional<cos::Dictionary> names =
-        names_value ? document.resolve_dict(*names_value) : std::nullopt;
+    std::optional<cos::Dictionary> names = dictionary_entry(document, cat, "Names");
     std::vector<CategoryCount> report;
     for (const HiddenCategory c : categories) {
         clean_catalog_of(document, cat, names, c, hidden);
@@ -302,18 +238,18 @@ Result<std::vector<CategoryCount>> remove_hidden_information(cos::Document& docu
     const std::array<CategoryCount, kHiddenCategories> scan = scan_hidden_information(document);
     const auto found = [&](C c) { return scan[static_cast<std::size_t>(c)].count; };
     const auto chosen = [&](C c) { return listed(categories, c); };
-    const auto root = document.root_id();
-    const bool has_catalog = root && document.resolve_dict(cos::Object(*root)).has_value() &&
-                             document.get_object(root->number)->as_dict() != nullptr;
-    if (!has_catalog)
+    const auto found_catalog = catalog_dictionary(document);
+    if (!found_catalog)
         return std::unexpected(RedactError::nothing_hidden());
-    const cos::ObjectId catalog = *root;
+    const cos::ObjectId catalog = found_catalog->first;
 
     const bool text = chosen(C::HiddenText) && found(C::HiddenText) > 0;
     const bool layers = chosen(C::HiddenLayers) && found(C::HiddenLayers) > 0;
     std::set<cos::ObjectId> kept;
     if (text || layers)
-        kept = FOLIONIX_TRY(remove_hidden_content(document, chosen(C::HiddenText), chosen(C::HiddenLayers)));
+        kept = FOLIONIX_TRY(remove_hidden_content(
+                            document, {chosen(C::HiddenText), chosen(C::HiddenLayers), true}))
+                   .kept_groups;
     const cos::ObjectIdSet before = placed_annotation_ids(document);
     if (chosen(C::FormFields) && found(C::FormFields) > 0)
         FOLIONIX_TRY_VOID(flatten_form_fields(document, catalog));

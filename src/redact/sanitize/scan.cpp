@@ -11,6 +11,7 @@
 #include "redact/marks.hpp"
 #include "redact/page_contents.hpp"
 #include "redact/sanitize/annotation_subtype.hpp"
+#include "redact/sanitize/hidden_content.hpp"
 
 namespace folionix::redact::sanitize {
 
@@ -24,19 +25,9 @@ const cos::Dictionary* dictionary_of(const cos::Object& object) {
     return nullptr;
 }
 
-std::optional<cos::Dictionary> entry_dictionary(const cos::Document& document,
-                                                const cos::Dictionary& dict, std::string_view key) {
-    const cos::Object* value = dict.get(key);
-    return value != nullptr ? document.resolve_dict(*value) : std::nullopt;
-}
-
 cos::Dictionary catalog_of(const cos::Document& document) {
-    const auto root = document.root_id();
-    if (!root)
-        return {};
-    const cos::SharedObject catalog = document.get_object(root->number);
-    const cos::Dictionary* dict = dictionary_of(*catalog);
-    return dict != nullptr ? *dict : cos::Dictionary{};
+    auto catalog = catalog_dictionary(document);
+    return catalog ? std::move(catalog->second) : cos::Dictionary{};
 }
 
 std::vector<cos::ObjectId> references_in(const cos::Document& document, const cos::Dictionary& dict,
@@ -138,8 +129,8 @@ std::uint64_t count_outline_items(const cos::Document& document, const cos::Obje
 
 std::vector<cos::ObjectId> hidden_layers(const cos::Document& document) {
     const cos::Dictionary catalog = catalog_of(document);
-    const auto properties = entry_dictionary(document, catalog, "OCProperties");
-    const auto config = properties ? entry_dictionary(document, *properties, "D") : std::nullopt;
+    const auto properties = dictionary_entry(document, catalog, "OCProperties");
+    const auto config = properties ? dictionary_entry(document, *properties, "D") : std::nullopt;
     if (!config)
         return {};
     const std::vector<cos::ObjectId> all = references_in(document, *properties, "OCGs");
@@ -166,38 +157,38 @@ std::vector<cos::ObjectId> hidden_layers(const cos::Document& document) {
 
 std::uint64_t count_hidden_content(const cos::Document& document, bool hidden_text,
                                    bool layers) {
-    std::set<cos::ObjectId> off;
-    if (layers) {
-        const std::vector<cos::ObjectId> groups = hidden_layers(document);
-        off.insert(groups.begin(), groups.end());
-    }
-    std::uint64_t count = 0;
     // Counting stores nothing, but the interpreter may; it gets a copy of its own.
     cos::Document copy = document.clone();
-    const std::vector<pages::Page> pages = pages::catalog_pages(document);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const auto contents = read_page_contents(document, pages[i].dict, i);
-        if (!contents)
-            continue;
-        interp::ContentCounters scratch;
-        interp::PassContext context;
-        context.report = &scratch;
-        context.count_only = true;
-        if (hidden_text) {
-            const geom::Rect crop = pages::crop_box(pages[i].dict, document);
-            context.page_box = Area{std::min(crop.x0, crop.x1), std::min(crop.y0, crop.y1),
-                                    std::max(crop.x0, crop.x1), std::max(crop.y0, crop.y1)};
+    const auto counted = remove_hidden_content(copy, {hidden_text, layers, false});
+    return counted ? counted->count : 0;
+}
+
+std::optional<std::pair<cos::ObjectId, cos::Dictionary>> catalog_dictionary(
+    const cos::Document& document) {
+    const auto root = document.root_id();
+    if (!root)
+        return std::nullopt;
+    const cos::SharedObject catalog = document.get_object(root->number);
+    const cos::Dictionary* dict = dictionary_of(*catalog);
+    if (dict == nullptr)
+        return std::nullopt;
+    return std::pair{*root, *dict};
+}
+
+std::optional<cos::Dictionary> dictionary_entry(const cos::Document& document,
+                                                const cos::Dictionary& dict, std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    return value != nullptr ? document.resolve_dict(*value) : std::nullopt;
+}
+
+void annotation_dictionaries(const cos::Document& document, std::span<const pages::Page> pages,
+                             const std::function<void(const cos::Dictionary& annot)>& visit) {
+    for (const pages::Page& page : pages) {
+        for (const cos::Object& element : page_annots(document, page.dict)) {
+            if (const std::optional<cos::Dictionary> annot = document.resolve_dict(element))
+                visit(*annot);
         }
-        context.hidden_layers = layers;
-        context.off_groups = off;
-        const cos::Object* value = pages[i].dict.get("Resources");
-        const cos::Dictionary resources =
-            value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
-        const interp::ContentOutcome outcome = interp::redact_content(
-            copy, context, contents->data, resources, geom::Matrix{});
-        count += hidden_text ? outcome.items_under_marks : outcome.hidden_content_count;
     }
-    return count;
 }
 
 std::array<CategoryCount, kHiddenCategories> scan_hidden_information(const cos::Document& document) {
@@ -219,32 +210,29 @@ std::array<CategoryCount, kHiddenCategories> scan_hidden_information(const cos::
         at(HiddenCategory::Metadata) += page.dict.contains_key("Metadata") ? 1 : 0;
         at(HiddenCategory::LinksActionsScripts) += page.dict.contains_key("AA") ? 1 : 0;
         at(HiddenCategory::PrivateData) += page.dict.contains_key("PieceInfo") ? 1 : 0;
-        for (const cos::Object& element : page_annots(document, page.dict)) {
-            const std::optional<cos::Dictionary> annot = document.resolve_dict(element);
-            if (!annot)
-                continue;
-            const std::string_view subtype = annotation_subtype(*annot);
-            if (subtype == "FileAttachment")
-                ++at(HiddenCategory::FileAttachments);
-            else if (subtype != "Redact" && annot::is_comment_subtype(subtype))
-                ++at(HiddenCategory::Comments);
-            if (subtype == "Link")
-                ++at(HiddenCategory::LinksActionsScripts);
-            if (annot->contains_key("AA") || (subtype == "Widget" && annot->contains_key("A")))
-                ++at(HiddenCategory::LinksActionsScripts);
-        }
     }
-    if (const auto names = entry_dictionary(document, catalog, "Names")) {
-        if (const auto files = entry_dictionary(document, *names, "EmbeddedFiles"))
+    annotation_dictionaries(document, pages, [&](const cos::Dictionary& annot) {
+        const std::string_view subtype = annotation_subtype(annot);
+        if (subtype == "FileAttachment")
+            ++at(HiddenCategory::FileAttachments);
+        else if (subtype != "Redact" && annot::is_comment_subtype(subtype))
+            ++at(HiddenCategory::Comments);
+        if (subtype == "Link")
+            ++at(HiddenCategory::LinksActionsScripts);
+        if (annot.contains_key("AA") || (subtype == "Widget" && annot.contains_key("A")))
+            ++at(HiddenCategory::LinksActionsScripts);
+    });
+    if (const auto names = dictionary_entry(document, catalog, "Names")) {
+        if (const auto files = dictionary_entry(document, *names, "EmbeddedFiles"))
             at(HiddenCategory::FileAttachments) += count_name_tree_entries(document, *files);
-        if (const auto scripts = entry_dictionary(document, *names, "JavaScript"))
+        if (const auto scripts = dictionary_entry(document, *names, "JavaScript"))
             at(HiddenCategory::LinksActionsScripts) += count_name_tree_entries(document, *scripts);
     }
     at(HiddenCategory::FormFields) = forms::fields(document).fields.size();
     at(HiddenCategory::HiddenText) = count_hidden_content(document, true, false);
     at(HiddenCategory::HiddenLayers) =
         hidden_layers(document).size() + count_hidden_content(document, false, true);
-    if (const auto outlines = entry_dictionary(document, catalog, "Outlines"))
+    if (const auto outlines = dictionary_entry(document, catalog, "Outlines"))
         at(HiddenCategory::Bookmarks) = count_outline_items(document, outlines->get("First"));
     if (const cos::Object* open = catalog.get("OpenAction")) {
         const cos::SharedObject action = document.resolve(*open);

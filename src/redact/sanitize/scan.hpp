@@ -5,10 +5,14 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cos/document.hpp"
 #include "cos/object.hpp"
+#include "pages/page.hpp"
 
 // What a document holds that a reader does not see at first sight, counted per category for the
 // Remove hidden information dialog. The scan never changes the document.
@@ -33,6 +37,22 @@ struct CategoryCount {
 };
 
 std::array<CategoryCount, kHiddenCategories> scan_hidden_information(const cos::Document& document);
+
+// The catalog the trailer's Root refers to, with its id; a stream's dictionary is taken for a
+// stream. None when Root is no reference or names an object of another kind.
+std::optional<std::pair<cos::ObjectId, cos::Dictionary>> catalog_dictionary(
+    const cos::Document& document);
+
+// A copy of the dictionary under the key (a reference loaded, a stream's dictionary taken);
+// none when the key is missing or its value is of another kind.
+std::optional<cos::Dictionary> dictionary_entry(const cos::Document& document,
+                                                const cos::Dictionary& dict, std::string_view key);
+
+// Every annotation of the pages in order, as its dictionary (a stream's, for one stored as a
+// stream); those written directly into Annots count alike, elements of other kinds are passed
+// over.
+void annotation_dictionaries(const cos::Document& document, std::span<const pages::Page> pages,
+                             const std::function<void(const cos::Dictionary& annot)>& visit);
 
 // Walks of crafted files are bounded: a node named twice is visited once, no walk visits more
 // than a million nodes, and the walks keep their own stack.

@@ -6,6 +6,7 @@
 
 #include "fonts/text_width.hpp"
 #include "fonts/text_wrap.hpp"
+#include "ui/fill_sign/new_comment_edit.hpp"
 
 namespace folionix::ui::fill_sign {
 
@@ -53,15 +54,9 @@ engine::EditOp new_text_item(std::uint64_t page, engine::Point anchor, std::stri
                              double font_size, std::uint16_t page_rotation, std::string author) {
     const engine::Rect box =
         text_box_for(geom::Point{anchor.x, anchor.y}, text, font_size, page_rotation);
-    engine::NewComment comment;
-    comment.style.colour = engine::Colour{0, 0, 0};
-    // Typed text on a form has no frame: the black colour is the text's, not a border's.
-    comment.style.width = 0;
-    comment.page = page;
-    comment.contents = text;
-    comment.author = std::move(author);
-    comment.geometry = engine::comment_tool::Typewriter{box, font_size, std::move(text)};
-    return engine::EditOp{engine::EditOp::AddComment{std::move(comment)}};
+    std::string contents = text;
+    return new_comment_edit(page, engine::comment_tool::Typewriter{box, font_size, std::move(text)},
+                            std::move(contents), author);
 }
 
 }  // namespace folionix::ui::fill_sign

@@ -6,6 +6,7 @@
 
 #include "fonts/signature_outlines.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/fill_sign/new_comment_edit.hpp"
 #include "ui/fill_sign/text_box.hpp"
 
 namespace folionix::ui::canvas {
@@ -18,18 +19,6 @@ struct MarkSize {
 
 // Check, cross, dot and line marks, centred on the click.
 constexpr std::array<MarkSize, 4> mark_sizes{{{12, 12}, {12, 12}, {12, 12}, {36, 4}}};
-
-// Black; marks and drawn signatures are stroked 1.5 points wide, typed ones are filled.
-engine::EditOp new_comment(std::uint64_t page, engine::NewComment::Geometry geometry,
-                           std::string author, double border_width = 1.5) {
-    engine::NewComment comment;
-    comment.style.colour = engine::Colour{0, 0, 0};
-    comment.style.width = border_width;
-    comment.page = page;
-    comment.author = std::move(author);
-    comment.geometry = std::move(geometry);
-    return engine::EditOp{engine::EditOp::AddComment{std::move(comment)}};
-}
 
 }  // namespace
 
@@ -109,7 +98,7 @@ std::optional<engine::EditOp> typed_item(const settings::Typed& typed, engine::P
         for (const folionix::fonts::OutlinePoint& p : outline)
             to.push_back(turned_unit((p.x - left) / width, (p.y - mid) / height + 0.5, rotation));
     }
-    return new_comment(page, std::move(box), author, 0);
+    return fill_sign::new_comment_edit(page, std::move(box), {}, author);
 }
 
 }  // namespace
@@ -138,7 +127,7 @@ std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint
             to.push_back({at.x + d.x, at.y + d.y});
         }
     }
-    return new_comment(page, std::move(ink), author);
+    return fill_sign::new_comment_edit(page, std::move(ink), {}, author);
 }
 
 std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
@@ -219,9 +208,9 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
         const MarkSize size = mark_sizes[mark];
         const engine::Rect r{at.x - size.width / 2, at.y - size.height / 2, at.x + size.width / 2,
                              at.y + size.height / 2};
-        out.edit = new_comment(drawn.page,
-                               engine::comment_tool::Symbol{r, static_cast<std::uint8_t>(mark)},
-                               page.author);
+        out.edit = fill_sign::new_comment_edit(
+            drawn.page, engine::comment_tool::Symbol{r, static_cast<std::uint8_t>(mark)}, {},
+            page.author);
         break;
     }
     case FillSignTool::Date:

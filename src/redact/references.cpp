@@ -1,0 +1,44 @@
+#include "redact/references.hpp"
+
+namespace folionix::redact {
+
+std::vector<std::string> names_referencing(const cos::Dictionary& dict, const cos::ObjectIdSet& ids) {
+    std::vector<std::string> names;
+    for (const cos::DictEntry& entry : dict) {
+        const std::optional<cos::ObjectId> id = entry.value.as_reference();
+        if (id && ids.contains(*id))
+            names.push_back(entry.key);
+    }
+    return names;
+}
+
+std::vector<std::pair<cos::ObjectId, cos::ObjectId>> annotation_replies(
+    const cos::Document& document, std::span<const cos::Object> annotations) {
+    std::vector<std::pair<cos::ObjectId, cos::ObjectId>> replies;
+    for (const cos::Object& element : annotations) {
+        const std::optional<cos::ObjectId> id = element.as_reference();
+        if (!id)
+            continue;
+        const cos::SharedObject object = document.get_object(id->number);
+        const cos::Dictionary* dict = object->as_dict();
+        if (const cos::Stream* stream = object->as_stream())
+            dict = &stream->dict;
+        if (dict == nullptr)
+            continue;
+        const cos::Object* subtype = dict->get("Subtype");
+        if (subtype != nullptr && subtype->is_name("Widget"))
+            continue;
+        if (const std::optional<cos::ObjectId> irt = dict->get_reference("IRT"))
+            replies.emplace_back(*id, *irt);
+    }
+    return replies;
+}
+
+std::vector<Area> collect_mark_areas(std::span<const RedactionMark* const> marks) {
+    std::vector<Area> areas;
+    for (const RedactionMark* mark : marks)
+        areas.insert(areas.end(), mark->areas.begin(), mark->areas.end());
+    return areas;
+}
+
+}  // namespace folionix::redact

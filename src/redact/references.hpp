@@ -1,0 +1,26 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cos/document.hpp"
+#include "cos/object_id_set.hpp"
+#include "redact/area.hpp"
+#include "redact/marks.hpp"
+
+namespace folionix::redact {
+
+// The keys of the entries whose value refers to an object of `ids`, in entry order.
+std::vector<std::string> names_referencing(const cos::Dictionary& dict, const cos::ObjectIdSet& ids);
+
+// For each element referring to an annotation that is no widget and whose IRT is a reference:
+// (the annotation, the annotation it replies to). Widgets are never replies, whatever they hold.
+std::vector<std::pair<cos::ObjectId, cos::ObjectId>> annotation_replies(
+    const cos::Document& document, std::span<const cos::Object> annotations);
+
+// Every area of the marks, mark by mark.
+std::vector<Area> collect_mark_areas(std::span<const RedactionMark* const> marks);
+
+}  // namespace folionix::redact
