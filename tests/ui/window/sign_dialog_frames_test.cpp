@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <memory>
 
 #include "support/dialog_frames.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/widgets/saved_mark_preview.hpp"
@@ -162,6 +164,53 @@ TEST_F(SignDialogFrames, ARowWithACutTextShowsItsWholeTextAsATip) {
         const std::string second =
             c.unusable ? *c.unusable : "Issued by: Ann Lee, Expires: 2030.01.01";
         EXPECT_EQ(tip, c.tip ? std::optional(c.name + "\n" + second) : std::nullopt);
+    }
+}
+
+// Where the last frame drew vertices of this colour.
+std::vector<ImVec2> drawn_in(std::uint32_t colour) {
+    std::vector<ImVec2> points;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& vertex : data->CmdLists[l]->VtxBuffer)
+            if (vertex.col == colour)
+                points.push_back(vertex.pos);
+    return points;
+}
+
+// The selected row is filled with the selection colour, a hovered one with the hover colour,
+// both with rounded corners: nothing of the fill reaches the row's corner itself.
+TEST_F(SignDialogFrames, RowsAreFilledWithRoundedCorners) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12"), entry("/ids/bob.p12")};
+    app_.settings.digital_ids[1].name = "Bob Roe";
+    open();
+    const WidgetTree tree = show();
+    const auto first = find(tree, "Ann Lee", "ListItem");
+    const auto second = find(tree, "Bob Roe", "ListItem");
+    ASSERT_TRUE(first && second);
+    const WidgetRect selected = *tree.nodes.at(*first).bounds;
+    const WidgetRect hovered = *tree.nodes.at(*second).bounds;
+    ImGui::GetIO().MousePos = ImVec2((hovered.x0 + hovered.x1) / 2, (hovered.y0 + hovered.y1) / 2);
+    show();
+    struct Case {
+        const char* name;
+        WidgetRect row;
+        theme::Color colour;
+    };
+    const theme::Palette palette = theme::palette();
+    for (const Case& c : {Case{"selected", selected, palette.selection_bg},
+                          Case{"hovered", hovered, palette.hover_bg}}) {
+        SCOPED_TRACE(c.name);
+        std::size_t inside = 0;
+        bool corner = false;
+        for (const ImVec2& p : drawn_in(theme::packed(c.colour))) {
+            if (p.x < c.row.x0 - 1 || p.x > c.row.x1 + 1 || p.y < c.row.y0 - 1 || p.y > c.row.y1 + 1)
+                continue;
+            ++inside;
+            corner = corner || (std::abs(p.x - c.row.x0) < 1 && std::abs(p.y - c.row.y0) < 1);
+        }
+        EXPECT_GT(inside, 4u);
+        EXPECT_FALSE(corner);
     }
 }
 

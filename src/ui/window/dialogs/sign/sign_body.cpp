@@ -38,6 +38,7 @@ using namespace ui::dialogs;
 
 constexpr float kListHeight = 220;
 constexpr float kRowHeight = 52;
+constexpr float kRowRadius = 6;
 constexpr std::uint32_t kErrorColour = 0xd7373fff;
 
 std::string ided(std::string_view english, std::string_view scope) {
@@ -190,19 +191,28 @@ void digital_id_row(SignDialogState& state, const settings::DigitalIdEntry& entr
     const std::string id = fmt::format("{}##sign-id-{}", entry.name, i);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::BeginDisabled(!usable);
-    // The row's own label only names it for automation: its two lines are drawn below.
+    // The row's own label only names it for automation: its two lines are drawn below. The
+    // toolkit's selectable paints square corners, so its fills are left out and the row paints
+    // its own rounded one.
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
+    for (const ImGuiCol fill : {ImGuiCol_Header, ImGuiCol_HeaderHovered, ImGuiCol_HeaderActive})
+        ImGui::PushStyleColor(fill, IM_COL32(0, 0, 0, 0));
+    const bool selected = state.selection == i;
     const bool clicked =
-        widgets::selectable(id.c_str(), state.selection == i,
-                            ImGuiSelectableFlags_AllowDoubleClick, ImVec2(0, kRowHeight), 40);
-    ImGui::PopStyleColor();
+        widgets::selectable(id.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick,
+                            ImVec2(0, kRowHeight), 40);
+    ImGui::PopStyleColor(4);
     ImGui::EndDisabled();
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    if (selected || (usable && ImGui::IsItemHovered()))
+        draw.AddRectFilled(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                           theme::packed(selected ? palette.selection_bg : palette.hover_bg),
+                           kRowRadius);
     const float text_width = ImGui::GetItemRectSize().x - 50;
     const std::string second = second_line(entry);
     const RowText title = fit_row_text(entry.name, theme::FontFamily::Semibold, 13, text_width);
     const RowText detail =
         fit_row_text(second, theme::FontFamily::Proportional, 11.5f, text_width);
-    ImDrawList& draw = *ImGui::GetWindowDrawList();
     const std::uint32_t muted = theme::packed(palette.text_secondary);
     icons::paint_icon(draw, ImVec2(top.x + 10, top.y + 15), ImVec2(top.x + 30, top.y + 35),
                       "badge-check", 18, usable ? theme::packed(palette.accent) : muted);
