@@ -254,6 +254,33 @@ TEST_F(SignDialogFrames, DetailsPageKeepsBackAtTheLeftAndSignAtTheRightEnd) {
     EXPECT_FLOAT_EQ(choose[0].y1 - choose[0].y0, widgets::pill_height);
 }
 
+// The detail check boxes and the graphic row wrap onto further lines rather than run past the
+// dialog's right edge, which the Sign button marks.
+TEST_F(SignDialogFrames, DetailAndGraphicRowsWrapWithinTheDialog) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12")};
+    app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
+                                             std::nullopt};
+    app_.dialog.open(settings::Dialog::Sign);
+    click("Continue");
+    const WidgetTree tree = show();
+    const auto sign = buttons(tree, "Sign");
+    ASSERT_EQ(sign.size(), 1u);
+    double lowest = 0;
+    for (const char* label : {"Name", "Date", "Reason", "Location", "Distinguished name", "Labels",
+                              "Signer's name", "Fill & Sign signature", "Image",
+                              "Choose image\u2026"}) {
+        SCOPED_TRACE(label);
+        std::optional<WidgetRect> item;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label && node.role != "Label" && node.role != "TextInput" && node.bounds)
+                item = *node.bounds;
+        ASSERT_TRUE(item);
+        EXPECT_LE(item->x1, sign[0].x1 + 0.5);
+        lowest = std::max(lowest, item->y0);
+    }
+    EXPECT_LT(lowest, sign[0].y0);
+}
+
 // The horizontal extents of what the last frame drew with a texture other than the font's.
 std::vector<std::pair<float, float>> drawn_images() {
     std::vector<std::pair<float, float>> images;
