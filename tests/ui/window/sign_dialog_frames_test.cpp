@@ -7,6 +7,9 @@
 #include <cmath>
 #include <memory>
 
+#include "i18n/language.hpp"
+#include "i18n/locale.hpp"
+#include "i18n/lookup.hpp"
 #include "support/dialog_frames.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
@@ -279,6 +282,25 @@ TEST_F(SignDialogFrames, DetailAndGraphicRowsWrapWithinTheDialog) {
         lowest = std::max(lowest, item->y0);
     }
     EXPECT_LT(lowest, sign[0].y0);
+}
+
+// In a language whose catalogue lacks the appearance's labels the page says they stay English;
+// in English it says nothing.
+TEST_F(SignDialogFrames, UntranslatedLabelsAreNamedAsEnglish) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12")};
+    app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
+                                             std::nullopt};
+    app_.dialog.open(settings::Dialog::Sign);
+    click("Continue");
+    const std::string_view note =
+        "The labels are in English: the signature's font can't draw them in this language.";
+    EXPECT_FALSE(shows(note));
+    const i18n::Language* german = i18n::find_language("de");
+    ASSERT_NE(german, nullptr);
+    i18n::set_current_language(*german);
+    const bool shown = shows(i18n::tr(note));
+    i18n::set_current_language(i18n::english());
+    EXPECT_TRUE(shown);
 }
 
 // The horizontal extents of what the last frame drew with a texture other than the font's.

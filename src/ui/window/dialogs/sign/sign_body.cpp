@@ -605,7 +605,7 @@ bool sign_page(App& app, SignDialogState& state) {
          i18n::Placeholder("name", entry.name)}));
     bool choose_image = false;
     if (state.visible()) {
-        const auto [labels, english] = appearance_labels(i18n::tr);
+        const auto [labels, english] = appearance_labels(i18n::current_language());
         heading(i18n::tr("Appearance"), 12.5f);
         preview(app, state, entry, labels);
         if (state.show_labels && english)
