@@ -186,7 +186,8 @@ Result<BoundWidget> bind_new_field(cos::Document& document, cos::ObjectId catalo
     if (const auto annots_id = annots ? annots->as_reference() : std::nullopt) {
         cos::Array list = array_copy(document, annots);
         list.push_back(cos::Object(widget_id));
-        set_object(document, annots_id->number, annots_id->generation, cos::Object(std::move(list)));
+        set_object(document, annots_id->number, annots_id->generation,
+                   cos::Object(std::move(list)));
     } else {
         cos::Array list = annots && annots->as_array() ? *annots->as_array() : cos::Array{};
         list.push_back(cos::Object(widget_id));

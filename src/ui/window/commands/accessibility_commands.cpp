@@ -2,15 +2,20 @@
 
 #include "engine/commands/edit_op.hpp"
 #include "ui/window/commands/command_support.hpp"
-#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/dialogs/alt_text.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
 namespace folionix::ui::alt_text {
 
 void open(App& app) {
     const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr || app.engine.find(tab->document_id) == nullptr) return;
-    tool_jobs::load_alt_text(app.tool_records, app.engine, tab);
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr) return;
+    std::vector<alt::Figure> found;
+    if (doc->document) found = alt::figures(*doc->document);
+    // The record of an earlier opening, its preview job with it, is dropped here.
+    app.tool_records.alt_text = alt::open_state(tab->document_id, std::move(found));
+    app.tool_records.alt_text_loaded = true;
     app.dialog.open(settings::Dialog::AltText);
     // The figures were just read: the dialog's first frame need not read them again.
     app.page_dialogs.prepared = app.dialog;
