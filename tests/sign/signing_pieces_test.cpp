@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "cos/document.hpp"
@@ -260,6 +261,83 @@ TEST(SignatureObjectStore, NumbersStaysAboveStoredObjectsAndSetsTheAppearance) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().to_string(),
               fmt::format("object {} 0 R is not a dictionary", number));
+}
+
+// The one-entry setters each change their own key of a loaded object and store it back.
+TEST(SignatureObjectStore, EntrySettersReplaceTheirKeyInPlace) {
+    cos::Document document = cos::Document::new_document();
+    const cos::ObjectId catalog = *document.root_id();
+    const cos::ObjectId page = document.add_object(cos::Object(cos::Dictionary{
+        {"Type", cos::Object::name("Page")}, {"Annots", cos::Object(cos::Array{})}, {"Rotate", 0}}));
+    const cos::ObjectId field = document.add_object(cos::Object(
+        cos::Dictionary{{"FT", cos::Object::name("Sig")}, {"V", cos::Object()}, {"T", cos::Object::string("s")}}));
+    const cos::ObjectId widget{document.add_object(cos::Object(cos::Dictionary{})).number, 0};
+    const cos::Dictionary form{{"SigFlags", 3}};
+    struct Case {
+        cos::ObjectId id;
+        std::string key;
+        std::function<Result<void>()> set;
+        std::size_t position;  // where the key stands among the entries afterwards
+    };
+    const std::vector<Case> cases = {
+        {field, "V", [&] { return set_signature_value(document, field, widget.number); }, 1},
+        {page, "Annots",
+         [&] { return set_page_annots(document, page, cos::Array{cos::Object(widget)}); }, 1},
+        {catalog, "AcroForm", [&] { return set_catalog_acroform(document, catalog, form); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(c.set());
+        const cos::SharedObject stored = document.get_object(c.id.number);
+        ASSERT_TRUE(stored && stored->as_dict());
+        const cos::Dictionary& dict = *stored->as_dict();
+        ASSERT_GT(dict.size(), c.position);
+        EXPECT_EQ(dict.entries()[c.position].key, c.key);
+    }
+    EXPECT_EQ(document.resolve_dict(cos::Object(field))->get_reference("V"), widget);
+    const cos::Dictionary catalog_dict = *document.resolve_dict(cos::Object(catalog));
+    const cos::Object* acroform = catalog_dict.get("AcroForm");
+    ASSERT_TRUE(acroform && acroform->as_dict());
+    EXPECT_EQ(acroform->as_dict()->get_integer("SigFlags"), 3);
+    // A target that is no dictionary keeps its value and says which object it was.
+    const std::uint32_t number = add_object(document, cos::Object(std::int64_t{7}));
+    const auto refused = set_page_annots(document, cos::ObjectId{number, 0}, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), fmt::format("object {} 0 R is not a dictionary", number));
+}
+
+// Without a form dictionary there are no fields to sign: a signature widget on a page is not
+// found as a field, and a new field brings a direct form with itself as its one field.
+TEST(SignatureFieldBinding, ACatalogWithoutAFormGetsADirectOne) {
+    cos::Document document = cos::Document::new_document();
+    const cos::ObjectId catalog = *document.root_id();
+    const cos::ObjectId page = document.add_object(cos::Object(cos::Dictionary{
+        {"Type", cos::Object::name("Page")}}));
+    const cos::ObjectId loose = document.add_object(cos::Object(cos::Dictionary{
+        {"Subtype", cos::Object::name("Widget")}, {"FT", cos::Object::name("Sig")},
+        {"T", cos::Object::string("Sig1")}, {"P", cos::Object(page)}}));
+    ASSERT_TRUE(set_page_annots(document, page, cos::Array{cos::Object(loose)}));
+    const std::uint32_t signature = add_object(document, cos::Object(cos::Dictionary{}));
+
+    const auto existing = bind_existing_field(document, catalog, "Sig1", signature);
+    ASSERT_FALSE(existing);
+    EXPECT_EQ(existing.error().to_string(), "there is no signature field Sig1");
+    EXPECT_EQ(document.resolve_dict(cos::Object(catalog))->get("AcroForm"), nullptr);
+
+    const auto added = bind_new_field(document, catalog, NewFieldPlace{page, std::nullopt, {}},
+                                      signature);
+    ASSERT_TRUE(added) << added.error().to_string();
+    const cos::Dictionary catalog_dict = *document.resolve_dict(cos::Object(catalog));
+    const cos::Object* form = catalog_dict.get("AcroForm");
+    ASSERT_TRUE(form && form->as_dict());
+    EXPECT_EQ(form->as_dict()->get_integer("SigFlags"), 3);
+    const cos::Object* fields = form->as_dict()->get("Fields");
+    ASSERT_TRUE(fields && fields->as_array());
+    EXPECT_EQ(*fields->as_array(), cos::Array{cos::Object(added->widget)});
+    const cos::Dictionary page_dict = *document.resolve_dict(cos::Object(page));
+    const cos::Object* annots = page_dict.get("Annots");
+    ASSERT_TRUE(annots && annots->as_array());
+    EXPECT_EQ(annots->as_array()->size(), 2u);
 }
 
 }  // namespace

@@ -95,6 +95,20 @@ Result<void> set_widget_appearance(cos::Document& document, cos::ObjectId widget
     return set_entry(document, widget, "AP", cos::Object(std::move(appearance)));
 }
 
+Result<void> set_signature_value(cos::Document& document, cos::ObjectId field,
+                                 std::uint32_t signature) {
+    return set_entry(document, field, "V", reference(signature));
+}
+
+Result<void> set_page_annots(cos::Document& document, cos::ObjectId page, cos::Array annots) {
+    return set_entry(document, page, "Annots", cos::Object(std::move(annots)));
+}
+
+Result<void> set_catalog_acroform(cos::Document& document, cos::ObjectId catalog,
+                                  cos::Dictionary form) {
+    return set_entry(document, catalog, "AcroForm", cos::Object(std::move(form)));
+}
+
 Result<void> set_sig_flags_in_catalog(cos::Document& document, cos::ObjectId catalog) {
     const cos::SharedObject loaded = document.get_object(catalog.number);
     cos::Object object = loaded ? loaded->clone() : cos::Object();
@@ -127,7 +141,7 @@ Result<BoundWidget> bind_existing_field(cos::Document& document, cos::ObjectId c
     if (!field.id) {
         return std::unexpected(field_not_indirect());
     }
-    FOLIONIX_TRY_VOID(set_entry(document, *field.id, "V", reference(signature)));
+    FOLIONIX_TRY_VOID(set_signature_value(document, *field.id, signature));
     if (field.widgets.empty()) {
         return std::unexpected(field_without_widget());
     }
@@ -172,12 +186,12 @@ Result<BoundWidget> bind_new_field(cos::Document& document, cos::ObjectId catalo
     if (const auto annots_id = annots ? annots->as_reference() : std::nullopt) {
         cos::Array list = array_copy(document, annots);
         list.push_back(cos::Object(widget_id));
-        document.replace_object(annots_id->number, annots_id->generation,
-                                cos::Object(std::move(list)));
+        set_object(document, annots_id->number, annots_id->generation,
+                   cos::Object(std::move(list)));
     } else {
         cos::Array list = annots && annots->as_array() ? *annots->as_array() : cos::Array{};
         list.push_back(cos::Object(widget_id));
-        FOLIONIX_TRY_VOID(set_entry(document, place.page, "Annots", cos::Object(std::move(list))));
+        FOLIONIX_TRY_VOID(set_page_annots(document, place.page, std::move(list)));
     }
 
     const cos::Dictionary catalog_dict = dictionary_copy(document, catalog.number);
@@ -195,9 +209,9 @@ Result<BoundWidget> bind_new_field(cos::Document& document, cos::ObjectId catalo
     form.set("Fields", cos::Object(std::move(fields)));
     form.set("SigFlags", cos::Object(kSigFlags));
     if (form_id) {
-        document.replace_object(form_id->number, form_id->generation, cos::Object(std::move(form)));
+        set_object(document, form_id->number, form_id->generation, cos::Object(std::move(form)));
     } else {
-        FOLIONIX_TRY_VOID(set_entry(document, catalog, "AcroForm", cos::Object(std::move(form))));
+        FOLIONIX_TRY_VOID(set_catalog_acroform(document, catalog, std::move(form)));
     }
     return BoundWidget{widget_id, rect, place.page};
 }

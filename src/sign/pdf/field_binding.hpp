@@ -32,6 +32,14 @@ Result<void> set_entry(cos::Document& document, cos::ObjectId id, std::string_vi
 // The widget's /AP becomes the dictionary.
 Result<void> set_widget_appearance(cos::Document& document, cos::ObjectId widget,
                                    cos::Dictionary appearance);
+// The field's /V becomes a reference to the signature dictionary `signature`.
+Result<void> set_signature_value(cos::Document& document, cos::ObjectId field,
+                                 std::uint32_t signature);
+// The page's /Annots becomes the array.
+Result<void> set_page_annots(cos::Document& document, cos::ObjectId page, cos::Array annots);
+// The catalog's /AcroForm becomes the (direct) form dictionary.
+Result<void> set_catalog_acroform(cos::Document& document, cos::ObjectId catalog,
+                                  cos::Dictionary form);
 
 // Stores the catalog back, its direct form dictionary (if it has one) marked as holding
 // signatures: the catalog is part of every signing's update, wherever the form lives.

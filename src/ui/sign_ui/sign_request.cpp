@@ -1,6 +1,7 @@
 #include "ui/sign_ui/sign_request.hpp"
 
 #include "base/white_space.hpp"
+#include "i18n/catalog.hpp"
 
 namespace folionix::ui::sign_ui {
 
@@ -15,24 +16,23 @@ std::optional<std::string> trimmed_or_none(std::string_view text) {
 
 }  // namespace
 
-std::pair<sign::pdf::AppearanceLabels, bool> appearance_labels(const i18n::Translate& translate) {
+std::pair<sign::pdf::AppearanceLabels, bool> appearance_labels(const i18n::Language& language) {
     const sign::pdf::AppearanceLabels defaults;
-    if (!translate)
+    if (language.tag == i18n::english().tag)
         return {defaults, false};
+    const i18n::Catalog& catalog = language.catalog();
     sign::pdf::AppearanceLabels shown;
-    bool translated = false;
+    // One label left untranslated would mix two languages in one signature: all five or none.
     for (auto [field, english] :
          {std::pair{&shown.signed_by, &defaults.signed_by},
           std::pair{&shown.distinguished_name, &defaults.distinguished_name},
           std::pair{&shown.reason, &defaults.reason},
           std::pair{&shown.location, &defaults.location}, std::pair{&shown.date, &defaults.date}}) {
-        *field = std::string(translate(*english));
-        translated = translated || *field != *english;
+        const std::optional<std::string_view> found = catalog.lookup(*english);
+        if (!found)
+            return {defaults, true};
+        *field = std::string(*found);
     }
-    // Without a single translation the interface is English, or the labels aren't translated.
-    // A label the catalogue lacks stays English beside the others.
-    if (!translated)
-        return {defaults, false};
     if (shown.first_undrawable())
         return {defaults, true};
     return {shown, false};

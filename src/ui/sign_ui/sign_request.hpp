@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "i18n/lookup.hpp"
+#include "i18n/language.hpp"
 #include "sign/pdf/sign_document.hpp"
 #include "ui/fill_sign/signature_graphic.hpp"
 #include "ui/sign_ui/sign_dialog_state.hpp"
@@ -13,9 +13,10 @@
 // What the Sign page turns into: the signing request, its labels and the suggested file name.
 namespace folionix::ui::sign_ui {
 
-// The labels of a visible signature in the interface language, or the English ones (and true)
-// when a translation holds a character the signature's font can't draw.
-std::pair<sign::pdf::AppearanceLabels, bool> appearance_labels(const i18n::Translate& translate);
+// The labels of a visible signature in the interface language. The English ones for English;
+// for another language the English ones and true (the labels fell back) when its catalogue
+// lacks one of the five or a translation holds a character the signature's font can't draw.
+std::pair<sign::pdf::AppearanceLabels, bool> appearance_labels(const i18n::Language& language);
 
 // The signature picture made from the saved Fill & Sign mark's graphic.
 sign::SignatureGraphic appearance_graphic(const fill_sign::SignatureGraphic& graphic);

@@ -290,31 +290,40 @@ TEST(SignRequestRules, DrawnStrokesTurnUpright) {
     EXPECT_EQ(shape.strokes[0][1].y, -5);
 }
 
+std::size_t one_form(std::uint64_t) { return 0; }
+
+// English keeps its labels without a note; another language takes its five translations, or
+// falls back to English (and says so) when one is missing or can't be drawn.
 TEST(SignRequestRules, LabelsFallBackToEnglish) {
     const sign::pdf::AppearanceLabels english;
-    const auto same = appearance_labels([](std::string_view s) { return s; });
-    EXPECT_FALSE(same.second);
-    EXPECT_EQ(same.first.signed_by, english.signed_by);
-    const auto german = appearance_labels([](std::string_view s) -> std::string_view {
-        if (s == "Digitally signed by")
-            return "Digital signiert von";
-        if (s == "DN: ")
-            return "DN: ";
-        if (s == "Reason: ")
-            return "Grund: ";
-        if (s == "Location: ")
-            return "Ort: ";
-        if (s == "Date: ")
-            return "Datum: ";
-        return s;
-    });
-    EXPECT_EQ(german.first.reason, "Grund: ");
-    EXPECT_FALSE(german.second);
-    const auto greek = appearance_labels([](std::string_view s) -> std::string_view {
-        return s == "Reason: " ? "\u0391\u03b9\u03c4\u03af\u03b1: " : s;
-    });
-    EXPECT_TRUE(greek.second);
-    EXPECT_EQ(greek.first.reason, english.reason);
+    static const i18n::Language german_labels(
+        "de", "Deutsch",
+        "\tDigitally signed by\tDigital signiert von\n\tDN: \tDN: \n\tReason: \tGrund: \n"
+        "\tLocation: \tOrt: \n\tDate: \tDatum: \n",
+        one_form, false);
+    static const i18n::Language four_labels(
+        "de", "Deutsch", "\tDigitally signed by\tDigital signiert von\n\tDN: \tDN: \n\tReason: \tGrund: \n\tLocation: \tOrt: \n",
+        one_form, false);
+    static const i18n::Language greek_labels(
+        "el", "Ellinika",
+        "\tDigitally signed by\tx\n\tDN: \tDN: \n\tReason: \t\u0391\u03b9\u03c4\u03af\u03b1: \n"
+        "\tLocation: \tx\n\tDate: \tx\n",
+        one_form, false);
+    struct Case {
+        const char* name;
+        const i18n::Language& language;
+        std::string reason;
+        bool fell_back;
+    };
+    for (const Case& c : {Case{"English", i18n::english(), english.reason, false},
+                          Case{"all five", german_labels, "Grund: ", false},
+                          Case{"one missing", four_labels, english.reason, true},
+                          Case{"undrawable", greek_labels, english.reason, true}}) {
+        SCOPED_TRACE(c.name);
+        const auto [labels, fell_back] = appearance_labels(c.language);
+        EXPECT_EQ(labels.reason, c.reason);
+        EXPECT_EQ(fell_back, c.fell_back);
+    }
     EXPECT_EQ(sign_error_text(sign::Error::password_incorrect()), "The password is incorrect.");
 }
 

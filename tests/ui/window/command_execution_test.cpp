@@ -383,6 +383,38 @@ TEST(CommandExecution, DialogAndToolCommandsOpenTheirDialogOrChooseTheirTool) {
     EXPECT_EQ(app.tool_group, "form");
 }
 
+// Set Alternate Text opens only over an open document, and each time with a fresh record of
+// its figures: texts as the figures have them, the first figure shown.
+TEST(CommandExecution, AltTextOpensOverTheCurrentDocumentWithAFreshRecord) {
+    App app;
+    run_window_command(app, "a11y.alt_text");
+    EXPECT_FALSE(app.dialog.is_open());
+
+    auto doc = engine::Engine::open(app.engine.open_options(), "alt.pdf", std::nullopt,
+                                    cos::make_buffer(testing::corpus_bytes("tagged/tagged-alt-text.pdf")),
+                                    std::nullopt);
+    ASSERT_TRUE(doc);
+    const std::uint64_t id = app.install_document(std::move(*doc));
+    app.tool_records.alt_text.texts = {"typed before", "and left"};
+    app.tool_records.alt_text.index = 1;
+    run_window_command(app, "a11y.alt_text");
+    OpenDialog alt;
+    alt.open(Dialog::AltText);
+    EXPECT_EQ(app.dialog, alt);
+    const auto& state = app.tool_records.alt_text;
+    EXPECT_EQ(state.document, id);
+    ASSERT_EQ(state.figures.size(), 1u);
+    EXPECT_EQ(state.texts, std::vector<std::string>{state.figures[0].alt.value_or("")});
+    EXPECT_EQ(state.decorative, std::vector<bool>{false});
+    EXPECT_EQ(state.index, 0u);
+
+    // A tab left over a document that is no longer open opens nothing either.
+    app.dialog.close();
+    ASSERT_TRUE(app.engine.close(id));
+    run_window_command(app, "a11y.alt_text");
+    EXPECT_FALSE(app.dialog.is_open());
+}
+
 TEST(CommandExecution, RemovingASavedMarkKeepsTheOther) {
     App app;
     open_pages(app, {612}, "a.pdf");

@@ -409,6 +409,35 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     EXPECT_EQ(node("Tagged PDF - Skipped"), nullptr);
 }
 
+// A click on a tag's row takes its properties for editing in the same frame, and its chevron
+// is an 18-point cell before the label that folds the tag.
+TEST_F(SidePanels, ATagRowTakesItsPropertiesAtTheClickAndFoldsByItsChevron) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                          "tagged/tagged-mcr-objr.pdf");
+    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
+    frame();
+    frame();
+    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    frame();
+    ASSERT_NE(node("7 tags"), nullptr);
+    const WidgetNode* row = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.role == "ListItem" && n.label && n.label->ends_with(" \u00b7 13")) row = &n;
+    ASSERT_NE(row, nullptr);
+    frame({}, {{WidgetAction::Click, row->id}});
+    EXPECT_EQ(app_.side_panels.tags.selected, (cos::ObjectId{13, 0}));
+    EXPECT_EQ(app_.side_panels.tags.edit_of, (cos::ObjectId{13, 0}));
+
+    const WidgetNode* collapse = node("Collapse");
+    ASSERT_NE(collapse, nullptr);
+    ASSERT_TRUE(collapse->bounds);
+    EXPECT_FLOAT_EQ(static_cast<float>(collapse->bounds->x1 - collapse->bounds->x0), 18.0f);
+    frame({}, {{WidgetAction::Click, collapse->id}});
+    frame();
+    EXPECT_FALSE(app_.side_panels.tags.collapsed.empty());
+}
+
 TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     FOLIONIX_REQUIRE_CORPUS();
     const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <memory>
 
+#include "i18n/language.hpp"
+#include "i18n/locale.hpp"
+#include "i18n/lookup.hpp"
 #include "support/dialog_frames.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/widgets/saved_mark_preview.hpp"
@@ -165,6 +170,53 @@ TEST_F(SignDialogFrames, ARowWithACutTextShowsItsWholeTextAsATip) {
     }
 }
 
+// Where the last frame drew vertices of this colour.
+std::vector<ImVec2> drawn_in(std::uint32_t colour) {
+    std::vector<ImVec2> points;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& vertex : data->CmdLists[l]->VtxBuffer)
+            if (vertex.col == colour)
+                points.push_back(vertex.pos);
+    return points;
+}
+
+// The selected row is filled with the selection colour, a hovered one with the hover colour,
+// both with rounded corners: nothing of the fill reaches the row's corner itself.
+TEST_F(SignDialogFrames, RowsAreFilledWithRoundedCorners) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12"), entry("/ids/bob.p12")};
+    app_.settings.digital_ids[1].name = "Bob Roe";
+    open();
+    const WidgetTree tree = show();
+    const auto first = find(tree, "Ann Lee", "ListItem");
+    const auto second = find(tree, "Bob Roe", "ListItem");
+    ASSERT_TRUE(first && second);
+    const WidgetRect selected = *tree.nodes.at(*first).bounds;
+    const WidgetRect hovered = *tree.nodes.at(*second).bounds;
+    ImGui::GetIO().MousePos = ImVec2((hovered.x0 + hovered.x1) / 2, (hovered.y0 + hovered.y1) / 2);
+    show();
+    struct Case {
+        const char* name;
+        WidgetRect row;
+        theme::Color colour;
+    };
+    const theme::Palette palette = theme::palette();
+    for (const Case& c : {Case{"selected", selected, palette.selection_bg},
+                          Case{"hovered", hovered, palette.hover_bg}}) {
+        SCOPED_TRACE(c.name);
+        std::size_t inside = 0;
+        bool corner = false;
+        for (const ImVec2& p : drawn_in(theme::packed(c.colour))) {
+            if (p.x < c.row.x0 - 1 || p.x > c.row.x1 + 1 || p.y < c.row.y0 - 1 || p.y > c.row.y1 + 1)
+                continue;
+            ++inside;
+            corner = corner || (std::abs(p.x - c.row.x0) < 1 && std::abs(p.y - c.row.y0) < 1);
+        }
+        EXPECT_GT(inside, 4u);
+        EXPECT_FALSE(corner);
+    }
+}
+
 TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {
     app_.settings.digital_ids = {entry("/ids/ann.p12")};
     open(sign_ui::kDefaultCertifyLevel);
@@ -203,6 +255,52 @@ TEST_F(SignDialogFrames, DetailsPageKeepsBackAtTheLeftAndSignAtTheRightEnd) {
     ASSERT_TRUE(graphic);
     EXPECT_FLOAT_EQ(back[0].x0, tree.nodes.at(*graphic).bounds->x0);
     EXPECT_FLOAT_EQ(choose[0].y1 - choose[0].y0, widgets::pill_height);
+}
+
+// The detail check boxes and the graphic row wrap onto further lines rather than run past the
+// dialog's right edge, which the Sign button marks.
+TEST_F(SignDialogFrames, DetailAndGraphicRowsWrapWithinTheDialog) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12")};
+    app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
+                                             std::nullopt};
+    app_.dialog.open(settings::Dialog::Sign);
+    click("Continue");
+    const WidgetTree tree = show();
+    const auto sign = buttons(tree, "Sign");
+    ASSERT_EQ(sign.size(), 1u);
+    double lowest = 0;
+    for (const char* label : {"Name", "Date", "Reason", "Location", "Distinguished name", "Labels",
+                              "Signer's name", "Fill & Sign signature", "Image",
+                              "Choose image\u2026"}) {
+        SCOPED_TRACE(label);
+        std::optional<WidgetRect> item;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label && node.role != "Label" && node.role != "TextInput" && node.bounds)
+                item = *node.bounds;
+        ASSERT_TRUE(item);
+        EXPECT_LE(item->x1, sign[0].x1 + 0.5);
+        lowest = std::max(lowest, item->y0);
+    }
+    EXPECT_LT(lowest, sign[0].y0);
+}
+
+// In a language whose catalogue lacks the appearance's labels the page says they stay English;
+// in English it says nothing.
+TEST_F(SignDialogFrames, UntranslatedLabelsAreNamedAsEnglish) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12")};
+    app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
+                                             std::nullopt};
+    app_.dialog.open(settings::Dialog::Sign);
+    click("Continue");
+    const std::string_view note =
+        "The labels are in English: the signature's font can't draw them in this language.";
+    EXPECT_FALSE(shows(note));
+    const i18n::Language* german = i18n::find_language("de");
+    ASSERT_NE(german, nullptr);
+    i18n::set_current_language(*german);
+    const bool shown = shows(i18n::tr(note));
+    i18n::set_current_language(i18n::english());
+    EXPECT_TRUE(shown);
 }
 
 // The horizontal extents of what the last frame drew with a texture other than the font's.

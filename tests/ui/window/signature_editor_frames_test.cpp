@@ -47,6 +47,35 @@ TEST_F(SignatureEditorFrames, TypedNameAppliedArmsTheToolAndDrawnInitialsWaitFor
     EXPECT_EQ(value_of("Type your signature."), "Ann Lee");
 }
 
+// The bottom row is one line: Undo and Clear at the left, Cancel and Apply at the right end,
+// all centred on the same height.
+TEST_F(SignatureEditorFrames, BottomRowIsOneLineWithApplyAtTheRightEnd) {
+    fill_sign::open_signature_editor(app_, app_.signature_editor, false);
+    click("Draw", "");
+    const WidgetTree tree = show();
+    std::vector<WidgetRect> row;
+    for (const char* label : {"Undo", "Clear", "Cancel", "Apply"}) {
+        std::optional<WidgetRect> found;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label && node.role == "Button" && node.bounds) found = *node.bounds;
+        ASSERT_TRUE(found) << label;
+        row.push_back(*found);
+    }
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        EXPECT_LT(row[i - 1].x1, row[i].x0) << i;
+        EXPECT_NEAR((row[i].y0 + row[i].y1) / 2, (row[0].y0 + row[0].y1) / 2, 1.0) << i;
+    }
+    // Its buttons still act: Undo takes the last real stroke with the dot after it, Clear the rest.
+    ASSERT_TRUE(app_.signature_editor);
+    app_.signature_editor->strokes = {{{0, 0}, {5, 5}}, {{1, 1}, {6, 6}}, {{2, 2}}};
+    click("Undo");
+    show();
+    EXPECT_EQ(app_.signature_editor->strokes.size(), 1u);
+    click("Clear");
+    show();
+    EXPECT_TRUE(app_.signature_editor->strokes.empty());
+}
+
 // The mode row is four pill buttons; a click on one changes the shown mode.
 TEST_F(SignatureEditorFrames, ModeRowIsFourPillButtons) {
     fill_sign::open_signature_editor(app_, app_.signature_editor, false);

@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "sign/x509/pem.hpp"
+#include "support/corpus.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/frame/colour_mix.hpp"
@@ -124,6 +126,73 @@ TEST(SignaturesPanelFrames, AnEntryOpensAndClosesByItsChevron) {
     EXPECT_FALSE(button(open, "Expand"));
     frame({{WidgetAction::Click, *collapse}});
     EXPECT_TRUE(button(frame({}), "Expand"));
+    ImGui::DestroyContext();
+}
+
+// An open entry's actions stand in a row that wraps at the panel's edge; an empty field's only
+// action is the primary pill "Sign this field…".
+TEST(SignaturesPanelFrames, ActionsWrapInARowAndAnEmptyFieldOffersAPill) {
+    testing::create_headless_toolkit(ImVec2(800, 600));
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "signed.pdf", std::nullopt,
+                                    engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(doc);
+    const std::vector<std::uint8_t> pem = folionix::testing::read_file_bytes(
+        folionix::testing::kCorpus / "signatures/pki/testing-ca/interm/signer1.cert.pem");
+    auto certificates = sign::x509::parse_certificates(pem);
+    ASSERT_TRUE(certificates && !certificates->empty());
+    sign::SignatureReport signed_report;
+    signed_report.field_name = "Sig1";
+    signed_report.is_signed = true;
+    signed_report.status = sign::SignatureStatus::Unknown;
+    signed_report.signer_certificate = certificates->front();
+    doc->signature_reports.push_back(signed_report);
+    sign::pdf::SignatureField empty;
+    empty.full_name = "Approval";
+    sign::pdf::SignatureField signed_field;
+    signed_field.full_name = "Sig1";
+    signed_field.is_signed = true;
+    doc->signatures = {signed_field, empty};
+    app.side_panels.expanded_signatures = {"Sig1", "Approval"};
+    const auto frame = [&](float width) {
+        widgets::registry().begin_frame({});
+        ImGui::NewFrame();
+        ImGui::SetNextWindowSize(ImVec2(width, 580));
+        ImGui::Begin("panel");
+        panels::signatures_panel(app, *doc);
+        const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+        ImGui::End();
+        ImGui::Render();
+        return std::pair(widgets::registry().end_frame(), right);
+    };
+    const auto bounds = [](const WidgetTree& tree, std::string_view label) {
+        std::optional<WidgetRect> found;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label && node.role == "Button" && node.bounds) found = *node.bounds;
+        return found;
+    };
+    const char* actions[] = {"Add to trusted certificates", "View signed version",
+                             "Show certificate\u2026", "Export certificate\u2026"};
+    for (const float width : {760.0f, 300.0f}) {
+        SCOPED_TRACE(width);
+        frame(width);
+        const auto [tree, right] = frame(width);
+        std::vector<WidgetRect> row;
+        for (const char* label : actions) {
+            const auto found = bounds(tree, label);
+            ASSERT_TRUE(found) << label;
+            EXPECT_LE(found->x1, right + 0.5) << label;
+            row.push_back(*found);
+        }
+        // Wide, the four share one line; narrow, they take more than one.
+        std::set<double> lines;
+        for (const WidgetRect& r : row) lines.insert(r.y0);
+        if (width > 700) EXPECT_EQ(lines.size(), 1u);
+        else EXPECT_GT(lines.size(), 1u);
+        const auto sign = bounds(tree, "Sign this field\u2026");
+        ASSERT_TRUE(sign);
+        EXPECT_FLOAT_EQ(sign->y1 - sign->y0, widgets::pill_height);
+    }
     ImGui::DestroyContext();
 }
 

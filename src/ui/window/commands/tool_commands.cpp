@@ -19,6 +19,7 @@
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/dialogs/wizard_rules.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/accessibility_commands.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/commands/detect_fields.hpp"
@@ -226,9 +227,7 @@ bool run_edit_command(App& app, std::string_view id) {
     } else if (id == "a11y.autotag") {
         auto_tag(app);
     } else if (id == "a11y.autotag_fields") {
-        // The Tags panel shows what the fields have, whether they were tagged now or before.
-        editing::apply_edit(app, EditOp{EditOp::TagFormFields{}});
-        show_side_panel(app, settings::SidePanel::Tags);
+        a11y::tag_form_fields(app);
     } else if (id == "edit.remove_links") {
         links::remove_all(app);
     } else if (id == "edit.links_from_urls") {
@@ -301,7 +300,7 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "a11y.reading_options") {
         app.dialog.open(PropertiesTab::Advanced);
     } else if (id == "a11y.alt_text") {
-        app.dialog.open(Dialog::AltText);
+        alt_text::open(app);
     } else if (id.starts_with("measure.")) {
         // The scale, the information readout and snapping are set in the panel itself.
         show_measure_group(app);

@@ -258,6 +258,9 @@ struct SignaturePanelRequest {
     std::uint64_t revision = 0;  // of the signed version
 };
 
+// Findings and the field line are set smaller than the headings.
+constexpr float kDetailPoints = 11.5f;
+
 std::string_view status_heading(sign::SignatureStatus status) {
     switch (status) {
     case sign::SignatureStatus::Valid: return "Signature is valid:";
@@ -278,12 +281,48 @@ std::string action_id(std::string_view english, std::string_view field) {
     return fmt::format("{}##signature-action:{}:{}", i18n::tr(english), field, english);
 }
 
+// The next button of a row that wraps: beside the last one while it fits the room left on the
+// line, else at the start of the next line.
+bool action_button(std::string_view english, std::string_view field, bool first) {
+    const std::string id = action_id(english, field);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize(id.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right)
+        ImGui::SameLine();
+    return widgets::button(id.c_str());
+}
+
+// What can be done with a signed entry, in a row that wraps.
+void signature_actions(const sign::SignatureReport& report,
+                       std::optional<SignaturePanelRequest>& request) {
+    using Kind = SignaturePanelRequest::Kind;
+    const auto& cert = report.signer_certificate;
+    const std::string_view field = report.field_name;
+    bool first = true;
+    if (cert && report.status == sign::SignatureStatus::Unknown) {
+        if (action_button("Add to trusted certificates", field, first))
+            request = SignaturePanelRequest{Kind::Trust, 0, {}, {*cert}};
+        first = false;
+    }
+    if (action_button("View signed version", field, first))
+        request = SignaturePanelRequest{Kind::ViewSignedVersion, report.signed_length, {}, {},
+                                        report.revision};
+    if (!cert)
+        return;
+    if (action_button("Show certificate\u2026", field, false))
+        request = SignaturePanelRequest{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
+    if (action_button("Export certificate\u2026", field, false))
+        request = SignaturePanelRequest{Kind::Export, 0, {}, {*cert}};
+}
+
 void signature_details(const sign::SignatureReport& report,
                        std::optional<SignaturePanelRequest>& request) {
     const theme::Palette& palette = theme::palette();
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12));
     widgets::label(i18n::tr(status_heading(report.status)));
     ImGui::PopFont();
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, kDetailPoints));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_muted));
     ImGui::PushTextWrapPos(0);
     const sign::Translator translate = [](std::string_view s) { return std::string(i18n::tr(s)); };
@@ -291,6 +330,7 @@ void signature_details(const sign::SignatureReport& report,
         widgets::label("\u2022 " + finding.render(translate));
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
+    ImGui::PopFont();
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12));
     widgets::label(i18n::tr("Signature Details"));
@@ -310,26 +350,17 @@ void signature_details(const sign::SignatureReport& report,
             i18n::tr("Field: {field} on page {p}"),
             {i18n::Placeholder("field", report.field_name),
              i18n::Placeholder("p", std::to_string(*report.page + 1))});
+        ImGui::PushFont(theme::font(theme::FontFamily::Proportional, kDetailPoints));
         ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.accent_text));
         if (widgets::selectable((line + "##signature-page:" + report.field_name).c_str()))
             request = SignaturePanelRequest{SignaturePanelRequest::Kind::GoToPage, *report.page};
         ImGui::PopStyleColor();
+        ImGui::PopFont();
     } else {
         widgets::label(fmt::format("{}: {}", i18n::tr("Field"), report.field_name));
     }
     ImGui::Dummy(ImVec2(0, 4));
-    using Kind = SignaturePanelRequest::Kind;
-    const auto& cert = report.signer_certificate;
-    if (cert && report.status == sign::SignatureStatus::Unknown &&
-        widgets::button(action_id("Add to trusted certificates", report.field_name).c_str()))
-        request = SignaturePanelRequest{Kind::Trust, 0, {}, {*cert}};
-    if (widgets::button(action_id("View signed version", report.field_name).c_str()))
-        request = SignaturePanelRequest{Kind::ViewSignedVersion, report.signed_length, {}, {},
-                                        report.revision};
-    if (cert && widgets::button(action_id("Show certificate\u2026", report.field_name).c_str()))
-        request = SignaturePanelRequest{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
-    if (cert && widgets::button(action_id("Export certificate\u2026", report.field_name).c_str()))
-        request = SignaturePanelRequest{Kind::Export, 0, {}, {*cert}};
+    signature_actions(report, request);
 }
 
 void act_on_signature_request(App& app, const engine::OpenDocument& doc,
@@ -448,9 +479,11 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
             ImVec2(at.x + 30, at.y + (28 - ImGui::GetTextLineHeight()) / 2),
             theme::packed(theme::palette().text), label.c_str());
         if (open) {
+            ImGui::Dummy(ImVec2(0, 2));
             ImGui::Indent(44);
             if (!record.is_signed) {
-                if (widgets::button(action_id("Sign this field\u2026", record.name).c_str()))
+                if (widgets::pill_button(fmt::format("signature-sign:{}", record.name),
+                                         i18n::tr("Sign this field\u2026"), true))
                     request = SignaturePanelRequest{SignaturePanelRequest::Kind::SignField, 0,
                                                     std::string(record.name)};
             } else if (report != nullptr) {

@@ -59,6 +59,9 @@ bool row_button(std::string_view shown, bool enabled, bool first) {
 
 namespace {
 
+// The expander's cell before a tag's label.
+constexpr float kTagChevron = 18;
+
 // The rows in view of the listed tags, each selecting its tag and showing its page; a tag with
 // children folds with its arrow, except under a search, which lists matches unfolded. While the
 // selected tag has unsaved edits only its own row stays enabled.
@@ -99,8 +102,11 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
             ImGui::BeginDisabled(locked);
             if (widgets::selectable((name + "##tag-row").c_str(), selected,
                                     ImGuiSelectableFlags_AllowItemOverlap, ImVec2(0, kRowHeight),
-                                    indent + tree_chevron_side + 6)) {
+                                    indent + kTagChevron + 6)) {
+                // The properties shown below are the clicked tag's from this frame on.
                 state.selected = node.id;
+                state.edit = tags::edit_texts(node);
+                state.edit_of = node.id;
                 if (node.page)
                     go_to_page = node.page;
             }
@@ -110,8 +116,8 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
             const ImVec2 after = ImGui::GetCursorScreenPos();
             if (parents.contains(node.id) && state.search.empty()) {
                 const bool open = !state.collapsed.contains(node.id);
-                if (tree_chevron(ImVec2(at.x + indent, at.y + (kRowHeight - tree_chevron_side) / 2),
-                                 open, name)) {
+                if (tree_chevron(ImVec2(at.x + indent, at.y + (kRowHeight - kTagChevron) / 2),
+                                 open, name, kTagChevron)) {
                     if (open)
                         state.collapsed.insert(node.id);
                     else

@@ -76,11 +76,11 @@ void finish_multiline_box(ImGuiID item, std::string_view name, std::string_view 
     widgets::record_last_item(std::move(node), active);
 }
 
-bool tree_chevron(ImVec2 at, bool open, const std::string& what) {
+bool tree_chevron(ImVec2 at, bool open, const std::string& what, float side) {
     ImGui::SetCursorScreenPos(at);
     const ImGuiID id = ImGui::GetID("##chevron");
     bool clicked =
-        ImGui::InvisibleButton("##chevron", ImVec2(tree_chevron_side, tree_chevron_side));
+        ImGui::InvisibleButton("##chevron", ImVec2(side, side));
     clicked = widgets::driver_clicked(id) || clicked;
     WidgetNode node;
     node.id = id;
@@ -93,7 +93,7 @@ bool tree_chevron(ImVec2 at, bool open, const std::string& what) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     const theme::Palette colours = theme::palette();
     icons::paint_icon(*ImGui::GetWindowDrawList(), at,
-                      ImVec2(at.x + tree_chevron_side, at.y + tree_chevron_side),
+                      ImVec2(at.x + side, at.y + side),
                       open ? "chevron-down" : "chevron-right", 14, theme::packed(colours.icon));
     return clicked;
 }

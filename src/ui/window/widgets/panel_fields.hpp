@@ -27,9 +27,9 @@ bool hinted_text_box(const char* id, std::string_view name, std::string& text, f
 void finish_multiline_box(ImGuiID item, std::string_view name, std::string_view hint,
                           const std::string& text);
 
-// The fold arrow of a tree row at `at`, its own click target; `what` names the row for
-// automation. True when clicked.
-bool tree_chevron(ImVec2 at, bool open, const std::string& what);
 inline constexpr float tree_chevron_side = 16;
+// The fold arrow of a tree row at `at`, its own click target `side` points square; `what` names
+// the row for automation. True when clicked.
+bool tree_chevron(ImVec2 at, bool open, const std::string& what, float side = tree_chevron_side);
 
 }  // namespace folionix::ui::panels

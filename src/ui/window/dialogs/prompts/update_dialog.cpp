@@ -50,6 +50,27 @@ void checking_row() {
     widgets::label(i18n::tr("Checking for a newer version…"));
 }
 
+// The cloud and the dialog's title.
+void header_row(std::uint32_t colour) {
+    prompt_header("cloud", colour, i18n::tr("Check for updates"), 16);
+}
+
+// "Download" and "Later" while a release page is offered, else "Close". The slot keeps the
+// address only when "Download" was clicked in this frame.
+void buttons_row(std::optional<std::string>& offered, bool& close) {
+    const std::optional<std::string> address = std::exchange(offered, std::nullopt);
+    if (address) {
+        const std::array<RowButton, 2> buttons{RowButton{"Download"}, RowButton{"Later"}};
+        if (const auto clicked = button_row(buttons)) {
+            close = true;
+            if (*clicked == 0) offered = address;
+        }
+    } else {
+        const std::array<RowButton, 1> buttons{RowButton{"Close"}};
+        if (button_row(buttons)) close = true;
+    }
+}
+
 }  // namespace
 
 void open_release_page(AppCore& app, std::string_view address) {
@@ -63,7 +84,7 @@ void update_dialog_content(const AppCore& app, std::optional<std::string>& open_
     const theme::Palette p = theme::palette();
     const std::uint32_t secondary = theme::rgba(p.text_secondary);
     ImGui::Dummy(ImVec2(update_dialog_width, 0));
-    prompt_header("cloud", theme::rgba(p.accent), i18n::tr("Check for updates"), 16);
+    header_row(theme::rgba(p.accent));
     gap(8);
     const ShownCheck shown = shown_check(app.prompts.update_check);
     const UpdateStage stage = shown.stage;
@@ -83,17 +104,8 @@ void update_dialog_content(const AppCore& app, std::optional<std::string>& open_
             secondary);
     gap(12);
     // The address is offered afresh each frame; only "Download" keeps it.
-    open_address.reset();
-    if (view.offer) {
-        const std::array<RowButton, 2> buttons{RowButton{"Download"}, RowButton{"Later"}};
-        if (const auto clicked = button_row(buttons)) {
-            close = true;
-            if (*clicked == 0) open_address = view.offer;
-        }
-    } else {
-        const std::array<RowButton, 1> buttons{RowButton{"Close"}};
-        if (button_row(buttons)) close = true;
-    }
+    open_address = view.offer;
+    buttons_row(open_address, close);
 }
 
 void finish_update_dialog(AppCore& app, bool dismissed, bool close,

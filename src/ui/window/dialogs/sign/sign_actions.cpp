@@ -350,7 +350,8 @@ bool start_signing(App& app) {
             graphic = appearance_graphic(*mark);
     }
     sign::SignRequest request =
-        make_sign_request(state, appearance_labels(i18n::tr).first, std::move(graphic));
+        make_sign_request(state, appearance_labels(i18n::current_language()).first,
+                          std::move(graphic));
     // A refusal known now keeps the dialog, and everything typed into it, open with the reason.
     if (auto drawable = sign::pdf::check_visible_texts(*id, request); !drawable) {
         state.error = i18n::sentence_start(drawable.error().to_string());

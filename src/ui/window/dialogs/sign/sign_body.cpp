@@ -38,6 +38,7 @@ using namespace ui::dialogs;
 
 constexpr float kListHeight = 220;
 constexpr float kRowHeight = 52;
+constexpr float kRowRadius = 6;
 constexpr std::uint32_t kErrorColour = 0xd7373fff;
 
 std::string ided(std::string_view english, std::string_view scope) {
@@ -190,19 +191,28 @@ void digital_id_row(SignDialogState& state, const settings::DigitalIdEntry& entr
     const std::string id = fmt::format("{}##sign-id-{}", entry.name, i);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::BeginDisabled(!usable);
-    // The row's own label only names it for automation: its two lines are drawn below.
+    // The row's own label only names it for automation: its two lines are drawn below. The
+    // toolkit's selectable paints square corners, so its fills are left out and the row paints
+    // its own rounded one.
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
+    for (const ImGuiCol fill : {ImGuiCol_Header, ImGuiCol_HeaderHovered, ImGuiCol_HeaderActive})
+        ImGui::PushStyleColor(fill, IM_COL32(0, 0, 0, 0));
+    const bool selected = state.selection == i;
     const bool clicked =
-        widgets::selectable(id.c_str(), state.selection == i,
-                            ImGuiSelectableFlags_AllowDoubleClick, ImVec2(0, kRowHeight), 40);
-    ImGui::PopStyleColor();
+        widgets::selectable(id.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick,
+                            ImVec2(0, kRowHeight), 40);
+    ImGui::PopStyleColor(4);
     ImGui::EndDisabled();
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    if (selected || (usable && ImGui::IsItemHovered()))
+        draw.AddRectFilled(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                           theme::packed(selected ? palette.selection_bg : palette.hover_bg),
+                           kRowRadius);
     const float text_width = ImGui::GetItemRectSize().x - 50;
     const std::string second = second_line(entry);
     const RowText title = fit_row_text(entry.name, theme::FontFamily::Semibold, 13, text_width);
     const RowText detail =
         fit_row_text(second, theme::FontFamily::Proportional, 11.5f, text_width);
-    ImDrawList& draw = *ImGui::GetWindowDrawList();
     const std::uint32_t muted = theme::packed(palette.text_secondary);
     icons::paint_icon(draw, ImVec2(top.x + 10, top.y + 15), ImVec2(top.x + 30, top.y + 35),
                       "badge-check", 18, usable ? theme::packed(palette.accent) : muted);
@@ -478,6 +488,108 @@ void preview(App& app, const SignDialogState& state, const settings::DigitalIdEn
     ImGui::Dummy(ImVec2(width, 96));
 }
 
+// The next item of a row that wraps: beside the last one while it fits the room left on the
+// line, else at the start of the next line.
+void wrap_before(float width) {
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width <= right)
+        ImGui::SameLine();
+}
+
+// The width of a check box or radio option with this label.
+float choice_width(std::string_view english) {
+    return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+           ImGui::CalcTextSize(std::string(i18n::tr(english)).c_str()).x;
+}
+
+// What the visible signature shows, as six check boxes in a row that wraps.
+void signature_detail_options(SignDialogState& state) {
+    const std::pair<std::string_view, bool*> flags[] = {
+        {"Name", &state.show_name},
+        {"Date", &state.show_date},
+        {"Reason", &state.show_reason},
+        {"Location", &state.show_location},
+        {"Distinguished name", &state.show_distinguished_name},
+        {"Labels", &state.show_labels}};
+    for (std::size_t i = 0; i < std::size(flags); ++i) {
+        if (i > 0)
+            wrap_before(choice_width(flags[i].first));
+        widgets::checkbox(ided(flags[i].first, "show").c_str(), flags[i].second);
+    }
+}
+
+// The signature's graphic, in a row that wraps; true when "Choose image…" was pressed.
+bool graphic_options(bool saved_signature, SignDialogState& state) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Graphic"));
+    wrap_before(choice_width("Signer's name"));
+    if (widgets::radio_button(ided("Signer's name", "graphic").c_str(),
+                              state.graphic.kind == GraphicChoice::Kind::Name))
+        state.graphic = GraphicChoice{};
+    wrap_before(choice_width("Fill & Sign signature"));
+    widgets::fill_sign_graphic_choice(saved_signature, state.graphic);
+    wrap_before(choice_width("Image"));
+    widgets::image_graphic_choice(state.picture, state.graphic);
+    const std::string choose(i18n::tr("Choose image\u2026"));
+    wrap_before(widgets::pill_width(choose));
+    return widgets::pill_button("sign-choose-image", choose, false);
+}
+
+// The permissions combo box's list: the three levels in order.
+void certify_level_options(std::uint8_t& level) {
+    for (std::uint8_t i = 1; i <= 3; ++i) {
+        if (widgets::selectable(ided(kCertifyLevelTexts[i - 1], "level").c_str(), level == i))
+            level = i;
+    }
+}
+
+// The details grid; true when Enter left the password field, which signs as "Sign" does.
+bool sign_fields(SignDialogState& state, const settings::DigitalIdEntry& entry) {
+    if (!begin_grid("##sign-details"))
+        return false;
+    bool sign_now = false;
+    if (state.certify) {
+        grid_label("Permitted actions after certifying");
+        std::uint8_t level =
+            *state.certify >= 1 && *state.certify <= 3 ? *state.certify : kDefaultCertifyLevel;
+        if (widgets::begin_combo("##sign-certify", i18n::tr("Permitted actions after certifying"),
+                                 i18n::tr(kCertifyLevelTexts[level - 1]), 300)) {
+            const std::uint8_t shown = level;
+            certify_level_options(level);
+            if (level != shown)
+                state.certify = level;
+            widgets::end_combo();
+        }
+    }
+    grid_label("Reason");
+    text_field("Reason", "sign", state.reason, 260, i18n::tr("Optional"));
+    grid_label("Location");
+    text_field("Location", "sign", state.location, 260, i18n::tr("Optional"));
+    if (is_store_path(entry.path)) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TableNextColumn();
+        widgets::label(i18n::tr(entry.path.starts_with("keychain:")
+                                    ? "The key is in the macOS Keychain, which may ask to allow "
+                                      "Quib Pro to use it."
+                                    : "The key is in your certificate database."));
+    }
+    grid_label(is_store_path(entry.path) ? "Database password" : "Digital ID password");
+    text_field("Digital ID password", "sign", state.password, 200, {}, true);
+    if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter))
+        sign_now = true;
+    end_grid();
+    return sign_now;
+}
+
+// "Sign" at the row's right end, also when certifying; Cancel left of it.
+std::vector<RowButton> sign_cancel_buttons() { return action_cancel_buttons("Sign"); }
+
+// Back to the list at the left, then the right-hand group.
+RowChoice details_page_buttons(SignDialogState& state) {
+    return closing_row(state, sign_cancel_buttons(), true);
+}
+
 // The Sign page; true when the dialog is to close.
 bool sign_page(App& app, SignDialogState& state) {
     const DigitalIds& ids = app.settings.digital_ids;
@@ -493,82 +605,23 @@ bool sign_page(App& app, SignDialogState& state) {
          i18n::Placeholder("name", entry.name)}));
     bool choose_image = false;
     if (state.visible()) {
-        const auto [labels, english] = appearance_labels(i18n::tr);
+        const auto [labels, english] = appearance_labels(i18n::current_language());
         heading(i18n::tr("Appearance"), 12.5f);
         preview(app, state, entry, labels);
         if (state.show_labels && english)
             message(i18n::tr("The labels are in English: the signature's font can't draw them in "
                              "this language."),
                     theme::rgba(palette.text_secondary));
-        const std::pair<std::string_view, bool*> flags[] = {
-            {"Name", &state.show_name},
-            {"Date", &state.show_date},
-            {"Reason", &state.show_reason},
-            {"Location", &state.show_location},
-            {"Distinguished name", &state.show_distinguished_name},
-            {"Labels", &state.show_labels}};
-        for (std::size_t i = 0; i < std::size(flags); ++i) {
-            if (i > 0)
-                ImGui::SameLine();
-            widgets::checkbox(ided(flags[i].first, "show").c_str(), flags[i].second);
-        }
-        ImGui::AlignTextToFramePadding();
-        widgets::label(i18n::tr("Graphic"));
-        ImGui::SameLine();
-        if (widgets::radio_button(ided("Signer's name", "graphic").c_str(),
-                                  state.graphic.kind == GraphicChoice::Kind::Name))
-            state.graphic = GraphicChoice{};
-        ImGui::SameLine();
-        widgets::fill_sign_graphic_choice(app.settings.signature.has_value(), state.graphic);
-        ImGui::SameLine();
-        widgets::image_graphic_choice(state.picture, state.graphic);
-        ImGui::SameLine();
-        choose_image =
-            widgets::pill_button("sign-choose-image", i18n::tr("Choose image\u2026"), false);
+        signature_detail_options(state);
+        choose_image = graphic_options(app.settings.signature.has_value(), state);
         gap(6);
     } else {
         message(i18n::tr("The signature will be invisible."), theme::rgba(palette.text_secondary));
     }
-    bool sign_now = false;
-    if (begin_grid("##sign-details")) {
-        if (state.certify) {
-            grid_label("Permitted actions after certifying");
-            const std::uint8_t level =
-                *state.certify >= 1 && *state.certify <= 3 ? *state.certify : kDefaultCertifyLevel;
-            if (widgets::begin_combo("##sign-certify",
-                                     i18n::tr("Permitted actions after certifying"),
-                                     i18n::tr(kCertifyLevelTexts[level - 1]), 300)) {
-                for (std::uint8_t i = 1; i <= 3; ++i) {
-                    if (widgets::selectable(ided(kCertifyLevelTexts[i - 1], "level").c_str(),
-                                            level == i))
-                        state.certify = i;
-                }
-                widgets::end_combo();
-            }
-        }
-        grid_label("Reason");
-        text_field("Reason", "sign", state.reason, 260, i18n::tr("Optional"));
-        grid_label("Location");
-        text_field("Location", "sign", state.location, 260, i18n::tr("Optional"));
-        if (is_store_path(entry.path)) {
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            ImGui::TableNextColumn();
-            widgets::label(
-                i18n::tr(entry.path.starts_with("keychain:")
-                             ? "The key is in the macOS Keychain, which may ask to allow "
-                               "Quib Pro to use it."
-                             : "The key is in your certificate database."));
-        }
-        grid_label(is_store_path(entry.path) ? "Database password" : "Digital ID password");
-        text_field("Digital ID password", "sign", state.password, 200, {}, true);
-        if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGuiKey_Enter))
-            sign_now = true;
-        end_grid();
-    }
+    bool sign_now = sign_fields(state, entry);
     gap(6);
     error_line(state.error);
-    const RowChoice choice = closing_row(state, action_cancel_buttons("Sign"), true);
+    const RowChoice choice = details_page_buttons(state);
     const bool cancel = choice == RowChoice::Cancel;
     if (choice == RowChoice::Primary)
         sign_now = true;

@@ -15,6 +15,7 @@
 #include "ui/fill_sign/signature_editor.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 #include "ui/fill_sign/texture_cache.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/fill_sign/typed_raster.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
@@ -48,12 +49,6 @@ constexpr float baseline_inset = 24;
 constexpr float baseline_lift = 34;
 constexpr std::uint32_t photo_texture_side = 1024;
 constexpr std::uint32_t scan_message_colour = 0x8a5a00;
-
-struct Outcome {
-    bool apply = false;
-    bool cancel = false;
-    bool pick_file = false;
-};
 
 // `shown` is already translated: the text lists find it at the call.
 std::string with_what(std::string_view shown, const std::string& what) {
@@ -396,25 +391,45 @@ void tab_row(AppCore& app, SignatureEditor& editor) {
     }
 }
 
-Outcome footer(SignatureEditor& editor) {
-    Outcome out;
+// One row at the editor's foot: Undo (drawing only) and Clear at its left, Cancel and Apply at
+// its right end, all centred on the row's height. The row is the dialog's footer, so a click
+// comes back in the next frame.
+void editor_bottom_row(SignatureEditor& editor, bool& apply, bool& cancel) {
     gap(10);
-    std::vector<RowButton> row = {{"Apply"}, {"Cancel"}};
-    row[0].enabled = editor.can_apply();
-    // The editing buttons stand at the left end of the same line.
-    const ImVec2 line = ImGui::GetCursorPos();
-    if (editor.tab() == Tab::Draw) {
-        if (widgets::button(std::string(i18n::tr("Undo")).append("##signature-undo").c_str(),
-                            !editor.strokes.empty()))
-            editor.undo_stroke();
-        ImGui::SameLine();
-    }
-    if (widgets::button(std::string(i18n::tr("Clear")).append("##signature-clear").c_str()))
+    enum Code : std::size_t { Apply, Cancel, Undo, Clear };
+    const bool drawing = editor.tab() == Tab::Draw;
+    const bool strokes = !editor.strokes.empty();
+    const bool ready = editor.can_apply();
+    const auto clicked = dialogs::footer_row(ImGui::GetID("##signature-bottom-row"),
+                                             [drawing, strokes, ready] {
+        const ImVec2 start = ImGui::GetCursorScreenPos();
+        std::optional<std::size_t> code;
+        std::vector<RowButton> row = {{"Apply"}, {"Cancel"}};
+        row[0].enabled = ready;
+        if (const auto pill = button_row(row)) code = *pill == 0 ? Apply : Cancel;
+        const ImVec2 end = ImGui::GetCursorScreenPos();
+        const float height = end.y - start.y - ImGui::GetStyle().ItemSpacing.y;
+        ImGui::SetCursorScreenPos(
+            ImVec2(start.x, start.y + std::max(0.0f, (height - ImGui::GetFrameHeight()) / 2)));
+        if (drawing) {
+            if (widgets::button(std::string(i18n::tr("Undo")).append("##signature-undo").c_str(),
+                                strokes))
+                code = Undo;
+            ImGui::SameLine();
+        }
+        if (widgets::button(std::string(i18n::tr("Clear")).append("##signature-clear").c_str()))
+            code = Clear;
+        ImGui::SetCursorScreenPos(end);
+        return code;
+    });
+    if (!clicked)
+        return;
+    if (*clicked == Undo && drawing)
+        editor.undo_stroke();
+    if (*clicked == Clear)
         editor.clear();
-    ImGui::SetCursorPos(line);
-    if (const auto pressed = button_row(row))
-        (*pressed == 0 ? out.apply : out.cancel) = true;
-    return out;
+    apply = *clicked == Apply;
+    cancel = *clicked == Cancel;
 }
 
 // Apply keeps the mark the shown tab makes (none clears it) and arms the tool that places it.
@@ -456,13 +471,15 @@ void signature_editor_body(AppCore& app, std::optional<SignatureEditor>& signatu
             pick = scan_tab(app, editor, textures);
             break;
     }
-    const Outcome out = footer(editor);
+    bool apply_now = false;
+    bool cancel = false;
+    editor_bottom_row(editor, apply_now, cancel);
     if (pick)
         pick_signature_file(app.whole());
-    if (out.apply && editor.can_apply()) {
+    if (apply_now && editor.can_apply()) {
         apply(app, editor);
         outcome.close = true;
-    } else if (out.cancel) {
+    } else if (cancel) {
         outcome.close = true;
     }
 }
