@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/menus/canvas_context_menu.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -134,6 +137,85 @@ TEST_F(CommentColourMenu, StartsFromTheCommentsColourAndAppliesTheSwatchChosen) 
     EXPECT_NEAR((*comments[0].colour)[0], 0.89, 0.01);
     EXPECT_NEAR((*comments[0].colour)[1], 0.13, 0.01);
     EXPECT_NEAR((*comments[0].colour)[2], 0.13, 0.01);
+}
+
+// What the window shows of a comment menu's effect: the page's comments (replies included), an
+// open dialog and the Comments panel.
+struct Effects {
+    std::size_t comments = 0;
+    bool dialog = false;
+    bool comments_panel = false;
+    bool operator==(const Effects&) const = default;
+};
+
+Effects effects_of(App& app) {
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[0].document_id);
+    return {annot::list_comments(*doc->document).size(), app.dialog.is_open(),
+            app.settings.docking_right == settings::SidePanel::Comments};
+}
+
+// The effects as the context menu's body left them, before the rest of the frame.
+std::optional<Effects>& effects_after_menu() {
+    static std::optional<Effects> seen;
+    return seen;
+}
+
+void watched_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
+    menus::canvas_context_menu(app, tab_index, tab);
+    effects_after_menu() = effects_of(app);
+}
+
+struct RowCase {
+    std::string_view row;
+    Effects after;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.row; }
+
+class CommentMenuRows : public CommentColourMenu, public ::testing::WithParamInterface<RowCase> {};
+
+// The menu is drawn before the pages: its rows only ask, and the page view acts after the
+// frame, so nothing changes the document or the window under the canvas still being drawn.
+TEST_P(CommentMenuRows, ActAfterTheFrameNotInsideTheMenu) {
+    app.settings.docking_right.reset();
+    app.view_menus.context_menu = watched_context_menu;
+    open_square();
+    const WidgetTree menu = right_click(200, 625);
+    const WidgetNode* row = item(menu, GetParam().row);
+    ASSERT_NE(row, nullptr);
+    const Effects before = effects_of(app);
+    effects_after_menu().reset();
+    frame({.actions = {{WidgetAction::Click, row->id}}});
+    ASSERT_TRUE(effects_after_menu());
+    EXPECT_EQ(*effects_after_menu(), before);
+    EXPECT_EQ(effects_of(app), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommentMenuRows,
+                         ::testing::Values(RowCase{"Delete", {0, false, false}},
+                                           // the marking reply
+                                           RowCase{"Mark with checkmark", {2, false, false}},
+                                           RowCase{"Properties…", {1, true, false}},
+                                           RowCase{"Reply", {1, false, true}}));
+
+// "Reply" shows the Comments panel with the keyboard in the clicked comment's reply box; it
+// once opened a composer on the page instead, away from the comment's thread.
+TEST_F(CommentColourMenu, ReplyPutsTheKeyboardInTheCommentsReplyBox) {
+    app.settings.docking_right.reset();
+    open_square();
+    const WidgetTree menu = right_click(200, 625);
+    const WidgetNode* reply = item(menu, "Reply");
+    ASSERT_NE(reply, nullptr);
+    frame({.actions = {{WidgetAction::Click, reply->id}}});
+    frame();
+    const WidgetTree shown = frame();
+    EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Comments);
+    EXPECT_FALSE(view().tab.tools.comments.composer);
+    EXPECT_FALSE(view().tab.reply_request);
+    ASSERT_TRUE(shown.focus);
+    const WidgetNode& focused = shown.nodes.at(*shown.focus);
+    EXPECT_EQ(focused.label, "Add a reply");
+    EXPECT_EQ(focused.role, "TextInput");
 }
 
 }  // namespace
