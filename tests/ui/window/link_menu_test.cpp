@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/menus/canvas_context_menu.hpp"
+#include "ui/window/page_view/canvas_editing.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -108,37 +110,6 @@ protected:
     }
 };
 
-// The "Colour" submenu of a comment opens on the comment's own colour (its swatch marked) and a
-// swatch chosen there recolours the comment; it once started every comment from one fixed yellow.
-TEST_F(CommentColourMenu, StartsFromTheCommentsColourAndAppliesTheSwatchChosen) {
-    open_square();
-    const ImVec2 at = on_screen(200, 625);
-    frame({.pointer = at});
-    frame({.pointer = at, .buttons = {false, true, false}});
-    const WidgetTree menu = frame({.pointer = at});
-    const WidgetNode* colour = labelled(menu, "Colour");
-    ASSERT_NE(colour, nullptr);
-    ASSERT_TRUE(colour->bounds);
-    const ImVec2 over = centre(*colour);
-    frame({.pointer = over});
-    frame({.pointer = over});
-    const WidgetTree open = frame({.pointer = over});
-    const WidgetNode* blue = labelled(open, "Blue");
-    const WidgetNode* red = labelled(open, "Red");
-    ASSERT_NE(blue, nullptr) << "the submenu shows the swatches";
-    ASSERT_NE(red, nullptr);
-    EXPECT_TRUE(blue->selected.value_or(false));
-    EXPECT_FALSE(red->selected.value_or(false));
-    frame({.actions = {{WidgetAction::Click, red->id}}, .pointer = over});
-    frame();
-    const std::vector<annot::Comment> comments = annot::list_comments(*doc().document);
-    ASSERT_EQ(comments.size(), 1u);
-    ASSERT_TRUE(comments[0].colour);
-    EXPECT_NEAR((*comments[0].colour)[0], 0.89, 0.01);
-    EXPECT_NEAR((*comments[0].colour)[1], 0.13, 0.01);
-    EXPECT_NEAR((*comments[0].colour)[2], 0.13, 0.01);
-}
-
 // What the window shows of a comment menu's effect: the page's comments (replies included), an
 // open dialog and the Comments panel.
 struct Effects {
@@ -160,14 +131,59 @@ std::optional<Effects>& effects_after_menu() {
     return seen;
 }
 
+// The first comment's colour as the menu's body left it.
+std::optional<std::array<float, 3>>& colour_after_menu() {
+    static std::optional<std::array<float, 3>> seen;
+    return seen;
+}
+
 void watched_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     menus::canvas_context_menu(app, tab_index, tab);
     effects_after_menu() = effects_of(app);
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[0].document_id);
+    const std::vector<annot::Comment> comments = annot::list_comments(*doc->document);
+    colour_after_menu() = comments.empty() ? std::nullopt : comments[0].colour;
+}
+
+// The "Colour" submenu of a comment opens on the comment's own colour (its swatch marked) and a
+// swatch chosen there recolours the comment; it once started every comment from one fixed yellow.
+TEST_F(CommentColourMenu, StartsFromTheCommentsColourAndAppliesTheSwatchChosen) {
+    app.view_menus.context_menu = watched_context_menu;
+    open_square();
+    const ImVec2 at = on_screen(200, 625);
+    frame({.pointer = at});
+    frame({.pointer = at, .buttons = {false, true, false}});
+    const WidgetTree menu = frame({.pointer = at});
+    const WidgetNode* colour = labelled(menu, "Colour");
+    ASSERT_NE(colour, nullptr);
+    ASSERT_TRUE(colour->bounds);
+    const ImVec2 over = centre(*colour);
+    frame({.pointer = over});
+    frame({.pointer = over});
+    const WidgetTree open = frame({.pointer = over});
+    const WidgetNode* blue = labelled(open, "Blue");
+    const WidgetNode* red = labelled(open, "Red");
+    ASSERT_NE(blue, nullptr) << "the submenu shows the swatches";
+    ASSERT_NE(red, nullptr);
+    EXPECT_TRUE(blue->selected.value_or(false));
+    EXPECT_FALSE(red->selected.value_or(false));
+    frame({.actions = {{WidgetAction::Click, red->id}}, .pointer = over});
+    // The swatch queues the change; the page view makes it after the frame.
+    ASSERT_TRUE(colour_after_menu());
+    EXPECT_NEAR((*colour_after_menu())[1], 0.47, 0.01);
+    frame();
+    const std::vector<annot::Comment> comments = annot::list_comments(*doc().document);
+    ASSERT_EQ(comments.size(), 1u);
+    ASSERT_TRUE(comments[0].colour);
+    EXPECT_NEAR((*comments[0].colour)[0], 0.89, 0.01);
+    EXPECT_NEAR((*comments[0].colour)[1], 0.13, 0.01);
+    EXPECT_NEAR((*comments[0].colour)[2], 0.13, 0.01);
 }
 
 struct RowCase {
     std::string_view row;
     Effects after;
+    double x = 200, y = 625;  // the secondary click, on the comment unless moved off it
 };
 
 void PrintTo(const RowCase& c, std::ostream* os) { *os << c.row; }
@@ -180,7 +196,7 @@ TEST_P(CommentMenuRows, ActAfterTheFrameNotInsideTheMenu) {
     app.settings.docking_right.reset();
     app.view_menus.context_menu = watched_context_menu;
     open_square();
-    const WidgetTree menu = right_click(200, 625);
+    const WidgetTree menu = right_click(GetParam().x, GetParam().y);
     const WidgetNode* row = item(menu, GetParam().row);
     ASSERT_NE(row, nullptr);
     const Effects before = effects_of(app);
@@ -196,7 +212,42 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommentMenuRows,
                                            // the marking reply
                                            RowCase{"Mark with checkmark", {2, false, false}},
                                            RowCase{"Properties…", {1, true, false}},
-                                           RowCase{"Reply", {1, false, true}}));
+                                           RowCase{"Reply", {1, false, true}},
+                                           // the page menu, off the comment
+                                           RowCase{"Comments panel", {1, false, true}, 450, 720}));
+
+// A text field in form preparation: the field menu's dialogs open after the frame too.
+class FieldMenuRows : public CommentMenuRows {
+protected:
+    void open_field() {
+        const std::string file = folionix::testing::pdf_of({
+            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [100 600 300 650] "
+            "/P 3 0 R >>",
+        });
+        open_document("field.pdf", std::vector<std::uint8_t>(file.begin(), file.end()));
+        canvas::begin_form_preparation(app);
+        frame();
+    }
+};
+
+TEST_P(FieldMenuRows, OpenTheirDialogAfterTheFrame) {
+    app.view_menus.context_menu = watched_context_menu;
+    open_field();
+    const WidgetTree menu = right_click(GetParam().x, GetParam().y);
+    const WidgetNode* row = item(menu, GetParam().row);
+    ASSERT_NE(row, nullptr);
+    effects_after_menu().reset();
+    frame({.actions = {{WidgetAction::Click, row->id}}});
+    ASSERT_TRUE(effects_after_menu());
+    EXPECT_FALSE(effects_after_menu()->dialog);
+    EXPECT_TRUE(app.dialog.is_open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FieldMenuRows,
+                         ::testing::Values(RowCase{"Properties…", {}}, RowCase{"Duplicate…", {}}));
 
 // "Reply" shows the Comments panel with the keyboard in the clicked comment's reply box; it
 // once opened a composer on the page instead, away from the comment's thread.
