@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -267,6 +268,21 @@ TEST_F(CommentColourMenu, ReplyPutsTheKeyboardInTheCommentsReplyBox) {
     const WidgetNode& focused = shown.nodes.at(*shown.focus);
     EXPECT_EQ(focused.label, "Add a reply");
     EXPECT_EQ(focused.role, "TextInput");
+}
+
+// The menu is chosen every frame from the document as it is: a comment gone while its menu is
+// open leaves only the note and panel rows; it once kept offering "Delete" for it.
+TEST_F(CommentColourMenu, ACommentGoneWhileItsMenuIsOpenLeavesTheReducedMenu) {
+    open_square();
+    ASSERT_NE(item(right_click(200, 625), "Delete"), nullptr);
+    const engine::EditOp gone{engine::EditOp::DeleteComment{engine::CommentRef{0, 0}}};
+    ASSERT_TRUE(app.engine.apply_change(app.tabs[0].document_id, gone));
+    const WidgetTree menu = frame({.pointer = on_screen(200, 625)});
+    std::vector<std::string> rows;
+    for (const auto& [id, node] : menu.nodes)
+        if (node.role == "MenuItem" && node.label) rows.push_back(*node.label);
+    std::ranges::sort(rows);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Add a sticky note here", "Comments panel"}));
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ struct ContextTarget {
     bool comment_listed = false;
     bool marked = false;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> link;  // page, annotation index
-    bool form_preparation = false;
 };
 
 std::optional<ContextTarget>& open_target() {
@@ -113,7 +112,6 @@ ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocu
     ContextTarget target;
     target.document = doc.id;
     target.point = point_under(tab, doc, pointer);
-    target.form_preparation = tab.tools.form.preparing;
     if (!target.point || !doc.document) return target;
     const PagePoint& at = *target.point;
     if (!doc.comments_hidden) {
@@ -142,6 +140,24 @@ ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocu
     return target;
 }
 
+
+// The tab's selected comment as the document has it now: listed when it is there and is not a
+// reply; its record is gone when the comment is.
+void follow_selected_comment(App& app, const engine::OpenDocument& doc,
+                             const std::optional<std::pair<std::uint64_t, std::uint64_t>>& selected,
+                             ContextTarget& target) {
+    target.comment.reset();
+    target.comment_listed = false;
+    if (!selected || !doc.document) return;
+    const auto listed = comments_now(canvas::find_tab_view(app, doc.id), doc);
+    for (const annot::Comment& c : *listed) {
+        if (c.page != selected->first || c.index != selected->second) continue;
+        target.comment = c;
+        target.comment_listed = !c.in_reply_to;
+        target.marked = comment_marked(c, *listed);
+        return;
+    }
+}
 
 engine::CommentRef ref_of(const annot::Comment& c) { return engine::CommentRef{c.page, c.index}; }
 
@@ -305,7 +321,7 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     std::optional<ContextTarget>& target = open_target();
     if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
         target = target_at(app, tab, *doc, ImGui::GetMousePos());
-        if (target->form_preparation && target->point && doc->document) {
+        if (tab.tools.form.preparing && target->point && doc->document) {
             select_field_under(tab.tools.form.selection, *doc, *target->point);
             // The field dialogs read the window's copy of the selection.
             app.field_dialogs.selections[doc->id] = tab.tools.form.selection;
@@ -328,16 +344,20 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     }
     const MenuPermissions permissions{engine::can_modify(*doc), engine::can_copy(*doc),
                                       engine::can_comment(*doc)};
+    // The target is copied: a row's effect may change the document and close the menu.
+    ContextTarget hit = *target;
+    // The choice is made every frame from the tab as it is now: a comment deleted or made a
+    // reply meanwhile, or form preparation left, changes the menu in the next frame.
+    const auto& selected_comment = app.tabs[tab_index].selected_comment;
+    follow_selected_comment(app, *doc, selected_comment, hit);
     ContextChoice choice;
     const ui::forms::FieldSelection selection = tab.tools.form.selection;
-    choice.form_preparation = target->form_preparation;
+    choice.form_preparation = tab.tools.form.preparing;
     choice.has_primary_widget = selection.primary.has_value();
-    choice.has_context_link = target->link.has_value();
-    choice.has_selected_comment = target->comment.has_value();
-    choice.selected_comment_listed = target->comment_listed;
+    choice.has_context_link = hit.link.has_value();
+    choice.has_selected_comment = selected_comment.has_value();
+    choice.selected_comment_listed = hit.comment_listed;
     const ContextMenuKind kind = choose_context_menu(choice);
-    // The target is copied: a row's effect may change the document and close the menu.
-    const ContextTarget hit = *target;
 
     MenuEntries rows;
     std::optional<folionix::forms::FieldList> fields;
