@@ -160,7 +160,12 @@ def run(program, temp, display):
         click(driver, note_at, "secondary")
         poll("the note's menu", lambda: "Reply" in labels(driver))
         driver.ok("ui.click", {"label": "Reply"})
-        compose(driver, "Agreed")
+        # The reply is typed in the Comments panel, under the note, which has the keyboard.
+        poll("the reply box focused", lambda: [
+            w for w in driver.ok("ui.inspect", {"query": "Add a reply", "role": "TextInput"})["widgets"]
+            if w.get("focused")])
+        driver.ok("ui.type", {"text": "Agreed"})
+        driver.ok("ui.key", {"key": "Enter"})
         state = wait_for(driver, "the reply",
                          lambda a: any(c["reply"] for c in of_kind(driver, "Text")))
         reply = [c for c in of_kind(driver, "Text") if c["reply"]][0]

@@ -241,16 +241,6 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
     return answer;
 }
 
-void open_reply_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
-                         geom::Point top_left) {
-    CommentComposer composer;
-    composer.kind = CommentComposer::Reply;
-    composer.page = page;
-    composer.position = top_left;
-    composer.edited = engine::CommentRef{page, index};
-    tab.tools.comments.composer = std::move(composer);
-}
-
 void open_note_composer(DocumentTab& tab, std::uint64_t page, geom::Point at) {
     CommentComposer composer;
     composer.kind = CommentComposer::Note;

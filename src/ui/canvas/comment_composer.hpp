@@ -69,11 +69,6 @@ ComposerAnswer comment_composer_window(CommentComposer& composer, ScreenPoint at
 // The toolkit's name of that window, for what must keep clear of it.
 std::string composer_window_name(std::uint64_t window_id);
 
-// Opens the composer for a reply to comment `index` of `page`, beside the comment's top-left
-// corner (page space); a composer already open is replaced.
-void open_reply_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t index,
-                         geom::Point top_left);
-
 // Opens the composer for a new sticky note at a page point, with empty text.
 void open_note_composer(DocumentTab& tab, std::uint64_t page, geom::Point at);
 

@@ -19,6 +19,7 @@
 #include "ui/canvas/destination_view.hpp"
 #include "ui/canvas/find_state.hpp"
 #include "ui/canvas/linked_pdf.hpp"
+#include "ui/canvas/menu_requests.hpp"
 #include "ui/canvas/recent_markups.hpp"
 #include "ui/canvas/recent_shapes.hpp"
 #include "ui/canvas/render_cache.hpp"
@@ -227,6 +228,15 @@ struct DocumentTab {
     // The one edit a canvas gesture leaves; the document view applies it after the frame. A
     // gesture never replaces an edit that waits here unapplied.
     std::optional<engine::EditOp> pending_operation;
+    // The context menu's asks, carried out by the page view after the frame (then emptied).
+    canvas::MenuCommand menu_command;
+    canvas::FieldRequest field_request;
+    bool copy_request = false;
+    // (page, annotation index) of the comment whose look becomes its tool's default.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> make_style_default_request;
+    // "Reply" was chosen on the canvas: the Comments panel puts the keyboard into the selected
+    // comment's reply box once it shows the comments, and clears this.
+    bool reply_request = false;
     canvas::CanvasTools tools;
     std::optional<PendingAction> pending_action;
     // A link into another PDF file, followed at the end of the frame.

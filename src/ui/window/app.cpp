@@ -45,7 +45,7 @@ const ui::App& AppCore::whole() const { return static_cast<const ui::App&>(*this
 App::App()
     : shortcuts(registry_shortcuts()),
       command_families{commands::run_file_command, commands::run_dialog_command},
-      view_menus{menus::canvas_context_menu, menus::tool_strip} {
+      view_menus{menus::canvas_context_menu, menus::act_on_menu_requests, menus::tool_strip} {
     run_command = run_window_command;
     // The stored settings are read over these: a style they hold replaces its tool's default, and
     // a fresh start draws with the defaults and signs with the login name.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
+#include "ui/window/menus/canvas_context_menu.hpp"
+#include "ui/window/page_view/canvas_editing.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -105,9 +111,45 @@ protected:
     }
 };
 
+// What the window shows of a comment menu's effect: the page's comments (replies included), an
+// open dialog and the Comments panel.
+struct Effects {
+    std::size_t comments = 0;
+    bool dialog = false;
+    bool comments_panel = false;
+    bool operator==(const Effects&) const = default;
+};
+
+Effects effects_of(App& app) {
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[0].document_id);
+    return {annot::list_comments(*doc->document).size(), app.dialog.is_open(),
+            app.settings.docking_right == settings::SidePanel::Comments};
+}
+
+// The effects as the context menu's body left them, before the rest of the frame.
+std::optional<Effects>& effects_after_menu() {
+    static std::optional<Effects> seen;
+    return seen;
+}
+
+// The first comment's colour as the menu's body left it.
+std::optional<std::array<float, 3>>& colour_after_menu() {
+    static std::optional<std::array<float, 3>> seen;
+    return seen;
+}
+
+void watched_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
+    menus::canvas_context_menu(app, tab_index, tab);
+    effects_after_menu() = effects_of(app);
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[0].document_id);
+    const std::vector<annot::Comment> comments = annot::list_comments(*doc->document);
+    colour_after_menu() = comments.empty() ? std::nullopt : comments[0].colour;
+}
+
 // The "Colour" submenu of a comment opens on the comment's own colour (its swatch marked) and a
 // swatch chosen there recolours the comment; it once started every comment from one fixed yellow.
 TEST_F(CommentColourMenu, StartsFromTheCommentsColourAndAppliesTheSwatchChosen) {
+    app.view_menus.context_menu = watched_context_menu;
     open_square();
     const ImVec2 at = on_screen(200, 625);
     frame({.pointer = at});
@@ -127,6 +169,9 @@ TEST_F(CommentColourMenu, StartsFromTheCommentsColourAndAppliesTheSwatchChosen) 
     EXPECT_TRUE(blue->selected.value_or(false));
     EXPECT_FALSE(red->selected.value_or(false));
     frame({.actions = {{WidgetAction::Click, red->id}}, .pointer = over});
+    // The swatch queues the change; the page view makes it after the frame.
+    ASSERT_TRUE(colour_after_menu());
+    EXPECT_NEAR((*colour_after_menu())[1], 0.47, 0.01);
     frame();
     const std::vector<annot::Comment> comments = annot::list_comments(*doc().document);
     ASSERT_EQ(comments.size(), 1u);
@@ -134,6 +179,110 @@ TEST_F(CommentColourMenu, StartsFromTheCommentsColourAndAppliesTheSwatchChosen) 
     EXPECT_NEAR((*comments[0].colour)[0], 0.89, 0.01);
     EXPECT_NEAR((*comments[0].colour)[1], 0.13, 0.01);
     EXPECT_NEAR((*comments[0].colour)[2], 0.13, 0.01);
+}
+
+struct RowCase {
+    std::string_view row;
+    Effects after;
+    double x = 200, y = 625;  // the secondary click, on the comment unless moved off it
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.row; }
+
+class CommentMenuRows : public CommentColourMenu, public ::testing::WithParamInterface<RowCase> {};
+
+// The menu is drawn before the pages: its rows only ask, and the page view acts after the
+// frame, so nothing changes the document or the window under the canvas still being drawn.
+TEST_P(CommentMenuRows, ActAfterTheFrameNotInsideTheMenu) {
+    app.settings.docking_right.reset();
+    app.view_menus.context_menu = watched_context_menu;
+    open_square();
+    const WidgetTree menu = right_click(GetParam().x, GetParam().y);
+    const WidgetNode* row = item(menu, GetParam().row);
+    ASSERT_NE(row, nullptr);
+    const Effects before = effects_of(app);
+    effects_after_menu().reset();
+    frame({.actions = {{WidgetAction::Click, row->id}}});
+    ASSERT_TRUE(effects_after_menu());
+    EXPECT_EQ(*effects_after_menu(), before);
+    EXPECT_EQ(effects_of(app), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommentMenuRows,
+                         ::testing::Values(RowCase{"Delete", {0, false, false}},
+                                           // the marking reply
+                                           RowCase{"Mark with checkmark", {2, false, false}},
+                                           RowCase{"Properties…", {1, true, false}},
+                                           RowCase{"Reply", {1, false, true}},
+                                           // the page menu, off the comment
+                                           RowCase{"Comments panel", {1, false, true}, 450, 720}));
+
+// A text field in form preparation: the field menu's dialogs open after the frame too.
+class FieldMenuRows : public CommentMenuRows {
+protected:
+    void open_field() {
+        const std::string file = folionix::testing::pdf_of({
+            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [100 600 300 650] "
+            "/P 3 0 R >>",
+        });
+        open_document("field.pdf", std::vector<std::uint8_t>(file.begin(), file.end()));
+        canvas::begin_form_preparation(app);
+        frame();
+    }
+};
+
+TEST_P(FieldMenuRows, OpenTheirDialogAfterTheFrame) {
+    app.view_menus.context_menu = watched_context_menu;
+    open_field();
+    const WidgetTree menu = right_click(GetParam().x, GetParam().y);
+    const WidgetNode* row = item(menu, GetParam().row);
+    ASSERT_NE(row, nullptr);
+    effects_after_menu().reset();
+    frame({.actions = {{WidgetAction::Click, row->id}}});
+    ASSERT_TRUE(effects_after_menu());
+    EXPECT_FALSE(effects_after_menu()->dialog);
+    EXPECT_TRUE(app.dialog.is_open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FieldMenuRows,
+                         ::testing::Values(RowCase{"Properties…", {}}, RowCase{"Duplicate…", {}}));
+
+// "Reply" shows the Comments panel with the keyboard in the clicked comment's reply box; it
+// once opened a composer on the page instead, away from the comment's thread.
+TEST_F(CommentColourMenu, ReplyPutsTheKeyboardInTheCommentsReplyBox) {
+    app.settings.docking_right.reset();
+    open_square();
+    const WidgetTree menu = right_click(200, 625);
+    const WidgetNode* reply = item(menu, "Reply");
+    ASSERT_NE(reply, nullptr);
+    frame({.actions = {{WidgetAction::Click, reply->id}}});
+    frame();
+    const WidgetTree shown = frame();
+    EXPECT_EQ(app.settings.docking_right, settings::SidePanel::Comments);
+    EXPECT_FALSE(view().tab.tools.comments.composer);
+    EXPECT_FALSE(view().tab.reply_request);
+    ASSERT_TRUE(shown.focus);
+    const WidgetNode& focused = shown.nodes.at(*shown.focus);
+    EXPECT_EQ(focused.label, "Add a reply");
+    EXPECT_EQ(focused.role, "TextInput");
+}
+
+// The menu is chosen every frame from the document as it is: a comment gone while its menu is
+// open leaves only the note and panel rows; it once kept offering "Delete" for it.
+TEST_F(CommentColourMenu, ACommentGoneWhileItsMenuIsOpenLeavesTheReducedMenu) {
+    open_square();
+    ASSERT_NE(item(right_click(200, 625), "Delete"), nullptr);
+    const engine::EditOp gone{engine::EditOp::DeleteComment{engine::CommentRef{0, 0}}};
+    ASSERT_TRUE(app.engine.apply_change(app.tabs[0].document_id, gone));
+    const WidgetTree menu = frame({.pointer = on_screen(200, 625)});
+    std::vector<std::string> rows;
+    for (const auto& [id, node] : menu.nodes)
+        if (node.role == "MenuItem" && node.label) rows.push_back(*node.label);
+    std::ranges::sort(rows);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Add a sticky note here", "Comments panel"}));
 }
 
 }  // namespace

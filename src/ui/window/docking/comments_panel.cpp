@@ -295,6 +295,7 @@ struct CardParts {
     ImDrawList& draw;
     float inner;  // the card's width inside its padding
     CardOutcome& out;
+    bool focus_reply = false;  // the reply box takes the keyboard this frame
 };
 
 // Header row: a click area under the badge, the author and the action buttons.
@@ -429,9 +430,9 @@ void comment_card_reply_box(CardParts& card) {
     const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
     std::string& reply = card.page.state.reply_text;
     const TypedBoxFrame frame = begin_typed_box("##reply", reply);
-    const bool enter =
-        hinted_text_box("##reply", "Add a reply", reply,
-                        std::max(40.0f, card.inner - body_indent - post_width - 6), card.input, true);
+    const bool enter = hinted_text_box("##reply", "Add a reply", reply,
+                                       std::max(40.0f, card.inner - body_indent - post_width - 6),
+                                       card.input, true, card.focus_reply);
     ImGui::SameLine();
     const bool post = widgets::button(std::string(i18n::tr("Post")).c_str(),
                                       !base::trim_white_space(reply).empty());
@@ -485,7 +486,7 @@ void card_body_click_area(ImVec2 top, float width, float bottom, CardOutcome& ou
 // box. Draws at the cursor across the available width.
 CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocument& doc,
                          const CommentsPageData& page, std::size_t at, bool selected,
-                         bool may_annotate) {
+                         bool may_annotate, bool focus_reply) {
     const theme::Palette p = theme::palette();
     const cm::CommentTable& table = page.table;
     const annot::Comment& c = table.comments[at];
@@ -504,7 +505,7 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     ImGui::SetCursorScreenPos(ImVec2(top.x + 10, top.y + 10));
     ImGui::BeginGroup();
     CardParts card{app,    input, doc,  page,        c, key, marked, selected, may_annotate, p,
-                   draw, width - 18, out};
+                   draw, width - 18, out, focus_reply};
     comment_card_header(card, std::string(i18n::tr(table.views[at].kind_label)));
 
     // The text, or its editor while the card is being edited.
@@ -646,7 +647,7 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
 CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
                                  FrameInput& input, const engine::OpenDocument& doc,
                                  CommentsPageData page, std::optional<cm::CommentKey> current,
-                                 bool& scroll_to_current, bool may_annotate) {
+                                 bool& scroll_to_current, bool& reply_request, bool may_annotate) {
     CommentsPageResult result;
     const theme::Palette p = theme::palette();
     cm::PanelState& state = page.state;
@@ -687,6 +688,8 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
     }
     // Taken once the comments are read, so a list read again after an edit still scrolls.
     const bool reveal = std::exchange(scroll_to_current, false);
+    // Asked once: a selected card filtered out of the list does not take the keyboard later.
+    const bool focus_reply = std::exchange(reply_request, false) && may_annotate;
     const cm::CommentTable& table = page.table;
     if (table.comments.empty()) {
         empty_state(may_annotate);
@@ -724,7 +727,8 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
         }
         const cm::CommentKey key{c.page, c.index};
         const bool selected = current == key;
-        CardOutcome card = comment_card(app, input, doc, page, at, selected, may_annotate);
+        CardOutcome card =
+            comment_card(app, input, doc, page, at, selected, may_annotate, selected && focus_reply);
         if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         if (card.clicked) {
             result.select = key;

@@ -54,12 +54,13 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
 
 // The body: search field, "Add a comment", the line saying the comments are being read, the
 // empty state or the cards. With `scroll_to_current` set the list scrolls to the current card
-// once its comments are read, and clears the flag.
+// once its comments are read, and clears the flag; with `reply_request` set the current card's
+// reply box takes the keyboard then, and the flag is cleared.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line.
 CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
                                  FrameInput& input, const engine::OpenDocument& doc,
                                  CommentsPageData page, std::optional<comments::CommentKey> current,
-                                 bool& scroll_to_current, bool may_annotate);
+                                 bool& scroll_to_current, bool& reply_request, bool may_annotate);
 
 }  // namespace folionix::ui::panels

@@ -653,7 +653,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
                                               comments_page_data(app, app.side_panels, *doc),
                                               current_comment(app),
                                               app.tabs[*app.active_tab].scroll_to_comment,
-                                              may_annotate);
+                                              tab.reply_request, may_annotate);
             break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
         case settings::SidePanel::Pages:

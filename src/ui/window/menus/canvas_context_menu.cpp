@@ -7,10 +7,13 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "annot/comment_list.hpp"
 #include "annot/edit/comment_style.hpp"
 #include "ui/canvas/comment_composer.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 #include "engine/document/document_facts.hpp"
 #include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
@@ -55,7 +58,6 @@ struct ContextTarget {
     bool comment_listed = false;
     bool marked = false;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> link;  // page, annotation index
-    bool form_preparation = false;
 };
 
 std::optional<ContextTarget>& open_target() {
@@ -110,7 +112,6 @@ ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocu
     ContextTarget target;
     target.document = doc.id;
     target.point = point_under(tab, doc, pointer);
-    target.form_preparation = tab.tools.form.preparing;
     if (!target.point || !doc.document) return target;
     const PagePoint& at = *target.point;
     if (!doc.comments_hidden) {
@@ -140,17 +141,39 @@ ContextTarget target_at(App& app, const DocumentTab& tab, const engine::OpenDocu
 }
 
 
+// The tab's selected comment as the document has it now: listed when it is there and is not a
+// reply; its record is gone when the comment is.
+void follow_selected_comment(App& app, const engine::OpenDocument& doc,
+                             const std::optional<std::pair<std::uint64_t, std::uint64_t>>& selected,
+                             ContextTarget& target) {
+    target.comment.reset();
+    target.comment_listed = false;
+    if (!selected || !doc.document) return;
+    const auto listed = comments_now(canvas::find_tab_view(app, doc.id), doc);
+    for (const annot::Comment& c : *listed) {
+        if (c.page != selected->first || c.index != selected->second) continue;
+        target.comment = c;
+        target.comment_listed = !c.in_reply_to;
+        target.marked = comment_marked(c, *listed);
+        return;
+    }
+}
+
 engine::CommentRef ref_of(const annot::Comment& c) { return engine::CommentRef{c.page, c.index}; }
 
 // The "Set status" and "Colour" submenus of a comment.
-void comment_submenu(App& app, const ContextTarget& target, std::string_view action) {
+void comment_submenu(App& app, const ContextTarget& target, std::string_view action,
+                     canvas::MenuCommand& command) {
+    const auto queue = [&](engine::EditOp op) {
+        command.value = canvas::MenuCommand::QueueEdit{std::move(op)};
+        ImGui::CloseCurrentPopup();
+    };
     const annot::Comment& comment = *target.comment;
     if (action == act::set_status) {
         for (const StatusChoice& choice : status_choices()) {
             const std::string id = std::string(i18n::tr(choice.label)) + "##status";
             if (widgets::menu_item(id.c_str())) {
-                apply_edit(app, status_edit(comment, app.settings.author, choice.code));
-                ImGui::CloseCurrentPopup();
+                queue(status_edit(comment, app.settings.author, choice.code));
             }
         }
     } else if (action == act::colour) {
@@ -164,8 +187,7 @@ void comment_submenu(App& app, const ContextTarget& target, std::string_view act
             engine::EditOp::RestyleComment restyle;
             restyle.colour = engine::Colour{(*picked)[0], (*picked)[1], (*picked)[2]};
             restyle.comment = ref_of(comment);
-            apply_edit(app, engine::EditOp{std::move(restyle)});
-            ImGui::CloseCurrentPopup();
+            queue(engine::EditOp{std::move(restyle)});
         }
     } else if (action == act::fill_colour) {
         const engine::OpenDocument* doc = app.current_document();
@@ -178,8 +200,7 @@ void comment_submenu(App& app, const ContextTarget& target, std::string_view act
         if (picked) {
             std::optional<engine::Colour> fill;
             if (*picked) fill = engine::Colour{(**picked)[0], (**picked)[1], (**picked)[2]};
-            apply_edit(app, engine::EditOp{engine::EditOp::SetFillColour{fill, ref_of(comment)}});
-            ImGui::CloseCurrentPopup();
+            queue(engine::EditOp{engine::EditOp::SetFillColour{fill, ref_of(comment)}});
         }
     }
 }
@@ -201,49 +222,52 @@ std::optional<std::size_t> image_under(const engine::OpenDocument& doc, const Pa
     return cache->image;
 }
 
-void run_page_action(App& app, DocumentTab& tab, const engine::OpenDocument& doc,
-                     const ContextTarget& target, std::string_view action) {
+void run_page_action(DocumentTab& tab, const engine::OpenDocument& doc,
+                     const ContextTarget& target, std::string_view action,
+                     canvas::MenuCommand& command) {
     if (action == act::copy) {
-        run_window_command(app, "edit.copy");
+        tab.copy_request = true;
     } else if (action == act::comments_panel) {
-        run_window_command(app, "comment.list");
+        command.value = canvas::MenuCommand::ShowCommentsPanel{};
     } else if (action == act::sticky_note && target.point) {
         // The note's text is typed into the composer, which adds the note when posted.
         canvas::open_note_composer(tab, target.point->page, {target.point->x, target.point->y});
     } else if ((action == act::copy_image || action == act::copy_image_original) && target.point) {
         const std::optional<std::size_t> image = image_under(doc, *target.point);
         if (!image) return;
-        if (action == act::copy_image)
-            clipboard::copy_image(app, target.point->page, *image);
-        else
-            clipboard::copy_image_as_file(app, target.point->page, *image);
+        command.value = canvas::MenuCommand::CopyImage{target.point->page, *image,
+                                                      action == act::copy_image_original};
     }
 }
 
 void run_comment_action(App& app, DocumentTab& tab, const ContextTarget& target,
-                        std::string_view action) {
+                        std::string_view action, canvas::MenuCommand& command) {
     const annot::Comment& comment = *target.comment;
+    const auto queue = [&](engine::EditOp op) {
+        command.value = canvas::MenuCommand::QueueEdit{std::move(op)};
+    };
     if (action == act::edit_text) {
         canvas::open_edit_composer(tab, comment.page, comment.index, comment.contents.value_or(""),
                                    {comment.rect[0], comment.rect[3]});
     } else if (action == act::checkmark) {
-        apply_edit(app, checkmark_edit(comment, app.settings.author, !target.marked));
+        queue(checkmark_edit(comment, app.settings.author, !target.marked));
     } else if (action == act::copy_text) {
         // A comment without text empties the clipboard rather than leaving older text there.
         ImGui::SetClipboardText(comment.contents.value_or("").c_str());
     } else if (action == act::reply) {
-        // Replies are typed in the Comments panel, which shows the selected comment.
-        run_window_command(app, "comment.list");
+        // Replies are typed in the Comments panel's box under the selected comment, which the
+        // secondary click made the comment clicked.
+        tab.reply_request = true;
+        command.value = canvas::MenuCommand::ShowCommentsPanel{};
     } else if (action == act::delete_comment) {
-        apply_edit(app, engine::EditOp{engine::EditOp::DeleteComment{ref_of(comment)}});
+        queue(engine::EditOp{engine::EditOp::DeleteComment{ref_of(comment)}});
     } else if (action == act::comment_properties) {
-        if (!comments::comment_style(app, comment.page, comment.index))
-            app.set_status_tr("This comment can't be read.");
+        command.value = canvas::MenuCommand::CommentProperties{comment.page, comment.index};
     } else if (action == act::save_attachment || action == act::open_attachment) {
         files::open_comment_attachment(app, comment.page, comment.index,
                                        action == act::open_attachment);
     } else if (action == act::make_default) {
-        comments::make_style_default(app, comment.page, comment.index);
+        tab.make_style_default_request = std::pair{comment.page, comment.index};
     }
 }
 
@@ -278,15 +302,9 @@ void run_field_action(App& app, DocumentTab& tab, std::uint64_t document, std::s
     ui::forms::FieldSelection& selection = tab.tools.form.selection;
     app.field_dialogs.selections[document] = selection;
     if (action == act::field_properties) {
-        dialogs::open_field_properties(app, app.field_dialogs);
+        tab.field_request.value = canvas::FieldRequest::Properties{};
     } else if (action == act::duplicate_field && selection.primary) {
-        app.field_dialogs.duplicate.reset();
-        // The copies go onto every page unless the user narrows the range.
-        const engine::OpenDocument* doc = app.engine.find(document);
-        const std::uint64_t pages = doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
-        app.field_dialogs.duplicate =
-            field_props::DuplicateFieldRequest{selection.primary->field, 1, pages, true};
-        app.dialog.open(settings::Dialog::DuplicateField);
+        tab.field_request.value = canvas::FieldRequest::Duplicate{selection.primary->field};
     } else if (action == act::delete_fields) {
         // Whatever was queued earlier in the frame gives way to the delete.
         tab.pending_operation = ui::forms::take_delete_edit(selection);
@@ -303,7 +321,7 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     std::optional<ContextTarget>& target = open_target();
     if (ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
         target = target_at(app, tab, *doc, ImGui::GetMousePos());
-        if (target->form_preparation && target->point && doc->document) {
+        if (tab.tools.form.preparing && target->point && doc->document) {
             select_field_under(tab.tools.form.selection, *doc, *target->point);
             // The field dialogs read the window's copy of the selection.
             app.field_dialogs.selections[doc->id] = tab.tools.form.selection;
@@ -326,16 +344,20 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     }
     const MenuPermissions permissions{engine::can_modify(*doc), engine::can_copy(*doc),
                                       engine::can_comment(*doc)};
+    // The target is copied: a row's effect may change the document and close the menu.
+    ContextTarget hit = *target;
+    // The choice is made every frame from the tab as it is now: a comment deleted or made a
+    // reply meanwhile, or form preparation left, changes the menu in the next frame.
+    const auto& selected_comment = app.tabs[tab_index].selected_comment;
+    follow_selected_comment(app, *doc, selected_comment, hit);
     ContextChoice choice;
     const ui::forms::FieldSelection selection = tab.tools.form.selection;
-    choice.form_preparation = target->form_preparation;
+    choice.form_preparation = tab.tools.form.preparing;
     choice.has_primary_widget = selection.primary.has_value();
-    choice.has_context_link = target->link.has_value();
-    choice.has_selected_comment = target->comment.has_value();
-    choice.selected_comment_listed = target->comment_listed;
+    choice.has_context_link = hit.link.has_value();
+    choice.has_selected_comment = selected_comment.has_value();
+    choice.selected_comment_listed = hit.comment_listed;
     const ContextMenuKind kind = choose_context_menu(choice);
-    // The target is copied: a row's effect may change the document and close the menu.
-    const ContextTarget hit = *target;
 
     MenuEntries rows;
     std::optional<folionix::forms::FieldList> fields;
@@ -364,13 +386,15 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
         facts.reduced = kind == ContextMenuKind::CommentNotListed;
         rows = page_menu_entries(facts, permissions);
     }
+    // The comment and page menus' command of this frame; only one row is clicked in a frame.
+    canvas::MenuCommand command;
     const std::optional<std::string> chosen = draw_menu_rows(rows, [&](std::string_view action) {
         if (kind == ContextMenuKind::FormField) {
             FieldMenuContext context{permissions.may_modify, tab.pending_operation, fields->fields,
                                      selection};
             if (arrange_submenu(context, arrange_submenu_of(action))) ImGui::CloseCurrentPopup();
         } else if (hit.comment) {
-            comment_submenu(app, hit, action);
+            comment_submenu(app, hit, action, command);
         }
     });
     if (chosen) {
@@ -379,17 +403,56 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
             run_field_action(app, tab, doc->id, *chosen);
         } else if (kind == ContextMenuKind::Link) {
             run_link_action(app, tab, hit, *chosen);
-        } else if (kind == ContextMenuKind::Comment && *chosen == act::reply) {
-            // The reply is typed beside the comment, as a new comment is.
-            const annot::Comment& c = *hit.comment;
-            canvas::open_reply_composer(tab, c.page, c.index, {c.rect[0], c.rect[3]});
         } else if (kind == ContextMenuKind::Comment) {
-            run_comment_action(app, tab, hit, *chosen);
+            run_comment_action(app, tab, hit, *chosen, command);
+            if (*chosen == act::reply) app.tabs[tab_index].scroll_to_comment = true;
         } else {
-            run_page_action(app, tab, *doc, hit, *chosen);
+            run_page_action(tab, *doc, hit, *chosen, command);
         }
     }
+    // Written also when nothing was chosen, so an edit left from an earlier frame is dropped.
+    if (kind != ContextMenuKind::FormField && kind != ContextMenuKind::Link)
+        tab.menu_command = std::move(command);
     ImGui::EndPopup();
+}
+
+namespace {
+
+void act_on_field_request(App& app, DocumentTab& tab) {
+    const canvas::FieldRequest field = std::exchange(tab.field_request, {});
+    if (std::holds_alternative<canvas::FieldRequest::Properties>(field.value)) {
+        dialogs::open_field_properties(app, app.field_dialogs);
+    } else if (const auto* duplicate = std::get_if<canvas::FieldRequest::Duplicate>(&field.value)) {
+        // The copies go onto every page unless the user narrows the range.
+        const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+        const std::uint64_t pages = doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
+        app.field_dialogs.duplicate =
+            field_props::DuplicateFieldRequest{duplicate->field, 1, pages, true};
+        app.dialog.open(settings::Dialog::DuplicateField);
+    }
+}
+
+}  // namespace
+
+void act_on_menu_requests(App& app, DocumentTab& tab) {
+    if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
+    act_on_field_request(app, tab);
+    if (const auto style = std::exchange(tab.make_style_default_request, std::nullopt))
+        comments::make_style_default(app, style->first, style->second);
+    canvas::MenuCommand command = std::exchange(tab.menu_command, {});
+    if (auto* queued = std::get_if<canvas::MenuCommand::QueueEdit>(&command.value)) {
+        canvas::replace_queued_edit(tab, std::move(queued->op));
+    } else if (std::holds_alternative<canvas::MenuCommand::ShowCommentsPanel>(command.value)) {
+        run_window_command(app, "comment.list");
+    } else if (const auto* props = std::get_if<canvas::MenuCommand::CommentProperties>(&command.value)) {
+        if (!comments::comment_style(app, props->page, props->object))
+            app.set_status_tr("This comment can't be read.");
+    } else if (const auto* image = std::get_if<canvas::MenuCommand::CopyImage>(&command.value)) {
+        if (image->original)
+            clipboard::copy_image_as_file(app, image->page, image->image);
+        else
+            clipboard::copy_image(app, image->page, image->image);
+    }
 }
 
 }  // namespace folionix::ui::menus

@@ -848,6 +848,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     }
     push_to_record(view, stored);
     if (copy_requested) app.run_command(app, "edit.copy");
+    if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
     apply_frame_edit(app, view, doc, tools);
 }
 

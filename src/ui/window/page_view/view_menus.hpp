@@ -15,6 +15,8 @@ namespace folionix::ui::canvas {
 // installs them.
 struct ViewMenus {
     void (*context_menu)(App& app, std::size_t tab_index, DocumentTab& tab) = nullptr;
+    // What the context menu asked, carried out after the frame, before the tab's pending edit.
+    void (*menu_requests)(App& app, DocumentTab& tab) = nullptr;
     void (*tool_strip)(App& app) = nullptr;
 };
 

@@ -41,13 +41,13 @@ constexpr int text_box_max_lines = 8;
 }  // namespace
 
 bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
-                     FrameInput& input, bool plain_enter_submits) {
+                     FrameInput& input, bool plain_enter_submits, bool focus) {
     const ImGuiID item = ImGui::GetID(id);
     const bool submit = widgets::take_enter_press(input, item, plain_enter_submits);
     // Given up before drawing, the box shows the caller's text again next frame (the caller
     // usually empties it), not the toolkit's copy of what was typed.
     if (submit) ImGui::ClearActiveID();
-    if (widgets::driver_focus_asked(item)) ImGui::SetKeyboardFocusHere();
+    if (focus || widgets::driver_focus_asked(item)) ImGui::SetKeyboardFocusHere();
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     const float height = ImGui::GetTextLineHeight() *
                              static_cast<float>(std::clamp(lines, text_box_min_lines, text_box_max_lines)) +

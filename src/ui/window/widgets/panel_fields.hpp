@@ -18,9 +18,10 @@ bool hinted_field(const char* id, std::string_view name, std::string& text, floa
 // A text box of several lines for a comment's text, `width` wide, growing with its lines up to
 // a limit, with the translated `name` as its hint and automation name. A submitting Enter
 // (`widgets::take_enter_press`: plain Enter too when `plain_enter_submits`, else only
-// Ctrl+Enter) gives the focus up and returns true; other Enter presses break the line.
+// Ctrl+Enter) gives the focus up and returns true; other Enter presses break the line. With
+// `focus` the box takes the keyboard.
 bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
-                     FrameInput& input, bool plain_enter_submits);
+                     FrameInput& input, bool plain_enter_submits, bool focus = false);
 
 // After a multi-line box just drawn: its `hint` in the disabled text colour while it is empty
 // and not being edited, then its record as a text input found by automation under `name`.
