@@ -138,6 +138,9 @@ TEST(FieldImages, TheButtonShowsThePictureAndAnXfaImageFieldsDataKeepsIt) {
         const auto saved = engine.find(*id)->current_bytes();
         ASSERT_TRUE(saved);
         EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes((*saved)->bytes()));
+        const auto again = engine.apply_change(
+            *id, EditOp::SetFieldImage{"form1[0]." + std::string(c.field), c.picture});
+        EXPECT_TRUE(again) << again.error().to_string();
     }
 }
 
