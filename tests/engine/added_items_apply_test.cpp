@@ -238,6 +238,27 @@ TEST(AddedItemEdits, RefusalsLeaveNoStep) {
     EXPECT_EQ(script.error().to_string(), "this is not a laid-out XFA form, or JavaScript is off");
 }
 
+// A group of drawings in a Form XObject is listed with the page's images, so it can be moved or
+// turned; a bitmap cannot stand in for it, and the refusal records no step.
+TEST(AddedItemEdits, GroupedFormArtworkIsNotReplacedWithABitmap) {
+    Engine engine;
+    const auto id = engine.open_bytes(
+        "art.pdf", std::nullopt,
+        testing::build_fixture({.content = "q 1 0 0 1 72 600 cm /Fm0 Do Q",
+                                .form_xobject = "0 0 1 rg 0 0 100 100 re f"}));
+    ASSERT_TRUE(id);
+    const auto placements = page_images(*engine.find(*id), 0);
+    ASSERT_TRUE(placements && placements->size() == 1u && (*placements)[0].form);
+    const auto replaced = engine.apply_change(
+        *id, EditOp::EditImage{ImageAction{ImageAction::Replace{red_png(), "red.png"}}, 0, 0});
+    ASSERT_FALSE(replaced);
+    EXPECT_EQ(replaced.error().to_string(), "grouped Form artwork cannot be replaced with a bitmap");
+    EXPECT_FALSE(engine.undo(*id));
+    // The same artwork still moves.
+    EXPECT_TRUE(engine.apply_change(
+        *id, EditOp::EditImage{ImageAction{ImageAction::Move{Rect{100, 100, 200, 200}}}, 0, 0}));
+}
+
 // Text drawn as a clipping path can't be shifted with the rest of a group: the session says so
 // in its own error, which the window words for the user.
 TEST(AddedItemEdits, AGroupMoveOfClippingTextIsTheSessionsRefusal) {

@@ -42,6 +42,14 @@ cos::SharedBuffer build_fixture(const FixtureSpec& spec) {
                                                       {"Subtype", cos::Object::name("Type1")},
                                                       {"BaseFont", cos::Object::name("Helvetica")}})}}));
         }
+        if (i == 0 && spec.form_xobject) {
+            const cos::ObjectId form = doc.add_object(cos::Stream::make(
+                dict({{"Type", cos::Object::name("XObject")},
+                      {"Subtype", cos::Object::name("Form")},
+                      {"BBox", cos::Array{0, 0, 100, 100}}}),
+                cos::Bytes(spec.form_xobject->begin(), spec.form_xobject->end())));
+            resources.set("XObject", dict({{"Fm0", form}}));
+        }
         if (resources.size() > 0)
             page.set("Resources", std::move(resources));
         kids.push_back(doc.add_object(std::move(page)));

@@ -20,6 +20,8 @@ struct FixtureSpec {
     std::string content{};                         // the first page's content stream; none when empty
     std::optional<std::string> properties_mark{};  // /Properties /MC0 << /FXMark /name >>
     bool helvetica = false;                      // /Font /F1: Helvetica, not embedded
+    // /XObject /Fm0: a Form XObject 100 × 100 wide drawing this content.
+    std::optional<std::string> form_xobject{};
     std::optional<std::string> title{};
     bool display_doc_title = false;
     // Encryption with user password "user" and owner password "owner".

@@ -7,7 +7,8 @@
 #include "base/try.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/field_scripts.hpp"
-#include "engine/commands/mark_picture.hpp"
+#include "create/images_pdf.hpp"
+#include "engine/commands/xfa_relayout.hpp"
 #include "engine/commands/xfa_script_run.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 #include "forms/appearance_refresh.hpp"
@@ -22,6 +23,7 @@
 #include "forms/values/field_script.hpp"
 #include "forms/values/set_value.hpp"
 #include "forms/values/tab_order.hpp"
+#include "xfa/xfa_kind.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -148,28 +150,35 @@ Result<void> apply_kind(cos::Document& document, const EditOp::MoveFieldInTabOrd
     return form_result(forms::move_in_tab_order(document, op.name, op.earlier));
 }
 
-// The icon scales the picture by its pixel size, which suits images only; a PDF page as a button
-// picture is refused rather than drawn at the wrong size.
+// The button shows the picture; in an XFA form its data keeps it too, and a form this program
+// laid out is laid out again so that its pages draw it.
 Result<void> apply_kind(cos::Document& document, const EditOp::SetFieldImage& op,
                         ChangeContext& context) {
-    if (op.picture) {
-        FOLIONIX_TRY_VOID(exchange::write_xfa_picture(document, op.name, *op.picture, context));
-    }
-    auto picture = store_mark_picture(document, PictureSource{"picture", op.picture, 0});
-    if (!picture)
-        return std::unexpected(picture.error());
-    if (picture->kind != edit::PlacedXObject::Image)
-        return std::unexpected(
-            Error::wrapped(Error::Kind::Form, "a button picture must be an image"));
+    const cos::Bytes none;
+    const cos::Bytes& bytes = op.picture ? *op.picture : none;
+    const auto placed = create::image_file_to_pages(document, "picture", bytes);
+    if (!placed)
+        return std::unexpected(Error::message(placed.error().display()));
     const auto pixels = [&](std::string_view key) -> std::uint32_t {
-        const cos::SharedObject image = document.get_object(picture->object.number);
+        const cos::SharedObject image = document.get_object(placed->image.number);
         const cos::Dictionary* dict = image->as_stream() ? &image->as_stream()->dict : nullptr;
         const cos::Object* entry = dict ? dict->get(key) : nullptr;
         const std::optional<std::int64_t> value = entry ? entry->as_integer() : std::nullopt;
         return value && *value > 0 && *value <= 0xFFFFFFFF ? static_cast<std::uint32_t>(*value) : 1;
     };
-    return form_result(forms::set_button_image(document, op.name, picture->object, pixels("Width"),
-                                               pixels("Height")));
+    FOLIONIX_TRY_VOID(form_result(forms::set_button_image(document, op.name, placed->image,
+                                                          pixels("Width"), pixels("Height"))));
+    const auto written = exchange::write_xfa_picture(document, op.name, bytes, context);
+    if (!written)
+        return std::unexpected(written.error());
+    const std::optional<xfa::XfaKind> kind = xfa::classify(document);
+    if (!*written || !kind || !kind->laid_out)
+        return {};
+    auto notes = relayout_xfa_form(document, context, {});
+    if (!notes)
+        return std::unexpected(notes.error());
+    for (std::string& note : *notes) context.form_notes.push_back(std::move(note));
+    return {};
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::EditFieldScript& op,

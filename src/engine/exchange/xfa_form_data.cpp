@@ -4,12 +4,14 @@
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
+#include "engine/session/form_session.hpp"
 #include "forms/field_list.hpp"
 #include "forms/readers.hpp"
 #include "xfa/data_binding.hpp"
 #include "xfa/data_exchange.hpp"
 #include "xfa/data_tree.hpp"
 #include "xfa/read_template.hpp"
+#include "xfa/som.hpp"
 #include "xfa/text_encoding.hpp"
 
 namespace folionix::engine::exchange {
@@ -72,33 +74,48 @@ Result<void> write_xfa_field_values(cos::Document& document, const std::vector<s
     return {};
 }
 
-Result<void> write_xfa_picture(cos::Document& document, std::string_view name,
+Result<bool> write_xfa_picture(cos::Document& document, std::string_view name,
                                const cos::Bytes& picture, ChangeContext& context) {
-    if (!has_xfa(document)) return {};
-    const auto tmpl = xfa::read_template(document);
-    if (!tmpl) return {};
+    if (!has_xfa(document)) return false;
     const std::vector<forms::Field> fields = forms::fields(document).fields;
     const auto field = std::find_if(fields.begin(), fields.end(),
                                     [&](const forms::Field& f) { return f.name == name; });
-    if (field == fields.end()) return {};
-    const std::string som = xfa::field_som_or_name(document, entries_of({*field}).front());
-    const xfa::Field* in_template = xfa::find_template_field(tmpl->root, som);
-    if (in_template == nullptr || in_template->ui != xfa::UiKind::ImageEdit) return {};
+    if (field == fields.end()) return false;
     const auto starts = [&](std::string_view magic) {
         return picture.size() >= magic.size() &&
                std::equal(magic.begin(), magic.end(), picture.begin(),
                           [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
     };
+    // Other readers of the form decode only these three from its data.
     const char* type = starts("\x89PNG") ? "image/png"
                        : starts("\xFF\xD8") ? "image/jpeg"
                        : starts("GIF8")     ? "image/gif"
-                                            : "application/octet-stream";
-    auto report = xfa::write_picture(document, xfa::template_ref_to_data_path(tmpl->root, som), type,
-                                     picture, context.xfa_datasets_id);
+                                            : nullptr;
+    if (type == nullptr)
+        return std::unexpected(Error::message(fmt::format(
+            "{}: an XFA form keeps a PNG, JPEG or GIF picture; choose one of those", name)));
+    std::shared_ptr<const xfa::Template> tmpl = context.form_session ? context.form_session->form : nullptr;
+    if (!tmpl)
+        if (auto read = xfa::read_template(document)) tmpl = std::make_shared<const xfa::Template>(std::move(*read));
+    const std::string som = xfa::field_som_or_name(document, entries_of({*field}).front());
+    std::vector<xfa::SomSegment> path;
+    if (tmpl) {
+        // The layout draws a picture from the data for image fields alone; any other field
+        // would show the picture's base64 text as its value.
+        const xfa::Field* in_template = xfa::find_template_field(tmpl->root, som);
+        if (in_template != nullptr && in_template->ui != xfa::UiKind::ImageEdit) return false;
+        path = xfa::template_ref_to_data_path(tmpl->root, som);
+    } else {
+        path = xfa::split_som(som);
+    }
+    auto report = xfa::write_picture(document, path, type, picture, context.xfa_datasets_id);
     if (!report) return std::unexpected(Error::wrapped(Error::Kind::Form, report.error().to_string()));
+    if (!report->changed && report->notes.empty())
+        return std::unexpected(Error::write_failed(
+            fmt::format("{}: the picture could not be written into the form's data", name)));
     if (report->datasets_id) context.xfa_datasets_id = report->datasets_id;
     for (std::string& note : report->notes) context.form_notes.push_back(std::move(note));
-    return {};
+    return true;
 }
 
 std::vector<FieldData> xfa_field_data(const cos::Document& document) {

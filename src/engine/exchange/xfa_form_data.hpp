@@ -23,9 +23,10 @@ bool has_xfa(const cos::Document& document);
 Result<void> write_xfa_field_values(cos::Document& document, const std::vector<std::string>& names,
                                     ChangeContext& context);
 
-// Puts a picture chosen for an XFA image field into its data node as well; nothing for other
-// fields and forms without XFA.
-Result<void> write_xfa_picture(cos::Document& document, std::string_view name,
+// Puts a picture chosen for a field of an XFA form into its data node as well (refused unless
+// PNG, JPEG or GIF); whether it was written: not for forms without XFA, fields the form lacks
+// and fields the template shows other than as an image.
+Result<bool> write_xfa_picture(cos::Document& document, std::string_view name,
                                const cos::Bytes& picture, ChangeContext& context);
 
 // Replaces the form's XFA data with the file's and sets the AcroForm fields from it.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/frame/window_frame.hpp"
@@ -70,6 +71,10 @@ struct FrameInput {
     // The window system's state of the window; none where it does not say.
     std::optional<bool> window_maximised;
     std::optional<bool> window_full_screen;
+    // The window's inner size and its monitor's size, in points; none until the window system
+    // reports them.
+    std::optional<std::pair<float, float>> window_inner_size;
+    std::optional<std::pair<float, float>> monitor_size;
 
     // Consumes the first press of `key` with exactly the asked Ctrl state; Alt and Shift must be
     // held when asked for and are ignored otherwise.
@@ -93,6 +98,7 @@ struct WindowCommands {
     bool minimise = false;
     std::optional<bool> maximised;  // set the maximised state
     std::optional<frame::FrameDragStep> frame_drag;  // a drag on the window's own frame
+    std::optional<std::pair<float, float>> inner_size;  // resize the window's inner area (points)
     bool repaint = false;
     std::optional<double> repaint_after;  // seconds; the earliest request wins
 

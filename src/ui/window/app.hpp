@@ -160,10 +160,16 @@ struct App final : AppCore {
 
     // Appearance and window.
     std::string window_title;
+    // The placement the window was restored at (the storage's "window" text) and whether its
+    // first real size was looked at.
     struct WindowSizeFix {
         std::optional<std::string> text;
         bool done = false;
     } window_size_fix;
+    // A window restored from a placement too small to use (a few points across) gets a usable
+    // size once, on the first frame the window system reports its size.
+    static void rescue_tiny_window(WindowSizeFix& state, const FrameInput& input,
+                                   WindowCommands& commands);
     std::optional<std::pair<std::string, std::string>> custom_frame;
     std::uint8_t decorations_applied = 2;  // 1 hidden, 0 shown, 2 unknown
     float right_panel_width = 330;  // the side panel at the right edge when docking is off

@@ -170,7 +170,7 @@ void settle_form_appearances(App& app, WindowCommands& commands) {
 }  // namespace
 
 void App::update(FrameInput& input, WindowCommands& commands) {
-    // Steps 1 and 2 (context handle, first-frame size correction) are the window's.
+    rescue_tiny_window(window_size_fix, input, commands);
     bump_dialog_generation(*this);
     install_language(settings.language);
     refresh_open_notifier(*this);

@@ -186,6 +186,55 @@ TEST(CreateApp, SavedBytesAreConfirmedWithTheProgramsReadBackCheck) {
     EXPECT_EQ(checks, 1);
 }
 
+// A window restored at a placement a few points across is given a usable size on the first frame
+// that reports its size, and that placement is not stored again; any other window is left alone.
+TEST(CreateApp, AWindowRestoredTooSmallIsGivenAUsableSizeOnce) {
+    using Size = std::pair<float, float>;
+    struct Case {
+        std::optional<Size> first;  // what the first frames report: none, then this size
+        std::optional<Size> monitor;
+        bool minimised_first;
+        std::optional<Size> asked;
+    };
+    const Case cases[] = {
+        {Size{64, 40}, Size{1920, 1080}, false, Size{1440, 920}},
+        {Size{64, 40}, Size{1280, 720}, false, Size{1152, 648}},
+        {Size{64, 40}, std::nullopt, false, Size{1440, 920}},
+        {Size{30, 30}, Size{1920, 1080}, true, Size{1440, 920}},
+        {Size{64, 100}, Size{1920, 1080}, false, std::nullopt},
+        {Size{900, 600}, Size{1920, 1080}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{}x{}", c.first->first, c.first->second));
+        settings::AppStorage storage;
+        storage.set(settings::kWindowKey, "10 10 64 40");
+        bool created = false;
+        CreationContext context{&storage, std::nullopt, {}};
+        auto app = app::create_app({}, created, nullptr)(context);
+        ASSERT_TRUE(created);
+        const auto frame = [&](std::optional<Size> size, bool minimised) {
+            FrameInput input;
+            input.window_inner_size = size;
+            input.monitor_size = c.monitor;
+            input.minimised = minimised;
+            WindowCommands commands;
+            app->update(input, commands);
+            return commands.inner_size;
+        };
+        // No size reported yet, or a minimised window: looked at again on a later frame.
+        EXPECT_FALSE(frame(std::nullopt, false));
+        if (c.minimised_first) {
+            EXPECT_FALSE(frame(c.first, true));
+        }
+        EXPECT_EQ(frame(c.first, false), c.asked);
+        // Only the first size counts: a window made small afterwards is the user's choice.
+        EXPECT_FALSE(frame(Size{20, 20}, false));
+        app->save(storage, true);
+        EXPECT_EQ(storage.get(settings::kWindowKey).has_value(), !c.asked)
+            << "the tiny placement is forgotten";
+    }
+}
+
 TEST(SoftwareAdapter, DriverAnswerFirstThenRendererName) {
     struct Case {
         const char* renderer;

@@ -278,5 +278,20 @@ TEST_F(ToolDialogs, EachWizardCommandOpensOnItsOwnActionWhateverWasChosenBefore)
     }
 }
 
+// The PDF/A dialog opens afresh: the findings of an earlier check (perhaps of another document)
+// and the level chosen then are not shown as this document's.
+TEST_F(ToolDialogs, ThePdfaCommandOpensTheDialogWithoutTheLastChecksFindings) {
+    open_pages(1);
+    app_.tool_records.pdfa.level = pdfa::Level::A3b;
+    app_.tool_records.pdfa.findings.emplace();
+    ASSERT_TRUE(commands::execute(app_, "standards.pdfa"));
+    show();
+    EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::PdfA));
+    EXPECT_FALSE(app_.tool_records.pdfa.findings);
+    EXPECT_EQ(app_.tool_records.pdfa.level, pdfa::Level::A2b);
+    click("Close");
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -279,6 +279,8 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
             if (const auto action = wizard_action(id)) app.tool_dialogs.wizard.selected = *action;
             app.dialog.open(route->dialog);
         } else {
+            // Findings belong to the document checked then; the dialog starts over each time.
+            if (route->dialog == Dialog::PdfA) app.tool_records.pdfa = {};
             app.dialog.open(route->dialog);
         }
         return true;

@@ -20,8 +20,8 @@ void set_window_rect(GLFWwindow* window, const frame::WindowRect& now, const fra
     if (r.width != now.width || r.height != now.height) glfwSetWindowSize(window, r.width, r.height);
 }
 
-// The work area of the monitor holding the window's centre; the primary one when none does.
-std::optional<frame::WindowRect> work_area_of(GLFWwindow* window) {
+// The monitor holding the window's centre; the primary one when none does.
+GLFWmonitor* monitor_of(GLFWwindow* window) {
     const frame::WindowRect w = window_rect(window);
     const int cx = w.x + w.width / 2, cy = w.y + w.height / 2;
     int count = 0;
@@ -32,6 +32,11 @@ std::optional<frame::WindowRect> work_area_of(GLFWwindow* window) {
         glfwGetMonitorWorkarea(monitors[k], &x, &y, &width, &height);
         if (cx >= x && cx < x + width && cy >= y && cy < y + height) chosen = monitors[k];
     }
+    return chosen;
+}
+
+std::optional<frame::WindowRect> work_area_of(GLFWwindow* window) {
+    GLFWmonitor* chosen = monitor_of(window);
     if (chosen == nullptr) return std::nullopt;
     frame::WindowRect area;
     glfwGetMonitorWorkarea(chosen, &area.x, &area.y, &area.width, &area.height);
@@ -50,6 +55,13 @@ bool NativeFrame::maximised(GLFWwindow* window) const {
 void NativeFrame::read_state(GLFWwindow* window, FrameInput& input) const {
     input.window_maximised = maximised(window);
     input.window_full_screen = glfwGetWindowMonitor(window) != nullptr;
+    const frame::WindowRect now = window_rect(window);
+    if (now.width > 0 && now.height > 0)
+        input.window_inner_size = std::pair{static_cast<float>(now.width), static_cast<float>(now.height)};
+    GLFWmonitor* monitor = monitor_of(window);
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode != nullptr && mode->width > 0 && mode->height > 0)
+        input.monitor_size = std::pair{static_cast<float>(mode->width), static_cast<float>(mode->height)};
 }
 
 void NativeFrame::set_maximised(GLFWwindow* window, bool on) {
@@ -76,6 +88,8 @@ void NativeFrame::apply(GLFWwindow* window, const WindowCommands& commands, int 
                         int min_height) {
     if (commands.minimise) glfwIconifyWindow(window);
     if (commands.maximised) set_maximised(window, *commands.maximised);
+    if (commands.inner_size)
+        glfwSetWindowSize(window, whole(commands.inner_size->first), whole(commands.inner_size->second));
     if (!commands.frame_drag) {
         drag.reset();
         return;
