@@ -169,6 +169,42 @@ TEST(PendingEdits, PaintedShapesFollowTheirCommentsOutcome) {
     }
 }
 
+// The preview of the stamp being moved or resized is kept for the new revision; any other edit,
+// or a move of another comment, leaves it to be made again.
+TEST(PendingEdits, AMovedStampKeepsItsPreview) {
+    using engine::EditOp;
+    struct Case {
+        const char* what;
+        EditOp op;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"move", EditOp{EditOp::MoveComment{{0, 0}, 5, 5}}, true},
+        {"resize", EditOp{EditOp::ResizeComment{{0, 0}, {10, 10, 90, 90}}}, true},
+        {"another comment", EditOp{EditOp::MoveComment{{0, 1}, 5, 5}}, false},
+        {"another edit", EditOp{EditOp::RotatePages{{0}, 90}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        engine::testing::FixtureSpec spec;
+        spec.annotation_subtypes = {"Square", "Circle"};
+        auto opened = engine::Engine::open(app.engine.open_options(), "stamps.pdf", std::nullopt,
+                                           engine::testing::build_fixture(spec), std::nullopt);
+        ASSERT_TRUE(opened);
+        const std::uint64_t id = app.install_document(std::move(*opened));
+        canvas::CanvasTools& tools = canvas::tab_view_for(app, 0).tab.tools;
+        const std::uint64_t before = app.engine.find(id)->revision();
+        tools.signature_preview.key = canvas::PreviewKey{before, 0, 0};
+        tools.signature_preview.image = std::make_shared<const canvas::Texture>();
+        ASSERT_TRUE(editing::apply_edit(app, c.op)) << app.status_text.value_or("");
+        const std::uint64_t after = app.engine.find(id)->revision();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(tools.signature_preview.key->revision, c.kept ? after : before);
+        EXPECT_TRUE(tools.signature_preview.image);
+    }
+}
+
 // A drawing made with the ink tool in hand is not selected (the next stroke follows); a new
 // highlight without a note is selected with its note open for typing; another comment is only
 // selected.

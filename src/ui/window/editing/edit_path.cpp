@@ -138,15 +138,40 @@ void select_added_comment(AppCore& app, std::size_t index, const engine::OpenDoc
     }
 }
 
+// The comment a move or resize acted on; none for other edits.
+std::optional<engine::CommentRef> moved_comment(const engine::EditOp& op) {
+    if (const auto* move = std::get_if<engine::EditOp::MoveComment>(&op.data)) return move->comment;
+    if (const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&op.data))
+        return resize->comment;
+    return std::nullopt;
+}
+
+// Moving or resizing the signature stamp being previewed changes neither its picture nor the
+// page without it: the preview is kept for the new revision instead of being made again (a copy
+// of the whole document and the picture decoded once more).
+void keep_stamp_preview(canvas::CanvasTools& tools, const engine::EditOp& op,
+                        std::uint64_t revision) {
+    const std::optional<engine::CommentRef> moved = moved_comment(op);
+    canvas::SignatureDragPreview& preview = tools.signature_preview;
+    if (!moved || !preview.key || !preview.image) return;
+    if (preview.key->page != moved->page || preview.key->comment != moved->index) return;
+    preview.key->revision = revision;
+    if (tools.signature_preview_made_for && tools.signature_preview_made_for->page == moved->page &&
+        tools.signature_preview_made_for->comment == moved->index) {
+        tools.signature_preview_made_for->revision = revision;
+    }
+}
+
 // What the page view keeps of the document besides its images follows the edit: the boxed
 // object is of the document before it; shapes just drawn stay painted, until the page's new
 // image shows them, once their comment is in.
-void follow_view_state(AppCore& app, std::uint64_t id, const engine::EditOp& op) {
-    const auto view = app.tab_views.find(id);
+void follow_view_state(AppCore& app, const engine::OpenDocument& doc, const engine::EditOp& op) {
+    const auto view = app.tab_views.find(doc.id);
     if (view == app.tab_views.end() || !view->second) return;
     ui::DocumentTab& tab = view->second->tab;
     tab.tools.inspected.reset();
     if (std::holds_alternative<engine::EditOp::AddComment>(op.data)) tab.recent_shapes.commit_all();
+    keep_stamp_preview(tab.tools, op, doc.revision());
 }
 
 // A drawing whose comment was refused is not on the page: it is no longer painted there.
@@ -209,7 +234,7 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
     refresh_pages_after_edit(app, id, op, before);
     tell_side_notes(app, *doc, before);
     warn_of_undrawn_value(app, op, *doc);
-    follow_view_state(app, id, op);
+    follow_view_state(app, *doc, op);
     apply_selection(app.tabs[index], commands::selection_after_edit(op, doc->page_count()));
     if (const auto page = page_of_added_comment(op)) select_added_comment(app, index, *doc, op, *page);
     // A tool is one-shot unless the user asked to keep it.
