@@ -164,6 +164,11 @@ TEST(PendingEdits, PaintedShapesFollowTheirCommentsOutcome) {
             ASSERT_EQ(view.tab.recent_shapes.entries.size(), 1u);
             EXPECT_TRUE(view.tab.recent_shapes.entries[0].committed);
             EXPECT_FALSE(view.tab.tools.inspected);
+            // Moved, it would be painted where it no longer is.
+            ASSERT_TRUE(editing::apply_edit(app, engine::EditOp{engine::EditOp::MoveComment{
+                                                     {0, 0}, 20, 0}}))
+                << app.status_text.value_or("");
+            EXPECT_TRUE(view.tab.recent_shapes.entries.empty());
         }
         (void)id;
     }

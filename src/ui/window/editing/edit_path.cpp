@@ -164,13 +164,20 @@ void keep_stamp_preview(canvas::CanvasTools& tools, const engine::EditOp& op,
 
 // What the page view keeps of the document besides its images follows the edit: the boxed
 // object is of the document before it; shapes just drawn stay painted, until the page's new
-// image shows them, once their comment is in.
+// image shows them, once their comment is in and while no other edit came after.
 void follow_view_state(AppCore& app, const engine::OpenDocument& doc, const engine::EditOp& op) {
     const auto view = app.tab_views.find(doc.id);
     if (view == app.tab_views.end() || !view->second) return;
     ui::DocumentTab& tab = view->second->tab;
     tab.tools.inspected.reset();
-    if (std::holds_alternative<engine::EditOp::AddComment>(op.data)) tab.recent_shapes.commit_all();
+    // After any other edit what was painted may no longer be where its comment is (moved,
+    // deleted, its page turned or gone): the page's new image shows the comments as they are.
+    if (std::holds_alternative<engine::EditOp::AddComment>(op.data)) {
+        tab.recent_shapes.commit_all();
+    } else {
+        tab.recent_shapes.entries.clear();
+        tab.recent_markups.entries.clear();
+    }
     keep_stamp_preview(tab.tools, op, doc.revision());
 }
 
