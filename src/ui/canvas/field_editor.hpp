@@ -25,6 +25,9 @@ struct FieldEditorText {
 // What a document tab keeps of an edit between frames.
 struct FieldEditorState {
     std::optional<FieldEditorText> editor;  // none: no field is being edited
+    // The editor whose value became the tab's queued edit as it closed: given back to the user
+    // when that edit fails.
+    std::optional<FieldEditorText> queued;
     std::optional<ImVec2> click;            // where the click that started the edit landed
     bool focus = false;                     // give the box the keyboard focus
     bool caret_to_end = false;              // with `focus`: the caret after the last character

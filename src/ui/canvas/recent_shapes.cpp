@@ -24,6 +24,14 @@ void RecentShapes::settle(std::optional<std::uint64_t> page) {
         if (!page || e.page == *page) e.settled = true;
 }
 
+void RecentShapes::commit_all() {
+    for (Entry& e : entries) e.committed = true;
+}
+
+void RecentShapes::drop_uncommitted() {
+    std::erase_if(entries, [](const Entry& e) { return !e.committed; });
+}
+
 void RecentShapes::clear_page(std::uint64_t page) {
     std::erase_if(entries, [&](const Entry& e) { return e.page == page && e.settled; });
 }
@@ -40,7 +48,7 @@ void record_recent_shape(RecentShapes& shapes, double time, std::uint64_t page, 
     std::erase_if(shapes.entries,
                   [&](const RecentShapes::Entry& e) { return time - e.time >= RecentShapes::lifetime; });
     if (!kept_kind(kind) || points.empty()) return;
-    shapes.entries.push_back({{points.begin(), points.end()}, page, time, kind, false});
+    shapes.entries.push_back({{points.begin(), points.end()}, page, time, kind, false, false});
 }
 
 }  // namespace folionix::ui::canvas

@@ -22,12 +22,17 @@ struct RecentShapes {
         double time = 0;
         CommentKind kind = CommentKind::Ink;
         bool settled = false;  // a rendering that includes it was asked for
+        bool committed = false;  // its comment is in the document
         bool operator==(const Entry&) const = default;
     };
     std::vector<Entry> entries;  // oldest first
 
     // An image that includes every shape made so far was asked for: of one page, or of all.
     void settle(std::optional<std::uint64_t> page);
+    // The comments of every shape so far are in the document.
+    void commit_all();
+    // An edit was refused: the shapes whose comments are not in the document go.
+    void drop_uncommitted();
     // A fresh image of the page arrived: its settled shapes are in it.
     void clear_page(std::uint64_t page);
     // The shapes of a page that are still painted at `now`.

@@ -24,6 +24,7 @@
 #include "ui/window/menus/canvas_context_menu.hpp"
 #include "ui/window/menus/tool_strip_view.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/commands/window_commands.hpp"
 
 namespace folionix::ui {
@@ -47,6 +48,11 @@ App::App()
       command_families{commands::run_file_command, commands::run_dialog_command},
       view_menus{menus::canvas_context_menu, menus::act_on_menu_requests, menus::tool_strip} {
     run_command = run_window_command;
+    take_edit_effects = [](App& app, std::uint64_t document) {
+        const engine::OpenDocument* doc = app.engine.find(document);
+        if (doc == nullptr || doc->script_report.empty()) return;
+        js::apply_script_effects(app, document, app.engine.take_script_report(document));
+    };
     // The stored settings are read over these: a style they hold replaces its tool's default, and
     // a fresh start draws with the defaults and signs with the login name.
     take_comment_settings(settings::CommentSettings::defaults());

@@ -105,6 +105,9 @@ struct AppCore : settings::App {
     jobs::DialogServices<AppCore> dialogs;
 
     CommandRunner run_command;
+    // After a committed edit, what the document's scripts said and asked for during it is
+    // applied; installed with the window's state, whose command layer applies script effects.
+    std::function<void(ui::App&, std::uint64_t document)> take_edit_effects;
     // Wakes the window from a worker thread; installed by the window.
     std::function<void()> wake;
     // Runs long work of a command on a thread of its own while the window keeps answering;

@@ -189,7 +189,8 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     run_periodic_tasks(*this, input, commands);
     poll_update_check(*this);
     poll_printing(*this, commands);
-    commands::run_pending_tab_action(*this);
+    // Shortcuts pressed behind an edit that failed would act on a document without it.
+    if (!commands::run_pending_tab_action(*this)) queued_commands.clear();
     std::vector<QueuedCommand> queued = std::exchange(queued_commands, {});
     close_left_popups(*this, input);
     apply_keyboard(*this, input, commands);

@@ -1,11 +1,14 @@
 #include "ui/window/commands/commit_before_save.hpp"
 
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/menus/canvas_handles.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/commands/pending_edits.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/editing/reopen_paragraph.hpp"
@@ -36,20 +39,19 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
         std::exchange(view.paragraph_edit, std::nullopt);
     // A gesture's edit was made first, so it goes first. The edit path shows its own failure
     // text; the command is refused on top of it.
-    if (std::optional<engine::EditOp> queued =
-            std::exchange(view.tab.pending_operation, std::nullopt)) {
-        view.committed_paragraph.reset();
-        if (!editing::apply_edit_to(app, tab_index, std::move(*queued)))
-            return Settled::Refused;
-        // It may have been the change of the paragraph's selected characters: not sent twice.
-        if (typed && typed->applying)
-            canvas::commit_text_edit_baseline(*typed);
-    }
-    // A form field still being typed into: its text goes in as leaving the field would put it.
+    const bool queued = view.tab.pending_operation.has_value();
+    if (!commit_queued_edit(app, tab_index)) return Settled::Refused;
+    // It may have been the change of the paragraph's selected characters: not sent twice.
+    if (queued && typed && typed->applying) canvas::commit_text_edit_baseline(*typed);
+    // A form field still being typed into: its text goes in as leaving the field would put it;
+    // refused, it stays in the field for the user to correct.
     if (const engine::OpenDocument* doc = app.engine.find(id)) {
         if (std::optional<engine::EditOp> filled = canvas::take_field_editor_change(view, *doc)) {
-            if (!editing::apply_edit_to(app, tab_index, std::move(*filled)))
-                return Settled::Refused;
+            const std::string field = std::get<engine::EditOp::FillField>(filled->data).name;
+            const bool applied = editing::apply_edit_to(app, tab_index, std::move(*filled));
+            if (!applied) canvas::give_back_field_value(view.field_editor, field);
+            view.field_editor.queued.reset();
+            if (!applied) return Settled::Refused;
         }
     }
     // Fill & Sign text still being typed becomes its item, as leaving the box would make it;

@@ -10,6 +10,7 @@
 #include "jobs/whole_file.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/commands/callback_edit.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/native/file_pickers.hpp"
@@ -35,19 +36,6 @@ std::optional<std::uint64_t> current_document_id(AppCore& app) {
     return tab->document_id;
 }
 
-// An added item goes last among its page's items: that one becomes the selection of the
-// active tab, as if the user had just clicked it.
-void select_newest_item(AppCore& app, std::uint64_t page) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr || !app.active_tab) return;
-    const engine::OpenDocument* doc = app.engine.find(tab->document_id);
-    if (doc == nullptr) return;
-    const std::size_t count = engine::added_items_on_page(*doc, page).size();
-    if (count == 0) return;
-    canvas::tab_view_for(app, *app.active_tab).tab.tools.text_boxes.selected =
-        std::pair{page, static_cast<std::uint64_t>(count - 1)};
-}
-
 }  // namespace
 
 std::optional<PickedPicture> read_picked_picture(AppCore& app, const std::filesystem::path& path) {
@@ -64,28 +52,11 @@ std::optional<PickedPicture> read_picked_picture(AppCore& app, const std::filesy
                          std::make_shared<const std::vector<std::uint8_t>>(std::move(*read))};
 }
 
-bool add_image_to_page(AppCore& app, std::string file_name,
-                       std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr) return false;
-    engine::EditOp::AddPicture add;
-    add.file_name = std::move(file_name);
-    add.bytes = std::move(bytes);
-    add.page = tab->current_page;
-    const std::uint64_t page = add.page;
-    if (!editing::apply_edit(app, engine::EditOp{std::move(add)})) return false;
-    // The new picture is moved and sized with the editing tools, in the editing workspace.
-    app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::EditText, 0, 0};
-    app.set_workspace_mode(settings::WorkspaceMode::Edit, false);
-    select_newest_item(app, page);
-    return true;
-}
-
 void add_image_from_file(AppCore& app, const std::filesystem::path& path) {
     auto picture = read_picked_picture(app, path);
     if (!picture)
         return;
-    add_image_to_page(app, std::move(picture->file_name), std::move(picture->bytes));
+    editing::apply_callback_edit(app, std::move(picture->file_name), std::move(picture->bytes));
 }
 
 void set_button_icon_from_file(AppCore& app, std::string field_name,

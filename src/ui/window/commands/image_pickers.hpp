@@ -19,12 +19,6 @@ namespace folionix::ui::pickers {
 // tools take over so it can be moved at once.
 void pick_image_to_add(AppCore& app);
 
-// Adds the picture to the current page of the front tab, selects it and switches to the Edit
-// workspace with the editing tools; false (nothing changed but the edit's own report) without a
-// tab or when the edit fails.
-bool add_image_to_page(AppCore& app, std::string file_name,
-                       std::shared_ptr<const std::vector<std::uint8_t>> bytes);
-
 // "Select Icon": the picture of the button field with this full name.
 void pick_field_icon(AppCore& app, std::string field_name);
 

@@ -28,6 +28,7 @@
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/link_commands.hpp"
 #include "ui/window/commands/measure_export.hpp"
+#include "ui/window/commands/pending_edits.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/trusted_certificates.hpp"
@@ -209,7 +210,8 @@ bool run_edit_command(App& app, std::string_view id) {
     if (id == "comment.flatten") {
         editing::apply_edit(app, EditOp{EditOp::Flatten{true, false}});
     } else if (id == "form.flatten") {
-        editing::apply_edit(app, EditOp{EditOp::Flatten{false, true}});
+        // The value being typed is flattened with the others; refused, nothing is flattened.
+        if (finish_pending_edits(app)) editing::apply_edit(app, EditOp{EditOp::Flatten{false, true}});
     } else if (id == "form.clear") {
         drop_pending_field_edit(app);
         editing::apply_edit(app, EditOp{EditOp::ClearForm{}});

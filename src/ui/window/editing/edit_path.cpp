@@ -12,6 +12,7 @@
 #include "i18n/lookup.hpp"
 #include "settings/matching_rules.hpp"
 #include "ui/commands/command_rules.hpp"
+#include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/wait/wait_work.hpp"
 #include "ui/window/app_core.hpp"
@@ -89,19 +90,102 @@ std::optional<std::uint64_t> page_of_added_comment(const engine::EditOp& op) {
     return std::nullopt;
 }
 
+// A drawing made while the ink tool stays in hand is not selected: the next stroke follows.
+bool drawn_with_ink_tool(const AppCore& app, const engine::EditOp& op) {
+    const auto* add = std::get_if<engine::EditOp::AddComment>(&op.data);
+    return add != nullptr &&
+           std::holds_alternative<engine::comment_tool::Drawing>(add->comment.geometry) &&
+           app.quick_tool.kind == settings::QuickTool::Kind::Comment &&
+           app.quick_tool.sub == static_cast<std::uint8_t>(settings::CommentToolKind::Ink);
+}
+
+// A highlight made without a note asks for one at once: its note opens for typing, unless a
+// note is being typed already.
+bool opens_its_note(const engine::EditOp& op) {
+    const auto* add = std::get_if<engine::EditOp::AddComment>(&op.data);
+    if (add == nullptr || !add->comment.contents.empty()) return false;
+    const auto* markup = std::get_if<engine::comment_tool::TextMarkup>(&add->comment.geometry);
+    return markup != nullptr && markup->style == 0;
+}
+
 // The new comment becomes the tab's selected one and the comments list is asked to scroll to it
 // once; the comment added last on its page has the highest index there.
-void select_added_comment(settings::DocumentTab& tab, const engine::OpenDocument& doc,
-                          std::uint64_t page) {
-    std::vector<settings::CommentRef> refs;
-    if (doc.document) {
-        for (const annot::Comment& c : doc.content_watch()->comments(*doc.document, doc.page_ids()))
-            refs.push_back({c.page, c.index, c.in_reply_to.has_value()});
+void select_added_comment(AppCore& app, std::size_t index, const engine::OpenDocument& doc,
+                          const engine::EditOp& op, std::uint64_t page) {
+    settings::DocumentTab& tab = app.tabs[index];
+    if (drawn_with_ink_tool(app, op)) {
+        tab.selected_comment.reset();
+        return;
     }
+    std::vector<settings::CommentRef> refs;
+    std::vector<annot::Comment> comments;
+    if (doc.document) comments = doc.content_watch()->comments(*doc.document, doc.page_ids());
+    for (const annot::Comment& c : comments) refs.push_back({c.page, c.index, c.in_reply_to.has_value()});
     const std::optional<std::uint64_t> newest = settings::newest_top_level_comment(refs, page);
     tab.selected_comment.reset();
     if (newest) tab.selected_comment = std::pair{page, *newest};
     tab.scroll_to_comment = true;
+    const auto view = app.tab_views.find(tab.document_id);
+    if (!newest || !opens_its_note(op) || view == app.tab_views.end() || !view->second) return;
+    ui::DocumentTab& shown = view->second->tab;
+    if (shown.tools.comments.composer && canvas::composer_typed(*shown.tools.comments.composer))
+        return;
+    for (const annot::Comment& c : comments) {
+        if (c.page == page && c.index == *newest) {
+            canvas::open_edit_composer(shown, page, *newest, "", {c.rect[0], c.rect[3]});
+            return;
+        }
+    }
+}
+
+// The comment a move or resize acted on; none for other edits.
+std::optional<engine::CommentRef> moved_comment(const engine::EditOp& op) {
+    if (const auto* move = std::get_if<engine::EditOp::MoveComment>(&op.data)) return move->comment;
+    if (const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&op.data))
+        return resize->comment;
+    return std::nullopt;
+}
+
+// Moving or resizing the signature stamp being previewed changes neither its picture nor the
+// page without it: the preview is kept for the new revision instead of being made again (a copy
+// of the whole document and the picture decoded once more).
+void keep_stamp_preview(canvas::CanvasTools& tools, const engine::EditOp& op,
+                        std::uint64_t revision) {
+    const std::optional<engine::CommentRef> moved = moved_comment(op);
+    canvas::SignatureDragPreview& preview = tools.signature_preview;
+    if (!moved || !preview.key || !preview.image) return;
+    if (preview.key->page != moved->page || preview.key->comment != moved->index) return;
+    preview.key->revision = revision;
+    if (tools.signature_preview_made_for && tools.signature_preview_made_for->page == moved->page &&
+        tools.signature_preview_made_for->comment == moved->index) {
+        tools.signature_preview_made_for->revision = revision;
+    }
+}
+
+// What the page view keeps of the document besides its images follows the edit: the boxed
+// object is of the document before it; shapes just drawn stay painted, until the page's new
+// image shows them, once their comment is in and while no other edit came after.
+void follow_view_state(AppCore& app, const engine::OpenDocument& doc, const engine::EditOp& op) {
+    const auto view = app.tab_views.find(doc.id);
+    if (view == app.tab_views.end() || !view->second) return;
+    ui::DocumentTab& tab = view->second->tab;
+    tab.tools.inspected.reset();
+    // After any other edit what was painted may no longer be where its comment is (moved,
+    // deleted, its page turned or gone): the page's new image shows the comments as they are.
+    if (std::holds_alternative<engine::EditOp::AddComment>(op.data)) {
+        tab.recent_shapes.commit_all();
+    } else {
+        tab.recent_shapes.entries.clear();
+        tab.recent_markups.entries.clear();
+    }
+    keep_stamp_preview(tab.tools, op, doc.revision());
+}
+
+// A drawing whose comment was refused is not on the page: it is no longer painted there.
+void forget_refused_drawing(AppCore& app, std::uint64_t id) {
+    const auto view = app.tab_views.find(id);
+    if (view == app.tab_views.end() || !view->second) return;
+    view->second->tab.recent_shapes.drop_uncommitted();
 }
 
 }  // namespace
@@ -136,6 +220,7 @@ bool apply_edit_waiting(AppCore& app, std::size_t index, engine::EditOp op,
         applied = app.engine.apply_change(id, op);
     }
     if (!applied) {
+        forget_refused_drawing(app, id);
         show_failure(app, op, name, applied.error());
         return false;
     }
@@ -156,13 +241,17 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
     refresh_pages_after_edit(app, id, op, before);
     tell_side_notes(app, *doc, before);
     warn_of_undrawn_value(app, op, *doc);
+    follow_view_state(app, *doc, op);
     apply_selection(app.tabs[index], commands::selection_after_edit(op, doc->page_count()));
-    if (const auto page = page_of_added_comment(op)) select_added_comment(app.tabs[index], *doc, *page);
+    if (const auto page = page_of_added_comment(op)) select_added_comment(app, index, *doc, op, *page);
     // A tool is one-shot unless the user asked to keep it.
     if (std::exchange(app.command_state.tool_used, false) &&
         !app.command_state.keep_tool_selected) {
         app.quick_tool = settings::QuickTool{};
     }
+    // What the document's scripts said and asked for during the change, after the change's own
+    // words: an alert ends as the status message.
+    if (app.take_edit_effects) app.take_edit_effects(app.whole(), id);
 }
 
 bool apply_edit(AppCore& app, engine::EditOp op) {

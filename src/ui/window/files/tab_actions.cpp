@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/camera_enhance.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/pending_edits.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -36,14 +38,23 @@ bool save_settled(App& app, std::uint64_t document) {
 
 }  // namespace
 
-void run_pending_tab_action(AppCore& app) {
+bool run_pending_tab_action(AppCore& app) {
     camera::poll_enhancements(app);
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     const std::size_t index = *app.active_tab;
-    if (canvas::find_tab_view(app, app.tabs[index].document_id) == nullptr) return;
+    if (canvas::find_tab_view(app, app.tabs[index].document_id) == nullptr) return true;
+    if (!canvas::tab_view_for(app, index).tab.pending_action) return true;
+    // An edit left queued goes in before the action, which acts on the document as the user sees
+    // it; the action runs whether or not the edit went in. Without an action the page view
+    // commits the edit itself as it draws (it alone may hand a long edit to a worker), and a
+    // paragraph's own change is always its own to apply, as the paragraph follows its outcome.
+    const canvas::TabView& shown = canvas::tab_view_for(app, index);
+    const bool paragraph_change = shown.paragraph_edit && shown.paragraph_edit->applying;
+    const bool committed = paragraph_change || commit_queued_edit(app, index);
+    if (!app.active_tab || *app.active_tab != index || index >= app.tabs.size()) return committed;
     DocumentTab& tab = canvas::tab_view_for(app, index).tab;
     const std::optional<PendingAction> action = std::exchange(tab.pending_action, std::nullopt);
-    if (!action) return;
+    if (!action) return committed;
     switch (action->code) {
         case PendingAction::insert_pages: run_guarded(app.whole(), "page.insert"); break;
         case PendingAction::insert_pages_at:
@@ -76,6 +87,7 @@ void run_pending_tab_action(AppCore& app) {
         case PendingAction::apply_camera: camera::apply(app, index); break;
         default: break;
     }
+    return committed;
 }
 
 }  // namespace folionix::ui::commands

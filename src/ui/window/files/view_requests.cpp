@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/canvas/tab_view.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -74,7 +75,7 @@ void carry_out_requests(AppCore& app) {
         follow_file_link(app, link.document, link.file_spec,
                          remote_destination({"", link.page, link.named_destination}));
     }
-    commands::run_pending_tab_action(app);
+    if (!commands::run_pending_tab_action(app)) app.whole().queued_commands.clear();
 }
 
 }  // namespace folionix::ui::files

@@ -139,10 +139,12 @@ FieldEditorText field_editor_for(const folionix::forms::Field& field, std::uint6
 
 void commit_pending_field_value(DocumentTab& tab, const folionix::forms::FieldList& fields,
                                 FieldEditorState& state) {
-    const std::optional<FieldEditorText> editor = std::exchange(state.editor, std::nullopt);
+    std::optional<FieldEditorText> editor = std::exchange(state.editor, std::nullopt);
     if (!editor) return;
-    if (std::optional<engine::EditOp> change = value_change_for_field(*editor, fields))
+    if (std::optional<engine::EditOp> change = value_change_for_field(*editor, fields)) {
         replace_queued_edit(tab, std::move(*change));
+        state.queued = std::move(editor);
+    }
 }
 
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc) {
@@ -352,10 +354,21 @@ std::optional<engine::EditOp> value_change_for_field(const FieldEditorText& edit
 
 std::optional<engine::EditOp> take_field_editor_change(TabView& view,
                                                        const engine::OpenDocument& doc) {
-    const std::optional<FieldEditorText> editor =
-        std::exchange(view.field_editor.editor, std::nullopt);
-    if (!editor) return std::nullopt;
-    return value_change_for_field(*editor, form_fields_of(view, doc));
+    FieldEditorState& state = view.field_editor;
+    if (!state.editor) return std::nullopt;
+    std::optional<engine::EditOp> change = value_change_for_field(*state.editor, form_fields_of(view, doc));
+    // Nothing to put in: the editor stays as the user left it.
+    if (change) state.queued = std::exchange(state.editor, std::nullopt);
+    return change;
+}
+
+bool give_back_field_value(FieldEditorState& state, std::string_view field) {
+    std::optional<FieldEditorText> closed = std::exchange(state.queued, std::nullopt);
+    if (!closed || closed->full_name != field || state.editor) return false;
+    state.editor = std::move(closed);
+    state.focus = true;
+    state.caret_to_end = true;
+    return true;
 }
 
 }  // namespace folionix::ui::canvas

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/open_document.hpp"
@@ -34,10 +35,16 @@ void commit_pending_field_value(DocumentTab& tab, const folionix::forms::FieldLi
 std::optional<engine::EditOp> value_change_for_field(const FieldEditorText& editor,
                                                      const folionix::forms::FieldList& fields);
 
-// Closes the open editor and hands back its edit: text still being typed when a command runs
-// goes in first, as leaving the field would put it in.
+// The edit the open editor's text makes, the editor closed with it: text still being typed when
+// a command runs goes in first, as leaving the field would put it in. With nothing to put in the
+// editor stays open.
 std::optional<engine::EditOp> take_field_editor_change(TabView& view,
                                                        const engine::OpenDocument& doc);
+
+// After the fill-in of `field` made from the closed editor failed: the editor opens again on the
+// typed text, for the user to correct. False when that editor is not the one closed last, or
+// another editor is open.
+bool give_back_field_value(FieldEditorState& state, std::string_view field);
 
 // The document's form fields as the tab last read them, read again when the document changed.
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc);

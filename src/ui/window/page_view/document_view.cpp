@@ -780,6 +780,12 @@ void apply_frame_edit(App& app, TabView& view, const engine::OpenDocument* doc,
                 : editing::apply_edit_off_frame(
                       app, *op, {},
                       editing::reopen_when_cancelled(tab.document_id, std::move(committed), *op));
+    // A field value whose fill-in failed comes back into its editor, for the user to correct.
+    if (start == editing::EditStart::Failed) {
+        if (const auto* fill = std::get_if<engine::EditOp::FillField>(&op->data))
+            give_back_field_value(view.field_editor, fill->name);
+    }
+    view.field_editor.queued.reset();
     if (start == editing::EditStart::Started) return;
     const bool applied = start == editing::EditStart::Applied;
     paragraph_change_applied(view, applied);

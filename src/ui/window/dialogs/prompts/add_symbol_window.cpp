@@ -17,7 +17,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/commands/image_pickers.hpp"
+#include "ui/window/commands/callback_edit.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 
@@ -131,8 +131,9 @@ void place_symbol(AppCore& app, const SymbolColour& colour, std::string_view nam
         return;
     }
     // As an image picked from a file: the editing tools in hand and the new picture selected.
-    pickers::add_image_to_page(app, fmt::format("{}.png", icon->name),
-                               std::make_shared<const std::vector<std::uint8_t>>(std::move(*png)));
+    editing::apply_callback_edit(
+        app, fmt::format("{}.png", icon->name),
+        std::make_shared<const std::vector<std::uint8_t>>(std::move(*png)));
 }
 
 void add_symbol_window(AppCore& app, AddSymbolWindow& state) {
