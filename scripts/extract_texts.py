@@ -42,10 +42,12 @@ CALL = re.compile(r"(?<![\w.>])(?:[\w:]*::)?(tr|tr_ctx|tr_plural|translate)\s*\(
 # `--check` fails when a helper in src/ui hands a parameter to the lookup and is missing here.
 WRAPPERS = {
     "a11y_label": (0,),
+    "action_button": (0,),
     "action_id": (0,),
     "action_menu_item": (1,),
     "check_box": (0,),
     "checkbox_row": (0,),
+    "choice_width": (0,),
     "clamped_combo": (1,),
     "colour_row": (1,),
     "compare_half_header": (1,),
@@ -57,6 +59,7 @@ WRAPPERS = {
     "detail_line_text": (0,),
     "dialog_heading": (0,),
     "dialog_title": (0,),
+    "entry_header": (1,),
     "export_row_label": (0,),
     "field_combo_row": (1,),
     "fill": (0,),
