@@ -17,6 +17,8 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/window/overlays/text_format_commit.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -424,6 +426,26 @@ TEST(CommandExecution, TabsCycleThroughTheCombineWorkspace) {
     EXPECT_FALSE(app.active_tab);
 }
 
+// A scripted picker that keeps the last request it was shown.
+struct RecordingPicker final : jobs::FilePicker {
+    explicit RecordingPicker(std::filesystem::path script) : inner(std::move(script)) {}
+    jobs::DialogAnswer show(const jobs::DialogRequest& request,
+                            jobs::DialogControl& control) override {
+        {
+            std::lock_guard lock(mutex);
+            seen = request;
+        }
+        return inner.show(request, control);
+    }
+    std::optional<jobs::DialogRequest> last() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+    jobs::ScriptedPicker inner;
+    std::mutex mutex;
+    std::optional<jobs::DialogRequest> seen;
+};
+
 // A document tool used on Home asks for a document first and runs on the first one picked.
 TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     const auto dir = std::filesystem::temp_directory_path() / "folionix-open-first";
@@ -439,22 +461,7 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     std::ofstream(dir / "answers") << (dir / "first.pdf").string() << "\t"
                                    << (dir / "second.pdf").string() << "\n";
     App app;
-    // The dialog asks for one file, titled with the command's label.
-    struct Recording final : jobs::FilePicker {
-        explicit Recording(std::filesystem::path script) : inner(std::move(script)) {}
-        jobs::DialogAnswer show(const jobs::DialogRequest& request,
-                                jobs::DialogControl& control) override {
-            {
-                std::lock_guard lock(mutex);
-                seen = request;
-            }
-            return inner.show(request, control);
-        }
-        jobs::ScriptedPicker inner;
-        std::mutex mutex;
-        std::optional<jobs::DialogRequest> seen;
-    };
-    const auto picker = std::make_shared<Recording>(dir / "answers");
+    const auto picker = std::make_shared<RecordingPicker>(dir / "answers");
     app.dialogs.picker = picker;
     commands::invoke(app, "page.rotate");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -470,13 +477,81 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     EXPECT_TRUE(rotated()) << app.status_text.value_or("");
     EXPECT_EQ(app.tabs.size(), 1u);  // the second file is not opened
     EXPECT_TRUE(app.opening.pending_opens.empty());
-    {
-        std::lock_guard lock(picker->mutex);
-        ASSERT_TRUE(picker->seen);
-        EXPECT_EQ(picker->seen->kind, jobs::DialogKind::OpenOne);
-        EXPECT_EQ(picker->seen->title, engine::find_command("page.rotate")->label);
-    }
+    const auto seen = picker->last();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);  // as File > Open lets several be picked
     std::filesystem::remove_all(dir);
+}
+
+// The picker is titled by the command's label without the ellipsis that says a dialog follows;
+// cancelling it leaves Home as it was.
+TEST(CommandExecution, ADocumentToolOnHomeAsksUnderItsLabelWithoutTheEllipsis) {
+    const auto dir = std::filesystem::temp_directory_path() / "folionix-open-first-title";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "answers") << "cancel\n";
+    App app;
+    const auto picker = std::make_shared<RecordingPicker>(dir / "answers");
+    app.dialogs.picker = picker;
+    ASSERT_TRUE(engine::find_command("export.docx")->label.ends_with("\u2026"));
+    commands::invoke(app, "export.docx");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 1; !picker->inner.used() && std::chrono::steady_clock::now() < deadline;
+         t += 0.01) {
+        testing::step(app, t);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (double t = 20; t < 20.1; t += 0.01) testing::step(app, t);
+    const auto seen = picker->last();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->title, "Export to Word");
+    EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);
+    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_TRUE(app.opening.pending_opens.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// The format bar's change of selected characters goes in as one "Edit text" edit and leaves the
+// paragraph open, measured from its new format; a refused one (here a block the page lacks)
+// leaves it open too, its format set back.
+TEST(CommandExecution, AFormatChangeOfSelectedCharactersKeepsTheParagraphOpen) {
+    engine::testing::FixtureSpec spec;
+    spec.helvetica = true;
+    spec.content = "BT /F1 12 Tf 72 700 Td (The quick brown fox) Tj ET";
+    App app;
+    auto opened = engine::Engine::open(app.engine.open_options(), "a.pdf", std::nullopt,
+                                       engine::testing::build_fixture(spec), std::nullopt);
+    ASSERT_TRUE(opened);
+    const std::uint64_t id = app.install_document(std::move(*opened));
+    ASSERT_TRUE(app.active_tab);
+    const std::size_t tab = *app.active_tab;
+    struct Case {
+        std::uint64_t block;
+        bool applied;
+    };
+    for (const Case c : {Case{99, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.block);
+        const std::size_t undo_before = app.engine.find(id)->undo.size();
+        canvas::ParagraphEditing editing;
+        editing.initial = editing.text = "The quick brown fox";
+        editing.style = editing.initial_style = {0, false, false, 12, {0, 0, 0}};
+        editing.block = c.block;
+        editing.applying = true;
+        editing.selection = std::pair<std::size_t, std::size_t>{16, 19};  // "fox"
+        editing.style.bold = true;
+        EXPECT_EQ(panels::apply_text_format(app, tab, editing), c.applied)
+            << app.status_text.value_or("");
+        const auto& kept = canvas::tab_view_for(app, tab).paragraph_edit;
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->applying);
+        EXPECT_EQ(kept->style.bold, c.applied);
+        EXPECT_EQ(kept->initial_style.bold, c.applied);
+        EXPECT_EQ(kept->reread, c.applied);  // read from the page where it is drawn next
+        const engine::OpenDocument* doc = app.engine.find(id);
+        ASSERT_EQ(doc->undo.size(), undo_before + (c.applied ? 1 : 0));
+        if (c.applied) {
+            EXPECT_EQ(doc->undo.back().label, "Edit text");
+        }
+    }
 }
 
 }  // namespace

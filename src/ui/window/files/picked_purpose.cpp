@@ -25,11 +25,6 @@ namespace {
 
 using PickPairs = std::vector<std::pair<std::string, std::string>>;
 
-struct ReadFile {
-    std::string name;
-    cos::Bytes bytes;
-};
-
 std::string picked_name(const std::filesystem::path& path) {
     const std::filesystem::path last = path.filename();
     return last.empty() ? std::string("file.pdf") : last.string();
@@ -194,14 +189,29 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
     case PickPurpose::WordList: break;
     }
     std::optional<std::vector<ReadFile>> files = read_all(app, purpose, paths);
-    if (!files || files->empty()) return;
-    if (purpose == PickPurpose::ReplacePages) {
+    if (files) apply_read_files(app, purpose, data, std::move(*files));
+}
+
+void apply_read_files(App& app, PickPurpose purpose, std::uint64_t /*data*/,
+                      std::vector<ReadFile> files) {
+    if (files.empty()) return;
+    switch (purpose) {
+    case PickPurpose::ReplacePages:
         app.page_tools.picked_replacement =
-            dialogs::PickedReplacement{std::move(files->front().name), std::move(files->front().bytes)};
-    } else if (purpose == PickPurpose::CreatePdf) {
-        create_pdf(app, std::move(*files));
-    } else {
-        apply_word_list(app, files->front());
+            dialogs::PickedReplacement{std::move(files.front().name), std::move(files.front().bytes)};
+        return;
+    case PickPurpose::CreatePdf:
+        create_pdf(app, std::move(files));
+        return;
+    case PickPurpose::WordList:
+        apply_word_list(app, files.front());
+        return;
+    // These read their files themselves: see apply_picked_files.
+    case PickPurpose::InsertPages:
+    case PickPurpose::Font:
+    case PickPurpose::ConvertToPdfs:
+    case PickPurpose::RecognizeText:
+    case PickPurpose::Combine: return;
     }
 }
 
