@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "jobs/scripted_picker.hpp"
 
 #include "ui/window/files/close_prompt.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -552,6 +554,56 @@ TEST(CommandExecution, AFormatChangeOfSelectedCharactersKeepsTheParagraphOpen) {
             EXPECT_EQ(doc->undo.back().label, "Edit text");
         }
     }
+}
+
+// The pickers of documents for a purpose are untitled and offer that purpose's files: pages
+// from PDFs, pictures and text; only what converts; any file for recognition.
+TEST(CommandExecution, DocumentPickersOfferTheFilesOfTheirPurpose) {
+    const auto dir = std::filesystem::temp_directory_path() / "folionix-document-pickers";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "answers") << "cancel\ncancel\ncancel\ncancel\n";
+    struct Case {
+        const char* what;
+        std::function<void(App&)> start;
+        std::vector<std::string> filters;  // each filter's name and extensions, joined
+    };
+    const std::string pages = "PDF, images and text:pdf png jpg jpeg tif tiff gif bmp jp2 j2k jpx txt text";
+    const std::vector<Case> cases{
+        {"create.multiple", [](App& a) { commands::run_guarded(a, "create.multiple"); },
+         {pages, "PDF:pdf"}},
+        {"combine", [](App& a) { files::pick_combine_files(a); }, {pages, "PDF:pdf"}},
+        {"create.multiple_separate",
+         [](App& a) { commands::run_guarded(a, "create.multiple_separate"); },
+         {"Images and text (converted to PDF):png jpg jpeg tif tiff gif bmp jp2 j2k jpx txt text"}},
+        {"ocr.recognize_batch", [](App& a) { commands::run_guarded(a, "ocr.recognize_batch"); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        const auto picker = std::make_shared<RecordingPicker>(dir / "answers");
+        app.dialogs.picker = picker;
+        c.start(app);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (double t = 1; !picker->last() && std::chrono::steady_clock::now() < deadline; t += 0.01) {
+            testing::step(app, t);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const auto seen = picker->last();
+        ASSERT_TRUE(seen) << app.status_text.value_or("");
+        EXPECT_EQ(seen->title, "");
+        EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);
+        std::vector<std::string> filters;
+        for (const jobs::FileFilter& f : seen->filters) {
+            std::string joined = f.name + ":";
+            for (std::size_t i = 0; i < f.extensions.size(); ++i)
+                joined += (i ? " " : "") + f.extensions[i];
+            filters.push_back(joined);
+        }
+        EXPECT_EQ(filters, c.filters);
+        for (double t = 20; t < 20.05; t += 0.01) testing::step(app, t);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

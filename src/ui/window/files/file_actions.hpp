@@ -270,6 +270,9 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
 void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::DialogRequest request,
                     bool several);
 
+// The picker of documents for a purpose, untitled, with that purpose's filters.
+void pick_documents(App& app, PickPurpose purpose, bool several);
+
 // Word lists are refused above this size, before they are read.
 inline constexpr std::uint64_t kMaxWordListBytes = 1'048'576;
 // Fonts are read up to this many bytes; a longer file reaches the font edit cut.

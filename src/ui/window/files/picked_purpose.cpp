@@ -229,4 +229,40 @@ void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::Dia
                   });
 }
 
+namespace {
+
+// The filters a documents picker offers for its purpose; "PDF" is the format's name in every
+// language.
+std::vector<jobs::FileFilter> document_filters(PickPurpose purpose) {
+    switch (purpose) {
+    case PickPurpose::Combine:
+    case PickPurpose::InsertPages:
+    case PickPurpose::CreatePdf:
+        return {{std::string(i18n::tr("PDF, images and text")),
+                 {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx",
+                  "txt", "text"}},
+                {"PDF", {"pdf"}}};
+    // A PDF is left out of the conversion (it is one already), so only what converts is offered.
+    case PickPurpose::ConvertToPdfs:
+        return {{std::string(i18n::tr("Images and text (converted to PDF)")),
+                 {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt",
+                  "text"}}};
+    // Lists are kept as plain text under several endings; a list saved as .csv reads the same.
+    case PickPurpose::WordList:
+        return {{std::string(i18n::tr("Text")), {"txt", "text", "csv"}}};
+    case PickPurpose::Font:
+    case PickPurpose::ReplacePages:
+    case PickPurpose::RecognizeText: return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+void pick_documents(App& app, PickPurpose purpose, bool several) {
+    jobs::DialogRequest request;
+    request.filters = document_filters(purpose);
+    pick_files_for(app, purpose, 0, std::move(request), several);
+}
+
 }  // namespace folionix::ui::files
