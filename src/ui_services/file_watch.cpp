@@ -1,6 +1,7 @@
 #include "ui_services/file_watch.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,45 +20,87 @@ namespace {
 
 constexpr std::size_t end_window = 1024;
 
-// The whole file through a descriptor that never follows a link; none unless it reads back at
-// exactly the expected size.
-std::optional<cos::Bytes> read_exactly(const std::filesystem::path& path, std::uint64_t size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+std::optional<FileRecord> record_of_open(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
-    cos::Bytes bytes(size);
-    std::size_t got = 0;
-    bool failed = false;
-    while (true) {
-        std::uint8_t extra = 0;
-        std::uint8_t* at = got < bytes.size() ? bytes.data() + got : &extra;
-        const std::size_t room = got < bytes.size() ? bytes.size() - got : 1;
-        const ssize_t n = ::read(fd, at, room);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (got >= bytes.size()) {  // longer than recorded: still being written
-            failed = true;
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (failed || got != bytes.size()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return FileRecord{
+        static_cast<std::uint64_t>(st.st_size),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-bool ends_with_marker(const cos::Bytes& bytes) {
-    const std::size_t from = bytes.size() > end_window ? bytes.size() - end_window : 0;
-    return settings::contains_eof_marker(std::span(bytes).subspan(from));
+// Fills the buffer from the offset on; false on an error or a short read.
+bool read_at(int fd, std::span<std::uint8_t> into, std::uint64_t offset) {
+    std::size_t got = 0;
+    while (got < into.size()) {
+        const ssize_t n = ::pread(fd, into.data() + got, into.size() - got,
+                                  static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// True when nothing follows the first `size` bytes: a file longer than its record is still
+// being written.
+bool ends_at(int fd, std::uint64_t size) {
+    std::uint8_t extra = 0;
+    while (true) {
+        const ssize_t n = ::pread(fd, &extra, 1, static_cast<off_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == 0;
+    }
+}
+
+class OpenFile {
+  public:
+    explicit OpenFile(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// What reading a settled file gave: its bytes, a file too big to hold (taken as it is), or a
+// failure that makes it looked at again.
+enum class ReadOutcome { Read, TooBig, Failed };
+
+// The cheap checks come first: the record through the open descriptor (the path may have been
+// replaced since it was looked at), then only the end of the file for its marker, and the whole
+// file only once the marker is there.
+ReadOutcome read_settled(const std::filesystem::path& path, const FileRecord& record,
+                         cos::Bytes& bytes) {
+    const OpenFile file(path);
+    if (file.fd() < 0 || record_of_open(file.fd()) != record) {
+        return ReadOutcome::Failed;
+    }
+    const std::size_t tail_size = static_cast<std::size_t>(std::min<std::uint64_t>(record.size, end_window));
+    std::vector<std::uint8_t> tail(tail_size);
+    if (!read_at(file.fd(), tail, record.size - tail_size) ||
+        !settings::contains_eof_marker(tail)) {
+        return ReadOutcome::Failed;
+    }
+    if (record.size > max_watched_file_bytes) {
+        return ReadOutcome::TooBig;
+    }
+    bytes.resize(static_cast<std::size_t>(record.size));
+    if (!read_at(file.fd(), bytes, 0) || !ends_at(file.fd(), record.size)) {
+        return ReadOutcome::Failed;
+    }
+    return regular_file_record(path) == record ? ReadOutcome::Read : ReadOutcome::Failed;
 }
 
 // What one poll makes of one file: a change, a file still settling, or nothing.
@@ -83,24 +126,22 @@ FileVerdict check_one(WatchedFile& file) {
         file.pending = now;
         return {.change = std::nullopt, .settling = true};
     }
-    if (now->size > max_watched_file_bytes) {
-        return {};
-    }
-    auto bytes = read_exactly(file.entry.path, now->size);
-    if (!bytes || regular_file_record(file.entry.path) != now) {
-        return {.change = std::nullopt, .settling = true};
-    }
-    if (!ends_with_marker(*bytes)) {
-        // Complete and still, yet no end marker: not a finished PDF. It is looked at again only
-        // once it changes, rather than read whole every few milliseconds for ever.
-        file.last_seen = now;
-        file.pending.reset();
-        return {};
+    // Seen the same twice. Whatever the read finds, the next look starts a new confirmation, so
+    // a file without its end marker yet is tried again after two short waits, its end alone.
+    file.pending.reset();
+    cos::Bytes bytes;
+    switch (read_settled(file.entry.path, *now, bytes)) {
+        case ReadOutcome::Failed:
+            return {.change = std::nullopt, .settling = true};
+        case ReadOutcome::TooBig:
+            file.last_seen = now;
+            return {};
+        case ReadOutcome::Read:
+            break;
     }
     file.last_seen = now;
-    file.pending.reset();
     return {.change = FileChange{file.entry.document, file.entry.path, file.entry.generation, *now,
-                                 cos::make_buffer(std::move(*bytes))},
+                                 cos::make_buffer(std::move(bytes))},
             .settling = false};
 }
 

@@ -63,8 +63,8 @@ struct WatchedFile {
     std::optional<FileRecord> pending;  // a new record waiting to be seen again
 };
 
-// The largest file read back after a change; a bigger one is never reported, rather than
-// holding an unbounded amount of memory.
+// The largest file read back after a change (the interface reads no bigger file whole); a
+// bigger settled one is taken as it is, unreported, and looked at again only when it changes.
 inline constexpr std::uint64_t max_watched_file_bytes = 1ull << 30;
 
 // Replaces the working list by a new set; an entry with the document and path of a watched one
@@ -77,8 +77,9 @@ struct CheckResult {
 };
 
 // One poll over the working list. A changed file is reported only once a second poll finds the
-// same record, its end holds "%%EOF", it reads back whole at that size and its record stayed put.
-// A still file without the marker is not reported and waits for its next change.
+// same record, the open file has that record, its last 1024 bytes hold "%%EOF", it reads back
+// whole at that size and its record stayed put. A file that fails any of these is confirmed
+// and tried again soon; only its end is read until the marker is there.
 CheckResult check_watched_files(std::vector<WatchedFile>& working);
 
 // The watcher's wait between polls.

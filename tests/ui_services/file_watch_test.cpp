@@ -43,10 +43,11 @@ TEST_F(FileWatch, ReportsAChangeOnlyOnceItHasSettled) {
     auto poll = check_watched_files(working);
     EXPECT_TRUE(poll.changes.empty());
     EXPECT_TRUE(poll.settling);
-    poll = check_watched_files(working);  // same record again, but no end marker yet
-    EXPECT_TRUE(poll.changes.empty());
-    EXPECT_FALSE(poll.settling);  // not read again until it changes
-    EXPECT_TRUE(check_watched_files(working).changes.empty());
+    for (int i = 0; i < 4; ++i) {  // still, but no end marker yet: confirmed and tried again
+        poll = check_watched_files(working);
+        EXPECT_TRUE(poll.changes.empty());
+        EXPECT_TRUE(poll.settling);
+    }
 
     std::ofstream(path, std::ios::app) << " %%EOF\n";
     EXPECT_TRUE(check_watched_files(working).changes.empty());  // moved again: pending anew
@@ -58,6 +59,45 @@ TEST_F(FileWatch, ReportsAChangeOnlyOnceItHasSettled) {
     EXPECT_EQ(text_of(poll.changes[0]), "%PDF-1.7 half-written %%EOF\n");
     EXPECT_EQ(poll.changes[0].record, regular_file_record(path));
     EXPECT_TRUE(check_watched_files(working).changes.empty());  // reported once
+}
+
+// What a settled file's read makes of it: reported only when its last 1024 bytes hold the
+// marker; tried again soon without; a complete file too big to read whole is taken as it is.
+TEST_F(FileWatch, ASettledFileIsReadOnlyWhenItsEndHoldsTheMarker) {
+    struct Case {
+        const char* name;
+        std::uint64_t hole;  // zero bytes before the text, left unwritten
+        std::string text;
+        bool reported;
+        bool settling;
+        bool accepted;  // its state becomes the one compared against
+    };
+    const auto marker_then = [](std::size_t blanks) { return "%%EOF" + std::string(blanks, ' '); };
+    const std::vector<Case> cases{
+        {"complete", 0, "%PDF-1.7 new %%EOF\n", true, false, true},
+        {"no marker", 0, "%PDF-1.7 half", false, true, false},
+        {"marker 1025 bytes from the end", 0, "%PDF " + marker_then(1020), false, true, false},
+        {"marker 1024 bytes from the end", 0, "%PDF " + marker_then(1019), true, false, true},
+        {"too big, complete", max_watched_file_bytes, "%%EOF\n", false, false, true},
+        {"too big, no marker", max_watched_file_bytes, "trailer", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = put("a.pdf", "%PDF-1.7 old %%EOF\n");
+        std::vector<WatchedFile> working{watched(path)};
+        const auto old = working[0].last_seen;
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.seekp(static_cast<std::streamoff>(c.hole));
+            out << c.text;
+        }
+        ASSERT_TRUE(check_watched_files(working).settling);  // first seen changed
+        const auto poll = check_watched_files(working);
+        EXPECT_EQ(poll.changes.size(), c.reported ? 1u : 0u);
+        EXPECT_EQ(poll.settling, c.settling);
+        EXPECT_EQ(working[0].last_seen, c.accepted ? regular_file_record(path) : old);
+        fs::remove(path);
+    }
 }
 
 TEST_F(FileWatch, LinksFoldersAndMissingFilesGiveNoChange) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -12,11 +13,14 @@
 #include "jobs/scripted_picker.hpp"
 
 #include "ui/window/files/close_prompt.hpp"
+#include "ui/window/files/combine_files.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/window/overlays/text_format_commit.hpp"
+#include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -456,6 +460,26 @@ TEST(CommandExecution, TabsCycleThroughTheCombineWorkspace) {
     EXPECT_FALSE(app.active_tab);
 }
 
+// A scripted picker that keeps the last request it was shown.
+struct RecordingPicker final : jobs::FilePicker {
+    explicit RecordingPicker(std::filesystem::path script) : inner(std::move(script)) {}
+    jobs::DialogAnswer show(const jobs::DialogRequest& request,
+                            jobs::DialogControl& control) override {
+        {
+            std::lock_guard lock(mutex);
+            seen = request;
+        }
+        return inner.show(request, control);
+    }
+    std::optional<jobs::DialogRequest> last() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+    jobs::ScriptedPicker inner;
+    std::mutex mutex;
+    std::optional<jobs::DialogRequest> seen;
+};
+
 // A document tool used on Home asks for a document first and runs on the first one picked.
 TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     const auto dir = std::filesystem::temp_directory_path() / "folionix-open-first";
@@ -471,22 +495,7 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     std::ofstream(dir / "answers") << (dir / "first.pdf").string() << "\t"
                                    << (dir / "second.pdf").string() << "\n";
     App app;
-    // The dialog asks for one file, titled with the command's label.
-    struct Recording final : jobs::FilePicker {
-        explicit Recording(std::filesystem::path script) : inner(std::move(script)) {}
-        jobs::DialogAnswer show(const jobs::DialogRequest& request,
-                                jobs::DialogControl& control) override {
-            {
-                std::lock_guard lock(mutex);
-                seen = request;
-            }
-            return inner.show(request, control);
-        }
-        jobs::ScriptedPicker inner;
-        std::mutex mutex;
-        std::optional<jobs::DialogRequest> seen;
-    };
-    const auto picker = std::make_shared<Recording>(dir / "answers");
+    const auto picker = std::make_shared<RecordingPicker>(dir / "answers");
     app.dialogs.picker = picker;
     commands::invoke(app, "page.rotate");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -502,11 +511,129 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     EXPECT_TRUE(rotated()) << app.status_text.value_or("");
     EXPECT_EQ(app.tabs.size(), 1u);  // the second file is not opened
     EXPECT_TRUE(app.opening.pending_opens.empty());
-    {
-        std::lock_guard lock(picker->mutex);
-        ASSERT_TRUE(picker->seen);
-        EXPECT_EQ(picker->seen->kind, jobs::DialogKind::OpenOne);
-        EXPECT_EQ(picker->seen->title, engine::find_command("page.rotate")->label);
+    const auto seen = picker->last();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);  // as File > Open lets several be picked
+    std::filesystem::remove_all(dir);
+}
+
+// The picker is titled by the command's label without the ellipsis that says a dialog follows;
+// cancelling it leaves Home as it was.
+TEST(CommandExecution, ADocumentToolOnHomeAsksUnderItsLabelWithoutTheEllipsis) {
+    const auto dir = std::filesystem::temp_directory_path() / "folionix-open-first-title";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "answers") << "cancel\n";
+    App app;
+    const auto picker = std::make_shared<RecordingPicker>(dir / "answers");
+    app.dialogs.picker = picker;
+    ASSERT_TRUE(engine::find_command("export.docx")->label.ends_with("\u2026"));
+    commands::invoke(app, "export.docx");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 1; !picker->inner.used() && std::chrono::steady_clock::now() < deadline;
+         t += 0.01) {
+        testing::step(app, t);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (double t = 20; t < 20.1; t += 0.01) testing::step(app, t);
+    const auto seen = picker->last();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->title, "Export to Word");
+    EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);
+    EXPECT_TRUE(app.tabs.empty());
+    EXPECT_TRUE(app.opening.pending_opens.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// The format bar's change of selected characters goes in as one "Edit text" edit and leaves the
+// paragraph open, measured from its new format; a refused one (here a block the page lacks)
+// leaves it open too, its format set back.
+TEST(CommandExecution, AFormatChangeOfSelectedCharactersKeepsTheParagraphOpen) {
+    engine::testing::FixtureSpec spec;
+    spec.helvetica = true;
+    spec.content = "BT /F1 12 Tf 72 700 Td (The quick brown fox) Tj ET";
+    App app;
+    auto opened = engine::Engine::open(app.engine.open_options(), "a.pdf", std::nullopt,
+                                       engine::testing::build_fixture(spec), std::nullopt);
+    ASSERT_TRUE(opened);
+    const std::uint64_t id = app.install_document(std::move(*opened));
+    ASSERT_TRUE(app.active_tab);
+    const std::size_t tab = *app.active_tab;
+    struct Case {
+        std::uint64_t block;
+        bool applied;
+    };
+    for (const Case c : {Case{99, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.block);
+        const std::size_t undo_before = app.engine.find(id)->undo.size();
+        canvas::ParagraphEditing editing;
+        editing.initial = editing.text = "The quick brown fox";
+        editing.style = editing.initial_style = {0, false, false, 12, {0, 0, 0}};
+        editing.block = c.block;
+        editing.applying = true;
+        editing.selection = std::pair<std::size_t, std::size_t>{16, 19};  // "fox"
+        editing.style.bold = true;
+        EXPECT_EQ(panels::apply_text_format(app, tab, editing), c.applied)
+            << app.status_text.value_or("");
+        const auto& kept = canvas::tab_view_for(app, tab).paragraph_edit;
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->applying);
+        EXPECT_EQ(kept->style.bold, c.applied);
+        EXPECT_EQ(kept->initial_style.bold, c.applied);
+        EXPECT_EQ(kept->reread, c.applied);  // read from the page where it is drawn next
+        const engine::OpenDocument* doc = app.engine.find(id);
+        ASSERT_EQ(doc->undo.size(), undo_before + (c.applied ? 1 : 0));
+        if (c.applied) {
+            EXPECT_EQ(doc->undo.back().label, "Edit text");
+        }
+    }
+}
+
+// The pickers of documents for a purpose are untitled and offer that purpose's files: pages
+// from PDFs, pictures and text; only what converts; any file for recognition.
+TEST(CommandExecution, DocumentPickersOfferTheFilesOfTheirPurpose) {
+    const auto dir = std::filesystem::temp_directory_path() / "folionix-document-pickers";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "answers") << "cancel\ncancel\ncancel\ncancel\n";
+    struct Case {
+        const char* what;
+        std::function<void(App&)> start;
+        std::vector<std::string> filters;  // each filter's name and extensions, joined
+    };
+    const std::string pages = "PDF, images and text:pdf png jpg jpeg tif tiff gif bmp jp2 j2k jpx txt text";
+    const std::vector<Case> cases{
+        {"create.multiple", [](App& a) { commands::run_guarded(a, "create.multiple"); },
+         {pages, "PDF:pdf"}},
+        {"combine", [](App& a) { files::pick_combine_files(a); }, {pages, "PDF:pdf"}},
+        {"create.multiple_separate",
+         [](App& a) { commands::run_guarded(a, "create.multiple_separate"); },
+         {"Images and text (converted to PDF):png jpg jpeg tif tiff gif bmp jp2 j2k jpx txt text"}},
+        {"ocr.recognize_batch", [](App& a) { commands::run_guarded(a, "ocr.recognize_batch"); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        const auto picker = std::make_shared<RecordingPicker>(dir / "answers");
+        app.dialogs.picker = picker;
+        c.start(app);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (double t = 1; !picker->last() && std::chrono::steady_clock::now() < deadline; t += 0.01) {
+            testing::step(app, t);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const auto seen = picker->last();
+        ASSERT_TRUE(seen) << app.status_text.value_or("");
+        EXPECT_EQ(seen->title, "");
+        EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);
+        std::vector<std::string> filters;
+        for (const jobs::FileFilter& f : seen->filters) {
+            std::string joined = f.name + ":";
+            for (std::size_t i = 0; i < f.extensions.size(); ++i)
+                joined += (i ? " " : "") + f.extensions[i];
+            filters.push_back(joined);
+        }
+        EXPECT_EQ(filters, c.filters);
+        for (double t = 20; t < 20.05; t += 0.01) testing::step(app, t);
     }
     std::filesystem::remove_all(dir);
 }

@@ -134,16 +134,7 @@ void pick_combine_folder(App& app, bool subfolders) {
                  });
 }
 
-void pick_combine_files(App& app) {
-    jobs::DialogRequest request;
-    request.title = std::string(i18n::tr("Add files…"));
-    request.filters = {
-        {std::string(i18n::tr("PDFs, images and text")),
-         {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt",
-          "text"}},
-    };
-    pick_files_for(app, PickPurpose::Combine, 0, std::move(request), true);
-}
+void pick_combine_files(App& app) { pick_documents(app, PickPurpose::Combine, true); }
 
 void discard_combine_workspace(App& app) {
     const bool was_showing = combine_showing(app);

@@ -250,6 +250,17 @@ enum class PickPurpose : std::uint8_t {
 // Whether the answer is bound to the document shown when the dialog opened.
 bool purpose_binds_document(PickPurpose purpose);
 
+// A picked file read whole: its name (the path's last part, or "file.pdf" without one) and bytes.
+struct ReadFile {
+    std::string name;
+    cos::Bytes bytes;
+};
+
+// Applies files already read for a purpose that takes them whole: the replacement pages, the
+// files of one new PDF, a word list. The other purposes read their files in their own way and
+// are not handed here.
+void apply_read_files(App& app, PickPurpose purpose, std::uint64_t data, std::vector<ReadFile> files);
+
 // Applies picked paths for a purpose; `data` is the purpose's own value (the page being edited
 // for Font). Reports in the status line; an empty list does nothing.
 void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
@@ -258,6 +269,9 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
 // The generic file picker: one or several files handed to apply_picked_files.
 void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::DialogRequest request,
                     bool several);
+
+// The picker of documents for a purpose, untitled, with that purpose's filters.
+void pick_documents(App& app, PickPurpose purpose, bool several);
 
 // Word lists are refused above this size, before they are read.
 inline constexpr std::uint64_t kMaxWordListBytes = 1'048'576;

@@ -77,32 +77,18 @@ void new_blank_pdf(App& app) {
 
 // One PDF made of picked PDFs, pictures and text files, in the order picked.
 void create_from_multiple_files(App& app) {
-    jobs::DialogRequest request;
-    request.title = std::string(i18n::tr("Create PDF from multiple files"));
-    // "PDF" is the format's name in every language.
-    request.filters = {
-        {std::string(i18n::tr("PDFs, images and text")),
-         {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt",
-          "text"}},
-    };
-    files::pick_files_for(app, files::PickPurpose::CreatePdf, 0, std::move(request), true);
+    files::pick_documents(app, files::PickPurpose::CreatePdf, true);
 }
 
 // A PDF of each picked picture or text file, written into a folder asked for next.
 void create_separate_pdfs(App& app) {
-    jobs::DialogRequest request;
-    request.title = std::string(i18n::tr("Create separate PDFs"));
-    request.filters = {
-        {std::string(i18n::tr("Images and text (converted to PDF)")),
-         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}},
-    };
-    files::pick_files_for(app, files::PickPurpose::ConvertToPdfs, 0, std::move(request), true);
+    files::pick_documents(app, files::PickPurpose::ConvertToPdfs, true);
 }
 
 // Scanned PDFs made searchable into a folder asked for next; any file may be picked, a file that
 // is not a PDF is named among the failures.
 void recognize_many_files(App& app) {
-    files::pick_files_for(app, files::PickPurpose::RecognizeText, 0, jobs::DialogRequest{}, true);
+    files::pick_documents(app, files::PickPurpose::RecognizeText, true);
 }
 
 bool save_active(App& app, bool save_as) {

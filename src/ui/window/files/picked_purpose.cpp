@@ -25,11 +25,6 @@ namespace {
 
 using PickPairs = std::vector<std::pair<std::string, std::string>>;
 
-struct ReadFile {
-    std::string name;
-    cos::Bytes bytes;
-};
-
 std::string picked_name(const std::filesystem::path& path) {
     const std::filesystem::path last = path.filename();
     return last.empty() ? std::string("file.pdf") : last.string();
@@ -194,14 +189,29 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
     case PickPurpose::WordList: break;
     }
     std::optional<std::vector<ReadFile>> files = read_all(app, purpose, paths);
-    if (!files || files->empty()) return;
-    if (purpose == PickPurpose::ReplacePages) {
+    if (files) apply_read_files(app, purpose, data, std::move(*files));
+}
+
+void apply_read_files(App& app, PickPurpose purpose, std::uint64_t /*data*/,
+                      std::vector<ReadFile> files) {
+    if (files.empty()) return;
+    switch (purpose) {
+    case PickPurpose::ReplacePages:
         app.page_tools.picked_replacement =
-            dialogs::PickedReplacement{std::move(files->front().name), std::move(files->front().bytes)};
-    } else if (purpose == PickPurpose::CreatePdf) {
-        create_pdf(app, std::move(*files));
-    } else {
-        apply_word_list(app, files->front());
+            dialogs::PickedReplacement{std::move(files.front().name), std::move(files.front().bytes)};
+        return;
+    case PickPurpose::CreatePdf:
+        create_pdf(app, std::move(files));
+        return;
+    case PickPurpose::WordList:
+        apply_word_list(app, files.front());
+        return;
+    // These read their files themselves: see apply_picked_files.
+    case PickPurpose::InsertPages:
+    case PickPurpose::Font:
+    case PickPurpose::ConvertToPdfs:
+    case PickPurpose::RecognizeText:
+    case PickPurpose::Combine: return;
     }
 }
 
@@ -217,6 +227,42 @@ void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::Dia
                   [purpose, data](AppCore& target, jobs::PickedPaths paths) {
                       apply_picked_files(target.whole(), purpose, data, paths);
                   });
+}
+
+namespace {
+
+// The filters a documents picker offers for its purpose; "PDF" is the format's name in every
+// language.
+std::vector<jobs::FileFilter> document_filters(PickPurpose purpose) {
+    switch (purpose) {
+    case PickPurpose::Combine:
+    case PickPurpose::InsertPages:
+    case PickPurpose::CreatePdf:
+        return {{std::string(i18n::tr("PDF, images and text")),
+                 {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx",
+                  "txt", "text"}},
+                {"PDF", {"pdf"}}};
+    // A PDF is left out of the conversion (it is one already), so only what converts is offered.
+    case PickPurpose::ConvertToPdfs:
+        return {{std::string(i18n::tr("Images and text (converted to PDF)")),
+                 {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt",
+                  "text"}}};
+    // Lists are kept as plain text under several endings; a list saved as .csv reads the same.
+    case PickPurpose::WordList:
+        return {{std::string(i18n::tr("Text")), {"txt", "text", "csv"}}};
+    case PickPurpose::Font:
+    case PickPurpose::ReplacePages:
+    case PickPurpose::RecognizeText: return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+void pick_documents(App& app, PickPurpose purpose, bool several) {
+    jobs::DialogRequest request;
+    request.filters = document_filters(purpose);
+    pick_files_for(app, purpose, 0, std::move(request), several);
 }
 
 }  // namespace folionix::ui::files

@@ -78,19 +78,6 @@ LeaveTyped typed_text_answer(bool escape, ParagraphEditing& editing, ScreenPoint
     }
 }
 
-void paragraph_change_applied(TabView& view, bool applied) {
-    if (!view.paragraph_edit || !view.paragraph_edit->applying)
-        return;
-    ParagraphEditing& editing = *view.paragraph_edit;
-    editing.applying = false;
-    if (!applied) {
-        revert_text_format(editing);
-        return;
-    }
-    commit_text_edit_baseline(editing);
-    editing.reread = true;
-}
-
 BeforeCommit before_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
     if (editing.overflow_kept || editing.text == editing.initial) return BeforeCommit::Go;
     const std::string joined = edit_text::join_paragraph_lines(editing.text);

@@ -24,8 +24,4 @@ bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::func
 // document being at `revision`.
 LandingParagraph landing_of(const ParagraphEditing& typed, std::uint64_t revision);
 
-// The tab's queued edit was run: when it was the change of the open paragraph's selected
-// characters, that paragraph takes its outcome (a new baseline, or its format back).
-void paragraph_change_applied(TabView& view, bool applied);
-
 }  // namespace folionix::ui::canvas

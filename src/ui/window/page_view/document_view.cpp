@@ -56,6 +56,7 @@
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
 #include "ui/window/overlays/paragraph_overlay.hpp"
+#include "ui/window/overlays/text_format_commit.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -458,9 +459,20 @@ std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view,
     return area;
 }
 
+// The tab's queued edit, run now. The open paragraph's change of its selected characters is the
+// format bar's commit, which also gives the paragraph its outcome.
+bool run_queued_edit(App& app, std::size_t index, TabView& view, const engine::EditOp& op) {
+    if (view.paragraph_edit && view.paragraph_edit->applying) {
+        ParagraphEditing editing = std::move(*std::exchange(view.paragraph_edit, std::nullopt));
+        return panels::apply_text_format(app, index, std::move(editing));
+    }
+    return editing::apply_edit(app, op);
+}
+
 // The grid replaces the page view for this frame; no page images are wanted meanwhile.
-void organize_frame(App& app, FrameInput& input, TabView& view, const StoredTab& stored,
-                    const engine::OpenDocument& doc, const ScreenRect& area, bool active) {
+void organize_frame(App& app, FrameInput& input, std::size_t index, TabView& view,
+                    const StoredTab& stored, const engine::OpenDocument& doc,
+                    const ScreenRect& area, bool active) {
     DocumentTab& tab = view.tab;
     const std::span<const engine::PageInfo> pages(doc.pages);
     const GridFrameOutput grid =
@@ -473,7 +485,7 @@ void organize_frame(App& app, FrameInput& input, TabView& view, const StoredTab&
     keep_large_grid_renders(tab, pages, pixels_per_point, grid.shown_widths, grid.large_renders);
     push_to_record(view, stored);
     if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
-        paragraph_change_applied(view, editing::apply_edit(app, *op));
+        run_queued_edit(app, index, view, *op);
         keep_within_document(app, tab);
     }
     grid_requests(app, grid);
@@ -763,7 +775,7 @@ void reselect_objects(const App& app, DocumentTab& tab, const engine::OpenDocume
 }
 
 // The gesture's edit becomes one undoable change after the frame.
-void apply_frame_edit(App& app, TabView& view, const engine::OpenDocument* doc,
+void apply_frame_edit(App& app, std::size_t index, TabView& view, const engine::OpenDocument* doc,
                       const PageToolContext& tools) {
     DocumentTab& tab = view.tab;
     std::optional<ParagraphEditing> committed = std::exchange(view.committed_paragraph, std::nullopt);
@@ -775,8 +787,8 @@ void apply_frame_edit(App& app, TabView& view, const engine::OpenDocument* doc,
     // the paragraph back.
     const bool awaited = view.paragraph_edit && view.paragraph_edit->applying;
     const editing::EditStart start =
-        awaited ? (editing::apply_edit(app, *op) ? editing::EditStart::Applied
-                                                 : editing::EditStart::Failed)
+        awaited ? (run_queued_edit(app, index, view, *op) ? editing::EditStart::Applied
+                                                          : editing::EditStart::Failed)
                 : editing::apply_edit_off_frame(
                       app, *op, {},
                       editing::reopen_when_cancelled(tab.document_id, std::move(committed), *op));
@@ -788,7 +800,6 @@ void apply_frame_edit(App& app, TabView& view, const engine::OpenDocument* doc,
     view.field_editor.queued.reset();
     if (start == editing::EditStart::Started) return;
     const bool applied = start == editing::EditStart::Applied;
-    paragraph_change_applied(view, applied);
     if (!applied) return;
     keep_within_document(app, tab);
     reselect_objects(app, tab, doc, tools, *op);
@@ -807,7 +818,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const std::span<const engine::PageInfo> pages(doc->pages);
     const bool active = interactive(app);
     if (view.tab.organize_view) {
-        organize_frame(app, input, view, stored, *doc, area->rect, active);
+        organize_frame(app, input, index, view, stored, *doc, area->rect, active);
         return;
     }
     const PageLayout layout = lay_out_view(app, input, view.tab, pages, area->rect, active);
@@ -855,7 +866,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     push_to_record(view, stored);
     if (copy_requested) app.run_command(app, "edit.copy");
     if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
-    apply_frame_edit(app, view, doc, tools);
+    apply_frame_edit(app, index, view, doc, tools);
 }
 
 

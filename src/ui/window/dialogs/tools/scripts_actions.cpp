@@ -98,13 +98,9 @@ std::vector<engine::Quad> redact_range_quads(const render::PageText& text, const
 }
 
 void import_redact_word_list(App& app) {
-    jobs::DialogRequest request;
-    request.title = std::string(i18n::tr("Import list…"));
-    // Lists are kept as plain text under several endings.
-    request.filters = {{std::string(i18n::tr("Text")), {"txt", "text", "csv"}}};
     // The picked list goes the way of every word list: size first, then read, decoded and
     // parsed, with the reader's reason when it can't be read.
-    files::pick_files_for(app, files::PickPurpose::WordList, 0, std::move(request), false);
+    files::pick_documents(app, files::PickPurpose::WordList, false);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "ui/window/overlays/text_format_commit.hpp"
+
+#include <optional>
+#include <utility>
+
+#include "ui/canvas/tab_view.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/editing/edit_path.hpp"
+#include "ui/window/page_view/document_view.hpp"
+
+namespace folionix::ui::panels {
+
+bool apply_text_format(App& app, std::size_t tab, canvas::ParagraphEditing editing) {
+    editing.applying = false;
+    const std::optional<engine::EditOp> change = canvas::selection_commit(editing);
+    const bool applied = change && editing::apply_edit_to(app, tab, *change);
+    if (applied) {
+        canvas::commit_text_edit_baseline(editing);
+        editing.reread = true;
+    } else {
+        canvas::revert_text_format(editing);
+    }
+    if (tab < app.tabs.size()) canvas::tab_view_for(app, tab).paragraph_edit = std::move(editing);
+    return applied;
+}
+
+}  // namespace folionix::ui::panels
