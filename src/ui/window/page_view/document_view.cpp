@@ -56,7 +56,7 @@
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
 #include "ui/window/overlays/paragraph_overlay.hpp"
-#include "ui/window/overlays/text_format_commit.hpp"
+#include "ui/window/page_view/text_format_commit.hpp"
 
 namespace folionix::ui::canvas {
 

@@ -1,4 +1,4 @@
-#include "ui/window/overlays/text_format_commit.hpp"
+#include "ui/window/page_view/text_format_commit.hpp"
 
 #include <optional>
 #include <utility>
