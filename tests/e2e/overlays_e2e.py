@@ -96,7 +96,11 @@ def run(program, temp, display):
         state = wait_for(driver, "the highlight", lambda a: len(comments(driver)) == before + 1)
         check(any(c["subtype"] == "Highlight" for c in comments(driver)), f"{comments(driver)}")
         poll("the redrawn page", lambda: settled_page(driver))
+        # A new highlight without a note opens its note for typing; left empty, it is cancelled.
+        wait_for(driver, "the highlight's note", lambda a: a["canvas"]["composer_open"])
         save_screenshot(driver, program, "e2e_overlay_highlight.png")
+        driver.ok("ui.click", {"label": "Cancel"})
+        wait_for(driver, "the note closed", lambda a: not a["canvas"]["composer_open"])
 
         # Add comment: the composer opens beside the word; its text becomes a note.
         select_first_word(driver, rect, word)

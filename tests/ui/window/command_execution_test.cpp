@@ -19,7 +19,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/commands/window_commands.hpp"
-#include "ui/window/overlays/text_format_commit.hpp"
+#include "ui/window/page_view/text_format_commit.hpp"
 #include "ui/canvas/tab_view.hpp"
 
 namespace folionix::ui {
