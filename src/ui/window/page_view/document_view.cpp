@@ -472,8 +472,8 @@ void organize_frame(App& app, FrameInput& input, TabView& view, const StoredTab&
     settle_render_requests(tab, pages, std::move(render));
     keep_large_grid_renders(tab, pages, pixels_per_point, grid.shown_widths, grid.large_renders);
     push_to_record(view, stored);
-    if (auto op = std::exchange(tab.pending_operation, std::nullopt)) {
-        paragraph_change_applied(view, editing::apply_edit(app, *op));
+    if (auto op = std::exchange(tab.pending_operation, std::nullopt); op && stored.get()) {
+        paragraph_change_applied(view, editing::apply_edit_to(app, stored.index(), *op));
         keep_within_document(app, tab);
     }
     grid_requests(app, grid);
@@ -762,23 +762,25 @@ void reselect_objects(const App& app, DocumentTab& tab, const engine::OpenDocume
     }
 }
 
-// The gesture's edit becomes one undoable change after the frame.
-void apply_frame_edit(App& app, TabView& view, const engine::OpenDocument* doc,
-                      const PageToolContext& tools) {
+// The gesture's edit becomes one undoable change after the frame, of this view's document: in
+// the side-by-side comparison the half drawn need not be the active tab.
+void apply_frame_edit(App& app, TabView& view, const StoredTab& stored,
+                      const engine::OpenDocument* doc, const PageToolContext& tools) {
     DocumentTab& tab = view.tab;
     std::optional<ParagraphEditing> committed = std::exchange(view.committed_paragraph, std::nullopt);
     auto op = std::exchange(tab.pending_operation, std::nullopt);
-    if (!op) return;
+    if (!op || stored.get() == nullptr) return;
+    const std::size_t index = stored.index();
     // A long edit goes on on a worker, its outcome taken when the worker reports; but the
     // open paragraph's change of its selected characters is waited for, since the paragraph
     // reads itself again from its outcome. A paragraph's commit cancelled on its card gives
     // the paragraph back.
     const bool awaited = view.paragraph_edit && view.paragraph_edit->applying;
     const editing::EditStart start =
-        awaited ? (editing::apply_edit(app, *op) ? editing::EditStart::Applied
-                                                 : editing::EditStart::Failed)
-                : editing::apply_edit_off_frame(
-                      app, *op, {},
+        awaited ? (editing::apply_edit_to(app, index, *op) ? editing::EditStart::Applied
+                                                           : editing::EditStart::Failed)
+                : editing::apply_edit_off_frame_to(
+                      app, index, *op, {},
                       editing::reopen_when_cancelled(tab.document_id, std::move(committed), *op));
     if (start == editing::EditStart::Started) return;
     const bool applied = start == editing::EditStart::Applied;
@@ -849,7 +851,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     push_to_record(view, stored);
     if (copy_requested) app.run_command(app, "edit.copy");
     if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
-    apply_frame_edit(app, view, doc, tools);
+    apply_frame_edit(app, view, stored, doc, tools);
 }
 
 
