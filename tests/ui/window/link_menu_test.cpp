@@ -290,6 +290,32 @@ TEST_F(CommentColourMenu, ACommentGoneWhileItsMenuIsOpenLeavesTheReducedMenu) {
     EXPECT_EQ(rows, (std::vector<std::string>{"Add a sticky note here", "Comments panel"}));
 }
 
+// "Set status" lists None, Accepted, Cancelled, Completed, Rejected: each row records its own
+// state although the list is not in code order.
+TEST_F(CommentColourMenu, EachStatusRowRecordsItsState) {
+    open_square();
+    for (const std::string_view state : {"Rejected", "Cancelled", "Completed"}) {
+        const WidgetTree menu = right_click(200, 625);
+        const WidgetNode* status = labelled(menu, "Set status");
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(status->bounds);
+        const ImVec2 over = centre(*status);
+        frame({.pointer = over});
+        frame({.pointer = over});
+        const WidgetTree open = frame({.pointer = over});
+        const WidgetNode* row = item(open, state);
+        ASSERT_NE(row, nullptr) << state;
+        frame({.actions = {{WidgetAction::Click, row->id}}, .pointer = over});
+        frame();
+        const std::vector<annot::Comment> comments = annot::list_comments(*doc().document);
+        ASSERT_FALSE(comments.empty());
+        EXPECT_EQ(comments.back().state, std::optional<std::string>(state)) << state;
+        // The status reply lies over the comment: taken back, the next click finds the comment.
+        app.run_command(app, "edit.undo");
+        frame();
+    }
+}
+
 // A file-attachment comment holding a one-page PDF: "Open in a new tab" asks, and the page view
 // opens the file after the frame; the row once opened it inside the menu, under the canvas.
 TEST_F(CommentColourMenu, OpenAttachmentActsAfterTheFrame) {
