@@ -232,6 +232,7 @@ struct DocumentTab {
     canvas::MenuCommand menu_command;
     canvas::FieldRequest field_request;
     bool copy_request = false;
+    std::optional<canvas::AttachmentRequest> attachment_request;
     // (page, annotation index) of the comment whose look becomes its tool's default.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> make_style_default_request;
     // "Reply" was chosen on the canvas: the Comments panel puts the keyboard into the selected

@@ -28,6 +28,14 @@ struct MenuCommand {
     std::variant<std::monostate, QueueEdit, ShowCommentsPanel, CommentProperties, CopyImage> value;
 };
 
+// The embedded file of a file-attachment comment, to save through a picker or to open in a
+// new tab.
+struct AttachmentRequest {
+    std::uint64_t page = 0;
+    std::uint64_t annotation = 0;  // the comment's index among the page's annotations
+    bool open_in_tab = false;
+};
+
 // The form-field menu's dialogs.
 struct FieldRequest {
     struct Properties {};

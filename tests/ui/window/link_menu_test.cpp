@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include "support/pdf_text.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/window/page_view/compare_view.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
@@ -90,15 +92,18 @@ TEST_F(LinkMenu, DeleteForgetsTheLinkSoTheDeleteKeyCantTakeTheNextOne) {
 class CommentColourMenu : public LinkMenu {
 protected:
     void open_square() {
-        const std::string file = folionix::testing::pdf_of({
+        const std::string file = square_pdf();
+        open_document("square.pdf", std::vector<std::uint8_t>(file.begin(), file.end()));
+        frame();
+    }
+    static std::string square_pdf() {
+        return folionix::testing::pdf_of({
             "<< /Type /Catalog /Pages 2 0 R >>",
             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
             "<< /Type /Annot /Subtype /Square /Rect [100 600 300 650] /C [0 0.47 0.84] "
             "/NM (sq1) /T (Ann) >>",
         });
-        open_document("square.pdf", std::vector<std::uint8_t>(file.begin(), file.end()));
-        frame();
     }
     static const WidgetNode* labelled(const WidgetTree& tree, std::string_view label) {
         for (const auto& [id, node] : tree.nodes)
@@ -283,6 +288,90 @@ TEST_F(CommentColourMenu, ACommentGoneWhileItsMenuIsOpenLeavesTheReducedMenu) {
         if (node.role == "MenuItem" && node.label) rows.push_back(*node.label);
     std::ranges::sort(rows);
     EXPECT_EQ(rows, (std::vector<std::string>{"Add a sticky note here", "Comments panel"}));
+}
+
+// "Set status" lists None, Accepted, Cancelled, Completed, Rejected: each row records its own
+// state although the list is not in code order.
+TEST_F(CommentColourMenu, EachStatusRowRecordsItsState) {
+    open_square();
+    for (const std::string_view state : {"Rejected", "Cancelled", "Completed"}) {
+        const WidgetTree menu = right_click(200, 625);
+        const WidgetNode* status = labelled(menu, "Set status");
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(status->bounds);
+        const ImVec2 over = centre(*status);
+        frame({.pointer = over});
+        frame({.pointer = over});
+        const WidgetTree open = frame({.pointer = over});
+        const WidgetNode* row = item(open, state);
+        ASSERT_NE(row, nullptr) << state;
+        frame({.actions = {{WidgetAction::Click, row->id}}, .pointer = over});
+        frame();
+        const std::vector<annot::Comment> comments = annot::list_comments(*doc().document);
+        ASSERT_FALSE(comments.empty());
+        EXPECT_EQ(comments.back().state, std::optional<std::string>(state)) << state;
+        // The status reply lies over the comment: taken back, the next click finds the comment.
+        app.run_command(app, "edit.undo");
+        frame();
+    }
+}
+
+// A file-attachment comment holding a one-page PDF: "Open in a new tab" asks, and the page view
+// opens the file after the frame; the row once opened it inside the menu, under the canvas.
+TEST_F(CommentColourMenu, OpenAttachmentActsAfterTheFrame) {
+    const std::string inner = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+    });
+    const std::string file = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /FileAttachment /Rect [100 600 300 650] /FS 5 0 R /NM (fa1) >>",
+        "<< /Type /Filespec /F (Inner.PDF) /UF (Inner.PDF) /EF << /F 6 0 R >> >>",
+        fmt::format("<< /Type /EmbeddedFile /Length {} >>\nstream\n{}\nendstream", inner.size(),
+                    inner),
+    });
+    open_document("attached.pdf", std::vector<std::uint8_t>(file.begin(), file.end()));
+    static std::size_t tabs_after_menu = 0;
+    app.view_menus.context_menu = [](App& a, std::size_t index, DocumentTab& tab) {
+        menus::canvas_context_menu(a, index, tab);
+        tabs_after_menu = a.tabs.size();
+    };
+    const WidgetTree menu = right_click(200, 625);
+    ASSERT_NE(item(menu, "Save attachment…"), nullptr);
+    const WidgetNode* open = item(menu, "Open in a new tab");
+    ASSERT_NE(open, nullptr) << "an upper-case extension still opens as a PDF";
+    frame({.actions = {{WidgetAction::Click, open->id}}});
+    EXPECT_EQ(tabs_after_menu, 1u) << "nothing opens while the menu is drawn";
+    EXPECT_FALSE(view().tab.attachment_request) << "the page view carried the request out";
+    for (int i = 0; i < 3 && app.tabs.size() < 2; ++i) frame();
+    EXPECT_EQ(app.tabs.size(), 2u);
+}
+
+// In the side-by-side comparison both halves have their menu: "Delete" chosen on the old file's
+// half removes that file's comment; it once went to the active tab, the new file.
+TEST_F(CommentColourMenu, AnEditChosenInTheOtherHalfGoesToItsDocument) {
+    open_square();
+    const std::string file = square_pdf();
+    app.opening.new_documents->push({"new.pdf", std::vector<std::uint8_t>(file.begin(), file.end())});
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(app.tabs.size(), 2u);
+    compare::start_comparison(app, app.tabs[0].document_id, app.tabs[1].document_id, 1400);
+    app.active_tab = 1;
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_TRUE(compare::side_by_side_tabs(app));
+    const WidgetTree menu = right_click(200, 625);  // on the left half: the old file
+    const WidgetNode* del = item(menu, "Delete");
+    ASSERT_NE(del, nullptr);
+    frame({.actions = {{WidgetAction::Click, del->id}}});
+    frame();
+    const auto count = [&](std::size_t tab) {
+        return annot::list_comments(*app.engine.find(app.tabs[tab].document_id)->document).size();
+    };
+    EXPECT_EQ(count(0), 0u);
+    EXPECT_EQ(count(1), 1u);
 }
 
 }  // namespace

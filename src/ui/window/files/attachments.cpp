@@ -149,7 +149,13 @@ void open_attachment(AppCore& app, std::uint64_t document, std::size_t index, bo
 
 void open_comment_attachment(AppCore& app, std::size_t page, std::size_t annotation,
                              bool open_in_tab) {
-    const engine::OpenDocument* doc = app.current_document();
+    if (const engine::OpenDocument* doc = app.current_document())
+        open_comment_attachment_of(app, doc->id, page, annotation, open_in_tab);
+}
+
+void open_comment_attachment_of(AppCore& app, std::uint64_t document, std::size_t page,
+                                std::size_t annotation, bool open_in_tab) {
+    const engine::OpenDocument* doc = app.engine.find(document);
     const auto report = doc != nullptr ? doc->report() : nullptr;
     if (!report) return;
     if (const auto index = comment_attachment_index(*report, page, annotation))

@@ -191,6 +191,10 @@ void open_attachment(AppCore& app, std::uint64_t document, std::size_t index, bo
 // The same for the file-attachment comment at (page, annotation index) of the shown document.
 void open_comment_attachment(AppCore& app, std::size_t page, std::size_t annotation,
                              bool open_in_tab);
+// The same on a given document, which need not be the shown one (the other half of a
+// side-by-side comparison).
+void open_comment_attachment_of(AppCore& app, std::uint64_t document, std::size_t page,
+                                std::size_t annotation, bool open_in_tab);
 
 // Asks for a file and attaches it to the shown document as a file-attachment comment at `at`
 // (page points) on `page`, as one undoable change. Files above kMaxAttachedFileBytes are refused.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <array>
 #include <optional>
 #include <string>
@@ -26,10 +27,12 @@
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/menus/comment_menu.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/widgets/comment_style_menus.hpp"
 #include "ui/window/widgets/fill_colour_row.hpp"
@@ -161,48 +164,41 @@ void follow_selected_comment(App& app, const engine::OpenDocument& doc,
 
 engine::CommentRef ref_of(const annot::Comment& c) { return engine::CommentRef{c.page, c.index}; }
 
-// The "Set status" and "Colour" submenus of a comment.
-void comment_submenu(App& app, const ContextTarget& target, std::string_view action,
-                     canvas::MenuCommand& command) {
-    const auto queue = [&](engine::EditOp op) {
-        command.value = canvas::MenuCommand::QueueEdit{std::move(op)};
-        ImGui::CloseCurrentPopup();
-    };
-    const annot::Comment& comment = *target.comment;
-    if (action == act::set_status) {
-        for (const StatusChoice& choice : status_choices()) {
-            const std::string id = std::string(i18n::tr(choice.label)) + "##status";
-            if (widgets::menu_item(id.c_str())) {
-                queue(status_edit(comment, app.settings.author, choice.code));
-            }
-        }
-    } else if (action == act::colour) {
-        // The picker starts from the comment's own colour, so the swatch it has is marked and
-        // "Other colour…" opens on it; a comment without one starts with none marked.
-        std::optional<widgets::Rgb> current;
-        if (comment.colour)
-            current = widgets::Rgb{(*comment.colour)[0], (*comment.colour)[1], (*comment.colour)[2]};
-        if (const auto picked =
-                widgets::colour_picker("comment-colour", current, app.comment_bar.recent_colours)) {
-            engine::EditOp::RestyleComment restyle;
-            restyle.colour = engine::Colour{(*picked)[0], (*picked)[1], (*picked)[2]};
-            restyle.comment = ref_of(comment);
-            queue(engine::EditOp{std::move(restyle)});
-        }
-    } else if (action == act::fill_colour) {
-        const engine::OpenDocument* doc = app.current_document();
-        if (doc == nullptr || !doc->document) return;
-        const auto style = annot::comment_style(*doc->document, comment.page, comment.index);
-        std::optional<widgets::Rgb> current;
-        if (style && style->interior_colour) current = *style->interior_colour;
-        const widgets::FillChange picked =
-            widgets::property_row(current, app.comment_bar.recent_colours);
-        if (picked) {
-            std::optional<engine::Colour> fill;
-            if (*picked) fill = engine::Colour{(**picked)[0], (**picked)[1], (**picked)[2]};
-            queue(engine::EditOp{engine::EditOp::SetFillColour{fill, ref_of(comment)}});
-        }
-    }
+// The "Fill colour" submenu of a comment whose kind has an inside.
+void fill_colour_submenu(App& app, const engine::OpenDocument& doc, const annot::Comment& comment,
+                         canvas::MenuCommand& command) {
+    if (!doc.document) return;
+    const auto style = annot::comment_style(*doc.document, comment.page, comment.index);
+    std::optional<widgets::Rgb> current;
+    if (style && style->interior_colour) current = *style->interior_colour;
+    const widgets::FillChange picked = widgets::property_row(current, app.comment_bar.recent_colours);
+    if (!picked) return;
+    std::optional<engine::Colour> fill;
+    if (*picked) fill = engine::Colour{(**picked)[0], (**picked)[1], (**picked)[2]};
+    command.value = canvas::MenuCommand::QueueEdit{
+        engine::EditOp{engine::EditOp::SetFillColour{fill, ref_of(comment)}}};
+    ImGui::CloseCurrentPopup();
+}
+
+// The comment menu's rows, its "Set status" and "Colour" entries drawn in their place by the
+// comment menu's own entries, disabled where commenting is not allowed.
+std::optional<std::string> draw_comment_rows(App& app, const MenuEntries& rows,
+                                             const annot::Comment& comment, bool commenting,
+                                             canvas::MenuCommand& command,
+                                             const std::function<void(std::string_view)>& submenu) {
+    const auto status = std::ranges::find_if(
+        rows, [](const MenuEntry& row) { return row.action == act::set_status; });
+    if (status == rows.end() || status + 1 == rows.end() || (status + 1)->action != act::colour)
+        return draw_menu_rows(rows, submenu);
+    const MenuEntries before(rows.begin(), status);
+    const MenuEntries after(status + 2, rows.end());
+    std::optional<std::string> chosen = draw_menu_rows(before, submenu);
+    ImGui::BeginDisabled(!commenting);
+    canvas::comment_menu(command, comment.page, comment.index, app.settings.author, comment,
+                         app.comment_bar.recent_colours);
+    ImGui::EndDisabled();
+    if (auto later = draw_menu_rows(after, submenu)) chosen = std::move(later);
+    return chosen;
 }
 
 // The picture under the page menu's point, asked of the document only when the point moves:
@@ -264,15 +260,15 @@ void run_comment_action(App& app, DocumentTab& tab, const ContextTarget& target,
     } else if (action == act::comment_properties) {
         command.value = canvas::MenuCommand::CommentProperties{comment.page, comment.index};
     } else if (action == act::save_attachment || action == act::open_attachment) {
-        files::open_comment_attachment(app, comment.page, comment.index,
-                                       action == act::open_attachment);
+        tab.attachment_request =
+            canvas::AttachmentRequest{comment.page, comment.index, action == act::open_attachment};
     } else if (action == act::make_default) {
         tab.make_style_default_request = std::pair{comment.page, comment.index};
     }
 }
 
-void run_link_action(App& app, DocumentTab& tab, const ContextTarget& target,
-                     std::string_view action) {
+void run_link_action(App& app, std::size_t tab_index, DocumentTab& tab,
+                     const ContextTarget& target, std::string_view action) {
     const auto [page, index] = *target.link;
     // A deleted link's number goes to the link after it on the page: a selection kept would
     // point at that one, which the Delete key would then remove.
@@ -282,10 +278,10 @@ void run_link_action(App& app, DocumentTab& tab, const ContextTarget& target,
     };
     if (action == act::delete_link) {
         forget_links();
-        apply_edit(app, engine::EditOp{engine::EditOp::DeleteLink{page, index}});
+        editing::apply_edit_to(app, tab_index, engine::EditOp{engine::EditOp::DeleteLink{page, index}});
     } else if (action == act::remove_all_links) {
         forget_links();
-        apply_edit(app, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
+        editing::apply_edit_to(app, tab_index, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
     } else if (action == act::link_properties) {
         links::open_link_dialog(app, page, std::nullopt, true, index);
     }
@@ -388,21 +384,26 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     }
     // The comment and page menus' command of this frame; only one row is clicked in a frame.
     canvas::MenuCommand command;
-    const std::optional<std::string> chosen = draw_menu_rows(rows, [&](std::string_view action) {
+    const auto submenu = [&](std::string_view action) {
         if (kind == ContextMenuKind::FormField) {
             FieldMenuContext context{permissions.may_modify, tab.pending_operation, fields->fields,
                                      selection};
             if (arrange_submenu(context, arrange_submenu_of(action))) ImGui::CloseCurrentPopup();
-        } else if (hit.comment) {
-            comment_submenu(app, hit, action, command);
+        } else if (hit.comment && action == act::fill_colour) {
+            fill_colour_submenu(app, *doc, *hit.comment, command);
         }
-    });
+    };
+    const std::optional<std::string> chosen =
+        kind == ContextMenuKind::Comment
+            ? draw_comment_rows(app, rows, *hit.comment, permissions.commenting_allowed, command,
+                                submenu)
+            : draw_menu_rows(rows, submenu);
     if (chosen) {
         ImGui::CloseCurrentPopup();
         if (kind == ContextMenuKind::FormField) {
             run_field_action(app, tab, doc->id, *chosen);
         } else if (kind == ContextMenuKind::Link) {
-            run_link_action(app, tab, hit, *chosen);
+            run_link_action(app, tab_index, tab, hit, *chosen);
         } else if (kind == ContextMenuKind::Comment) {
             run_comment_action(app, tab, hit, *chosen, command);
             if (*chosen == act::reply) app.tabs[tab_index].scroll_to_comment = true;
@@ -437,6 +438,9 @@ void act_on_field_request(App& app, DocumentTab& tab) {
 void act_on_menu_requests(App& app, DocumentTab& tab) {
     if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
     act_on_field_request(app, tab);
+    if (const auto attachment = std::exchange(tab.attachment_request, std::nullopt))
+        files::open_comment_attachment_of(app, tab.document_id, attachment->page,
+                                          attachment->annotation, attachment->open_in_tab);
     if (const auto style = std::exchange(tab.make_style_default_request, std::nullopt))
         comments::make_style_default(app, style->first, style->second);
     canvas::MenuCommand command = std::exchange(tab.menu_command, {});

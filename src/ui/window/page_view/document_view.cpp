@@ -466,7 +466,7 @@ bool run_queued_edit(App& app, std::size_t index, TabView& view, const engine::E
         ParagraphEditing editing = std::move(*std::exchange(view.paragraph_edit, std::nullopt));
         return panels::apply_text_format(app, index, std::move(editing));
     }
-    return editing::apply_edit(app, op);
+    return editing::apply_edit_to(app, index, op);
 }
 
 // The grid replaces the page view for this frame; no page images are wanted meanwhile.
@@ -774,13 +774,14 @@ void reselect_objects(const App& app, DocumentTab& tab, const engine::OpenDocume
     }
 }
 
-// The gesture's edit becomes one undoable change after the frame.
+// The gesture's edit becomes one undoable change after the frame, of this view's document: in
+// the side-by-side comparison the half drawn need not be the active tab.
 void apply_frame_edit(App& app, std::size_t index, TabView& view, const engine::OpenDocument* doc,
                       const PageToolContext& tools) {
     DocumentTab& tab = view.tab;
     std::optional<ParagraphEditing> committed = std::exchange(view.committed_paragraph, std::nullopt);
     auto op = std::exchange(tab.pending_operation, std::nullopt);
-    if (!op) return;
+    if (!op || index >= app.tabs.size()) return;
     // A long edit goes on on a worker, its outcome taken when the worker reports; but the
     // open paragraph's change of its selected characters is waited for, since the paragraph
     // reads itself again from its outcome. A paragraph's commit cancelled on its card gives
@@ -789,8 +790,8 @@ void apply_frame_edit(App& app, std::size_t index, TabView& view, const engine::
     const editing::EditStart start =
         awaited ? (run_queued_edit(app, index, view, *op) ? editing::EditStart::Applied
                                                           : editing::EditStart::Failed)
-                : editing::apply_edit_off_frame(
-                      app, *op, {},
+                : editing::apply_edit_off_frame_to(
+                      app, index, *op, {},
                       editing::reopen_when_cancelled(tab.document_id, std::move(committed), *op));
     // A field value whose fill-in failed comes back into its editor, for the user to correct.
     if (start == editing::EditStart::Failed) {

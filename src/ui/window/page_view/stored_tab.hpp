@@ -24,6 +24,8 @@ public:
         if (index_ >= tabs_.size() || tabs_[index_].document_id != document_id_) return nullptr;
         return &tabs_[index_];
     }
+    // Where the record stands while get() finds it.
+    std::size_t index() const { return index_; }
 
 private:
     std::vector<settings::DocumentTab>& tabs_;
