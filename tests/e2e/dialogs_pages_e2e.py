@@ -19,7 +19,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (click_close, answer_unsaved_prompts, run_on_xvfb, CORPUS, WAIT, check, poll, running_program,
-                            save_screenshot)  # noqa: E402
+                            labelled, save_screenshot)  # noqa: E402
 
 ELEVEN = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
 BOXES = os.path.join(CORPUS, "pages", "boxes.pdf")  # eight pages of 572 x 732
@@ -153,6 +153,14 @@ def run(program, temp, display):
         driver.ok("ui.command", {"id": "create.images"})
         dialog_shows(driver, "CreateImages", "Selected image files: 1")
         save_screenshot(driver, program, "e2e_dialog_create_images.png")
+        # The DPI note follows the custom row as one row follows another, with no extra space.
+        above = labelled(driver, "Use 72 DPI (one point per pixel)")[0]["rect"]
+        custom = labelled(driver, "Use custom DPI")[0]["rect"]
+        field = labelled(driver, "Custom DPI")[0]["rect"]
+        note = labelled(driver, "DPI sets the printed page size without resampling the image.")
+        row_gap = custom[1] - above[3]
+        note_gap = note[0]["rect"][1] - max(custom[3], field[3])
+        check(abs(note_gap - row_gap) <= 1, f"note {note_gap} below the row, rows {row_gap} apart")
         close_with(driver, "Create")
         poll("the new document", lambda: len(documents(driver)) == 3)
         made = [d for d in documents(driver) if d["name"] == "dot.pdf"]

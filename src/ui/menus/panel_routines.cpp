@@ -37,13 +37,13 @@ SearchFieldInfo search_field_info(bool enabled, std::string_view text, std::stri
     return info;
 }
 
-bool fits_preview_height(float font_points, float wrap_width, std::string_view text) {
+bool fits_preview_height(const PreviewFit& fit, std::string_view text) {
     // Without the toolkit or any font nothing can be shown, so nothing fits; before the interface
     // fonts are baked the atlas's first font measures.
     if (ImGui::GetCurrentContext() == nullptr) return false;
-    ImFont* font = theme::font(theme::FontFamily::Proportional, font_points);
+    ImFont* font = theme::font(fit.family, fit.points);
     if (font == nullptr) return false;
-    const ImVec2 size = font->CalcTextSizeA(font_points, 1e9f, wrap_width, text.data(),
+    const ImVec2 size = font->CalcTextSizeA(fit.points, 1e9f, fit.wrap_width, text.data(),
                                             text.data() + text.size());
     return size.y <= preview_max_height;
 }

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace folionix::ui::theme {
+enum class FontFamily : std::uint8_t;
+}
+
 // Small routines beside the dialogs that serve panels and jobs: the search field's description
 // for accessibility, the shortening of a text preview, and the optimiser's progress callback.
 namespace folionix::ui::panels {
@@ -26,9 +30,16 @@ SearchFieldInfo search_field_info(bool enabled, std::string_view text, std::stri
 inline constexpr std::size_t preview_chars = 64;
 inline constexpr float preview_max_height = 72;
 
-// Whether a text fits the preview: laid out in `font_points` wrapped at `wrap_width`, at most
-// 72 points high. Needs the interface toolkit's current font.
-bool fits_preview_height(float font_points, float wrap_width, std::string_view text);
+// How a preview is laid out for the fit test: the font (family and size in points) and the wrap
+// width in points. The layout itself is the interface toolkit's current one.
+struct PreviewFit {
+    theme::FontFamily family{};  // the first family: proportional
+    float points = 11;
+    float wrap_width = 0;
+};
+// Whether a text fits the preview: laid out in the record's font wrapped at its width, at most
+// 72 points high. Needs the interface toolkit's current context.
+bool fits_preview_height(const PreviewFit& fit, std::string_view text);
 
 // The preview of a text: at most its first 64 characters; when it was longer or does not fit,
 // characters come off the end with "…" appended until the candidate fits (or only "…" is left).

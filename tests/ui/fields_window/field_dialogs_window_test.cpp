@@ -307,6 +307,36 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
     }
 }
 
+// Each item of a list has its Delete and Up buttons; Up on the first item is there but off.
+TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndUpTheFirstUpOff) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
+        forms::SelectedWidget{"drop1", 0};
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    ASSERT_TRUE(app_.field_dialogs.dialog);
+    app_.field_dialogs.dialog->tab = field_props::kOptionsTab;
+    const std::size_t items = app_.field_dialogs.dialog->items.size();
+    ASSERT_GE(items, 2u);
+    const WidgetTree tree = show();
+    std::vector<std::pair<double, bool>> ups;
+    std::size_t deletes = 0;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role != "Button" || !node.bounds)
+            continue;
+        if (node.label == "Up")
+            ups.emplace_back(node.bounds->y0, node.disabled);
+        if (node.label == "Delete")
+            ++deletes;
+    }
+    std::ranges::sort(ups);
+    ASSERT_EQ(ups.size(), items) << "one Up a row";
+    EXPECT_EQ(deletes, items);
+    EXPECT_TRUE(ups.front().second) << "the first item cannot go up";
+    EXPECT_FALSE(ups.back().second);
+    click("Cancel", "Button");
+}
+
 TEST_F(FieldDialogsWindow, TheRangeBoundsStandSideBySideInOneRow) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");

@@ -275,15 +275,17 @@ TEST(PanelRoutines, PreviewIsShortenedByWholeCharacters) {
 // same words wrapped into a narrow column run past it; with no font nothing fits.
 TEST(PanelRoutines, PreviewFitsWhenItsWrappedHeightIsAtMost72Points) {
     const std::string words = "one two three four five six seven eight nine ten eleven twelve";
-    EXPECT_FALSE(panels::fits_preview_height(11, 200, words)) << "no toolkit context";
+    EXPECT_FALSE(panels::fits_preview_height({.points = 11, .wrap_width = 200}, words))
+        << "no toolkit context";
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.Fonts->AddFontDefault();
     io.Fonts->Build();
-    EXPECT_TRUE(panels::fits_preview_height(11, 2000, words));
-    EXPECT_TRUE(panels::fits_preview_height(11, 200, ""));
-    EXPECT_FALSE(panels::fits_preview_height(11, 20, words)) << "one word a line: 12 lines";
+    EXPECT_TRUE(panels::fits_preview_height({.points = 11, .wrap_width = 2000}, words));
+    EXPECT_TRUE(panels::fits_preview_height({.points = 11, .wrap_width = 200}, ""));
+    EXPECT_FALSE(panels::fits_preview_height({.points = 11, .wrap_width = 20}, words))
+        << "one word a line: 12 lines";
     ImGui::DestroyContext();
 }
 

@@ -233,6 +233,7 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
     WidgetTree tree = show();
     EXPECT_EQ(app_.tool_dialogs.wizard.selected, "Prepare for Distribution");
     EXPECT_TRUE(find(tree, "1. Remove hidden information", "Label"));
+    EXPECT_FALSE(find(tree, "Steps", "Label")) << "the step lines follow the description";
     click("New Action…");
     ASSERT_TRUE(app_.tool_dialogs.wizard.working);
     tree = show();

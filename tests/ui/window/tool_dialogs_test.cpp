@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -144,6 +145,20 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     ASSERT_TRUE(total && heading);
     ASSERT_TRUE(audit.nodes.at(*total).bounds && audit.nodes.at(*heading).bounds);
     EXPECT_NEAR(audit.nodes.at(*total).bounds->x1, audit.nodes.at(*heading).bounds->x1, 0.5);
+    // Rows are never lower than a control, with 4 points between them.
+    const auto description = find(audit, "Description", "Label");
+    const auto total_label = find(audit, "Total", "Label");
+    ASSERT_TRUE(description && total_label);
+    std::vector<double> tops;
+    for (const auto& [id, node] : audit.nodes) {
+        if (node.role == "Label" && node.bounds &&
+            std::abs(node.bounds->x0 - audit.nodes.at(*description).bounds->x0) < 0.5)
+            tops.push_back(node.bounds->y0);
+    }
+    std::ranges::sort(tops);
+    ASSERT_GE(tops.size(), 3u);
+    for (std::size_t i = 1; i < tops.size(); ++i)
+        EXPECT_GE(tops[i] - tops[i - 1], ImGui::GetFrameHeight() + 4 - 0.5) << "row " << i;
     click("OK");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Optimize));

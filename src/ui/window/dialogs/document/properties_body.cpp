@@ -162,7 +162,7 @@ void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
 
 }  // namespace
 
-bool magnification_combo(folionix::organize::Magnification& magnification) {
+bool magnification_menu(folionix::organize::Magnification& magnification) {
     using Kind = folionix::organize::Magnification::Kind;
     const folionix::organize::Magnification before = magnification;
     const std::string face = magnification.kind == Kind::Percent
@@ -199,6 +199,25 @@ void interface_options(folionix::organize::ViewSettings& view) {
     props_check("Hide window controls", view.hide_window_ui);
 }
 
+void navigation_tab_choice(folionix::organize::PageMode& page_mode) {
+    props_row_label(i18n::tr("Navigation tab"));
+    auto mode = static_cast<std::uint8_t>(page_mode);
+    if (widgets::navigation_combo(mode))
+        page_mode = static_cast<folionix::organize::PageMode>(mode);
+}
+
+void page_layout_choice(folionix::organize::PageLayout& page_layout) {
+    props_row_label(i18n::tr("Page layout"));
+    auto layout = static_cast<std::uint8_t>(page_layout);
+    if (widgets::page_layout_combo(layout))
+        page_layout = static_cast<folionix::organize::PageLayout>(layout);
+}
+
+void magnification_choice(folionix::organize::Magnification& magnification) {
+    props_row_label(i18n::tr("Magnification"));
+    magnification_menu(magnification);
+}
+
 namespace {
 
 void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
@@ -208,18 +227,9 @@ void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     ImGui::BeginDisabled(!(doc.loaded() && engine::can_modify(doc)));
     props_heading_row("Layout and Magnification");
 
-    props_row_label(i18n::tr("Navigation tab"));
-    auto mode = static_cast<std::uint8_t>(view.page_mode);
-    if (widgets::navigation_combo(mode)) {
-        view.page_mode = static_cast<folionix::organize::PageMode>(mode);
-    }
-    props_row_label(i18n::tr("Page layout"));
-    auto layout = static_cast<std::uint8_t>(view.page_layout);
-    if (widgets::page_layout_combo(layout)) {
-        view.page_layout = static_cast<folionix::organize::PageLayout>(layout);
-    }
-    props_row_label(i18n::tr("Magnification"));
-    magnification_combo(view.magnification);
+    navigation_tab_choice(view.page_mode);
+    page_layout_choice(view.page_layout);
+    magnification_choice(view.magnification);
     props_row_label(i18n::tr("Open to page"));
     ImGui::SetNextItemWidth(props_page_field_width);
     widgets::open_to_page_row(view.open_page, state.facts->page_sizes.size());
@@ -240,7 +250,7 @@ void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
 
 }  // namespace
 
-void security_actions(bool show_unlock, DialogOutcome& outcome) {
+void security_buttons(bool show_unlock, DialogOutcome& outcome) {
     struct Action {
         std::string_view label;
         std::string_view command;
@@ -258,7 +268,7 @@ void security_actions(bool show_unlock, DialogOutcome& outcome) {
     }
 }
 
-void revisions_row(std::uint64_t revisions, DialogOutcome& outcome) {
+void revision_buttons(std::uint64_t revisions, DialogOutcome& outcome) {
     widgets::label(fmt::format("{}", revisions));
     for (const std::uint64_t n : revision_buttons(revisions)) {
         ImGui::SameLine();
@@ -297,7 +307,7 @@ void security_tab(const engine::OpenDocument& doc, DialogOutcome& outcome) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TableNextColumn();
-        security_actions(rows.show_unlock, outcome);
+        security_buttons(rows.show_unlock, outcome);
     }
     props_tr_row("Printing", rows.printing);
     for (std::size_t i = 0; i < security_row_labels.size(); ++i)
@@ -335,7 +345,7 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
     // A file saved once still names its one revision: the count says there is nothing earlier.
     if (doc.loaded()) {
         props_row_label(i18n::tr("Revisions"));
-        revisions_row(facts.revisions, outcome);
+        revision_buttons(facts.revisions, outcome);
     }
     if (state.view_settings) {
         folionix::organize::ViewSettings& view = state.view_settings->settings;

@@ -37,7 +37,12 @@ void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& 
 // "Left Edge" / "Right Edge", bound to the working settings' right-to-left binding.
 void binding_choice(folionix::organize::ViewSettings& view);
 // The Magnification drop-down over the working settings; true when the choice changed.
-bool magnification_combo(folionix::organize::Magnification& magnification);
+bool magnification_menu(folionix::organize::Magnification& magnification);
+// The "Navigation tab", "Page layout" and "Magnification" rows of the Initial View grid: the
+// label in the first cell, the drop-down over the one working field in the second.
+void navigation_tab_choice(folionix::organize::PageMode& page_mode);
+void page_layout_choice(folionix::organize::PageLayout& page_layout);
+void magnification_choice(folionix::organize::Magnification& magnification);
 // "Resize window to initial page", "Center window on screen", "Open in Full Screen mode" and
 // "Show:" File Name / Document Title.
 void window_options(folionix::organize::ViewSettings& view);
@@ -45,10 +50,10 @@ void window_options(folionix::organize::ViewSettings& view);
 void interface_options(folionix::organize::ViewSettings& view);
 // "Unlock…" (only when `show_unlock`), "Change settings…" and "Remove security", each a
 // "protect." command that closes the dialog.
-void security_actions(bool show_unlock, DialogOutcome& outcome);
+void security_buttons(bool show_unlock, DialogOutcome& outcome);
 // The count of saved revisions and a button for each of the twelve before the last, newest
 // first; a click asks to open that revision.
-void revisions_row(std::uint64_t revisions, DialogOutcome& outcome);
+void revision_buttons(std::uint64_t revisions, DialogOutcome& outcome);
 // Each repair note as a wrapped label.
 void repair_log_lines(std::span<const std::string> notes);
 void protect_body(ProtectForm& form, DialogOutcome& outcome);

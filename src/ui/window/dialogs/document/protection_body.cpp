@@ -55,7 +55,32 @@ bool protect_combo(const char* id, std::string_view name, std::span<const std::s
     return changed;
 }
 
-void protect_advanced_rows(ProtectForm& form) {
+// "Encrypt": all contents, or all but the metadata.
+void encrypt_row(ProtectForm& form) {
+    protect_grid_label("Encrypt");
+    // Leaving the metadata in the clear needs a level that can tell it apart.
+    std::uint8_t encrypt = form.encrypt_metadata ? 1 : 0;
+    widgets::gated_choice(true, encrypt, 1, protect_id("All document contents", "encrypt"));
+    widgets::gated_choice(form.level >= 2, encrypt, 0,
+                          protect_id("All document contents except metadata", "encrypt"));
+    form.encrypt_metadata = encrypt == 1;
+}
+
+// The copying and screen-reader permissions, in the value column of their own row.
+void permission_checks(ProtectForm& form) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TableNextColumn();
+    widgets::checkbox(
+        protect_id("Enable copying of text, images, and other content", "perm").c_str(),
+        &form.allow_copy);
+    widgets::checkbox(
+        protect_id("Enable text access for screen reader devices for the visually impaired", "perm")
+            .c_str(),
+        &form.allow_screen_reader);
+}
+
+void security_settings(ProtectForm& form) {
     protect_grid_label("Compatibility");
     if (widgets::begin_combo("##compatibility", i18n::tr("Compatibility"),
                              i18n::tr(compatibility_label(form.level)),
@@ -67,28 +92,14 @@ void protect_advanced_rows(ProtectForm& form) {
         }
         widgets::end_combo();
     }
-    protect_grid_label("Encrypt");
-    // Leaving the metadata in the clear needs a level that can tell it apart.
-    std::uint8_t encrypt = form.encrypt_metadata ? 1 : 0;
-    widgets::gated_choice(true, encrypt, 1, protect_id("All document contents", "encrypt"));
-    widgets::gated_choice(form.level >= 2, encrypt, 0,
-                          protect_id("All document contents except metadata", "encrypt"));
-    form.encrypt_metadata = encrypt == 1;
+    encrypt_row(form);
     if (form.for_viewing)
         return;
     protect_grid_label("Printing allowed");
     protect_combo("##printing", i18n::tr("Printing allowed"), printing_labels, form.printing);
     protect_grid_label("Changes allowed");
     protect_combo("##changes", i18n::tr("Changes allowed"), changes_labels, form.changes);
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::TableNextColumn();
-    widgets::checkbox(protect_id("Enable copying of text, images, and other content", "perm").c_str(),
-                      &form.allow_copy);
-    widgets::checkbox(
-        protect_id("Enable text access for screen reader devices for the visually impaired", "perm")
-            .c_str(),
-        &form.allow_screen_reader);
+    permission_checks(form);
 }
 
 }  // namespace
@@ -132,7 +143,7 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
         if (ImGui::BeginTable("protect-advanced", 2)) {
             ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
-            protect_advanced_rows(form);
+            security_settings(form);
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();

@@ -235,11 +235,12 @@ void option_item_menu(std::string_view text, std::size_t index,
     if (ImGui::IsItemHovered())
         widgets::tooltip(
             i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", std::string(text)}}));
-    if (index > 0) {
-        ImGui::SameLine();
-        if (widgets::small_button(labelled("Up", "item").c_str()))
-            raise = index;
-    }
+    // Every row carries both buttons so they line up; the first item has nowhere to go up to.
+    ImGui::SameLine();
+    ImGui::BeginDisabled(index == 0);
+    if (widgets::small_button(labelled("Up", "item").c_str()) && index > 0)
+        raise = index;
+    ImGui::EndDisabled();
 }
 
 }  // namespace folionix::ui::dialogs::field_rows

@@ -108,23 +108,52 @@ void cprops_appearance_tab(CommentPropsForm& form) {
 
 constexpr float general_field_width = 280;
 
+// "Author" and "Subject" to edit, "Modified" to read.
+void general_rows(CommentPropsForm& form) {
+    cprops_prop_label("Author");
+    ImGui::SetNextItemWidth(general_field_width);
+    widgets::input_text(cprops_tr_id("Author", "comment_author").c_str(), form.author);
+    cprops_prop_label("Subject");
+    ImGui::SetNextItemWidth(general_field_width);
+    widgets::input_text(cprops_tr_id("Subject", "comment_subject").c_str(), form.subject);
+    cprops_prop_label("Modified");
+    widgets::label(comment_props::date_text(form.modified));
+}
+
 void cprops_general_tab(CommentPropsForm& form) {
     // Cell padding on both sides: 12 points between the columns, 10 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 5));
     if (ImGui::BeginTable("comment-general", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 90);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
-        cprops_prop_label("Author");
-        ImGui::SetNextItemWidth(general_field_width);
-        widgets::input_text(cprops_tr_id("Author", "comment_author").c_str(), form.author);
-        cprops_prop_label("Subject");
-        ImGui::SetNextItemWidth(general_field_width);
-        widgets::input_text(cprops_tr_id("Subject", "comment_subject").c_str(), form.subject);
-        cprops_prop_label("Modified");
-        widgets::label(comment_props::date_text(form.modified));
+        general_rows(form);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
+}
+
+// "Appearance", "General" and "Review History"; the chosen one is kept in `tab`.
+void props_tabs(std::uint8_t& tab) {
+    if (widgets::begin_tab_bar("comment-props-tabs")) {
+        constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+            if (widgets::begin_tab_item(cprops_tr_id(tabs[i], "comment_tab").c_str())) {
+                tab = static_cast<std::uint8_t>(i);
+                widgets::end_tab_item();
+            }
+        }
+        widgets::end_tab_bar();
+    }
+}
+
+// "Locked", and "Make Properties Default" where this comment's style can become its tool's.
+void lock_rows(CommentPropsForm& form, bool can_make_default) {
+    widgets::checkbox(cprops_tr_id("Locked", "comment_locked").c_str(), &form.locked);
+    ImGui::SameLine(0, 16);
+    ImGui::BeginDisabled(!can_make_default);
+    widgets::checkbox(cprops_tr_id("Make Properties Default", "comment_default").c_str(),
+                      &form.make_default);
+    ImGui::EndDisabled();
 }
 
 }  // namespace
@@ -152,16 +181,7 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
     const std::string kind(i18n::tr(engine::annotation_subtype_label(form.subtype)));
     heading(i18n::fill_placeholders(i18n::tr("{kind} Properties"), {{"kind", kind}}), 18);
     gap(6);
-    if (widgets::begin_tab_bar("comment-props-tabs")) {
-        constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
-        for (std::size_t i = 0; i < tabs.size(); ++i) {
-            if (widgets::begin_tab_item(cprops_tr_id(tabs[i], "comment_tab").c_str())) {
-                form.tab = static_cast<std::uint8_t>(i);
-                widgets::end_tab_item();
-            }
-        }
-        widgets::end_tab_bar();
-    }
+    props_tabs(form.tab);
     ImGui::Separator();
     gap(6);
     switch (form.tab) {
@@ -175,17 +195,12 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
         break;
     }
     gap(12);
-    widgets::checkbox(cprops_tr_id("Locked", "comment_locked").c_str(), &form.locked);
-    ImGui::SameLine(0, 16);
-    ImGui::BeginDisabled(!form.appearance_editable || !has_tool);
-    widgets::checkbox(cprops_tr_id("Make Properties Default", "comment_default").c_str(), &form.make_default);
-    ImGui::EndDisabled();
+    lock_rows(form, form.appearance_editable && has_tool);
     gap(12);
-    const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.apply_comment_properties = *clicked == 0;
+    bool cancelled = false;
+    ok_cancel_buttons(outcome.apply_comment_properties, cancelled);
+    if (outcome.apply_comment_properties || cancelled)
         outcome.close = true;
-    }
 }
 
 }  // namespace folionix::ui::dialogs

@@ -51,7 +51,7 @@ bool marks_drag_double(const char* id, std::string_view name, double& value, flo
 }
 
 // The text style and the margins in the preferred unit (points in the record).
-void header_footer_text_row(marks::HeaderFooterForm& hf, settings::Units units) {
+void header_footer_format_row(marks::HeaderFooterForm& hf, settings::Units units) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Font: Helvetica"));
     ImGui::SameLine(0, 16);
@@ -89,7 +89,7 @@ void header_footer_text_row(marks::HeaderFooterForm& hf, settings::Units units) 
 
 // The six text boxes in the grid "hf-boxes"; the box holding the keyboard focus becomes the one
 // a token goes into.
-void header_footer_boxes(std::array<std::string, 6>& texts, std::uint8_t& focused_slot) {
+void header_footer_slots(std::array<std::string, 6>& texts, std::uint8_t& focused_slot) {
     // Cell padding on both sides: 10 points between the columns, 4 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5, 2));
     // Columns as wide as their boxes, so the boxes stand the spacing apart.
@@ -167,9 +167,9 @@ void token_row(MarksDialogState& s) {
 
 // Header and footer: the format row, the six boxes and the token pickers.
 void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
-    header_footer_text_row(s.header_footer, units);
+    header_footer_format_row(s.header_footer, units);
     gap(8);
-    header_footer_boxes(s.header_footer.texts, s.focused_slot);
+    header_footer_slots(s.header_footer.texts, s.focused_slot);
     token_row(s);
 }
 
@@ -193,7 +193,7 @@ void marks_percent_slider(const char* id, std::string_view name, double& fractio
 }
 
 // Browse, the chosen file and, for a PDF, its page; then the scale. True when Browse was pressed.
-bool source_rows(MarksDialogState& s, double& scale) {
+bool source_file_rows(MarksDialogState& s, double& scale) {
     const bool browse = widgets::button(marks_tr_id("Browse…", "marks_browse").c_str());
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
@@ -275,7 +275,7 @@ void offset_row(std::array<double, 2>& offset) {
 }
 
 // The watermark's look below its source: text, font, rotation, opacity, location and offset.
-void watermark_appearance_rows(MarksDialogState& s) {
+void watermark_rows(MarksDialogState& s) {
     const bool text_source = !s.from_file;
     marks_row_label("Text");
     ImGui::BeginDisabled(!text_source);
@@ -416,6 +416,43 @@ void marks_preview(const MarksDialogState& s, MarksKind kind, double width, doub
     list.AddRect(page.min, page.max, theme::packed(p.border), 0, 0, 1);
 }
 
+// "From colour" with its colour button, or "File".
+void background_source_row(MarksDialogState& s) {
+    if (widgets::radio_button(marks_tr_id("From colour", "bg_colour").c_str(), !s.from_file))
+        s.from_file = false;
+    ImGui::SameLine();
+    ImGui::BeginDisabled(s.from_file);
+    widgets::colour_button("##bg_colour_button", "Background colour", s.background_color);
+    ImGui::EndDisabled();
+    ImGui::SameLine(0, 12);
+    if (widgets::radio_button(marks_tr_id("File", "bg_file").c_str(), s.from_file))
+        s.from_file = true;
+}
+
+// "Source": "Text" or "File".
+void watermark_source_row(MarksDialogState& s) {
+    marks_row_label("Source");
+    if (widgets::radio_button(marks_tr_id("Text", "wm_source_text").c_str(), !s.from_file))
+        s.from_file = false;
+    ImGui::SameLine(0, 12);
+    if (widgets::radio_button(marks_tr_id("File", "wm_source_file").c_str(), s.from_file))
+        s.from_file = true;
+}
+
+// "OK" (enabled while the form can be applied) and "Cancel", right to left.
+void marks_footer(const MarksDialogState& s, MarksKind kind, std::uint64_t page_count,
+                  DialogOutcome& outcome) {
+    // Why OK is greyed, beside it rather than under a preview the body may scroll away.
+    if (const std::optional<char32_t> undrawable = marks::undrawable_char(s, kind))
+        footer_message(marks::undrawable_message(*undrawable), marks_undrawable_red);
+    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
+    buttons[0].enabled = marks::marks_valid(s, kind, page_count);
+    if (const auto clicked = button_row(buttons)) {
+        outcome.apply_marks = *clicked == 0;
+        outcome.close = true;
+    }
+}
+
 }  // namespace
 
 void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome) {
@@ -442,29 +479,16 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
     bool browse = false;
     switch (kind) {
     case MarksKind::Background:
-        if (widgets::radio_button(marks_tr_id("From colour", "bg_colour").c_str(), !s.from_file))
-            s.from_file = false;
-        ImGui::SameLine();
-        ImGui::BeginDisabled(s.from_file);
-        widgets::colour_button("##bg_colour_button", "Background colour", s.background_color);
-        ImGui::EndDisabled();
-        ImGui::SameLine(0, 12);
-        if (widgets::radio_button(marks_tr_id("File", "bg_file").c_str(), s.from_file))
-            s.from_file = true;
+        background_source_row(s);
         if (s.from_file)
-            browse = source_rows(s, s.background_file_scale);
+            browse = source_file_rows(s, s.background_file_scale);
         opacity_row(s.background_opacity);
         break;
     case MarksKind::Watermark:
-        marks_row_label("Source");
-        if (widgets::radio_button(marks_tr_id("Text", "wm_source_text").c_str(), !s.from_file))
-            s.from_file = false;
-        ImGui::SameLine(0, 12);
-        if (widgets::radio_button(marks_tr_id("File", "wm_source_file").c_str(), s.from_file))
-            s.from_file = true;
+        watermark_source_row(s);
         if (s.from_file)
-            browse = source_rows(s, s.file_scale);
-        watermark_appearance_rows(s);
+            browse = source_file_rows(s, s.file_scale);
+        watermark_rows(s);
         break;
     case MarksKind::HeaderFooter: marks_header_footer_rows(s, app.settings.units); break;
     }
@@ -477,15 +501,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
          marks::preview_notes(current, page_count, s.page_range, s.is_update))
         message(note, theme::rgba(p.text_secondary));
     gap(10);
-    // Why OK is greyed, beside it rather than under a preview the body may scroll away.
-    if (const std::optional<char32_t> undrawable = marks::undrawable_char(s, kind))
-        footer_message(marks::undrawable_message(*undrawable), marks_undrawable_red);
-    std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
-    buttons[0].enabled = marks::marks_valid(s, kind, page_count);
-    if (const auto clicked = button_row(buttons)) {
-        outcome.apply_marks = *clicked == 0;
-        outcome.close = true;
-    }
+    marks_footer(s, kind, page_count, outcome);
     if (browse)
         browse_marks_source(app.whole());
 }

@@ -41,6 +41,27 @@ void category_choices(const std::vector<std::string>& categories, std::string& c
     widgets::end_combo();
 }
 
+// "Category:" with its hint and the list of existing categories, then "Name:".
+void create_rows(stamps::CreateStampForm& form, const std::vector<std::string>& categories) {
+    stamp_label("Category:");
+    widgets::limited_text_field("##stamp_category_field", "Category:", form.category,
+                                stamp_max_stamp_text_chars, 200);
+    if (form.category.empty()) {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + padding.x, min.y + padding.y),
+                                            ImGui::GetColorU32(ImGuiCol_TextDisabled),
+                                            std::string(i18n::tr("e.g. My stamps")).c_str());
+    }
+    if (!categories.empty()) {
+        ImGui::SameLine(0, 4);
+        category_choices(categories, form.category);
+    }
+    stamp_label("Name:");
+    widgets::limited_text_field("##stamp_name_field", "Name:", form.name,
+                                stamp_max_stamp_text_chars, 200);
+}
+
 // The "stamp-create" grid: the category with its hint and the list of existing categories,
 // then the name.
 void custom_stamp_form(stamps::CreateStampForm& form, const std::vector<std::string>& categories) {
@@ -49,29 +70,14 @@ void custom_stamp_form(stamps::CreateStampForm& form, const std::vector<std::str
     if (ImGui::BeginTable("stamp-create", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 80);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
-        stamp_label("Category:");
-        widgets::limited_text_field("##stamp_category_field", "Category:", form.category,
-                                    stamp_max_stamp_text_chars, 200);
-        if (form.category.empty()) {
-            const ImVec2 min = ImGui::GetItemRectMin();
-            const ImVec2 padding = ImGui::GetStyle().FramePadding;
-            ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + padding.x, min.y + padding.y),
-                                                ImGui::GetColorU32(ImGuiCol_TextDisabled),
-                                                std::string(i18n::tr("e.g. My stamps")).c_str());
-        }
-        if (!categories.empty()) {
-            ImGui::SameLine(0, 4);
-            category_choices(categories, form.category);
-        }
-        stamp_label("Name:");
-        widgets::limited_text_field("##stamp_name_field", "Name:", form.name, stamp_max_stamp_text_chars, 200);
+        create_rows(form, categories);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
 }
 
 // "OK" (enabled only when `ok_enabled`) sets `ok` and `close`; "Cancel" sets `close`.
-void custom_stamp_buttons(bool ok_enabled, bool& ok, bool& close) {
+void create_footer(bool ok_enabled, bool& ok, bool& close) {
     std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
     buttons[0].enabled = ok_enabled;
     if (const auto clicked = button_row(buttons)) {
@@ -94,7 +100,7 @@ void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::
     gap(8);
     custom_stamp_form(form, categories);
     gap(12);
-    custom_stamp_buttons(stamps::stamp_ok(form), outcome.create_stamp, outcome.close);
+    create_footer(stamps::stamp_ok(form), outcome.create_stamp, outcome.close);
 }
 
 void delete_stamp_item(std::size_t index, std::optional<std::size_t>& request) {

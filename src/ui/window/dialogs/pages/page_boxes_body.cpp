@@ -204,11 +204,10 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
         preview(boxes[current], c, current, p);
     }
     gap(12);
-    const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.apply_page_boxes = *clicked == 0;
+    bool cancelled = false;
+    ok_cancel_buttons(outcome.apply_page_boxes, cancelled);
+    if (outcome.apply_page_boxes || cancelled)
         outcome.close = true;
-    }
 }
 
 }  // namespace folionix::ui::dialogs

@@ -57,7 +57,6 @@ void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome) {
                             format.c_str()))
         options.custom_dpi = std::clamp<double>(dpi, image_dpi_min, image_dpi_max);
     ImGui::EndDisabled();
-    gap(4);
     message(i18n::tr("DPI sets the printed page size without resampling the image."),
             theme::rgba(theme::palette().text_secondary));
     gap(12);

@@ -251,8 +251,11 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
             if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
             widgets::label(text);
         };
+        // Every cell is one line, so rows share one height: never under a control's, with the
+        // 4 points between rows inside the row.
+        const float row_height = ImGui::GetFrameHeight() + 2 * ImGui::GetStyle().CellPadding.y;
         const auto row = [&](std::string_view a, const std::string& b, const std::string& c) {
-            ImGui::TableNextRow();
+            ImGui::TableNextRow(ImGuiTableRowFlags_None, row_height);
             ImGui::TableNextColumn();
             widgets::label(a);
             ImGui::TableNextColumn();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "ui/print/prepare_print_job.hpp"
 #include "ui/print/preview_wishes.hpp"
 #include "ui/print/printer_label.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/option_row_controls.hpp"
@@ -53,6 +55,7 @@ using print_ui::TwoSided;
 constexpr float kSettingsWidth = 470;
 constexpr float kPreviewWidth = 320;
 constexpr float kPreviewHeight = 380;
+constexpr float placeholder_points = 11;
 constexpr float kLabelColumn = 90;
 
 // A shown (translated) label with an id of its own, so two entries of one text stay apart.
@@ -586,9 +589,14 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
             }
             list.AddQuadFilled(quad[0], quad[1], quad[2], quad[3], IM_COL32(245, 245, 245, 255));
             list.AddQuad(quad[0], quad[1], quad[2], quad[3], IM_COL32(180, 180, 180, 255), 0.5f);
+            // The number keeps its 11 points whatever size the dialog's text is.
             const std::string number = fmt::format("{}", placed.page + 1);
-            const ImVec2 size = ImGui::CalcTextSize(number.c_str());
-            list.AddText(ImVec2(centre.x - size.x / 2, centre.y - size.y / 2),
+            ImFont* face = theme::font(theme::FontFamily::Proportional, placeholder_points);
+            if (face == nullptr)
+                face = ImGui::GetFont();
+            const ImVec2 size = face->CalcTextSizeA(placeholder_points, FLT_MAX, 0, number.c_str());
+            list.AddText(face, placeholder_points,
+                         ImVec2(centre.x - size.x / 2, centre.y - size.y / 2),
                          IM_COL32(120, 120, 120, 255), number.c_str());
         }
         for (const print::Rect& frame : sheet.frames)

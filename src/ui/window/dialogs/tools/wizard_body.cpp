@@ -57,7 +57,7 @@ void wizard_muted_line(std::string_view text) {
     ImGui::PopStyleColor();
 }
 
-void wizard_action_list(const std::vector<CustomAction>& actions, ActionWizardState& state) {
+void action_list(const std::vector<CustomAction>& actions, ActionWizardState& state) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         const std::string name = shown_action_name(actions[i]);
@@ -67,15 +67,13 @@ void wizard_action_list(const std::vector<CustomAction>& actions, ActionWizardSt
     }
 }
 
-void wizard_action_details(const std::vector<CustomAction>& actions, const ActionWizardState& state) {
+void action_details(const std::vector<CustomAction>& actions, const ActionWizardState& state) {
     const CustomAction* action = selected_action(state, actions);
     if (action == nullptr)
         return;
     heading(shown_action_name(*action), 15);
     if (const std::string description = shown_action_description(*action); !description.empty())
         wizard_muted_line(description);
-    gap(6);
-    heading(i18n::tr("Steps"), 13);
     for (std::size_t i = 0; i < action->steps.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         ImGui::PushTextWrapPos(0);
@@ -92,17 +90,75 @@ void start_selected_action(AppCore& app, const ActionWizardState& state,
         actions_ui::choose_files(app.whole(), *action);
 }
 
+// The list in its framed pane: 220 points wide, 6 points inside its edges.
+void action_list_pane(const std::vector<CustomAction>& actions, ActionWizardState& state) {
+    wizard_frame("##action-list-pane", ImVec2(220, 272), 6, [&] { action_list(actions, state); });
+}
+
+// "Start" and "Close" at the end of the list mode's row; either closes the wizard.
+void action_start_buttons(AppCore& app, const ActionWizardState& state,
+                          const std::vector<CustomAction>& actions, bool& close) {
+    const std::array<RowButton, 2> buttons{wizard_button("Start"), wizard_button("Close")};
+    if (const auto clicked = button_row(buttons)) {
+        close = true;
+        if (*clicked == 0)
+            start_selected_action(app, state, actions);
+    }
+}
+
+// "Remove" at the right end of a step's row; the step goes once every row is drawn.
+void action_step_remove_button(std::size_t index, std::optional<std::size_t>& removal) {
+    const std::string remove = std::string(i18n::tr("Remove")) + "##remove-step";
+    ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x -
+                                 ImGui::CalcTextSize(remove.c_str(), nullptr, true).x -
+                                 ImGui::GetStyle().FramePadding.x * 2,
+                             0.0f));
+    if (widgets::small_button(remove.c_str()))
+        removal = index;
+}
+
+// "n. label", the text field of a text step, and its Remove button.
+void action_step_row(std::size_t index, ActionStep& step, std::optional<std::size_t>& removal) {
+    ImGui::PushID(static_cast<int>(index));
+    ImGui::AlignTextToFramePadding();
+    widgets::label(fmt::format("{}. {}", index + 1, i18n::tr(step_label(step.kind))));
+    if (settings::actions::step_uses_text(step.kind)) {
+        ImGui::SameLine(200);
+        ImGui::SetNextItemWidth(220);
+        widgets::input_text("##step-text", step.text);
+    }
+    action_step_remove_button(index, removal);
+    ImGui::PopID();
+}
+
+// One entry per step template, choosing its index.
+void step_kind_choices(const std::vector<ActionStep>& templates, std::size_t& choice) {
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const std::string entry =
+            std::string(i18n::tr(step_label(templates[i].kind))) + "##" + std::to_string(i);
+        if (widgets::selectable(entry.c_str(), i == choice))
+            choice = i;
+    }
+}
+
+// "Save" (off while the action can't be saved) and "Cancel".
+void action_editor_buttons(bool can_save, bool& save, bool& cancel) {
+    std::array<RowButton, 2> buttons{wizard_button("Save"), wizard_button("Cancel")};
+    buttons[0].enabled = can_save;
+    if (const auto clicked = button_row(buttons))
+        (*clicked == 0 ? save : cancel) = true;
+}
+
 void wizard_list_mode(AppCore& app, ActionWizardState& state, DialogOutcome& outcome) {
     std::vector<CustomAction>& saved = app.settings.actions;
     dialog_title("Action Wizard");
     const std::vector<CustomAction> actions = all_actions(saved);
     keep_selection_valid(state, actions);
 
-    wizard_frame("##action-list-pane", ImVec2(220, 272), 6,
-                 [&] { wizard_action_list(actions, state); });
+    action_list_pane(actions, state);
     ImGui::SameLine(0, 14);
     ImGui::BeginGroup();
-    wizard_action_details(actions, state);
+    action_details(actions, state);
     ImGui::EndGroup();
     gap(10);
 
@@ -119,12 +175,7 @@ void wizard_list_mode(AppCore& app, ActionWizardState& state, DialogOutcome& out
             delete_selected_action(state, saved);
     }
     ImGui::SameLine();
-    const std::array<RowButton, 2> buttons{wizard_button("Start"), wizard_button("Close")};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.close = true;
-        if (*clicked == 0)
-            start_selected_action(app, state, actions);
-    }
+    action_start_buttons(app, state, actions, outcome.close);
 }
 
 void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
@@ -158,25 +209,8 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
     wizard_frame("##action-steps", ImVec2(-1, 170), 8, [&] {
         if (working.steps.empty())
             wizard_muted_line(i18n::tr("Add the steps this action runs, in order."));
-        for (std::size_t i = 0; i < working.steps.size(); ++i) {
-            ImGui::PushID(static_cast<int>(i));
-            ActionStep& step = working.steps[i];
-            ImGui::AlignTextToFramePadding();
-            widgets::label(fmt::format("{}. {}", i + 1, i18n::tr(step_label(step.kind))));
-            if (settings::actions::step_uses_text(step.kind)) {
-                ImGui::SameLine(200);
-                ImGui::SetNextItemWidth(220);
-                widgets::input_text("##step-text", step.text);
-            }
-            const std::string remove = std::string(i18n::tr("Remove")) + "##remove-step";
-            ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x -
-                                         ImGui::CalcTextSize(remove.c_str(), nullptr, true).x -
-                                         ImGui::GetStyle().FramePadding.x * 2,
-                                     0.0f));
-            if (widgets::small_button(remove.c_str()))
-                removal = i;
-            ImGui::PopID();
-        }
+        for (std::size_t i = 0; i < working.steps.size(); ++i)
+            action_step_row(i, working.steps[i], removal);
     });
     // Removed after the rows are drawn, so the rows of this frame keep their indices.
     if (removal)
@@ -186,12 +220,7 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
     state.step_choice = std::min(state.step_choice, templates.size() - 1);
     if (widgets::begin_combo("##step-kind", "Step kind",
                              i18n::tr(step_label(templates[state.step_choice].kind)), 240)) {
-        for (std::size_t i = 0; i < templates.size(); ++i) {
-            const std::string entry = std::string(i18n::tr(step_label(templates[i].kind))) + "##" +
-                                      std::to_string(i);
-            if (widgets::selectable(entry.c_str(), i == state.step_choice))
-                state.step_choice = i;
-        }
+        step_kind_choices(templates, state.step_choice);
         widgets::end_combo();
     }
     ImGui::SameLine();
@@ -202,14 +231,13 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
     const std::string_view trimmed = base::trim_white_space(working.name);
     if (action_name_clashes(saved, trimmed, state.edited_name))
         wizard_muted_line(i18n::tr("An action with this name already exists."));
-    std::array<RowButton, 2> buttons{wizard_button("Save"), wizard_button("Cancel")};
-    buttons[0].enabled = can_save_action(saved, state);
-    if (const auto clicked = button_row(buttons)) {
-        if (*clicked == 0)
-            save_working_action(state, saved);
-        else
-            cancel_editing(state);
-    }
+    bool save = false;
+    bool cancel = false;
+    action_editor_buttons(can_save_action(saved, state), save, cancel);
+    if (save)
+        save_working_action(state, saved);
+    else if (cancel)
+        cancel_editing(state);
 }
 
 }  // namespace
