@@ -13,6 +13,7 @@
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/commands/page_actions.hpp"
 #include "ui/window/commands/script_effects.hpp"
+#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
@@ -182,8 +183,7 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "comment.attach") {
         files::attach_file_to_current_page(app);
     } else if (id == "protect.remove_hidden") {
-        if (app.current_document() != nullptr)
-            app.dialog.open(Dialog::RemoveHidden);
+        dialogs::open_remove_hidden(app);
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
         files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {

@@ -124,8 +124,7 @@ void prepare_scripts_dialog(App& app, Dialog dialog) {
     case Dialog::RedactSearch: state.redact.search.marked.reset(); break;
     case Dialog::RedactProps: state.redact.prefs_before = app.redact_working; break;
     case Dialog::RemoveHidden: {
-        const auto counts = hidden_information_counts(app);
-        state.remove_hidden_items = hidden_items(counts);
+        // The checklist itself was filled by open_remove_hidden as the dialog was asked for.
         state.leftover_places = std::exchange(state.leftover_places_pending, {});
         if (!state.leftover_places.empty())
             check_only(state.remove_hidden_items, state.leftover_places);
@@ -247,6 +246,19 @@ void apply_redactions_confirmed(App& app) {
         return;
     app.set_status(applied_redactions_status(marks) + " " + redacted_text_remains_text(places));
     app.tool_dialogs.leftover_places_pending = std::move(places);
+    open_remove_hidden(app);
+}
+
+void open_remove_hidden(App& app) {
+    const settings::DocumentTab* tab = scripts_shown_tab(app);
+    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr)
+        return;
+    // A document the session has not loaded has nothing to count: no rows, rather than nine
+    // rows that claim the file holds none of each.
+    app.tool_dialogs.remove_hidden_items.clear();
+    if (doc->document)
+        app.tool_dialogs.remove_hidden_items = hidden_items(hidden_information_counts(app));
     app.dialog.open(Dialog::RemoveHidden);
 }
 
