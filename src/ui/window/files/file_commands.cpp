@@ -13,12 +13,12 @@
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/commands/page_actions.hpp"
 #include "ui/window/commands/script_effects.hpp"
-#include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/data_exchange.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/hidden_review.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::commands {
@@ -183,7 +183,7 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "comment.attach") {
         files::attach_file_to_current_page(app);
     } else if (id == "protect.remove_hidden") {
-        dialogs::open_remove_hidden(app);
+        files::open_remove_hidden(app);
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
         files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {
