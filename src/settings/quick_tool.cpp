@@ -99,7 +99,7 @@ std::expected<QuickToolChoice, std::string> parse_quick_tool(std::string_view v,
         return unknown_tool();
     }
     if (v.starts_with("fill-")) {
-        if (auto t = index_of(kFillTools, fmt::format("sign.fill.{}", v.substr(5)))) {
+        if (auto t = fill_sign_tool_from_id(fmt::format("sign.fill.{}", v.substr(5)))) {
             return plain(Kind::FillSign, *t);
         }
         return unknown_tool();
@@ -108,6 +108,10 @@ std::expected<QuickToolChoice, std::string> parse_quick_tool(std::string_view v,
         return QuickToolChoice{QuickTool{Kind::Comment, static_cast<std::uint8_t>(*k), 0}, *k};
     }
     return unknown_tool();
+}
+
+std::optional<std::uint8_t> fill_sign_tool_from_id(std::string_view command_id) {
+    return index_of(kFillTools, command_id);
 }
 
 }  // namespace folionix::settings

@@ -44,6 +44,10 @@ inline constexpr std::array<std::uint8_t, 22> kStampSearchOrder = {
 std::optional<std::uint8_t> find_standard_stamp(std::string_view tool_id,
                                                 std::span<const std::uint8_t> order);
 
+// The Fill & Sign tool a command identifier names ("sign.fill.dot" gives 3, the canvas's tool
+// numbering); nothing for every other identifier.
+std::optional<std::uint8_t> fill_sign_tool_from_id(std::string_view command_id);
+
 struct QuickToolChoice {
     QuickTool tool;
     std::optional<CommentToolKind> remembered_comment;  // the comment tool to remember

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace folionix::settings;
 
@@ -105,4 +109,19 @@ TEST(WorkspaceModes, SwitcherToolByMode) {
         EXPECT_EQ(app.tool_group, App::mode_tool_group(c.mode));
         EXPECT_TRUE(app.settings.docking_left_open);
     }
+}
+
+// Identifiers are matched whole: a longer command of the same family and the family's stem
+// name no tool.
+TEST(FillSignTools, ToolOfEachCommandIdentifier) {
+    const std::vector<std::pair<std::string_view, std::optional<std::uint8_t>>> cases = {
+        {"sign.fill.text", 0},      {"sign.fill.check", 1},     {"sign.fill.dot", 3},
+        {"sign.fill.initials", 7},  {"sign.fill.signature", 6}, {"sign.fill.signature.change", {}},
+        {"sign.fill", {}},          {"SIGN.FILL.DOT", {}},      {"", {}}};
+    for (const auto& [id, tool] : cases) EXPECT_EQ(fill_sign_tool_from_id(id), tool) << id;
+    // The option applier reads "fill-" names through the same table.
+    const auto choice = parse_quick_tool("fill-cross", 0);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->tool.kind, QuickTool::Kind::FillSign);
+    EXPECT_EQ(choice->tool.sub, 2);
 }

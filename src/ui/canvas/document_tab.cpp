@@ -45,6 +45,7 @@ void DocumentTab::rebuild_after_reload(std::span<const engine::PageInfo> pages) 
     fresh.cover_page = cover_page;
     // The first frame after a reload is not the tab's first: keep the reading position.
     fresh.has_laid_out = has_laid_out;
+    fresh.select_page_input = true;
     fresh.snapshot = snapshot;
     fresh.view_rect = view_rect;
     fresh.view_size = view_size;

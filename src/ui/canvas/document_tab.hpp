@@ -170,6 +170,9 @@ struct DocumentTab {
     std::vector<float> page_heights;
     std::uint64_t current_page = 0;
     std::string page_field_text = "1";
+    // Set when the view state is rebuilt after a reload: the page field, should it still hold the
+    // keyboard, selects its whole text on the next frame so the next keystroke types over it.
+    bool select_page_input = false;
     float zoom = 1;
     FitMode fit_mode = FitMode::FitWidth;
     std::uint16_t view_rotation = 0;

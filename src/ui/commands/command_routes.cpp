@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "settings/comment_settings.hpp"
+#include "settings/quick_tool.hpp"
 #include "ui/commands/field_tools.hpp"
 
 namespace folionix::ui::commands {
@@ -53,12 +54,6 @@ const std::array<DialogRow, 3> kWizardRows = {{
     {"actions.optimize_scans", {Dialog::ActionWizard, std::nullopt}},
 }};
 
-constexpr std::pair<std::string_view, std::uint8_t> kFillSignTools[] = {
-    {"sign.fill.text", 0}, {"sign.fill.check", 1}, {"sign.fill.cross", 2},
-    {"sign.fill.dot", 3},  {"sign.fill.line", 4},  {"sign.fill.date", 5},
-    {"sign.fill.signature", 6}, {"sign.fill.initials", 7},
-};
-
 // The scale, the information readout and snapping are settings of the measurement panel, not
 // tools of their own.
 constexpr std::pair<std::string_view, std::uint8_t> kMeasureTools[] = {
@@ -92,9 +87,8 @@ std::optional<ToolRoute> tool_route(std::string_view id) {
     for (const auto& [name, sub] : kMeasureTools) {
         if (name == id) return ToolRoute{tool(Kind::Measure, sub), {}, "measure"};
     }
-    for (const auto& [name, sub] : kFillSignTools) {
-        if (name == id) return ToolRoute{tool(Kind::FillSign, sub), {}, std::nullopt};
-    }
+    if (const auto fill = settings::fill_sign_tool_from_id(id))
+        return ToolRoute{tool(Kind::FillSign, *fill), {}, std::nullopt};
     if (const std::uint8_t field = forms::field_tool_kind(id); field != forms::kNoFieldTool) {
         // The hint names the field kind; the caller fills it from the command's label.
         return ToolRoute{tool(Kind::AddField, field),

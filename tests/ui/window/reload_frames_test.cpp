@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "support/app_frame.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/document_frames.hpp"
+#include "ui/menus/view_toolbar.hpp"
+#include "ui/window/commands/window_commands.hpp"
 #include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui {
@@ -66,6 +69,30 @@ TEST_F(ReloadFrames, AReloadedFileKeepsTheViewAndTakesTheNewPages) {
     EXPECT_EQ(tab.back_history, back);
     EXPECT_EQ(tab.page_field_text, "4");
     EXPECT_TRUE(tab.tools.form.preparing);
+}
+
+// The page field that still holds the keyboard when its file is taken again selects its whole
+// text on the next frame, so the next keystroke types over it; a click into it does not.
+TEST_F(ReloadFrames, APageFieldBeingTypedInSelectsItsTextAfterAReload) {
+    open_document("live.pdf", pdf_of(6));
+    run_window_command(app, "view.focus_page_input");
+    for (int i = 0; i < 3; ++i) frame();
+    const ImGuiID field = menus::page_field_id(app.tabs[0].document_id);
+    ASSERT_EQ(ImGui::GetActiveID(), field);
+    ImGui::GetIO().AddInputCharacter('5');
+    frame();
+    const ImGuiInputTextState* typing = ImGui::GetInputTextState(field);
+    ASSERT_NE(typing, nullptr);
+    ASSERT_FALSE(typing->HasSelection()) << "typed over: the cursor follows the 5";
+
+    ASSERT_TRUE(files::reload_document(app, 0, cos::make_buffer(pdf_of(9))));
+    frame();
+    ASSERT_EQ(ImGui::GetActiveID(), field);
+    typing = ImGui::GetInputTextState(field);
+    ASSERT_NE(typing, nullptr);
+    EXPECT_TRUE(typing->HasSelection());
+    EXPECT_EQ(typing->GetCursorPos(), typing->CurLenW) << "cursor at the end";
+    EXPECT_FALSE(view().tab.select_page_input) << "once, not every frame";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/window_commands.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
 
@@ -150,11 +151,20 @@ TEST_F(ToolDialogs, ApplyRedactionsNamesTheCountAndApplies) {
               "Applied 1 redaction mark. Save to remove the content from the file.");
 }
 
+// The command takes the counts as it opens the review: every kind a row, in order, none checked
+// in a file that hides nothing; without a document nothing opens.
 TEST_F(ToolDialogs, RemoveHiddenListsEveryKindAndDisablesRemoveWithNothingChecked) {
+    run_window_command(app_, "protect.remove_hidden");
+    EXPECT_FALSE(app_.dialog.is_open());
     open_pages(1);
-    app_.dialog.open(Dialog::RemoveHidden);
-    WidgetTree tree = show();
+    run_window_command(app_, "protect.remove_hidden");
+    EXPECT_TRUE(app_.dialog.is_open());
     ASSERT_EQ(app_.tool_dialogs.remove_hidden_items.size(), dialogs::hidden_info_kind_count);
+    for (std::size_t i = 0; i < dialogs::hidden_info_kind_count; ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(app_.tool_dialogs.remove_hidden_items[i].kind), i);
+        EXPECT_FALSE(app_.tool_dialogs.remove_hidden_items[i].checked);
+    }
+    WidgetTree tree = show();
     const auto remove = find(tree, "Remove");
     ASSERT_TRUE(remove);
     EXPECT_TRUE(tree.nodes.at(*remove).disabled) << "a plain fixture hides nothing";
@@ -167,7 +177,7 @@ TEST_F(ToolDialogs, RemoveHiddenListsEveryKindAndDisablesRemoveWithNothingChecke
 // lighter one: swapped, the counts fade next to their labels.
 TEST_F(ToolDialogs, RemoveHiddenDrawsHintAndCountsMutedAndTheNoteFaint) {
     open_pages(1);
-    app_.dialog.open(Dialog::RemoveHidden);
+    run_window_command(app_, "protect.remove_hidden");
     const WidgetTree tree = show();
     const std::uint32_t muted = theme::packed(theme::palette().text_secondary);
     const std::uint32_t faint = theme::packed(theme::palette().text_muted);

@@ -78,6 +78,17 @@ TEST_F(TitleRows, TabsAreSelectedByClickAndHomeBringsBackTheHomeScreen) {
     EXPECT_EQ(find(tree, "Home", "Button")->selected, true);
 }
 
+// Without window buttons on the left the row starts with the Home tab at its very edge, as the
+// theme button ends it at the other.
+TEST_F(TitleRows, HomeTabStandsAtTheLeftEdgeOfTheRow) {
+    frame();
+    const WidgetTree tree = frame();
+    const WidgetNode* home = find(tree, "Home", "Button");
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->bounds);
+    EXPECT_EQ(home->bounds->x0, 0);
+}
+
 TEST_F(TitleRows, ATabShowsTheDocumentsOwnTitleAndWhichVersionASnapshotIs) {
     frame();
     engine::testing::FixtureSpec spec;

@@ -18,6 +18,7 @@
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/files/data_exchange.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/hidden_review.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::commands {
@@ -168,8 +169,7 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "comment.attach") {
         files::attach_file_to_current_page(app);
     } else if (id == "protect.remove_hidden") {
-        if (app.current_document() != nullptr)
-            app.dialog.open(Dialog::RemoveHidden);
+        files::open_remove_hidden(app);
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
         files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {

@@ -139,6 +139,26 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
 
 }  // namespace
 
+void palette_body(const theme::Palette& colours, std::string& query,
+                  const std::vector<palette::Entry>& entries, std::size_t selected,
+                  std::optional<palette::Entry>& chosen) {
+    palette_search_row(theme::packed(colours.text_secondary), palette_width, query, entries,
+                       selected, chosen);
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 4));
+    if (entries.empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(colours.text_secondary));
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 8);
+        widgets::label(i18n::tr("No matching tools"));
+        ImGui::PopStyleColor();
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (palette_row(entries[i], i, i == selected)) chosen = entries[i];
+    }
+    ImGui::Dummy(ImVec2(0, 2));
+}
+
 void draw_palette(AppCore& app, palette::State& state, std::optional<palette::Rect>& area) {
     state.open = app.palette_open;
     state.query = app.palette_query;
@@ -156,21 +176,7 @@ void draw_palette(AppCore& app, palette::State& state, std::optional<palette::Re
         widgets::begin_window("##command_palette", nullptr,
                               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                   ImGuiWindowFlags_AlwaysAutoResize);
-        palette_search_row(theme::packed(colours.text_secondary), palette_width, state.query,
-                           frame.entries, frame.selected, chosen);
-        ImGui::Dummy(ImVec2(0, 4));
-        ImGui::Separator();
-        ImGui::Dummy(ImVec2(0, 4));
-        if (frame.entries.empty()) {
-            ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(colours.text_secondary));
-            ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 8);
-            widgets::label(i18n::tr("No matching tools"));
-            ImGui::PopStyleColor();
-        }
-        for (std::size_t i = 0; i < frame.entries.size(); ++i) {
-            if (palette_row(frame.entries[i], i, i == frame.selected)) chosen = frame.entries[i];
-        }
-        ImGui::Dummy(ImVec2(0, 2));
+        palette_body(colours, state.query, frame.entries, frame.selected, chosen);
         const ImVec2 pos = ImGui::GetWindowPos();
         const ImVec2 size = ImGui::GetWindowSize();
         area = palette::Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};

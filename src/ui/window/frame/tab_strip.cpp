@@ -556,7 +556,6 @@ void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_sid
     };
     const ImGuiID key = ImGui::GetID("##tab_strip") ^ strip_salt;
 
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 8);
     if (const std::vector<frame::WindowButton> left = left_window_buttons(app.whole());
         !left.empty()) {
         centred(24);

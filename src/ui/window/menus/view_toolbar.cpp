@@ -72,8 +72,13 @@ std::vector<std::string> labels_of_pages(const engine::OpenDocument& doc) {
 
 void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) {
     const theme::Palette p = theme::palette();
+    const bool select_all = std::exchange(tab.select_page_input, false);
     const bool focused = ImGui::GetActiveID() == page_field_id(doc.id);
     if (!focused) tab.page_field_text = page_field_text(tab, doc.pages);
+    if (focused && select_all) {
+        if (ImGuiInputTextState* typing = ImGui::GetInputTextState(page_field_id(doc.id)))
+            typing->SelectAll();
+    }
     centre(width, page_field_width + 2);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + page_field_width + 2, at.y + field_height),
@@ -84,12 +89,11 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     ImGui::SetCursorScreenPos(ImVec2(at.x + 1, at.y));
     ImGui::SetNextItemWidth(page_field_width);
-    // Taking the keyboard selects the field's whole text (AutoSelectAll), ready to be typed over.
+    // A click places the cursor where it lands; "Go to page…" and a rebuilt view select the text.
     ImGui::PushOverrideID(DocumentTab::page_input_id(doc.id));
     ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12));
-    const bool entered = widgets::input_text(page_field_label, tab.page_field_text,
-                                             ImGuiInputTextFlags_EnterReturnsTrue |
-                                                 ImGuiInputTextFlags_AutoSelectAll);
+    const bool entered =
+        widgets::input_text(page_field_label, tab.page_field_text, ImGuiInputTextFlags_EnterReturnsTrue);
     ImGui::PopFont();
     ImGui::PopID();
     if (ImGui::IsItemHovered())

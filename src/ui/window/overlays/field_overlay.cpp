@@ -15,6 +15,7 @@
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/field_props/clone_value.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/overlays/button_overlay.hpp"
 #include "ui/window/overlays/choice_overlay.hpp"
@@ -95,8 +96,7 @@ void press_button(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                 std::holds_alternative<folionix::forms::ShowHideAction>(*field.button_action))) {
         app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
     } else {
-        // A copy: the action may queue an edit that replaces the field list it came from.
-        const folionix::forms::ButtonAction action = *field.button_action;
+        const folionix::forms::ButtonAction action = field_props::clone_value(*field.button_action);
         run_button_action(app, view, doc, field.name, action);
     }
 }

@@ -56,6 +56,7 @@
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
 #include "ui/window/overlays/paragraph_overlay.hpp"
+#include "ui/window/overlays/object_overlay.hpp"
 #include "ui/window/page_view/text_format_commit.hpp"
 
 namespace folionix::ui::canvas {
@@ -696,12 +697,11 @@ void overlay_steps(App& app, std::size_t index, TabView& view, const engine::Ope
     // The dictionaries that tell a compound word's own hyphen from a hyphenation's load on a
     // thread of their own while the tool is out, before the first paragraph opened needs them.
     if (editing_text) spelling::start_loading();
-    paragraph_edit_step(editing_text, view, doc);
+    object_overlay(app, view, doc, editing_text);
     if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
         app.set_status(std::move(*refusal), widgets::StatusKind::Error);
     field_editor_step(app, view, doc);
     editing_tools_step(app, view, doc);
-    image_overlay_window_step(app, view, doc);
     if (app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
         cleanup_panel_step(tab, engine::can_modify(doc) && tab.snapshot == std::nullopt, area);
     fill_text_step(app, app.tool, view, doc,

@@ -22,6 +22,7 @@
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/hidden_review.hpp"
 
 // What the pump does after a frame in which a script, redaction or clean-up dialog was
 // confirmed, and how those dialogs' records are readied when they open.
@@ -120,8 +121,7 @@ void prepare_scripts_dialog(App& app, Dialog dialog) {
     case Dialog::RedactSearch: state.redact.search.marked.reset(); break;
     case Dialog::RedactProps: state.redact.prefs_before = app.redact_working; break;
     case Dialog::RemoveHidden: {
-        const auto counts = hidden_information_counts(app);
-        state.remove_hidden_items = hidden_items(counts);
+        // The checklist itself was filled as the dialog was asked for (files::open_remove_hidden).
         state.leftover_places = std::exchange(state.leftover_places_pending, {});
         if (!state.leftover_places.empty())
             check_only(state.remove_hidden_items, state.leftover_places);
@@ -243,7 +243,7 @@ void apply_redactions_confirmed(App& app) {
         return;
     app.set_status(applied_redactions_status(marks) + " " + redacted_text_remains_text(places));
     app.tool_dialogs.leftover_places_pending = std::move(places);
-    app.dialog.open(Dialog::RemoveHidden);
+    files::open_remove_hidden(app);
 }
 
 void remove_hidden_confirmed(App& app) {
@@ -261,18 +261,5 @@ void sanitize_confirmed(App& app) {
         app.set_status_tr("Document sanitized. Save to finish: saving rewrites the whole file.");
 }
 
-std::array<std::uint64_t, hidden_info_kind_count> hidden_information_counts(const App& app) {
-    std::array<std::uint64_t, hidden_info_kind_count> counts{};
-    const settings::DocumentTab* tab = scripts_shown_tab(app);
-    const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
-    if (doc == nullptr || !doc->document)
-        return counts;
-    // The dialog's rows are the scan's categories, in the same order.
-    static_assert(hidden_info_kind_count == redact::sanitize::kHiddenCategories);
-    for (const redact::sanitize::CategoryCount& line :
-         redact::sanitize::scan_hidden_information(*doc->document))
-        counts[static_cast<std::size_t>(line.category)] = line.count;
-    return counts;
-}
 
 }  // namespace folionix::ui::dialogs

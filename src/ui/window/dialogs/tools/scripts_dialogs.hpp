@@ -70,7 +70,5 @@ void apply_redactions_confirmed(App& app);
 void remove_hidden_confirmed(App& app);
 void sanitize_confirmed(App& app);
 
-// The hidden information of a document, one count per kind.
-std::array<std::uint64_t, hidden_info_kind_count> hidden_information_counts(const App& app);
 
 }  // namespace folionix::ui::dialogs
