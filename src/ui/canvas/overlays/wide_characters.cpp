@@ -73,10 +73,12 @@ char32_t field_character(char32_t c) {
 std::string to_field_text(std::string_view text) {
     // Most text has no character above U+FFFF (no four-byte sequence): a long paragraph's field
     // is handed its text every frame, so that case is a plain copy.
-    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; }))
-        return std::string(text);
+    // The room a few typed characters take is kept: the field grows its text in place, not into
+    // a new allocation twice its size, whose pages the system hands over one by one.
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 64);
+    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; }))
+        return out.assign(text);
     for (std::size_t at = 0; at < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, at);
         if (step.code_point > 0xFFFF)
