@@ -747,6 +747,22 @@ TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
 
 // A card without text names its kind in the muted colour; the header shows the date; the text
 // of a card that is not selected takes one line and the selected card shows it whole.
+TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
+    engine::testing::FixtureSpec spec;
+    spec.annotation_subtypes = {"Square"};
+    open_fixture(spec);
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    frame();
+    frame();
+    std::vector<float> lefts;
+    for (const char* label : {"Search comments", "More options", "Filter comments", "Close"}) {
+        const WidgetNode* button = node(label);
+        ASSERT_TRUE(button && button->bounds) << label;
+        lefts.push_back(button->bounds->x0);
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(lefts)) << lefts[0] << " " << lefts[1] << " " << lefts[2];
+}
+
 TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
     engine::testing::FixtureSpec spec;
     spec.annotation_subtypes = {"Square"};

@@ -537,24 +537,10 @@ void pages_selected_note(const App& app, float top) {
     ImGui::PopFont();
 }
 
-// The header row: title, count, the page's own buttons and the close button at the right.
-void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument& doc, float width,
-                  HostRequests& requests) {
-    const theme::Palette p = theme::palette();
-    const float top = ImGui::GetCursorPosY();
-    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
-    widgets::label(page_title(page));
-    ImGui::PopFont();
-    if (const auto count = page_count_shown(app, page, doc)) {
-        ImGui::SameLine(0, 8);
-        ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
-        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_muted)));
-        ImGui::SetCursorPosY(top + 2);
-        widgets::label(std::to_string(*count));
-        ImGui::PopStyleColor();
-        ImGui::PopFont();
-    }
-    if (page == settings::SidePanel::Pages) pages_selected_note(app, top);
+// The header's buttons at the row's right end, Close rightmost: the comments panel's search and
+// menus, the bookmarks panel's new-bookmark button and options menu.
+void side_panel_header_buttons(App& app, settings::SidePanel page, const engine::OpenDocument& doc,
+                               float width, float top, HostRequests& requests) {
     const bool bookmarks = page == settings::SidePanel::Bookmarks;
     const bool new_bookmark = bookmarks && panel_editable(doc);
     const BookmarkMenuOffer offer =
@@ -584,6 +570,27 @@ void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument
         ImGui::SameLine(0, 2);
     }
     requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
+}
+
+// The header row: title, count, the page's own buttons and the close button at the right.
+void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument& doc, float width,
+                  HostRequests& requests) {
+    const theme::Palette p = theme::palette();
+    const float top = ImGui::GetCursorPosY();
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
+    widgets::label(page_title(page));
+    ImGui::PopFont();
+    if (const auto count = page_count_shown(app, page, doc)) {
+        ImGui::SameLine(0, 8);
+        ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_muted)));
+        ImGui::SetCursorPosY(top + 2);
+        widgets::label(std::to_string(*count));
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+    }
+    if (page == settings::SidePanel::Pages) pages_selected_note(app, top);
+    side_panel_header_buttons(app, page, doc, width, top, requests);
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top + 26));
 }
 
