@@ -172,22 +172,6 @@ void attachment_menu(const engine::OpenDocument& doc, const annot::Comment& comm
 }
 
 // The start and end styles of a line's or polyline's ends; picking one restyles the comment.
-void line_ending_entries(const engine::OpenDocument& doc, const annot::Comment& comment,
-                         CardOutcome& out) {
-    if ((comment.subtype != "Line" && comment.subtype != "PolyLine") || comment.locked ||
-        !doc.document)
-        return;
-    const auto style = annot::comment_style(*doc.document, comment.page, comment.index);
-    if (!style || !style->line_endings || style->line_endings->size() != 2) return;
-    std::array<std::uint8_t, 2> endings{(*style->line_endings)[0], (*style->line_endings)[1]};
-    if (!comments::line_ending_submenus(endings))
-        return;
-    engine::EditOp::RestyleComment restyle;
-    restyle.line_endings = std::vector<std::uint8_t>(endings.begin(), endings.end());
-    restyle.comment = {comment.page, comment.index};
-    out.edit = engine::EditOp{std::move(restyle)};
-}
-
 // The "Set status" entries: a choice replaces whatever edit the card had asked for.
 void review_status_menu(const annot::Comment& comment, const std::string& author, CardOutcome& out) {
     for (const menus::StatusChoice& choice : menus::status_choices()) {
@@ -209,7 +193,6 @@ void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPage
         review_status_menu(comment, author, out);
         widgets::end_menu();
     }
-    line_ending_entries(doc, comment, out);
     const std::string_view check = marked ? "Remove checkmark" : "Mark with checkmark";
     if (widgets::menu_item(std::string(i18n::tr(check)).c_str())) {
         out.edit = menus::checkmark_edit(comment, author, !marked);

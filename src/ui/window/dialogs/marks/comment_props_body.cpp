@@ -13,6 +13,7 @@
 #include "ui/dialogs/comment_props.hpp"
 #include "ui/dialogs/marks_records.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/tab_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
@@ -129,6 +130,31 @@ void cprops_general_tab(CommentPropsForm& form) {
 
 }  // namespace
 
+namespace {
+
+// The three tabs side by side; the one `current` names is drawn selected, a click selects another.
+void properties_tabs(std::uint8_t& current) {
+    constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (i > 0) ImGui::SameLine(0, 0);
+        if (widgets::tab_button(cprops_tr_id(tabs[i], "comment_tab"), i18n::tr(tabs[i]),
+                                current == i))
+            current = static_cast<std::uint8_t>(i);
+    }
+}
+
+// Under every tab: the lock, and the default for the comment's tool where it has one.
+void properties_lock_row(CommentPropsForm& form, bool has_tool) {
+    widgets::checkbox(cprops_tr_id("Locked", "comment_locked").c_str(), &form.locked);
+    ImGui::SameLine(0, 16);
+    ImGui::BeginDisabled(!form.appearance_editable || !has_tool);
+    widgets::checkbox(cprops_tr_id("Make Properties Default", "comment_default").c_str(),
+                      &form.make_default);
+    ImGui::EndDisabled();
+}
+
+}  // namespace
+
 void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
                         const canvas::TabView* view, DialogOutcome& outcome) {
     if (!dialogs.comment_props) {
@@ -152,16 +178,7 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
     const std::string kind(i18n::tr(engine::annotation_subtype_label(form.subtype)));
     heading(i18n::fill_placeholders(i18n::tr("{kind} Properties"), {{"kind", kind}}), 18);
     gap(6);
-    if (widgets::begin_tab_bar("comment-props-tabs")) {
-        constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
-        for (std::size_t i = 0; i < tabs.size(); ++i) {
-            if (widgets::begin_tab_item(cprops_tr_id(tabs[i], "comment_tab").c_str())) {
-                form.tab = static_cast<std::uint8_t>(i);
-                widgets::end_tab_item();
-            }
-        }
-        widgets::end_tab_bar();
-    }
+    properties_tabs(form.tab);
     ImGui::Separator();
     gap(6);
     switch (form.tab) {
@@ -175,11 +192,7 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
         break;
     }
     gap(12);
-    widgets::checkbox(cprops_tr_id("Locked", "comment_locked").c_str(), &form.locked);
-    ImGui::SameLine(0, 16);
-    ImGui::BeginDisabled(!form.appearance_editable || !has_tool);
-    widgets::checkbox(cprops_tr_id("Make Properties Default", "comment_default").c_str(), &form.make_default);
-    ImGui::EndDisabled();
+    properties_lock_row(form, has_tool);
     gap(12);
     const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
