@@ -421,6 +421,7 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     ASSERT_NE(node("7 tags"), nullptr);
     // Folding the Document hides the span; a finding naming it opens the fold and selects it.
     app_.side_panels.tags.collapsed.insert({8, 0});
+    app_.side_panels.tags.collapsed.insert({777, 0});  // a fold elsewhere
     frame();
     ASSERT_NE(node("1 tag"), nullptr);
     widgets::choose_side_panel(app_, settings::SidePanel::Accessibility);
@@ -436,6 +437,7 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     frame();
     frame();
     EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Tags);
+    EXPECT_TRUE(app_.side_panels.tags.collapsed.empty()) << "every fold opens";
     EXPECT_NE(node("7 tags"), nullptr);
     EXPECT_NE(node("13 0 R"), nullptr);
     EXPECT_NE(node("MCID 0 \u00b7 Go to page 1 \u00b7 Hello, world!"), nullptr);
