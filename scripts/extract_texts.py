@@ -45,6 +45,7 @@ WRAPPERS = {
     "action_button": (0,),
     "action_id": (0,),
     "action_menu_item": (1,),
+    "card_body": (1, 2),
     "check_box": (0,),
     "checkbox_row": (0,),
     "choice_width": (0,),

@@ -113,7 +113,9 @@ Result<void> Combiner::append_document(std::string title,
     OutputIntentInfo identification = read_output_intents(*source);
     if (!identification_) {
         if (identification.raw_intents) {
-            first_source_ = source;
+            // A copy: the caller may change its document before finishing, and the intents
+            // copied at the end must be the ones this source had when it was appended.
+            first_source_ = std::make_shared<const cos::Document>(source->clone());
             first_object_map_ = std::move(imported.object_map);
         }
         identification_ = std::move(identification);

@@ -253,6 +253,39 @@ TEST(Combiner, AppendsSourcesOneAfterAnotherUnderABookmarkEach) {
     EXPECT_FALSE(outline::outline_root(*empty));
 }
 
+// The profile bytes of the first output intent of `doc`, empty when there is none.
+std::vector<std::uint8_t> first_profile(const cos::Document& doc) {
+    const cos::Dictionary catalog = testing::dict_of(doc, *doc.root_id());
+    const cos::Object* intents = catalog.get("OutputIntents");
+    const cos::Array* list = intents ? intents->as_array() : nullptr;
+    if (!list || list->empty()) return {};
+    const cos::Dictionary intent = doc.resolve_dict((*list)[0]).value_or(cos::Dictionary{});
+    const cos::Object* profile = intent.get("DestOutputProfile");
+    if (!profile || !profile->as_reference()) return {};
+    const auto object = doc.get_object(profile->as_reference()->number);
+    const cos::Stream* stream = object ? object->as_stream() : nullptr;
+    if (!stream) return {};
+    const cos::ByteView bytes = stream->raw_data();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(Combiner, TheFirstSourcesIntentsAreCopiedAsTheyWereWhenAppended) {
+    // The caller may go on changing its document after appending it; the combined file must
+    // carry the profile the source had then.
+    auto source = std::make_shared<cos::Document>(*source_with_intent(1, "FOGRA39"));
+    Combiner combiner;
+    ASSERT_TRUE(combiner.append_document("a", source));
+    const cos::Dictionary catalog = testing::dict_of(*source, *source->root_id());
+    const cos::Array& intents = *catalog.get("OutputIntents")->as_array();
+    const cos::Dictionary intent = source->resolve_dict(intents[0]).value_or(cos::Dictionary{});
+    const cos::ObjectId profile = *intent.get("DestOutputProfile")->as_reference();
+    source->replace_object(profile.number, profile.generation,
+                           cos::Stream::make(cos::Dictionary{{"N", 4}}, cos::Bytes{9, 9}));
+    const auto done = std::move(combiner).finish();
+    ASSERT_TRUE(done) << done.error().to_string();
+    EXPECT_EQ(first_profile(*done), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
 TEST(Combine, ThreeFormsWithClashingNamesKeepEveryFieldApart) {
     const auto forms = corpus_document("forms/field-types.pdf");
     const auto attached = corpus_document("structure/attachments.pdf");

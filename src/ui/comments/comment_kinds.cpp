@@ -53,6 +53,10 @@ bool comment_matches(const CommentView& comment, std::string_view query) {
            holds(comment.kind_label);
 }
 
+std::string_view kind_label(const annot::Comment& comment) {
+    return kind_label(comment.subtype, comment.intent.value_or(""));
+}
+
 CommentView comment_view(const annot::Comment& comment) {
     CommentView view;
     view.id = comment.name;
@@ -65,7 +69,7 @@ CommentView comment_view(const annot::Comment& comment) {
         const auto& [r, g, b] = *comment.colour;
         view.colour = std::array<double, 3>{r, g, b};
     }
-    view.kind_label = std::string(kind_label(comment.subtype, comment.intent.value_or("")));
+    view.kind_label = std::string(kind_label(comment));
     return view;
 }
 

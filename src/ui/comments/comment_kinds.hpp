@@ -18,6 +18,8 @@ std::string_view subtype_label(std::string_view subtype);
 // The English kind name of a comment: the intents FreeTextCallout, FreeTextTypeWriter and
 // PolygonCloud decide first, whatever the subtype; then the subtype's name.
 std::string_view kind_label(std::string_view subtype, std::string_view intent);
+// The same for a comment as read from its page.
+std::string_view kind_label(const annot::Comment& comment);
 
 // A line-ending style (0 None ... 9 Slash) named in the interface language.
 std::string line_ending_label(std::uint8_t style);

@@ -18,10 +18,10 @@ bool disabled_here() {
     return (GImGui->CurrentItemFlags & ImGuiItemFlags_Disabled) != 0;
 }
 
-WidgetNode describe(ImGuiID id, const char* role, std::string_view shown) {
+WidgetNode describe(ImGuiID id, std::string_view role, std::string_view shown) {
     WidgetNode node;
     node.id = id;
-    node.role = role;
+    node.role = std::string(role);
     node.disabled = disabled_here();
     if (!shown.empty()) {
         node.label = std::string(shown);
@@ -175,7 +175,7 @@ bool radio_button(const char* label, bool active, std::optional<std::uint8_t> ra
 }
 
 bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, const ImVec2& size,
-                float label_indent) {
+                float label_indent, std::string_view role) {
     // An indented label is drawn here, after the row, so the row's highlight and hit area still
     // span the room left of it (where a caller paints an icon).
     const std::string hidden = label_indent > 0 ? "##" + std::string(label) : std::string();
@@ -191,7 +191,7 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, co
             ImVec2(min.x + label_indent, middle - ImGui::GetFontSize() / 2),
             ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size());
     }
-    WidgetNode node = describe(id, "ListItem", shown_label(label));
+    WidgetNode node = describe(id, role, shown_label(label));
     node.clickable = node.focusable = true;
     node.selected = selected;
     const bool disabled = node.disabled;

@@ -29,9 +29,11 @@ bool checkbox(const char* label, bool* checked, std::optional<std::uint8_t> radi
 bool radio_button(const char* label, bool active,
                   std::optional<std::uint8_t> radius = std::nullopt);
 // `label_indent` > 0 draws the label that far into the row and centres it on the row's height,
-// leaving room for an icon at the row's start.
+// leaving room for an icon at the row's start. `role`: what the row is to assistive tools; a
+// row that picks a tool rather than an item of a list says "Button".
 bool selectable(const char* label, bool selected = false, ImGuiSelectableFlags flags = 0,
-                const ImVec2& size = ImVec2(0, 0), float label_indent = 0);
+                const ImVec2& size = ImVec2(0, 0), float label_indent = 0,
+                std::string_view role = "ListItem");
 bool menu_item(const char* label, const char* shortcut = nullptr, bool selected = false,
                bool enabled = true);
 // Single-line text field over a std::string; `hint` (already translated) shows while it is empty.

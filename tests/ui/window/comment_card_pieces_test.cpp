@@ -111,34 +111,6 @@ TEST_F(CommentCardPieces, ReplyHeaderAndLineEndings) {
     EXPECT_EQ(style, 9);
 }
 
-TEST_F(CommentCardPieces, PickingALineEndingClosesTheWholeMenu) {
-    std::array<std::uint8_t, 2> endings{0, 5};
-    bool changed = false;
-    bool open = false;
-    bool ask = true;
-    const auto menu = [&] {
-        if (ask)
-            ImGui::OpenPopup("card");
-        ask = false;
-        open = ImGui::BeginPopup("card");
-        if (open) {
-            changed = comments::line_ending_submenus(endings);
-            ImGui::EndPopup();
-        }
-    };
-    frame(menu);
-    ASSERT_TRUE(open);
-    pointer = centre(only("Line end"));
-    frame(menu);
-    frame(menu);
-    ASSERT_EQ(labelled("Circle").size(), 1u) << "the submenu is open";
-    frame(menu, {{WidgetAction::Click, only("Circle").id}});
-    EXPECT_TRUE(changed);
-    EXPECT_EQ(endings, (std::array<std::uint8_t, 2>{0, 2}));
-    frame(menu);
-    EXPECT_FALSE(open) << "the card's menu closed with its submenu";
-}
-
 TEST(CommentCardLooks, KindIconsAndReviewStatusStyles) {
     const std::pair<std::string_view, std::string_view> icons[] = {
         {"Ink", "pencil"},           {"Line", "move-right"},

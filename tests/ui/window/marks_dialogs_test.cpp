@@ -242,6 +242,16 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     ASSERT_TRUE(author && subject && author_label);
     EXPECT_NEAR(subject->y0 - author->y1, 10, 0.5);
     EXPECT_NEAR(author->x0 - author_label->x0, 90 + 12, 0.5) << "a 90-point label column";
+    // The tab the dialog's state names is the one shown, whoever set it.
+    app_.mark_dialogs.comment_props->tab = 2;
+    show();
+    tree = show();
+    EXPECT_EQ(app_.mark_dialogs.comment_props->tab, 2);
+    const auto history = find(tree, "Review History", "Tab");
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(tree.nodes.at(*history).selected.value_or(false));
+    click("General", "Tab");
+    EXPECT_EQ(app_.mark_dialogs.comment_props->tab, 1);
     app_.mark_dialogs.comment_props->author = "Reviewer";
     click("OK");
     EXPECT_FALSE(app_.mark_dialogs.comment_props);

@@ -17,6 +17,7 @@
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/interface_font_atlas.hpp"
+#include "ui/frame/colour_mix.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
@@ -135,6 +136,28 @@ TEST_F(SidePanelLooks, ALayerRowsEyeIsInTheIconColourWhateverTheLayersState) {
         for (const ImU32 c : drawn)
             EXPECT_EQ(c, theme::packed(p.icon)) << "visible " << visible;
     }
+}
+
+TEST_F(SidePanelLooks, ALayerRowEasesIntoItsHoverFill) {
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    ASSERT_FALSE(doc.layer_set.layers.empty());
+    const std::string name = doc.layer_set.layers[0].name;
+    widgets::choose_side_panel(app_, settings::SidePanel::Layers);
+    frame();
+    const WidgetNode* row = node(name, "ListItem");
+    ASSERT_NE(row, nullptr);
+    const WidgetRect box = *row->bounds;
+    const ImVec2 over(box.x1 - 4, (box.y0 + box.y1) / 2);
+    const ImU32 settled = theme::packed(frame::straight(theme::palette().hover_bg));
+    const auto hovered_frame = [&](double step) {
+        tree_ = folionix::testing::app_frame(app_, time_, {.pointer = over, .step = step});
+        return colours_within(box);
+    };
+    // The first short frame under the pointer shows the fill only partly, later ones fully.
+    const std::vector<ImU32> first = hovered_frame(0.01);
+    EXPECT_EQ(std::ranges::count(first, settled), 0);
+    for (int i = 0; i < 10; ++i) hovered_frame(0.1);
+    EXPECT_GT(std::ranges::count(hovered_frame(0.1), settled), 0);
 }
 
 TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {

@@ -450,6 +450,7 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     ASSERT_NE(node("7 tags"), nullptr);
     // Folding the Document hides the span; a finding naming it opens the fold and selects it.
     app_.side_panels.tags.collapsed.insert({8, 0});
+    app_.side_panels.tags.collapsed.insert({777, 0});  // a fold elsewhere
     frame();
     ASSERT_NE(node("1 tag"), nullptr);
     widgets::choose_side_panel(app_, settings::SidePanel::Accessibility);
@@ -465,6 +466,7 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     frame();
     frame();
     EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Tags);
+    EXPECT_TRUE(app_.side_panels.tags.collapsed.empty()) << "every fold opens";
     EXPECT_NE(node("7 tags"), nullptr);
     EXPECT_NE(node("13 0 R"), nullptr);
     EXPECT_NE(node("MCID 0 \u00b7 Go to page 1 \u00b7 Hello, world!"), nullptr);
@@ -776,6 +778,22 @@ TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
 
 // A card without text names its kind in the muted colour; the header shows the date; the text
 // of a card that is not selected takes one line and the selected card shows it whole.
+TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
+    engine::testing::FixtureSpec spec;
+    spec.annotation_subtypes = {"Square"};
+    open_fixture(spec);
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    frame();
+    frame();
+    std::vector<float> lefts;
+    for (const char* label : {"Search comments", "More options", "Filter comments", "Close"}) {
+        const WidgetNode* button = node(label);
+        ASSERT_TRUE(button && button->bounds) << label;
+        lefts.push_back(button->bounds->x0);
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(lefts)) << lefts[0] << " " << lefts[1] << " " << lefts[2];
+}
+
 TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
     engine::testing::FixtureSpec spec;
     spec.annotation_subtypes = {"Square"};

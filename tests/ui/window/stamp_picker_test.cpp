@@ -61,7 +61,8 @@ class StampPicker : public ::testing::Test {
                                                bool any_role = false) {
         std::vector<const WidgetNode*> found;
         for (const auto& [id, node] : tree.nodes)
-            if (node.label == label && node.bounds && (any_role || node.role == "ListItem"))
+            if (node.label == label && node.bounds &&
+                (any_role || node.role == "ListItem" || node.role == "Button"))
                 found.push_back(&node);
         std::ranges::sort(found, {}, [](const WidgetNode* n) { return n->bounds->y0; });
         return found;
@@ -100,6 +101,8 @@ TEST_F(StampPicker, HeadingsComeInOrderAndARowMakesItsStampTheTool) {
     EXPECT_LT(dynamic, sign);
     EXPECT_LT(sign, business);
 
+    // A row picks a tool, so assistive tools are told it is a button.
+    EXPECT_EQ(rows(tree, "SIGN HERE").at(0)->role, "Button");
     frame({{WidgetAction::Click, rows(tree, "SIGN HERE").at(0)->id}});
     EXPECT_EQ(app_.quick_tool, (settings::QuickTool{settings::QuickTool::Kind::Stamp, 15, 0}));
     tree = frame();

@@ -86,13 +86,8 @@ void empty_state(std::optional<Action>& action) {
         action = Action{.kind = Kind::Options};
 }
 
-// The summary and, at its right, "Report" and "Check again" laid out from the right edge.
-void summary_row(const checker::Report& report, std::optional<Action>& action) {
-    const float left = ImGui::GetCursorPosX();
-    const float width = ImGui::GetContentRegionAvail().x;
-    const float top = ImGui::GetCursorPosY();
-    ImGui::SetCursorPosY(top + (widgets::pill_height - ImGui::GetTextLineHeight()) / 2);
-    secondary_text(a11y::results_summary(report));
+// "Report" and "Check again" laid out from the right edge of the row at `top`.
+void checker_results_buttons(float left, float width, float top, std::optional<Action>& action) {
     const std::string again(i18n::tr("Check again"));
     const std::string show(i18n::tr("Report"));
     const float again_width = widgets::pill_width(again);
@@ -105,6 +100,16 @@ void summary_row(const checker::Report& report, std::optional<Action>& action) {
     ImGui::SameLine(0, 6);
     if (widgets::pill_button("check-again", again, false))
         action = Action{.kind = Kind::CheckAgain};
+}
+
+// The summary and, at its right, the result buttons.
+void summary_row(const checker::Report& report, std::optional<Action>& action) {
+    const float left = ImGui::GetCursorPosX();
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float top = ImGui::GetCursorPosY();
+    ImGui::SetCursorPosY(top + (widgets::pill_height - ImGui::GetTextLineHeight()) / 2);
+    secondary_text(a11y::results_summary(report));
+    checker_results_buttons(left, width, top, action);
     ImGui::SetCursorPos(ImVec2(left, top + widgets::pill_height + 4));
 }
 

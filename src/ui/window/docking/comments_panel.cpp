@@ -172,22 +172,6 @@ void attachment_menu(const engine::OpenDocument& doc, const annot::Comment& comm
 }
 
 // The start and end styles of a line's or polyline's ends; picking one restyles the comment.
-void line_ending_entries(const engine::OpenDocument& doc, const annot::Comment& comment,
-                         CardOutcome& out) {
-    if ((comment.subtype != "Line" && comment.subtype != "PolyLine") || comment.locked ||
-        !doc.document)
-        return;
-    const auto style = annot::comment_style(*doc.document, comment.page, comment.index);
-    if (!style || !style->line_endings || style->line_endings->size() != 2) return;
-    std::array<std::uint8_t, 2> endings{(*style->line_endings)[0], (*style->line_endings)[1]};
-    if (!comments::line_ending_submenus(endings))
-        return;
-    engine::EditOp::RestyleComment restyle;
-    restyle.line_endings = std::vector<std::uint8_t>(endings.begin(), endings.end());
-    restyle.comment = {comment.page, comment.index};
-    out.edit = engine::EditOp{std::move(restyle)};
-}
-
 // The "Set status" entries: a choice replaces whatever edit the card had asked for.
 void review_status_menu(const annot::Comment& comment, const std::string& author, CardOutcome& out) {
     for (const menus::StatusChoice& choice : menus::status_choices()) {
@@ -209,7 +193,6 @@ void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPage
         review_status_menu(comment, author, out);
         widgets::end_menu();
     }
-    line_ending_entries(doc, comment, out);
     const std::string_view check = marked ? "Remove checkmark" : "Mark with checkmark";
     if (widgets::menu_item(std::string(i18n::tr(check)).c_str())) {
         out.edit = menus::checkmark_edit(comment, author, !marked);
@@ -299,7 +282,7 @@ struct CardParts {
 };
 
 // Header row: a click area under the badge, the author and the action buttons.
-void comment_card_header(CardParts& card, const std::string& kind) {
+void card_header(CardParts& card, const std::string& kind) {
     const annot::Comment& c = card.c;
     const theme::Palette& p = card.p;
     ImDrawList& draw = card.draw;
@@ -373,6 +356,20 @@ void comment_card_header(CardParts& card, const std::string& kind) {
     ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + badge_side));
 }
 
+struct EditChoice {
+    bool save = false;
+    bool cancel = false;
+};
+
+// Save and Cancel under the card's text editor; Enter in the editor counts as Save.
+EditChoice edit_buttons(bool save_request) {
+    EditChoice choice;
+    choice.save = widgets::button(std::string(i18n::tr("Save")).c_str()) || save_request;
+    ImGui::SameLine();
+    choice.cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());
+    return choice;
+}
+
 // The editor of the card's text: Save or Enter stores it, Cancel or leaving it untouched
 // closes it.
 void comment_card_editor(CardParts& card) {
@@ -385,9 +382,7 @@ void comment_card_editor(CardParts& card) {
     const bool enter = hinted_text_box("##card-edit", "Comment text", text,
                                        card.inner - body_indent, card.input, false);
     if (focus_frames > 0) focus_frames = ImGui::GetActiveID() == frame.id ? 0 : focus_frames - 1;
-    bool save = enter || widgets::button(std::string(i18n::tr("Save")).c_str());
-    ImGui::SameLine();
-    bool cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());
+    auto [save, cancel] = edit_buttons(enter);
     const auto leave = end_typed_box(frame, text, c.contents.value_or(""), card.inner - body_indent,
                                      {card.doc.id, card.key, false});
     if (leave == canvas::LeaveTyped::close) cancel = true;
@@ -398,33 +393,39 @@ void comment_card_editor(CardParts& card) {
     if (cancel) state.editing.text.reset();
 }
 
-void comment_card_replies(CardParts& card, std::size_t at) {
-    const cm::CommentTable& table = card.page.table;
+// A reply's author and date over its text.
+void reply_column(const annot::Comment& reply, const theme::Palette& p) {
+    comments::reply_header({reply.author && !reply.author->empty() ? reply.author : std::nullopt,
+                            reply.modified ? std::optional(comment_props::date_text(reply.modified))
+                                           : std::nullopt},
+                           p);
+    widgets::bidi_text_item(reply.contents.value_or(""), theme::FontFamily::Proportional, 12.5f,
+                            ImGui::GetColorU32(ImGuiCol_Text), false);
+}
+
+// One reply under its card: the thread line, the author's initials and the reply's column.
+void reply_row(CardParts& card, const annot::Comment& reply) {
     const theme::Palette& p = card.p;
-    for (std::size_t r : cm::text_replies(table, at)) {
-        const annot::Comment& reply = table.comments[r];
-        ImGui::Dummy(ImVec2(0, 8));
-        const ImVec2 reply_at = ImGui::GetCursorScreenPos();
-        card.draw.AddLine(ImVec2(reply_at.x + 12, reply_at.y - 14),
-                          ImVec2(reply_at.x + 12, reply_at.y - 2), colour_of(p.border), 1.5f);
-        comments::kind_icon_badge(colour_of(p.text), p.dark, std::nullopt,
-                                  cm::author_initials(reply.author.value_or("")), 0);
-        ImGui::SetCursorScreenPos(ImVec2(reply_at.x + body_indent, reply_at.y));
-        ImGui::BeginGroup();
-        comments::reply_header({reply.author && !reply.author->empty() ? reply.author : std::nullopt,
-                                reply.modified ? std::optional(comment_props::date_text(reply.modified))
-                                               : std::nullopt},
-                               p);
-        widgets::bidi_text_item(reply.contents.value_or(""), theme::FontFamily::Proportional, 12.5f,
-                                ImGui::GetColorU32(ImGuiCol_Text), false);
-        ImGui::EndGroup();
-        ImGui::SetCursorScreenPos(ImVec2(reply_at.x, std::max(ImGui::GetCursorScreenPos().y,
-                                                                reply_at.y + badge_side)));
-    }
+    ImGui::Dummy(ImVec2(0, 8));
+    const ImVec2 reply_at = ImGui::GetCursorScreenPos();
+    card.draw.AddLine(ImVec2(reply_at.x + 12, reply_at.y - 14),
+                      ImVec2(reply_at.x + 12, reply_at.y - 2), colour_of(p.border), 1.5f);
+    comments::kind_icon_badge(colour_of(p.text), p.dark, std::nullopt,
+                              cm::author_initials(reply.author.value_or("")), 0);
+    ImGui::SetCursorScreenPos(ImVec2(reply_at.x + body_indent, reply_at.y));
+    ImGui::BeginGroup();
+    reply_column(reply, p);
+    ImGui::EndGroup();
+    ImGui::SetCursorScreenPos(ImVec2(reply_at.x, std::max(ImGui::GetCursorScreenPos().y,
+                                                            reply_at.y + badge_side)));
+}
+
+bool post_button(bool enabled) {
+    return widgets::button(std::string(i18n::tr("Post")).c_str(), enabled);
 }
 
 // The reply box of the current card: Post or Enter posts a reply with some text.
-void comment_card_reply_box(CardParts& card) {
+void reply_editor(CardParts& card) {
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::Indent(body_indent);
     const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
@@ -434,8 +435,7 @@ void comment_card_reply_box(CardParts& card) {
                                        std::max(40.0f, card.inner - body_indent - post_width - 6),
                                        card.input, true, card.focus_reply);
     ImGui::SameLine();
-    const bool post = widgets::button(std::string(i18n::tr("Post")).c_str(),
-                                      !base::trim_white_space(reply).empty());
+    const bool post = post_button(!base::trim_white_space(reply).empty());
     const auto leave =
         end_typed_box(frame, reply, {}, card.inner - body_indent, {card.doc.id, card.key, true});
     if (leave == canvas::LeaveTyped::close) {
@@ -443,6 +443,29 @@ void comment_card_reply_box(CardParts& card) {
     } else if ((enter || post) && !base::trim_white_space(reply).empty()) {
         card.out.edit =
             composed(card.app, canvas::CommentComposer::Reply, card.c, std::exchange(reply, {}));
+    }
+    ImGui::Unindent(body_indent);
+}
+
+// The card's text, or its editor while the card is being edited, then its review status.
+void card_body(CardParts& card, std::string_view kind_label, const std::string& status) {
+    const annot::Comment& c = card.c;
+    const theme::Palette& p = card.p;
+    ImGui::Indent(body_indent);
+    ImGui::Dummy(ImVec2(0, 4));
+    if (card.page.state.editing.key == card.key && card.page.state.editing.text) {
+        comment_card_editor(card);
+    } else if (c.contents && !c.contents->empty()) {
+        // One line on the other cards; the selected card shows the whole text.
+        widgets::bidi_text_item(*c.contents, theme::FontFamily::Proportional, 13,
+                                colour_of(p.text), !card.selected);
+    } else {
+        widgets::bidi_text_item(i18n::tr(kind_label), theme::FontFamily::Proportional, 13,
+                                colour_of(p.text_muted), !card.selected);
+    }
+    if (const auto style = comments::status_style(status)) {
+        ImGui::Dummy(ImVec2(0, 4));
+        comments::status_row(*style, status);
     }
     ImGui::Unindent(body_indent);
 }
@@ -506,30 +529,12 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     ImGui::BeginGroup();
     CardParts card{app,    input, doc,  page,        c, key, marked, selected, may_annotate, p,
                    draw, width - 18, out, focus_reply};
-    comment_card_header(card, std::string(i18n::tr(table.views[at].kind_label)));
+    card_header(card, std::string(i18n::tr(table.views[at].kind_label)));
 
-    // The text, or its editor while the card is being edited.
-    ImGui::Indent(body_indent);
-    ImGui::Dummy(ImVec2(0, 4));
-    if (page.state.editing.key == key && page.state.editing.text) {
-        comment_card_editor(card);
-    } else if (c.contents && !c.contents->empty()) {
-        // One line on the other cards; the selected card shows the whole text.
-        widgets::bidi_text_item(*c.contents, theme::FontFamily::Proportional, 13,
-                                colour_of(p.text), !selected);
-    } else {
-        widgets::bidi_text_item(i18n::tr(table.views[at].kind_label),
-                                theme::FontFamily::Proportional, 13, colour_of(p.text_muted),
-                                !selected);
-    }
-    if (const auto style = comments::status_style(status)) {
-        ImGui::Dummy(ImVec2(0, 4));
-        comments::status_row(*style, status);
-    }
-    ImGui::Unindent(body_indent);
+    card_body(card, table.views[at].kind_label, status);
 
-    comment_card_replies(card, at);
-    if (selected && may_annotate) comment_card_reply_box(card);
+    for (std::size_t r : cm::text_replies(table, at)) reply_row(card, table.comments[r]);
+    if (selected && may_annotate) reply_editor(card);
     ImGui::EndGroup();
     if (!selected) card_body_click_area(top, width, ImGui::GetItemRectMax().y + 10, out);
 
@@ -615,14 +620,7 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
 std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden) {
     std::optional<std::string> command;
     const bool active = cm::filter_active(page.state.filter);
-    if (icons::icon_button("comments-more", "ellipsis", 26, i18n::tr("More options"))) {
-        ImGui::OpenPopup(more_menu_id.data());
-    }
-    ImGui::SameLine(0, 2);
-    if (icons::icon_button("comments-filter", "filter", 26, i18n::tr("Filter comments"), active)) {
-        ImGui::OpenPopup(filter_menu_id.data());
-    }
-    ImGui::SameLine(0, 2);
+    // The search toggle stands left of the menus, which stand next to Close.
     std::optional<std::string>& search = page.state.filter.search;
     if (icons::icon_button("comments-search", "search", 26, i18n::tr("Search comments"),
                            search.has_value())) {
@@ -630,8 +628,16 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
             search.reset();
         } else {
             search.emplace();
-            page.state.focus_search = true;
         }
+        page.state.focus_search = true;
+    }
+    ImGui::SameLine(0, 2);
+    if (icons::icon_button("comments-more", "ellipsis", 26, i18n::tr("More options"))) {
+        ImGui::OpenPopup(more_menu_id.data());
+    }
+    ImGui::SameLine(0, 2);
+    if (icons::icon_button("comments-filter", "filter", 26, i18n::tr("Filter comments"), active)) {
+        ImGui::OpenPopup(filter_menu_id.data());
     }
     if (ImGui::BeginPopup(more_menu_id.data())) {
         command = more_options_menu(page, comments_hidden);

@@ -75,23 +75,26 @@ void result_actions(std::optional<Chosen>& chosen) {
         chosen = Chosen{CompareAction::Clear, 0};
 }
 
+// One difference: its colour bar, then its heading over its text; a click selects it.
+void difference_row(const folionix::compare::Change& change, std::size_t index, bool selected,
+                    std::optional<Chosen>& chosen) {
+    ImGui::PushID(static_cast<int>(index));
+    difference_bar(compare::kind_colour(change.kind));
+    ImGui::SameLine(0, 6);
+    ImGui::BeginGroup();
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
+    widgets::label(compare::change_heading(change));
+    ImGui::PopStyleColor();
+    const std::string text = compare::difference_row_text(change) + "##difference";
+    if (widgets::selectable(text.c_str(), selected)) chosen = Chosen{CompareAction::Select, index};
+    ImGui::EndGroup();
+    ImGui::PopID();
+}
+
 void difference_rows(const compare::CompareSession& session, std::optional<Chosen>& chosen) {
     const std::size_t shown = std::min(session.changes.size(), compare::kMaxDifferenceRows);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const folionix::compare::Change& change = session.changes[i];
-        ImGui::PushID(static_cast<int>(i));
-        difference_bar(compare::kind_colour(change.kind));
-        ImGui::SameLine(0, 6);
-        ImGui::BeginGroup();
-        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
-        widgets::label(compare::change_heading(change));
-        ImGui::PopStyleColor();
-        const std::string text = compare::difference_row_text(change) + "##difference";
-        if (widgets::selectable(text.c_str(), session.selected == i))
-            chosen = Chosen{CompareAction::Select, i};
-        ImGui::EndGroup();
-        ImGui::PopID();
-    }
+    for (std::size_t i = 0; i < shown; ++i)
+        difference_row(session.changes[i], i, session.selected == i, chosen);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
     if (doc != nullptr && action.element) {
         tags::TagPanelState& state = side_panels.tags;
         const std::shared_ptr<const tags::TagNodes> tree = tag_tree_of(state, *doc);
-        std::optional<std::size_t> at = tags::find_node(*tree, *action.element);
+        const std::optional<std::size_t> at = tags::find_node(*tree, *action.element);
         // Edits of another tag stay until saved or reverted; the finding waits for that.
         if (at && state.selected != action.element && tags::holds_unsaved_edits(state, *tree)) {
             app.set_status_tr(tags::kUnsavedTagEditsMessage);
@@ -78,10 +78,8 @@ void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
         if (at) {
             state.selected = *action.element;
             state.search.clear();
-            for (std::size_t steps = 0; at && (*tree)[*at].parent && steps < tree->size(); ++steps) {
-                state.collapsed.erase(*(*tree)[*at].parent);
-                at = tags::find_node(*tree, *(*tree)[*at].parent);
-            }
+            // Every fold opens, so the selected tag shows wherever it sits.
+            state.collapsed.clear();
             commands::show_side_panel(app, settings::SidePanel::Tags);
         }
     }

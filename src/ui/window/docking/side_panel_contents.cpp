@@ -16,10 +16,12 @@
 #include "organize/object_store.hpp"
 #include "sign/pdf/pdf_date.hpp"
 #include "ui/files/attachments.hpp"
+#include "ui/frame/colour_mix.hpp"
 #include "ui/menus/side_panel_button.hpp"
 #include "ui/panels/panel_permissions.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
@@ -189,10 +191,23 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
         const float width = ImGui::GetContentRegionAvail().x;
         ImGui::PushID(static_cast<int>(i));
         const std::string hover(i18n::tr(layer.visible ? "Hide layer" : "Show layer"));
-        // The row's label is its name for automation; the drawn name is elided below.
-        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-        const bool toggled = side_panel_row(layer.name + "##layer", 32);
-        ImGui::PopStyleColor();
+        // The row's label is its name for automation; the drawn name is elided below. The
+        // toolkit's own row fills are hidden: the row eases into its hover and press fills.
+        const std::string row_label = layer.name + "##layer";
+        const ImGuiID row_id = ImGui::GetID(row_label.c_str());
+        for (const ImGuiCol hidden : {ImGuiCol_Text, ImGuiCol_Header, ImGuiCol_HeaderHovered,
+                                      ImGuiCol_HeaderActive})
+            ImGui::PushStyleColor(hidden, ImVec4(0, 0, 0, 0));
+        const bool toggled = side_panel_row(row_label, 32);
+        ImGui::PopStyleColor(4);
+        const bool held = ImGui::IsItemActive();
+        const theme::Interaction f =
+            theme::interaction_animation(row_id, held || ImGui::IsItemHovered(), held);
+        const theme::Color fill =
+            frame::mix(frame::fade(p.hover_bg, f.hover), p.pressed_bg, f.press);
+        if (fill.a > 0)
+            ImGui::GetWindowDrawList()->AddRectFilled(
+                at, ImVec2(at.x + width, at.y + 32), theme::packed(frame::straight(fill)), 6);
         if (toggled) app.side_panels.layer_toggle = {i, !layer.visible};
         if (ImGui::IsItemHovered())
             widgets::tooltip(hover);
@@ -570,24 +585,10 @@ void pages_selected_note(const App& app, float top) {
     ImGui::PopFont();
 }
 
-// The header row: title, count, the page's own buttons and the close button at the right.
-void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument& doc, float width,
-                  HostRequests& requests) {
-    const theme::Palette p = theme::palette();
-    const float top = ImGui::GetCursorPosY();
-    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
-    widgets::label(page_title(page));
-    ImGui::PopFont();
-    if (const auto count = page_count_shown(app, page, doc)) {
-        ImGui::SameLine(0, 8);
-        ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
-        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_muted)));
-        ImGui::SetCursorPosY(top + 2);
-        widgets::label(std::to_string(*count));
-        ImGui::PopStyleColor();
-        ImGui::PopFont();
-    }
-    if (page == settings::SidePanel::Pages) pages_selected_note(app, top);
+// The header's buttons at the row's right end, Close rightmost: the comments panel's search and
+// menus, the bookmarks panel's new-bookmark button and options menu.
+void side_panel_header_buttons(App& app, settings::SidePanel page, const engine::OpenDocument& doc,
+                               float width, float top, HostRequests& requests) {
     const bool bookmarks = page == settings::SidePanel::Bookmarks;
     const bool new_bookmark = bookmarks && panel_editable(doc);
     const BookmarkMenuOffer offer =
@@ -617,6 +618,27 @@ void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument
         ImGui::SameLine(0, 2);
     }
     requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
+}
+
+// The header row: title, count, the page's own buttons and the close button at the right.
+void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument& doc, float width,
+                  HostRequests& requests) {
+    const theme::Palette p = theme::palette();
+    const float top = ImGui::GetCursorPosY();
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
+    widgets::label(page_title(page));
+    ImGui::PopFont();
+    if (const auto count = page_count_shown(app, page, doc)) {
+        ImGui::SameLine(0, 8);
+        ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_muted)));
+        ImGui::SetCursorPosY(top + 2);
+        widgets::label(std::to_string(*count));
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+    }
+    if (page == settings::SidePanel::Pages) pages_selected_note(app, top);
+    side_panel_header_buttons(app, page, doc, width, top, requests);
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top + 26));
 }
 
@@ -695,10 +717,10 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     CommentsPageResult& comment_requests = requests.comments;
     if (comment_requests.deselect) current_comment(app).reset();
     if (comment_requests.edit) editing::apply_edit(app, std::move(*comment_requests.edit));
-    if (requests.command && app.run_command) app.run_command(app, *requests.command);
     if (requests.fields.edit) editing::apply_edit(app, std::move(*requests.fields.edit));
-    if (requests.fields.open_properties) dialogs::open_field_properties(app, app.field_dialogs);
     if (requests.tags.edit) editing::apply_edit(app, std::move(*requests.tags.edit));
+    if (requests.fields.open_properties) dialogs::open_field_properties(app, app.field_dialogs);
+    if (requests.command && app.run_command) app.run_command(app, *requests.command);
     if (requests.checker)
         apply_checker_action(app, app.tool_records, app.side_panels, *requests.checker);
     if (auto found = app.side_panels.comments.find(document_id); found != app.side_panels.comments.end()) {

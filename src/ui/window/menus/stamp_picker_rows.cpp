@@ -112,7 +112,7 @@ void stamp_picker(AppCore& app) {
             for (const ImGuiCol hidden : {ImGuiCol_Text, ImGuiCol_Header, ImGuiCol_HeaderHovered,
                                           ImGuiCol_HeaderActive})
                 ImGui::PushStyleColor(hidden, ImVec4(0, 0, 0, 0));
-            const bool clicked = widgets::selectable(id.c_str(), chosen, 0, ImVec2(0, row_height));
+            const bool clicked = widgets::selectable(id.c_str(), chosen, 0, ImVec2(0, row_height), 0, "Button");
             ImGui::PopStyleColor(4);
             const bool held = ImGui::IsItemActive();
             const bool hovered = ImGui::IsItemHovered();

@@ -3,6 +3,7 @@
 #include "i18n/lookup.hpp"
 #include "jobs/document_key.hpp"
 #include "log/log.hpp"
+#include "platform/atomic_writer.hpp"
 #include "ui/window/app_core.hpp"
 
 namespace folionix::ui {
@@ -77,6 +78,23 @@ bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey k
             return false;
     }
     return false;
+}
+
+bool save_bytes_as(AppCore& app, jobs::DialogRequest request, std::string bytes) {
+    request.kind = jobs::DialogKind::Save;
+    return start_picker(app, std::move(request), jobs::DocumentKey{},
+                        [bytes = std::move(bytes)](AppCore& target, jobs::PickedPaths paths) {
+                            if (paths.empty()) return;
+                            const std::filesystem::path& chosen = paths.front();
+                            if (auto written =
+                                    platform::write_file_atomic(chosen, std::string_view(bytes));
+                                !written) {
+                                target.set_status_with("Couldn't save: {e}",
+                                                       {{"e", written.error().to_string()}});
+                                return;
+                            }
+                            target.set_status_with("Saved {name}", {{"name", chosen.string()}});
+                        });
 }
 
 bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "jobs/dialog_thread.hpp"
 
@@ -38,6 +39,10 @@ bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey k
 // start_picker for the answer bound to `document` (see document_key_for).
 bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,
                    PickerContinuation continuation);
+
+// Asks where to save `bytes` (the request's title, name and filters) and writes them there in
+// one piece; the status line says "Saved {name}" or why it couldn't. False as start_picker.
+bool save_bytes_as(AppCore& app, jobs::DialogRequest request, std::string bytes);
 
 // File > Open: several files, PDF first, then images and text; every chosen file is opened.
 void pick_files_to_open(AppCore& app);

@@ -232,21 +232,4 @@ bool line_ending_row(std::vector<std::uint8_t>& endings) {
     return changed;
 }
 
-bool line_ending_submenus(std::array<std::uint8_t, 2>& endings) {
-    const std::string names[] = {std::string(i18n::tr("Line start")),
-                                 std::string(i18n::tr("Line end"))};
-    bool changed = false;
-    for (std::size_t end = 0; end < 2; ++end) {
-        if (!widgets::begin_menu(names[end].c_str()))
-            continue;
-        changed = line_ending_menu(endings[end]) || changed;
-        widgets::end_menu();
-    }
-    // Closed from the menu that holds the submenus: closing from inside a submenu would leave
-    // the menu itself open.
-    if (changed)
-        ImGui::CloseCurrentPopup();
-    return changed;
-}
-
 }  // namespace folionix::ui::comments

@@ -79,8 +79,4 @@ bool note_icon_choices(std::uint8_t& icon);
 // styles; picking one stores it in that position only; true then.
 bool line_ending_row(std::vector<std::uint8_t>& endings);
 
-// "Line start" and "Line end", each a submenu of `line_ending_menu` over one of the two bytes.
-// A pick that changes a style closes the whole menu they stand in; true then.
-bool line_ending_submenus(std::array<std::uint8_t, 2>& endings);
-
 }  // namespace folionix::ui::comments

@@ -28,6 +28,14 @@ std::uint64_t a11y_document_pages(const engine::OpenDocument* doc) {
     return doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
 }
 
+// The rule categories in their order, the shown one chosen; a click on another shows its rules.
+void category_choices(std::uint8_t& stored, std::size_t shown) {
+    for (std::size_t i = 0; i < a11y::kCategoryCount; ++i) {
+        if (widgets::selectable(a11y_label(a11y::kCategoryNames[i]).c_str(), i == shown))
+            stored = static_cast<std::uint8_t>(i);
+    }
+}
+
 }  // namespace
 
 void option_section(std::string_view heading_text, const std::function<void()>& body) {
@@ -70,6 +78,99 @@ void page_range_fields(const char* key, bool enabled, std::uint64_t& first, std:
     ImGui::EndDisabled();
 }
 
+namespace {
+
+// All pages, or the pages from one number to another.
+void check_pages_row(a11y::CheckerOptions& options, std::uint64_t pages) {
+    if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
+        options.all_pages = true;
+    ImGui::SameLine();
+    if (widgets::radio_button(a11y_label("Pages from").c_str(), !options.all_pages))
+        options.all_pages = false;
+    page_range_fields("checker", !options.all_pages, options.first_page, options.last_page, pages);
+}
+
+// "Category:" and the list of rule categories whose rules are shown below.
+void category_row(a11y::CheckerOptions& options) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Category:"));
+    ImGui::SameLine();
+    const std::size_t category = std::min<std::size_t>(options.category, a11y::kCategoryCount - 1);
+    if (widgets::begin_combo("##checker-category", "Category:",
+                             i18n::tr(a11y::kCategoryNames[category]), 260)) {
+        category_choices(options.category, category);
+        widgets::end_combo();
+    }
+}
+
+// Turns every rule of the shown category on or off.
+void category_select_buttons(a11y::CheckerOptions& options) {
+    if (widgets::button(a11y_label("Select All").c_str()))
+        a11y::select_category(options, options.category, true);
+    ImGui::SameLine();
+    if (widgets::button(a11y_label("Clear All").c_str()))
+        a11y::select_category(options, options.category, false);
+}
+
+void checker_options_buttons(DialogOutcome& outcome) {
+    const RowButton buttons[] = {{"Start Checking"}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        outcome.run_checker = *clicked == 0;
+    }
+}
+
+// The third page choice: from one page to another.
+void page_range_row(ocr::OcrOptions& options, std::uint64_t pages) {
+    widgets::choice_enum(a11y_label("From", "ocr-range").c_str(), options.scope,
+                         ocr::PageChoice::Range);
+    page_range_fields("ocr", options.scope == ocr::PageChoice::Range, options.first_page,
+                      options.last_page, pages);
+}
+
+// Language, output and downsampling, each a label and a list.
+void options_grid(ocr::OcrOptions& options) {
+    if (ImGui::BeginTable("ocr-settings", 2)) {
+        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("choice", ImGuiTableColumnFlags_WidthFixed, 220);
+        const auto cell = [](std::string_view english) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
+            widgets::label(i18n::tr(english));
+            ImGui::TableNextColumn();
+        };
+        cell("Document language");
+        if (widgets::begin_combo("##ocr-language", "Document language", i18n::tr("English"), 220)) {
+            ocr_ui::language_choices(options.language);
+            widgets::end_combo();
+        }
+        cell("Output");
+        if (widgets::begin_combo("##ocr-output", "Output", i18n::tr("Searchable Image (Exact)"),
+                                 220)) {
+            ocr_ui::output_choices();
+            widgets::end_combo();
+        }
+        cell("Downsample to");
+        const std::string resolution = ocr_ui::resolution_label(options.resolution);
+        if (widgets::begin_combo("##ocr-resolution", "Downsample to", resolution, 220)) {
+            ocr_ui::downsample_choices(options.resolution);
+            widgets::end_combo();
+        }
+        ImGui::EndTable();
+    }
+}
+
+void dialog_buttons(bool installed, DialogOutcome& outcome) {
+    const RowButton buttons[] = {{"Recognize text", std::nullopt, installed}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        outcome.recognize_text = *clicked == 0;
+    }
+}
+
+}  // namespace
+
 void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
                                 DialogOutcome& outcome) {
     const std::uint64_t pages = a11y_document_pages(doc);
@@ -79,31 +180,12 @@ void accessibility_options_body(a11y::CheckerOptions& options, const engine::Ope
     option_section(i18n::tr("Report Options"), [&] {
         widgets::checkbox(a11y_label("Create accessibility report").c_str(), &options.create_report);
     });
-    option_section(i18n::tr("Page Range"), [&] {
-        if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
-            options.all_pages = true;
-        ImGui::SameLine();
-        if (widgets::radio_button(a11y_label("Pages from").c_str(), !options.all_pages))
-            options.all_pages = false;
-        page_range_fields("checker", !options.all_pages, options.first_page, options.last_page,
-                          pages);
-    });
+    option_section(i18n::tr("Page Range"), [&] { check_pages_row(options, pages); });
     const std::string checking = i18n::fill_placeholders(
         i18n::tr("Checking Options ({on} of 32 in all categories)"),
         {{"on", fmt::to_string(options.enabled_rules.size())}});
     option_section(checking, [&] {
-        ImGui::AlignTextToFramePadding();
-        widgets::label(i18n::tr("Category:"));
-        ImGui::SameLine();
-        const std::size_t category = std::min<std::size_t>(options.category, a11y::kCategoryCount - 1);
-        if (widgets::begin_combo("##checker-category", "Category:",
-                                 i18n::tr(a11y::kCategoryNames[category]), 260)) {
-            for (std::size_t i = 0; i < a11y::kCategoryCount; ++i) {
-                if (widgets::selectable(a11y_label(a11y::kCategoryNames[i]).c_str(), i == category))
-                    options.category = static_cast<std::uint8_t>(i);
-            }
-            widgets::end_combo();
-        }
+        category_row(options);
         gap(4);
         for (std::size_t rule = 0; rule < a11y::kRuleCount; ++rule) {
             if (a11y::kCheckerRules[rule].category != options.category) continue;
@@ -117,20 +199,12 @@ void accessibility_options_body(a11y::CheckerOptions& options, const engine::Ope
                 }
             }
         }
-        if (widgets::button(a11y_label("Select All").c_str()))
-            a11y::select_category(options, options.category, true);
-        ImGui::SameLine();
-        if (widgets::button(a11y_label("Clear All").c_str()))
-            a11y::select_category(options, options.category, false);
+        category_select_buttons(options);
     });
     widgets::checkbox(a11y_label("Show this dialog when the Checker starts").c_str(),
                       &options.show_on_start);
     gap(10);
-    const RowButton buttons[] = {{"Start Checking"}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.close = true;
-        outcome.run_checker = *clicked == 0;
-    }
+    checker_options_buttons(outcome);
 }
 
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
@@ -143,41 +217,10 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
                              ocr::PageChoice::AllPages);
         widgets::choice_enum(a11y_label("Current page", "ocr-current").c_str(), options.scope,
                              ocr::PageChoice::CurrentPage);
-        widgets::choice_enum(a11y_label("From", "ocr-range").c_str(), options.scope,
-                             ocr::PageChoice::Range);
-        page_range_fields("ocr", options.scope == ocr::PageChoice::Range, options.first_page,
-                          options.last_page, pages);
+        page_range_row(options, pages);
     });
     option_section(i18n::tr("Settings"), [&] {
-        if (ImGui::BeginTable("ocr-settings", 2)) {
-            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
-            ImGui::TableSetupColumn("choice", ImGuiTableColumnFlags_WidthFixed, 220);
-            const auto cell = [](std::string_view english) {
-                ImGui::TableNextRow();
-                ImGui::TableNextColumn();
-                ImGui::AlignTextToFramePadding();
-                widgets::label(i18n::tr(english));
-                ImGui::TableNextColumn();
-            };
-            cell("Document language");
-            if (widgets::begin_combo("##ocr-language", "Document language", i18n::tr("English"), 220)) {
-                ocr_ui::language_choices(options.language);
-                widgets::end_combo();
-            }
-            cell("Output");
-            if (widgets::begin_combo("##ocr-output", "Output", i18n::tr("Searchable Image (Exact)"),
-                                     220)) {
-                ocr_ui::output_choices();
-                widgets::end_combo();
-            }
-            cell("Downsample to");
-            const std::string resolution = ocr_ui::resolution_label(options.resolution);
-            if (widgets::begin_combo("##ocr-resolution", "Downsample to", resolution, 220)) {
-                ocr_ui::downsample_choices(options.resolution);
-                widgets::end_combo();
-            }
-            ImGui::EndTable();
-        }
+        options_grid(options);
         widgets::checkbox(a11y_label("Also recognize pages that already have text").c_str(),
                           &options.include_pages_with_text);
         if (ImGui::IsItemHovered())
@@ -196,11 +239,7 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
         gap(6);
     }
     gap(6);
-    const RowButton buttons[] = {{"Recognize text", std::nullopt, installed}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.close = true;
-        outcome.recognize_text = *clicked == 0;
-    }
+    dialog_buttons(installed, outcome);
 }
 
 }  // namespace folionix::ui::dialogs

@@ -80,7 +80,7 @@ void props_heading_row(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
-std::string_view props_yes_no(bool value) {
+std::string_view yes_no_text(bool value) {
     return i18n::tr(value ? "Yes" : "No");
 }
 
@@ -336,12 +336,12 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
                              app.settings.units);
     props_value_row("Page size", page_size);
     props_value_row("Number of pages", fmt::format("{}", facts.page_sizes.size()));
-    props_value_row("Tagged PDF", props_yes_no(facts.tagged));
+    props_value_row("Tagged PDF", yes_no_text(facts.tagged));
     props_value_row("Form fields", fmt::format("{}", facts.form_fields));
     props_value_row("Comments", fmt::format("{}", facts.comments));
     props_value_row("Layers", fmt::format("{}", facts.layers));
     props_value_row("Attachments", fmt::format("{}", facts.attachments));
-    props_value_row("JavaScript", props_yes_no(facts.has_javascript));
+    props_value_row("JavaScript", yes_no_text(facts.has_javascript));
     // A file saved once still names its one revision: the count says there is nothing earlier.
     if (doc.loaded()) {
         props_row_label(i18n::tr("Revisions"));

@@ -13,6 +13,7 @@
 #include "ui/dialogs/comment_props.hpp"
 #include "ui/dialogs/marks_records.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/tab_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
@@ -132,17 +133,15 @@ void cprops_general_tab(CommentPropsForm& form) {
     ImGui::PopStyleVar();
 }
 
-// "Appearance", "General" and "Review History"; the chosen one is kept in `tab`.
+// "Appearance", "General" and "Review History" side by side; the one `tab` names is drawn
+// selected, a click selects another. Buttons, not the toolkit's tab bar, which keeps a choice of
+// its own and would overwrite the form's.
 void props_tabs(std::uint8_t& tab) {
-    if (widgets::begin_tab_bar("comment-props-tabs")) {
-        constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
-        for (std::size_t i = 0; i < tabs.size(); ++i) {
-            if (widgets::begin_tab_item(cprops_tr_id(tabs[i], "comment_tab").c_str())) {
-                tab = static_cast<std::uint8_t>(i);
-                widgets::end_tab_item();
-            }
-        }
-        widgets::end_tab_bar();
+    constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (i > 0) ImGui::SameLine(0, 0);
+        if (widgets::tab_button(cprops_tr_id(tabs[i], "comment_tab"), i18n::tr(tabs[i]), tab == i))
+            tab = static_cast<std::uint8_t>(i);
     }
 }
 

@@ -90,22 +90,10 @@ void save_report(App& app) {
         app.tool_records.checker_state.report, doc->name, today(app),
         i18n::current_language().tag, translate);
     jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::Save;
     request.title = std::string(i18n::tr("Save the accessibility report"));
     request.file_name = a11y::report_file_name(doc->name);
     request.filters = {{"HTML", {"html"}}};
-    start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [html = std::move(html)](AppCore& target, jobs::PickedPaths paths) {
-                     if (paths.empty()) return;
-                     const std::filesystem::path& chosen = paths.front();
-                     if (auto written = platform::write_file_atomic(chosen, std::string_view(html));
-                         !written) {
-                         target.set_status_with("Couldn't save: {e}",
-                                                {{"e", written.error().to_string()}});
-                         return;
-                     }
-                     target.set_status_with("Saved {name}", {{"name", chosen.string()}});
-                 });
+    save_bytes_as(app, std::move(request), html);
 }
 
 }  // namespace folionix::ui::tool_jobs

@@ -69,6 +69,19 @@ void pdfa_results_area(const pdfa::PdfaState& state) {
     ImGui::PopStyleColor();
 }
 
+// The levels offered, the current one selected; true when a click chose the other one.
+bool pdfa_level_choices(pdfa::Level& current) {
+    bool changed = false;
+    for (const pdfa::Level level : {pdfa::Level::A2b, pdfa::Level::A3b}) {
+        const std::string entry = fmt::format("{}##pdfa-level-entry", pdfa::level_name(level));
+        if (widgets::selectable(entry.c_str(), current == level) && current != level) {
+            current = level;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 // The level to check against; a change drops findings made for the other level.
 void pdfa_level_row(pdfa::PdfaState& state) {
     ImGui::AlignTextToFramePadding();
@@ -77,10 +90,7 @@ void pdfa_level_row(pdfa::PdfaState& state) {
     const pdfa::Level before = state.level;
     if (widgets::begin_combo("##pdfa-level", "Conformance level", pdfa::level_name(state.level),
                              120)) {
-        for (const pdfa::Level level : {pdfa::Level::A2b, pdfa::Level::A3b}) {
-            const std::string entry = fmt::format("{}##pdfa-level-entry", pdfa::level_name(level));
-            if (widgets::selectable(entry.c_str(), state.level == level)) state.level = level;
-        }
+        pdfa_level_choices(state.level);
         widgets::end_combo();
     }
     if (state.level != before) state.findings.reset();
