@@ -49,9 +49,9 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_panel_looks_search.png")
 
         driver.ok("ui.set", {"key": "tool", "value": "stamp"})
-        sign_here = poll("the stamp rows", lambda: widgets(driver, "SIGN HERE", "ListItem"))
+        sign_here = poll("the stamp rows", lambda: widgets(driver, "SIGN HERE", "Button"))
         click(driver, sign_here[0])
-        poll("SIGN HERE chosen", lambda: widgets(driver, "SIGN HERE", "ListItem")[0].get("selected"))
+        poll("SIGN HERE chosen", lambda: widgets(driver, "SIGN HERE", "Button")[0].get("selected"))
         save_screenshot(driver, program, "e2e_panel_looks_stamps.png")
 
         driver.ok("ui.set", {"key": "organize", "value": "on"})
