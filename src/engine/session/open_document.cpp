@@ -143,7 +143,7 @@ std::uint64_t first_shown_page(const OpenDocument& doc, std::optional<std::uint6
 // one after signing. A large form gets the page's the window shows first now and the rest later
 // (see OpenDocument::appearances_owed), so that its tab need not wait for them all.
 bool make_asked_appearances(OpenDocument& doc, const OpenOptions& options) {
-    if (!forms::need_appearances(*doc.document) || doc.has_signed_signatures()) return false;
+    if (!forms::need_appearances(*doc.document) || doc.signed_as_opened()) return false;
     forms::NoScripts no_scripts;
     const std::array<std::uint64_t, 1> shown{first_shown_page(doc, options.shown_page)};
     const auto made = forms::complete_page_appearances(*doc.document, no_scripts, shown,

@@ -237,6 +237,10 @@ struct OpenDocument {
     // Whether validation has anything to judge: a signed field, or bytes that may hold a document
     // time stamp (which no field need refer to).
     bool has_signatures_to_validate() const;
+    // Whether any signature of the bytes as opened is signed, judged by a validation of its own
+    // that shares nothing with the document's cache: the opening asks it before it changes any
+    // object, whatever the kept reports say.
+    bool signed_as_opened() const;
     // Validates the signatures of the document against the trusted certificates, again.
     void validate_signatures();
     // The report of the signature field of that full name, when it was validated.

@@ -52,6 +52,14 @@ void OpenDocument::validate_signatures() {
         *document, document->file_bytes->bytes(), parsed_certificates(trusted), *validation_cache);
 }
 
+bool OpenDocument::signed_as_opened() const {
+    if (!document || !document->file_bytes || !has_signatures_to_validate()) return false;
+    // Whether a signature is signed does not depend on whom the session trusts.
+    const std::vector<sign::SignatureReport> reports =
+        sign::pdf::validate_signatures_once(*document, document->file_bytes->bytes(), {});
+    return std::ranges::any_of(reports, &sign::SignatureReport::is_signed);
+}
+
 const sign::SignatureReport* OpenDocument::signature_report(std::string_view field_name) const {
     const auto found =
         std::ranges::find(signature_reports, field_name, &sign::SignatureReport::field_name);

@@ -46,6 +46,23 @@ TEST(SignaturesPanelFrames, DocumentTimeStampsOutsideFieldsAreListedWithTheirRes
         return std::find(all.begin(), all.end(), label) != all.end();
     };
     EXPECT_TRUE(has(labels(), "This document has no signatures."));
+    // The notice: a 32-point icon, 6 points above its text.
+    widgets::registry().begin_frame({});
+    ImGui::NewFrame();
+    ImGui::Begin("panel");
+    panels::signatures_panel(app, *doc);
+    ImGui::End();
+    ImGui::Render();
+    std::optional<WidgetRect> icon;
+    std::optional<WidgetRect> notice;
+    for (const auto& [id, node] : widgets::registry().end_frame().nodes) {
+        if (node.role == "Image" && node.label == "signature") icon = node.bounds;
+        if (node.label == "This document has no signatures.") notice = node.bounds;
+    }
+    ASSERT_TRUE(icon && notice);
+    EXPECT_FLOAT_EQ(icon->y1 - icon->y0, 32);
+    EXPECT_FLOAT_EQ(icon->x1 - icon->x0, 32);
+    EXPECT_FLOAT_EQ(notice->y0 - icon->y1, 6);
 
     sign::SignatureReport stamp;
     stamp.field_name = "DocumentTimestamp";
@@ -126,6 +143,71 @@ TEST(SignaturesPanelFrames, AnEntryOpensAndClosesByItsChevron) {
     EXPECT_FALSE(button(open, "Expand"));
     frame({{WidgetAction::Click, *collapse}});
     EXPECT_TRUE(button(frame({}), "Expand"));
+    ImGui::DestroyContext();
+}
+
+// Entries stand in the order validation reports them (an empty field before a later signed
+// one), and entries of one name open and close together.
+TEST(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether) {
+    testing::create_headless_toolkit(ImVec2(800, 600));
+    App app;
+    auto doc = engine::Engine::open(app.engine.open_options(), "stamped.pdf", std::nullopt,
+                                    engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(doc);
+    doc->signatures.push_back({.full_name = "Approval"});
+    doc->signatures.push_back({.full_name = "Author", .is_signed = true});
+    sign::SignatureReport approval;
+    approval.field_name = "Approval";
+    sign::SignatureReport author;
+    author.field_name = "Author";
+    author.is_signed = true;
+    author.revision = 1;
+    author.signer_name = "A. Author";
+    sign::SignatureReport stamp;
+    stamp.field_name = "DocumentTimestamp";
+    stamp.document_timestamp = true;
+    stamp.is_signed = true;
+    stamp.revision = 2;
+    stamp.signer_name = "Time Authority";
+    doc->signature_reports = {approval, author, stamp, stamp};
+    const auto frame = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(760, 580));
+        ImGui::Begin("panel");
+        panels::signatures_panel(app, *doc);
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    const auto tops = [](const WidgetTree& tree, std::string_view label) {
+        std::vector<float> found;
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label == label && node.bounds) found.push_back(node.bounds->y0);
+        std::ranges::sort(found);
+        return found;
+    };
+    frame({});
+    const WidgetTree first = frame({});
+    const auto unsigned_top = tops(first, "Unsigned signature field: Approval");
+    const auto signed_top = tops(first, "Rev. 1: Signed by A. Author");
+    ASSERT_EQ(unsigned_top.size(), 1u);
+    ASSERT_EQ(signed_top.size(), 1u);
+    EXPECT_LT(unsigned_top[0], signed_top[0]);
+
+    std::vector<std::pair<float, std::uint64_t>> stamp_rows;
+    for (const auto& [id, node] : first.nodes)
+        if (node.label == "Rev. 2: Signed by Time Authority" && node.bounds)
+            stamp_rows.emplace_back(node.bounds->y0, id);
+    ASSERT_EQ(stamp_rows.size(), 2u);
+    std::ranges::sort(stamp_rows);
+    frame({{WidgetAction::Click, stamp_rows.front().second}});
+    const WidgetTree opened = frame({});
+    std::size_t collapse = 0;
+    for (const auto& [id, node] : opened.nodes)
+        if (node.label == "Collapse" && node.role == "Button") ++collapse;
+    EXPECT_EQ(collapse, 2u) << "one click opens both entries of one name";
     ImGui::DestroyContext();
 }
 

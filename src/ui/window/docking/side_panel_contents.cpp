@@ -72,10 +72,9 @@ bool side_panel_row(const std::string& id, float height, bool selected = false) 
     return widgets::selectable(id.c_str(), selected, 0, ImVec2(0, height));
 }
 
-}  // namespace
-
-void empty_panel(std::string_view icon, std::string_view text, float space_above) {
-    constexpr float icon_side = 36, below_icon = 8;
+// A panel's empty state with its icon's size and the space below it.
+void empty_notice(std::string_view icon, std::string_view text, float space_above,
+                  float icon_side, float below_icon) {
     const theme::Palette p = theme::palette();
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 top = ImGui::GetCursorScreenPos();
@@ -101,6 +100,12 @@ void empty_panel(std::string_view icon, std::string_view text, float space_above
     widgets::label(text);
     ImGui::PopStyleColor();
     ImGui::PopTextWrapPos();
+}
+
+}  // namespace
+
+void empty_panel(std::string_view icon, std::string_view text, float space_above) {
+    empty_notice(icon, text, space_above, 36, 8);
 }
 
 namespace {
@@ -417,19 +422,56 @@ bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::Signature
 
 }  // namespace
 
+namespace {
+
 constexpr float kChevronSide = 20;
+
+void validate_all_button(std::optional<SignaturePanelRequest>& request) {
+    if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
+        request = SignaturePanelRequest{};
+}
+
+// The signatures panel's notice is a step smaller than the other panels'.
+void no_signatures() {
+    empty_notice("signature", i18n::tr("This document has no signatures."), 24, 32, 6);
+}
+
+bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title) {
+    // The chevron says what a click does; the title row beside it toggles as well.
+    const ImVec2 row_top = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(row_top.x, row_top.y + (28 - kChevronSide) / 2));
+    const bool chevron =
+        icons::icon_button("signature-chevron", expanded ? "chevron-down" : "chevron-right",
+                           kChevronSide, i18n::tr(expanded ? "Collapse" : "Expand"));
+    const ImVec2 at(row_top.x + kChevronSide + 4, row_top.y);
+    ImGui::SetCursorScreenPos(at);
+    // The row's label is its text for automation; the text is drawn beside the icon below.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+    const bool clicked = side_panel_row(title + "##signature", 28, expanded) || chevron;
+    ImGui::PopStyleColor();
+    const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
+                                status.rgb & 0xFF, 255);
+    paint_panel_icon(ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), status.icon, 16,
+                     tint);
+    ImGui::GetWindowDrawList()->AddText(
+        ImVec2(at.x + 30, at.y + (28 - ImGui::GetTextLineHeight()) / 2),
+        theme::packed(theme::palette().text), title.c_str());
+    return clicked;
+}
+
+}  // namespace
 
 void signatures_panel(App& app, const engine::OpenDocument& doc) {
     std::optional<SignaturePanelRequest> request;
-    if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
-        request = SignaturePanelRequest{};
+    validate_all_button(request);
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
-        empty_panel("signature", i18n::tr("This document has no signatures."), 24);
+        no_signatures();
         if (request) act_on_signature_request(app, doc, std::move(*request));
         return;
     }
-    // Every signature field, then the document time stamps that sit outside the fields.
+    // Every signature field, then the document time stamps that sit outside the fields: the
+    // order validation reports them in.
     struct Entry {
         std::string_view name;
         bool is_signed = false;
@@ -440,8 +482,9 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
     for (const sign::SignatureReport& report : doc.signature_reports)
         if (stamp_outside_fields(doc, report)) entries.push_back({report.field_name, true, &report});
-    std::vector<widgets::SignatureSummary> summaries;
-    for (const Entry& record : entries) {
+    std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& record = entries[i];
         widgets::SignatureSummary summary;
         summary.field_name = std::string(record.name);
         summary.is_signed = record.is_signed;
@@ -451,48 +494,19 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
             summary.certifies = record.report->certified;
             summary.signer = record.report->signer_name;
         }
-        summaries.push_back(std::move(summary));
-    }
-    std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
-    for (const std::size_t i : widgets::signature_list_order(summaries)) {
-        const Entry& record = entries[i];
-        // Entries open and close by name: time stamps outside fields share one, so theirs
-        // carries its place too.
-        const std::string key = record.report != nullptr && record.report->document_timestamp
-                                    ? fmt::format("{}#{}", record.name, i)
-                                    : std::string(record.name);
-        const widgets::SignatureSummary& summary = summaries[i];
+        // Entries open and close by field name: entries of one name open together.
+        const std::string key(record.name);
         const sign::SignatureReport* report = record.report;
-        const widgets::StatusIcon status = widgets::signature_status_icon(summary);
         const bool open = std::ranges::find(expanded, key) != expanded.end();
-        const std::string label = widgets::signature_label(summary);
         ImGui::PushID(static_cast<int>(i));
-        // The chevron says what a click does; the title row beside it toggles as well.
-        const ImVec2 row_top = ImGui::GetCursorScreenPos();
-        ImGui::SetCursorScreenPos(ImVec2(row_top.x, row_top.y + (28 - kChevronSide) / 2));
-        const bool chevron =
-            icons::icon_button("signature-chevron", open ? "chevron-down" : "chevron-right",
-                               kChevronSide, i18n::tr(open ? "Collapse" : "Expand"));
-        const ImVec2 at(row_top.x + kChevronSide + 4, row_top.y);
-        ImGui::SetCursorScreenPos(at);
-        // The row's label is its text for automation; the text is drawn beside the icon below.
-        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-        const bool toggled = side_panel_row(label + "##signature", 28, open) || chevron;
-        ImGui::PopStyleColor();
-        if (toggled) {
+        if (signature_header(open, widgets::signature_status_icon(summary),
+                             widgets::signature_label(summary))) {
             if (open) {
                 std::erase(expanded, key);
             } else {
                 expanded.push_back(key);
             }
         }
-        const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
-                                    status.rgb & 0xFF, 255);
-        paint_panel_icon(ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), status.icon, 16,
-                         tint);
-        ImGui::GetWindowDrawList()->AddText(
-            ImVec2(at.x + 30, at.y + (28 - ImGui::GetTextLineHeight()) / 2),
-            theme::packed(theme::palette().text), label.c_str());
         if (open) {
             ImGui::Dummy(ImVec2(0, 2));
             ImGui::Indent(44);

@@ -321,6 +321,33 @@ void turn_photo(AppCore& app, SignatureEditor& editor, bool counterclockwise) {
     request_scan(app, editor, true);
 }
 
+// Beside "Choose photo…": turning the chosen photo a quarter either way.
+void photo_controls(AppCore& app, SignatureEditor& editor) {
+    for (const bool ccw : {true, false}) {
+        ImGui::SameLine();
+        const std::string tip(ccw ? i18n::tr("Rotate counterclockwise")
+                                  : i18n::tr("Rotate clockwise"));
+        if (icons::icon_button(ccw ? "photo-ccw" : "photo-cw", ccw ? "rotate-ccw" : "rotate-cw",
+                               28, tip))
+            turn_photo(app, editor, ccw);
+    }
+}
+
+// The slider that sets how dark a pixel must be to count as ink; a drag scans as it goes and
+// once more, finally, when let go.
+void ink_sensitivity(AppCore& app, SignatureEditor& editor) {
+    int sensitivity = editor.scan->sensitivity;
+    ImGui::SetNextItemWidth(box_width);
+    widgets::label(i18n::tr("Ink sensitivity"));
+    ImGui::SetNextItemWidth(box_width);
+    if (ImGui::SliderInt("##ink-sensitivity", &sensitivity, 0, 100)) {
+        editor.scan->sensitivity = static_cast<std::uint8_t>(sensitivity);
+        request_scan(app, editor, !ImGui::IsItemActive());
+    } else if (ImGui::IsItemDeactivatedAfterEdit()) {
+        request_scan(app, editor, true);
+    }
+}
+
 bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
     help_line(i18n::tr(
         "Sign a sheet of white paper and take a photo of it in bright, even light (use the "
@@ -328,16 +355,7 @@ bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
         "paper."));
     const bool pick = chrome::icon_text_button("##signature-photo-pick", "camera",
                                                std::string(i18n::tr("Choose photo…")), 30);
-    if (editor.scan) {
-        for (const bool ccw : {true, false}) {
-            ImGui::SameLine();
-            const std::string tip(ccw ? i18n::tr("Rotate counterclockwise")
-                                      : i18n::tr("Rotate clockwise"));
-            if (icons::icon_button(ccw ? "photo-ccw" : "photo-cw", ccw ? "rotate-ccw" : "rotate-cw",
-                                   28, tip))
-                turn_photo(app, editor, ccw);
-        }
-    }
+    if (editor.scan) photo_controls(app, editor);
     gap(4);
     if (editor.scan) {
         editor.scan->poll(editor.scanned, app.wake ? app.wake : std::function<void()>([] {}));
@@ -345,18 +363,7 @@ bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
     }
     photo_area(app, editor, textures.photo);
     gap(6);
-    if (editor.scan) {
-        int sensitivity = editor.scan->sensitivity;
-        ImGui::SetNextItemWidth(box_width);
-        widgets::label(i18n::tr("Ink sensitivity"));
-        ImGui::SetNextItemWidth(box_width);
-        if (ImGui::SliderInt("##ink-sensitivity", &sensitivity, 0, 100)) {
-            editor.scan->sensitivity = static_cast<std::uint8_t>(sensitivity);
-            request_scan(app, editor, !ImGui::IsItemActive());
-        } else if (ImGui::IsItemDeactivatedAfterEdit()) {
-            request_scan(app, editor, true);
-        }
-    }
+    if (editor.scan) ink_sensitivity(app, editor);
     gap(4);
     const ImRect box = framed_box(result_height, false);
     picture_box(editor.picture, textures.scanned, result_height);
