@@ -255,6 +255,43 @@ TEST_P(FieldMenuRows, OpenTheirDialogAfterTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Rows, FieldMenuRows,
                          ::testing::Values(RowCase{"Properties…", {}}, RowCase{"Duplicate…", {}}));
 
+// What the link menu's body left in the tab: an edit in the slot, a properties request.
+struct LinkMenuLeft {
+    bool edit = false;
+    bool properties = false;
+    bool dialog = false;
+};
+
+LinkMenuLeft& link_menu_left() {
+    static LinkMenuLeft left;
+    return left;
+}
+
+// The link menu's rows only ask, as the other menus' do: "Properties…" leaves the link gesture's
+// request and "Delete" its edit in the tab's slot, and the window acts after the frame.
+TEST_F(LinkMenu, ItsRowsAskAndTheWindowActsAfterTheFrame) {
+    app.view_menus.context_menu = [](App& a, std::size_t index, DocumentTab& tab) {
+        menus::canvas_context_menu(a, index, tab);
+        link_menu_left() = {tab.pending_operation.has_value(),
+                            tab.tools.links.properties_request.has_value(), a.dialog.is_open()};
+    };
+    open_links();
+    const WidgetNode* properties = item(right_click(200, 625), "Properties…");
+    ASSERT_NE(properties, nullptr);
+    frame({.actions = {{WidgetAction::Click, properties->id}}});
+    EXPECT_TRUE(link_menu_left().properties);
+    EXPECT_FALSE(link_menu_left().dialog);
+    EXPECT_TRUE(app.dialog.is_open());
+    app.dialog.close();
+    frame();
+    const WidgetNode* del = item(right_click(200, 625), "Delete");
+    ASSERT_NE(del, nullptr);
+    frame({.actions = {{WidgetAction::Click, del->id}}});
+    EXPECT_TRUE(link_menu_left().edit);
+    frame();
+    EXPECT_EQ(link_bottoms(), (std::vector<double>{500}));
+}
+
 // "Reply" shows the Comments panel with the keyboard in the clicked comment's reply box; it
 // once opened a composer on the page instead, away from the comment's thread.
 TEST_F(CommentColourMenu, ReplyPutsTheKeyboardInTheCommentsReplyBox) {

@@ -267,8 +267,9 @@ void run_comment_action(App& app, DocumentTab& tab, const ContextTarget& target,
     }
 }
 
-void run_link_action(App& app, std::size_t tab_index, DocumentTab& tab,
-                     const ContextTarget& target, std::string_view action) {
+// The link's edits wait in the tab's slot for the end of the frame, as the page view's own do;
+// its dialog opens from the link gesture's request, as a double click on the link asks it.
+void run_link_action(DocumentTab& tab, const ContextTarget& target, std::string_view action) {
     const auto [page, index] = *target.link;
     // A deleted link's number goes to the link after it on the page: a selection kept would
     // point at that one, which the Delete key would then remove.
@@ -278,12 +279,12 @@ void run_link_action(App& app, std::size_t tab_index, DocumentTab& tab,
     };
     if (action == act::delete_link) {
         forget_links();
-        editing::apply_edit_to(app, tab_index, engine::EditOp{engine::EditOp::DeleteLink{page, index}});
+        tab.pending_operation = engine::EditOp{engine::EditOp::DeleteLink{page, index}};
     } else if (action == act::remove_all_links) {
         forget_links();
-        editing::apply_edit_to(app, tab_index, engine::EditOp{engine::EditOp::RemoveAllLinks{}});
+        tab.pending_operation = engine::EditOp{engine::EditOp::RemoveAllLinks{}};
     } else if (action == act::link_properties) {
-        links::open_link_dialog(app, page, std::nullopt, true, index);
+        tab.tools.links.properties_request = canvas::LinkRef{page, index};
     }
 }
 
@@ -403,7 +404,7 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
         if (kind == ContextMenuKind::FormField) {
             run_field_action(app, tab, doc->id, *chosen);
         } else if (kind == ContextMenuKind::Link) {
-            run_link_action(app, tab_index, tab, hit, *chosen);
+            run_link_action(tab, hit, *chosen);
         } else if (kind == ContextMenuKind::Comment) {
             run_comment_action(app, tab, hit, *chosen, command);
             if (*chosen == act::reply) app.tabs[tab_index].scroll_to_comment = true;
