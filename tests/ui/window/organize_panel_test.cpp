@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,39 @@ TEST_F(OrganizePanel, ATypedRangeSelectsThePagesTheButtonsThenChange) {
     EXPECT_EQ(doc.pages[4].rotation, 90);
     click("Delete pages (Delete)");
     EXPECT_EQ(app_.current_document()->page_count(), 3u);
+}
+
+TEST_F(OrganizePanel, AMenuRowsMarkSitsJustAfterItsLabel) {
+    open(pages(2));
+    const WidgetNode& insert = node("Insert");
+    ASSERT_TRUE(insert.bounds.has_value());
+    const WidgetRect row = *insert.bounds;
+    // The label starts 28 points into the row, after the icon.
+    const double label_end = row.x0 + 28 + ImGui::CalcTextSize("Insert").x;
+    const double centre = (row.y0 + row.y1) / 2;
+
+    // The mark is drawn with the font atlas's white pixel, right of the label's start.
+    const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.uv.x != white.x || v.uv.y != white.y) continue;
+            if (v.pos.x < row.x0 + 28 || v.pos.x > row.x1 || v.pos.y < row.y0 || v.pos.y > row.y1)
+                continue;
+            x0 = std::min<double>(x0, v.pos.x);
+            x1 = std::max<double>(x1, v.pos.x);
+            y0 = std::min<double>(y0, v.pos.y);
+            y1 = std::max<double>(y1, v.pos.y);
+        }
+    }
+    // A right triangle with its corner 6 points after the label and 6 below the row's centre,
+    // legs of 5 points running left and up. The fill's soft edge adds half a point along the
+    // sides, and more at the two sharp corners, where it is mitred.
+    EXPECT_NEAR(x1, label_end + 6, 0.75);
+    EXPECT_NEAR(y1, centre + 6, 0.75);
+    EXPECT_NEAR(x0, label_end + 1, 1.5);
+    EXPECT_NEAR(y0, centre + 1, 1.5);
 }
 
 }  // namespace

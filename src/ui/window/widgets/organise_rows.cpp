@@ -60,10 +60,13 @@ bool organise_tool_row(std::string_view id, std::string_view icon, std::string_v
         ImGui::GetColorU32(ImGuiCol_Text, planned ? ImGui::GetStyle().DisabledAlpha : 1);
     icons::paint_icon(*draw, ImVec2(at.x, at.y + 5), ImVec2(at.x + 20, at.y + 25), icon, 16, ink);
     if (menu) {
-        const float right = at.x + ImGui::GetItemRectSize().x - 10;
-        const float mid = at.y + organise_entry_height / 2;
-        draw->AddTriangleFilled(ImVec2(right - 4, mid - 4), ImVec2(right - 4, mid + 4),
-                                ImVec2(right + 1, mid), ink);
+        // The mark follows its label, not the panel's edge, so it reads as that row's menu
+        // however wide the panel is dragged.
+        const float label_end = ImGui::GetItemRectMin().x + organise_label_indent +
+                                ImGui::CalcTextSize(label.data(), label.data() + label.size()).x;
+        const ImVec2 corner(label_end + 6, at.y + organise_entry_height / 2 + 6);
+        draw->AddTriangleFilled(ImVec2(corner.x, corner.y - 5), corner,
+                                ImVec2(corner.x - 5, corner.y), ink);
     }
     return clicked && !planned;
 }
