@@ -102,14 +102,19 @@ class DockFrames : public ::testing::Test {
             app, time_, {.actions = {{WidgetAction::Click, id}}, .pointer = pointer, .step = 0.1});
     }
 
-    // A right click at `at` with the pointer, its menu left open for the frame after.
-    void right_click(App& app, ImVec2 at) {
+    // The pointer moved to `at`, then `button` held for a frame and let go.
+    void press_at(App& app, ImVec2 at, bool& button) {
         pointer = at;
         frame(app);
-        right_down = true;
+        button = true;
         frame(app);
-        right_down = false;
+        button = false;
         frame(app);
+    }
+    void left_click(App& app, ImVec2 at) { press_at(app, at, button_down); }
+    // A right click whose menu is left open for the frame after.
+    void right_click(App& app, ImVec2 at) {
+        press_at(app, at, right_down);
         frame(app);
     }
 
@@ -476,17 +481,9 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
     ASSERT_TRUE(header && toggle);
     EXPECT_EQ(toggle->x1, header->x1);
     EXPECT_EQ(toggle->x1 - toggle->x0, 18);
-    const auto click = [&](ImVec2 where) {
-        pointer = where;
-        frame(app);
-        button_down = true;
-        frame(app);
-        button_down = false;
-        frame(app);
-    };
-    click(ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
+    left_click(app, ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
     EXPECT_TRUE(entries()[0].open);
-    click(centre(*toggle));
+    left_click(app, centre(*toggle));
     EXPECT_FALSE(entries()[0].open);
     EXPECT_TRUE(entries()[1].open);
 
@@ -494,7 +491,7 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
     right_click(app, ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
     const auto close = find("MenuItem", "Close panel");
     ASSERT_TRUE(close);
-    click(centre(*close));
+    left_click(app, centre(*close));
     EXPECT_FALSE(app.settings.docking.layout.holds(PanelId::Tools));
 }
 
