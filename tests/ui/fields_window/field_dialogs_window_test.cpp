@@ -51,12 +51,15 @@ class FieldDialogsWindow : public folionix::testing::DialogFrames {
     const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
 
     // Field Properties opened by the command with this field of the first tab's document
-    // selected; false when no dialog record was made.
-    bool open_properties_of(std::string field) {
+    // selected, turned to `tab` when one is named; false when no dialog record was made.
+    bool open_properties_of(std::string field,
+                            std::optional<field_props::TabByte> tab = std::nullopt) {
         app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
             forms::SelectedWidget{std::move(field), 0};
         dialogs::open_field_properties(app_, app_.field_dialogs);
-        return app_.field_dialogs.dialog.has_value();
+        if (!app_.field_dialogs.dialog) return false;
+        if (tab) app_.field_dialogs.dialog->tab = *tab;
+        return true;
     }
 
     // Shared Field Properties opened by the command on a selection of several fields of document
@@ -336,8 +339,7 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
 TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndUpTheFirstUpOff) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    ASSERT_TRUE(open_properties_of("drop1"));
-    app_.field_dialogs.dialog->tab = field_props::kOptionsTab;
+    ASSERT_TRUE(open_properties_of("drop1", field_props::kOptionsTab));
     const std::size_t items = app_.field_dialogs.dialog->items.size();
     ASSERT_GE(items, 2u);
     const WidgetTree tree = show();
@@ -362,8 +364,7 @@ TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndUpTheFirstUpOff) {
 TEST_F(FieldDialogsWindow, TheRangeBoundsStandSideBySideInOneRow) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    ASSERT_TRUE(open_properties_of("text"));
-    app_.field_dialogs.dialog->tab = field_props::kValidateTab;
+    ASSERT_TRUE(open_properties_of("text", field_props::kValidateTab));
     click("Field value is in range:");
     const WidgetTree tree = show();
     const auto from = find(tree, "From:", "CheckBox");

@@ -118,13 +118,16 @@ class DockFrames : public ::testing::Test {
         frame(app);
     }
 
-    // Where a drag of the Tools tab starts, and a place in the document view's left quarter,
-    // half-way down; nothing while either is not drawn.
+    // A document opened and the window drawn twice; then where a drag of the Tools tab starts,
+    // and a place in the document view's left quarter, half-way down; nothing while either is
+    // not drawn.
     struct ToolsDrag {
         ImVec2 from;
         ImVec2 left_quarter;
     };
-    std::optional<ToolsDrag> tools_drag() const {
+    std::optional<ToolsDrag> tools_drag_over_a_document(App& app) {
+        frame(with_document(app));
+        frame(app);
         const auto tools = find("Tab", "Tools");
         const auto document = find("Group", "Document");
         if (!tools || !document) return std::nullopt;
@@ -151,6 +154,15 @@ class DockFrames : public ::testing::Test {
     // The page view's right edge: the window's own width less the rail while nothing is beside it.
     static float view_right(App& app) {
         return app.tab_views.at(app.tabs[0].document_id)->tab.view_rect.max.x;
+    }
+
+    // A layout of one stack of these entries, 272 points wide, left of the rest.
+    static dock::DockState stack_left_of(std::vector<dock::StackEntry> entries, dock::Node rest) {
+        dock::DockState stacked;
+        stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
+            {dock::SplitSize::Kind::FixedFirst, 272}, dock::Node{dock::Stack{std::move(entries)}},
+            std::move(rest)));
+        return stacked;
     }
 
     static App& with_document(App& app) {
@@ -384,11 +396,9 @@ TEST_F(DockFrames, ATabIsItsLabelWithTwelvePointsEachSide) {
 
 TEST_F(DockFrames, TabDropsThatAreTooShortOrCancelledChangeNothing) {
     App app;
-    frame(with_document(app));
-    frame(app);
-    const dock::DockState start = app.settings.docking;
-    const auto places = tools_drag();
+    const auto places = tools_drag_over_a_document(app);
     ASSERT_TRUE(places);
+    const dock::DockState start = app.settings.docking;
     const ImVec2 from = places->from;
 
     drag(app, from, ImVec2(from.x + 1, from.y));
@@ -421,11 +431,9 @@ TEST_F(DockFrames, FloatingWindowFollowsItsHeaderAndEscapePutsItBack) {
 
 TEST_F(DockFrames, ADragEndsWithoutAChangeWhenTheWindowLosesTheFocus) {
     App app;
-    frame(with_document(app));
-    frame(app);
-    const dock::DockState start = app.settings.docking;
-    const auto places = tools_drag();
+    const auto places = tools_drag_over_a_document(app);
     ASSERT_TRUE(places);
+    const dock::DockState start = app.settings.docking;
     drag(app, places->from, places->left_quarter, Interrupt::FocusLost);
     EXPECT_EQ(app.settings.docking, start);
 
@@ -439,12 +447,9 @@ TEST_F(DockFrames, ADragEndsWithoutAChangeWhenTheWindowLosesTheFocus) {
 TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) {
     App app;
     frame(with_document(app));
-    dock::DockState stacked;
-    stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
-        {dock::SplitSize::Kind::FixedFirst, 272},
-        dock::Node{dock::Stack{
-            {{PanelId::Tools, true, std::nullopt}, {PanelId::Inspector, true, std::nullopt}}}},
-        dock::Node::tabs(PanelId::Canvas)));
+    const dock::DockState stacked = stack_left_of(
+        {{PanelId::Tools, true, std::nullopt}, {PanelId::Inspector, true, std::nullopt}},
+        dock::Node::tabs(PanelId::Canvas));
     ASSERT_TRUE(dock::check_layout(stacked));
     app.settings.docking = stacked;
     frame(app);
@@ -500,13 +505,11 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
 TEST_F(DockFrames, AStackEntryTakesPanelsAsAGroupOfItsOwn) {
     App app;
     frame(with_document(app));
-    dock::DockState stacked;
-    stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
-        {dock::SplitSize::Kind::FixedFirst, 272},
-        dock::Node{dock::Stack{{{PanelId::Tools, true, std::nullopt}}}},
+    const dock::DockState stacked = stack_left_of(
+        {{PanelId::Tools, true, std::nullopt}},
         dock::Node::horizontal_split({dock::SplitSize::Kind::FixedSecond, 330},
                                      dock::Node::tabs(PanelId::Canvas),
-                                     dock::Node::tabs(PanelId::Inspector))));
+                                     dock::Node::tabs(PanelId::Inspector)));
     ASSERT_TRUE(dock::check_layout(stacked));
     const auto joined = [&](std::optional<PanelId> before) {
         dock::DockState wanted = stacked;
