@@ -50,6 +50,43 @@ class FieldDialogsWindow : public folionix::testing::DialogFrames {
     }
     const engine::OpenDocument& document(std::uint64_t id) { return *app_.engine.find(id); }
 
+    // Field Properties opened by the command with this field of the first tab's document
+    // selected, turned to `tab` when one is named; false when no dialog record was made.
+    bool open_properties_of(std::string field,
+                            std::optional<field_props::TabByte> tab = std::nullopt) {
+        app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
+            forms::SelectedWidget{std::move(field), 0};
+        dialogs::open_field_properties(app_, app_.field_dialogs);
+        if (!app_.field_dialogs.dialog) return false;
+        if (tab) app_.field_dialogs.dialog->tab = *tab;
+        return true;
+    }
+
+    // Shared Field Properties opened by the command on a selection of several fields of document
+    // `id`, `primary` selected first; false when no shared record was made.
+    bool open_shared_properties_of(std::uint64_t id, std::string primary,
+                                   std::vector<forms::SelectedWidget> others) {
+        auto& selection = app_.field_dialogs.selections[id];
+        selection.primary = forms::SelectedWidget{std::move(primary), 0};
+        selection.others = std::move(others);
+        dialogs::open_field_properties(app_, app_.field_dialogs);
+        return app_.field_dialogs.shared.has_value();
+    }
+
+    // Shared Field Properties on these fields of document `id` as the reader makes their record,
+    // opened at `tab`; false, with the reader's complaint, when it makes none.
+    bool show_shared_record(std::uint64_t id, const std::vector<std::string>& names,
+                            field_props::SharedTab tab) {
+        auto shared = field_props::read_shared_props(*document(id).document, fields(id), names, id);
+        if (!shared) {
+            ADD_FAILURE() << shared.error();
+            return false;
+        }
+        shared->tab = tab;
+        app_.field_dialogs.shared = std::move(*shared);
+        app_.dialog.open(Dialog::BulkFieldProps);
+        return true;
+    }
 };
 
 TEST_F(FieldDialogsWindow, ConfirmedChangesBecomeOneEditAndTheRenamedFieldStaysSelected) {
@@ -98,10 +135,7 @@ TEST_F(FieldDialogsWindow, OkWithoutChangesLeavesTheDocumentAlone) {
 TEST_F(FieldDialogsWindow, CheckBoxesOfferNoFormatTabAndLockedFieldsWaitForUnlocking) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
-        forms::SelectedWidget{"checkbox1", 0};
-    dialogs::open_field_properties(app_, app_.field_dialogs);
-    ASSERT_TRUE(app_.field_dialogs.dialog);
+    ASSERT_TRUE(open_properties_of("checkbox1"));
     field_props::FieldDialog& d = *app_.field_dialogs.dialog;
     EXPECT_EQ(d.kind, field_props::kCheckBox);
     WidgetTree tree = show();
@@ -215,10 +249,7 @@ TEST_F(FieldDialogsWindow, OutOfRangeStylesShowTheNearestNameAndPickingItStoresI
          3},
     };
     for (const Case& c : cases) {
-        app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
-            forms::SelectedWidget{"text", 0};
-        dialogs::open_field_properties(app_, app_.field_dialogs);
-        ASSERT_TRUE(app_.field_dialogs.dialog) << c.combo;
+        ASSERT_TRUE(open_properties_of("text")) << c.combo;
         c.setup(*app_.field_dialogs.dialog);
         const WidgetTree closed = show();
         const auto combo = find(closed, c.combo, "ComboBox");
@@ -281,10 +312,7 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
          "Script:", 340},
     };
     for (const Case& c : cases) {
-        app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
-            forms::SelectedWidget{c.field, 0};
-        dialogs::open_field_properties(app_, app_.field_dialogs);
-        ASSERT_TRUE(app_.field_dialogs.dialog) << c.entry;
+        ASSERT_TRUE(open_properties_of(c.field)) << c.entry;
         c.setup(*app_.field_dialogs.dialog);
         const WidgetTree tree = show();
         const auto entry = find(tree, c.entry, "TextInput");
@@ -311,11 +339,7 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
 TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndUpTheFirstUpOff) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    app_.field_dialogs.selections[app_.tabs[0].document_id].primary =
-        forms::SelectedWidget{"drop1", 0};
-    dialogs::open_field_properties(app_, app_.field_dialogs);
-    ASSERT_TRUE(app_.field_dialogs.dialog);
-    app_.field_dialogs.dialog->tab = field_props::kOptionsTab;
+    ASSERT_TRUE(open_properties_of("drop1", field_props::kOptionsTab));
     const std::size_t items = app_.field_dialogs.dialog->items.size();
     ASSERT_GE(items, 2u);
     const WidgetTree tree = show();
@@ -340,10 +364,7 @@ TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndUpTheFirstUpOff) {
 TEST_F(FieldDialogsWindow, TheRangeBoundsStandSideBySideInOneRow) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    app_.field_dialogs.selections[app_.tabs[0].document_id].primary = forms::SelectedWidget{"text", 0};
-    dialogs::open_field_properties(app_, app_.field_dialogs);
-    ASSERT_TRUE(app_.field_dialogs.dialog);
-    app_.field_dialogs.dialog->tab = field_props::kValidateTab;
+    ASSERT_TRUE(open_properties_of("text", field_props::kValidateTab));
     click("Field value is in range:");
     const WidgetTree tree = show();
     const auto from = find(tree, "From:", "CheckBox");
@@ -413,11 +434,7 @@ TEST_F(FieldDialogsWindow, OpeningOnePropertiesDialogDropsTheOthersRecord) {
 TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
-    auto& selection = app_.field_dialogs.selections[id];
-    selection.primary = forms::SelectedWidget{"text", 0};
-    selection.others = {{"text2", 0}, {"text", 0}};
-    dialogs::open_field_properties(app_, app_.field_dialogs);
-    ASSERT_TRUE(app_.field_dialogs.shared);
+    ASSERT_TRUE(open_shared_properties_of(id, "text", {{"text2", 0}, {"text", 0}}));
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::BulkFieldProps));
     EXPECT_EQ(app_.field_dialogs.shared->names, (std::vector<std::string>{"text", "text2"}));
     const WidgetTree tree = show();
@@ -480,11 +497,7 @@ TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
         {{"text", "checkbox1"}, Tab::Options, {"Tooltip:", "Read Only", "Required", "Locked"}, false},
     };
     for (const Case& c : cases) {
-        auto shared = field_props::read_shared_props(*document(id).document, fields(id), c.names, id);
-        ASSERT_TRUE(shared) << shared.error();
-        shared->tab = c.tab;
-        app_.field_dialogs.shared = std::move(*shared);
-        app_.dialog.open(Dialog::BulkFieldProps);
+        ASSERT_TRUE(show_shared_record(id, c.names, c.tab));
         const WidgetTree tree = show();
         std::vector<std::pair<double, std::string>> ticks;
         for (const auto& [node_id, node] : tree.nodes) {
@@ -506,15 +519,11 @@ TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
 TEST_F(FieldDialogsWindow, SharedFontAndColourRowsShowWhatWillBeWritten) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
-    auto shared = field_props::read_shared_props(*document(id).document, fields(id),
-                                                 {"text", "text2"}, id);
-    ASSERT_TRUE(shared);
-    shared->tab = field_props::SharedTab::Appearance;
-    shared->font_name = "Mixed";
-    shared->font = {1, true, false};
-    shared->fill_colour = {{}, false, true};
-    app_.field_dialogs.shared = std::move(*shared);
-    app_.dialog.open(Dialog::BulkFieldProps);
+    ASSERT_TRUE(show_shared_record(id, {"text", "text2"}, field_props::SharedTab::Appearance));
+    field_props::SharedFieldProps& shared = *app_.field_dialogs.shared;
+    shared.font_name = "Mixed";
+    shared.font = {1, true, false};
+    shared.fill_colour = {{}, false, true};
     const auto font_value = [&] {
         const WidgetTree tree = show();
         for (const auto& [node_id, node] : tree.nodes) {
@@ -542,11 +551,7 @@ TEST_F(FieldDialogsWindow, SharedFontAndColourRowsShowWhatWillBeWritten) {
 TEST_F(FieldDialogsWindow, SharedPropertiesStayOpenWhenTheTabChanged) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
-    auto& selection = app_.field_dialogs.selections[id];
-    selection.primary = forms::SelectedWidget{"text", 0};
-    selection.others = {{"text2", 0}};
-    dialogs::open_field_properties(app_, app_.field_dialogs);
-    ASSERT_TRUE(app_.field_dialogs.shared);
+    ASSERT_TRUE(open_shared_properties_of(id, "text", {{"text2", 0}}));
     app_.field_dialogs.shared->required = {true, false, true};
     open("listbox.pdf");
     click("OK", "Button");

@@ -95,13 +95,74 @@ class DockFrames : public ::testing::Test {
             if (node.role == role && node.label == label) id = node.id;
         }
         ASSERT_TRUE(id) << label;
+        click(app, *id);
+    }
+    void click(App& app, std::uint64_t id) {
         tree = folionix::testing::app_frame(
-            app, time_, {.actions = {{WidgetAction::Click, *id}}, .pointer = pointer, .step = 0.1});
+            app, time_, {.actions = {{WidgetAction::Click, id}}, .pointer = pointer, .step = 0.1});
+    }
+
+    // The pointer moved to `at`, then `button` held for a frame and let go.
+    void press_at(App& app, ImVec2 at, bool& button) {
+        pointer = at;
+        frame(app);
+        button = true;
+        frame(app);
+        button = false;
+        frame(app);
+    }
+    void left_click(App& app, ImVec2 at) { press_at(app, at, button_down); }
+    // A right click whose menu is left open for the frame after.
+    void right_click(App& app, ImVec2 at) {
+        press_at(app, at, right_down);
+        frame(app);
+    }
+
+    // A document opened and the window drawn twice; then where a drag of the Tools tab starts,
+    // and a place in the document view's left quarter, half-way down; nothing while either is
+    // not drawn.
+    struct ToolsDrag {
+        ImVec2 from;
+        ImVec2 left_quarter;
+    };
+    std::optional<ToolsDrag> tools_drag_over_a_document(App& app) {
+        frame(with_document(app));
+        frame(app);
+        const auto tools = find("Tab", "Tools");
+        const auto document = find("Group", "Document");
+        if (!tools || !document) return std::nullopt;
+        return ToolsDrag{centre(*tools), ImVec2(static_cast<float>(document->x0) + 40, 400)};
+    }
+
+    // The tools panel floated in a window at 300,200, 300 by 400, drawn once; gives the empty
+    // part of the window's header, right of its tab, or nothing where the tab is not drawn.
+    std::optional<ImVec2> float_tools(App& app) {
+        dock::DockAction lift;
+        lift.kind = dock::DockAction::Kind::Float;
+        lift.panel = PanelId::Tools;
+        lift.rect = {300, 200, 300, 400};
+        if (!dock::apply_change(app.settings.docking, lift)) {
+            ADD_FAILURE() << "the tools panel did not float";
+            return std::nullopt;
+        }
+        frame(app);
+        const auto tab = find("Tab", "Tools");
+        if (!tab) return std::nullopt;
+        return ImVec2(static_cast<float>(tab->x1) + 40, centre(*tab).y);
     }
 
     // The page view's right edge: the window's own width less the rail while nothing is beside it.
     static float view_right(App& app) {
         return app.tab_views.at(app.tabs[0].document_id)->tab.view_rect.max.x;
+    }
+
+    // A layout of one stack of these entries, 272 points wide, left of the rest.
+    static dock::DockState stack_left_of(std::vector<dock::StackEntry> entries, dock::Node rest) {
+        dock::DockState stacked;
+        stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
+            {dock::SplitSize::Kind::FixedFirst, 272}, dock::Node{dock::Stack{std::move(entries)}},
+            std::move(rest)));
+        return stacked;
     }
 
     static App& with_document(App& app) {
@@ -335,23 +396,18 @@ TEST_F(DockFrames, ATabIsItsLabelWithTwelvePointsEachSide) {
 
 TEST_F(DockFrames, TabDropsThatAreTooShortOrCancelledChangeNothing) {
     App app;
-    frame(with_document(app));
-    frame(app);
+    const auto places = tools_drag_over_a_document(app);
+    ASSERT_TRUE(places);
     const dock::DockState start = app.settings.docking;
-    const auto tools = find("Tab", "Tools");
-    const auto document = find("Group", "Document");
-    ASSERT_TRUE(tools && document);
-    const ImVec2 from = centre(*tools);
-    // Into the document view's left quarter, half-way down.
-    const ImVec2 left_quarter(static_cast<float>(document->x0) + 40, 400);
+    const ImVec2 from = places->from;
 
     drag(app, from, ImVec2(from.x + 1, from.y));
     EXPECT_EQ(app.settings.docking, start);
-    drag(app, from, left_quarter, /*escape=*/true);
+    drag(app, from, places->left_quarter, /*escape=*/true);
     EXPECT_EQ(app.settings.docking, start);
     EXPECT_FALSE(app.status_text && app.status_text->starts_with("Panel move"));
 
-    drag(app, from, left_quarter);
+    drag(app, from, places->left_quarter);
     dock::DockState wanted = start;
     ASSERT_TRUE(dock::apply_change(
         wanted,
@@ -363,46 +419,27 @@ TEST_F(DockFrames, TabDropsThatAreTooShortOrCancelledChangeNothing) {
 TEST_F(DockFrames, FloatingWindowFollowsItsHeaderAndEscapePutsItBack) {
     App app;
     frame(with_document(app));
-    dock::DockAction lift;
-    lift.kind = dock::DockAction::Kind::Float;
-    lift.panel = PanelId::Tools;
-    lift.rect = {300, 200, 300, 400};
-    ASSERT_TRUE(dock::apply_change(app.settings.docking, lift));
-    frame(app);
-    const auto tab = find("Tab", "Tools");
-    ASSERT_TRUE(tab);
+    const auto header = float_tools(app);
+    ASSERT_TRUE(header);
     const auto window_rect = [&] { return app.settings.docking.layout.floating.at(0).rect; };
-    // The empty part of the header, right of the tab.
-    const ImVec2 header(static_cast<float>(tab->x1) + 40, centre(*tab).y);
 
-    drag(app, header, ImVec2(header.x + 50, header.y + 30), /*escape=*/true);
+    drag(app, *header, ImVec2(header->x + 50, header->y + 30), /*escape=*/true);
     EXPECT_EQ(window_rect(), (dock::Rect{300, 200, 300, 400}));
-    drag(app, header, ImVec2(header.x + 50, header.y + 30));
+    drag(app, *header, ImVec2(header->x + 50, header->y + 30));
     EXPECT_EQ(window_rect(), (dock::Rect{350, 230, 300, 400}));
 }
 
 TEST_F(DockFrames, ADragEndsWithoutAChangeWhenTheWindowLosesTheFocus) {
     App app;
-    frame(with_document(app));
-    frame(app);
+    const auto places = tools_drag_over_a_document(app);
+    ASSERT_TRUE(places);
     const dock::DockState start = app.settings.docking;
-    const auto tools = find("Tab", "Tools");
-    const auto document = find("Group", "Document");
-    ASSERT_TRUE(tools && document);
-    const ImVec2 left_quarter(static_cast<float>(document->x0) + 40, 400);
-    drag(app, centre(*tools), left_quarter, Interrupt::FocusLost);
+    drag(app, places->from, places->left_quarter, Interrupt::FocusLost);
     EXPECT_EQ(app.settings.docking, start);
 
-    dock::DockAction lift;
-    lift.kind = dock::DockAction::Kind::Float;
-    lift.panel = PanelId::Tools;
-    lift.rect = {300, 200, 300, 400};
-    ASSERT_TRUE(dock::apply_change(app.settings.docking, lift));
-    frame(app);
-    const auto tab = find("Tab", "Tools");
-    ASSERT_TRUE(tab);
-    const ImVec2 header(static_cast<float>(tab->x1) + 40, centre(*tab).y);
-    drag(app, header, ImVec2(header.x + 50, header.y + 30), Interrupt::FocusLost);
+    const auto header = float_tools(app);
+    ASSERT_TRUE(header);
+    drag(app, *header, ImVec2(header->x + 50, header->y + 30), Interrupt::FocusLost);
     // Back where the move began, though the button came up only later.
     EXPECT_EQ(app.settings.docking.layout.floating.at(0).rect, (dock::Rect{300, 200, 300, 400}));
 }
@@ -410,12 +447,9 @@ TEST_F(DockFrames, ADragEndsWithoutAChangeWhenTheWindowLosesTheFocus) {
 TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) {
     App app;
     frame(with_document(app));
-    dock::DockState stacked;
-    stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
-        {dock::SplitSize::Kind::FixedFirst, 272},
-        dock::Node{dock::Stack{
-            {{PanelId::Tools, true, std::nullopt}, {PanelId::Inspector, true, std::nullopt}}}},
-        dock::Node::tabs(PanelId::Canvas)));
+    const dock::DockState stacked = stack_left_of(
+        {{PanelId::Tools, true, std::nullopt}, {PanelId::Inspector, true, std::nullopt}},
+        dock::Node::tabs(PanelId::Canvas));
     ASSERT_TRUE(dock::check_layout(stacked));
     app.settings.docking = stacked;
     frame(app);
@@ -452,31 +486,17 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
     ASSERT_TRUE(header && toggle);
     EXPECT_EQ(toggle->x1, header->x1);
     EXPECT_EQ(toggle->x1 - toggle->x0, 18);
-    const auto click = [&](ImVec2 where) {
-        pointer = where;
-        frame(app);
-        button_down = true;
-        frame(app);
-        button_down = false;
-        frame(app);
-    };
-    click(ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
+    left_click(app, ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
     EXPECT_TRUE(entries()[0].open);
-    click(centre(*toggle));
+    left_click(app, centre(*toggle));
     EXPECT_FALSE(entries()[0].open);
     EXPECT_TRUE(entries()[1].open);
 
     // As a tab, the header has the tab's context menu.
-    pointer = ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y);
-    frame(app);
-    right_down = true;
-    frame(app);
-    right_down = false;
-    frame(app);
-    frame(app);
+    right_click(app, ImVec2(static_cast<float>(header->x0) + 40, centre(*header).y));
     const auto close = find("MenuItem", "Close panel");
     ASSERT_TRUE(close);
-    click(centre(*close));
+    left_click(app, centre(*close));
     EXPECT_FALSE(app.settings.docking.layout.holds(PanelId::Tools));
 }
 
@@ -485,13 +505,11 @@ TEST_F(DockFrames, StackDividerMovesRoomBetweenNeighboursAndTheToggleCollapses) 
 TEST_F(DockFrames, AStackEntryTakesPanelsAsAGroupOfItsOwn) {
     App app;
     frame(with_document(app));
-    dock::DockState stacked;
-    stacked.layout.root = std::make_unique<dock::Node>(dock::Node::horizontal_split(
-        {dock::SplitSize::Kind::FixedFirst, 272},
-        dock::Node{dock::Stack{{{PanelId::Tools, true, std::nullopt}}}},
+    const dock::DockState stacked = stack_left_of(
+        {{PanelId::Tools, true, std::nullopt}},
         dock::Node::horizontal_split({dock::SplitSize::Kind::FixedSecond, 330},
                                      dock::Node::tabs(PanelId::Canvas),
-                                     dock::Node::tabs(PanelId::Inspector))));
+                                     dock::Node::tabs(PanelId::Inspector)));
     ASSERT_TRUE(dock::check_layout(stacked));
     const auto joined = [&](std::optional<PanelId> before) {
         dock::DockState wanted = stacked;
@@ -513,13 +531,7 @@ TEST_F(DockFrames, AStackEntryTakesPanelsAsAGroupOfItsOwn) {
     app.settings.docking = stacked;
     frame(app);
     frame(app);
-    pointer = centre(*inspector);
-    frame(app);
-    right_down = true;
-    frame(app);
-    right_down = false;
-    frame(app);
-    frame(app);
+    right_click(app, centre(*inspector));
     const auto move = find("Menu", "Move to group");
     ASSERT_TRUE(move);
     pointer = centre(*move);
@@ -532,8 +544,7 @@ TEST_F(DockFrames, AStackEntryTakesPanelsAsAGroupOfItsOwn) {
             row = node.id;
     }
     ASSERT_TRUE(row) << "no row for the stack entry";
-    tree = folionix::testing::app_frame(
-        app, time_, {.actions = {{WidgetAction::Click, *row}}, .pointer = pointer, .step = 0.1});
+    click(app, *row);
     frame(app);
     EXPECT_EQ(app.settings.docking, joined(std::nullopt));
 }

@@ -51,23 +51,36 @@ class DockGroupFrames : public ::testing::Test {
         io.MousePos = pointer_;
         io.MouseDown[0] = left_down_;
         io.MouseDown[1] = right_down_;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(io.DisplaySize);
-        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
-        docking::DockView view;
-        view.id = ImHashStr("dock-groups-test");
-        view.style = &style_;
-        view.viewer = &viewer_;
+        docking::DockView view = view_named("dock-groups-test");
         view.screen = {0, 0, io.DisplaySize.x, io.DisplaySize.y};
         view.groups = {panels};
         shown_.reset();
-        docking::draw_group(view, panels, active, box, floating);
+        host_frame([&] { docking::draw_group(view, panels, active, box, floating); });
         focused_ = view.focused_panel;
-        ImGui::End();
-        ImGui::Render();
         tree_ = widgets::registry().end_frame();
         return view.actions;
+    }
+
+    // A whole docking tree drawn into `box` in a frame of its own, with the pointer and buttons as
+    // the toolkit holds them; the view as the frame left it.
+    docking::DockView tree_frame(const model::Node& node, const model::Box& box) {
+        docking::DockView view = view_named("dock-tree-test");
+        host_frame([&] {
+            std::vector<bool> path;
+            docking::draw_tree(view, node, box, path);
+        });
+        return view;
+    }
+
+    // A right click on the first tab of a group, its menu left open for the frame after.
+    void open_first_tabs_menu(const std::vector<PanelId>& panels, const model::Box& box) {
+        pointer_ = ImVec2(20, 13);
+        frame(panels, 0, box, false);
+        right_down_ = true;
+        frame(panels, 0, box, false);
+        right_down_ = false;
+        frame(panels, 0, box, false);
+        frame(panels, 0, box, false);
     }
 
     std::vector<const WidgetNode*> nodes(std::string_view role) const {
@@ -79,18 +92,51 @@ class DockGroupFrames : public ::testing::Test {
 
     // The vertices painted this frame in a colour, as their x range.
     static std::optional<std::pair<float, float>> painted(theme::Color c) {
+        return painted_range(c, [](const ImDrawVert& v) { return std::optional(v.pos.x); });
+    }
+    // The vertices painted this frame in a colour with x from `x0` to `x1`, as their y range.
+    static std::optional<std::pair<float, float>> painted_heights(theme::Color c, float x0, float x1) {
+        return painted_range(c, [&](const ImDrawVert& v) {
+            return v.pos.x < x0 || v.pos.x > x1 ? std::nullopt : std::optional(v.pos.y);
+        });
+    }
+
+    // `place` gives a vertex's coordinate, or nothing to pass it over.
+    template <class Place>
+    static std::optional<std::pair<float, float>> painted_range(theme::Color c, const Place& place) {
         std::optional<std::pair<float, float>> range;
         const ImU32 wanted = theme::packed(c);
         const ImDrawData* data = ImGui::GetDrawData();
         for (int l = 0; l < data->CmdListsCount; ++l) {
             for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
-                if (v.col != wanted) continue;
-                if (!range) range = std::pair{v.pos.x, v.pos.x};
-                range->first = std::min(range->first, v.pos.x);
-                range->second = std::max(range->second, v.pos.x);
+                const std::optional<float> at = v.col == wanted ? place(v) : std::nullopt;
+                if (!at) continue;
+                if (!range) range = std::pair{*at, *at};
+                range->first = std::min(range->first, *at);
+                range->second = std::max(range->second, *at);
             }
         }
         return range;
+    }
+
+    docking::DockView view_named(const char* name) {
+        docking::DockView view;
+        view.id = ImHashStr(name);
+        view.style = &style_;
+        view.viewer = &viewer_;
+        return view;
+    }
+
+    // One frame whose host window covers the display, filled by `draw`.
+    template <class Draw>
+    static void host_frame(const Draw& draw) {
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
+        draw();
+        ImGui::End();
+        ImGui::Render();
     }
 
     ImVec2 pointer_{-FLT_MAX, -FLT_MAX};
@@ -108,19 +154,7 @@ class DockGroupFrames : public ::testing::Test {
 // A node given no room draws and owns nothing; the same stack with room owns its headers.
 TEST_F(DockGroupFrames, ANodeWithoutRoomDrawsAndOffersNothing) {
     model::Node stack{model::Stack{{{panel(1), true, std::nullopt}, {panel(2), false, std::nullopt}}}};
-    const auto owned_in = [&](const model::Box& box) {
-        ImGui::NewFrame();
-        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
-        docking::DockView view;
-        view.id = ImHashStr("dock-tree-test");
-        view.style = &style_;
-        view.viewer = &viewer_;
-        std::vector<bool> path;
-        docking::draw_tree(view, stack, box, path);
-        ImGui::End();
-        ImGui::Render();
-        return view.owned.size();
-    };
+    const auto owned_in = [&](const model::Box& box) { return tree_frame(stack, box).owned.size(); };
     EXPECT_GT(owned_in({0, 0, 300, 400}), 0u);
     EXPECT_EQ(owned_in({0, 100, 300, 100}), 0u);
     EXPECT_EQ(owned_in({0, 0, std::numeric_limits<float>::infinity(), 400}), 0u);
@@ -255,13 +289,7 @@ TEST_F(DockGroupFrames, TheHostsEntriesComeFirstInATabsMenu) {
     const model::Box box{0, 0, 400, 300};
     const std::vector<PanelId> panels{panel(1), panel(2)};
     frame(panels, 0, box, false);
-    pointer_ = ImVec2(20, 13);
-    frame(panels, 0, box, false);
-    right_down_ = true;
-    frame(panels, 0, box, false);
-    right_down_ = false;
-    frame(panels, 0, box, false);
-    frame(panels, 0, box, false);
+    open_first_tabs_menu(panels, box);
     std::vector<std::pair<double, std::string>> rows;
     for (const auto& [id, node] : tree_.nodes)
         if ((node.role == "MenuItem" || node.role == "Menu") && node.bounds)
@@ -309,13 +337,7 @@ TEST_F(DockGroupFrames, TabsAndMenusShowTheHostsLabels) {
     EXPECT_TRUE(painted(marked));
     EXPECT_FALSE(painted(style_.label));
 
-    pointer_ = ImVec2(20, 13);
-    frame(panels, 0, box, false);
-    right_down_ = true;
-    frame(panels, 0, box, false);
-    right_down_ = false;
-    frame(panels, 0, box, false);
-    frame(panels, 0, box, false);
+    open_first_tabs_menu(panels, box);
     std::vector<std::string> labels;
     for (const auto& [id, node] : tree_.nodes)
         if ((node.role == "MenuItem" || node.role == "Menu") && node.label)
@@ -337,19 +359,7 @@ TEST_F(DockGroupFrames, APressInAStackEntrysBodyFocusesItsPanel) {
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = at;
         io.MouseDown[0] = down;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(io.DisplaySize);
-        ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration);
-        docking::DockView view;
-        view.id = ImHashStr("dock-tree-test");
-        view.style = &style_;
-        view.viewer = &viewer_;
-        std::vector<bool> path;
-        docking::draw_tree(view, stack, {0, 0, 300, 400}, path);
-        ImGui::End();
-        ImGui::Render();
-        return view.focused_panel;
+        return tree_frame(stack, {0, 0, 300, 400}).focused_panel;
     };
     const ImVec2 lower(150, 350);
     press_at(lower, false);
@@ -375,17 +385,7 @@ TEST_F(DockGroupFrames, TheGripIsMarkedInTheOutlineStroke) {
         frame({panel(1)}, 0, box, true);
         EXPECT_FALSE(painted(style_.label_secondary));
         EXPECT_FALSE(painted(style_.accent));
-        std::optional<std::pair<float, float>> mark;  // its y range
-        const ImDrawData* data = ImGui::GetDrawData();
-        for (int l = 0; l < data->CmdListsCount; ++l) {
-            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
-                if (v.col != theme::packed(style_.separator) || v.pos.x < 203 || v.pos.x > 209)
-                    continue;
-                if (!mark) mark = std::pair{v.pos.y, v.pos.y};
-                mark->first = std::min(mark->first, v.pos.y);
-                mark->second = std::max(mark->second, v.pos.y);
-            }
-        }
+        const auto mark = painted_heights(style_.separator, 203, 209);
         ASSERT_TRUE(mark);
         EXPECT_NEAR(mark->second - mark->first, 10, 1);
     }

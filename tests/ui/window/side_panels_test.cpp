@@ -83,6 +83,64 @@ protected:
         frame();
     }
 
+    // A fixture document whose first page holds one comment of each of these subtypes.
+    void open_with_comments(std::vector<std::string> subtypes) {
+        engine::testing::FixtureSpec spec;
+        spec.annotation_subtypes = std::move(subtypes);
+        open_fixture(spec);
+    }
+
+    // The shared corpus's tagged file, with the Tags panel chosen but not drawn yet.
+    void open_tagged() {
+        const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                              "tagged/tagged-mcr-objr.pdf");
+        app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
+        frame();
+        frame();
+        widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    }
+
+    // The page chosen for the side area, drawn over two frames: one lays it out, the next draws
+    // it where it settled.
+    void show_panel(settings::SidePanel panel) {
+        widgets::choose_side_panel(app_, panel);
+        frame();
+        frame();
+    }
+
+    void open_pages_panel(int pages) {
+        open_pages(pages);
+        show_panel(settings::SidePanel::Pages);
+    }
+
+    // The pointer in the middle of a rectangle: a panel's own record or a widget's bounds.
+    template <class Rect>
+    void point_at(const Rect& r) {
+        pointer_ = ImVec2(static_cast<float>((r.x0 + r.x1) / 2), static_cast<float>((r.y0 + r.y1) / 2));
+    }
+    // The pointer over the Pages panel as it recorded itself; false while it has no place.
+    bool point_at_pages_panel() {
+        const auto& rect = app_.side_panels.pages.at(tab().document_id).rect;
+        if (rect) point_at(*rect);
+        return rect.has_value();
+    }
+
+    // A one-page file dropped with the pointer at `at`, in one frame.
+    void drop_file_at(ImVec2 at) {
+        FrameInput input;
+        input.dropped.push_back({std::nullopt, ui::testing::one_page_pdf()});
+        tree_ = folionix::testing::app_frame(app_, time_, {.pointer = at, .step = 0.1, .input = input});
+    }
+
+    // Ann's sticky note with this text near the top of the first page, added as one edit.
+    bool add_note(std::string text) {
+        engine::NewComment note;
+        note.geometry = engine::comment_tool::StickyNote{{60, 2}, 1};
+        note.contents = std::move(text);
+        note.author = "Ann";
+        return editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddComment{std::move(note)}});
+    }
+
     DocumentTab& tab() { return canvas::tab_view_for(app_, *app_.active_tab).tab; }
 
     App app_;
@@ -93,10 +151,7 @@ protected:
 };
 
 TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) {
-    open_pages(5);
-    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
-    frame();
-    frame();
+    open_pages_panel(5);
     const WidgetNode* second = page_row("Page 2");
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(second->bounds);
@@ -110,9 +165,7 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
     EXPECT_EQ(app_.current_document()->page_count(), 5u);
 
     // The pointer over the panel as it recorded itself.
-    const auto& rect = app_.side_panels.pages.at(tab().document_id).rect;
-    ASSERT_TRUE(rect);
-    pointer_ = ImVec2((rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2);
+    ASSERT_TRUE(point_at_pages_panel());
     frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
     frame();
     EXPECT_EQ(app_.current_document()->page_count(), 3u);
@@ -120,10 +173,7 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
 }
 
 TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect) {
-    open_pages(5);
-    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
-    frame();
-    frame();
+    open_pages_panel(5);
     const auto click = [&](std::string_view row, bool shift, bool ctrl) {
         const WidgetNode* node = page_row(row);
         ASSERT_NE(node, nullptr) << row;
@@ -159,18 +209,13 @@ TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect)
 // Escape over the panel empties the selection and brings the view back to the page being read;
 // a page dragged from outside the selection becomes the selection and is scrolled to.
 TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelection) {
-    open_pages(5);
-    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
-    frame();
-    frame();
+    open_pages_panel(5);
     using Pages = std::set<std::uint64_t>;
     tab().go_to_page(2);
     frame();
     tab().page_selection = {3, 4};
     tab().pending_scroll.reset();
-    const auto& rect = app_.side_panels.pages.at(tab().document_id).rect;
-    ASSERT_TRUE(rect);
-    pointer_ = ImVec2((rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2);
+    ASSERT_TRUE(point_at_pages_panel());
     frame({KeyEvent{GLFW_KEY_ESCAPE, 0, true, false}});
     EXPECT_EQ(tab().page_selection, Pages{});
     EXPECT_EQ(tab().pending_scroll, (PendingScroll{2, 0}));
@@ -180,8 +225,7 @@ TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelecti
     frame();
     const WidgetNode* shown = page_row("Page 3");
     ASSERT_TRUE(shown && shown->bounds);
-    pointer_ = ImVec2((shown->bounds->x0 + shown->bounds->x1) / 2,
-                      (shown->bounds->y0 + shown->bounds->y1) / 2);
+    point_at(*shown->bounds);
     // The view takes the scroll in the frame after the one that asks for it.
     bool scrolled = false;
     const auto step = [&] {
@@ -208,22 +252,13 @@ TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelecti
 }
 
 TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {
-    open_pages(3);
-    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
-    frame();
-    frame();
+    open_pages_panel(3);
     const WidgetNode* first = page_row("Page 1");
     ASSERT_TRUE(first && first->bounds);
     // Below the middle of the first thumbnail: the file goes in after page 1.
     const ImVec2 at((first->bounds->x0 + first->bounds->x1) / 2,
                     first->bounds->y0 + 0.75f * (first->bounds->y1 - first->bounds->y0));
-    const auto drop = [&] {
-        FrameInput input;
-        input.dropped.push_back({std::nullopt, ui::testing::one_page_pdf()});
-        tree_ = folionix::testing::app_frame(app_, time_,
-                                             {.pointer = at, .step = 0.1, .input = input});
-    };
-    drop();
+    drop_file_at(at);
     for (int i = 0; i < 40 && app_.opening.pending_insert; ++i) frame();
     ASSERT_FALSE(app_.opening.pending_insert);
     EXPECT_EQ(app_.current_document()->page_count(), 4u);
@@ -233,7 +268,7 @@ TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {
     // With another page shown there, the same drop opens the file as a document of its own.
     widgets::choose_side_panel(app_, settings::SidePanel::Bookmarks);
     frame();
-    drop();
+    drop_file_at(at);
     for (int i = 0; i < 40 && app_.tabs.size() < 2; ++i) frame();
     EXPECT_EQ(app_.tabs.size(), 2u);
     EXPECT_EQ(app_.engine.find(app_.tabs[0].document_id)->page_count(), 4u);
@@ -252,9 +287,7 @@ TEST_F(SidePanels, FilesDroppedOnThePageAreaGoInAfterTheCurrentPage) {
     ASSERT_GT(area.width(), 0.f);
     // An edge of the area counts as on it.
     const ImVec2 at(area.min.x, area.centre().y);
-    FrameInput input;
-    input.dropped.push_back({std::nullopt, ui::testing::one_page_pdf()});
-    tree_ = folionix::testing::app_frame(app_, time_, {.pointer = at, .step = 0.1, .input = input});
+    drop_file_at(at);
     ASSERT_TRUE(app_.opening.pending_insert) << "the drop opened the file instead";
     EXPECT_EQ(app_.current_document()->page_count(), 3u) << "went in before the delay";
     for (int i = 0; i < 40 && app_.opening.pending_insert; ++i) frame();
@@ -265,14 +298,11 @@ TEST_F(SidePanels, FilesDroppedOnThePageAreaGoInAfterTheCurrentPage) {
 }
 
 TEST_F(SidePanels, PageRowMenuActsOnTheClickedPageOrTheSelectionItIsIn) {
-    open_pages(5);
-    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
-    frame();
-    frame();
+    open_pages_panel(5);
     const auto secondary_click = [&](std::string_view label) {
         const WidgetNode* row = page_row(label);
         ASSERT_TRUE(row && row->bounds);
-        pointer_ = ImVec2((row->bounds->x0 + row->bounds->x1) / 2, (row->bounds->y0 + row->bounds->y1) / 2);
+        point_at(*row->bounds);
         buttons_[1] = true;
         frame();
         buttons_[1] = false;
@@ -320,15 +350,11 @@ TEST_F(SidePanels, PanelsWithoutDataShowTheirEmptyState) {
                           Case{settings::SidePanel::Attachments, "This document has no attachments."},
                           Case{settings::SidePanel::Signatures, "This document has no signatures."},
                           Case{settings::SidePanel::Tags, "This document has no editable structure tags."}}) {
-        widgets::choose_side_panel(app_, c.panel);
-        frame();
-        frame();
+        show_panel(c.panel);
         EXPECT_NE(node(c.text), nullptr) << c.text;
     }
     // The notice: a 36-point icon 8 points above the message.
-    widgets::choose_side_panel(app_, settings::SidePanel::Layers);
-    frame();
-    frame();
+    show_panel(settings::SidePanel::Layers);
     const WidgetNode* icon = node("layers");
     const WidgetNode* message = node("This document has no layers.");
     ASSERT_TRUE(icon && icon->bounds && message && message->bounds);
@@ -340,9 +366,7 @@ TEST_F(SidePanels, PanelsWithoutDataShowTheirEmptyState) {
 
 TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     open_pages(3);
-    widgets::choose_side_panel(app_, settings::SidePanel::Accessibility);
-    frame();
-    frame();
+    show_panel(settings::SidePanel::Accessibility);
     ASSERT_NE(node("This document hasn't been checked yet."), nullptr);
     const WidgetNode* start = node("Check for accessibility");
     ASSERT_NE(start, nullptr);
@@ -413,12 +437,7 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
 // is an 18-point cell before the label that folds the tag.
 TEST_F(SidePanels, ATagRowTakesItsPropertiesAtTheClickAndFoldsByItsChevron) {
     FOLIONIX_REQUIRE_CORPUS();
-    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
-                                                          "tagged/tagged-mcr-objr.pdf");
-    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
-    frame();
-    frame();
-    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    open_tagged();
     frame();
     ASSERT_NE(node("7 tags"), nullptr);
     const WidgetNode* row = nullptr;
@@ -440,12 +459,7 @@ TEST_F(SidePanels, ATagRowTakesItsPropertiesAtTheClickAndFoldsByItsChevron) {
 
 TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     FOLIONIX_REQUIRE_CORPUS();
-    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
-                                                          "tagged/tagged-mcr-objr.pdf");
-    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
-    frame();
-    frame();
-    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    open_tagged();
     frame();
     ASSERT_NE(node("7 tags"), nullptr);
     // Folding the Document hides the span; a finding naming it opens the fold and selects it.
@@ -489,12 +503,7 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
 // panel's width and is named by the label above it.
 TEST_F(SidePanels, TagPropertyFieldsAreLabelledAndTheTextsGetTwoRows) {
     FOLIONIX_REQUIRE_CORPUS();
-    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
-                                                          "tagged/tagged-mcr-objr.pdf");
-    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
-    frame();
-    frame();
-    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    open_tagged();
     frame();
     frame();
     const auto field = [&](std::string_view label) -> std::optional<WidgetRect> {
@@ -536,9 +545,7 @@ TEST_F(SidePanels, HeadersAndTheSearchFieldDescribeThemselves) {
 
     tab().find.emplace();
     tab().find->query = "page";
-    widgets::choose_side_panel(app_, settings::SidePanel::Search);
-    frame();
-    frame();
+    show_panel(settings::SidePanel::Search);
     const WidgetNode* field = nullptr;
     for (const auto& [id, n] : tree_.nodes) {
         if (n.role == "TextInput" && n.label == "Search") field = &n;
@@ -551,12 +558,7 @@ TEST_F(SidePanels, HeadersAndTheSearchFieldDescribeThemselves) {
 // Typed properties are never dropped by selecting another tag, from the tree or from a finding.
 TEST_F(SidePanels, UnsavedTagEditsKeepTheSelection) {
     FOLIONIX_REQUIRE_CORPUS();
-    const auto bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus /
-                                                          "tagged/tagged-mcr-objr.pdf");
-    app_.opening.new_documents->push({"tagged.pdf", {bytes.begin(), bytes.end()}});
-    frame();
-    frame();
-    widgets::choose_side_panel(app_, settings::SidePanel::Tags);
+    open_tagged();
     const auto select = [&](std::uint32_t number) {
         panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
                                      {.kind = a11y::CheckerAction::Kind::SelectTag,
@@ -652,9 +654,7 @@ TEST_F(SidePanels, BookmarksCutByTheDepthLimitCarryANote) {
         app_.opening.new_documents->push({fmt::format("nested{}.pdf", levels), {file.begin(), file.end()}});
         frame();
         frame();
-        widgets::choose_side_panel(app_, settings::SidePanel::Bookmarks);
-        frame();
-        frame();
+        show_panel(settings::SidePanel::Bookmarks);
         EXPECT_NE(node("Level 1"), nullptr) << levels;
         EXPECT_EQ(node(note) != nullptr, cut) << levels;
     }
@@ -693,9 +693,7 @@ TEST_F(SidePanels, ALongOutlineIsReadBesideTheFrames) {
 
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     open_pages(1);
-    widgets::choose_side_panel(app_, settings::SidePanel::Attachments);
-    frame();
-    frame();
+    show_panel(settings::SidePanel::Attachments);
     EXPECT_NE(node("This document has no attachments."), nullptr);
 
     const std::uint64_t id = tab().document_id;
@@ -742,20 +740,12 @@ TEST_F(SidePanels, AttachmentsPanelSaysNoneOnlyOnceTheReportIsIn) {
 // and the comments list, where the card would lie far below the panel's foot, scrolls it into
 // view once and clears the flag.
 TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
-    engine::testing::FixtureSpec spec;
-    spec.annotation_subtypes.assign(30, "Text");
-    open_fixture(spec);
-    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
-    frame();
-    frame();
+    open_with_comments(std::vector<std::string>(30, "Text"));
+    show_panel(settings::SidePanel::Comments);
     settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
     EXPECT_FALSE(stored.scroll_to_comment);
 
-    engine::NewComment note;
-    note.geometry = engine::comment_tool::StickyNote{{60, 2}, 1};
-    note.contents = "the newest note";
-    note.author = "Ann";
-    ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddComment{std::move(note)}}));
+    ASSERT_TRUE(add_note("the newest note"));
     // The fixture's thirty are indices 0 to 29 of the page's annotations.
     EXPECT_EQ(stored.selected_comment, (std::pair<std::uint64_t, std::uint64_t>{0, 30}));
     EXPECT_TRUE(stored.scroll_to_comment);
@@ -779,12 +769,8 @@ TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
 // A card without text names its kind in the muted colour; the header shows the date; the text
 // of a card that is not selected takes one line and the selected card shows it whole.
 TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
-    engine::testing::FixtureSpec spec;
-    spec.annotation_subtypes = {"Square"};
-    open_fixture(spec);
-    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
-    frame();
-    frame();
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
     std::vector<float> lefts;
     for (const char* label : {"Search comments", "More options", "Filter comments", "Close"}) {
         const WidgetNode* button = node(label);
@@ -795,21 +781,13 @@ TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
 }
 
 TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
-    engine::testing::FixtureSpec spec;
-    spec.annotation_subtypes = {"Square"};
-    open_fixture(spec);
-    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
-    frame();
-    frame();
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
     EXPECT_NE(node("Rectangle"), nullptr) << "the kind stands for the missing text";
 
     std::string words = "word";
     for (int i = 0; i < 60; ++i) words += " word";
-    engine::NewComment note;
-    note.geometry = engine::comment_tool::StickyNote{{60, 2}, 1};
-    note.contents = words;
-    note.author = "Ann";
-    ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddComment{std::move(note)}}));
+    ASSERT_TRUE(add_note(words));
     frame();
     frame();
     const auto text_height = [&]() -> float {
@@ -841,12 +819,8 @@ TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
 
 // A press on the text of a card that is not the current one selects it, as its header does.
 TEST_F(SidePanels, TheWholeBoxOfAnotherCardSelectsIt) {
-    engine::testing::FixtureSpec spec;
-    spec.annotation_subtypes = {"Square", "Circle"};
-    open_fixture(spec);
-    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
-    frame();
-    frame();
+    open_with_comments({"Square", "Circle"});
+    show_panel(settings::SidePanel::Comments);
     settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
     stored.selected_comment.reset();
     frame();
@@ -867,9 +841,7 @@ TEST_F(SidePanels, TheWholeBoxOfAnotherCardSelectsIt) {
 // and say that the comments are being read; once the reading ends the window is woken and the
 // next frame shows the cards.
 TEST_F(SidePanels, CommentsBeingReadShowALineUntilTheCardsCanShow) {
-    engine::testing::FixtureSpec spec;
-    spec.annotation_subtypes = {"Text", "Square"};
-    open_fixture(spec);
+    open_with_comments({"Text", "Square"});
     widgets::choose_side_panel(app_, settings::SidePanel::Comments);
     const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
     app_.side_panels.comments.erase(doc.id);  // as if the panel had not read them yet
