@@ -117,11 +117,9 @@ std::pair<std::uint32_t, std::uint32_t> grid_of(std::uint32_t pages_per_sheet) {
     return {columns, rows};
 }
 
-std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState& state,
-                                                          std::uint64_t page_count,
-                                                          std::span<const std::string> labels,
-                                                          const std::optional<std::string>& printer,
-                                                          std::string title) {
+std::expected<print::Layout, std::string> prepare_print_job(
+    const PrintDialogState& state, std::uint64_t page_count, std::span<const std::string> labels,
+    const std::optional<std::string>& printer) {
     if (state.mode == PrintMode::Multiple && state.page_order == PageOrder::CutAndStack &&
         state.two_sided != TwoSided::Off)
         return std::unexpected(
@@ -130,8 +128,7 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
     if (!pages)
         return std::unexpected(std::move(pages).error());
 
-    PreparedJob job;
-    print::Layout& layout = job.layout;
+    print::Layout layout;
     layout.pages = std::move(*pages);
     layout.mode = layout_mode(state);
     const print::PaperSize& paper =
@@ -140,7 +137,7 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
     layout.orientation = static_cast<print::Orientation>(state.orientation);
     layout.annotations = annotation_choice(state.annotations);
     // Saved as PDF the grey pages are the only way to honour the choice; a printer is also
-    // asked for monochrome below.
+    // asked for monochrome (printer_request).
     if (state.print_as_image)
         layout.as_image = print::ImagePrintOptions{state.image_dpi, state.grayscale};
     // A printer is told to print in grey; a saved PDF must carry the grey itself. Pictures of
@@ -155,21 +152,25 @@ std::expected<PreparedJob, std::string> prepare_print_job(const PrintDialogState
             layout.printed_areas[page] = area;
         }
     }
+    return layout;
+}
 
-    tolvo_print::PrintOptions& options = job.options;
-    options.title = std::move(title);
-    options.printer = printer;
-    options.copies = std::clamp<std::uint32_t>(state.copies, 1, 999);
-    options.collate = state.collate;
-    options.monochrome = state.grayscale;
-    options.duplex = duplex_of(state.two_sided);
+PrinterRequest printer_request(const PrintDialogState& state,
+                               const std::optional<std::string>& printer, std::string title) {
+    PrinterRequest request;
+    request.title = std::move(title);
+    request.printer = printer;
+    request.copies = std::clamp<std::uint32_t>(state.copies, 1, 999);
+    request.collate = state.collate;
+    request.monochrome = state.grayscale;
+    request.duplex = duplex_of(state.two_sided);
     if (printer && state.options_printer == printer)
         for (const auto& [name, value] : state.printer_options)
-            options.printer_options.emplace_back(name, value);
+            request.printer_options.emplace_back(name, value);
     if (const auto form = print::paper_form_name(
             std::min<std::size_t>(state.paper, print::PAPER_SIZES.size() - 1)))
-        options.printer_options.emplace_back("media", std::string(*form));
-    return job;
+        request.printer_options.emplace_back("media", std::string(*form));
+    return request;
 }
 
 }  // namespace folionix::ui::print_ui

@@ -51,9 +51,10 @@ std::string elided_line(std::string_view text, float max_width, const MeasureTex
 void paint_elided_label(ImDrawList& painter, float x, float y, std::string_view text,
                         ImFont& font, std::uint32_t colour, float max_width);
 
-// One caption of a list row: the text painted as `elided_label_at` does, in a width of at least
-// one point, so a row squeezed to nothing still reports its caption as cut. True when the text
-// had to be shortened (or could not be shown at all).
+// One caption of a list row, painted as `elided_label_at` does but cut by the width alone (a
+// long caption that fits shows whole), in a width of at least one point, so a row squeezed to
+// nothing still reports its caption as cut. True when the text had to be shortened (or could
+// not be shown at all).
 bool paint_text(ImDrawList& painter, std::string_view text, ImFont& font, std::uint32_t colour,
                 float x, float centre_y, float max_width);
 

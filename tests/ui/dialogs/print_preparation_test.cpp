@@ -15,10 +15,14 @@ namespace {
 
 using Pages = std::vector<std::uint64_t>;
 
-std::expected<PreparedJob, std::string> prepared(const PrintDialogState& state,
-                                                 std::uint64_t page_count = 12,
-                                                 std::vector<std::string> labels = {}) {
-    return prepare_print_job(state, page_count, labels, std::string("Plain"), "report.pdf");
+std::expected<print::Layout, std::string> prepared(const PrintDialogState& state,
+                                                   std::uint64_t page_count = 12,
+                                                   std::vector<std::string> labels = {}) {
+    return prepare_print_job(state, page_count, labels, std::string("Plain"));
+}
+
+PrinterRequest requested(const PrintDialogState& state) {
+    return printer_request(state, std::string("Plain"), "report.pdf");
 }
 
 TEST(PrintPreparation, ThePageChoiceBecomesThePageList) {
@@ -70,7 +74,7 @@ TEST(PrintPreparation, ThePageChoiceBecomesThePageList) {
         const auto job = prepared(state);
         if (c.pages) {
             ASSERT_TRUE(job) << c.range << ": " << job.error();
-            EXPECT_EQ(job->layout.pages, *c.pages) << c.range;
+            EXPECT_EQ(job->pages, *c.pages) << c.range;
         } else {
             ASSERT_FALSE(job) << c.range;
             EXPECT_EQ(job.error(), c.pages.error());
@@ -81,7 +85,7 @@ TEST(PrintPreparation, ThePageChoiceBecomesThePageList) {
     labelled.page_range = "ii-iii";
     const auto job = prepared(labelled, 4, {"i", "ii", "iii", "1"});
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->layout.pages, (Pages{1, 2}));
+    EXPECT_EQ(job->pages, (Pages{1, 2}));
 }
 
 TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
@@ -93,7 +97,7 @@ TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
         state.pages_per_sheet = per_sheet;
         const auto job = prepared(state);
         ASSERT_TRUE(job);
-        const auto& mode = std::get<print::MultipleMode>(job->layout.mode);
+        const auto& mode = std::get<print::MultipleMode>(job->mode);
         EXPECT_EQ(std::pair(mode.short_count, mode.long_count), grid) << per_sheet;
         EXPECT_EQ(mode.per_sheet, per_sheet);
     }
@@ -109,7 +113,7 @@ TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
     state.scaling = SizeScaling::Custom;
     state.custom_scale = 5000;  // held to the field's range
     state.paper = 25;  // past the table: its last row
-    EXPECT_EQ(prepared(state)->layout.paper, (print::PaperDimensions{288, 432}));
+    EXPECT_EQ(prepared(state)->paper, (print::PaperDimensions{288, 432}));
     state.paper = 4;
     state.copies = 3;
     state.collate = false;
@@ -120,27 +124,28 @@ TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
     state.image_dpi = 150;
     const auto job = prepared(state);
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->layout.mode, (print::LayoutMode{print::SizeMode{print::Fit::Custom, 1000}}));
-    EXPECT_EQ(job->layout.paper, (print::PaperDimensions{595.28, 841.89}));
-    EXPECT_EQ(job->layout.annotations, print::AnnotationChoice::FormFieldsOnly);
-    EXPECT_EQ(job->layout.as_image, (print::ImagePrintOptions{150, true}));
-    EXPECT_EQ(job->options.printer, "Plain");
-    EXPECT_EQ(job->options.title, "report.pdf");
-    EXPECT_EQ(job->options.copies, 3u);
-    EXPECT_FALSE(job->options.collate);
-    EXPECT_TRUE(job->options.monochrome);
-    EXPECT_EQ(job->options.duplex, tolvo_print::kDuplexShortEdge);
+    EXPECT_EQ(job->mode, (print::LayoutMode{print::SizeMode{print::Fit::Custom, 1000}}));
+    EXPECT_EQ(job->paper, (print::PaperDimensions{595.28, 841.89}));
+    EXPECT_EQ(job->annotations, print::AnnotationChoice::FormFieldsOnly);
+    EXPECT_EQ(job->as_image, (print::ImagePrintOptions{150, true}));
+    const PrinterRequest request = requested(state);
+    EXPECT_EQ(request.printer, "Plain");
+    EXPECT_EQ(request.title, "report.pdf");
+    EXPECT_EQ(request.copies, 3u);
+    EXPECT_FALSE(request.collate);
+    EXPECT_TRUE(request.monochrome);
+    EXPECT_EQ(request.duplex, tolvo_print::kDuplexShortEdge);
 
     // Grey sheets are drawn only into a saved PDF of vector pages: a printer is told instead,
     // and pictures of pages are grey already.
-    EXPECT_FALSE(job->layout.grayscale);
+    EXPECT_FALSE(job->grayscale);
     state.print_as_image = false;
-    EXPECT_FALSE(prepared(state)->layout.grayscale);
-    const auto saved = prepare_print_job(state, 12, {}, std::nullopt, "report.pdf");
+    EXPECT_FALSE(prepared(state)->grayscale);
+    const auto saved = prepare_print_job(state, 12, {}, std::nullopt);
     ASSERT_TRUE(saved);
-    EXPECT_TRUE(saved->layout.grayscale);
+    EXPECT_TRUE(saved->grayscale);
     state.print_as_image = true;
-    EXPECT_FALSE(prepare_print_job(state, 12, {}, std::nullopt, "report.pdf")->layout.grayscale);
+    EXPECT_FALSE(prepare_print_job(state, 12, {}, std::nullopt)->grayscale);
 }
 
 TEST(PrintPreparation, ThePrintersOwnOptionsGoOnlyToItsJobsThenThePapersFormName) {
@@ -149,13 +154,13 @@ TEST(PrintPreparation, ThePrintersOwnOptionsGoOnlyToItsJobsThenThePapersFormName
     state.options_printer = "Plain";
     state.printer_options = {{"Resolution", "600dpi"}, {"InputSlot", "Tray2"}};
     state.paper = 4;
-    EXPECT_EQ(prepared(state)->options.printer_options,
+    EXPECT_EQ(requested(state).printer_options,
               (Options{{"InputSlot", "Tray2"}, {"Resolution", "600dpi"}, {"media", "A4"}}));
     state.options_printer = "Plains";  // another printer's choices
     state.paper = 19;
-    EXPECT_EQ(prepared(state)->options.printer_options, (Options{{"media", "w288h432"}}));
+    EXPECT_EQ(requested(state).printer_options, (Options{{"media", "w288h432"}}));
     state.paper = 6;  // A6 has no form name
-    EXPECT_TRUE(prepared(state)->options.printer_options.empty());
+    EXPECT_TRUE(requested(state).printer_options.empty());
 }
 
 // The driver's settings are cut into runs where the group changes: a group that comes back is a
@@ -226,9 +231,9 @@ TEST(LabelAreas, EachPrintedAreaGoesToItsPageWithItsTurn) {
                          {40, print::PrintedArea{{0, 0, 5, 5}, false}}};  // past the end
     const auto job = prepared(state);
     ASSERT_TRUE(job);
-    ASSERT_EQ(job->layout.printed_areas.size(), 3u);
-    EXPECT_FALSE(job->layout.printed_areas[0]);
-    EXPECT_EQ(job->layout.printed_areas[2], (print::PrintedArea{{10, 20, 110, 70}, true}));
+    ASSERT_EQ(job->printed_areas.size(), 3u);
+    EXPECT_FALSE(job->printed_areas[0]);
+    EXPECT_EQ(job->printed_areas[2], (print::PrintedArea{{10, 20, 110, 70}, true}));
 }
 
 TEST(PrintPreparation, AnOpeningKeepsTheChoicesButTheSelectionAndSheet) {

@@ -111,12 +111,13 @@ TEST_F(ThemedButtonFrames, SectionHeadingIsShownInUpperCase) {
 
 TEST_F(ThemedButtonFrames, PaintedCaptionSaysWhetherItWasCut) {
     struct Case {
-        const char* text;
+        std::string text;
         float width;  // in widths of the whole text; 0 and below mean that many points
         bool cut;
         bool painted;
     };
     const Case cases[] = {
+        {std::string(200, 'a'), 1.5f, false, true},  // no cap on a caption's length
         {"Organize Pages", 2, false, true},
         {"Organize Pages", 0.5f, true, true},
         {"Organize Pages", 0, true, false},   // taken as one point: not even "…" fits

@@ -137,10 +137,9 @@ TEST_F(PrintDialogFrames, DriverSettingsShowByGroupAndTheChoiceGoesWithTheJob) {
     choose("Staple", "On");
     EXPECT_EQ(app_.printing.dialog.printer_options,
               (std::map<std::string, std::string>{{"Staple", "True"}}));
-    const auto job = print_ui::prepare_print_job(app_.printing.dialog, 3, {},
-                                                 std::string("Office"), "printed.pdf");
-    ASSERT_TRUE(job);
-    EXPECT_EQ(job->options.printer_options,
+    const print_ui::PrinterRequest request =
+        print_ui::printer_request(app_.printing.dialog, std::string("Office"), "printed.pdf");
+    EXPECT_EQ(request.printer_options,
               (std::vector<std::pair<std::string, std::string>>{{"Staple", "True"},
                                                                 {"media", "Letter"}}));
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/create_app.hpp"
 #include "frame_support.hpp"
@@ -123,6 +125,58 @@ TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabC
 
     app->close_tab(0);
     EXPECT_EQ(snapshot_files(), 0u);
+}
+
+// Frames of the running window until `done` holds; the open worker answers in its own time.
+template <typename Done>
+bool frames_until(App& app, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
+        testing::step(app, t);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(RecoveryOffer, InARunningWindowTheOpenWorkerReadsTheSnapshotAndItsTabIsBoundToTheEntry) {
+    leave_snapshot("Left unsaved");
+    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr, [] {});
+    ASSERT_TRUE(app->recovery);
+    ASSERT_EQ(app->recovery->offered.size(), 1u);
+    const std::string key = app->recovery->offered.front().key;
+
+    draw(*app, "Recover");
+    EXPECT_FALSE(app->dialog.is_open());
+    EXPECT_TRUE(app->tabs.empty()) << "read in the background, not in the frame";
+    ASSERT_EQ(app->opening.pending_opens.size(), 1u);
+    EXPECT_TRUE(app->recovery->offered.empty());
+
+    ASSERT_TRUE(frames_until(*app, [&] { return app->tabs.size() == 1; }));
+    const engine::OpenDocument* doc = app->current_document();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->name, "report.pdf");
+    EXPECT_EQ(doc->path, "/docs/report.pdf");
+    EXPECT_EQ(doc->title, "Left unsaved");
+    EXPECT_TRUE(app->tab_has_unsaved_changes(0));
+    EXPECT_EQ(app->recovery->autosave.keys.at(doc->id), key) << "the next autosave replaces it";
+    app->close_tab(0);
+    EXPECT_EQ(snapshot_files(), 0u);
+}
+
+TEST_F(RecoveryOffer, ASnapshotGoneBeforeTheWorkerReadsItSaysSoAndLeavesTheOffer) {
+    leave_snapshot("Lost");
+    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr, [] {});
+    ASSERT_TRUE(app->recovery);
+    for (const auto& e : fs::directory_iterator(*settings::recovery::recovery_dir()))
+        if (e.path().extension() == ".pdf") fs::remove(e.path());
+
+    draw(*app, "Recover");
+    ASSERT_TRUE(frames_until(*app, [&] { return app->opening.pending_opens.empty(); }));
+    EXPECT_TRUE(app->tabs.empty());
+    EXPECT_TRUE(app->recovery->offered.empty());
+    ASSERT_TRUE(app->status_text);
+    EXPECT_TRUE(app->status_text->starts_with("Couldn't recover report.pdf: ")) << *app->status_text;
 }
 
 TEST_F(RecoveryOffer, DiscardDeletesTheOfferedSnapshots) {

@@ -652,7 +652,7 @@ void print_body(printing::State& printing, const engine::Engine& engine,
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);
         settings_column(printing, facts.sizes);
-        preview = print_preview(printing, facts, doc->name);
+        preview = print_preview(printing, facts);
         printing.dialog.sheet =
             preview.sheets.empty() ? 0 : std::min(printing.dialog.sheet, preview.sheets.size() - 1);
         ImGui::TableSetColumnIndex(1);

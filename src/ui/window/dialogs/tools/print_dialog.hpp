@@ -31,8 +31,7 @@ struct PrintPreview {
     std::vector<print::Sheet> sheets;
     std::string error;
 };
-PrintPreview print_preview(const printing::State& printing, const PrintDocumentFacts& facts,
-                           const std::string& title);
+PrintPreview print_preview(const printing::State& printing, const PrintDocumentFacts& facts);
 
 // Label mode's printed areas: for each of `pages`, the inked part of the page as shown and
 // whether its text runs upwards. A page that shows no ink, or cannot be drawn, has none.

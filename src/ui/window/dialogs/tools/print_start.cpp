@@ -29,19 +29,20 @@ std::optional<std::string> chosen_printer(const printing::State& printing) {
 
 // The print job's thread: the print-ready PDF first, then the spooler.
 void print_on_thread(jobs::Sender<print_ui::PrintJobEvent> events, engine::PrintSource source,
-                     print_ui::PreparedJob job, jobs::RepaintHandle repaint) {
-    auto ready = engine::print_ready_pdf(source, job.layout, render::mupdf::mupdf_engine());
+                     print::Layout layout, print_ui::PrinterRequest request,
+                     jobs::RepaintHandle repaint) {
+    auto ready = engine::print_ready_pdf(source, layout, render::mupdf::mupdf_engine());
     if (!ready) {
         events.send(print_ui::PrintJobEvent::failed(ready.error().to_string()));
         jobs::request_repaint(repaint);
         return;
     }
     print_ui::print_job_worker(std::move(events), print_ui::print_document_operation(),
-                               std::move(*ready), std::move(job.options), repaint);
+                               std::move(*ready), std::move(request), repaint);
 }
 
 // False when no save picker could be shown (another one is open): the dialog then stays open.
-bool save_as_pdf(App& app, std::uint64_t document, print_ui::PreparedJob job,
+bool save_as_pdf(App& app, std::uint64_t document, print::Layout layout,
                  const std::string& name) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::Save;
@@ -49,7 +50,7 @@ bool save_as_pdf(App& app, std::uint64_t document, print_ui::PreparedJob job,
     request.file_name = print_ui::print_ready_file_name(name);
     return start_picker(
         app, std::move(request), jobs::DocumentKey{},
-        [document, layout = std::move(job.layout)](AppCore& target, jobs::PickedPaths paths) {
+        [document, layout = std::move(layout)](AppCore& target, jobs::PickedPaths paths) {
             const std::filesystem::path* path = jobs::first_path(paths);
             if (path == nullptr)
                 return;
@@ -132,10 +133,10 @@ void refresh_label_areas(print_ui::PrintDialogState& state, const engine::Engine
                          const engine::OpenDocument& doc, const PrintDocumentFacts& facts) {
     if (state.mode != print_ui::PrintMode::Label)
         return;
-    auto job = print_ui::prepare_print_job(state, facts.sizes.size(), facts.labels, std::nullopt,
-                                           doc.name);
+    auto layout =
+        print_ui::prepare_print_job(state, facts.sizes.size(), facts.labels, std::nullopt);
     std::vector<std::uint64_t> pages =
-        job ? print_ui::label_search_pages(job->layout.pages) : std::vector<std::uint64_t>{};
+        layout ? print_ui::label_search_pages(layout->pages) : std::vector<std::uint64_t>{};
     if (state.label_pages == pages)
         return;
     // Drawn here, at most 50 pages, once per change of the page list.
@@ -143,16 +144,15 @@ void refresh_label_areas(print_ui::PrintDialogState& state, const engine::Engine
     state.label_pages = std::move(pages);
 }
 
-PrintPreview print_preview(const printing::State& printing, const PrintDocumentFacts& facts,
-                           const std::string& title) {
+PrintPreview print_preview(const printing::State& printing, const PrintDocumentFacts& facts) {
     PrintPreview preview;
-    auto job = print_ui::prepare_print_job(printing.dialog, facts.sizes.size(), facts.labels,
-                                           chosen_printer(printing), title);
-    if (!job) {
-        preview.error = std::move(job).error();
+    auto layout = print_ui::prepare_print_job(printing.dialog, facts.sizes.size(), facts.labels,
+                                              chosen_printer(printing));
+    if (!layout) {
+        preview.error = std::move(layout).error();
         return preview;
     }
-    if (auto sheets = print::plan_sheets(facts.sizes, job->layout))
+    if (auto sheets = print::plan_sheets(facts.sizes, *layout))
         preview.sheets = std::move(*sheets);
     return preview;
 }
@@ -175,20 +175,23 @@ bool print_document(App& app, std::uint64_t document, const print_ui::PrintDialo
     if (doc == nullptr)
         return false;
     const PrintDocumentFacts facts = print_facts(*doc);
-    auto job = print_ui::prepare_print_job(dialog, facts.sizes.size(), facts.labels, chosen,
-                                           doc->name);
-    if (!job) {
-        app.set_status(std::move(job).error());
+    auto layout = print_ui::prepare_print_job(dialog, facts.sizes.size(), facts.labels, chosen);
+    if (!layout) {
+        app.set_status(std::move(layout).error());
         return false;
     }
-    if (!job->options.printer)
-        return save_as_pdf(app, document, std::move(*job), doc->name);
+    if (!chosen)
+        return save_as_pdf(app, document, std::move(*layout), doc->name);
+    // The spooler names the job after the document's file.
+    print_ui::PrinterRequest request = print_ui::printer_request(dialog, chosen, doc->name);
     auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
-    const std::string printer = *job->options.printer;
+    const std::string printer = *chosen;
     auto started = jobs::start_worker(
         "print job", [events = std::move(sender), source = engine::print_source(*doc),
-                      job = std::move(*job), repaint = app.dialogs.repaint]() mutable {
-            print_on_thread(std::move(events), std::move(source), std::move(job), repaint);
+                      layout = std::move(*layout), request = std::move(request),
+                      repaint = app.dialogs.repaint]() mutable {
+            print_on_thread(std::move(events), std::move(source), std::move(layout),
+                            std::move(request), repaint);
         });
     if (!started) {
         app.set_status_with("Couldn't start printing: {e}", {{"e", started.error().to_string()}});
