@@ -58,9 +58,7 @@ Result<void> check_overlay_texts(const std::vector<RedactionMark>& marks) {
 }
 
 cos::Dictionary resources_of(const cos::Document& document, const cos::Dictionary& page) {
-    const cos::Object* value = page.get("Resources");
-    return value != nullptr ? document.resolve_dict(*value).value_or(cos::Dictionary{})
-                            : cos::Dictionary{};
+    return entry_dictionary(document, page, "Resources");
 }
 
 struct Group {

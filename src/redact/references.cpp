@@ -2,6 +2,13 @@
 
 namespace folionix::redact {
 
+cos::Dictionary entry_dictionary(const cos::Document& document, const cos::Dictionary& dict,
+                                 std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    return value != nullptr ? document.resolve_dict(*value).value_or(cos::Dictionary{})
+                            : cos::Dictionary{};
+}
+
 std::vector<std::string> names_referencing(const cos::Dictionary& dict, const cos::ObjectIdSet& ids) {
     std::vector<std::string> names;
     for (const cos::DictEntry& entry : dict) {

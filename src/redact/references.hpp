@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "redact/marks.hpp"
 
 namespace folionix::redact {
+
+// The dictionary under `key`, a reference loaded and a stream's dictionary taken; empty when the
+// key is absent or holds anything else. Always a copy: the document is not changed.
+cos::Dictionary entry_dictionary(const cos::Document& document, const cos::Dictionary& dict,
+                                 std::string_view key);
 
 // The keys of the entries whose value refers to an object of `ids`, in entry order.
 std::vector<std::string> names_referencing(const cos::Dictionary& dict, const cos::ObjectIdSet& ids);

@@ -81,7 +81,7 @@ std::vector<std::string> removed_property_names(const cos::Document& document,
                                                 const cos::Dictionary& resources,
                                                 std::span<const cos::Object> removed) {
     std::vector<std::string> names;
-    for (const cos::DictEntry& entry : resource_subdictionary(document, resources, "Properties")) {
+    for (const cos::DictEntry& entry : entry_dictionary(document, resources, "Properties")) {
         if (std::find(removed.begin(), removed.end(), entry.value) != removed.end())
             names.push_back(entry.key);
     }
@@ -116,7 +116,7 @@ Result<void> prune_form_properties(cos::Document& document, std::span<const Reso
     while (!work.empty()) {
         const cos::Dictionary resources = std::move(work.back());
         work.pop_back();
-        for (const cos::DictEntry& entry : resource_subdictionary(document, resources, "XObject")) {
+        for (const cos::DictEntry& entry : entry_dictionary(document, resources, "XObject")) {
             const std::optional<cos::ObjectId> id = entry.value.as_reference();
             if (!id || !visited.insert(*id).second)
                 continue;
@@ -213,7 +213,7 @@ Result<void> prune_shared_resources(cos::Document& document,
             node ? held_resources(document, *node) : std::nullopt;
         if (!resources)
             continue;
-        cos::Dictionary xobjects = resource_subdictionary(document, *resources, "XObject");
+        cos::Dictionary xobjects = entry_dictionary(document, *resources, "XObject");
         const std::vector<std::string> xobject_names = names_referencing(xobjects, affected_set);
         const std::vector<std::string> property_names =
             removed_property_names(document, *resources, removed_properties);
