@@ -18,6 +18,12 @@ namespace folionix::redact {
 cos::Dictionary entry_dictionary(const cos::Document& document, const cos::Dictionary& dict,
                                  std::string_view key);
 
+// The resource dictionaries the objects hold, in order: for each object that is a dictionary or
+// stream whose Resources resolves to a dictionary (or a stream's), a copy of its entries. Other
+// objects are passed over. Only the objects' own entries count: nothing inherited is looked up.
+std::vector<cos::Dictionary> resources_of(const cos::Document& document,
+                                          std::span<const cos::ObjectId> holders);
+
 // The keys of the entries whose value refers to an object of `ids`, in entry order.
 std::vector<std::string> names_referencing(const cos::Dictionary& dict, const cos::ObjectIdSet& ids);
 

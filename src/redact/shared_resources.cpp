@@ -105,13 +105,10 @@ Result<void> store_resources(cos::Document& document, cos::ObjectId holder,
 // content does not name it.
 Result<void> prune_form_properties(cos::Document& document, std::span<const ResourceOwner> owners,
                                    std::span<const cos::Object> removed) {
-    std::vector<cos::Dictionary> work;
-    for (const ResourceOwner& owner : owners) {
-        const std::optional<cos::Dictionary> node = document.resolve_dict(cos::Object(owner.node));
-        if (std::optional<cos::Dictionary> resources = node ? held_resources(document, *node)
-                                                            : std::nullopt)
-            work.push_back(std::move(*resources));
-    }
+    std::vector<cos::ObjectId> nodes;
+    for (const ResourceOwner& owner : owners)
+        nodes.push_back(owner.node);
+    std::vector<cos::Dictionary> work = resources_of(document, nodes);
     cos::ObjectIdSet visited;
     while (!work.empty()) {
         const cos::Dictionary resources = std::move(work.back());

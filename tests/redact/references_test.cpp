@@ -52,8 +52,8 @@ TEST(RedactReferences, NamesAndAreasKeepTheirOrder) {
 }
 
 // A resource dictionary is found whether written in place, referred to or held by a stream;
-// anything else under the key reads as no entries, and a list of elements yields only its own
-// references, never those nested inside an element.
+// anything else under the key reads as no entries, and objects without usable resources are
+// passed over. A list of elements yields only its own references, never nested ones.
 TEST(RedactReferences, EntryDictionariesAndReferenceLists) {
     cos::Document doc = cos::Document::new_document();
     const cos::Dictionary fonts{{"F1", Object::name("Helvetica")}};
@@ -69,6 +69,15 @@ TEST(RedactReferences, EntryDictionariesAndReferenceLists) {
     };
     for (const auto& [key, entries] : cases)
         EXPECT_EQ(entry_dictionary(doc, resources, key), entries) << key;
+
+    const cos::Dictionary images{{"Im0", stream}};
+    const cos::ObjectId page = doc.add_object(cos::Dictionary{{"Resources", fonts}});
+    const cos::ObjectId form = doc.add_object(
+        cos::Stream::make(cos::Dictionary{{"Resources", doc.add_object(images)}}, cos::Bytes{}));
+    const cos::ObjectId bare = doc.add_object(cos::Dictionary{{"Type", Object::name("Page")}});
+    const cos::ObjectId odd = doc.add_object(cos::Dictionary{{"Resources", number}});
+    const std::vector<cos::ObjectId> holders{bare, form, number, page, odd, {99, 0}};
+    EXPECT_EQ(resources_of(doc, holders), (std::vector<cos::Dictionary>{images, fonts}));
 
     const std::vector<Object> elements{Object(stored), Object(std::int64_t{4}),
                                        cos::Array{Object(stream)}, Object(stored),
