@@ -57,10 +57,9 @@ Result<void> check_overlay_texts(const std::vector<RedactionMark>& marks) {
     return {};
 }
 
-cos::Dictionary resources_of(const cos::Document& document, const cos::Dictionary& page) {
-    const cos::Object* value = page.get("Resources");
-    return value != nullptr ? document.resolve_dict(*value).value_or(cos::Dictionary{})
-                            : cos::Dictionary{};
+// The resources the page draws with: its own or those it inherits, as the page list gave them.
+cos::Dictionary effective_resources(const cos::Document& document, const cos::Dictionary& page) {
+    return entry_dictionary(document, page, "Resources");
 }
 
 struct Group {
@@ -111,7 +110,7 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
                                  RedactionReport& report) {
     const pages::Page page = page_now(document, listed);
     const PageContents contents = FOLIONIX_TRY(read_page_contents(document, page.dict, group.page));
-    const cos::Dictionary resources = resources_of(document, page.dict);
+    const cos::Dictionary resources = effective_resources(document, page.dict);
     interp::PassContext context;
     context.marks = group.areas;
     context.report = &report.content;
@@ -321,7 +320,7 @@ Result<std::uint64_t> items_left_under_marks(cos::Document& document,
     context.count_only = true;
     const interp::ContentOutcome outcome =
         interp::redact_content(document, context, unmarked_contents(document, contents),
-                               resources_of(document, page.dict), geom::Matrix{});
+                               effective_resources(document, page.dict), geom::Matrix{});
     return outcome.items_under_marks + outcome.xobjects_under_marks;
 }
 

@@ -11,9 +11,9 @@ std::string RedactError::to_string() const {
                                number_);
         case Kind::NotVerified:
             return fmt::format(
-                "redaction could not be verified: {} {} still found under the marks, so nothing "
-                "was changed",
-                number_, number_ == 1 ? "item was" : "items were");
+                "redaction could not be verified: {} item(s) were still found under the marks, so "
+                "nothing was changed",
+                number_);
         case Kind::OverlayText:
             return text_;
         case Kind::VerticalText:

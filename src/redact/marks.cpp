@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/utf8.hpp"
+#include "cos/reference_list.hpp"
 #include "cos/text_string.hpp"
 #include "pages/page.hpp"
 
@@ -286,10 +287,8 @@ Result<std::uint64_t> remove_marks(cos::Document& document,
 cos::ObjectIdSet placed_annotation_ids(const cos::Document& document) {
     cos::ObjectIdSet ids;
     for (const pages::Page& page : pages::catalog_pages(document)) {
-        for (const cos::Object& element : page_annots(document, page.dict)) {
-            if (const auto id = element.as_reference())
-                ids.insert(*id);
-        }
+        for (const cos::ObjectId& id : cos::collect_references(page_annots(document, page.dict)))
+            ids.insert(id);
     }
     return ids;
 }

@@ -6,6 +6,7 @@
 #include "content/parse.hpp"
 #include "cos/object_id_set.hpp"
 #include "cos/stream_data.hpp"
+#include "redact/references.hpp"
 
 namespace folionix::redact {
 
@@ -29,12 +30,6 @@ std::optional<std::string_view> named_property_list(const content::Operation& op
 
 }  // namespace
 
-cos::Dictionary resource_subdictionary(const cos::Document& document,
-                                       const cos::Dictionary& resources, std::string_view key) {
-    const cos::Object* value = resources.get(key);
-    return value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
-}
-
 bool lacks_own_resources(const cos::Document& document, const cos::Object& value) {
     const cos::SharedObject resolved = value.as_reference()
                                            ? document.get_object(value.as_reference()->number)
@@ -55,7 +50,7 @@ std::expected<std::vector<content::Operation>, cos::Error> scan_operations(
         return std::unexpected(
             cos::Error::syntax("redaction could not fully inspect property resources", 0));
     std::vector<content::Operation> operations = std::move(parsed.operations);
-    const cos::Dictionary xobjects = resource_subdictionary(document, resources, "XObject");
+    const cos::Dictionary xobjects = entry_dictionary(document, resources, "XObject");
     cos::ObjectIdSet visited;
     const auto too_much = [] {
         return cos::Error::syntax("redaction could not fully inspect inherited form resources", 0);
@@ -111,7 +106,7 @@ void store_properties(cos::Dictionary& resources, cos::Dictionary properties) {
 
 std::expected<std::vector<cos::Object>, cos::Error> prune_properties(
     const cos::Document& document, cos::Dictionary& resources, std::span<const cos::Bytes> parts) {
-    cos::Dictionary properties = resource_subdictionary(document, resources, "Properties");
+    cos::Dictionary properties = entry_dictionary(document, resources, "Properties");
     if (properties.empty())
         return std::vector<cos::Object>{};
     const auto operations = scan_operations(document, resources, parts);
@@ -143,7 +138,7 @@ std::expected<void, cos::Error> prune_xobjects(const cos::Document& document,
         if (const std::optional<std::string_view> name = invoked_name(op))
             invoked.emplace(*name);
     }
-    cos::Dictionary xobjects = resource_subdictionary(document, resources, "XObject");
+    cos::Dictionary xobjects = entry_dictionary(document, resources, "XObject");
     std::vector<std::string> unused;
     for (const cos::DictEntry& entry : xobjects) {
         if (!invoked.contains(entry.key))
@@ -169,7 +164,7 @@ std::expected<bool, cos::Error> prune_named_properties(
             return std::unexpected(operations.error());
         named.merge(named_property_lists(*operations));
     }
-    cos::Dictionary properties = resource_subdictionary(document, resources, "Properties");
+    cos::Dictionary properties = entry_dictionary(document, resources, "Properties");
     bool removed = false;
     for (const std::string& name : candidates) {
         if (!named.contains(name) && properties.remove(name))

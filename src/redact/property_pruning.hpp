@@ -11,11 +11,6 @@
 
 namespace folionix::redact {
 
-// The entries of a resource sub-dictionary (XObject, Properties …), a reference followed; empty
-// when missing or of another kind.
-cos::Dictionary resource_subdictionary(const cos::Document& document,
-                                       const cos::Dictionary& resources, std::string_view key);
-
 // The operations of the content followed by those of every form it draws that takes its
 // resources from the same dictionary (a form without resources of its own), each form once.
 // Content the parser cannot read whole, or more than 2,000,000 operations or followed forms,

@@ -2,6 +2,26 @@
 
 namespace folionix::redact {
 
+cos::Dictionary entry_dictionary(const cos::Document& document, const cos::Dictionary& dict,
+                                 std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    return value != nullptr ? document.resolve_dict(*value).value_or(cos::Dictionary{})
+                            : cos::Dictionary{};
+}
+
+std::vector<cos::Dictionary> resources_of(const cos::Document& document,
+                                          std::span<const cos::ObjectId> holders) {
+    std::vector<cos::Dictionary> found;
+    for (const cos::ObjectId& holder : holders) {
+        const std::optional<cos::Dictionary> dict = document.resolve_dict(cos::Object(holder));
+        const cos::Object* value = dict ? dict->get("Resources") : nullptr;
+        if (std::optional<cos::Dictionary> resources = value ? document.resolve_dict(*value)
+                                                             : std::nullopt)
+            found.push_back(std::move(*resources));
+    }
+    return found;
+}
+
 std::vector<std::string> names_referencing(const cos::Dictionary& dict, const cos::ObjectIdSet& ids) {
     std::vector<std::string> names;
     for (const cos::DictEntry& entry : dict) {

@@ -81,7 +81,7 @@ std::vector<std::string> removed_property_names(const cos::Document& document,
                                                 const cos::Dictionary& resources,
                                                 std::span<const cos::Object> removed) {
     std::vector<std::string> names;
-    for (const cos::DictEntry& entry : resource_subdictionary(document, resources, "Properties")) {
+    for (const cos::DictEntry& entry : entry_dictionary(document, resources, "Properties")) {
         if (std::find(removed.begin(), removed.end(), entry.value) != removed.end())
             names.push_back(entry.key);
     }
@@ -105,18 +105,15 @@ Result<void> store_resources(cos::Document& document, cos::ObjectId holder,
 // content does not name it.
 Result<void> prune_form_properties(cos::Document& document, std::span<const ResourceOwner> owners,
                                    std::span<const cos::Object> removed) {
-    std::vector<cos::Dictionary> work;
-    for (const ResourceOwner& owner : owners) {
-        const std::optional<cos::Dictionary> node = document.resolve_dict(cos::Object(owner.node));
-        if (std::optional<cos::Dictionary> resources = node ? held_resources(document, *node)
-                                                            : std::nullopt)
-            work.push_back(std::move(*resources));
-    }
+    std::vector<cos::ObjectId> nodes;
+    for (const ResourceOwner& owner : owners)
+        nodes.push_back(owner.node);
+    std::vector<cos::Dictionary> work = resources_of(document, nodes);
     cos::ObjectIdSet visited;
     while (!work.empty()) {
         const cos::Dictionary resources = std::move(work.back());
         work.pop_back();
-        for (const cos::DictEntry& entry : resource_subdictionary(document, resources, "XObject")) {
+        for (const cos::DictEntry& entry : entry_dictionary(document, resources, "XObject")) {
             const std::optional<cos::ObjectId> id = entry.value.as_reference();
             if (!id || !visited.insert(*id).second)
                 continue;
@@ -213,7 +210,7 @@ Result<void> prune_shared_resources(cos::Document& document,
             node ? held_resources(document, *node) : std::nullopt;
         if (!resources)
             continue;
-        cos::Dictionary xobjects = resource_subdictionary(document, *resources, "XObject");
+        cos::Dictionary xobjects = entry_dictionary(document, *resources, "XObject");
         const std::vector<std::string> xobject_names = names_referencing(xobjects, affected_set);
         const std::vector<std::string> property_names =
             removed_property_names(document, *resources, removed_properties);

@@ -53,11 +53,12 @@ TEST(RedactNumbers, ThreeDecimalsWithoutTrailingZeros) {
 }
 
 TEST(RedactErrors, ReadAsTheUserSeesThem) {
+    // One wording for every count, as the other counted messages of the program read.
     EXPECT_EQ(RedactError::not_verified(3).to_string(),
-              "redaction could not be verified: 3 items were still found under the marks, so "
+              "redaction could not be verified: 3 item(s) were still found under the marks, so "
               "nothing was changed");
     EXPECT_EQ(RedactError::not_verified(1).to_string(),
-              "redaction could not be verified: 1 item was still found under the marks, so "
+              "redaction could not be verified: 1 item(s) were still found under the marks, so "
               "nothing was changed");
     EXPECT_EQ(RedactError::unreadable_content(2).to_string(),
               "page 2 has content that can't be read, so it can't be redacted safely");

@@ -13,6 +13,7 @@
 #include "redact/image_redaction.hpp"
 #include "redact/interp/visibility.hpp"
 #include "redact/property_pruning.hpp"
+#include "redact/references.hpp"
 #include "redact/xobject_pruning.hpp"
 
 namespace folionix::redact::interp {
@@ -76,14 +77,6 @@ std::vector<double> numbers_of(const std::vector<cos::Object>& operands) {
     return n;
 }
 
-cos::Dictionary subdictionary(const cos::Document& document, const cos::Dictionary& resources,
-                              std::string_view key) {
-    const cos::Object* value = resources.get(key);
-    if (value == nullptr)
-        return {};
-    return document.resolve_dict(*value).value_or(cos::Dictionary{});
-}
-
 Area mapped_box(const geom::Matrix& m, const Area& r) {
     const geom::Point corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}};
     Area box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
@@ -123,10 +116,10 @@ class Interpreter {
                 const geom::Matrix& initial)
         : document_(document),
           context_(context),
-          fonts_(subdictionary(document, resources, "Font")),
+          fonts_(entry_dictionary(document, resources, "Font")),
           resources_(resources),
-          xobjects_(subdictionary(document, resources, "XObject")),
-          properties_(subdictionary(document, resources, "Properties")),
+          xobjects_(entry_dictionary(document, resources, "XObject")),
+          properties_(entry_dictionary(document, resources, "Properties")),
           ctm_(initial) {}
 
     ContentOutcome run(std::span<const cos::Bytes> streams) {

@@ -12,6 +12,7 @@
 #include "redact/page_resources.hpp"
 #include "redact/page_structure.hpp"
 #include "redact/property_pruning.hpp"
+#include "redact/references.hpp"
 #include "redact/shared_forms.hpp"
 #include "redact/sanitize/scan.hpp"
 #include "redact/xobject_pruning.hpp"
@@ -81,9 +82,7 @@ Result<HiddenPassResult> remove_hidden_content(cos::Document& document, HiddenPa
         }
         context.hidden_layers = layers;
         context.off_groups = off;
-        const cos::Object* value = page.dict.get("Resources");
-        const cos::Dictionary resources =
-            value ? document.resolve_dict(*value).value_or(cos::Dictionary{}) : cos::Dictionary{};
+        const cos::Dictionary resources = entry_dictionary(document, page.dict, "Resources");
         const interp::ContentOutcome outcome = interp::redact_content(
             document, context, contents.data, resources, geom::Matrix{});
         if (outcome.skipped > 0)

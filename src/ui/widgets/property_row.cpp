@@ -29,11 +29,18 @@ void property_row_begin(std::string_view label, bool& apply) {
     ImGui::PushID(label.data(), label.data() + label.size());
     checkbox(tick.c_str(), &apply, 3);
     ImGui::TableNextColumn();
+    // The editor gets an area of its own, one line high, under the row's id: an editor wider
+    // than its cell is clipped there instead of drawing over the "Mixed" column. The area is
+    // part of the dialog for keyboard moves, and never scrolls by itself.
+    begin_child("##editor", ImVec2(0, ImGui::GetFrameHeight()), false,
+                ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                    ImGuiWindowFlags_NavFlattened);
     ImGui::BeginDisabled(!apply);
 }
 
 void property_row_end(bool mixed) {
     ImGui::EndDisabled();
+    end_child();
     ImGui::PopID();
     ImGui::TableNextColumn();
     // An empty cell keeps the column in place (a literal, so the text has an address to hash).

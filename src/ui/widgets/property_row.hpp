@@ -35,9 +35,9 @@ std::string_view alignment_text(std::uint64_t value);
 std::string_view yes_no_text(bool value);
 std::string_view label_of(std::span<const std::string_view> labels, std::uint8_t value);
 
-// The three cells of one row of the dialog's three-column table: the tick box, the editor
-// (disabled while unticked; its ids are scoped by the untranslated label) and "Mixed" or an
-// empty cell, so the columns stay in place.
+// The three cells of one row of the dialog's three-column table: the tick box, the editor in
+// an area of its own one line high (disabled while unticked; its ids are scoped by the
+// untranslated label) and "Mixed" or an empty cell, so the columns stay in place.
 void property_row_begin(std::string_view label, bool& apply);
 void property_row_end(bool mixed);
 

@@ -514,6 +514,60 @@ TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
     }
 }
 
+// Every editor sits in an area of its own, one line high, greyed out and deaf while its row is
+// unticked: a wide editor cannot spill into the "Mixed" column, and no two rows share editor state.
+TEST_F(FieldDialogsWindow, EachSharedEditorHasAnAreaOfItsOwn) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    using Tab = field_props::SharedTab;
+    const std::pair<std::vector<std::string>, Tab> cases[] = {
+        {{"text", "text2"}, Tab::General},
+        {{"text", "text2"}, Tab::Appearance},
+        {{"text", "text2"}, Tab::Options},
+        {{"checkbox1", "checkbox2"}, Tab::Options},
+    };
+    for (const auto& [names, tab] : cases) {
+        auto shared = field_props::read_shared_props(*document(id).document, fields(id), names, id);
+        ASSERT_TRUE(shared) << shared.error();
+        shared->tab = tab;
+        shared->tooltip.apply = true;  // one ticked row among the unticked ones
+        shared->font_size.apply = true;
+        shared->alignment.apply = true;
+        app_.field_dialogs.shared = std::move(*shared);
+        app_.dialog.open(Dialog::BulkFieldProps);
+        const WidgetTree tree = show();
+        std::vector<const WidgetNode*> ticks;
+        std::vector<const WidgetNode*> areas;
+        for (const auto& [node_id, node] : tree.nodes) {
+            if (node.role == "CheckBox" && node.label != "No color" && node.bounds)
+                ticks.push_back(&node);
+            if (node.role == "Group" && node.bounds && !node.children.empty())
+                areas.push_back(&node);
+        }
+        ASSERT_FALSE(ticks.empty());
+        for (const WidgetNode* tick : ticks) {
+            const WidgetRect& t = *tick->bounds;
+            const auto same_line = [&](const WidgetNode* area) {
+                return area->bounds->x0 >= t.x1 && area->bounds->y0 < t.y1 && area->bounds->y1 > t.y0;
+            };
+            const auto area = std::ranges::find_if(areas, same_line);
+            ASSERT_NE(area, areas.end()) << *tick->label << ": the editor has no area of its own";
+            EXPECT_EQ(std::ranges::count_if(areas, same_line), 1) << *tick->label;
+            EXPECT_NEAR((*area)->bounds->y1 - (*area)->bounds->y0, t.y1 - t.y0, 0.5)
+                << *tick->label << ": one line high";
+            const bool ticked = tick->toggled == Toggled::True;
+            for (const std::uint64_t child : (*area)->children) {
+                const WidgetNode& editor = tree.nodes.at(child);
+                EXPECT_EQ(editor.disabled, !ticked) << *tick->label << " / " << editor.role;
+                if (editor.bounds) {
+                    EXPECT_LE(editor.bounds->x1, (*area)->bounds->x1 + 0.5) << *tick->label;
+                }
+            }
+        }
+        app_.dialog.close();
+    }
+}
+
 // The Font row names the selection's own font until ticked, then the standard font to write;
 // "No color" unticked gives black.
 TEST_F(FieldDialogsWindow, SharedFontAndColourRowsShowWhatWillBeWritten) {
