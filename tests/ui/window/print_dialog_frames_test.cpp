@@ -11,13 +11,17 @@
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
+#include "support/interface_font_atlas.hpp"
 #include "support/private_cups.hpp"
 #include "ui/print/prepare_print_job.hpp"
 #include "ui/print/print_job.hpp"
 #include "ui/canvas/render_cache.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
+#include "ui_services/interface_font_set.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -190,6 +194,37 @@ TEST_F(PrintDialogFrames, TheSheetPagerStopsAtTheFirstAndLastSheet) {
     EXPECT_TRUE(disabled("\u203a"));
     click("\u2039");
     EXPECT_EQ(app_.printing.dialog.sheet, 1u);
+}
+
+// Whether the last frame drew the font's glyph for `c` in the colour: a glyph's first vertex
+// carries its top-left texture coordinate, which no other font of the atlas shares.
+bool glyph_drawn(const ImFont& font, char32_t c, ImU32 colour) {
+    const ImFontGlyph* glyph = font.FindGlyphNoFallback(static_cast<ImWchar>(c));
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (glyph == nullptr || data == nullptr) return false;
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.uv.x == glyph->U0 && v.uv.y == glyph->V0 && v.col == colour) return true;
+    return false;
+}
+
+// A page whose picture has not arrived is a grey placeholder carrying its number in the small
+// 11-point face, not the dialog's 13-point text.
+TEST_F(PrintDialogFrames, APageStillDrawingShowsItsNumberInTheSmallFace) {
+    if (fonts::builtin_interface_fonts().inter_medium.empty())
+        GTEST_SKIP() << "built without the interface fonts";
+    ASSERT_TRUE(
+        folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
+    struct Unbake {
+        ~Unbake() { theme::forget_font_set(*ImGui::GetIO().Fonts); }
+    } unbake;
+    open_document(1);
+    open_print_dialog("Office");
+    show();
+    const ImU32 grey = IM_COL32(120, 120, 120, 255);
+    EXPECT_TRUE(glyph_drawn(*theme::font(theme::FontFamily::Proportional, 11), U'1', grey));
+    EXPECT_FALSE(glyph_drawn(*theme::font(theme::FontFamily::Proportional, 13), U'1', grey));
+    click("Cancel", "Button");
 }
 
 TEST_F(PrintDialogFrames, ThePreviewAsksForTheSheetsAroundTheShownOneAndFreesTheRest) {

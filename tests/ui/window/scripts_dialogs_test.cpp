@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <set>
 
 #include "engine/document/document_facts.hpp"
@@ -11,6 +14,8 @@
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -19,6 +24,8 @@
 #include "ui/window/commands/window_commands.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
+#include "ui_services/interface_font_set.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -131,6 +138,52 @@ TEST_F(ToolDialogs, RedactionPropertiesCancelAndEscapeRestoreWhileOkKeeps) {
     click("OK");
     EXPECT_TRUE(app_.redact_working.use_overlay);
     EXPECT_FALSE(app_.settings.redact_prefs.use_overlay) << "not made the default";
+}
+
+// With the program's own faces, four codes a row in cells of 62 x 18 points: a box ends
+// before the next code's cell begins, and a row stays clear of the appearance group.
+TEST_F(ToolDialogs, RedactionCodeBoxesNeverRunIntoTheNextCode) {
+    if (fonts::builtin_interface_fonts().inter_medium.empty())
+        GTEST_SKIP() << "built without the interface fonts";
+    ASSERT_TRUE(
+        folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
+    struct Unbake {
+        ~Unbake() { theme::forget_font_set(*ImGui::GetIO().Fonts); }
+    } unbake;
+    app_.redact_working.use_overlay = true;
+    app_.redact_working.use_code = true;
+    for (const settings::RedactCodeSet* set :
+         {&settings::foia_codes(), &settings::privacy_act_codes()}) {
+        app_.redact_working.code_set = set;
+        app_.dialog.open(Dialog::RedactProps);
+        const WidgetTree tree = show();
+        const auto outline = find(tree, "Outline colour:", "Label");
+        ASSERT_TRUE(outline && tree.nodes.at(*outline).bounds);
+        const double appearance = tree.nodes.at(*outline).bounds->x0;
+        std::map<double, std::vector<WidgetRect>> rows;
+        for (const std::string_view code : set->codes) {
+            const auto box = find(tree, code, "CheckBox");
+            ASSERT_TRUE(box && tree.nodes.at(*box).bounds) << code;
+            const WidgetRect& b = *tree.nodes.at(*box).bounds;
+            rows[b.y0].push_back(b);
+        }
+        ASSERT_EQ(rows.size(), (set->codes.size() + 3) / 4) << set->display_name;
+        for (auto it = std::next(rows.begin()); it != rows.end(); ++it)
+            EXPECT_DOUBLE_EQ(it->first - std::prev(it)->first, 18) << set->display_name;
+        for (auto& [y, boxes] : rows) {
+            std::ranges::sort(boxes, {}, &WidgetRect::x0);
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                EXPECT_LE(boxes[i].y1 - boxes[i].y0, 18) << "row at " << y << ", box " << i;
+                EXPECT_LE(boxes[i].x1, boxes[0].x0 + 62.0 * static_cast<double>(i + 1))
+                    << "row at " << y << ", box " << i;
+                if (i > 0) {
+                    EXPECT_DOUBLE_EQ(boxes[i].x0 - boxes[i - 1].x0, 62) << "row at " << y;
+                }
+            }
+            EXPECT_LT(boxes.back().x1, appearance) << "row at " << y;
+        }
+        click("Cancel");
+    }
 }
 
 TEST_F(ToolDialogs, ApplyRedactionsNamesTheCountAndApplies) {

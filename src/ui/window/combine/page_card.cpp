@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -23,6 +24,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/flat_button.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::combine {
 
@@ -361,12 +363,17 @@ void card_menu(const CardView& view, const CombineEntry& entry, const CardWidget
     const std::string menu = "##card-menu-" + card.id;
     if (card.context) ImGui::OpenPopup(menu.c_str());
     if (ImGui::BeginPopup(menu.c_str())) {
+        std::optional<ListAction> chosen;
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-            if (widgets::menu_item(it->text.c_str())) result = it->action;
+            if (menus::icon_menu_entry(it->icon, it->text)) chosen = it->action;
         }
         if (entry.lock != LockState::Open &&
-            widgets::menu_item(i18n::tr("Unlock…").data()))
-            result = action::Unlock{view.entry_index, item_min.x, item_max.y};
+            menus::icon_menu_entry("lock-open", i18n::tr("Unlock…")))
+            chosen = action::Unlock{view.entry_index, item_min.x, item_max.y};
+        if (chosen) {
+            result = std::move(chosen);
+            ImGui::CloseCurrentPopup();
+        }
         ImGui::EndPopup();
     }
 }

@@ -22,12 +22,6 @@ namespace folionix::ui::menus {
 
 namespace {
 
-ImU32 text_tint() {
-    // Through the style, so a disabled scope greys the picture as it greys text.
-    return ImGui::GetColorU32(
-        ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text)));
-}
-
 struct SwitcherPage {
     settings::SidePanel page;
     std::string_view icon;
@@ -130,23 +124,6 @@ void side_panel_switcher(settings::App& app, const PanelBadges* badges, bool che
         ImGui::SetCursorPos(ImVec2(x, y));
         more_panels_button(app, pages.subspan(shown));
     }
-}
-
-bool icon_menu_entry(std::string_view icon, std::string_view label) {
-    ImGui::PushID(icon.data(), icon.data() + icon.size());
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    // Room for the icon before the label: the entry's own text starts after it.
-    const float indent = icon_menu_side + ImGui::GetStyle().ItemInnerSpacing.x;
-    const std::string shown = std::string(label);
-    ImGui::SetCursorScreenPos(ImVec2(at.x + indent, at.y));
-    const bool activated = widgets::menu_item(shown.c_str());
-    const float line = ImGui::GetTextLineHeight();
-    const ImVec2 icon_min(at.x, at.y + (line - icon_menu_side) / 2);
-    icons::paint_icon(*ImGui::GetWindowDrawList(), icon_min,
-                      ImVec2(icon_min.x + icon_menu_side, icon_min.y + icon_menu_side), icon,
-                      icon_menu_side, text_tint());
-    ImGui::PopID();
-    return activated;
 }
 
 }  // namespace folionix::ui::menus

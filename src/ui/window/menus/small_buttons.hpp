@@ -11,7 +11,6 @@
 namespace folionix::ui::menus {
 
 inline constexpr float side_panel_button_side = 34;
-inline constexpr float icon_menu_side = 15;
 
 // One button of the side-panel switcher: selected while its page is shown, with a badge dot in
 // `badge` (only while not selected and `badge_on`); a click shows or hides the page.
@@ -25,9 +24,5 @@ void side_panel_button(settings::App& app, theme::Color badge, settings::SidePan
 // entry shows only with `checker_report`: the checker's report is the current document's.
 void side_panel_switcher(settings::App& app, const PanelBadges* badges, bool checker_report,
                          float width, float bottom);
-
-// A menu entry with a 15-point icon (the text colour) before its label (already translated);
-// true when activated. The caller closes its menu.
-bool icon_menu_entry(std::string_view icon, std::string_view label);
 
 }  // namespace folionix::ui::menus

@@ -9,6 +9,7 @@
 #include "ui/menus/command_group.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::menus {
 
@@ -20,6 +21,12 @@ std::string row_id(const MenuEntry& row) {
     // "Undo {step}" and "Redo {step}" are built at run time: translated around the step's name.
     return i18n::command_label(row.action, row.label) + "##" +
            (row.action.empty() ? row.label : row.action);
+}
+
+ImU32 text_tint() {
+    // Through the style, so a disabled scope greys the picture as it greys text.
+    return ImGui::GetColorU32(
+        ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text)));
 }
 
 }  // namespace
@@ -74,6 +81,23 @@ void limit_next_menu(float min_width) {
     const float window_height = ImGui::GetMainViewport()->WorkSize.y;
     ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, 0),
                                         ImVec2(FLT_MAX, menu_scroll_max_height(window_height)));
+}
+
+bool icon_menu_entry(std::string_view icon, std::string_view label) {
+    ImGui::PushID(icon.data(), icon.data() + icon.size());
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    // Room for the icon before the label: the entry's own text starts after it.
+    const float indent = icon_menu_side + ImGui::GetStyle().ItemInnerSpacing.x;
+    const std::string shown = std::string(label);
+    ImGui::SetCursorScreenPos(ImVec2(at.x + indent, at.y));
+    const bool activated = widgets::menu_item(shown.c_str());
+    const float line = ImGui::GetTextLineHeight();
+    const ImVec2 icon_min(at.x, at.y + (line - icon_menu_side) / 2);
+    icons::paint_icon(*ImGui::GetWindowDrawList(), icon_min,
+                      ImVec2(icon_min.x + icon_menu_side, icon_min.y + icon_menu_side), icon,
+                      icon_menu_side, text_tint());
+    ImGui::PopID();
+    return activated;
 }
 
 }  // namespace folionix::ui::menus

@@ -79,11 +79,14 @@ void redact_code_checkboxes(settings::RedactPrefs& prefs, bool enabled) {
     const settings::RedactCodeSet& set =
         prefs.code_set != nullptr ? *prefs.code_set : settings::foia_codes();
     constexpr std::size_t per_row = 4;
+    // Cells of 62 x 18 points: in the 12-point face with a one-point frame the longest code's
+    // box is 60 points wide and 14 high, so four of them share a row without touching.
+    constexpr float cell = 62;
+    constexpr float cell_height = 18;
     for (std::size_t row = 0; row * per_row < set.codes.size(); ++row) {
-        redact_grid_label("");
-        // Four compact cells a row: the codes are longer than their boxes are wide.
+        ImGui::TableNextRow(ImGuiTableRowFlags_None, cell_height);
+        ImGui::TableSetColumnIndex(1);
         const float x0 = ImGui::GetCursorPosX();
-        const float cell = ImGui::GetContentRegionAvail().x / per_row;
         ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 1));
         ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, ImVec2(3, 2));
