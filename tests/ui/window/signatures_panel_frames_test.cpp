@@ -10,7 +10,9 @@
 #include "support/corpus.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
 #include "ui/frame/colour_mix.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
@@ -20,7 +22,10 @@
 #include "ui/window/docking/fields_panel.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
+#include "ui/widgets/side_panel_texts.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
 #include "ui_services/icon_set.hpp"
+#include "ui_services/interface_font_set.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -31,7 +36,11 @@ using Actions = std::vector<std::pair<WidgetAction, std::uint64_t>>;
 class PanelFrames : public ::testing::Test {
   protected:
     PanelFrames() { testing::create_headless_toolkit(ImVec2(800, 600)); }
-    ~PanelFrames() override { ImGui::DestroyContext(); }
+    ~PanelFrames() override {
+        icons::set_window_icons(nullptr);
+        theme::forget_font_set(*ImGui::GetIO().Fonts);
+        ImGui::DestroyContext();
+    }
 
     // Opens the fixture document under this name; false when it does not open.
     bool open(std::string_view name) {
@@ -279,6 +288,81 @@ TEST_F(SignaturesPanelFrames, ActionsWrapInARowAndAnEmptyFieldOffersAPill) {
         ASSERT_TRUE(sign);
         EXPECT_FLOAT_EQ(sign->y1 - sign->y0, widgets::pill_height);
     }
+}
+
+// Each icon gets a texture number of its own, so a frame's quads tell which icon they show.
+std::uintptr_t numbered_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+    static std::uintptr_t next = 700;
+    return ++next;
+}
+
+// The vertices of the last frame's quads drawn with this texture.
+std::vector<ImDrawVert> drawn_with(std::uintptr_t texture) {
+    std::vector<ImDrawVert> found;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImDrawList& list = *data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.TextureId != reinterpret_cast<ImTextureID>(texture)) continue;
+            for (unsigned i = 0; i < cmd.ElemCount; ++i)
+                found.push_back(list.VtxBuffer[static_cast<int>(
+                    cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)])]);
+        }
+    }
+    return found;
+}
+
+// An entry's title is drawn in the semibold face at 12.5 points; a status icon the set lacks
+// shows as the set's square in the status colour instead of leaving its place empty.
+TEST_F(SignaturesPanelFrames, HeaderTitleIsSemiboldAndAMissingStatusIconIsTheSquare) {
+    if (fonts::builtin_interface_fonts().inter_medium.empty())
+        GTEST_SKIP() << "built without the interface fonts";
+    ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
+    icons::IconTextures textures(icons::icon_set(),
+                                 {icons::rasterise_icon, numbered_upload, [](std::uintptr_t) {}});
+    icons::set_window_icons(&textures);
+    ASSERT_TRUE(open("signed.pdf"));
+    doc_->signatures.push_back({.full_name = "Author", .is_signed = true});
+    sign::SignatureReport author;
+    author.field_name = "Author";
+    author.is_signed = true;
+    author.revision = 1;
+    author.signer_name = "A. Author";
+    author.status = sign::SignatureStatus::Valid;
+    doc_->signature_reports = {author};
+    const Place place{ImVec2(0, 0), ImVec2(500, 400)};
+    panel({}, place);
+    std::optional<WidgetRect> row;
+    for (const auto& [id, node] : panel({}, place).nodes)
+        if (node.label == "Rev. 1: Signed by A. Author") row = node.bounds;
+    ASSERT_TRUE(row);
+    const ImFont& semibold = *theme::font(theme::FontFamily::Semibold, 12.5f);
+    const ImFontGlyph* glyph = semibold.FindGlyphNoFallback(U'R');
+    ASSERT_NE(glyph, nullptr);
+    std::optional<float> height;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
+        for (int i = 0; i + 2 < v.Size; ++i)
+            if (v[i].uv.x == glyph->U0 && v[i].uv.y == glyph->V0 && v[i].pos.x >= row->x0 &&
+                v[i].pos.x <= row->x1 && v[i].pos.y >= row->y0 && v[i].pos.y <= row->y1)
+                height = v[i + 2].pos.y - v[i].pos.y;
+    }
+    ASSERT_TRUE(height) << "the title is not in the semibold face";
+    EXPECT_NEAR(*height, (glyph->Y1 - glyph->Y0) * 12.5f / semibold.FontSize, 0.01);
+    // The valid status shows its own icon in green.
+    const auto tinted = [](const std::vector<ImDrawVert>& quad, ImU32 colour) {
+        return !quad.empty() && std::ranges::all_of(quad, [&](const ImDrawVert& v) {
+            return v.col == colour;
+        });
+    };
+    EXPECT_TRUE(tinted(drawn_with(textures.texture("circle-check", 16)), IM_COL32(0x2D, 0x9D, 0x78, 255)));
+
+    frame([] { panels::signature_header(false, {"no-such-icon", 0xE68619}, "Untitled"); });
+    const std::vector<ImDrawVert> square = drawn_with(textures.texture("square", 16));
+    ASSERT_EQ(square.size(), 6u) << "no square in the status icon's place";
+    EXPECT_TRUE(tinted(square, IM_COL32(0xE6, 0x86, 0x19, 255)));
+    EXPECT_FLOAT_EQ(square[2].pos.x - square[0].pos.x, 16);
 }
 
 // A row's tab-order arrow is found by its row ("Earlier in tab order: Name") while its tooltip

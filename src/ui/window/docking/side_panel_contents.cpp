@@ -425,6 +425,7 @@ bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::Signature
 namespace {
 
 constexpr float kChevronSide = 20;
+constexpr float kTitlePoints = 12.5f;
 
 void validate_all_button(std::optional<SignaturePanelRequest>& request) {
     if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
@@ -435,6 +436,8 @@ void validate_all_button(std::optional<SignaturePanelRequest>& request) {
 void no_signatures() {
     empty_notice("signature", i18n::tr("This document has no signatures."), 24, 32, 6);
 }
+
+}  // namespace
 
 bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title) {
     // The chevron says what a click does; the title row beside it toggles as well.
@@ -451,15 +454,18 @@ bool signature_header(bool expanded, const widgets::StatusIcon& status, const st
     ImGui::PopStyleColor();
     const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
                                 status.rgb & 0xFF, 255);
-    paint_panel_icon(ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), status.icon, 16,
-                     tint);
-    ImGui::GetWindowDrawList()->AddText(
-        ImVec2(at.x + 30, at.y + (28 - ImGui::GetTextLineHeight()) / 2),
-        theme::packed(theme::palette().text), title.c_str());
+    // Unlike the lists' row icons, the status keeps its place: an icon the set lacks shows as
+    // the set's square in the status colour, so the entry still reads as having a state.
+    const std::string icon = icons::icon_set().icons.contains(std::string(status.icon))
+                                 ? std::string(status.icon)
+                                 : "square";
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    icons::paint_icon(draw, ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), icon, 16, tint);
+    draw.AddText(theme::font(theme::FontFamily::Semibold, kTitlePoints), kTitlePoints,
+                 ImVec2(at.x + 30, at.y + (28 - kTitlePoints) / 2),
+                 theme::packed(theme::palette().text), title.c_str());
     return clicked;
 }
-
-}  // namespace
 
 void signatures_panel(App& app, const engine::OpenDocument& doc) {
     std::optional<SignaturePanelRequest> request;
