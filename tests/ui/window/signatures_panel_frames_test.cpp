@@ -290,6 +290,43 @@ TEST_F(SignaturesPanelFrames, ActionsWrapInARowAndAnEmptyFieldOffersAPill) {
     }
 }
 
+// An open entry's details, its actions and wrapped lines alike, keep 4 points from the panel's
+// right edge at every width where they fit.
+TEST_F(SignaturesPanelFrames, DetailsKeepTheirMarginFromThePanelsEdge) {
+    ASSERT_TRUE(open("signed.pdf"));
+    const std::vector<std::uint8_t> pem = folionix::testing::read_file_bytes(
+        folionix::testing::kCorpus / "signatures/pki/testing-ca/interm/signer1.cert.pem");
+    auto certificates = sign::x509::parse_certificates(pem);
+    ASSERT_TRUE(certificates && !certificates->empty());
+    sign::SignatureReport report;
+    report.field_name = "Sig1";
+    report.is_signed = true;
+    report.status = sign::SignatureStatus::Unknown;
+    report.signer_certificate = certificates->front();
+    doc_->signature_reports.push_back(report);
+    doc_->signatures.push_back({.full_name = "Sig1", .is_signed = true});
+    app_.side_panels.expanded_signatures = {"Sig1"};
+    for (float width = 300; width <= 420; width += 4) {
+        SCOPED_TRACE(width);
+        float right = 0;
+        const auto draw = [&] {
+            return panel({}, {ImVec2(0, 0), ImVec2(width, 700)}, [&] {
+                right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+            });
+        };
+        draw();
+        std::size_t checked = 0;
+        for (const auto& [id, node] : draw().nodes) {
+            if (!node.bounds || !node.label || node.bounds->x0 < 40) continue;  // the header row
+            if (node.label->starts_with("Rev. ")) continue;
+            ++checked;
+            // The toolkit rounds a wrapped text's width up to the next whole point.
+            EXPECT_LE(node.bounds->x1, right - 4 + 1) << *node.label;
+        }
+        EXPECT_GT(checked, 4u);
+    }
+}
+
 // Each icon gets a texture number of its own, so a frame's quads tell which icon they show.
 std::uintptr_t numbered_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
     static std::uintptr_t next = 700;

@@ -280,6 +280,11 @@ struct SignaturePanelRequest {
 
 // Findings and the field line are set smaller than the headings.
 constexpr float kDetailPoints = 11.5f;
+// An open entry's details keep this far from the panel's right edge.
+constexpr float kDetailsRightMargin = 4;
+
+// Where the details' lines wrap, in the window's coordinates.
+float details_wrap_x() { return ImGui::GetWindowContentRegionMax().x - kDetailsRightMargin; }
 
 std::string_view status_heading(sign::SignatureStatus status) {
     switch (status) {
@@ -289,10 +294,10 @@ std::string_view status_heading(sign::SignatureStatus status) {
     }
 }
 
-// Wrapped at the panel's edge: a certificate's names are often wider than the panel.
+// Wrapped short of the panel's edge: a certificate's names are often wider than the panel.
 void detail_line(std::string_view label, const std::optional<std::string>& value) {
     if (!value) return;
-    ImGui::PushTextWrapPos(0);
+    ImGui::PushTextWrapPos(details_wrap_x());
     menus::detail_line(label, *value);
     ImGui::PopTextWrapPos();
 }
@@ -307,7 +312,7 @@ bool action_button(std::string_view english, std::string_view field, bool first)
     const std::string id = action_id(english, field);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float width = ImGui::CalcTextSize(id.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
-    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    const float right = ImGui::GetWindowPos().x + details_wrap_x();
     if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right)
         ImGui::SameLine();
     return widgets::button(id.c_str());
@@ -344,7 +349,7 @@ void signature_details(const sign::SignatureReport& report,
     ImGui::PopFont();
     ImGui::PushFont(theme::font(theme::FontFamily::Proportional, kDetailPoints));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_muted));
-    ImGui::PushTextWrapPos(0);
+    ImGui::PushTextWrapPos(details_wrap_x());
     const sign::Translator translate = [](std::string_view s) { return std::string(i18n::tr(s)); };
     for (const sign::Message& finding : report.messages)
         widgets::label("\u2022 " + finding.render(translate));
