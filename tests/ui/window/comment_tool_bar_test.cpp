@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "support/headless_toolkit.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/menus/comment_tool_menus.hpp"
 #include "ui/window/overlays/date_picker.hpp"
+#include "ui/window/widgets/flat_button.hpp"
 #include "ui/window/widgets/comment_style_menus.hpp"
 
 namespace folionix::ui {
@@ -132,6 +134,81 @@ TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedMarks) {
     const std::vector<std::string> cards{"Add signature", "Use initials", "Change initials",
                                          "Remove saved initials"};
     EXPECT_EQ(labels_in_order(saved, cards), cards);
+}
+
+// A saved mark's card takes the menu row's width less its two 26-point icon buttons, shows the
+// mark alone inset 8 points all round, has "Place saved {what}" as its tip and is outlined in
+// the accent, not filled, while the pointer is over it.
+TEST_F(CommentBarFrames, SavedMarkCardFillsItsRowAndOutlinesWhileHovered) {
+    struct Case {
+        std::string kind;
+        float window;
+        float card;  // the row's width (the menu's room held to 240..248) less 68
+    } cases[] = {{"signature", 300, 248 - 68}, {"initials", 260, 244 - 68}, {"initials", 250, 240 - 68}};
+    const theme::Palette p = theme::palette();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + " in a window " + std::to_string(static_cast<int>(c.window)) + " wide");
+        app_.settings.signature.reset();
+        app_.settings.initials.reset();
+        (c.kind == "signature" ? app_.settings.signature : app_.settings.initials) =
+            settings::Typed{"Ann Lee"};
+        const auto menu_body = [&] {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(c.window, 600));
+            ImGui::Begin("menu");
+            canvas::fill_sign_tool_menu(6, app_, app_.signature_textures);
+            ImGui::End();
+        };
+        ImGui::GetIO().MousePos = ImVec2(-1, -1);
+        frame(menu_body);
+        const WidgetTree tree = frame(menu_body);
+        const auto bounds = [&](const std::string& label) {
+            const auto id = find(tree, label);
+            return id ? tree.nodes.at(*id).bounds : std::nullopt;
+        };
+        const auto card = bounds("Use " + c.kind);
+        ASSERT_TRUE(card);
+        EXPECT_FLOAT_EQ(card->x1 - card->x0, c.card);
+        EXPECT_FLOAT_EQ(card->y1 - card->y0, 52);
+        for (const std::string& label : {"Change " + c.kind, "Remove saved " + c.kind}) {
+            const auto button = bounds(label);
+            ASSERT_TRUE(button) << label;
+            EXPECT_FLOAT_EQ(button->x1 - button->x0, 26) << label;
+            EXPECT_FLOAT_EQ(button->y1 - button->y0, 26) << label;
+        }
+        // The mark is the frame's only picture: it is clipped to the card less 8 points a side.
+        std::vector<ImVec4> pictures;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l)
+            for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
+                if (cmd.ElemCount > 0 && cmd.TextureId != ImGui::GetIO().Fonts->TexID)
+                    pictures.push_back(cmd.ClipRect);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_FLOAT_EQ(pictures[0].x, card->x0 + 8);
+        EXPECT_FLOAT_EQ(pictures[0].y, card->y0 + 8);
+        EXPECT_FLOAT_EQ(pictures[0].z, card->x1 - 8);
+        EXPECT_FLOAT_EQ(pictures[0].w, card->y1 - 8);
+
+        ImGui::GetIO().MousePos = ImVec2((card->x0 + card->x1) / 2, (card->y0 + card->y1) / 2);
+        std::vector<std::string> tips;
+        for (int i = 0; i < 10; ++i) {
+            tips.clear();
+            for (const auto& [id, node] : frame(menu_body).nodes)
+                if (node.role == "Tooltip") tips.push_back(node.label.value_or(""));
+        }
+        EXPECT_EQ(tips, std::vector<std::string>{"Place saved " + c.kind});
+        std::size_t accent = 0, hover_fill = 0;
+        for (int l = 0; l < data->CmdListsCount; ++l)
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+                if (v.pos.x < card->x0 - 1 || v.pos.x > card->x1 + 1 || v.pos.y < card->y0 - 1 ||
+                    v.pos.y > card->y1 + 1)
+                    continue;
+                accent += v.col == chrome::straight_colour(p.accent);
+                hover_fill += v.col == chrome::straight_colour(p.hover_bg);
+            }
+        EXPECT_GT(accent, 0u) << "no accent outline";
+        EXPECT_EQ(hover_fill, 0u) << "the card is filled while hovered";
+    }
 }
 
 TEST_F(CommentBarFrames, NamedColoursSetTheToolsColourAndOnlyAppliedOnesBecomeRecent) {

@@ -19,20 +19,29 @@
 namespace folionix::ui {
 namespace {
 
+settings::DigitalIdEntry entry(std::string path, std::optional<std::string> unusable = {}) {
+    return {std::move(path), "Ann Lee", "Ann Lee", "", "2030.01.01", std::move(unusable)};
+}
+
 class SignDialogFrames : public folionix::testing::DialogFrames {
   protected:
     void open(std::optional<std::uint8_t> certify = std::nullopt) {
         app_.sign_opening = sign_ui::SignOpening{0, {}, std::nullopt, certify};
         app_.dialog.open(settings::Dialog::Sign);
     }
+    // The details page of a visible signature drawn in a box on the first page, with Ann Lee's
+    // digital ID.
+    void open_visible_details() {
+        app_.settings.digital_ids = {entry("/ids/ann.p12")};
+        app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
+                                                 std::nullopt};
+        app_.dialog.open(settings::Dialog::Sign);
+        click("Continue");
+    }
     bool shows(std::string_view label, std::string_view role = "") {
         return find(show(), label, role).has_value();
     }
 };
-
-settings::DigitalIdEntry entry(std::string path, std::optional<std::string> unusable = {}) {
-    return {std::move(path), "Ann Lee", "Ann Lee", "", "2030.01.01", std::move(unusable)};
-}
 
 TEST_F(SignDialogFrames, AnEmptyListOpensOnTheConfigurationPageWithoutBack) {
     open();
@@ -237,11 +246,7 @@ TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {
 // The details page of a visible signature: Back alone at the left, Cancel and Sign at the right
 // end; "Choose image…" is a pill like the dialog's other buttons.
 TEST_F(SignDialogFrames, DetailsPageKeepsBackAtTheLeftAndSignAtTheRightEnd) {
-    app_.settings.digital_ids = {entry("/ids/ann.p12")};
-    app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
-                                             std::nullopt};
-    app_.dialog.open(settings::Dialog::Sign);
-    click("Continue");
+    open_visible_details();
     const WidgetTree tree = show();
     const auto back = buttons(tree, "Back");
     const auto cancel = buttons(tree, "Cancel");
@@ -260,11 +265,7 @@ TEST_F(SignDialogFrames, DetailsPageKeepsBackAtTheLeftAndSignAtTheRightEnd) {
 // The detail check boxes and the graphic row wrap onto further lines rather than run past the
 // dialog's right edge, which the Sign button marks.
 TEST_F(SignDialogFrames, DetailAndGraphicRowsWrapWithinTheDialog) {
-    app_.settings.digital_ids = {entry("/ids/ann.p12")};
-    app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
-                                             std::nullopt};
-    app_.dialog.open(settings::Dialog::Sign);
-    click("Continue");
+    open_visible_details();
     const WidgetTree tree = show();
     const auto sign = buttons(tree, "Sign");
     ASSERT_EQ(sign.size(), 1u);
@@ -287,11 +288,7 @@ TEST_F(SignDialogFrames, DetailAndGraphicRowsWrapWithinTheDialog) {
 // In a language whose catalogue lacks the appearance's labels the page says they stay English;
 // in English it says nothing.
 TEST_F(SignDialogFrames, UntranslatedLabelsAreNamedAsEnglish) {
-    app_.settings.digital_ids = {entry("/ids/ann.p12")};
-    app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
-                                             std::nullopt};
-    app_.dialog.open(settings::Dialog::Sign);
-    click("Continue");
+    open_visible_details();
     const std::string_view note =
         "The labels are in English: the signature's font can't draw them in this language.";
     EXPECT_FALSE(shows(note));
@@ -343,13 +340,9 @@ TEST_F(SignDialogFrames, AppearancePreviewPaintsTheChosenMark) {
                  {"Fill & Sign signature beside lines", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app_.settings.digital_ids = {entry("/ids/ann.p12")};
         if (c.saved_typed)
             app_.settings.signature = settings::Typed{"Ann Lee"};
-        app_.sign_opening = sign_ui::SignOpening{0, {engine::Rect{10, 10, 210, 70}}, std::nullopt,
-                                                 std::nullopt};
-        app_.dialog.open(settings::Dialog::Sign);
-        click("Continue");
+        open_visible_details();
         ASSERT_TRUE(app_.sign_dialog);
         sign_ui::SignDialogState& state = *app_.sign_dialog;
         state.graphic = c.saved_typed

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <functional>
 #include <set>
 
 #include "sign/x509/pem.hpp"
 #include "support/corpus.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
 #include "ui/frame/colour_mix.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pill_button.hpp"
@@ -19,26 +22,108 @@
 #include "ui/window/docking/fields_panel.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
+#include "ui/widgets/side_panel_texts.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
 #include "ui_services/icon_set.hpp"
+#include "ui_services/interface_font_set.hpp"
 
 namespace folionix::ui {
 namespace {
 
-TEST(SignaturesPanelFrames, DocumentTimeStampsOutsideFieldsAreListedWithTheirResult) {
-    testing::create_headless_toolkit(ImVec2(800, 600));
-    App app;
-    auto doc = engine::Engine::open(app.engine.open_options(), "stamped.pdf", std::nullopt,
-                                    engine::testing::build_fixture({}), std::nullopt);
-    ASSERT_TRUE(doc);
-    const auto labels = [&] {
-        widgets::registry().begin_frame({});
+using Actions = std::vector<std::pair<WidgetAction, std::uint64_t>>;
+
+// A side panel in headless frames over a built fixture document.
+class PanelFrames : public ::testing::Test {
+  protected:
+    PanelFrames() { testing::create_headless_toolkit(ImVec2(800, 600)); }
+    ~PanelFrames() override {
+        icons::set_window_icons(nullptr);
+        theme::forget_font_set(*ImGui::GetIO().Fonts);
+        ImGui::DestroyContext();
+    }
+
+    // Opens the fixture document under this name; false when it does not open.
+    bool open(std::string_view name) {
+        auto opened = engine::Engine::open(app_.engine.open_options(), std::string(name),
+                                           std::nullopt, engine::testing::build_fixture({}),
+                                           std::nullopt);
+        if (!opened) return false;
+        doc_.emplace(std::move(*opened));
+        return true;
+    }
+
+    // Where and how large the panel's window is; the toolkit's choice where not given.
+    struct Place {
+        std::optional<ImVec2> pos;
+        std::optional<ImVec2> size;
+    };
+
+    // One frame of `body` inside the panel's window.
+    static WidgetTree frame(const std::function<void()>& body, Actions actions = {},
+                            Place place = {}) {
+        widgets::registry().begin_frame(std::move(actions));
         ImGui::NewFrame();
+        if (place.pos) ImGui::SetNextWindowPos(*place.pos);
+        if (place.size) ImGui::SetNextWindowSize(*place.size);
         ImGui::Begin("panel");
-        panels::signatures_panel(app, *doc);
+        body();
         ImGui::End();
         ImGui::Render();
+        return widgets::registry().end_frame();
+    }
+
+    App app_;
+    std::optional<engine::OpenDocument> doc_;
+};
+
+// The Signatures panel of the opened document.
+class SignaturesPanelFrames : public PanelFrames {
+  protected:
+    WidgetTree panel(Actions actions = {}, Place place = {},
+                     const std::function<void()>& after = [] {}) {
+        return frame(
+            [&] {
+                panels::signatures_panel(app_, *doc_);
+                after();
+            },
+            std::move(actions), place);
+    }
+
+    // A valid-looking stamp outside every field, revision 2 by "Time Authority".
+    static sign::SignatureReport time_stamp() {
+        sign::SignatureReport stamp;
+        stamp.field_name = "DocumentTimestamp";
+        stamp.document_timestamp = true;
+        stamp.is_signed = true;
+        stamp.revision = 2;
+        stamp.signer_name = "Time Authority";
+        return stamp;
+    }
+};
+
+// The Fields panel of the opened document over one field "Name" with a widget on the first page.
+class FieldsPanelFrames : public PanelFrames {
+  protected:
+    static std::vector<folionix::forms::Field> name_field(folionix::forms::Widget widget = {}) {
+        folionix::forms::Field field;
+        field.name = "Name";
+        widget.page = 0;
+        field.widgets.push_back(widget);
+        return {field};
+    }
+
+    WidgetTree panel(const std::vector<folionix::forms::Field>& fields, bool tab_order,
+                     forms::FieldSelection& selection) {
+        return frame([&] { panels::fields_panel(*doc_, fields, tab_order, false, selection); }, {},
+                     {ImVec2(0, 0), ImVec2(400, 500)});
+    }
+};
+
+TEST_F(SignaturesPanelFrames, DocumentTimeStampsOutsideFieldsAreListedWithTheirResult) {
+    ASSERT_TRUE(open("stamped.pdf"));
+    const auto labels = [&] {
         std::vector<std::string> out;
-        for (const auto& [id, node] : widgets::registry().end_frame().nodes)
+        for (const auto& [id, node] : panel().nodes)
             if (node.label) out.push_back(*node.label);
         return out;
     };
@@ -47,15 +132,9 @@ TEST(SignaturesPanelFrames, DocumentTimeStampsOutsideFieldsAreListedWithTheirRes
     };
     EXPECT_TRUE(has(labels(), "This document has no signatures."));
     // The notice: a 32-point icon, 6 points above its text.
-    widgets::registry().begin_frame({});
-    ImGui::NewFrame();
-    ImGui::Begin("panel");
-    panels::signatures_panel(app, *doc);
-    ImGui::End();
-    ImGui::Render();
     std::optional<WidgetRect> icon;
     std::optional<WidgetRect> notice;
-    for (const auto& [id, node] : widgets::registry().end_frame().nodes) {
+    for (const auto& [id, node] : panel().nodes) {
         if (node.role == "Image" && node.label == "signature") icon = node.bounds;
         if (node.label == "This document has no signatures.") notice = node.bounds;
     }
@@ -64,98 +143,56 @@ TEST(SignaturesPanelFrames, DocumentTimeStampsOutsideFieldsAreListedWithTheirRes
     EXPECT_FLOAT_EQ(icon->x1 - icon->x0, 32);
     EXPECT_FLOAT_EQ(notice->y0 - icon->y1, 6);
 
-    sign::SignatureReport stamp;
-    stamp.field_name = "DocumentTimestamp";
-    stamp.document_timestamp = true;
-    stamp.is_signed = true;
-    stamp.revision = 2;
-    stamp.signer_name = "Time Authority";
+    sign::SignatureReport stamp = time_stamp();
     stamp.status = sign::SignatureStatus::Valid;
-    doc->signature_reports.push_back(stamp);
-    doc->signature_reports.push_back(stamp);
+    doc_->signature_reports.push_back(stamp);
+    doc_->signature_reports.push_back(stamp);
     const std::vector<std::string> shown = labels();
     EXPECT_FALSE(has(shown, "This document has no signatures."));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Rev. 2: Signed by Time Authority"), 2);
-    ImGui::DestroyContext();
 }
 
 // "Validate all" is a pill button of the panel's own look, also on a document without
 // signatures.
-TEST(SignaturesPanelFrames, ValidateAllIsAPillButton) {
-    testing::create_headless_toolkit(ImVec2(800, 600));
-    App app;
-    auto doc = engine::Engine::open(app.engine.open_options(), "plain.pdf", std::nullopt,
-                                    engine::testing::build_fixture({}), std::nullopt);
-    ASSERT_TRUE(doc);
+TEST_F(SignaturesPanelFrames, ValidateAllIsAPillButton) {
+    ASSERT_TRUE(open("plain.pdf"));
     std::optional<WidgetNode> button;
-    for (int frame = 0; frame < 2; ++frame) {
-        widgets::registry().begin_frame({});
-        ImGui::NewFrame();
-        ImGui::Begin("panel");
-        panels::signatures_panel(app, *doc);
-        ImGui::End();
-        ImGui::Render();
-        for (const auto& [id, node] : widgets::registry().end_frame().nodes)
+    for (int frame = 0; frame < 2; ++frame)
+        for (const auto& [id, node] : panel().nodes)
             if (node.label == "Validate all") button = node;
-    }
     ASSERT_TRUE(button && button->bounds);
     EXPECT_EQ(button->role, "Button");
     EXPECT_FLOAT_EQ(button->bounds->y1 - button->bounds->y0, widgets::pill_height);
-    ImGui::DestroyContext();
 }
 
 // Each entry opens and closes by its chevron, whose tooltip says what a click does.
-TEST(SignaturesPanelFrames, AnEntryOpensAndClosesByItsChevron) {
-    testing::create_headless_toolkit(ImVec2(800, 600));
-    App app;
-    auto doc = engine::Engine::open(app.engine.open_options(), "stamped.pdf", std::nullopt,
-                                    engine::testing::build_fixture({}), std::nullopt);
-    ASSERT_TRUE(doc);
-    sign::SignatureReport stamp;
-    stamp.field_name = "DocumentTimestamp";
-    stamp.document_timestamp = true;
-    stamp.is_signed = true;
-    stamp.revision = 2;
-    stamp.signer_name = "Time Authority";
-    doc->signature_reports.push_back(stamp);
-    const auto frame = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::NewFrame();
-        ImGui::Begin("panel");
-        panels::signatures_panel(app, *doc);
-        ImGui::End();
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    };
+TEST_F(SignaturesPanelFrames, AnEntryOpensAndClosesByItsChevron) {
+    ASSERT_TRUE(open("stamped.pdf"));
+    doc_->signature_reports.push_back(time_stamp());
     const auto button = [](const WidgetTree& tree, std::string_view label) {
         std::optional<std::uint64_t> found;
         for (const auto& [id, node] : tree.nodes)
             if (node.label == label && node.role == "Button") found = id;
         return found;
     };
-    frame({});
-    const auto expand = button(frame({}), "Expand");
+    panel();
+    const auto expand = button(panel(), "Expand");
     ASSERT_TRUE(expand) << "no chevron to expand the entry";
-    frame({{WidgetAction::Click, *expand}});
-    const WidgetTree open = frame({});
+    panel({{WidgetAction::Click, *expand}});
+    const WidgetTree open = panel();
     const auto collapse = button(open, "Collapse");
     ASSERT_TRUE(collapse);
     EXPECT_FALSE(button(open, "Expand"));
-    frame({{WidgetAction::Click, *collapse}});
-    EXPECT_TRUE(button(frame({}), "Expand"));
-    ImGui::DestroyContext();
+    panel({{WidgetAction::Click, *collapse}});
+    EXPECT_TRUE(button(panel(), "Expand"));
 }
 
 // Entries stand in the order validation reports them (an empty field before a later signed
 // one), and entries of one name open and close together.
-TEST(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether) {
-    testing::create_headless_toolkit(ImVec2(800, 600));
-    App app;
-    auto doc = engine::Engine::open(app.engine.open_options(), "stamped.pdf", std::nullopt,
-                                    engine::testing::build_fixture({}), std::nullopt);
-    ASSERT_TRUE(doc);
-    doc->signatures.push_back({.full_name = "Approval"});
-    doc->signatures.push_back({.full_name = "Author", .is_signed = true});
+TEST_F(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether) {
+    ASSERT_TRUE(open("stamped.pdf"));
+    doc_->signatures.push_back({.full_name = "Approval"});
+    doc_->signatures.push_back({.full_name = "Author", .is_signed = true});
     sign::SignatureReport approval;
     approval.field_name = "Approval";
     sign::SignatureReport author;
@@ -163,24 +200,9 @@ TEST(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether) {
     author.is_signed = true;
     author.revision = 1;
     author.signer_name = "A. Author";
-    sign::SignatureReport stamp;
-    stamp.field_name = "DocumentTimestamp";
-    stamp.document_timestamp = true;
-    stamp.is_signed = true;
-    stamp.revision = 2;
-    stamp.signer_name = "Time Authority";
-    doc->signature_reports = {approval, author, stamp, stamp};
-    const auto frame = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(760, 580));
-        ImGui::Begin("panel");
-        panels::signatures_panel(app, *doc);
-        ImGui::End();
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    };
+    const sign::SignatureReport stamp = time_stamp();
+    doc_->signature_reports = {approval, author, stamp, stamp};
+    const Place place{ImVec2(0, 0), ImVec2(760, 580)};
     const auto tops = [](const WidgetTree& tree, std::string_view label) {
         std::vector<float> found;
         for (const auto& [id, node] : tree.nodes)
@@ -188,8 +210,8 @@ TEST(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether) {
         std::ranges::sort(found);
         return found;
     };
-    frame({});
-    const WidgetTree first = frame({});
+    panel({}, place);
+    const WidgetTree first = panel({}, place);
     const auto unsigned_top = tops(first, "Unsigned signature field: Approval");
     const auto signed_top = tops(first, "Rev. 1: Signed by A. Author");
     ASSERT_EQ(unsigned_top.size(), 1u);
@@ -202,23 +224,18 @@ TEST(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether) {
             stamp_rows.emplace_back(node.bounds->y0, id);
     ASSERT_EQ(stamp_rows.size(), 2u);
     std::ranges::sort(stamp_rows);
-    frame({{WidgetAction::Click, stamp_rows.front().second}});
-    const WidgetTree opened = frame({});
+    panel({{WidgetAction::Click, stamp_rows.front().second}}, place);
+    const WidgetTree opened = panel({}, place);
     std::size_t collapse = 0;
     for (const auto& [id, node] : opened.nodes)
         if (node.label == "Collapse" && node.role == "Button") ++collapse;
     EXPECT_EQ(collapse, 2u) << "one click opens both entries of one name";
-    ImGui::DestroyContext();
 }
 
 // An open entry's actions stand in a row that wraps at the panel's edge; an empty field's only
 // action is the primary pill "Sign this field…".
-TEST(SignaturesPanelFrames, ActionsWrapInARowAndAnEmptyFieldOffersAPill) {
-    testing::create_headless_toolkit(ImVec2(800, 600));
-    App app;
-    auto doc = engine::Engine::open(app.engine.open_options(), "signed.pdf", std::nullopt,
-                                    engine::testing::build_fixture({}), std::nullopt);
-    ASSERT_TRUE(doc);
+TEST_F(SignaturesPanelFrames, ActionsWrapInARowAndAnEmptyFieldOffersAPill) {
+    ASSERT_TRUE(open("signed.pdf"));
     const std::vector<std::uint8_t> pem = folionix::testing::read_file_bytes(
         folionix::testing::kCorpus / "signatures/pki/testing-ca/interm/signer1.cert.pem");
     auto certificates = sign::x509::parse_certificates(pem);
@@ -228,24 +245,20 @@ TEST(SignaturesPanelFrames, ActionsWrapInARowAndAnEmptyFieldOffersAPill) {
     signed_report.is_signed = true;
     signed_report.status = sign::SignatureStatus::Unknown;
     signed_report.signer_certificate = certificates->front();
-    doc->signature_reports.push_back(signed_report);
+    doc_->signature_reports.push_back(signed_report);
     sign::pdf::SignatureField empty;
     empty.full_name = "Approval";
     sign::pdf::SignatureField signed_field;
     signed_field.full_name = "Sig1";
     signed_field.is_signed = true;
-    doc->signatures = {signed_field, empty};
-    app.side_panels.expanded_signatures = {"Sig1", "Approval"};
+    doc_->signatures = {signed_field, empty};
+    app_.side_panels.expanded_signatures = {"Sig1", "Approval"};
     const auto frame = [&](float width) {
-        widgets::registry().begin_frame({});
-        ImGui::NewFrame();
-        ImGui::SetNextWindowSize(ImVec2(width, 580));
-        ImGui::Begin("panel");
-        panels::signatures_panel(app, *doc);
-        const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-        ImGui::End();
-        ImGui::Render();
-        return std::pair(widgets::registry().end_frame(), right);
+        float right = 0;
+        WidgetTree tree = panel({}, {std::nullopt, ImVec2(width, 580)}, [&] {
+            right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+        });
+        return std::pair(std::move(tree), right);
     };
     const auto bounds = [](const WidgetTree& tree, std::string_view label) {
         std::optional<WidgetRect> found;
@@ -275,39 +288,134 @@ TEST(SignaturesPanelFrames, ActionsWrapInARowAndAnEmptyFieldOffersAPill) {
         ASSERT_TRUE(sign);
         EXPECT_FLOAT_EQ(sign->y1 - sign->y0, widgets::pill_height);
     }
-    ImGui::DestroyContext();
+}
+
+// An open entry's details, its actions and wrapped lines alike, keep 4 points from the panel's
+// right edge at every width where they fit.
+TEST_F(SignaturesPanelFrames, DetailsKeepTheirMarginFromThePanelsEdge) {
+    ASSERT_TRUE(open("signed.pdf"));
+    const std::vector<std::uint8_t> pem = folionix::testing::read_file_bytes(
+        folionix::testing::kCorpus / "signatures/pki/testing-ca/interm/signer1.cert.pem");
+    auto certificates = sign::x509::parse_certificates(pem);
+    ASSERT_TRUE(certificates && !certificates->empty());
+    sign::SignatureReport report;
+    report.field_name = "Sig1";
+    report.is_signed = true;
+    report.status = sign::SignatureStatus::Unknown;
+    report.signer_certificate = certificates->front();
+    doc_->signature_reports.push_back(report);
+    doc_->signatures.push_back({.full_name = "Sig1", .is_signed = true});
+    app_.side_panels.expanded_signatures = {"Sig1"};
+    for (float width = 300; width <= 420; width += 4) {
+        SCOPED_TRACE(width);
+        float right = 0;
+        const auto draw = [&] {
+            return panel({}, {ImVec2(0, 0), ImVec2(width, 700)}, [&] {
+                right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+            });
+        };
+        draw();
+        std::size_t checked = 0;
+        for (const auto& [id, node] : draw().nodes) {
+            if (!node.bounds || !node.label || node.bounds->x0 < 40) continue;  // the header row
+            if (node.label->starts_with("Rev. ")) continue;
+            ++checked;
+            // The toolkit rounds a wrapped text's width up to the next whole point.
+            EXPECT_LE(node.bounds->x1, right - 4 + 1) << *node.label;
+        }
+        EXPECT_GT(checked, 4u);
+    }
+}
+
+// Each icon gets a texture number of its own, so a frame's quads tell which icon they show.
+std::uintptr_t numbered_upload(const std::uint32_t*, std::uint32_t, std::uint32_t) {
+    static std::uintptr_t next = 700;
+    return ++next;
+}
+
+// The vertices of the last frame's quads drawn with this texture.
+std::vector<ImDrawVert> drawn_with(std::uintptr_t texture) {
+    std::vector<ImDrawVert> found;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImDrawList& list = *data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.TextureId != reinterpret_cast<ImTextureID>(texture)) continue;
+            for (unsigned i = 0; i < cmd.ElemCount; ++i)
+                found.push_back(list.VtxBuffer[static_cast<int>(
+                    cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)])]);
+        }
+    }
+    return found;
+}
+
+// An entry's title is drawn in the semibold face at 12.5 points; a status icon the set lacks
+// shows as the set's square in the status colour instead of leaving its place empty.
+TEST_F(SignaturesPanelFrames, HeaderTitleIsSemiboldAndAMissingStatusIconIsTheSquare) {
+    if (fonts::builtin_interface_fonts().inter_medium.empty())
+        GTEST_SKIP() << "built without the interface fonts";
+    ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
+    icons::IconTextures textures(icons::icon_set(),
+                                 {icons::rasterise_icon, numbered_upload, [](std::uintptr_t) {}});
+    icons::set_window_icons(&textures);
+    ASSERT_TRUE(open("signed.pdf"));
+    doc_->signatures.push_back({.full_name = "Author", .is_signed = true});
+    sign::SignatureReport author;
+    author.field_name = "Author";
+    author.is_signed = true;
+    author.revision = 1;
+    author.signer_name = "A. Author";
+    author.status = sign::SignatureStatus::Valid;
+    doc_->signature_reports = {author};
+    const Place place{ImVec2(0, 0), ImVec2(500, 400)};
+    panel({}, place);
+    std::optional<WidgetRect> row;
+    for (const auto& [id, node] : panel({}, place).nodes)
+        if (node.label == "Rev. 1: Signed by A. Author") row = node.bounds;
+    ASSERT_TRUE(row);
+    const ImFont& semibold = *theme::font(theme::FontFamily::Semibold, 12.5f);
+    const ImFontGlyph* glyph = semibold.FindGlyphNoFallback(U'R');
+    ASSERT_NE(glyph, nullptr);
+    std::optional<float> height;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
+        for (int i = 0; i + 2 < v.Size; ++i)
+            if (v[i].uv.x == glyph->U0 && v[i].uv.y == glyph->V0 && v[i].pos.x >= row->x0 &&
+                v[i].pos.x <= row->x1 && v[i].pos.y >= row->y0 && v[i].pos.y <= row->y1)
+                height = v[i + 2].pos.y - v[i].pos.y;
+    }
+    ASSERT_TRUE(height) << "the title is not in the semibold face";
+    EXPECT_NEAR(*height, (glyph->Y1 - glyph->Y0) * 12.5f / semibold.FontSize, 0.01);
+    // The valid status shows its own icon in green.
+    const auto tinted = [](const std::vector<ImDrawVert>& quad, ImU32 colour) {
+        return !quad.empty() && std::ranges::all_of(quad, [&](const ImDrawVert& v) {
+            return v.col == colour;
+        });
+    };
+    EXPECT_TRUE(tinted(drawn_with(textures.texture("circle-check", 16)), IM_COL32(0x2D, 0x9D, 0x78, 255)));
+
+    frame([] { panels::signature_header(false, {"no-such-icon", 0xE68619}, "Untitled"); });
+    const std::vector<ImDrawVert> square = drawn_with(textures.texture("square", 16));
+    ASSERT_EQ(square.size(), 6u) << "no square in the status icon's place";
+    EXPECT_TRUE(tinted(square, IM_COL32(0xE6, 0x86, 0x19, 255)));
+    EXPECT_FLOAT_EQ(square[2].pos.x - square[0].pos.x, 16);
 }
 
 // A row's tab-order arrow is found by its row ("Earlier in tab order: Name") while its tooltip
 // says only what a press does.
-TEST(FieldsPanelFrames, TabOrderArrowsNameTheirRowButNotInTheirTooltip) {
-    testing::create_headless_toolkit(ImVec2(800, 600));
-    App app;
-    auto doc = engine::Engine::open(app.engine.open_options(), "form.pdf", std::nullopt,
-                                    engine::testing::build_fixture({}), std::nullopt);
-    ASSERT_TRUE(doc);
-    folionix::forms::Field field;
-    field.name = "Name";
+TEST_F(FieldsPanelFrames, TabOrderArrowsNameTheirRowButNotInTheirTooltip) {
+    ASSERT_TRUE(open("form.pdf"));
     folionix::forms::Widget widget;
-    widget.page = 0;
     widget.rect = {10, 10, 110, 30};
-    field.widgets.push_back(widget);
-    const std::vector<folionix::forms::Field> fields{field};
+    const std::vector<folionix::forms::Field> fields = name_field(widget);
     forms::FieldSelection selection;
     ImVec2 pointer(-1, -1);
     const auto frame = [&] {
-        widgets::registry().begin_frame({});
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = 0.1f;
         io.MousePos = pointer;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(400, 500));
-        ImGui::Begin("panel");
-        panels::fields_panel(*doc, fields, true, false, selection);
-        ImGui::End();
-        ImGui::Render();
-        return widgets::registry().end_frame();
+        return panel(fields, true, selection);
     };
     const auto node = [](const WidgetTree& tree, std::string_view role, std::string_view label) {
         std::optional<WidgetNode> found;
@@ -326,12 +434,10 @@ TEST(FieldsPanelFrames, TabOrderArrowsNameTheirRowButNotInTheirTooltip) {
             if (n.role == "Tooltip") tips.push_back(n.label.value_or(""));
     }
     EXPECT_EQ(tips, std::vector<std::string>{"Earlier in tab order"});
-    ImGui::DestroyContext();
 }
 
 // A tab-order arrow paints its icon 15 points square, centred in its 22-point button.
-TEST(FieldsPanelFrames, TabOrderArrowIconsAreFifteenPointsSquare) {
-    testing::create_headless_toolkit(ImVec2(800, 600));
+TEST_F(FieldsPanelFrames, TabOrderArrowIconsAreFifteenPointsSquare) {
     // Each icon gets a texture number of its own; only the quad's place is read.
     icons::IconTextures textures(
         icons::icon_set(),
@@ -342,30 +448,13 @@ TEST(FieldsPanelFrames, TabOrderArrowIconsAreFifteenPointsSquare) {
          },
          [](std::uintptr_t) {}});
     icons::set_window_icons(&textures);
-    App app;
-    auto doc = engine::Engine::open(app.engine.open_options(), "form.pdf", std::nullopt,
-                                    engine::testing::build_fixture({}), std::nullopt);
-    ASSERT_TRUE(doc);
-    folionix::forms::Field field;
-    field.name = "Name";
-    folionix::forms::Widget widget;
-    widget.page = 0;
-    field.widgets.push_back(widget);
-    const std::vector<folionix::forms::Field> fields{field};
+    ASSERT_TRUE(open("form.pdf"));
+    const std::vector<folionix::forms::Field> fields = name_field();
     forms::FieldSelection selection;
     std::optional<WidgetNode> arrow;
-    for (int frame = 0; frame < 2; ++frame) {
-        widgets::registry().begin_frame({});
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(400, 500));
-        ImGui::Begin("panel");
-        panels::fields_panel(*doc, fields, true, false, selection);
-        ImGui::End();
-        ImGui::Render();
-        for (const auto& [id, n] : widgets::registry().end_frame().nodes)
+    for (int frame = 0; frame < 2; ++frame)
+        for (const auto& [id, n] : panel(fields, true, selection).nodes)
             if (n.label == "Later in tab order: Name") arrow = n;
-    }
     ASSERT_TRUE(arrow && arrow->bounds);
     // An image's quad runs from texture corner (0, 0) to (1, 1).
     std::optional<float> side;
@@ -381,26 +470,16 @@ TEST(FieldsPanelFrames, TabOrderArrowIconsAreFifteenPointsSquare) {
         }
     }
     icons::set_window_icons(nullptr);
-    ImGui::DestroyContext();
     ASSERT_TRUE(side) << "no icon painted in the arrow";
     EXPECT_FLOAT_EQ(*side, 15);
 }
 
 // A field row's background fades in under the pointer rather than switching at once: the hover
 // fill on an unselected row, the accent-leaning selected fill on a selected one.
-TEST(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
-    testing::create_headless_toolkit(ImVec2(800, 600));
+TEST_F(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
     theme::apply_animation_effects(true);
-    App app;
-    auto doc = engine::Engine::open(app.engine.open_options(), "form.pdf", std::nullopt,
-                                    engine::testing::build_fixture({}), std::nullopt);
-    ASSERT_TRUE(doc);
-    folionix::forms::Field field;
-    field.name = "Name";
-    folionix::forms::Widget widget;
-    widget.page = 0;
-    field.widgets.push_back(widget);
-    const std::vector<folionix::forms::Field> fields{field};
+    ASSERT_TRUE(open("form.pdf"));
+    const std::vector<folionix::forms::Field> fields = name_field();
     const theme::Palette p = theme::palette();
     const theme::Color leaning = frame::mix(p.selection_bg, p.accent, 0.16f);
     struct Case {
@@ -417,18 +496,10 @@ TEST(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
         // The solid colours painted inside the row (glyphs sample the font atlas, not its white
         // pixel).
         const auto frame_fills = [&] {
-            widgets::registry().begin_frame({});
             ImGuiIO& io = ImGui::GetIO();
             io.DeltaTime = 0.03f;
             io.MousePos = pointer;
-            ImGui::NewFrame();
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(ImVec2(400, 500));
-            ImGui::Begin("panel");
-            panels::fields_panel(*doc, fields, false, false, selection);
-            ImGui::End();
-            ImGui::Render();
-            for (const auto& [id, n] : widgets::registry().end_frame().nodes)
+            for (const auto& [id, n] : panel(fields, false, selection).nodes)
                 if (n.role == "ListItem" && n.label == "Name" && n.bounds)
                     row = *n.bounds;
             std::set<ImU32> fills;
@@ -456,7 +527,6 @@ TEST(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
             settled = frame_fills();
         EXPECT_EQ(settled, packed(c.hovered));
     }
-    ImGui::DestroyContext();
 }
 
 }  // namespace

@@ -280,6 +280,11 @@ struct SignaturePanelRequest {
 
 // Findings and the field line are set smaller than the headings.
 constexpr float kDetailPoints = 11.5f;
+// An open entry's details keep this far from the panel's right edge.
+constexpr float kDetailsRightMargin = 4;
+
+// Where the details' lines wrap, in the window's coordinates.
+float details_wrap_x() { return ImGui::GetWindowContentRegionMax().x - kDetailsRightMargin; }
 
 std::string_view status_heading(sign::SignatureStatus status) {
     switch (status) {
@@ -289,10 +294,10 @@ std::string_view status_heading(sign::SignatureStatus status) {
     }
 }
 
-// Wrapped at the panel's edge: a certificate's names are often wider than the panel.
+// Wrapped short of the panel's edge: a certificate's names are often wider than the panel.
 void detail_line(std::string_view label, const std::optional<std::string>& value) {
     if (!value) return;
-    ImGui::PushTextWrapPos(0);
+    ImGui::PushTextWrapPos(details_wrap_x());
     menus::detail_line(label, *value);
     ImGui::PopTextWrapPos();
 }
@@ -307,7 +312,7 @@ bool action_button(std::string_view english, std::string_view field, bool first)
     const std::string id = action_id(english, field);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float width = ImGui::CalcTextSize(id.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
-    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    const float right = ImGui::GetWindowPos().x + details_wrap_x();
     if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right)
         ImGui::SameLine();
     return widgets::button(id.c_str());
@@ -344,7 +349,7 @@ void signature_details(const sign::SignatureReport& report,
     ImGui::PopFont();
     ImGui::PushFont(theme::font(theme::FontFamily::Proportional, kDetailPoints));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_muted));
-    ImGui::PushTextWrapPos(0);
+    ImGui::PushTextWrapPos(details_wrap_x());
     const sign::Translator translate = [](std::string_view s) { return std::string(i18n::tr(s)); };
     for (const sign::Message& finding : report.messages)
         widgets::label("\u2022 " + finding.render(translate));
@@ -425,6 +430,7 @@ bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::Signature
 namespace {
 
 constexpr float kChevronSide = 20;
+constexpr float kTitlePoints = 12.5f;
 
 void validate_all_button(std::optional<SignaturePanelRequest>& request) {
     if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
@@ -435,6 +441,8 @@ void validate_all_button(std::optional<SignaturePanelRequest>& request) {
 void no_signatures() {
     empty_notice("signature", i18n::tr("This document has no signatures."), 24, 32, 6);
 }
+
+}  // namespace
 
 bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title) {
     // The chevron says what a click does; the title row beside it toggles as well.
@@ -451,15 +459,18 @@ bool signature_header(bool expanded, const widgets::StatusIcon& status, const st
     ImGui::PopStyleColor();
     const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
                                 status.rgb & 0xFF, 255);
-    paint_panel_icon(ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), status.icon, 16,
-                     tint);
-    ImGui::GetWindowDrawList()->AddText(
-        ImVec2(at.x + 30, at.y + (28 - ImGui::GetTextLineHeight()) / 2),
-        theme::packed(theme::palette().text), title.c_str());
+    // Unlike the lists' row icons, the status keeps its place: an icon the set lacks shows as
+    // the set's square in the status colour, so the entry still reads as having a state.
+    const std::string icon = icons::icon_set().icons.contains(std::string(status.icon))
+                                 ? std::string(status.icon)
+                                 : "square";
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    icons::paint_icon(draw, ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), icon, 16, tint);
+    draw.AddText(theme::font(theme::FontFamily::Semibold, kTitlePoints), kTitlePoints,
+                 ImVec2(at.x + 30, at.y + (28 - kTitlePoints) / 2),
+                 theme::packed(theme::palette().text), title.c_str());
     return clicked;
 }
-
-}  // namespace
 
 void signatures_panel(App& app, const engine::OpenDocument& doc) {
     std::optional<SignaturePanelRequest> request;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/session/open_document.hpp"
 #include "settings/enums.hpp"
@@ -14,6 +15,7 @@ struct AppCore;
 
 namespace folionix::ui::widgets {
 struct SidePanelsState;
+struct StatusIcon;
 }  // namespace folionix::ui::widgets
 
 namespace folionix::ui::compare {
@@ -38,6 +40,9 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
 void layers_panel(App& app, const engine::OpenDocument& doc);
 void attachments_panel(App& app, const engine::OpenDocument& doc);
 void signatures_panel(App& app, const engine::OpenDocument& doc);
+// A signature entry's header row: its chevron, status icon ("square" when the set lacks it) and
+// title in semibold 12.5 points. True when the chevron or the title was clicked.
+bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title);
 void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab);
 // The comparison of the shown document: legend, layout, actions and the list of differences;
 // without one, how to start it.

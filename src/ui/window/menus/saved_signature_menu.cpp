@@ -11,9 +11,9 @@
 #include "settings/settings_record.hpp"
 #include "ui/fill_sign/texture_cache.hpp"
 #include "ui/frame/colour_mix.hpp"
-#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/tooltip.hpp"
 #include "ui/window/widgets/flat_button.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/saved_mark_preview.hpp"
@@ -24,16 +24,21 @@ namespace {
 
 constexpr float card_height = 52;
 constexpr float card_min_width = 140;
-constexpr float icon_side = 28;
-constexpr float preview_width = 64;
+constexpr float card_radius = 4;
+constexpr float mark_inset = 8;
+constexpr float icon_side = 26;
+// Between the card and each icon button: the card takes what the two buttons leave of the row.
+constexpr float icon_gap = 8;
 
 struct MarkRow {
+    std::string_view kind;  // also names the preview's texture
     std::string_view place, change, remove;
 };
 
 constexpr MarkRow rows[] = {
-    {"sign.fill.signature", "sign.fill.signature.change", "sign.fill.signature.remove"},
-    {"sign.fill.initials", "sign.fill.initials.change", "sign.fill.initials.remove"},
+    {"signature", "sign.fill.signature", "sign.fill.signature.change",
+     "sign.fill.signature.remove"},
+    {"initials", "sign.fill.initials", "sign.fill.initials.change", "sign.fill.initials.remove"},
 };
 
 // `shown` is already translated: the text lists find it at the call.
@@ -41,9 +46,11 @@ std::string with_what(std::string_view shown, std::string_view what) {
     return i18n::fill_placeholders(shown, {{"what", std::string(what)}});
 }
 
-// The card: the mark's preview, "Use {what}" over "Place saved {what}"; true when clicked.
-bool mark_card(const settings::SavedSignature& mark, const std::string& what, float width,
-               TextureCache& cache) {
+// The card: white in every theme, the mark alone across it, outlined in the accent while the
+// pointer is over it; "Use {what}" names it and "Place saved {what}" is its tip. True when
+// clicked.
+bool mark_card(const settings::SavedSignature& mark, const MarkRow& row, const std::string& what,
+               float width, TextureCache& cache) {
     const std::string title = with_what(i18n::tr("Use {what}"), what);
     const ImGuiID id = ImGui::GetID(title.c_str());
     const auto button = chrome::flat_button(id, width, card_height);
@@ -52,24 +59,16 @@ bool mark_card(const settings::SavedSignature& mark, const std::string& what, fl
     const theme::Palette p = theme::palette();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImRect& r = button->rect;
-    const theme::Color fill = frame::mix(frame::fade(p.hover_bg, button->feedback.hover),
-                                         p.pressed_bg, button->feedback.press);
-    draw->AddRectFilled(r.Min, r.Max, IM_COL32_WHITE, p.radius);
-    if (fill.a > 0)
-        draw->AddRectFilled(r.Min, r.Max, chrome::straight_colour(fill), p.radius);
-    draw->AddRect(r.Min, r.Max, theme::packed(p.border), p.radius);
-    paint_saved_preview(
-        *draw,
-        ImRect(ImVec2(r.Min.x + 6, r.Min.y + 6), ImVec2(r.Min.x + 6 + preview_width, r.Max.y - 6)),
-        mark, cache);
-    const float text_x = r.Min.x + preview_width + 14;
-    draw->PushClipRect(r.Min, ImVec2(r.Max.x - 4, r.Max.y), true);
-    draw->AddText(theme::font(theme::FontFamily::Semibold, 13), 13, ImVec2(text_x, r.Min.y + 9),
-                  theme::packed(p.text), title.c_str());
-    const std::string place = with_what(i18n::tr("Place saved {what}"), what);
-    draw->AddText(theme::font(theme::FontFamily::Proportional, 11.5f), 11.5f,
-                  ImVec2(text_x, r.Min.y + 28), theme::packed(p.text_muted), place.c_str());
-    draw->PopClipRect();
+    draw->AddRectFilled(r.Min, r.Max, IM_COL32_WHITE, card_radius);
+    paint_saved_preview(*draw,
+                        ImRect(ImVec2(r.Min.x + mark_inset, r.Min.y + mark_inset),
+                               ImVec2(r.Max.x - mark_inset, r.Max.y - mark_inset)),
+                        mark, cache, "saved-" + std::string(row.kind));
+    draw->AddRect(r.Min, r.Max,
+                  chrome::straight_colour(frame::mix(p.border, p.accent, button->feedback.hover)),
+                  card_radius);
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(with_what(i18n::tr("Place saved {what}"), what));
     WidgetNode node;
     node.id = id;
     node.role = "Button";
@@ -77,6 +76,29 @@ bool mark_card(const settings::SavedSignature& mark, const std::string& what, fl
     node.label = title;
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
     return button->pressed || widgets::driver_clicked(id);
+}
+
+// A saved mark's row in `width` points: its card, then the pencil and the x. The command of the
+// control clicked.
+std::optional<std::string_view> saved_mark_item(const settings::SavedSignature& mark,
+                                                const MarkRow& row, const std::string& what,
+                                                float width, TextureCache& cache) {
+    std::optional<std::string_view> chosen;
+    const float card_width = std::max(width - 2 * (icon_side + icon_gap), card_min_width);
+    if (mark_card(mark, row, what, card_width, cache))
+        chosen = row.place;
+    ImGui::SameLine(0, icon_gap);
+    const float icons_top = ImGui::GetCursorPosY() + (card_height - icon_side) / 2;
+    ImGui::SetCursorPosY(icons_top);
+    if (icons::icon_button("change", "pencil", icon_side,
+                           with_what(i18n::tr("Change {what}"), what)))
+        chosen = row.change;
+    ImGui::SameLine(0, icon_gap);
+    ImGui::SetCursorPosY(icons_top);
+    if (icons::icon_button("remove", "x", icon_side,
+                           with_what(i18n::tr("Remove saved {what}"), what)))
+        chosen = row.remove;
+    return chosen;
 }
 
 }  // namespace
@@ -95,21 +117,8 @@ std::optional<std::string_view> saved_signature_menu(const settings::Settings& s
             if (chrome::icon_text_button("##add-mark", "plus",
                                          with_what(i18n::tr("Add {what}"), what), 30))
                 chosen = row.place;
-        } else {
-            const float card_width = std::max(width - 2 * (icon_side + 4), card_min_width);
-            if (mark_card(*mark, what, card_width, textures.menu[i]))
-                chosen = row.place;
-            ImGui::SameLine(0, 4);
-            const float icons_top = ImGui::GetCursorPosY() + (card_height - icon_side) / 2;
-            ImGui::SetCursorPosY(icons_top);
-            if (icons::icon_button("change", "pencil", icon_side,
-                                   with_what(i18n::tr("Change {what}"), what)))
-                chosen = row.change;
-            ImGui::SameLine(0, 4);
-            ImGui::SetCursorPosY(icons_top);
-            if (icons::icon_button("remove", "x", icon_side,
-                                   with_what(i18n::tr("Remove saved {what}"), what)))
-                chosen = row.remove;
+        } else if (const auto command = saved_mark_item(*mark, row, what, width, textures.menu[i])) {
+            chosen = command;
         }
         ImGui::PopID();
         ImGui::Dummy(ImVec2(0, 4));
