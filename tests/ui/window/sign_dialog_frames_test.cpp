@@ -164,7 +164,7 @@ TEST_F(SignDialogFrames, ARowWithACutTextShowsItsWholeTextAsATip) {
         app_.sign_dialog.reset();
         open();
         const WidgetTree tree = show();
-        const auto row = find(tree, c.name, "ListItem");
+        const auto row = find(tree, c.name, "RadioButton");
         ASSERT_TRUE(row);
         const WidgetRect& r = *tree.nodes.at(*row).bounds;
         ImGui::GetIO().MousePos = ImVec2((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
@@ -197,8 +197,8 @@ TEST_F(SignDialogFrames, RowsAreFilledWithRoundedCorners) {
     app_.settings.digital_ids[1].name = "Bob Roe";
     open();
     const WidgetTree tree = show();
-    const auto first = find(tree, "Ann Lee", "ListItem");
-    const auto second = find(tree, "Bob Roe", "ListItem");
+    const auto first = find(tree, "Ann Lee", "RadioButton");
+    const auto second = find(tree, "Bob Roe", "RadioButton");
     ASSERT_TRUE(first && second);
     const WidgetRect selected = *tree.nodes.at(*first).bounds;
     const WidgetRect hovered = *tree.nodes.at(*second).bounds;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -280,11 +281,12 @@ struct SignaturePanelRequest {
 
 // Findings and the field line are set smaller than the headings.
 constexpr float kDetailPoints = 11.5f;
-// An open entry's details keep this far from the panel's right edge.
+// An open entry's details keep this much room from the panel's right edge, so wrapped lines and
+// the action row end short of it.
 constexpr float kDetailsRightMargin = 4;
 
-// Where the details' lines wrap, in the window's coordinates.
-float details_wrap_x() { return ImGui::GetWindowContentRegionMax().x - kDetailsRightMargin; }
+// Where the details' text wraps, in the window's own coordinates.
+float details_wrap_pos() { return ImGui::GetContentRegionMax().x - kDetailsRightMargin; }
 
 std::string_view status_heading(sign::SignatureStatus status) {
     switch (status) {
@@ -294,10 +296,10 @@ std::string_view status_heading(sign::SignatureStatus status) {
     }
 }
 
-// Wrapped short of the panel's edge: a certificate's names are often wider than the panel.
+// Wrapped inside the details' margin: a certificate's names are often wider than the panel.
 void detail_line(std::string_view label, const std::optional<std::string>& value) {
     if (!value) return;
-    ImGui::PushTextWrapPos(details_wrap_x());
+    ImGui::PushTextWrapPos(details_wrap_pos());
     menus::detail_line(label, *value);
     ImGui::PopTextWrapPos();
 }
@@ -312,7 +314,7 @@ bool action_button(std::string_view english, std::string_view field, bool first)
     const std::string id = action_id(english, field);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float width = ImGui::CalcTextSize(id.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
-    const float right = ImGui::GetWindowPos().x + details_wrap_x();
+    const float right = ImGui::GetWindowPos().x + details_wrap_pos();
     if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right)
         ImGui::SameLine();
     return widgets::button(id.c_str());
@@ -348,8 +350,9 @@ void signature_details(const sign::SignatureReport& report,
     widgets::label(i18n::tr(status_heading(report.status)));
     ImGui::PopFont();
     ImGui::PushFont(theme::font(theme::FontFamily::Proportional, kDetailPoints));
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_muted));
-    ImGui::PushTextWrapPos(details_wrap_x());
+    // The findings are read, not skimmed: the darker of the two greys.
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_secondary));
+    ImGui::PushTextWrapPos(details_wrap_pos());
     const sign::Translator translate = [](std::string_view s) { return std::string(i18n::tr(s)); };
     for (const sign::Message& finding : report.messages)
         widgets::label("\u2022 " + finding.render(translate));
@@ -377,7 +380,13 @@ void signature_details(const sign::SignatureReport& report,
              i18n::Placeholder("p", std::to_string(*report.page + 1))});
         ImGui::PushFont(theme::font(theme::FontFamily::Proportional, kDetailPoints));
         ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.accent_text));
-        if (widgets::selectable((line + "##signature-page:" + report.field_name).c_str()))
+        // The toolkit widens a selectable's box by half the item spacing on either side.
+        const float spacing = ImGui::GetStyle().ItemSpacing.x;
+        const float pad_right = spacing - std::floor(spacing / 2);
+        const float width = ImGui::GetContentRegionAvail().x - kDetailsRightMargin - pad_right;
+        const ImVec2 size(std::max(1.0f, width), 0);
+        if (widgets::selectable((line + "##signature-page:" + report.field_name).c_str(), false,
+                                0, size))
             request = SignaturePanelRequest{SignaturePanelRequest::Kind::GoToPage, *report.page};
         ImGui::PopStyleColor();
         ImGui::PopFont();

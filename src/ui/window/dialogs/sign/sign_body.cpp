@@ -191,7 +191,8 @@ void digital_id_row(SignDialogState& state, const settings::DigitalIdEntry& entr
     const std::string id = fmt::format("{}##sign-id-{}", entry.name, i);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::BeginDisabled(!usable);
-    // The row's own label only names it for automation: its two lines are drawn below. The
+    // The row's own label only names it for automation, where the rows are one choice among
+    // several: radio buttons, the chosen one selected. Its two lines are drawn below. The
     // toolkit's selectable paints square corners, so its fills are left out and the row paints
     // its own rounded one.
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
@@ -200,7 +201,7 @@ void digital_id_row(SignDialogState& state, const settings::DigitalIdEntry& entr
     const bool selected = state.selection == i;
     const bool clicked =
         widgets::selectable(id.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick,
-                            ImVec2(0, kRowHeight), 40);
+                            ImVec2(0, kRowHeight), 40, "RadioButton");
     ImGui::PopStyleColor(4);
     ImGui::EndDisabled();
     ImDrawList& draw = *ImGui::GetWindowDrawList();

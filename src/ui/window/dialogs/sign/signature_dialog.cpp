@@ -321,16 +321,22 @@ void turn_photo(AppCore& app, SignatureEditor& editor, bool counterclockwise) {
     request_scan(app, editor, true);
 }
 
-// Beside "Choose photo…": turning the chosen photo a quarter either way.
-void photo_controls(AppCore& app, SignatureEditor& editor) {
+// "Choose photo…", then, once a photo is chosen, the buttons that turn it a quarter either way;
+// true when "Choose photo…" was clicked.
+bool photo_controls(AppCore& app, SignatureEditor& editor) {
+    const bool pick = chrome::icon_text_button("##signature-photo-pick", "camera",
+                                               std::string(i18n::tr("Choose photo…")), 30);
+    if (!editor.scan)
+        return pick;
     for (const bool ccw : {true, false}) {
-        ImGui::SameLine();
+        ImGui::SameLine(0, 8);
         const std::string tip(ccw ? i18n::tr("Rotate counterclockwise")
                                   : i18n::tr("Rotate clockwise"));
         if (icons::icon_button(ccw ? "photo-ccw" : "photo-cw", ccw ? "rotate-ccw" : "rotate-cw",
                                28, tip))
             turn_photo(app, editor, ccw);
     }
+    return pick;
 }
 
 // The slider that sets how dark a pixel must be to count as ink; a drag scans as it goes and
@@ -353,9 +359,7 @@ bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
         "Sign a sheet of white paper and take a photo of it in bright, even light (use the "
         "flash). Choose the photo or drop it here: Folionix finds the signature and removes the "
         "paper."));
-    const bool pick = chrome::icon_text_button("##signature-photo-pick", "camera",
-                                               std::string(i18n::tr("Choose photo…")), 30);
-    if (editor.scan) photo_controls(app, editor);
+    const bool pick = photo_controls(app, editor);
     gap(4);
     if (editor.scan) {
         editor.scan->poll(editor.scanned, app.wake ? app.wake : std::function<void()>([] {}));
@@ -398,6 +402,14 @@ void tab_row(AppCore& app, SignatureEditor& editor) {
     }
 }
 
+// The right end of the editor's foot: Apply, enabled once the editor has a mark to keep, and
+// Cancel left of it; a click sets its flag.
+void editor_confirm_buttons(bool ready, bool& apply, bool& cancel) {
+    RowButton row[] = {{"Apply"}, {"Cancel"}};
+    row[0].enabled = ready;
+    if (const auto clicked = button_row(row)) (*clicked == 0 ? apply : cancel) = true;
+}
+
 // One row at the editor's foot: Undo (drawing only) and Clear at its left, Cancel and Apply at
 // its right end, all centred on the row's height. The row is the dialog's footer, so a click
 // comes back in the next frame.
@@ -411,9 +423,11 @@ void editor_bottom_row(SignatureEditor& editor, bool& apply, bool& cancel) {
                                              [drawing, strokes, ready] {
         const ImVec2 start = ImGui::GetCursorScreenPos();
         std::optional<std::size_t> code;
-        std::vector<RowButton> row = {{"Apply"}, {"Cancel"}};
-        row[0].enabled = ready;
-        if (const auto pill = button_row(row)) code = *pill == 0 ? Apply : Cancel;
+        bool apply_clicked = false;
+        bool cancel_clicked = false;
+        editor_confirm_buttons(ready, apply_clicked, cancel_clicked);
+        if (apply_clicked) code = Apply;
+        if (cancel_clicked) code = Cancel;
         const ImVec2 end = ImGui::GetCursorScreenPos();
         const float height = end.y - start.y - ImGui::GetStyle().ItemSpacing.y;
         ImGui::SetCursorScreenPos(
