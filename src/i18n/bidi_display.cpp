@@ -432,8 +432,10 @@ std::string for_left_to_right_drawing(std::string_view display_text) {
     return encode_utf8(out);
 }
 
-std::string as_drawn(std::string_view text) {
-    return shape_arabic_for_drawing(for_left_to_right_drawing(to_visual(text)));
+std::string as_drawn(std::string_view text) { return display_as_drawn(to_visual(text)); }
+
+std::string display_as_drawn(std::string_view display_text) {
+    return shape_arabic_for_drawing(for_left_to_right_drawing(display_text));
 }
 
 }  // namespace folionix::i18n::bidi

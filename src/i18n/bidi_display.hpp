@@ -71,4 +71,9 @@ std::string for_left_to_right_drawing(std::string_view display_text);
 // order, turned for left-to-right drawing, with Arabic letters joined.
 std::string as_drawn(std::string_view text);
 
+// A display-order text (from to_visual or to_visual_multiline) as the toolkit must be handed
+// it: the letters of each right-to-left stretch, still in reading order there, turned for
+// left-to-right drawing and Arabic letters joined. Lines stay where they are.
+std::string display_as_drawn(std::string_view display_text);
+
 }  // namespace folionix::i18n::bidi

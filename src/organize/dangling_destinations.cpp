@@ -7,6 +7,7 @@
 #include "organize/dictionary_keys.hpp"
 #include "organize/object_lookups.hpp"
 #include "organize/object_store.hpp"
+#include "organize/outline_reader.hpp"
 #include "organize/page_annotations.hpp"
 
 namespace folionix::organize {
@@ -183,33 +184,23 @@ Result<void> prune_name_tree_dests(cos::Document& document, cos::ObjectId catalo
 }
 
 // Every bookmark below the outline root, each once, with a node budget.
-std::vector<cos::ObjectId> bookmark_ids(const cos::Document& document,
-                                        const cos::Dictionary& catalog) {
+std::vector<cos::ObjectId> bookmark_ids(const cos::Document& document) {
     std::vector<cos::ObjectId> items;
-    const cos::Object* outlines = catalog.get("Outlines");
-    if (!outlines || !outlines->as_reference())
+    const std::optional<cos::ObjectId> root = outline::outline_root(document);
+    if (!root)
         return items;
-    cos::ObjectIdSet visited{*outlines->as_reference()};
-    std::vector<cos::ObjectId> stack{*outlines->as_reference()};
-    while (!stack.empty() && visited.size() <= MAX_TREE_WALK_NODES) {
+    cos::ObjectIdSet visited{*root};
+    std::vector<cos::ObjectId> stack{*root};
+    while (!stack.empty() && items.size() < MAX_TREE_WALK_NODES) {
         const cos::ObjectId parent = stack.back();
         stack.pop_back();
-        const cos::SharedObject object = document.get_object(parent.number);
-        const cos::Dictionary* dict = dictionary_of(*object);
-        const cos::Object* next = dict ? dict->get("First") : nullptr;
-        while (next && next->as_reference() && visited.size() <= MAX_TREE_WALK_NODES) {
-            const cos::ObjectId id = *next->as_reference();
-            if (!visited.insert(id).second)
-                break;
-            const cos::SharedObject item = document.get_object(id.number);
-            const cos::Dictionary* item_dict = dictionary_of(*item);
-            if (!item_dict)
-                break;
-            items.push_back(id);
-            stack.push_back(id);
-            next = item_dict->get("Next");
+        for (const cos::ObjectId child : outline::child_items(document, parent, visited)) {
+            items.push_back(child);
+            stack.push_back(child);
         }
     }
+    if (items.size() > MAX_TREE_WALK_NODES)
+        items.resize(MAX_TREE_WALK_NODES);
     return items;
 }
 
@@ -259,12 +250,7 @@ Result<void> drop_dangling_destinations(cos::Document& document,
         }
     }
 
-    std::vector<cos::ObjectId> candidates;
-    if (catalog_id) {
-        const cos::SharedObject catalog_object = document.get_object(catalog_id->number);
-        if (const cos::Dictionary* catalog = dictionary_of(*catalog_object))
-            candidates = bookmark_ids(document, *catalog);
-    }
+    std::vector<cos::ObjectId> candidates = bookmark_ids(document);
     for (const cos::ObjectId id : link_ids(document, remaining_pages))
         candidates.push_back(id);
 

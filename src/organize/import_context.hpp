@@ -34,6 +34,14 @@ struct ImportState {
         : source(std::move(source_document)), page_map(std::move(known_pages)) {}
 };
 
+// A fresh context over the source that already knows the pages placed in the target (its page
+// map a copy of `page_map`, nothing copied or met yet). A page imported more than once is
+// copied with one of these for each repeat, so each occurrence gets annotations of its own.
+inline ImportState context_with_page_map(std::shared_ptr<const cos::Document> source,
+                                         const ObjectIdMap& page_map) {
+    return ImportState(std::move(source), page_map);
+}
+
 // The deep copy of one value into the target. `self` is the id the value will be stored under
 // when it is a whole dictionary object; it records annotations and root form fields.
 Result<cos::Object> remap_object(ImportState& context, cos::Document& target,

@@ -233,7 +233,7 @@ Result<ImportedPages> import_pages(cos::Document& target,
         cos::ObjectId page_id = entry.target;
         if (repeated) {
             page_id = cos::ObjectId{add_object(target, cos::Null{}), 0};
-            occurrence.emplace(source, main.page_map);
+            occurrence.emplace(context_with_page_map(source, main.page_map));
         }
         PageCopy copy{main, occurrence ? &*occurrence : nullptr, target, page_id, annotation_pages};
         FOLIONIX_TRY_VOID(copy_page(copy, entry, tree_root));

@@ -156,6 +156,21 @@ std::optional<cos::ObjectId> outline_root(const cos::Document& document) {
     return catalog ? reference_entry(*catalog, "Outlines") : std::nullopt;
 }
 
+std::vector<cos::ObjectId> child_items(const cos::Document& document, cos::ObjectId item,
+                                       cos::ObjectIdSet& visited) {
+    std::vector<cos::ObjectId> children;
+    const cos::Dictionary* dict = loaded_dictionary(document.get_object(item.number));
+    std::optional<cos::ObjectId> next = dict ? reference_entry(*dict, "First") : std::nullopt;
+    while (next && visited.insert(*next).second) {
+        const cos::Dictionary* child = loaded_dictionary(document.get_object(next->number));
+        if (!child)
+            break;
+        children.push_back(*next);
+        next = reference_entry(*child, "Next");
+    }
+    return children;
+}
+
 OutlineWalker::OutlineWalker(const cos::Document& document, cos::ObjectId root,
                              std::uint64_t max_depth, HeldObjects* held)
     : document_(document), held_(held), max_depth_(max_depth) {

@@ -52,6 +52,12 @@ struct OutlinePage {
 // The catalog's /Outlines when it is an indirect reference.
 std::optional<cos::ObjectId> outline_root(const cos::Document& document);
 
+// The item's children in order: its /First, then each /Next, while the link is a reference to
+// a dictionary (or stream) that `visited` does not hold yet; each child is added to `visited`,
+// so one set shared by a whole walk lists every item once and a loop ends its chain.
+std::vector<cos::ObjectId> child_items(const cos::Document& document, cos::ObjectId item,
+                                       cos::ObjectIdSet& visited);
+
 // Depth-first over items reached by indirect /First and /Next links. The one rule by which both
 // reading and editing see the outline: an item met a second time anywhere in the walk, a link
 // that is not a reference, or an object that is no dictionary ends that chain of siblings only.

@@ -323,9 +323,9 @@ def tags_page(driver, program):
     types = [w["label"].split(" \u00b7 ")[0] for w in tag_rows(driver)]
     check(types[:3] == ["Document", "NonStruct", "P"], f"tag rows: {types}")
     # The Document tag folds everything under it.
-    click_widget(driver, poll("its fold arrow", lambda: labelled(driver, "Collapse", "Button"))[0])
+    click_widget(driver, poll("its fold arrow", lambda: labelled(driver, "Collapse tag", "Button"))[0])
     poll("one tag left", lambda: shown(driver, "1 tag"))
-    click_widget(driver, labelled(driver, "Expand", "Button")[0])
+    click_widget(driver, labelled(driver, "Expand tag", "Button")[0])
     poll("seven again", lambda: shown(driver, "7 tags"))
     # The span inside the first paragraph holds its text; its row is only partly in view in the
     # tree's short scroll area, so it is clicked by its id.

@@ -183,6 +183,28 @@ TEST(OutlineReading, LoopsRepeatsAndBrokenLinksEndOnlyTheirChain) {
     EXPECT_TRUE(read_outline(direct.b.doc).items.empty());
 }
 
+// An item's children: First, then the Next chain, each once in a set shared by the walk; the
+// chain ends at an item already met or at an object that is no dictionary.
+TEST(OutlineReading, ChildItemsFollowTheChainOnceAndStopAtWhatIsNoItem) {
+    OutlineDoc doc;
+    const auto ids = doc.build({{"A", 0, {{"A0"}, {"A1"}, {"A2"}}}, {"B"}});
+    cos::ObjectIdSet visited{doc.root()};
+    EXPECT_EQ(outline::child_items(doc.b.doc, doc.root(), visited),
+              (std::vector<cos::ObjectId>{ids[0], ids[4]}));
+    EXPECT_EQ(outline::child_items(doc.b.doc, ids[0], visited),
+              (std::vector<cos::ObjectId>{ids[1], ids[2], ids[3]}));
+    EXPECT_TRUE(outline::child_items(doc.b.doc, ids[0], visited).empty()) << "each once";
+
+    const cos::ObjectId number = doc.b.add(cos::Object(7));
+    doc.patch(ids[2], "Next", number);  // A1 -> a number object: A2 is not reached
+    doc.patch(ids[4], "First", ids[0]);  // B -> back to A
+    cos::ObjectIdSet fresh{doc.root()};
+    EXPECT_EQ(outline::child_items(doc.b.doc, ids[0], fresh),
+              (std::vector<cos::ObjectId>{ids[1], ids[2]}));
+    fresh.insert(ids[0]);
+    EXPECT_TRUE(outline::child_items(doc.b.doc, ids[4], fresh).empty());
+}
+
 // A chain of nested items: the reading says when its depth limit left some out, and only then.
 TEST(OutlineReading, ADepthLimitThatLeavesItemsOutSaysSo) {
     OutlineDoc doc;

@@ -52,6 +52,7 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
     FOLIONIX_TRY_VOID(check_sign_permitted(*doc));
     sign::SignRequest filled = request;
     if (filled.signing_time.empty()) filled.signing_time = signing_time();
+    filled.id_seed = document_save_options(clock, id).id_seed;
     // A form that leaves its fields' looks to the viewer is drawn blank by some readers once
     // signed (the signature box too): the signed bytes get every field's appearance instead.
     cos::Document prepared = doc->document->clone();

@@ -26,8 +26,6 @@ namespace {
 // Room for the signature container besides its certificates, and for a time-stamp token.
 constexpr std::size_t kContainerRoom = 8192;
 constexpr std::size_t kTimestampRoom = 16384;
-// Mixed into a new file identifier; only a document written anew gets one.
-constexpr std::uint64_t kIdSeed = 0x5175'6962'5369'676E;
 
 constexpr std::int32_t kModifyContents = 0x8;
 constexpr std::int32_t kModifyAnnotations = 0x20;
@@ -239,7 +237,7 @@ Result<Bytes> sign_document(const cos::Document& original, const DigitalId& iden
 
     cos::SaveOptions options;
     options.modification_date = request.signing_time;
-    options.id_seed = kIdSeed;
+    options.id_seed = request.id_seed;
     auto saved = document.save(options);
     if (!saved) {
         return std::unexpected(Error::pdf(saved.error()));

@@ -26,6 +26,10 @@ struct SignRequest {
     bool certify = false;
     std::uint8_t certify_level = 1;  // 1 no changes, 2 forms and signing, 3 also comments
     AppearanceOptions appearance;
+    // Mixed into the identifier the save gives a file that has none. The document session
+    // hands in the seed its own saves of the document use, so the signed file's identifier is
+    // the one a save of it would have given.
+    std::uint64_t id_seed = 0x5175'6962'5369'676E;
 };
 
 namespace pdf {

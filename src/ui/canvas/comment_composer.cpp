@@ -10,12 +10,12 @@
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
+#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/fill_sign/text_box.hpp"
-#include "ui/text/field_display.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/enter_press.hpp"
@@ -139,10 +139,10 @@ std::string composer_window_name(std::uint64_t window_id) {
 
 void entry_header(std::string_view author, std::string_view caption, std::uint32_t caption_colour) {
     // Without an author the first label stays empty, so the caption keeps its place and look.
-    // The toolkit draws left to right: a Hebrew or Arabic name is put in display order.
-    std::string shown_author;
-    for (const text::FieldLine& line : text::field_lines(author))
-        shown_author += (shown_author.empty() ? "" : "\n") + line.drawn;
+    // A Hebrew or Arabic name is put in display order, each line taking its direction from its
+    // first letter, then turned for the toolkit, which draws every stretch left to right.
+    const std::string shown_author =
+        i18n::bidi::display_as_drawn(i18n::bidi::to_visual_multiline(author));
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
     ImGui::TextUnformatted(shown_author.data(), shown_author.data() + shown_author.size());
     ImGui::PopFont();

@@ -97,6 +97,9 @@ TEST_F(CommentCardPieces, ReplyHeaderAndLineEndings) {
     frame([] { comments::reply_header({"Ann Lee", std::nullopt}, theme::palette()); });
     EXPECT_EQ(labelled("Ann Lee").size(), 1u);
     EXPECT_TRUE(labelled("Reply").empty());
+    // The toolkit draws left to right: a Hebrew author reaches it turned, to read right to left.
+    frame([] { comments::reply_header({"\u05D0\u05D1\u05D2", std::nullopt}, theme::palette()); });
+    EXPECT_EQ(labelled("\u05D2\u05D1\u05D0").size(), 1u) << "the author is drawn in reading order";
 
     std::uint8_t style = 4;
     bool changed = false;

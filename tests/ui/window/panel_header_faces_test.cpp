@@ -114,6 +114,10 @@ TEST_F(PanelHeaderFaces, ProgressPercentAndCancelAreInTheMediumFace) {
     ASSERT_TRUE(percent) << "the percentage is not in the medium face";
     EXPECT_EQ(percent->colour, seventy);
     EXPECT_FALSE(drawn(body, '%'));
+    // The percentage ends at the row's right end, 340 points from where the title starts.
+    const ImFontGlyph& r = *body.FindGlyphNoFallback('R');
+    const ImFontGlyph& sign = *medium.FindGlyphNoFallback('%');
+    EXPECT_NEAR((percent->x - sign.X0 + sign.AdvanceX) - (title->x - r.X0), 340, 1);
     // Cancel asks for 12.5 points, which the medium face nearest to it draws.
     const auto cancel = drawn(*theme::font(FontFamily::Medium, 12.5f), 'C');
     ASSERT_TRUE(cancel) << "Cancel is not in the medium face";
@@ -122,7 +126,8 @@ TEST_F(PanelHeaderFaces, ProgressPercentAndCancelAreInTheMediumFace) {
         << "no Cancel, yet the flag was written";
 }
 
-// The author is drawn in display order (a Hebrew name from right to left); without an author
+// The author is drawn in display order (a Hebrew name from right to left, its line taking its
+// direction from its first letter); without an author
 // the caption still shows at the caption size in the secondary colour.
 TEST_F(PanelHeaderFaces, ComposerAuthorInDisplayOrderAndCaptionInItsOwnLook) {
     const ImFont& author_face = *theme::font(FontFamily::Semibold, 13);
@@ -151,6 +156,13 @@ TEST_F(PanelHeaderFaces, ComposerAuthorInDisplayOrderAndCaptionInItsOwnLook) {
     const auto gimel = drawn(author_face, 0x05D2);
     ASSERT_TRUE(alef && gimel);
     EXPECT_GT(alef->x, gimel->x) << "the Hebrew name is drawn in reading order";
+    // The line takes its direction from the name's first letter: a full stop that ends a
+    // Hebrew name stands at its left end, where the name ends.
+    composer_frames("\u05D0\u05D1\u05D2.");
+    const auto stop = drawn(author_face, '.');
+    const auto end = drawn(author_face, 0x05D2);
+    ASSERT_TRUE(stop && end);
+    EXPECT_LT(stop->x, end->x) << "the full stop is drawn right of the name";
 }
 
 // The zoom field in the medium face at 11 points, the page field in it at 12, the page count

@@ -434,7 +434,7 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
 }
 
 // A click on a tag's row takes its properties for editing in the same frame, and its chevron
-// is an 18-point cell before the label that folds the tag.
+// is an 18-point icon button before the label that folds and unfolds the tag.
 TEST_F(SidePanels, ATagRowTakesItsPropertiesAtTheClickAndFoldsByItsChevron) {
     FOLIONIX_REQUIRE_CORPUS();
     open_tagged();
@@ -448,13 +448,20 @@ TEST_F(SidePanels, ATagRowTakesItsPropertiesAtTheClickAndFoldsByItsChevron) {
     EXPECT_EQ(app_.side_panels.tags.selected, (cos::ObjectId{13, 0}));
     EXPECT_EQ(app_.side_panels.tags.edit_of, (cos::ObjectId{13, 0}));
 
-    const WidgetNode* collapse = node("Collapse");
+    // The chevron is an icon button named as its tooltip says; a click folds the tag and the
+    // next one opens it again.
+    const WidgetNode* collapse = node("Collapse tag");
     ASSERT_NE(collapse, nullptr);
     ASSERT_TRUE(collapse->bounds);
     EXPECT_FLOAT_EQ(static_cast<float>(collapse->bounds->x1 - collapse->bounds->x0), 18.0f);
     frame({}, {{WidgetAction::Click, collapse->id}});
     frame();
     EXPECT_FALSE(app_.side_panels.tags.collapsed.empty());
+    const WidgetNode* expand = node("Expand tag");
+    ASSERT_NE(expand, nullptr);
+    frame({}, {{WidgetAction::Click, expand->id}});
+    frame();
+    EXPECT_TRUE(app_.side_panels.tags.collapsed.empty());
 }
 
 TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {

@@ -12,6 +12,8 @@
 #include "i18n/lookup.hpp"
 #include "support/dialog_frames.hpp"
 #include "ui/theme/theme.hpp"
+#include "sign/error.hpp"
+#include "ui/sign_ui/sign_request.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/widgets/saved_mark_preview.hpp"
@@ -55,6 +57,15 @@ TEST_F(SignDialogFrames, AnEmptyListOpensOnTheConfigurationPageWithoutBack) {
     click("Cancel");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_FALSE(app_.sign_dialog);  // nothing typed outlives the dialog
+}
+
+// A file that cannot be read is named as typed, its first letter too.
+TEST_F(SignDialogFrames, AnUnreadableIdFileIsNamedAsTyped) {
+    open();
+    click("Use a Digital ID from a file", "RadioButton");
+    app_.sign_dialog->form.file = "no-such-id.p12";
+    click("Continue");
+    EXPECT_TRUE(shows("no-such-id.p12: No such file or directory"));
 }
 
 TEST_F(SignDialogFrames, ChooserSelectsUsableEntriesAndRemovesOnlyFiles) {
@@ -235,9 +246,11 @@ TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {
     EXPECT_TRUE(shows("The signature will be invisible."));
     EXPECT_TRUE(shows("Sign", "Button"));
     click("Sign");
-    // No document tab: the page stays with the refusal, a sentence like every other.
-    EXPECT_TRUE(shows("No document"));
-    app_.sign_dialog->error = "malformed data: the digital ID file ends early";
+    // No document tab: the page stays with the refusal, shown as it was put; a library
+    // clause comes as a sentence.
+    EXPECT_TRUE(shows("no document"));
+    app_.sign_dialog->error =
+        sign_ui::sign_error_text(sign::Error::malformed("the digital ID file ends early"));
     EXPECT_TRUE(shows("Malformed data: the digital ID file ends early"));
     click("Back");
     EXPECT_TRUE(shows("Sign with a Digital ID"));

@@ -14,6 +14,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/widgets/dialog_heading.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/panel_fields.hpp"
 
 namespace folionix::ui::panels {
@@ -73,7 +74,6 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
     const float room = std::max(kTreeHeight, ImGui::GetContentRegionAvail().y * kTreeShare);
     const float height = std::min(room, pitch * static_cast<float>(rows.size()));
     widgets::begin_child("##tag-tree", ImVec2(0, std::max(height, 1.0f)), false);
-    const float width = ImGui::GetContentRegionAvail().x;
     // A tag selected from elsewhere (a finding, a search) is brought into the short tree's view.
     if (state.revealed != state.selected) {
         const auto place = std::find_if(rows.begin(), rows.end(), [&](std::size_t row) {
@@ -91,9 +91,9 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
             const folionix::a11y::tags::TagNode& node = nodes[rows[static_cast<std::size_t>(r)]];
             const std::string name = tag_row_label(node.tag_type, node.title, node.id.number);
-            const float indent = std::min(
-                width / 2,
-                kIndentStep * static_cast<float>(std::min(node.depth, kDeepestIndent)));
+            // Levels past the deepest indent line up with it.
+            const float indent =
+                kIndentStep * static_cast<float>(std::min(node.depth, kDeepestIndent));
             ImGui::PushID(static_cast<int>(node.id.number));
             ImGui::PushID(static_cast<int>(node.id.generation));
             const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -116,15 +116,16 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
             const ImVec2 after = ImGui::GetCursorScreenPos();
             if (parents.contains(node.id) && state.search.empty()) {
                 const bool open = !state.collapsed.contains(node.id);
-                if (tree_chevron(ImVec2(at.x + indent, at.y + (kRowHeight - kTagChevron) / 2),
-                                 open, name, kTagChevron)) {
+                ImGui::SetCursorScreenPos(
+                    ImVec2(at.x + indent, at.y + (kRowHeight - kTagChevron) / 2));
+                if (icons::icon_button("##chevron", open ? "chevron-down" : "chevron-right",
+                                       kTagChevron,
+                                       i18n::tr(open ? "Collapse tag" : "Expand tag"))) {
                     if (open)
                         state.collapsed.insert(node.id);
                     else
                         state.collapsed.erase(node.id);
                 }
-                if (ImGui::IsItemHovered())
-                    widgets::tooltip(i18n::tr(open ? "Collapse tag" : "Expand tag").data());
                 ImGui::SetCursorScreenPos(after);
             }
             ImGui::PopID();

@@ -238,12 +238,12 @@ void create_digital_id(App& app) {
     }
     auto id = make_self_signed_id(form, app.engine.now_seconds());
     if (!id) {
-        state.error = id.error().to_string();
+        state.error = sign_error_text(id.error());
         return;
     }
     auto bytes = sign::pkcs12::write_digital_id(*id, form.password);
     if (!bytes) {
-        state.error = bytes.error().to_string();
+        state.error = sign_error_text(bytes.error());
         return;
     }
     const std::optional<std::filesystem::path> folder =

@@ -119,9 +119,8 @@ void end_grid() {
 void error_line(const std::optional<std::string>& error) {
     if (!error || error->empty())
         return;
-    // Refusals from below the interface are clauses ("malformed data: …"): here they stand
-    // alone, as a sentence.
-    message(i18n::sentence_start(i18n::tr(*error)), kErrorColour);
+    // Shown as it was put: a message may begin with a file name as the user typed it.
+    message(std::string(i18n::tr(*error)), kErrorColour);
     gap(4);
 }
 
