@@ -245,12 +245,11 @@ void fill_menu(const std::optional<Rgb>& current, std::vector<CommentStyle>& sty
 void opacity_menu(double current, std::vector<CommentStyle>& styles, CommentToolKind tool) {
     style_menu_heading("Opacity");
     int percent = comment_style::opacity_percent(current);
-    // The slider carries no number: the label beside it reads the opacity itself, so 0.125 reads
-    // 12% rather than the slider's whole step.
+    // The slider draws no number (a typed one still goes in): the label beside it reads the
+    // opacity itself, so 0.125 reads 12% rather than the slider's rounded step.
     ImGui::SetNextItemWidth(menu_width - opacity_label_width);
     double shown = current;
-    if (ImGui::SliderInt("##opacity", &percent, 10, 100, "",
-                         ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput)) {
+    if (ImGui::SliderInt("##opacity", &percent, 10, 100, "", ImGuiSliderFlags_AlwaysClamp)) {
         comment_style::store_opacity(styles, tool, percent);
         shown = percent / 100.0;
     }
