@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +234,19 @@ TEST_F(CommentBarFrames, NamedColoursSetTheToolsColourAndOnlyAppliedOnesBecomeRe
     EXPECT_EQ(menu.nodes.at(*find(menu, "#4D4DE6")).selected, true);
     EXPECT_EQ(menu.nodes.at(*find(menu, "Red")).selected, false);
     EXPECT_FALSE(find(menu, "Apply")) << "the editor closed when the colour was chosen";
+}
+
+// The opacity popup reads the style's own opacity, its halves going to the even percent.
+TEST_F(CommentBarFrames, OpacityPopupReadsTheOpacityAsAWholePercent) {
+    app_.quick_tool = QuickTool{QuickTool::Kind::Comment, static_cast<std::uint8_t>(CommentToolKind::Square)};
+    for (const auto& [opacity, shown] : {std::pair{0.125, "12%"}, {0.5, "50%"}, {1.0, "100%"}}) {
+        SCOPED_TRACE(shown);
+        comment_style::ensure_style(app_.settings.comment_styles, CommentToolKind::Square).opacity = opacity;
+        click([&] { bar(); }, "Opacity");
+        EXPECT_TRUE(find(frame([&] { bar(); }), shown));
+        frame([&] { bar(); });
+        ImGui::ClosePopupsExceptModals();
+    }
 }
 
 // "Other colour…" is a disc of the text colour at 60 % under its plus sign: the triangles

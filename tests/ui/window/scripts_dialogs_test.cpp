@@ -10,6 +10,8 @@
 #include <set>
 
 #include "engine/document/document_facts.hpp"
+#include "i18n/language.hpp"
+#include "i18n/locale.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
@@ -318,6 +320,16 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
     EXPECT_FALSE(app_.tool_dialogs.wizard.working);
     click("Close");
     EXPECT_FALSE(app_.dialog.is_open());
+}
+
+// Running an action has its own wording in languages where a bare "Start" reads otherwise.
+TEST_F(ToolDialogs, ActionWizardStartTakesTheWizardsOwnTranslation) {
+    i18n::set_current_language(*i18n::find_language("de"));
+    app_.dialog.open(Dialog::ActionWizard);
+    const WidgetTree tree = show();
+    i18n::set_current_language(i18n::english());
+    EXPECT_TRUE(find(tree, "Ausführen"));
+    EXPECT_FALSE(find(tree, "Start"));
 }
 
 TEST_F(ToolDialogs, EachWizardCommandOpensOnItsOwnActionWhateverWasChosenBefore) {

@@ -21,6 +21,7 @@
 #include "ui/panels/panel_permissions.hpp"
 #include "ui/window/menus/organize_panel.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/docking/page_context_menu.hpp"
 
 namespace folionix::ui::panels {
 
@@ -56,35 +57,6 @@ void click_row(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint64_t pa
     // The row is in sight already: the list need not scroll to it as to a page turned elsewhere.
     state.seen_page = page;
     tab.go_to_page(page);
-}
-
-// The menu of a page row's secondary click. A page outside the pages acted on becomes the
-// selection first, so the rows act on what was clicked; a click inside a selection keeps it.
-void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable) {
-    bool open = false;
-    {
-        const menus::MenuPadding padding;
-        open = ImGui::BeginPopupContextItem("##page_menu");
-    }
-    if (!open) return;
-    const bool acted_on =
-        tab.page_selection.empty() ? page == tab.current_page : tab.page_selection.contains(page);
-    if (!acted_on && page < tab.page_count) {
-        tab.page_selection = {page};
-        tab.selection_anchor = page;
-    }
-    if (const auto chosen = menus::draw_menu_rows(menus::page_card_menu_entries(editable))) {
-        tab.pending_action = PendingAction{menus::run_command_action, 0, *chosen};
-        ImGui::CloseCurrentPopup();
-    }
-    ImGui::Separator();
-    const std::uint64_t acting = tab.page_selection.empty() ? 1 : tab.page_selection.size();
-    if (widgets::menu_item(std::string(i18n::tr("Delete pages")).c_str(), nullptr, false,
-                           editable && acting < tab.page_count)) {
-        tab.queue_delete_pages(tab.page_count);
-        ImGui::CloseCurrentPopup();
-    }
-    ImGui::EndPopup();
 }
 
 // Keys act on the panel only while the pointer is over it. Escape is looked at first, so Escape
@@ -164,7 +136,7 @@ void page_row_widget(PageRows& r, std::size_t page, float height, bool selected,
     const ImVec2 row_min = ImGui::GetItemRectMin(), row_max = ImGui::GetItemRectMax();
     ImGui::PopStyleColor();
     if (clicked) click_row(tab, r.state, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
-    page_context_menu(tab, page, r.editable);
+    page_context_menu(tab, page, r.editable, r.doc.pages.size());
     if (r.editable && !r.state.drag && ImGui::IsItemActive() &&
         ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
         start_page_drag(tab, r.state, page);
@@ -262,6 +234,37 @@ void page_drag_step(PageRows& r, ImVec2 mouse, bool pointer_known, float left, I
 }
 
 }  // namespace
+
+// The menu of a page row's secondary click. A page outside the pages acted on becomes the
+// selection first, so the rows act on what was clicked; a click inside a selection keeps it.
+void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable,
+                       std::uint64_t page_count) {
+    bool open = false;
+    {
+        const menus::MenuPadding padding;
+        open = ImGui::BeginPopupContextItem("##page_menu");
+    }
+    if (!open) return;
+    const bool acted_on =
+        tab.page_selection.empty() ? page == tab.current_page : tab.page_selection.contains(page);
+    if (!acted_on && page < tab.page_count) {
+        tab.page_selection = {page};
+        tab.selection_anchor = page;
+    }
+    if (const auto chosen = menus::draw_menu_rows(menus::page_card_menu_entries(editable))) {
+        tab.pending_action = PendingAction{menus::run_command_action, 0, *chosen};
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::Separator();
+    // Counted against the pages the panel lists, which are the ones the user sees and chose.
+    const std::uint64_t acting = tab.page_selection.empty() ? 1 : tab.page_selection.size();
+    if (widgets::menu_item(std::string(i18n::tr("Delete pages")).c_str(), nullptr, false,
+                           editable && acting < page_count)) {
+        tab.queue_delete_pages(page_count);
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
 
 void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
                  const engine::OpenDocument& doc) {

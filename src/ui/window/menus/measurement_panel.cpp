@@ -1,4 +1,5 @@
 #include "ui/window/menus/measurement_panel.hpp"
+#include "ui/window/menus/measure_scale_row.hpp"
 
 #include <imgui.h>
 
@@ -80,12 +81,13 @@ void readout(const canvas::MeasureSession& session) {
     if (session.scale && !session.scale->figures.ratio.empty()) widgets::label(session.scale->figures.ratio);
 }
 
-void number_field(const char* id, std::string_view name, double& value, float min, float max,
+// Edited as a double with double bounds: through a float, 1e-6 becomes 9.99999997e-7 (below
+// the least scale), 1e12 becomes 999999995904, and every edit would round the stored value.
+void number_field(const char* id, std::string_view name, double& value, double min, double max,
                   const char* format, float width = 90) {
     ImGui::SetNextItemWidth(width);
-    float shown = static_cast<float>(value);
-    const float speed = std::max(0.01f, std::abs(shown) * 0.01f);
-    if (widgets::drag_float(id, name, shown, speed, min, max, format)) value = shown;
+    const float speed = std::max(0.01f, static_cast<float>(std::abs(value) * 0.01));
+    widgets::drag_double(id, name, value, speed, min, max, format);
 }
 
 }  // namespace
@@ -128,12 +130,12 @@ void snap_lines_row(bool& intersections, bool& paths) {
 }
 
 void scale_row(double& points, double& value) {
-    menus::number_field("##scale-page", i18n::tr("Page distance"), points, 1e-6f, 1e9f,
+    menus::number_field("##scale-page", i18n::tr("Page distance"), points, 1e-6, 1e9,
                         "pt %.3f");
     ImGui::SameLine();
     widgets::label("=");
     ImGui::SameLine();
-    menus::number_field("##scale-real", i18n::tr("Real distance"), value, 1e-6f, 1e12f, "%.3f");
+    menus::number_field("##scale-real", i18n::tr("Real distance"), value, 1e-6, 1e12, "%.3f");
 }
 
 void unit_row(std::string& unit, std::uint8_t& decimals) {

@@ -14,6 +14,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
+#include "ui/widgets/percent_label.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/fill_colour_row.hpp"
@@ -218,6 +219,7 @@ const CommentStyle* bar_style_of(const std::vector<CommentStyle>& styles, Commen
 }
 
 constexpr float menu_width = 180;
+constexpr float opacity_label_width = 40;
 
 }  // namespace
 
@@ -243,11 +245,17 @@ void fill_menu(const std::optional<Rgb>& current, std::vector<CommentStyle>& sty
 void opacity_menu(double current, std::vector<CommentStyle>& styles, CommentToolKind tool) {
     style_menu_heading("Opacity");
     int percent = comment_style::opacity_percent(current);
-    ImGui::SetNextItemWidth(menu_width);
-    const std::string format = "%d" + std::string(i18n::tr(" %"));
-    if (ImGui::SliderInt("##opacity", &percent, 10, 100, format.c_str(), ImGuiSliderFlags_AlwaysClamp))
+    // The slider draws no number (a typed one still goes in): the label beside it reads the
+    // opacity itself, so 0.125 reads 12% rather than the slider's rounded step.
+    ImGui::SetNextItemWidth(menu_width - opacity_label_width);
+    double shown = current;
+    if (ImGui::SliderInt("##opacity", &percent, 10, 100, "", ImGuiSliderFlags_AlwaysClamp)) {
         comment_style::store_opacity(styles, tool, percent);
+        shown = percent / 100.0;
+    }
     record_slider("Opacity", std::to_string(percent));
+    ImGui::SameLine();
+    widgets::percent_label(static_cast<float>(shown), theme::palette().text);
 }
 
 void thickness_menu(double current, CommentToolKind tool, std::vector<CommentStyle>& styles) {

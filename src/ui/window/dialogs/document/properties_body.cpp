@@ -80,11 +80,12 @@ void props_heading_row(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
-std::string_view yes_no_text(bool value) {
-    return i18n::tr(value ? "Yes" : "No");
-}
-
 }  // namespace
+
+// An owned copy, which a caller may keep whatever the catalogue does with its own texts.
+std::string yes_no_text(bool value) {
+    return std::string(i18n::tr(value ? "Yes" : "No"));
+}
 
 void properties_tab_bar(const AppCore& app, PropertiesTab current, DialogOutcome& outcome) {
     for (std::size_t i = 0; i < properties_tab_labels.size(); ++i) {

@@ -29,6 +29,8 @@ struct ProtectForm;
 namespace folionix::ui::dialogs {
 
 void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcome);
+// The translated "Yes" or "No" of a fact row, such as "Tagged PDF" and "JavaScript".
+std::string yes_no_text(bool value);
 // The five tab buttons, the current one selected; a click reopens the dialog on its tab.
 void properties_tab_bar(const AppCore& app, PropertiesTab current, DialogOutcome& outcome);
 // The rows of one tab in the dialog's two-column grid.

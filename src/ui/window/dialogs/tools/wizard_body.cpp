@@ -98,7 +98,10 @@ void action_list_pane(const std::vector<CustomAction>& actions, ActionWizardStat
 // "Start" and "Close" at the end of the list mode's row; either closes the wizard.
 void action_start_buttons(AppCore& app, const ActionWizardState& state,
                           const std::vector<CustomAction>& actions, bool& close) {
-    const std::array<RowButton, 2> buttons{wizard_button("Start"), wizard_button("Close")};
+    // "Start" runs the chosen action here, which some languages word apart from a plain start.
+    RowButton start = wizard_button("Start");
+    start.shown = std::string(i18n::tr_ctx("action wizard", "Start"));
+    const std::array<RowButton, 2> buttons{std::move(start), wizard_button("Close")};
     if (const auto clicked = button_row(buttons)) {
         close = true;
         if (*clicked == 0)
