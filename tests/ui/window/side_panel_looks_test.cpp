@@ -1,6 +1,7 @@
-// How two right-hand panel pages look in frames of the whole window with the interface fonts
-// installed, read from the frame's vertices: the Layers rows' eye and the Search page's status
-// line and page headings.
+// How panels and a dialog look in frames of the whole window with the interface fonts installed,
+// read from the frame's vertices and the widgets' places: the Layers rows' eye, the Search
+// page's status line, page headings and rows, the measuring panel's fields and the text
+// recognition settings' grid.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -22,6 +23,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui_services/builtin_interface_fonts.hpp"
@@ -108,6 +110,18 @@ class SidePanelLooks : public ::testing::Test {
 
     DocumentTab& tab() { return canvas::tab_view_for(app_, *app_.active_tab).tab; }
 
+    // The Search page with the document's two hits of "Heading" listed.
+    void search_heading() {
+        tab().find.emplace();
+        tab().find->query = "Heading";
+        widgets::choose_side_panel(app_, settings::SidePanel::Search);
+        for (int i = 0; i < 200 && node("2 instances") == nullptr; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        frame();
+    }
+
     icons::IconTextures icons_;
     App app_;
     WidgetTree tree_;
@@ -161,14 +175,7 @@ TEST_F(SidePanelLooks, ALayerRowEasesIntoItsHoverFill) {
 }
 
 TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
-    tab().find.emplace();
-    tab().find->query = "Heading";
-    widgets::choose_side_panel(app_, settings::SidePanel::Search);
-    for (int i = 0; i < 200 && node("2 instances") == nullptr; ++i) {
-        frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    frame();
+    search_heading();
     const WidgetNode* status = node("2 instances");
     const WidgetNode* heading = node("Page 1");
     ASSERT_TRUE(status && heading);
@@ -182,6 +189,55 @@ TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
     ASSERT_NE(row, nullptr);
     const std::vector<ImU32> row_ink = colours_within(*row->bounds);
     EXPECT_EQ(std::ranges::count(row_ink, ImGui::GetColorU32(ImGuiCol_Text)), 0);
+}
+
+// An edit lets go of its page's text until the page is read again; the page's hits keep their
+// heading meanwhile but show no row, rather than an empty one.
+TEST_F(SidePanelLooks, HitsOfAPageWhoseTextIsNotHeldHaveAHeadingAndNoRow) {
+    const auto rows = [&] {
+        return std::ranges::count_if(tree_.nodes, [](const auto& n) { return n.second.role == "ListItem"; });
+    };
+    search_heading();
+    ASSERT_NE(node("Heading", "ListItem"), nullptr);
+    const auto listed = rows();
+    tab().invalidate_page(0);
+    frame();
+    ASSERT_EQ(tab().find->hits.size(), 2u);
+    EXPECT_NE(node("Page 1"), nullptr);
+    EXPECT_EQ(rows(), listed - 2);
+}
+
+// The number of decimals is a bare number field on the unit's row: it carries its name in it.
+TEST_F(SidePanelLooks, TheDecimalsFieldShowsItsName) {
+    commands::invoke(app_, "measure.distance");
+    frame();
+    frame();
+    const WidgetNode* decimals = node("Decimals", "Slider");
+    ASSERT_NE(decimals, nullptr);
+    const auto drawn = [&](char32_t c) {
+        const ImVector<ImFont*>& faces = ImGui::GetIO().Fonts->Fonts;
+        return std::any_of(faces.begin(), faces.end(),
+                           [&](const ImFont* f) { return glyph_within(*f, c, *decimals->bounds); });
+    };
+    EXPECT_TRUE(drawn(U'D'));
+    EXPECT_TRUE(drawn(U'2'));
+}
+
+// The text recognition settings are a grid of labels and lists 12 points apart across and 8
+// points apart down.
+TEST_F(SidePanelLooks, RecognitionSettingsGridIsSpacedTwelveByEight) {
+    commands::invoke(app_, "ocr.recognize");
+    frame();
+    frame();
+    const WidgetNode* widest = node("Document language", "Label");
+    const WidgetNode* language = node("Document language", "ComboBox");
+    const WidgetNode* output = node("Output", "ComboBox");
+    const WidgetNode* downsample = node("Downsample to", "ComboBox");
+    ASSERT_TRUE(widest && language && output && downsample);
+    EXPECT_FLOAT_EQ(language->bounds->x0 - widest->bounds->x1, 12);
+    EXPECT_FLOAT_EQ(output->bounds->y0 - language->bounds->y1, 8);
+    EXPECT_FLOAT_EQ(downsample->bounds->y0 - output->bounds->y1, 8);
+    EXPECT_FLOAT_EQ(language->bounds->x1 - language->bounds->x0, 220);
 }
 
 // The docking's tabs and the entries of a tab's context menu are set in the medium face at 12

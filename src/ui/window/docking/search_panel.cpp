@@ -148,21 +148,20 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
                                                    {{"label", std::to_string(hit.page + 1)}}));
             ImGui::PopStyleColor();
         }
+        // A page whose text was let go (an edit re-reads it) has nothing to show around its
+        // hits: its heading stands alone until the text is back.
+        const auto text = tab.page_texts.find(hit.page);
+        if (text == tab.page_texts.end() || !text->second) continue;
         // Rows scrolled out of sight keep their place without their snippet being built.
         const float row_height = snippet_points + 10;
         if (!ImGui::IsRectVisible(ImVec2(1, row_height))) {
             ImGui::Dummy(ImVec2(0, row_height));
             continue;
         }
-        const auto text = tab.page_texts.find(hit.page);
-        widgets::HitSnippet snippet;
-        if (text != tab.page_texts.end() && text->second) {
-            const render::PageText& page_text = *text->second;
-            snippet = widgets::hit_snippet(page_text.chars.size(), hit.first, hit.end,
-                                           [&](std::uint64_t a, std::uint64_t b) {
-                                               return page_text.text_range(a, b);
-                                           });
-        }
+        const render::PageText& page_text = *text->second;
+        const widgets::HitSnippet snippet = widgets::hit_snippet(
+            page_text.chars.size(), hit.first, hit.end,
+            [&](std::uint64_t a, std::uint64_t b) { return page_text.text_range(a, b); });
         if (hit_row(i, snippet, find.current == i)) panels.search_hit = i;
     }
 }
