@@ -191,6 +191,39 @@ TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
     EXPECT_EQ(std::ranges::count(row_ink, ImGui::GetColorU32(ImGuiCol_Text)), 0);
 }
 
+// The query field is 30 points high in a thin outline that darkens under the pointer; the
+// current hit's row is outlined in the accent colour, and every match sits on gold.
+TEST_F(SidePanelLooks, SearchFieldAndCurrentHitAreOutlined) {
+    search_heading();
+    const theme::Palette p = theme::palette();
+    const WidgetNode* field = node("Search", "TextInput");
+    ASSERT_NE(field, nullptr);
+    const WidgetRect box = *field->bounds;
+    EXPECT_FLOAT_EQ(box.y1 - box.y0, 30);
+    const auto has = [](const std::vector<ImU32>& colours, ImU32 c) {
+        return std::ranges::find(colours, c) != colours.end();
+    };
+    EXPECT_TRUE(has(colours_within(box), theme::packed(p.border)));
+    EXPECT_FALSE(has(colours_within(box), theme::packed(p.text_secondary)));
+    tree_ = folionix::testing::app_frame(
+        app_, time_, {.pointer = ImVec2(box.x1 - 20, (box.y0 + box.y1) / 2), .step = 0.1});
+    EXPECT_TRUE(has(colours_within(box), theme::packed(p.text_secondary)));
+    frame();
+
+    std::vector<WidgetRect> rows;
+    for (const auto& [id, n] : tree_.nodes) {
+        if (n.role == "ListItem" && n.label == "Heading") rows.push_back(*n.bounds);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    std::ranges::sort(rows, {}, &WidgetRect::y0);
+    ASSERT_EQ(tab().find->current, 0u);
+    const ImU32 gold = IM_COL32(0xFF, 0xD7, 0x00, 0x5A);
+    EXPECT_TRUE(has(colours_within(rows[0]), theme::packed(p.accent)));
+    EXPECT_FALSE(has(colours_within(rows[1]), theme::packed(p.accent)));
+    EXPECT_TRUE(has(colours_within(rows[0]), gold));
+    EXPECT_TRUE(has(colours_within(rows[1]), gold));
+}
+
 // An edit lets go of its page's text until the page is read again; the page's hits keep their
 // heading meanwhile but show no row, rather than an empty one.
 TEST_F(SidePanelLooks, HitsOfAPageWhoseTextIsNotHeldHaveAHeadingAndNoRow) {

@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 #include "i18n/lookup.hpp"
@@ -22,7 +23,43 @@ namespace {
 // Long result lists stop here; the find bar still steps through every hit.
 constexpr std::size_t listed_hits_limit = 2000;
 constexpr float snippet_points = 12.5f;
-constexpr ImU32 match_background = IM_COL32(0x5A, 0x4C, 0x00, 0x5A);
+// Gold at alpha 90, straight: the toolkit blends straight alpha.
+constexpr ImU32 match_background = IM_COL32(0xFF, 0xD7, 0x00, 0x5A);
+constexpr float query_height = 30;
+constexpr float corner = 4;
+
+// The page's framed widgets: small corners and a thin outline, which the toolkit draws alike in
+// every state; `outline_hovered` darkens it under the pointer.
+class PageLook {
+public:
+    PageLook() {
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, corner);
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+        ImGui::PushStyleColor(ImGuiCol_Border,
+                              ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().border)));
+    }
+    ~PageLook() {
+        ImGui::PopStyleColor();
+        ImGui::PopStyleVar(2);
+    }
+    PageLook(const PageLook&) = delete;
+    PageLook& operator=(const PageLook&) = delete;
+};
+
+void outline_hovered(ImVec2 min, ImVec2 max) {
+    if (!ImGui::IsItemHovered()) return;
+    ImGui::GetWindowDrawList()->AddRect(min, max, theme::packed(theme::palette().text_secondary),
+                                        corner, 0, 1);
+}
+
+// A check box's outline is its box's, not its label's.
+bool option_box(const char* label, bool* checked) {
+    const bool changed = widgets::checkbox(label, checked);
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const float side = ImGui::GetFrameHeight();
+    outline_hovered(min, ImVec2(min.x + side, min.y + side));
+    return changed;
+}
 
 std::uint64_t pages_read(const DocumentTab& tab) {
     std::uint64_t read = 0;
@@ -65,6 +102,8 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
     text(bold, snippet.match, theme::packed(p.text));
     text(body, after, theme::packed(p.text_secondary));
     draw->PopClipRect();
+    if (current)
+        draw->AddRect(at, ImVec2(right, at.y + height), theme::packed(p.accent), corner, 0, 1.5f);
     return clicked;
 }
 
@@ -101,6 +140,7 @@ void query_field(std::string& query) {
 void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     if (!tab.find) return;
     FindState& find = *tab.find;
+    const PageLook look;
     ImGui::PushTextWrapPos(0);
     widgets::label(i18n::tr("What word or phrase would you like to search for?"));
     ImGui::PopTextWrapPos();
@@ -109,19 +149,24 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
         find.focus_request = false;
     }
     ImGui::SetNextItemWidth(-1);
+    // The field's height comes from its margins: at least 6 points above and below the text.
+    const ImVec2 margins(10, std::max(6.0f, (query_height - ImGui::GetFontSize()) / 2));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, margins);
     query_field(find.query);
+    ImGui::PopStyleVar();
+    outline_hovered(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     if (find.query.empty() && !ImGui::IsItemActive()) {
         const ImVec2 min = ImGui::GetItemRectMin();
         ImGui::GetWindowDrawList()->AddText(
-            ImVec2(min.x + ImGui::GetStyle().FramePadding.x, min.y + ImGui::GetStyle().FramePadding.y),
+            ImVec2(min.x + margins.x, min.y + margins.y),
             theme::packed(theme::palette().text_muted), i18n::tr("Search").data(),
             i18n::tr("Search").data() + i18n::tr("Search").size());
     }
     const std::string whole = std::string(i18n::tr("Whole words only")) + "##search_panel";
     const std::string match_case = std::string(i18n::tr("Case-sensitive")) + "##search_panel";
-    bool changed = widgets::checkbox(whole.c_str(), &find.whole_words);
+    bool changed = option_box(whole.c_str(), &find.whole_words);
     ImGui::SameLine();
-    changed = widgets::checkbox(match_case.c_str(), &find.match_case) || changed;
+    changed = option_box(match_case.c_str(), &find.match_case) || changed;
     if (find.query != find.searched || changed) tab.restart_find();
 
     ImGui::Dummy(ImVec2(0, 6));
