@@ -224,6 +224,26 @@ TEST_F(SidePanelLooks, SearchFieldAndCurrentHitAreOutlined) {
     EXPECT_TRUE(has(colours_within(rows[1]), gold));
 }
 
+// A snippet longer than the panel is wide goes on over a second line, rather than being cut
+// off at the panel's edge.
+TEST_F(SidePanelLooks, ALongSnippetWrapsOntoASecondLine) {
+    search_heading();
+    const WidgetNode* row = node("Heading", "ListItem");
+    ASSERT_NE(row, nullptr);
+    const WidgetRect box = *row->bounds;
+    const float line = 12.5f + 4;
+    EXPECT_GE(box.y1 - box.y0, 12.5f + 10 + line);
+    const WidgetRect second{box.x0, box.y0 + 5 + line, box.x1, box.y1};
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    bool inked = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            inked = inked || ((v.uv.x != white.x || v.uv.y != white.y) && inside(v.pos, second));
+    }
+    EXPECT_TRUE(inked) << "nothing written on the second line";
+}
+
 // An edit lets go of its page's text until the page is read again; the page's hits keep their
 // heading meanwhile but show no row, rather than an empty one.
 TEST_F(SidePanelLooks, HitsOfAPageWhoseTextIsNotHeldHaveAHeadingAndNoRow) {
