@@ -179,6 +179,9 @@ TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
     const WidgetNode* status = node("2 instances");
     const WidgetNode* heading = node("Page 1");
     ASSERT_TRUE(status && heading);
+    // The page shows the search, so the find bar over the pages does not.
+    EXPECT_TRUE(tab().find->in_panel);
+    EXPECT_EQ(node("1 of 2"), nullptr);
     EXPECT_TRUE(glyph_within(*theme::font(theme::FontFamily::Semibold, 12.5f), U'2', *status->bounds));
     const std::vector<ImU32> heading_ink = colours_within(*heading->bounds);
     ASSERT_FALSE(heading_ink.empty());

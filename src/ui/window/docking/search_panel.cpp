@@ -176,6 +176,8 @@ private:
 void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     if (!tab.find) return;
     FindState& find = *tab.find;
+    // However the page came to be shown, it now shows the search: the find bar steps aside.
+    find.in_panel = true;
     const PageLook look;
     ImGui::PushTextWrapPos(0);
     widgets::label(i18n::tr("What word or phrase would you like to search for?"));
