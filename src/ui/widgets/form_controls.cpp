@@ -181,11 +181,11 @@ bool drag_double(const char* id_text, std::string_view name, double& value, floa
 }
 
 bool drag_u64(const char* id_text, std::string_view name, std::uint64_t& value, std::uint64_t min,
-              std::uint64_t max, float speed) {
+              std::uint64_t max, float speed, const char* format) {
     const ImGuiID id = ImGui::GetID(id_text);
     focus_if_requested(id);
     const bool changed = ImGui::DragScalar(id_text, ImGuiDataType_U64, &value, speed, &min, &max,
-                                           "%llu", ImGuiSliderFlags_AlwaysClamp);
+                                           format, ImGuiSliderFlags_AlwaysClamp);
     type_on_click();
     WidgetNode node = control_node(id, "Slider", name);
     node.value = fmt::to_string(value);

@@ -50,9 +50,9 @@ bool drag_double(const char* id, std::string_view name, double& value, float spe
 // puts the caret in it for typing, as a double click does, so a number can be typed at once.
 void type_on_click();
 
-// The same over a whole number, `speed` per point dragged.
+// The same over a whole number, `speed` per point dragged, shown through `format` (one %llu).
 bool drag_u64(const char* id, std::string_view name, std::uint64_t& value, std::uint64_t min,
-              std::uint64_t max, float speed = 1.0f);
+              std::uint64_t max, float speed = 1.0f, const char* format = "%llu");
 
 // An opaque colour button that opens the toolkit's picker. True when the colour changed.
 bool colour_button(const char* id, std::string_view name, std::array<std::uint8_t, 3>& rgb);

@@ -86,6 +86,14 @@ struct CountedBookmarkRow {
     std::shared_future<std::uint64_t> count;
 };
 
+// The heights the Search page's result rows took when last shown, for those out of sight.
+struct SearchRowHeights {
+    std::string searched;
+    std::size_t hits = 0;
+    float width = 0;
+    std::vector<float> heights;
+};
+
 struct SidePanelsState {
     std::map<std::uint64_t, PagesPanelTab> pages;  // by document id
     std::vector<std::string> expanded_signatures;
@@ -100,6 +108,7 @@ struct SidePanelsState {
     std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id
     std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
     std::optional<std::size_t> search_hit;
+    SearchRowHeights search_rows;
     std::map<std::uint64_t, CommentsPanelTab> comments;  // by document id
     MeasurementsPanelCache measurements;
     tags::TagPanelState tags;  // the Tags page, for the shown document

@@ -454,7 +454,7 @@ TEST(FileActions, QuitAsksAboutEachUnsavedTabInTurn) {
     commands::request_quit(app);
     ASSERT_TRUE(app.command_state.pending_close);
     EXPECT_EQ(app.command_state.pending_close->document, first);
-    EXPECT_EQ(app.active_tab, 0u);
+    EXPECT_EQ(app.active_tab, 2u) << "the prompt names the document; the shown tab stays";
 
     ASSERT_TRUE(commands::resolve_close_prompt(app, 0));  // don't save
     ASSERT_TRUE(app.command_state.pending_close);

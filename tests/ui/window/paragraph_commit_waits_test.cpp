@@ -726,7 +726,8 @@ TEST_F(ParagraphCommitWaits, AParagraphOpenOnATabBehindGoesInBeforeACommandOnIt)
 }
 
 // Closing the tab behind with its paragraph typed in: it counts as unsaved, so the close asks
-// with that tab in front, and Save commits the paragraph before the file is written.
+// about it (the tab shown stays in front until Save brings it there), and Save commits the
+// paragraph before the file is written.
 TEST_F(ParagraphCommitWaits, ClosingATabBehindAsksAndItsSaveHoldsTheTypedText) {
     const std::vector<std::uint8_t> bytes = read_bytes("tests/data/forms/push-buttons.pdf");
     open_document("push-buttons.pdf", bytes);
@@ -746,9 +747,10 @@ TEST_F(ParagraphCommitWaits, ClosingATabBehindAsksAndItsSaveHoldsTheTypedText) {
 
     commands::close_tab_with_prompt(app, 0);
     ASSERT_TRUE(app.command_state.pending_close) << "the typed paragraph is unsaved work";
-    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(0)) << "the prompt shows its tab";
+    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1)) << "the prompt names the tab behind";
     const fs::path out = answer_with("closed.pdf");
     EXPECT_TRUE(commands::resolve_close_prompt(app, 1));
+    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(0)) << "Save brings its tab to the front";
     for (int i = 0; i < 20; ++i) frame();
     ASSERT_EQ(held_.size(), 1u) << "the paragraph's commit comes first";
     EXPECT_FALSE(fs::exists(out));

@@ -122,6 +122,35 @@ TEST(Quit, SavingADocumentWithoutAFileKeepsTheWindowOpen) {
     EXPECT_EQ(app.status_text, "Couldn't show the file picker. Please try again.");
 }
 
+// Quitting and Close all ask about the first unsaved tab; the tab shown stays in front, and
+// Cancel leaves the window as it was.
+TEST(Quit, ThePromptAsksAboutAnotherTabWithoutBringingItToTheFront) {
+    struct Case {
+        const char* how;
+        std::vector<KeyEvent> keys;
+        bool close_button;
+    };
+    const Case cases[] = {{"Ctrl+Q", {press(GLFW_KEY_Q, ModCtrl)}, false},
+                          {"close button", {}, true},
+                          {"Close all", {press(GLFW_KEY_W, ModCtrl | ModShift)}, false}};
+    for (const Case& c : cases) {
+        App app;
+        const std::uint64_t first = add_modified_document(app);
+        add_modified_document(app);
+        ASSERT_EQ(app.active_tab, 1u);
+        step(app, 1, c.keys, c.close_button);
+        ASSERT_TRUE(app.prompts.save_prompt) << c.how;
+        ASSERT_TRUE(app.command_state.pending_close) << c.how;
+        EXPECT_EQ(app.command_state.pending_close->document, first) << c.how;
+        EXPECT_EQ(app.active_tab, 1u) << c.how;
+        step(app, 2, {press(GLFW_KEY_ESCAPE)});
+        EXPECT_FALSE(app.prompts.save_prompt) << c.how;
+        EXPECT_FALSE(app.quitting) << c.how;
+        EXPECT_EQ(app.tabs.size(), 2u) << c.how;
+        EXPECT_EQ(app.active_tab, 1u) << c.how;
+    }
+}
+
 TEST(Shortcuts, CommandPressedWhileTypingRunsNextFrameOnlyOnTheSameDocument) {
     App app;
     std::vector<std::string> ran;

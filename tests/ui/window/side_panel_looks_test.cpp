@@ -1,6 +1,7 @@
-// How two right-hand panel pages look in frames of the whole window with the interface fonts
-// installed, read from the frame's vertices: the Layers rows' eye and the Search page's status
-// line and page headings.
+// How panels and a dialog look in frames of the whole window with the interface fonts installed,
+// read from the frame's vertices and the widgets' places: the Layers rows' eye, the Search
+// page's status line, page headings and rows, the measuring panel's fields and the text
+// recognition settings' grid.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -22,6 +23,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui_services/builtin_interface_fonts.hpp"
@@ -108,6 +110,18 @@ class SidePanelLooks : public ::testing::Test {
 
     DocumentTab& tab() { return canvas::tab_view_for(app_, *app_.active_tab).tab; }
 
+    // The Search page with the document's two hits of "Heading" listed.
+    void search_heading() {
+        tab().find.emplace();
+        tab().find->query = "Heading";
+        widgets::choose_side_panel(app_, settings::SidePanel::Search);
+        for (int i = 0; i < 200 && node("2 instances") == nullptr; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        frame();
+    }
+
     icons::IconTextures icons_;
     App app_;
     WidgetTree tree_;
@@ -161,17 +175,13 @@ TEST_F(SidePanelLooks, ALayerRowEasesIntoItsHoverFill) {
 }
 
 TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
-    tab().find.emplace();
-    tab().find->query = "Heading";
-    widgets::choose_side_panel(app_, settings::SidePanel::Search);
-    for (int i = 0; i < 200 && node("2 instances") == nullptr; ++i) {
-        frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    frame();
+    search_heading();
     const WidgetNode* status = node("2 instances");
     const WidgetNode* heading = node("Page 1");
     ASSERT_TRUE(status && heading);
+    // The page shows the search, so the find bar over the pages does not.
+    EXPECT_TRUE(tab().find->in_panel);
+    EXPECT_EQ(node("1 of 2"), nullptr);
     EXPECT_TRUE(glyph_within(*theme::font(theme::FontFamily::Semibold, 12.5f), U'2', *status->bounds));
     const std::vector<ImU32> heading_ink = colours_within(*heading->bounds);
     ASSERT_FALSE(heading_ink.empty());
@@ -182,6 +192,108 @@ TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
     ASSERT_NE(row, nullptr);
     const std::vector<ImU32> row_ink = colours_within(*row->bounds);
     EXPECT_EQ(std::ranges::count(row_ink, ImGui::GetColorU32(ImGuiCol_Text)), 0);
+}
+
+// The query field is 30 points high in a thin outline that darkens under the pointer; the
+// current hit's row is outlined in the accent colour, and every match sits on gold.
+TEST_F(SidePanelLooks, SearchFieldAndCurrentHitAreOutlined) {
+    search_heading();
+    const theme::Palette p = theme::palette();
+    const WidgetNode* field = node("Search", "TextInput");
+    ASSERT_NE(field, nullptr);
+    const WidgetRect box = *field->bounds;
+    EXPECT_FLOAT_EQ(box.y1 - box.y0, 30);
+    const auto has = [](const std::vector<ImU32>& colours, ImU32 c) {
+        return std::ranges::find(colours, c) != colours.end();
+    };
+    EXPECT_TRUE(has(colours_within(box), theme::packed(p.border)));
+    EXPECT_FALSE(has(colours_within(box), theme::packed(p.text_secondary)));
+    tree_ = folionix::testing::app_frame(
+        app_, time_, {.pointer = ImVec2(box.x1 - 20, (box.y0 + box.y1) / 2), .step = 0.1});
+    EXPECT_TRUE(has(colours_within(box), theme::packed(p.text_secondary)));
+    frame();
+
+    std::vector<WidgetRect> rows;
+    for (const auto& [id, n] : tree_.nodes) {
+        if (n.role == "ListItem" && n.label == "Heading") rows.push_back(*n.bounds);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    std::ranges::sort(rows, {}, &WidgetRect::y0);
+    ASSERT_EQ(tab().find->current, 0u);
+    const ImU32 gold = IM_COL32(0xFF, 0xD7, 0x00, 0x5A);
+    EXPECT_TRUE(has(colours_within(rows[0]), theme::packed(p.accent)));
+    EXPECT_FALSE(has(colours_within(rows[1]), theme::packed(p.accent)));
+    EXPECT_TRUE(has(colours_within(rows[0]), gold));
+    EXPECT_TRUE(has(colours_within(rows[1]), gold));
+}
+
+// A snippet longer than the panel is wide goes on over a second line, rather than being cut
+// off at the panel's edge.
+TEST_F(SidePanelLooks, ALongSnippetWrapsOntoASecondLine) {
+    search_heading();
+    const WidgetNode* row = node("Heading", "ListItem");
+    ASSERT_NE(row, nullptr);
+    const WidgetRect box = *row->bounds;
+    const float line = 12.5f + 4;
+    EXPECT_GE(box.y1 - box.y0, 12.5f + 10 + line);
+    const WidgetRect second{box.x0, box.y0 + 5 + line, box.x1, box.y1};
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    bool inked = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            inked = inked || ((v.uv.x != white.x || v.uv.y != white.y) && inside(v.pos, second));
+    }
+    EXPECT_TRUE(inked) << "nothing written on the second line";
+}
+
+// An edit lets go of its page's text until the page is read again; the page's hits keep their
+// heading meanwhile but show no row, rather than an empty one.
+TEST_F(SidePanelLooks, HitsOfAPageWhoseTextIsNotHeldHaveAHeadingAndNoRow) {
+    const auto rows = [&] {
+        return std::ranges::count_if(tree_.nodes, [](const auto& n) { return n.second.role == "ListItem"; });
+    };
+    search_heading();
+    ASSERT_NE(node("Heading", "ListItem"), nullptr);
+    const auto listed = rows();
+    tab().invalidate_page(0);
+    frame();
+    ASSERT_EQ(tab().find->hits.size(), 2u);
+    EXPECT_NE(node("Page 1"), nullptr);
+    EXPECT_EQ(rows(), listed - 2);
+}
+
+// The number of decimals is a bare number field on the unit's row: it carries its name in it.
+TEST_F(SidePanelLooks, TheDecimalsFieldShowsItsName) {
+    commands::invoke(app_, "measure.distance");
+    frame();
+    frame();
+    const WidgetNode* decimals = node("Decimals", "Slider");
+    ASSERT_NE(decimals, nullptr);
+    const auto drawn = [&](char32_t c) {
+        const ImVector<ImFont*>& faces = ImGui::GetIO().Fonts->Fonts;
+        return std::any_of(faces.begin(), faces.end(),
+                           [&](const ImFont* f) { return glyph_within(*f, c, *decimals->bounds); });
+    };
+    EXPECT_TRUE(drawn(U'D'));
+    EXPECT_TRUE(drawn(U'2'));
+}
+
+// The text recognition settings are a grid of labels and lists 12 points apart across and 8
+// points apart down.
+TEST_F(SidePanelLooks, RecognitionSettingsGridIsSpacedTwelveByEight) {
+    commands::invoke(app_, "ocr.recognize");
+    frame();
+    frame();
+    const WidgetNode* widest = node("Document language", "Label");
+    const WidgetNode* language = node("Document language", "ComboBox");
+    const WidgetNode* output = node("Output", "ComboBox");
+    const WidgetNode* downsample = node("Downsample to", "ComboBox");
+    ASSERT_TRUE(widest && language && output && downsample);
+    EXPECT_FLOAT_EQ(language->bounds->x0 - widest->bounds->x1, 12);
+    EXPECT_FLOAT_EQ(output->bounds->y0 - language->bounds->y1, 8);
+    EXPECT_FLOAT_EQ(downsample->bounds->y0 - output->bounds->y1, 8);
+    EXPECT_FLOAT_EQ(language->bounds->x1 - language->bounds->x0, 220);
 }
 
 // The docking's tabs and the entries of a tab's context menu are set in the medium face at 12

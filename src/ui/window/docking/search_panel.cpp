@@ -1,6 +1,9 @@
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -14,6 +17,7 @@
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/docking/wrapped_runs.hpp"
 
 namespace folionix::ui::panels {
 
@@ -22,7 +26,43 @@ namespace {
 // Long result lists stop here; the find bar still steps through every hit.
 constexpr std::size_t listed_hits_limit = 2000;
 constexpr float snippet_points = 12.5f;
-constexpr ImU32 match_background = IM_COL32(0x5A, 0x4C, 0x00, 0x5A);
+// Gold at alpha 90, straight: the toolkit blends straight alpha.
+constexpr ImU32 match_background = IM_COL32(0xFF, 0xD7, 0x00, 0x5A);
+constexpr float query_height = 30;
+constexpr float corner = 4;
+
+// The page's framed widgets: small corners and a thin outline, which the toolkit draws alike in
+// every state; `outline_hovered` darkens it under the pointer.
+class PageLook {
+public:
+    PageLook() {
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, corner);
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+        ImGui::PushStyleColor(ImGuiCol_Border,
+                              ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().border)));
+    }
+    ~PageLook() {
+        ImGui::PopStyleColor();
+        ImGui::PopStyleVar(2);
+    }
+    PageLook(const PageLook&) = delete;
+    PageLook& operator=(const PageLook&) = delete;
+};
+
+void outline_hovered(ImVec2 min, ImVec2 max) {
+    if (!ImGui::IsItemHovered()) return;
+    ImGui::GetWindowDrawList()->AddRect(min, max, theme::packed(theme::palette().text_secondary),
+                                        corner, 0, 1);
+}
+
+// A check box's outline is its box's, not its label's.
+bool option_box(const char* label, bool* checked) {
+    const bool changed = widgets::checkbox(label, checked);
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const float side = ImGui::GetFrameHeight();
+    outline_hovered(min, ImVec2(min.x + side, min.y + side));
+    return changed;
+}
 
 std::uint64_t pages_read(const DocumentTab& tab) {
     std::uint64_t read = 0;
@@ -32,15 +72,27 @@ std::uint64_t pages_read(const DocumentTab& tab) {
     return read;
 }
 
-// One result: "… before " match " after …", the match emphasised.
-bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current) {
+constexpr float row_margin = 5;
+constexpr float line_step = snippet_points + 4;
+
+float row_height(int lines) {
+    return 2 * row_margin + snippet_points + static_cast<float>(lines - 1) * line_step;
+}
+
+// One result: "… before " match " after …", the match emphasised, wrapped at the row's width.
+// Returns whether it was clicked and the height it took.
+std::pair<bool, float> hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current) {
     const theme::Palette p = theme::palette();
     ImFont* body = theme::font(theme::FontFamily::Proportional, snippet_points);
     ImFont* bold = theme::font(theme::FontFamily::Semibold, snippet_points);
-    const std::string before = "…" + snippet.before + " ";
-    const std::string after = " " + snippet.after + "…";
+    const std::vector<TextRun> runs = {
+        {body, theme::packed(p.text_secondary), "…" + snippet.before + " ", false},
+        {bold, theme::packed(p.text), snippet.match, true},
+        {body, theme::packed(p.text_secondary), " " + snippet.after + "…", false}};
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float height = snippet_points + 10;  // as the list's rows out of sight
+    const float right = at.x + ImGui::GetContentRegionAvail().x;
+    const std::vector<PlacedWord> words = wrap_runs(runs, snippet_points, right - at.x - 8);
+    const float height = row_height(line_count(words));
     const std::string id = snippet.match + "##hit" + std::to_string(index);
     // The row's label names it for automation; the snippet below is what shows.
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
@@ -50,22 +102,27 @@ bool hit_row(std::size_t index, const widgets::HitSnippet& snippet, bool current
     if (ImGui::IsItemHovered())
         widgets::tooltip(i18n::tr("Go to this result"));
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float right = at.x + ImGui::GetContentRegionAvail().x;
     draw->PushClipRect(at, ImVec2(right, at.y + height), true);
-    float x = at.x + 4;
-    const float y = at.y + 5;
-    const auto text = [&](ImFont* font, const std::string& s, ImU32 colour) {
-        draw->AddText(font, snippet_points, ImVec2(x, y), colour, s.c_str());
-        x += font->CalcTextSizeA(snippet_points, FLT_MAX, 0, s.c_str()).x;
+    const auto origin = [&](const PlacedWord& w) {
+        return ImVec2(at.x + 4 + w.x, at.y + row_margin + static_cast<float>(w.line) * line_step);
     };
-    text(body, before, theme::packed(p.text_secondary));
-    const float match_width = bold->CalcTextSizeA(snippet_points, FLT_MAX, 0, snippet.match.c_str()).x;
-    draw->AddRectFilled(ImVec2(x - 1, y - 1), ImVec2(x + match_width + 1, y + snippet_points + 2),
-                        match_background, 2);
-    text(bold, snippet.match, theme::packed(p.text));
-    text(body, after, theme::packed(p.text_secondary));
+    // Backgrounds first, then every word over them; a marked word's background runs on over
+    // the space to the next marked word of its line.
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!words[i].run->marked) continue;
+        const ImVec2 o = origin(words[i]);
+        const bool joined = i + 1 < words.size() && words[i + 1].run->marked &&
+                            words[i + 1].line == words[i].line;
+        const float end = joined ? origin(words[i + 1]).x : o.x + words[i].width;
+        draw->AddRectFilled(ImVec2(o.x - 1, o.y - 1), ImVec2(end + 1, o.y + snippet_points + 2),
+                            match_background, 2);
+    }
+    for (const PlacedWord& w : words)
+        draw->AddText(w.run->font, snippet_points, origin(w), w.run->colour, w.text.c_str());
     draw->PopClipRect();
-    return clicked;
+    if (current)
+        draw->AddRect(at, ImVec2(right, at.y + height), theme::packed(p.accent), corner, 0, 1.5f);
+    return {clicked, height};
 }
 
 // The query field, described to automation and assistive technology as the search field it
@@ -96,11 +153,32 @@ void query_field(std::string& query) {
     widgets::record_last_item(std::move(node), ImGui::IsItemActive());
 }
 
+// The heights the result rows took, for the rows out of sight; forgotten when the results or
+// the panel's width change.
+class RowHeights {
+public:
+    RowHeights(widgets::SearchRowHeights& memo, const FindState& find, float width, std::size_t rows)
+        : memo_(memo) {
+        if (memo_.searched != find.searched || memo_.hits != find.hits.size() || memo_.width != width) {
+            memo_ = {find.searched, find.hits.size(), width, {}};
+        }
+        memo_.heights.resize(rows, row_height(1));
+    }
+    float of(std::size_t row) const { return memo_.heights[row]; }
+    void keep(std::size_t row, float height) { memo_.heights[row] = height; }
+
+private:
+    widgets::SearchRowHeights& memo_;
+};
+
 }  // namespace
 
 void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     if (!tab.find) return;
     FindState& find = *tab.find;
+    // However the page came to be shown, it now shows the search: the find bar steps aside.
+    find.in_panel = true;
+    const PageLook look;
     ImGui::PushTextWrapPos(0);
     widgets::label(i18n::tr("What word or phrase would you like to search for?"));
     ImGui::PopTextWrapPos();
@@ -109,19 +187,24 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
         find.focus_request = false;
     }
     ImGui::SetNextItemWidth(-1);
+    // The field's height comes from its margins: at least 6 points above and below the text.
+    const ImVec2 margins(10, std::max(6.0f, (query_height - ImGui::GetFontSize()) / 2));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, margins);
     query_field(find.query);
+    ImGui::PopStyleVar();
+    outline_hovered(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     if (find.query.empty() && !ImGui::IsItemActive()) {
         const ImVec2 min = ImGui::GetItemRectMin();
         ImGui::GetWindowDrawList()->AddText(
-            ImVec2(min.x + ImGui::GetStyle().FramePadding.x, min.y + ImGui::GetStyle().FramePadding.y),
+            ImVec2(min.x + margins.x, min.y + margins.y),
             theme::packed(theme::palette().text_muted), i18n::tr("Search").data(),
             i18n::tr("Search").data() + i18n::tr("Search").size());
     }
     const std::string whole = std::string(i18n::tr("Whole words only")) + "##search_panel";
     const std::string match_case = std::string(i18n::tr("Case-sensitive")) + "##search_panel";
-    bool changed = widgets::checkbox(whole.c_str(), &find.whole_words);
+    bool changed = option_box(whole.c_str(), &find.whole_words);
     ImGui::SameLine();
-    changed = widgets::checkbox(match_case.c_str(), &find.match_case) || changed;
+    changed = option_box(match_case.c_str(), &find.match_case) || changed;
     if (find.query != find.searched || changed) tab.restart_find();
 
     ImGui::Dummy(ImVec2(0, 6));
@@ -138,6 +221,7 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
 
     std::optional<std::uint64_t> page_shown;
     const std::size_t listed = std::min(find.hits.size(), listed_hits_limit);
+    RowHeights heights(panels.search_rows, find, ImGui::GetContentRegionAvail().x, listed);
     for (std::size_t i = 0; i < listed; ++i) {
         const FindHit& hit = find.hits[i];
         if (page_shown != hit.page) {
@@ -148,22 +232,23 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
                                                    {{"label", std::to_string(hit.page + 1)}}));
             ImGui::PopStyleColor();
         }
-        // Rows scrolled out of sight keep their place without their snippet being built.
-        const float row_height = snippet_points + 10;
-        if (!ImGui::IsRectVisible(ImVec2(1, row_height))) {
-            ImGui::Dummy(ImVec2(0, row_height));
+        // A page whose text was let go (an edit re-reads it) has nothing to show around its
+        // hits: its heading stands alone until the text is back.
+        const auto text = tab.page_texts.find(hit.page);
+        if (text == tab.page_texts.end() || !text->second) continue;
+        // Rows scrolled out of sight keep the place they took when last shown, without their
+        // snippet being built.
+        if (!ImGui::IsRectVisible(ImVec2(1, heights.of(i)))) {
+            ImGui::Dummy(ImVec2(0, heights.of(i)));
             continue;
         }
-        const auto text = tab.page_texts.find(hit.page);
-        widgets::HitSnippet snippet;
-        if (text != tab.page_texts.end() && text->second) {
-            const render::PageText& page_text = *text->second;
-            snippet = widgets::hit_snippet(page_text.chars.size(), hit.first, hit.end,
-                                           [&](std::uint64_t a, std::uint64_t b) {
-                                               return page_text.text_range(a, b);
-                                           });
-        }
-        if (hit_row(i, snippet, find.current == i)) panels.search_hit = i;
+        const render::PageText& page_text = *text->second;
+        const widgets::HitSnippet snippet = widgets::hit_snippet(
+            page_text.chars.size(), hit.first, hit.end,
+            [&](std::uint64_t a, std::uint64_t b) { return page_text.text_range(a, b); });
+        const auto [clicked, height] = hit_row(i, snippet, find.current == i);
+        heights.keep(i, height);
+        if (clicked) panels.search_hit = i;
     }
 }
 

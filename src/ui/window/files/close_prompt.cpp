@@ -32,9 +32,9 @@ std::optional<std::size_t> first_unsaved_tab(const App& app) {
     return std::nullopt;
 }
 
-// Asks about one document: its tab comes to the front so the user sees what the prompt means.
+// Asks about one document. The prompt names it, so the tab shown stays: a Cancel then leaves
+// the window as it was; only a save brings the document's tab to the front.
 void ask_about(App& app, std::size_t tab, Mode mode) {
-    app.active_tab = tab;
     app.command_state.pending_close = PendingClose{mode, app.tabs[tab].document_id};
     app.prompts.save_prompt = SavePrompt{};
 }

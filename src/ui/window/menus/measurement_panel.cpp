@@ -146,7 +146,12 @@ void unit_row(std::string& unit, std::uint8_t& decimals) {
     ImGui::SameLine();
     std::uint64_t shown = decimals;
     ImGui::SetNextItemWidth(90);
-    if (widgets::drag_u64("##scale-decimals", i18n::tr("Decimals"), shown, 0, 6))
+    // The field names itself, as the page distance's "pt" does: the row has no room for a caption.
+    std::string format(i18n::tr("Decimals"));
+    for (std::size_t at = format.find('%'); at != std::string::npos; at = format.find('%', at + 2))
+        format.insert(at, 1, '%');
+    format += " %llu";
+    if (widgets::drag_u64("##scale-decimals", i18n::tr("Decimals"), shown, 0, 6, 1.0f, format.c_str()))
         decimals = static_cast<std::uint8_t>(shown);
 }
 

@@ -128,8 +128,11 @@ void page_range_row(ocr::OcrOptions& options, std::uint64_t pages) {
                       options.last_page, pages);
 }
 
-// Language, output and downsampling, each a label and a list.
+// Language, output and downsampling, each a label and a list. A cell's padding lies on both
+// of its sides, so half the spacing wanted between columns and rows.
 void options_grid(ocr::OcrOptions& options) {
+    const ImVec2 spacing(12, 8);
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(spacing.x / 2, spacing.y / 2));
     if (ImGui::BeginTable("ocr-settings", 2)) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("choice", ImGuiTableColumnFlags_WidthFixed, 220);
@@ -159,6 +162,7 @@ void options_grid(ocr::OcrOptions& options) {
         }
         ImGui::EndTable();
     }
+    ImGui::PopStyleVar();
 }
 
 void dialog_buttons(bool installed, DialogOutcome& outcome) {
