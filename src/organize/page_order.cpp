@@ -61,9 +61,11 @@ Result<void> reverse_pages(cos::Document& document, const std::vector<std::uint6
 
 Result<cos::ObjectId> insert_blank_page(cos::Document& document, std::uint64_t position,
                                         double width, double height) {
-    // A size that is not a finite positive number would be written as a box no reader accepts.
-    if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0))
-        return std::unexpected(Error::invalid("the page size must be a positive number"));
+    // A side that is not a finite number is written as 0, and readers disagree on a box with a
+    // zero side (one draws it a point wide, another at Letter width). A negative side is fine:
+    // readers take a box's corners in either order.
+    if (!(std::isfinite(width) && std::isfinite(height) && width != 0 && height != 0))
+        return std::unexpected(Error::invalid("the page size must be a number other than zero"));
     std::vector<PageEntry> pages = FOLIONIX_TRY(collect_page_ids(document));
     const cos::ObjectId root = FOLIONIX_TRY(page_tree_root(document));
     cos::Dictionary page{

@@ -132,6 +132,11 @@ TEST(PageOrder, BlankPageIntoAnEmptyTree) {
 
     EXPECT_FALSE(insert_blank_page(b.doc, 0, std::nan(""), 792));
     EXPECT_FALSE(insert_blank_page(b.doc, 0, 612, 0));
+    // The box's corners in the other order still make a page of that size.
+    const auto mirrored = insert_blank_page(b.doc, 0, -612, 792);
+    ASSERT_TRUE(mirrored);
+    EXPECT_EQ(*testing::dict_of(b.doc, *mirrored).get("MediaBox"),
+              cos::Object(cos::Array{0, 0, -612.0, 792.0}));
 }
 
 }  // namespace
