@@ -187,6 +187,37 @@ TEST_F(SignaturesPanelFrames, AnEntryOpensAndClosesByItsChevron) {
     EXPECT_TRUE(button(panel(), "Expand"));
 }
 
+// An entry's title is a plain label: open, it takes no selection fill behind it.
+TEST_F(SignaturesPanelFrames, AnOpenEntrysTitleHasNoFillBehindIt) {
+    ASSERT_TRUE(open("stamped.pdf"));
+    doc_->signature_reports.push_back(time_stamp());
+    panel();
+    std::optional<std::uint64_t> expand;
+    for (const auto& [id, node] : panel().nodes)
+        if (node.label == "Expand" && node.role == "Button") expand = id;
+    ASSERT_TRUE(expand);
+    panel({{WidgetAction::Click, *expand}});
+    const WidgetTree tree = panel();
+    std::optional<WidgetRect> row;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.bounds && node.label && node.label->starts_with("Rev. 2"))
+            row = node.bounds;
+    ASSERT_TRUE(row) << "no entry row";
+    const ImU32 fills[] = {ImGui::GetColorU32(ImGuiCol_Header),
+                           ImGui::GetColorU32(ImGuiCol_HeaderHovered),
+                           ImGui::GetColorU32(ImGuiCol_HeaderActive)};
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            // A fill's corners lie on the row's edges.
+            if (v.pos.x < row->x0 - 0.5 || v.pos.x > row->x1 + 0.5 || v.pos.y < row->y0 - 0.5 ||
+                v.pos.y > row->y1 + 0.5)
+                continue;
+            for (const ImU32 fill : fills) EXPECT_NE(v.col, fill) << "a fill behind the title";
+        }
+    }
+}
+
 // Entries stand in the order validation reports them (an empty field before a later signed
 // one), and entries of one name open and close together.
 TEST_F(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether) {

@@ -462,10 +462,14 @@ bool signature_header(bool expanded, const widgets::StatusIcon& status, const st
                            kChevronSide, i18n::tr(expanded ? "Collapse" : "Expand"));
     const ImVec2 at(row_top.x + kChevronSide + 4, row_top.y);
     ImGui::SetCursorScreenPos(at);
-    // The row's label is its text for automation; the text is drawn beside the icon below.
+    // The row's label is its text for automation; the text is drawn beside the icon below. The
+    // title is a plain clickable label: the chevron shows whether the entry is open, so the row
+    // takes no selection fill, nor a hovered one.
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-    const bool clicked = side_panel_row(title + "##signature", 28, expanded) || chevron;
-    ImGui::PopStyleColor();
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, ImVec4(0, 0, 0, 0));
+    const bool clicked = side_panel_row(title + "##signature", 28) || chevron;
+    ImGui::PopStyleColor(3);
     const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
                                 status.rgb & 0xFF, 255);
     // Unlike the lists' row icons, the status keeps its place: an icon the set lacks shows as
