@@ -95,15 +95,16 @@ std::vector<cos::ObjectId> name_tree_kids(const cos::Document& document,
 }
 
 // Prunes every node object reachable from the kids, writing changed nodes back. An explicit
-// stack, a visited set and a node budget keep crafted trees (cycles, a node named twice at
-// every level, very deep chains) from hanging or overflowing the stack.
+// stack and a visited set keep crafted trees (cycles, a node named twice at every level, very
+// deep chains) from hanging or overflowing the stack; each node object is read once, so the
+// walk ends within the file's own objects and every name in the tree is reached.
 Result<void> prune_name_tree_nodes(cos::Document& document, std::vector<cos::ObjectId> pending,
                                    RemovedTargets& removed, cos::ObjectIdSet& visited) {
     std::reverse(pending.begin(), pending.end());
     while (!pending.empty()) {
         const cos::ObjectId id = pending.back();
         pending.pop_back();
-        if (!visited.insert(id).second || visited.size() > MAX_TREE_WALK_NODES)
+        if (!visited.insert(id).second)
             continue;
         cos::Object object = document.get_object(id.number)->clone();
         cos::Dictionary* node = dictionary_of(object);
@@ -183,7 +184,7 @@ Result<void> prune_name_tree_dests(cos::Document& document, cos::ObjectId catalo
     return set_catalog_entry(document, catalog_id, "Names", std::move(names_copy));
 }
 
-// Every bookmark below the outline root, each once, with a node budget.
+// Every bookmark below the outline root, each once (the visited set ends the walk).
 std::vector<cos::ObjectId> bookmark_ids(const cos::Document& document) {
     std::vector<cos::ObjectId> items;
     const std::optional<cos::ObjectId> root = outline::outline_root(document);
@@ -191,7 +192,7 @@ std::vector<cos::ObjectId> bookmark_ids(const cos::Document& document) {
         return items;
     cos::ObjectIdSet visited{*root};
     std::vector<cos::ObjectId> stack{*root};
-    while (!stack.empty() && items.size() < MAX_TREE_WALK_NODES) {
+    while (!stack.empty()) {
         const cos::ObjectId parent = stack.back();
         stack.pop_back();
         for (const cos::ObjectId child : outline::child_items(document, parent, visited)) {
@@ -199,8 +200,6 @@ std::vector<cos::ObjectId> bookmark_ids(const cos::Document& document) {
             stack.push_back(child);
         }
     }
-    if (items.size() > MAX_TREE_WALK_NODES)
-        items.resize(MAX_TREE_WALK_NODES);
     return items;
 }
 

@@ -10,7 +10,8 @@
 
 namespace folionix::organize {
 
-// Walks of name trees and outlines on crafted files stop after this many nodes.
+// The field-tree walk of a page deletion, whose emptied parents can loop back on crafted files,
+// stops after this many steps.
 inline constexpr std::size_t MAX_TREE_WALK_NODES = 1'000'000;
 
 // What a deletion took away: the pages and the named destinations that led to them.
