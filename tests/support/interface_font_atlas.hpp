@@ -20,4 +20,13 @@ inline bool bake_interface_fonts(ui::fonts::FontSet set) {
     return true;
 }
 
+// Forgets the baked set when a test ends, so the binary's later tests draw as the toolkit
+// starts; its own atlas goes with the toolkit's context.
+struct ForgetFontSetAtEnd {
+    ForgetFontSetAtEnd() = default;
+    ForgetFontSetAtEnd(const ForgetFontSetAtEnd&) = delete;
+    ForgetFontSetAtEnd& operator=(const ForgetFontSetAtEnd&) = delete;
+    ~ForgetFontSetAtEnd() { ui::theme::forget_font_set(*ImGui::GetIO().Fonts); }
+};
+
 }  // namespace folionix::testing

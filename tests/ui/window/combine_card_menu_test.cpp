@@ -12,6 +12,7 @@
 
 #include "i18n/language.hpp"
 #include "support/app_frame.hpp"
+#include "support/drawn_images.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/interface_font_atlas.hpp"
@@ -32,29 +33,8 @@ std::uintptr_t numbered_upload(const std::uint32_t*, std::uint32_t, std::uint32_
 }
 void no_release(std::uintptr_t) {}
 
-struct Quad {
-    ImVec2 min, max;
-};
-
-// The rectangles the last frame drew with this texture.
-std::vector<Quad> images_of(std::uintptr_t texture) {
-    std::vector<Quad> found;
-    const ImDrawData* data = ImGui::GetDrawData();
-    for (int l = 0; l < data->CmdListsCount; ++l) {
-        const ImDrawList& list = *data->CmdLists[l];
-        for (const ImDrawCmd& cmd : list.CmdBuffer) {
-            if (reinterpret_cast<std::uintptr_t>(cmd.TextureId) != texture)
-                continue;
-            for (unsigned i = 0; i + 3 < cmd.ElemCount; i += 6) {
-                const auto vertex = [&](unsigned k) {
-                    return list.VtxBuffer[list.IdxBuffer[cmd.IdxOffset + i + k] + cmd.VtxOffset];
-                };
-                found.push_back({vertex(0).pos, vertex(2).pos});
-            }
-        }
-    }
-    return found;
-}
+using folionix::testing::images_of;
+using folionix::testing::Quad;
 
 class CombineCardMenu : public ::testing::Test {
   protected:

@@ -12,6 +12,7 @@
 
 #include "i18n/language.hpp"
 #include "support/app_frame.hpp"
+#include "support/drawn_images.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/interface_font_atlas.hpp"
 #include "ui/window/frame_support.hpp"
@@ -48,28 +49,8 @@ bool glyph_within(const ImFont& font, char32_t c, const WidgetRect& box) {
     return false;
 }
 
-struct Quad {
-    ImVec2 min, max;
-};
-
-// The rectangles the last frame drew with this texture.
-std::vector<Quad> images_of(std::uintptr_t texture) {
-    std::vector<Quad> found;
-    const ImDrawData* data = ImGui::GetDrawData();
-    for (int l = 0; l < data->CmdListsCount; ++l) {
-        const ImDrawList& list = *data->CmdLists[l];
-        for (const ImDrawCmd& cmd : list.CmdBuffer) {
-            if (reinterpret_cast<std::uintptr_t>(cmd.TextureId) != texture) continue;
-            for (unsigned i = 0; i + 3 < cmd.ElemCount; i += 6) {
-                const ImDrawVert& a = list.VtxBuffer[list.IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
-                const ImDrawVert& c =
-                    list.VtxBuffer[list.IdxBuffer[cmd.IdxOffset + i + 2] + cmd.VtxOffset];
-                found.push_back({a.pos, c.pos});
-            }
-        }
-    }
-    return found;
-}
+using folionix::testing::images_of;
+using folionix::testing::Quad;
 
 class CombineHeaderMark : public ::testing::Test {
   protected:

@@ -215,9 +215,7 @@ TEST_F(PrintDialogFrames, APageStillDrawingShowsItsNumberInTheSmallFace) {
         GTEST_SKIP() << "built without the interface fonts";
     ASSERT_TRUE(
         folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
-    struct Unbake {
-        ~Unbake() { theme::forget_font_set(*ImGui::GetIO().Fonts); }
-    } unbake;
+    const folionix::testing::ForgetFontSetAtEnd forget_fonts;
     open_document(1);
     open_print_dialog("Office");
     show();

@@ -149,9 +149,7 @@ TEST_F(ToolDialogs, RedactionCodeBoxesNeverRunIntoTheNextCode) {
         GTEST_SKIP() << "built without the interface fonts";
     ASSERT_TRUE(
         folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
-    struct Unbake {
-        ~Unbake() { theme::forget_font_set(*ImGui::GetIO().Fonts); }
-    } unbake;
+    const folionix::testing::ForgetFontSetAtEnd forget_fonts;
     app_.redact_working.use_overlay = true;
     app_.redact_working.use_code = true;
     for (const settings::RedactCodeSet* set :
