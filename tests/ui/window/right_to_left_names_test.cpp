@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,16 +104,36 @@ class RightToLeftNames : public ::testing::Test {
     }
 
     void frame(FrameInput input = {}) {
-        tree_ = folionix::testing::app_frame(app_, time_, {.step = 0.1, .input = std::move(input)});
+        tree_ = folionix::testing::app_frame(
+            app_, time_, {.pointer = pointer_, .step = 0.1, .input = std::move(input)});
     }
-    bool listed(std::string_view label, std::string_view role) const {
+    const WidgetNode* listed(std::string_view label, std::string_view role) const {
         for (const auto& [id, n] : tree_.nodes)
-            if (n.label == label && n.role == role) return true;
-        return false;
+            if (n.label == label && n.role == role) return &n;
+        return nullptr;
+    }
+    // A driver's click on the widget, then a frame for what it opened.
+    void click(std::string_view label, std::string_view role) {
+        const WidgetNode* n = listed(label, role);
+        ASSERT_NE(n, nullptr) << label;
+        tree_ = folionix::testing::app_frame(
+            app_, time_, {.actions = {{WidgetAction::Click, n->id}}, .pointer = pointer_});
+        frame();
+        frame();
+    }
+    // A few frames with the pointer over the middle of the widget.
+    void hover(std::string_view label, std::string_view role) {
+        const WidgetNode* n = listed(label, role);
+        ASSERT_TRUE(n != nullptr && n->bounds) << label;
+        pointer_ = ImVec2(static_cast<float>((n->bounds->x0 + n->bounds->x1) / 2),
+                          static_cast<float>((n->bounds->y0 + n->bounds->y1) / 2));
+        frame();
+        frame();
     }
 
     App app_;
     WidgetTree tree_;
+    std::optional<ImVec2> pointer_;
     double time_ = 0;
 };
 
@@ -180,6 +201,50 @@ TEST_F(RightToLeftNames, CombineGridAndTableDrawAHebrewFileNameFromRightToLeft) 
         if (list_view) {
             EXPECT_TRUE(listed(name, "Label")) << "the row's name is not listed as written";
         }
+    }
+}
+
+// A document open under a Hebrew name: the combine toolbar's menu of open documents and the
+// preview of the file it adds draw the name from right to left and list it as written.
+TEST_F(RightToLeftNames, CombineMenuAndPreviewDrawAHebrewNameFromRightToLeft) {
+    const std::string name = std::string(kTwoWords) + ".pdf";
+    app_.opening.new_documents->push({name, testing::one_page_pdf()});
+    frame();
+    frame();
+    files::show_combine_workspace(app_);
+    app_.settings.combine_list_view = false;
+    frame();
+    frame();
+    const std::u32string expected = U"\u05D5\u05D4\u05D3\u05D2\u05D1\u05D0.";
+    struct Case {
+        std::string_view where;
+        std::string_view click, role;  // what opens it
+        std::string_view listed_as;    // the role the name is listed with
+        std::size_t drawings;
+    };
+    const Case cases[] = {
+        {"menu of open documents", "Add open documents", "Button", "MenuItem", 2},
+        {"preview", "Preview", "Button", "Label", 3},
+    };
+    for (const Case& c : cases) {
+        if (c.where == "preview") {
+            // The menu's entry adds the document; its card offers the preview under the pointer.
+            click(name, "MenuItem");
+            for (int i = 0; i < 60 && listed(name, "ListItem") == nullptr; ++i) frame();
+            // A press away from the menu closes it.
+            tree_ = folionix::testing::app_frame(
+                app_, time_, {.pointer = ImVec2(1390, 890), .buttons = {true, false, false}});
+            frame();
+            hover(name, "ListItem");
+        }
+        click(c.click, c.role);
+        // Every drawing of the name: the document's tab, and the menu's entry or the preview's
+        // heading besides the file's card.
+        const std::vector<std::u32string> lines = lines_left_to_right();
+        EXPECT_EQ(lines.size(), c.drawings) << c.where;
+        for (const std::u32string& line : lines)
+            EXPECT_TRUE(line == expected) << c.where << ": the name is not drawn from right to left";
+        EXPECT_NE(listed(name, c.listed_as), nullptr) << c.where << ": not listed as written";
     }
 }
 
