@@ -438,4 +438,8 @@ std::string display_as_drawn(std::string_view display_text) {
     return shape_arabic_for_drawing(for_left_to_right_drawing(display_text));
 }
 
+std::string lines_as_drawn(std::string_view text) {
+    return display_as_drawn(to_visual_multiline(text));
+}
+
 }  // namespace folionix::i18n::bidi

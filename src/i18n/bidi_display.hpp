@@ -76,4 +76,9 @@ std::string as_drawn(std::string_view text);
 // left-to-right drawing and Arabic letters joined. Lines stay where they are.
 std::string display_as_drawn(std::string_view display_text);
 
+// A name in reading order that may hold several lines (a comment's author) as the toolkit must
+// be handed it: each line takes its direction from its first letter, as to_visual_multiline
+// lays it out, then is turned for left-to-right drawing.
+std::string lines_as_drawn(std::string_view text);
+
 }  // namespace folionix::i18n::bidi

@@ -9,7 +9,8 @@
 namespace folionix::ui::combine_grid {
 
 bool label_fits(std::string_view text, ImFont& font, float points, float width) {
-    const std::string shown = i18n::bidi::to_visual(text);
+    // Measured as drawn: joined Arabic letters are not as wide as the letters apart.
+    const std::string shown = i18n::bidi::as_drawn(text);
     const ImVec2 size = font.CalcTextSizeA(points, FLT_MAX, 0.0f, shown.data(),
                                            shown.data() + shown.size());
     return width >= size.x;

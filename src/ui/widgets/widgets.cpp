@@ -200,10 +200,15 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, co
 }
 
 bool menu_item(const char* label, const char* shortcut, bool selected, bool enabled) {
+    return spoken_menu_item(label, shown_label(label), shortcut, selected, enabled);
+}
+
+bool spoken_menu_item(const char* label, std::string_view spoken, const char* shortcut,
+                      bool selected, bool enabled) {
     const ImGuiID id = ImGui::GetID(label);
     focus_if_asked(id);
     bool pressed = ImGui::MenuItem(label, shortcut, selected, enabled);
-    WidgetNode node = describe(id, "MenuItem", shown_label(label));
+    WidgetNode node = describe(id, "MenuItem", spoken);
     node.disabled = node.disabled || !enabled;
     node.clickable = node.focusable = true;
     if (shortcut != nullptr && *shortcut != '\0') {
@@ -317,12 +322,15 @@ bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags) {
     return open;
 }
 
-void label(std::string_view text) {
+void label(std::string_view text) { label(text, text); }
+
+void label(std::string_view drawn, std::string_view logical) {
     // An empty view may have no address, and the toolkit reads a null text as a C string.
-    if (text.data() == nullptr) text = "";
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    const ImGuiID id = ImGui::GetID(text.data(), text.data() + text.size());
-    WidgetNode node = describe(id, "Label", text);
+    if (drawn.data() == nullptr) drawn = "";
+    if (logical.data() == nullptr) logical = "";
+    ImGui::TextUnformatted(drawn.data(), drawn.data() + drawn.size());
+    const ImGuiID id = ImGui::GetID(logical.data(), logical.data() + logical.size());
+    WidgetNode node = describe(id, "Label", logical);
     record(std::move(node));
 }
 

@@ -36,6 +36,10 @@ bool selectable(const char* label, bool selected = false, ImGuiSelectableFlags f
                 std::string_view role = "ListItem");
 bool menu_item(const char* label, const char* shortcut = nullptr, bool selected = false,
                bool enabled = true);
+// A menu item whose shown text was turned for drawing (a right-to-left name), listed with
+// `spoken`, the text in reading order.
+bool spoken_menu_item(const char* label, std::string_view spoken, const char* shortcut = nullptr,
+                      bool selected = false, bool enabled = true);
 // Single-line text field over a std::string; `hint` (already translated) shows while it is empty.
 bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags = 0,
                 const char* hint = nullptr);
@@ -46,6 +50,9 @@ bool input_text_mended(const char* label, std::string& text,
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
 // Plain text, listed with the role Label.
 void label(std::string_view text);
+// Text turned for drawing (a right-to-left name after i18n::bidi::as_drawn), listed with
+// `logical`, the same text in reading order, so assistive tools read it as it was written.
+void label(std::string_view drawn, std::string_view logical);
 // Text wrapped at the window's edge, listed with the role Label.
 void wrapped_label(std::string_view text);
 

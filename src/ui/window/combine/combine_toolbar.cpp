@@ -96,8 +96,8 @@ void open_documents_menu(AppCore& app,
         files::add_open_documents(app.whole(), all);
     }
     for (const auto& [tab, title] : documents) {
-        const std::string label = i18n::bidi::to_visual(title) + "##tab" + std::to_string(tab);
-        if (widgets::menu_item(label.c_str()))
+        const std::string label = i18n::bidi::as_drawn(title) + "##tab" + std::to_string(tab);
+        if (widgets::spoken_menu_item(label.c_str(), title))
             files::add_open_documents(app.whole(), {tab});
     }
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
@@ -56,13 +57,18 @@ void centre_in_row(float row_top, float height) {
         ImVec2(ImGui::GetCursorScreenPos().x, row_top + (kListRowHeight - height) / 2));
 }
 
-void text_in_row(float row_top, const std::string& text, ImU32 colour) {
+// `spoken`: the text in reading order where `text` was turned for drawing.
+void text_in_row(float row_top, const std::string& text, ImU32 colour, std::string_view spoken) {
     centre_in_row(row_top, ImGui::GetFontSize());
     // Placed by hand: not lowered to the baseline of a field earlier in the row.
     ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0;
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    widgets::label(text);
+    widgets::label(text, spoken);
     ImGui::PopStyleColor();
+}
+
+void text_in_row(float row_top, const std::string& text, ImU32 colour) {
+    text_in_row(row_top, text, colour, text);
 }
 
 // Six dots to drag the row by.
@@ -101,7 +107,7 @@ void name_cell(const CombineEntry& entry, float row_top) {
     icons::paint_icon(*ImGui::GetWindowDrawList(), at, ImVec2(at.x + 16, at.y + 16), "file-text",
                       16, role(theme::palette().icon));
     ImGui::SetCursorScreenPos(ImVec2(at.x + 22, at.y));
-    text_in_row(row_top, i18n::bidi::to_visual(entry.name), role(theme::palette().text));
+    text_in_row(row_top, i18n::bidi::as_drawn(entry.name), role(theme::palette().text), entry.name);
 }
 
 // The page-range field and how many pages it takes. A field that takes the keyboard selects its

@@ -70,7 +70,7 @@ void preview_header(std::string_view name, std::uint64_t page, std::uint64_t cou
         ImGui::PushFont(semibold);
     ImGui::SetCursorScreenPos(
         ImVec2(row.x, row.y + std::max(0.0f, (kPreviewButton - ImGui::GetTextLineHeight()) / 2)));
-    widgets::label(i18n::bidi::to_visual(std::string(name)));
+    widgets::label(i18n::bidi::as_drawn(name), name);
     if (semibold)
         ImGui::PopFont();
     ImGui::SetCursorScreenPos(row);

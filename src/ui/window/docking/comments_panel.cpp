@@ -60,16 +60,25 @@ ImU32 card_colour(const annot::Comment& comment, const theme::Palette& p) {
     return IM_COL32(channel(0), channel(1), channel(2), 255);
 }
 
-std::string author_shown(const annot::Comment& comment) {
+// The author in reading order, for assistive tools; "Unknown author" without one.
+std::string author_spoken(const annot::Comment& comment) {
     if (!comment.author || comment.author->empty()) return std::string(i18n::tr("Unknown author"));
-    return i18n::bidi::to_visual(*comment.author);
+    return *comment.author;
 }
 
-void muted_label(std::string_view text, theme::Color colour) {
+// The author as the toolkit must draw it: a Hebrew or Arabic name turned, as the composer and
+// the reply header draw it.
+std::string author_shown(const annot::Comment& comment) {
+    return i18n::bidi::lines_as_drawn(author_spoken(comment));
+}
+
+void muted_label(std::string_view text, theme::Color colour, std::string_view spoken) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(colour_of(colour)));
-    widgets::label(text);
+    widgets::label(text, spoken);
     ImGui::PopStyleColor();
 }
+
+void muted_label(std::string_view text, theme::Color colour) { muted_label(text, colour, text); }
 
 void heading(std::string_view text) {
     muted_label(i18n::tr(text), theme::palette().text_muted);
@@ -124,7 +133,7 @@ void filter_menu(CommentsPageData page, bool was_active) {
     ImGui::Separator();
     heading("Author");
     for (const std::string& author : choices.authors) {
-        comments::filter_toggle_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::to_visual(author),
+        comments::filter_toggle_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::lines_as_drawn(author),
                     author, f.hidden_authors);
     }
     ImGui::Separator();
@@ -287,7 +296,7 @@ void card_header(CardParts& card, const std::string& kind) {
     const theme::Palette& p = card.p;
     ImDrawList& draw = card.draw;
     const std::string row_label =
-        fmt::format("{}: {}##card", kind, c.contents ? c.contents->substr(0, 60) : author_shown(c));
+        fmt::format("{}: {}##card", kind, c.contents ? c.contents->substr(0, 60) : author_spoken(c));
     const ImVec2 row = ImGui::GetCursorScreenPos();
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0, 0, 0, 0));
@@ -728,7 +737,8 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
             ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12.5f));
             const bool author = state.sort_key == cm::SortKey::Author && table.views[at].author &&
                                 !table.views[at].author->empty();
-            muted_label(author ? i18n::bidi::to_visual(*text) : std::string(i18n::tr(*text)), p.text_secondary);
+            const std::string spoken = author ? *text : std::string(i18n::tr(*text));
+            muted_label(author ? i18n::bidi::lines_as_drawn(spoken) : spoken, p.text_secondary, spoken);
             ImGui::PopFont();
         }
         const cm::CommentKey key{c.page, c.index};

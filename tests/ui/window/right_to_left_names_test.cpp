@@ -1,0 +1,252 @@
+// Hebrew names in whole frames of the window, read from the frame's vertices: the comments
+// panel's author lines and the combine-files grid and table draw them with their letters from
+// right to left, and list them for assistive tools as they were written.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "i18n/language.hpp"
+#include "support/app_frame.hpp"
+#include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
+#include "support/temp_files.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/editing/edit_path.hpp"
+#include "ui/window/files/combine_files.hpp"
+#include "ui/window/frame_support.hpp"
+#include "ui/window/page_view/document_view.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
+#include "ui_services/interface_font_set.hpp"
+#include "ui_services/system_fonts.hpp"
+
+namespace folionix::ui {
+namespace {
+
+// Alef bet gimel, a space, dalet he vav: two Hebrew words in reading order.
+constexpr std::string_view kTwoWords = "\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5";
+constexpr char32_t kLetters[] = {U'\u05D0', U'\u05D1', U'\u05D2', U'\u05D3', U'\u05D4', U'\u05D5'};
+
+struct Drawn {
+    char32_t c;
+    ImVec2 at;
+};
+
+// Every glyph of these characters the last frame drew, in any font of the atlas: a glyph's
+// first vertex carries its top-left texture coordinate, which no other glyph shares.
+std::vector<Drawn> drawn_glyphs(std::u32string_view chars) {
+    std::vector<Drawn> found;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (const ImFont* font : ImGui::GetIO().Fonts->Fonts) {
+        for (const char32_t c : chars) {
+            const ImFontGlyph* glyph = font->FindGlyphNoFallback(static_cast<ImWchar>(c));
+            if (glyph == nullptr) continue;
+            for (int l = 0; l < data->CmdListsCount; ++l)
+                for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+                    if (v.uv.x == glyph->U0 && v.uv.y == glyph->V0) found.push_back({c, v.pos});
+        }
+    }
+    return found;
+}
+
+// The Hebrew letters (and full stops) of each drawn line that holds an alef, from left to
+// right, one text per line. A line's glyphs start within a font size of its alef's top.
+std::vector<std::u32string> lines_left_to_right() {
+    std::u32string wanted(std::begin(kLetters), std::end(kLetters));
+    wanted += U'.';
+    const std::vector<Drawn> glyphs = drawn_glyphs(wanted);
+    std::vector<std::u32string> lines;
+    for (const Drawn& alef : glyphs) {
+        if (alef.c != kLetters[0]) continue;
+        std::vector<Drawn> line;
+        for (const Drawn& g : glyphs)
+            if (g.at.y > alef.at.y - 6 && g.at.y < alef.at.y + 12 &&
+                std::abs(g.at.x - alef.at.x) < 120)
+                line.push_back(g);
+        std::ranges::sort(line, {}, [](const Drawn& g) { return g.at.x; });
+        std::u32string text;
+        for (const Drawn& g : line) text += g.c;
+        lines.push_back(std::move(text));
+    }
+    return lines;
+}
+
+class RightToLeftNames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folionix::testing::create_headless_toolkit(ImVec2(1400, 900));
+        i18n::set_current_language(i18n::english());
+        if (fonts::builtin_interface_fonts().inter_medium.empty())
+            GTEST_SKIP() << "built without the interface fonts";
+        const fonts::Fallbacks installed =
+            system_fonts::fallbacks_enabled()
+                ? fonts::installed_fallbacks(system_fonts::FallbackChoice::General)
+                : fonts::Fallbacks{};
+        ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(installed)));
+        if (theme::font(theme::FontFamily::Medium, 12.5f)->FindGlyphNoFallback(0x05D0) == nullptr)
+            GTEST_SKIP() << "no installed face with Hebrew letters";
+    }
+    void TearDown() override {
+        if (ImGui::GetCurrentContext() == nullptr) return;
+        theme::forget_font_set(*ImGui::GetIO().Fonts);
+        ImGui::DestroyContext();
+    }
+
+    void frame(FrameInput input = {}) {
+        tree_ = folionix::testing::app_frame(
+            app_, time_, {.pointer = pointer_, .step = 0.1, .input = std::move(input)});
+    }
+    const WidgetNode* listed(std::string_view label, std::string_view role) const {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.label == label && n.role == role) return &n;
+        return nullptr;
+    }
+    // A driver's click on the widget, then a frame for what it opened.
+    void click(std::string_view label, std::string_view role) {
+        const WidgetNode* n = listed(label, role);
+        ASSERT_NE(n, nullptr) << label;
+        tree_ = folionix::testing::app_frame(
+            app_, time_, {.actions = {{WidgetAction::Click, n->id}}, .pointer = pointer_});
+        frame();
+        frame();
+    }
+    // A few frames with the pointer over the middle of the widget.
+    void hover(std::string_view label, std::string_view role) {
+        const WidgetNode* n = listed(label, role);
+        ASSERT_TRUE(n != nullptr && n->bounds) << label;
+        pointer_ = ImVec2(static_cast<float>((n->bounds->x0 + n->bounds->x1) / 2),
+                          static_cast<float>((n->bounds->y0 + n->bounds->y1) / 2));
+        frame();
+        frame();
+    }
+
+    App app_;
+    WidgetTree tree_;
+    std::optional<ImVec2> pointer_;
+    double time_ = 0;
+};
+
+// The author heads the card and, sorted by author, the card's group: the name is drawn from
+// right to left, its line taking its direction from its first letter, so a full stop that ends
+// it stands at its left end; the group's heading is listed with the name as written.
+TEST_F(RightToLeftNames, CommentsPanelDrawsAHebrewAuthorFromRightToLeft) {
+    const std::string author = std::string(kTwoWords) + ".";
+    app_.opening.new_documents->push({"notes.pdf", testing::one_page_pdf()});
+    frame();
+    frame();
+    engine::NewComment note;
+    note.geometry = engine::comment_tool::StickyNote{{60, 2}, 1};
+    note.contents = "see here";
+    note.author = author;
+    ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddComment{note}}));
+    widgets::choose_side_panel(app_, settings::SidePanel::Comments);
+    const std::u32string expected = U".\u05D5\u05D4\u05D3\u05D2\u05D1\u05D0";
+    struct Case {
+        comments::SortKey sort;
+        std::size_t lines;  // the card's header, and the group's heading when sorted by author
+    };
+    for (const Case c : {Case{comments::SortKey::Page, 1}, Case{comments::SortKey::Author, 2}}) {
+        const std::uint64_t id = canvas::tab_view_for(app_, *app_.active_tab).tab.document_id;
+        app_.side_panels.comments[id].state.sort_key = c.sort;
+        frame();
+        frame();
+        const std::vector<std::u32string> lines = lines_left_to_right();
+        ASSERT_EQ(lines.size(), c.lines) << "sorted by " << static_cast<int>(c.sort);
+        for (const std::u32string& line : lines)
+            EXPECT_TRUE(line == expected) << "sorted by " << static_cast<int>(c.sort)
+                                          << ": the name is not drawn from right to left";
+    }
+    EXPECT_TRUE(listed(author, "Label")) << "the group's heading is not listed as written";
+}
+
+// A dropped file named in Hebrew: the grid's card and the table's row draw the name's letters
+// from right to left before ".pdf", and the table lists the name as written.
+TEST_F(RightToLeftNames, CombineGridAndTableDrawAHebrewFileNameFromRightToLeft) {
+    folionix::testing::TempFolder folder;
+    const std::string name = std::string(kTwoWords) + ".pdf";
+    const std::string path = folder.file(name);
+    {
+        const std::vector<std::uint8_t> pdf = testing::one_page_pdf();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+    }
+    files::show_combine_workspace(app_);
+    FrameInput dropped;
+    dropped.dropped.push_back({path, std::nullopt});
+    frame(std::move(dropped));
+    const std::u32string expected = U"\u05D5\u05D4\u05D3\u05D2\u05D1\u05D0.";
+    for (const bool list_view : {false, true}) {
+        app_.settings.combine_list_view = list_view;
+        std::vector<std::u32string> lines;
+        for (int i = 0; i < 60 && lines.empty(); ++i) {
+            frame();
+            lines = lines_left_to_right();
+        }
+        frame();
+        lines = lines_left_to_right();
+        ASSERT_EQ(lines.size(), 1u) << (list_view ? "table" : "grid");
+        EXPECT_TRUE(lines[0] == expected) << (list_view ? "table" : "grid")
+                                          << ": the name is not drawn from right to left";
+        if (list_view) {
+            EXPECT_TRUE(listed(name, "Label")) << "the row's name is not listed as written";
+        }
+    }
+}
+
+// A document open under a Hebrew name: the combine toolbar's menu of open documents and the
+// preview of the file it adds draw the name from right to left and list it as written.
+TEST_F(RightToLeftNames, CombineMenuAndPreviewDrawAHebrewNameFromRightToLeft) {
+    const std::string name = std::string(kTwoWords) + ".pdf";
+    app_.opening.new_documents->push({name, testing::one_page_pdf()});
+    frame();
+    frame();
+    files::show_combine_workspace(app_);
+    app_.settings.combine_list_view = false;
+    frame();
+    frame();
+    const std::u32string expected = U"\u05D5\u05D4\u05D3\u05D2\u05D1\u05D0.";
+    struct Case {
+        std::string_view where;
+        std::string_view click, role;  // what opens it
+        std::string_view listed_as;    // the role the name is listed with
+        std::size_t drawings;
+    };
+    const Case cases[] = {
+        {"menu of open documents", "Add open documents", "Button", "MenuItem", 2},
+        {"preview", "Preview", "Button", "Label", 3},
+    };
+    for (const Case& c : cases) {
+        if (c.where == "preview") {
+            // The menu's entry adds the document; its card offers the preview under the pointer.
+            click(name, "MenuItem");
+            for (int i = 0; i < 60 && listed(name, "ListItem") == nullptr; ++i) frame();
+            // A press away from the menu closes it.
+            tree_ = folionix::testing::app_frame(
+                app_, time_, {.pointer = ImVec2(1390, 890), .buttons = {true, false, false}});
+            frame();
+            hover(name, "ListItem");
+        }
+        click(c.click, c.role);
+        // Every drawing of the name: the document's tab, and the menu's entry or the preview's
+        // heading besides the file's card.
+        const std::vector<std::u32string> lines = lines_left_to_right();
+        EXPECT_EQ(lines.size(), c.drawings) << c.where;
+        for (const std::u32string& line : lines)
+            EXPECT_TRUE(line == expected) << c.where << ": the name is not drawn from right to left";
+        EXPECT_NE(listed(name, c.listed_as), nullptr) << c.where << ": not listed as written";
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui
