@@ -168,6 +168,8 @@ TEST_F(RightToLeftNames, CommentsPanelDrawsAHebrewAuthorFromRightToLeft) {
                                           << ": the name is not drawn from right to left";
     }
     EXPECT_TRUE(listed(author, "Label")) << "the group's heading is not listed as written";
+    click("Filter comments", "Button");
+    EXPECT_TRUE(listed(author, "MenuItem")) << "the author filter is not listed as written";
 }
 
 // A dropped file named in Hebrew: the grid's card and the table's row draw the name's letters

@@ -133,8 +133,11 @@ void filter_menu(CommentsPageData page, bool was_active) {
     ImGui::Separator();
     heading("Author");
     for (const std::string& author : choices.authors) {
-        comments::filter_toggle_item(author.empty() ? std::string(i18n::tr("Unknown author")) : i18n::bidi::lines_as_drawn(author),
-                    author, f.hidden_authors);
+        if (author.empty())
+            comments::filter_toggle_item(i18n::tr("Unknown author"), author, f.hidden_authors);
+        else
+            comments::filter_toggle_item(i18n::bidi::lines_as_drawn(author), author,
+                                         f.hidden_authors, author);
     }
     ImGui::Separator();
     heading("Status");

@@ -96,12 +96,12 @@ void status_row(const StatusStyle& style, std::string_view status) {
 }
 
 void filter_toggle_item(std::string_view label, const std::string& value,
-                        std::vector<std::string>& hidden) {
+                        std::vector<std::string>& hidden, std::string_view spoken) {
     const bool visible = std::find(hidden.begin(), hidden.end(), value) == hidden.end();
     const std::string item = std::string(label) + "##filter-" + value;
     // The menu stays open while values are ticked and unticked.
     ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
-    if (widgets::menu_item(item.c_str(), nullptr, visible))
+    if (widgets::spoken_menu_item(item.c_str(), spoken.empty() ? label : spoken, nullptr, visible))
         toggle_hidden(hidden, value);
     ImGui::PopItemFlag();
 }

@@ -40,9 +40,10 @@ std::optional<StatusStyle> status_style(std::string_view status);
 void status_row(const StatusStyle& style, std::string_view status);
 
 // A checkable menu row that keeps the menu open: ticked while `value` is not in `hidden`;
-// toggling it takes the value out of the list or puts it in.
+// toggling it takes the value out of the list or puts it in. `spoken` lists a label that was
+// turned for drawing (a right-to-left name) in reading order.
 void filter_toggle_item(std::string_view label, const std::string& value,
-                        std::vector<std::string>& hidden);
+                        std::vector<std::string>& hidden, std::string_view spoken = {});
 
 // A comment colour as a swatch fills it: each channel × 255, limited to 0..255 and truncated,
 // opaque (RGBA, red in the low byte).
