@@ -6,10 +6,10 @@ Run by CTest from the repository root: dialogs_marks_e2e.py PROGRAM. Exits 77 (s
 Xvfb, pdftotext, qpdf or the shared corpus is missing. Adds a header and footer through the page
 marks dialog and finds its text on the saved page, draws a link with the link tool and finds its
 web address in the saved file, changes the author and the border style of a corpus comment
-through its properties, and
-makes a custom stamp from a picture the scripted picker names. Screenshots go to the build folder
-as e2e_dialog_marks*.png, e2e_dialog_link.png, e2e_dialog_comment_props.png,
-e2e_dialog_custom_stamp.png and e2e_custom_stamp_rows.png.
+through its properties, and makes a custom stamp from a picture the scripted picker names.
+Screenshots go to the build folder as e2e_dialog_marks*.png, e2e_dialog_link.png,
+e2e_dialog_comment_style.png, e2e_dialog_comment_props.png, e2e_dialog_custom_stamp.png and
+e2e_custom_stamp_rows.png.
 """
 
 import json
@@ -187,6 +187,7 @@ def comment_properties(driver, program, work):
             click_widget(driver, listed[0])
         return False
     poll("Dashed shown as the border style", dashed)
+    save_screenshot(driver, program, "e2e_dialog_comment_style.png")
     driver.ok("ui.click", {"label": "General"})
     poll("the General tab", lambda: "Modified" in labels(driver))
     driver.ok("ui.focus", {"label": "Author"})
