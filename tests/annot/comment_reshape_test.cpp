@@ -18,6 +18,7 @@
 #include "annot/edit/restyle_comment.hpp"
 #include "annot/edit/style_rewrite.hpp"
 #include "annot_fixture.hpp"
+#include "appearance_support.hpp"
 
 namespace folionix::annot {
 namespace {
@@ -401,6 +402,59 @@ TEST(RestyleComment, ValuesAreCheckedBeforeAnythingIsWritten) {
     EXPECT_FALSE(after.contains_key("CA"));
     expect_near_all(page.numbers("C"), {1, 0, 0});
     EXPECT_TRUE(has_normal_appearance(page.document, after));
+}
+
+// The decoded normal appearance the comment carries now.
+std::string stored_appearance(const OnePage& page) {
+    const cos::Dictionary entries = page.entries();
+    const cos::Object* ap = entries.get("AP");
+    const cos::SharedObject ap_value = ap ? page.document.resolve(*ap) : nullptr;
+    const cos::Dictionary* ap_dict = ap_value ? ap_value->as_dict() : nullptr;
+    const cos::Object* normal = ap_dict ? ap_dict->get("N") : nullptr;
+    if (!normal)
+        return {};
+    const cos::SharedObject form = page.document.resolve(*normal);
+    const cos::Stream* stream = form ? form->as_stream() : nullptr;
+    return stream ? testing::content_text(*stream) : std::string();
+}
+
+TEST(RestyleComment, BorderStyleIsWrittenIntoBsAndDrawn) {
+    struct Case {
+        const char* annotation;
+        const char* style;
+        const char* bs;  // BS as written afterwards
+        bool dashed;     // the redrawn appearance sets a dash
+    };
+    const std::vector<Case> cases = {
+        {"<</Subtype/Square/C[1 0 0]/Rect[0 0 100 50]>>", "D", "<</W 1/S /D/D [3]>>", true},
+        // BS replaces the old Border array and keeps its width.
+        {"<</Subtype/Square/C[1 0 0]/Rect[0 0 100 50]/Border[0 0 2]>>", "I", "<</W 2/S /I>>",
+         false},
+        {"<</Subtype/Circle/C[1 0 0]/Rect[0 0 100 50]/BS<</W 3/S/D/D[5 1]>>>>", "S",
+         "<</W 3/S /S>>", false},
+        {"<</Subtype/Line/C[1 0 0]/L[10 10 90 40]/Rect[0 0 100 50]/BS<</W 2/D[5 1]>>>>", "D",
+         "<</W 2/D [5 1]/S /D>>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.annotation);
+        OnePage page({c.annotation});
+        StyleChange change;
+        change.border_style = c.style;
+        const auto result = restyle_comment(page.document, 0, 0, change, kDated);
+        ASSERT_TRUE(result) << message_of(result);
+        const cos::Dictionary after = page.entries();
+        ASSERT_NE(after.get("BS"), nullptr);
+        EXPECT_EQ(testing::pdf_text(*after.get("BS")), c.bs);
+        EXPECT_FALSE(after.contains_key("Border"));
+        EXPECT_EQ(stored_appearance(page).find(" 0 d\n") != std::string::npos, c.dashed)
+            << stored_appearance(page);
+    }
+    OnePage page({"<</Subtype/Square/Rect[0 0 100 50]>>"});
+    const cos::Dictionary before = page.entries();
+    StyleChange unknown;
+    unknown.border_style = "Cloudy";
+    EXPECT_EQ(message_of(restyle_comment(page.document, 0, 0, unknown, kDated)), "invalid style");
+    EXPECT_EQ(page.entries(), before);
 }
 
 }  // namespace

@@ -5,19 +5,21 @@ a private X server.
 Run by CTest from the repository root: dialogs_marks_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, pdftotext, qpdf or the shared corpus is missing. Adds a header and footer through the page
 marks dialog and finds its text on the saved page, draws a link with the link tool and finds its
-web address in the saved file, changes the author of a corpus comment through its properties, and
-makes a custom stamp from a picture the scripted picker names. Screenshots go to the build folder
-as e2e_dialog_marks*.png, e2e_dialog_link.png, e2e_dialog_comment_props.png,
-e2e_dialog_custom_stamp.png and e2e_custom_stamp_rows.png.
+web address in the saved file, changes the author and the border style of a corpus comment
+through its properties, and makes a custom stamp from a picture the scripted picker names.
+Screenshots go to the build folder as e2e_dialog_marks*.png, e2e_dialog_link.png,
+e2e_dialog_comment_style.png, e2e_dialog_comment_props.png, e2e_dialog_custom_stamp.png and
+e2e_custom_stamp_rows.png.
 """
 
+import json
 import os
 import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (comments, choose_tool, active, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (comments, choose_tool, active, click_widget, labelled, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page)  # noqa: E402
 
 ELEVEN_PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -120,6 +122,34 @@ def link(driver, program, path):
     driver.ok("ui.set", {"key": "quick", "value": "select"})
 
 
+def qpdf_warnings(path):
+    """qpdf --check's warnings with the file's name left out; errors fail here. The corpus file
+    has an object at offset 0 in its cross-reference table, which an added revision keeps."""
+    checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+    check(checked.returncode in (0, 3), f"qpdf --check: {checked.stdout}{checked.stderr}")
+    return {line.replace(path, "") for line in checked.stderr.splitlines()
+            if line.startswith("WARNING")}
+
+
+def square_border_style(path):
+    """BS of the file's square comment as qpdf reads it, references followed."""
+    done = subprocess.run(["qpdf", "--json", "--json-key=qpdf", path], capture_output=True,
+                          text=True)
+    check(done.returncode in (0, 3), f"qpdf --json: {done.stderr!r}")
+    objects = json.loads(done.stdout)["qpdf"][1]
+
+    def value(item):
+        if isinstance(item, str) and item.endswith(" R"):
+            item = objects["obj:" + item].get("value")
+        return item
+
+    for entry in objects.values():
+        item = entry.get("value") if isinstance(entry, dict) else None
+        if isinstance(item, dict) and item.get("/Subtype") == "/Square":
+            return value(item.get("/BS")) or {}
+    raise AssertionError("no square comment in the saved file")
+
+
 def comment_properties(driver, program, work):
     path = os.path.join(work, "comments.pdf")
     shutil.copyfile(COMMENTED, path)
@@ -139,6 +169,25 @@ def comment_properties(driver, program, work):
     poll("the comment's menu", lambda: "Properties…" in labels(driver))
     driver.ok("ui.click", {"label": "Properties…"})
     poll("the comment properties", lambda: dialog(driver) == "CommentProps")
+    # The square has no BS: its border reads as solid, and picking Dashed is sent as a change.
+    poll("the border style row", lambda: labelled(driver, "Line style", "ComboBox"))
+    check(labelled(driver, "Line style", "ComboBox")[0].get("value") == "Solid",
+          "a square without BS shows a solid border")
+    click_widget(driver, labelled(driver, "Line style", "ComboBox")[0])
+    poll("the border styles", lambda: {"Solid", "Dashed", "Beveled", "Inset", "Underline"} <=
+         set(labels(driver)))
+
+    def dashed():
+        box = labelled(driver, "Line style", "ComboBox")
+        if box and box[0].get("value") == "Dashed":
+            return True
+        listed = [w for w in labelled(driver, "Dashed") if box and
+                  w["rect"][1] >= box[0]["rect"][3] - 1]
+        if listed:
+            click_widget(driver, listed[0])
+        return False
+    poll("Dashed shown as the border style", dashed)
+    save_screenshot(driver, program, "e2e_dialog_comment_style.png")
     driver.ok("ui.click", {"label": "General"})
     poll("the General tab", lambda: "Modified" in labels(driver))
     driver.ok("ui.focus", {"label": "Author"})
@@ -152,6 +201,9 @@ def comment_properties(driver, program, work):
     save(driver, path, os.path.getmtime(path))
     dump = qdf(path)
     check(b"jane \\(checked\\)" in dump, "the new author is not in the saved file")
+    check(qpdf_warnings(path) <= qpdf_warnings(COMMENTED), "qpdf --check finds new faults")
+    bs = square_border_style(path)
+    check(bs.get("/S") == "/D" and bs.get("/D") == [3], f"the saved square's BS: {bs!r}")
 
 
 def custom_stamp(driver, program):

@@ -32,6 +32,12 @@ double border_width(const cos::Dictionary& annotation) {
     return 1;
 }
 
+std::string border_style_name(const cos::Dictionary& annotation) {
+    const cos::Dictionary* bs = border_style_dict(annotation);
+    const auto name = bs ? bs->get_name("S") : std::nullopt;
+    return name ? std::string(*name) : std::string("S");
+}
+
 std::string dash_pattern(const cos::Dictionary& annotation) {
     const cos::Dictionary* bs = border_style_dict(annotation);
     if (!bs || bs->get_name("S") != std::optional<std::string_view>("D"))

@@ -108,6 +108,8 @@ std::optional<CommentStyle> comment_style(const cos::Document& document, std::ui
     style.subject = dict_get_text(document, *dict, "Subj").value_or("");
     style.modified = dict_get_text(document, *dict, "M");
     style.line_endings = current_line_endings(*dict);
+    if (style.border_width)
+        style.border_style = border_style_name(*dict);
     const cos::Object* ca = dict->get("CA");
     style.opacity = ca && (ca->as_integer() || ca->as_real()) ? *ca->as_number() : 1.0;
     style.restylable = build_appearance(*dict).has_value();

@@ -15,6 +15,9 @@ namespace folionix::annot {
 struct CommentStyle {
     std::optional<Rgb3> colour;
     std::optional<double> border_width;
+    // BS S, the border style's name ("S" solid, "D" dashed, "B", "I", "U"); "S" when BS names
+    // none. Present exactly when the border width is.
+    std::optional<std::string> border_style;
     std::optional<Rgb3> interior_colour;
     std::optional<double> font_size;
     std::string subtype;

@@ -20,6 +20,8 @@ bool style_values_acceptable(const StyleChange& change) {
         return false;
     if (change.opacity && !std::isfinite(*change.opacity))
         return false;
+    if (change.border_style && !known_border_style(*change.border_style))
+        return false;
     return !change.border_width || std::isfinite(*change.border_width);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "annot/annot_store.hpp"
+#include "annot/appearance/border_style.hpp"
 #include "annot/comment_builders.hpp"
 #include "annot/default_appearance.hpp"
 #include "annot/dict_values.hpp"
@@ -81,7 +82,29 @@ void grow_rect_for_endings(cos::Dictionary& dict) {
         dict_set(dict, "Rect", real_array({grown.begin(), grown.end()}));
 }
 
+// BS with S set to the style; a dashed border gets the dash array [3] unless it has one, any
+// other style loses D. The width stays what it was: taken over from an old Border array, which
+// BS replaces.
+void write_border_style(cos::Dictionary& dict, const std::string& style) {
+    const cos::Object* old = dict.get("BS");
+    const cos::Dictionary* old_dict = old ? dictionary_of(*old) : nullptr;
+    cos::Dictionary bs = old_dict ? *old_dict : cos::Dictionary();
+    if (!bs.contains_key("W"))
+        dict_set(bs, "W", border_width(dict));
+    dict_set(bs, "S", cos::Object::name(style));
+    if (style != "D")
+        bs.remove("D");
+    else if (!bs.contains_key("D"))
+        dict_set(bs, "D", cos::Object(cos::Array{cos::Object(std::int64_t{3})}));
+    dict_set(dict, "BS", cos::Object(std::move(bs)));
+    dict.remove("Border");
+}
+
 }  // namespace
+
+bool known_border_style(std::string_view name) {
+    return name == "S" || name == "D" || name == "B" || name == "I" || name == "U";
+}
 
 std::optional<std::string_view> line_ending_name(std::uint8_t ending) {
     if (ending >= kLeNames.size())
@@ -184,6 +207,8 @@ Result<void> apply_style(cos::Document& document, cos::ObjectId id, const StyleC
         dict_set(dict, "BS", cos::Object(std::move(bs)));
         dict.remove("Border");
     }
+    if (change.border_style)
+        write_border_style(dict, *change.border_style);
     if (change.line_endings && !change.line_endings->empty()) {
         const auto& endings = *change.line_endings;
         if (endings.size() == 1)

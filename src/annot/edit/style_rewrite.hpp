@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +33,11 @@ struct StyleChange {
     std::optional<double> opacity;
     std::optional<double> border_width;
     std::optional<std::vector<std::uint8_t>> line_endings;
+    std::optional<std::string> border_style{};  // BS S: "S", "D", "B", "I" or "U"
 };
+
+// Whether a border style name is one a restyle may write.
+bool known_border_style(std::string_view name);
 
 // Writes the change into the stored comment (and grows a line's rectangle to hold new line
 // endings). The caller has validated the values and redraws afterwards.

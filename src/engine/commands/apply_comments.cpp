@@ -180,6 +180,7 @@ Result<void> apply_kind(cos::Document& document, const EditOp::RestyleComment& o
     change.opacity = op.opacity;
     change.border_width = op.width;
     change.line_endings = op.line_endings;
+    change.border_style = op.border_style;
     return comment_result(annot::restyle_comment(document, op.comment.page, op.comment.index,
                                                  std::move(change), edit_context(context)));
 }

@@ -66,7 +66,7 @@ struct EditOp {
     struct SetCommentLocked { static constexpr std::uint8_t number = 29; CommentRef comment; bool locked = false; };
     struct MoveComment { static constexpr std::uint8_t number = 30; CommentRef comment; double dx = 0; double dy = 0; };
     struct ResizeComment { static constexpr std::uint8_t number = 31; CommentRef comment; Rect rect; };
-    struct RestyleComment { static constexpr std::uint8_t number = 32; std::optional<Colour> colour{}; std::optional<double> opacity{}; std::optional<double> width{}; std::optional<std::vector<std::uint8_t>> line_endings{}; CommentRef comment; };
+    struct RestyleComment { static constexpr std::uint8_t number = 32; std::optional<Colour> colour{}; std::optional<double> opacity{}; std::optional<double> width{}; std::optional<std::vector<std::uint8_t>> line_endings{}; std::optional<std::string> border_style{}; CommentRef comment; };
     struct SetFillColour { static constexpr std::uint8_t number = 33; std::optional<Colour> colour; CommentRef comment; };
     struct SetFontSize { static constexpr std::uint8_t number = 34; CommentRef comment; double size = 12; };
     struct SetNoteProperties { static constexpr std::uint8_t number = 35; std::optional<std::string> author; std::optional<std::string> subject; CommentRef comment; std::uint8_t icon = 255; };

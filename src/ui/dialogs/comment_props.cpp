@@ -45,6 +45,7 @@ CommentPropsForm form_for(const annot::CommentStyle& style, engine::CommentRef c
     form.appearance.colour = style.colour;
     form.appearance.opacity = style.opacity;
     form.appearance.width = style.border_width;
+    form.appearance.border_style = style.border_style;
     form.appearance.fill = style.interior_colour;
     form.appearance.font_size = style.font_size;
     form.appearance_before = form.appearance;
@@ -75,7 +76,10 @@ std::vector<EditOp> comment_edits(const CommentPropsForm& form) {
             restyle.width = now.width;
         if (form.line_endings && form.line_endings != form.line_endings_before)
             restyle.line_endings = form.line_endings;
-        if (restyle.colour || restyle.opacity || restyle.width || restyle.line_endings)
+        if (now.border_style && now.border_style != was.border_style)
+            restyle.border_style = now.border_style;
+        if (restyle.colour || restyle.opacity || restyle.width || restyle.line_endings ||
+            restyle.border_style)
             edits.push_back(EditOp{std::move(restyle)});
         if (form.fillable && !comment_same_colour(now.fill, was.fill)) {
             std::optional<engine::Colour> fill;

@@ -23,6 +23,7 @@ struct Appearance {
     std::optional<Rgb> colour;
     double opacity = 1;
     std::optional<double> width;
+    std::optional<std::string> border_style;  // BS S name; present with the width
     std::optional<Rgb> fill;
     std::optional<double> font_size;
     bool operator==(const Appearance&) const = default;

@@ -220,6 +220,27 @@ TEST(CommentProps, IconAndLineEndsAreSentOnlyWhenChanged) {
     EXPECT_TRUE(comment_props::comment_edits(form).empty()) << "a fixed look sends neither";
 }
 
+TEST(CommentProps, BorderStyleIsReadAndSentOnlyWhenChanged) {
+    annot::CommentStyle style;
+    style.subtype = "Circle";
+    style.restylable = true;
+    style.border_width = 2;
+    style.border_style = "S";
+    auto form = comment_props::form_for(style, engine::CommentRef{0, 1});
+    EXPECT_EQ(form.appearance.border_style, std::optional<std::string>("S"));
+    EXPECT_FALSE(comment_props::confirmed_edit(form));
+
+    form.appearance.border_style = "D";
+    const auto edit = comment_props::confirmed_edit(form);
+    ASSERT_TRUE(edit);
+    const auto& restyle = std::get<EditOp::RestyleComment>(edit->data);
+    EXPECT_EQ(restyle.border_style, std::optional<std::string>("D"));
+    EXPECT_FALSE(restyle.width) << "the width did not change and is not sent";
+
+    form.appearance.border_style = "S";
+    EXPECT_FALSE(comment_props::confirmed_edit(form)) << "picked back: no change";
+}
+
 TEST(CommentProps, EditsInTheOrderTheDocumentAccepts) {
     auto form = comment_form(false);
     EXPECT_FALSE(comment_props::confirmed_edit(form)) << "no change, no edit";

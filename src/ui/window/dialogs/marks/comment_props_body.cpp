@@ -41,6 +41,35 @@ void cprops_prop_label(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
+// The border styles a comment can take, as BS S names, with the texts the list shows.
+struct BorderStyleChoice {
+    std::string_view name;
+    std::string_view label;
+};
+constexpr std::array<BorderStyleChoice, 5> kBorderStyles{{
+    {"S", "Solid"}, {"D", "Dashed"}, {"B", "Beveled"}, {"I", "Inset"}, {"U", "Underline"}}};
+
+// "Line style": a name the list does not know shows as Solid, the way it is drawn, and stays
+// in the form until another style is picked.
+void cprops_border_style_row(std::string& style) {
+    cprops_prop_label("Line style");
+    std::string_view shown = kBorderStyles[0].label;
+    for (const BorderStyleChoice& choice : kBorderStyles) {
+        if (choice.name == style)
+            shown = choice.label;
+    }
+    if (!widgets::begin_combo("##comment_border_style", "Line style", i18n::tr(shown), 160))
+        return;
+    for (const BorderStyleChoice& choice : kBorderStyles) {
+        const bool current = choice.name == style;
+        if (widgets::selectable(cprops_tr_id(choice.label, "comment_border_style").c_str(),
+                                current) &&
+            !current)
+            style = std::string(choice.name);
+    }
+    widgets::end_combo();
+}
+
 void cprops_appearance_tab(CommentPropsForm& form) {
     if (!form.appearance_editable)
         message(i18n::tr("This comment's appearance can't be changed yet."));
@@ -98,6 +127,8 @@ void cprops_appearance_tab(CommentPropsForm& form) {
                                    ImGuiSliderFlags_AlwaysClamp))
                 look.width = std::max<double>(least, std::round(width * 2) / 2);
         }
+        if (look.border_style)
+            cprops_border_style_row(*look.border_style);
         if (form.line_endings) {
             cprops_prop_label("Line ending");
             comments::line_ending_row(*form.line_endings);
