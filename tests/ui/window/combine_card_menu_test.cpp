@@ -95,9 +95,13 @@ TEST_F(CombineCardMenu, EveryEntryCarriesItsIconAndUnlockTheOpenLock) {
     FrameInput dropped;
     dropped.dropped.push_back({std::nullopt, locked});
     frame({.input = dropped});
+    // The tree is kept: the card found points into it.
+    WidgetTree grid;
     const WidgetNode* card = nullptr;
-    for (int i = 0; i < 40 && card == nullptr; ++i)
-        card = find(frame(), "ListItem");
+    for (int i = 0; i < 40 && card == nullptr; ++i) {
+        grid = frame();
+        card = find(grid, "ListItem");
+    }
     ASSERT_NE(card, nullptr) << "the file's card";
     const ImVec2 at(static_cast<float>((card->bounds->x0 + card->bounds->x1) / 2),
                     static_cast<float>((card->bounds->y0 + card->bounds->y1) / 2));

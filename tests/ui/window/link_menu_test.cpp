@@ -276,7 +276,9 @@ TEST_F(LinkMenu, ItsRowsAskAndTheWindowActsAfterTheFrame) {
                             tab.tools.links.properties_request.has_value(), a.dialog.is_open()};
     };
     open_links();
-    const WidgetNode* properties = item(right_click(200, 625), "Properties…");
+    // Each menu's tree is kept while the item found in it is used.
+    const WidgetTree first_menu = right_click(200, 625);
+    const WidgetNode* properties = item(first_menu, "Properties…");
     ASSERT_NE(properties, nullptr);
     frame({.actions = {{WidgetAction::Click, properties->id}}});
     EXPECT_TRUE(link_menu_left().properties);
@@ -284,7 +286,8 @@ TEST_F(LinkMenu, ItsRowsAskAndTheWindowActsAfterTheFrame) {
     EXPECT_TRUE(app.dialog.is_open());
     app.dialog.close();
     frame();
-    const WidgetNode* del = item(right_click(200, 625), "Delete");
+    const WidgetTree second_menu = right_click(200, 625);
+    const WidgetNode* del = item(second_menu, "Delete");
     ASSERT_NE(del, nullptr);
     frame({.actions = {{WidgetAction::Click, del->id}}});
     EXPECT_TRUE(link_menu_left().edit);
