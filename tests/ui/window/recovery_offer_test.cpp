@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "app/create_app.hpp"
 #include "frame_support.hpp"
@@ -89,6 +87,17 @@ class RecoveryOffer : public ::testing::Test {
         ImGui::DestroyContext();
     }
 
+    // The tab a recovered snapshot opens in: the document under the name, path and title it
+    // was left with, its changes still unsaved.
+    static void expect_left_document(const App& app) {
+        const engine::OpenDocument* doc = app.current_document();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->name, "report.pdf");
+        EXPECT_EQ(doc->path, "/docs/report.pdf");
+        EXPECT_EQ(doc->title, "Left unsaved");
+        EXPECT_TRUE(app.tab_has_unsaved_changes(0));
+    }
+
     std::size_t snapshot_files() const {
         std::size_t n = 0;
         for (const auto& e : fs::directory_iterator(*settings::recovery::recovery_dir())) {
@@ -112,12 +121,7 @@ TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabC
 
     recover_offered(*app);
     ASSERT_EQ(app->tabs.size(), 1u);
-    const engine::OpenDocument* doc = app->current_document();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->name, "report.pdf");
-    EXPECT_EQ(doc->path, "/docs/report.pdf");
-    EXPECT_EQ(doc->title, "Left unsaved");
-    EXPECT_TRUE(app->tab_has_unsaved_changes(0));
+    ASSERT_NO_FATAL_FAILURE(expect_left_document(*app));
     EXPECT_TRUE(app->recovery->offered.empty());
     draw(*app);
     EXPECT_FALSE(app->dialog.is_open()) << "nothing left to offer";
@@ -125,18 +129,6 @@ TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabC
 
     app->close_tab(0);
     EXPECT_EQ(snapshot_files(), 0u);
-}
-
-// Frames of the running window until `done` holds; the open worker answers in its own time.
-template <typename Done>
-bool frames_until(App& app, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
-        testing::step(app, t);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 TEST_F(RecoveryOffer, InARunningWindowTheOpenWorkerReadsTheSnapshotAndItsTabIsBoundToTheEntry) {
@@ -152,14 +144,10 @@ TEST_F(RecoveryOffer, InARunningWindowTheOpenWorkerReadsTheSnapshotAndItsTabIsBo
     ASSERT_EQ(app->opening.pending_opens.size(), 1u);
     EXPECT_TRUE(app->recovery->offered.empty());
 
-    ASSERT_TRUE(frames_until(*app, [&] { return app->tabs.size() == 1; }));
-    const engine::OpenDocument* doc = app->current_document();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->name, "report.pdf");
-    EXPECT_EQ(doc->path, "/docs/report.pdf");
-    EXPECT_EQ(doc->title, "Left unsaved");
-    EXPECT_TRUE(app->tab_has_unsaved_changes(0));
-    EXPECT_EQ(app->recovery->autosave.keys.at(doc->id), key) << "the next autosave replaces it";
+    ASSERT_TRUE(testing::frames_until(*app, [&] { return app->tabs.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(expect_left_document(*app));
+    EXPECT_EQ(app->recovery->autosave.keys.at(app->current_document()->id), key)
+        << "the next autosave replaces it";
     app->close_tab(0);
     EXPECT_EQ(snapshot_files(), 0u);
 }
@@ -172,7 +160,7 @@ TEST_F(RecoveryOffer, ASnapshotGoneBeforeTheWorkerReadsItSaysSoAndLeavesTheOffer
         if (e.path().extension() == ".pdf") fs::remove(e.path());
 
     draw(*app, "Recover");
-    ASSERT_TRUE(frames_until(*app, [&] { return app->opening.pending_opens.empty(); }));
+    ASSERT_TRUE(testing::frames_until(*app, [&] { return app->opening.pending_opens.empty(); }));
     EXPECT_TRUE(app->tabs.empty());
     EXPECT_TRUE(app->recovery->offered.empty());
     ASSERT_TRUE(app->status_text);
