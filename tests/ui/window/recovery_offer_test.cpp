@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "app/create_app.hpp"
 #include "frame_support.hpp"
@@ -50,6 +52,15 @@ class RecoveryOffer : public ::testing::Test {
             settings::recovery::RecoveryStore(*settings::recovery::recovery_dir()), {}, {}};
         settings::recovery::start_recovery(run);
         ASSERT_EQ(settings::recovery::autosave_session(run, engine, 1000, 4242), 0u);
+    }
+
+    // The program as it starts after a run that left a snapshot titled `title`. `wake` is the
+    // running window's: with it the open worker reads a recovered snapshot in the background.
+    std::unique_ptr<App> start_after_run_left(const std::string& title,
+                                              std::function<void()> wake = {}) {
+        leave_snapshot(title);
+        return app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr,
+                              std::move(wake));
     }
 
     // One frame of the prompt pump in a toolkit context without a window; `click` presses the
@@ -111,8 +122,7 @@ class RecoveryOffer : public ::testing::Test {
 };
 
 TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabCloses) {
-    leave_snapshot("Left unsaved");
-    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    auto app = start_after_run_left("Left unsaved");
     ASSERT_TRUE(app->recovery);
     EXPECT_EQ(app->dialog.id, static_cast<std::uint8_t>(Dialog::Recovery));
     ASSERT_EQ(app->recovery->offered.size(), 1u);
@@ -132,8 +142,7 @@ TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabC
 }
 
 TEST_F(RecoveryOffer, InARunningWindowTheOpenWorkerReadsTheSnapshotAndItsTabIsBoundToTheEntry) {
-    leave_snapshot("Left unsaved");
-    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr, [] {});
+    auto app = start_after_run_left("Left unsaved", [] {});
     ASSERT_TRUE(app->recovery);
     ASSERT_EQ(app->recovery->offered.size(), 1u);
     const std::string key = app->recovery->offered.front().key;
@@ -153,8 +162,7 @@ TEST_F(RecoveryOffer, InARunningWindowTheOpenWorkerReadsTheSnapshotAndItsTabIsBo
 }
 
 TEST_F(RecoveryOffer, ASnapshotGoneBeforeTheWorkerReadsItSaysSoAndLeavesTheOffer) {
-    leave_snapshot("Lost");
-    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr, [] {});
+    auto app = start_after_run_left("Lost", [] {});
     ASSERT_TRUE(app->recovery);
     for (const auto& e : fs::directory_iterator(*settings::recovery::recovery_dir()))
         if (e.path().extension() == ".pdf") fs::remove(e.path());
@@ -168,8 +176,7 @@ TEST_F(RecoveryOffer, ASnapshotGoneBeforeTheWorkerReadsItSaysSoAndLeavesTheOffer
 }
 
 TEST_F(RecoveryOffer, DiscardDeletesTheOfferedSnapshots) {
-    leave_snapshot("Not wanted");
-    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    auto app = start_after_run_left("Not wanted");
     ASSERT_TRUE(app->recovery);
     // The footer's Discard covers every listed snapshot and closes the offer.
     draw(*app, "Discard");
