@@ -45,21 +45,10 @@ struct ExchangeFolder {
     }
 };
 
-template <typename Done>
-bool exchange_frames_until(App& app, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
-        testing::step(app, t);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 std::uint64_t exchange_open(App& app, const fs::path& path) {
     const std::size_t before = app.tabs.size();
     files::open_file(app, path);
-    EXPECT_TRUE(exchange_frames_until(app, [&] { return app.tabs.size() == before + 1; }));
+    EXPECT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == before + 1; }));
     return app.tabs.back().document_id;
 }
 
@@ -86,7 +75,7 @@ TEST(DataExchangeCommands, ExportedDataFillsAFreshCopy) {
         const fs::path written = folder.dir / file;
         folder.answer(written.string());
         run_window_command(app, "form.export_data");
-        ASSERT_TRUE(exchange_frames_until(app, [&] { return fs::exists(written); }));
+        ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(written); }));
         EXPECT_EQ(app.status_text, "Exported to " + written.string());
     }
     std::ifstream fdf(folder.dir / "data.fdf", std::ios::binary);
@@ -100,7 +89,8 @@ TEST(DataExchangeCommands, ExportedDataFillsAFreshCopy) {
         ASSERT_TRUE(exchange_value(app, fresh, "text").empty());
         folder.answer((folder.dir / file).string());
         run_window_command(app, "form.import_data");
-        ASSERT_TRUE(exchange_frames_until(app, [&] { return !exchange_value(app, fresh, "text").empty(); }))
+        ASSERT_TRUE(testing::frames_until(
+            app, [&] { return !exchange_value(app, fresh, "text").empty(); }))
             << app.status_text.value_or("");
         EXPECT_EQ(exchange_value(app, fresh, "text"), std::vector<std::string>{"Paid"});
         EXPECT_EQ(exchange_value(app, fresh, "r1"), exchange_value(app, source, "r1"));
@@ -122,7 +112,7 @@ TEST(DataExchangeCommands, AnImportForADocumentThatChangedMeanwhileIsRefused) {
     // Typed before the frame that takes the picker's answer: the answer is stale by then.
     ASSERT_TRUE(editing::apply_edit(
         app, engine::EditOp{engine::EditOp::FillField{"text", {engine::FieldValue::Text{"typed"}}}}));
-    ASSERT_TRUE(exchange_frames_until(app, [&] {
+    ASSERT_TRUE(testing::frames_until(app, [&] {
         return app.status_text == "The document changed while you were choosing a file, so nothing was changed.";
     })) << app.status_text.value_or("");
     EXPECT_EQ(exchange_value(app, id, "text"), std::vector<std::string>{"typed"});
@@ -140,14 +130,15 @@ TEST(DataExchangeCommands, MergingReportsTheFilesAndRefusesUnreadableOnes) {
     folder.answer(one.string() + "\t" + form.string() + "\t" + one.string());
     folder.answer(report.string());
     run_window_command(app, "form.merge_data");
-    ASSERT_TRUE(exchange_frames_until(app, [&] { return fs::exists(report); })) << app.status_text.value_or("");
+    ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(report); }))
+        << app.status_text.value_or("");
     EXPECT_EQ(app.status_text, "Merged 3 files into " + report.string());
 
     // A file that can't be read is named by its whole path.
     const fs::path gone = folder.dir / "gone.fdf";
     folder.answer(gone.string());
     run_window_command(app, "form.merge_data");
-    ASSERT_TRUE(exchange_frames_until(app, [&] {
+    ASSERT_TRUE(testing::frames_until(app, [&] {
         return app.status_text.value_or("").starts_with("Couldn't read " + gone.string() + ": ");
     })) << app.status_text.value_or("");
 }
@@ -168,7 +159,7 @@ TEST(DataExchangeCommands, CommentsAndOfficeFilesAreWrittenWhereThePickerSays) {
         const fs::path written = folder.dir / file;
         folder.answer(written.string());
         run_window_command(app, command);
-        ASSERT_TRUE(exchange_frames_until(app, [&] { return fs::exists(written); }))
+        ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(written); }))
             << app.status_text.value_or("");
         EXPECT_EQ(app.status_text, "Exported to " + written.string());
     }
@@ -204,7 +195,7 @@ TEST(DataExchangeCommands, APreparedPdfGoesToThePathPickedInTheExportDialog) {
     folder.answer(nowhere.string());
 
     pickers::export_prepared_pdf(app, pdf, "Invoice");
-    ASSERT_TRUE(exchange_frames_until(app, [&] { return picker->used() == 1; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return picker->used() == 1; }));
     for (double t = 20; t < 20.2; t += 0.01) {
         testing::step(app, t);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -213,7 +204,7 @@ TEST(DataExchangeCommands, APreparedPdfGoesToThePathPickedInTheExportDialog) {
     EXPECT_FALSE(fs::exists(target));
 
     pickers::export_prepared_pdf(app, pdf, "Invoice");
-    ASSERT_TRUE(exchange_frames_until(app, [&] { return app.status_text.has_value(); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(*app.status_text, "Exported to " + target.string());
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), pdf);
@@ -222,7 +213,7 @@ TEST(DataExchangeCommands, APreparedPdfGoesToThePathPickedInTheExportDialog) {
               "0\n");
 
     pickers::export_prepared_pdf(app, pdf, "Invoice");
-    ASSERT_TRUE(exchange_frames_until(
+    ASSERT_TRUE(testing::frames_until(
         app, [&] { return app.status_text && app.status_text->starts_with("Couldn't"); }));
     EXPECT_TRUE(app.status_text->starts_with("Couldn't write " + nowhere.string() + ": "))
         << *app.status_text;

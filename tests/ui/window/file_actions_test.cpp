@@ -74,18 +74,6 @@ std::vector<int> file_widths_from(int first, int count) {
     return widths;
 }
 
-// Runs frames until `done` holds; workers and dialogs answer in their own time.
-template <typename Done>
-bool file_frames_until(App& app, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
-        step(app, t);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 // The window installs the page renderer's read-back check; these tests read what was written
 // back themselves.
 void accept_written_bytes(App& app) {
@@ -98,7 +86,7 @@ void accept_written_bytes(App& app) {
 std::uint64_t open_and_wait(App& app, const fs::path& path) {
     const std::size_t before = app.tabs.size();
     files::open_file(app, path);
-    EXPECT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == before + 1; }));
+    EXPECT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == before + 1; }));
     return app.tabs.back().document_id;
 }
 
@@ -121,7 +109,7 @@ TEST(FileActions, OpeningAFileTwiceShowsOneTabWhateverTheSpelling) {
     // Asked again before the first answer came: the earlier request stands.
     files::open_file(app, ws.dir / "." / "report.pdf");
     EXPECT_EQ(app.opening.pending_opens.size(), 1u);
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
 
     const fs::path other = ws.write_pdf("other.pdf", {500});
     open_and_wait(app, other);
@@ -180,7 +168,7 @@ TEST(FileActions, ReopenClosedTabTakesAFileOffTheListOnlyOnceItsTabIsThere) {
 
     files::reopen_closed_tab(app);
     EXPECT_EQ(app.file_state.closed_tabs.size(), 1u) << "still being read";
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
     files::reopen_closed_tab(app);
     EXPECT_TRUE(app.file_state.closed_tabs.empty()) << "its tab is shown";
     EXPECT_EQ(app.tabs.size(), 1u);
@@ -190,7 +178,7 @@ TEST(FileActions, ReopenClosedTabTakesAFileOffTheListOnlyOnceItsTabIsThere) {
     const std::string gone = (ws.dir / "gone.pdf").string();
     app.file_state.closed_tabs.push_back(gone);
     files::reopen_closed_tab(app);
-    file_frames_until(app, [&] { return app.opening.pending_opens.empty(); });
+    testing::frames_until(app, [&] { return app.opening.pending_opens.empty(); });
     ASSERT_EQ(app.file_state.closed_tabs.size(), 1u);
     EXPECT_EQ(app.file_state.closed_tabs.back(), gone);
 }
@@ -213,7 +201,7 @@ TEST(FileActions, SaveWritesTheDocumentsOwnFileAndSaveAsMovesItToTheChosenOne) {
     const fs::path copy = ws.dir / "copy.pdf";
     ws.answer(copy.string());
     EXPECT_FALSE(files::save_tab(app, 0, true));
-    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(copy); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(copy); }));
     EXPECT_EQ(app.status_text, "Saved copy.pdf");
     EXPECT_EQ(app.engine.find(id)->path, copy.string());
     EXPECT_EQ(app.engine.find(id)->name, "copy.pdf");
@@ -226,7 +214,7 @@ TEST(FileActions, SaveWritesTheDocumentsOwnFileAndSaveAsMovesItToTheChosenOne) {
     EXPECT_FALSE(files::save_tab(app, 0, true));
     canvas::tab_view_for(app, 0).tab.pending_operation =
         engine::EditOp{engine::EditOp::RotatePages{{0}, 90}};
-    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(later); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(later); }));
     EXPECT_EQ(app.status_text, "Saved later.pdf");
     EXPECT_FALSE(app.engine.find(id)->modified);
     EXPECT_EQ(app.engine.find(id)->pages[0].rotation, 90) << "read back from the written file";
@@ -290,7 +278,7 @@ TEST(FileActions, ASaveRunsOnAWorkerWhileTheDocumentWaitsAndACancelLeavesTheFile
     EXPECT_TRUE(files::cancel_save(app));
     EXPECT_TRUE(files::shown_save(app)->stopping);
     release.set_value();
-    ASSERT_TRUE(file_frames_until(app, [&] { return !files::save_running(app); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return !files::save_running(app); }));
     EXPECT_NE(checked_on.load(), std::this_thread::get_id());
     EXPECT_EQ(app.status_text, "Saving was cancelled; nothing was written.");
     EXPECT_TRUE(app.engine.find(id)->modified);
@@ -306,7 +294,7 @@ TEST(FileActions, ASaveRunsOnAWorkerWhileTheDocumentWaitsAndACancelLeavesTheFile
     // Left to run, the same save stores the file and the document takes it as its state.
     accept_written_bytes(app);
     EXPECT_TRUE(files::save_tab(app, 0, false));
-    ASSERT_TRUE(file_frames_until(app, [&] { return !files::save_running(app); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return !files::save_running(app); }));
     EXPECT_EQ(app.status_text, "Saved doc.pdf");
     EXPECT_FALSE(app.engine.find(id)->modified);
     EXPECT_EQ(file_page_widths(path), std::vector<int>{610});
@@ -355,7 +343,7 @@ TEST(FileActions, WordsRecognisedDuringASaveAreKeptOnceItEnds) {
     EXPECT_TRUE(app.engine.find(id)->undo.empty());
 
     release.set_value();
-    ASSERT_TRUE(file_frames_until(app, [&] {
+    ASSERT_TRUE(testing::frames_until(app, [&] {
         return !files::save_running(app) && !app.tool_records.page_ocr_job;
     }));
     EXPECT_EQ(app.status_text, "Recognized 2 words on 1 page");
@@ -364,7 +352,7 @@ TEST(FileActions, WordsRecognisedDuringASaveAreKeptOnceItEnds) {
 
     accept_written_bytes(app);
     ASSERT_TRUE(files::save_to_path(app, id, copy, true));
-    ASSERT_TRUE(file_frames_until(app, [&] { return !files::save_running(app); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return !files::save_running(app); }));
     EXPECT_EQ(app.status_text, "Saved copy.pdf");
     EXPECT_EQ(folionix::testing::command_output("qpdf --check " + copy.string() + " >/dev/null 2>&1; echo $?"),
               "0\n");
@@ -422,7 +410,7 @@ TEST(FileActions, SaveAsFromTheChangedFilePromptKeepsTheKindOfSave) {
     ASSERT_TRUE(app.file_state.pending_overwrite);
     files::answer_overwrite(app, files::OverwriteAnswer::SaveAs);
     ASSERT_TRUE(
-        file_frames_until(app, [&] { return fs::exists(copy) && !files::save_running(app); }));
+        testing::frames_until(app, [&] { return fs::exists(copy) && !files::save_running(app); }));
     std::ifstream saved_in(copy, std::ios::binary);
     const std::string saved{std::istreambuf_iterator<char>(saved_in),
                             std::istreambuf_iterator<char>()};
@@ -466,7 +454,7 @@ TEST(FileActions, QuitAsksAboutEachUnsavedTabInTurn) {
     ws.answer(named.string());
     ASSERT_TRUE(commands::resolve_close_prompt(app, 1));  // save: the picker asks for a name
     EXPECT_EQ(app.tabs.size(), 2u) << "the tab waits for its save";
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
     EXPECT_TRUE(fs::exists(named));
     ASSERT_TRUE(app.command_state.pending_close);
     EXPECT_EQ(app.command_state.pending_close->document, last);
@@ -491,7 +479,8 @@ TEST(FileActions, ATextFileOpensAsANewUnsavedPdf) {
     const fs::path path = ws.dir / "notes.txt";
     std::ofstream(path) << "Hello from a text file\nsecond line\n";
     files::open_file(app, path);
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.tabs.size() == 1; })) << app.status_text.value_or("");
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }))
+        << app.status_text.value_or("");
     const engine::OpenDocument* doc = app.engine.find(app.tabs[0].document_id);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->name, "notes.pdf");
@@ -508,7 +497,7 @@ TEST(FileActions, SaveFailuresLeaveTheDocumentUnsaved) {
     const std::uint64_t id = testing::add_modified_document(app);
     ws.answer((ws.dir / "missing" / "x.pdf").string());
     files::save_tab(app, 0, false);  // no file yet: asks for one
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.status_text.has_value(); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_TRUE(app.status_text->starts_with("Couldn't save ")) << *app.status_text;
     EXPECT_TRUE(app.engine.find(id)->modified);
 
@@ -534,7 +523,7 @@ TEST(FileActions, FilesSavedIntoAFolderNeverReplaceOnesThere) {
 
     ws.answer(out.string());
     files::save_files_into_folder(app, {{"a.pdf", bytes}, {"b.pdf", bytes}}, "Save image");
-    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(out / "b.pdf"); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(out / "b.pdf"); }));
     EXPECT_EQ(app.status_text, "Wrote 2 files to " + out.string());
     std::ifstream kept(out / "a.pdf");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
@@ -548,7 +537,7 @@ TEST(FileActions, SplitWritesOneFilePerPartUnderDistinctNames) {
     open_and_wait(app, ws.write_pdf("Report.pdf", file_widths_from(300, 10)));
     ws.answer(ws.dir.string());
     files::split_document(app, organize::SplitRule::every(4));
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.status_text.has_value(); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(app.status_text, "Wrote 3 files to " + ws.dir.string());
     EXPECT_EQ(file_page_widths(ws.dir / "Report (pages 1-4).pdf"), file_widths_from(300, 4));
     EXPECT_EQ(file_page_widths(ws.dir / "Report (pages 9-10).pdf"), file_widths_from(308, 2));
@@ -557,7 +546,7 @@ TEST(FileActions, SplitWritesOneFilePerPartUnderDistinctNames) {
     app.status_text.reset();
     ws.answer(ws.dir.string());
     files::split_by_size(app, 1);  // every page alone
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.status_text.has_value(); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(app.status_text, "Wrote 10 files to " + ws.dir.string());
     EXPECT_EQ(file_page_widths(ws.dir / "Report (page 10).pdf"), std::vector<int>{309});
 }
@@ -601,7 +590,8 @@ TEST(FileActions, ExtractedFilesKeepThePagesWhenTheDocumentChangedMeanwhile) {
     choice.delete_after = true;
     ws.answer(out.string());
     files::extract_pages(app, choice);
-    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(out / "Report (page 5).pdf"); }));
+    ASSERT_TRUE(
+        testing::frames_until(app, [&] { return fs::exists(out / "Report (page 5).pdf"); }));
     EXPECT_EQ(file_page_widths(out / "Report (page 2).pdf"), std::vector<int>{401});
     EXPECT_EQ(app.engine.find(id)->page_count(), 3u);
 
@@ -614,7 +604,7 @@ TEST(FileActions, ExtractedFilesKeepThePagesWhenTheDocumentChangedMeanwhile) {
     choice.name = "Part";
     files::extract_pages(app, choice);
     ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
-    ASSERT_TRUE(file_frames_until(app, [&] { return fs::exists(again / "Part.pdf"); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(again / "Part.pdf"); }));
     EXPECT_EQ(app.status_text, std::string(jobs::kPagesKeptMessage));
     EXPECT_EQ(app.engine.find(id)->page_count(), 3u);
 }
@@ -628,7 +618,7 @@ TEST(FileActions, PagesFromAPickedFileGoAfterTheSelectionAndEndSelected) {
     app.tabs[0].select_pages({0});
     ws.answer(extra.string());
     files::pick_pages_to_insert(app, std::nullopt);
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.engine.find(id)->page_count() == 5; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.engine.find(id)->page_count() == 5; }));
     EXPECT_EQ(app.tabs[0].selection, (std::set<std::uint64_t>{1, 2}));
     std::vector<int> widths;
     for (const engine::PageInfo& page : app.engine.find(id)->pages)
@@ -660,7 +650,7 @@ TEST(FileActions, APickedPathWithoutANameIsCalledFileDotPdf) {
     fs::create_directories(ws.dir / "sub");
     ws.answer((ws.dir / "sub" / "").string());
     files::pick_pages_to_insert(app, std::nullopt);
-    ASSERT_TRUE(file_frames_until(
+    ASSERT_TRUE(testing::frames_until(
         app, [&] { return app.status_text.value_or("").starts_with("Couldn't read"); }));
     EXPECT_TRUE(app.status_text->starts_with("Couldn't read file.pdf: ")) << *app.status_text;
 }
@@ -674,13 +664,14 @@ TEST(FileActions, AChangedFileIsReloadedUnlessTheTabHasUnsavedChanges) {
     EXPECT_FALSE(app.file_state.watcher);
     app.wake = [] {};
     ws.write_pdf("live.pdf", {610, 620});
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.engine.find(id)->page_count() == 2; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.engine.find(id)->page_count() == 2; }));
     EXPECT_EQ(app.tabs[0].page_count, 2u);
 
     // With an unsaved change the new version is only offered; Reload then takes it.
     ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
     ws.write_pdf("live.pdf", {630, 640, 650});
-    ASSERT_TRUE(file_frames_until(app, [&] { return app.file_state.changed_on_disk.contains(id); }));
+    ASSERT_TRUE(
+        testing::frames_until(app, [&] { return app.file_state.changed_on_disk.contains(id); }));
     EXPECT_EQ(app.engine.find(id)->page_count(), 2u);
     app.file_state.reload_request = id;
     step(app, 100);

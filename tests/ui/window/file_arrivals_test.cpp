@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 #include <mutex>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -66,24 +64,13 @@ std::vector<std::uint8_t> read_back(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-template <typename Done>
-bool arrival_frames_until(App& app, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
-        step(app, t);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 TEST(FileArrivals, OpeningAFileAddsItToTheRecentFiles) {
     ArrivalFolder folder;
     App app;
     const fs::path first = folder.write_pdf("first.pdf", 2);
     app.settings.recent.push_back({"first.pdf", first.string(), 9, 9});
     files::open_file(app, first);
-    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
     ASSERT_EQ(app.settings.recent.size(), 1u);  // the older entry of the same path is replaced
     EXPECT_EQ(app.settings.recent.front().path, first.string());
     EXPECT_EQ(app.settings.recent.front().pages, 2u);
@@ -110,7 +97,7 @@ TEST(FileArrivals, OpenPasswordPromptRetriesKeepsTheCommandAndCancelsQuietly) {
     const fs::path file = folionix::testing::kCorpus / "encrypted/R2-user-view-owner-master.pdf";
     files::open_file(app, file, "view.next_page");
     ASSERT_TRUE(
-        arrival_frames_until(app, [&] { return app.prompts.open_password_prompt.has_value(); }));
+        testing::frames_until(app, [&] { return app.prompts.open_password_prompt.has_value(); }));
     EXPECT_FALSE(app.prompts.open_password_prompt->message);
 
     files::answer_open_password(app, std::string("wrong"));
@@ -169,7 +156,7 @@ TEST(FileArrivals, AttachedFileIsListedAndSavedOutByteForByte) {
     const fs::path out = folder.dir / "saved.bin";
     folder.answer(out.string());
     files::open_attachment(app, doc->id, 0, false);
-    ASSERT_TRUE(arrival_frames_until(app, [&] { return fs::exists(out); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(out); }));
     EXPECT_EQ(read_back(out), read_back(note));
     EXPECT_EQ(app.status_text, "Saved " + out.string());
 
@@ -202,7 +189,7 @@ TEST(FileArrivals, TheAttachCommandAsksUnderItsNameAndAttachesTheChosenFile) {
     app.dialogs.picker = picker;
     ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
     run_window_command(app, "comment.attach");
-    ASSERT_TRUE(arrival_frames_until(app, [&] {
+    ASSERT_TRUE(testing::frames_until(app, [&] {
         const auto report = app.current_document()->report();
         return report && !report->attachments.empty();
     }));
@@ -221,7 +208,7 @@ TEST(FileArrivals, TheRedactionSearchsImportedListSaysWhyItCantBeRead) {
     dialogs::DialogOutcome outcome;
     outcome.import_word_list = true;
     dialogs::act_on_scripts_outcome(app, outcome, false);
-    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.status_text.has_value(); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(app.status_text, "Couldn't read missing.txt: No such file or directory");
 
     const std::string text = "alpha\nbeta\nalpha\n";
@@ -230,7 +217,7 @@ TEST(FileArrivals, TheRedactionSearchsImportedListSaysWhyItCantBeRead) {
         picker->answer = folder.write("list.txt", {text.begin(), text.end()});
     }
     dialogs::act_on_scripts_outcome(app, outcome, false);
-    ASSERT_TRUE(arrival_frames_until(
+    ASSERT_TRUE(testing::frames_until(
         app, [&] { return app.tool_dialogs.redact.search.word_list == "alpha\nbeta"; }));
     EXPECT_EQ(app.tool_dialogs.redact.search.mode, dialogs::RedactSearchMode::WordList);
 }
@@ -267,7 +254,7 @@ TEST(FileArrivals, AnAttachmentIsReadOffTheWindowsThread) {
     folder.answer(out.string());
     files::open_attachment(app, app.current_document()->id, 0, false);
     EXPECT_EQ(app.file_state.attachment_reads.size(), 1u);
-    ASSERT_TRUE(arrival_frames_until(app, [&] { return fs::exists(out); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(out); }));
     EXPECT_EQ(read_back(out), read_back(note));
     EXPECT_TRUE(app.file_state.attachment_reads.empty());
 }
@@ -300,7 +287,7 @@ TEST(FileArrivals, PinnedFoldersSurviveTheSettingsAndListTheirPdfs) {
     App reloaded;
     settings::apply_settings_json(reloaded, app.settings_json());
     ASSERT_EQ(reloaded.settings.pinned_folders, app.settings.pinned_folders);
-    ASSERT_TRUE(arrival_frames_until(reloaded, [&] {
+    ASSERT_TRUE(testing::frames_until(reloaded, [&] {
         files::refresh_pinned_folders(reloaded, 1);
         return !reloaded.file_state.pinned.listings.empty();
     }));
@@ -405,7 +392,7 @@ TEST(FileArrivals, LinkedPdfOutsideTheFolderAsksFirstAndBesideItOpensAtOnce) {
     const fs::path outside = folder.write_pdf("outside.pdf", 2);
     App app;
     files::open_file(app, holder);
-    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 1; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
     const std::uint64_t id = app.tabs.front().document_id;
 
     // "../" reaches as far as an absolute path: the decision is made on where the link leads.
@@ -419,13 +406,13 @@ TEST(FileArrivals, LinkedPdfOutsideTheFolderAsksFirstAndBesideItOpensAtOnce) {
 
     files::follow_file_link(app, id, "beside.pdf", {9, 2, ""});
     EXPECT_FALSE(app.prompts.linked_pdf_prompt);
-    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 2; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 2; }));
     EXPECT_EQ(app.tabs.back().current_page, 2u);  // the link's destination
 
     files::follow_file_link(app, id, (folder.dir / "outside.pdf").string(), {9, 7, ""});
     ASSERT_TRUE(app.prompts.linked_pdf_prompt);
     files::answer_linked_pdf_prompt(app, true);
-    ASSERT_TRUE(arrival_frames_until(app, [&] { return app.tabs.size() == 3; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 3; }));
     EXPECT_EQ(app.status_text, "The linked PDF opened, but its page destination was out of range.");
 
     files::follow_file_link(app, id, "C:\\x.pdf", {8, 0, ""});

@@ -35,25 +35,12 @@ struct ScriptedDialogs {
     }
 };
 
-// Runs frames until `done` holds; the dialog thread answers in its own time.
-template <typename Done>
-bool frames_until(App& app, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
-        step(app, t);
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 TEST(FilePickers, FileOpenOpensEveryChosenFileInTheDialogsOrder) {
     ScriptedDialogs dialogs("/nowhere/b.pdf\t/nowhere/a.pdf\n");
     App app;
     dialogs.install(app);
     app.run_command(app, "file.open");
-    ASSERT_TRUE(frames_until(app, [&] { return app.opening.pending_opens.size() == 2; }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.opening.pending_opens.size() == 2; }));
     EXPECT_EQ(app.opening.pending_opens[0].name, "b.pdf");
     EXPECT_EQ(app.opening.pending_opens[1].name, "a.pdf");
     EXPECT_FALSE(app.dialogs.busy->load()) << "the drained answer frees the dialog slot";

@@ -2,9 +2,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/corpus.hpp"
@@ -68,6 +70,19 @@ inline WindowCommands step(App& app, double time, std::vector<KeyEvent> keys = {
     WindowCommands commands;
     app.update(input, commands);
     return commands;
+}
+
+// Logic steps from time 1 on until `done` holds, for at most ten seconds: workers and dialogs
+// answer in their own time. Whether it came to hold.
+template <typename Done>
+bool frames_until(App& app, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
+        step(app, t);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 // A document of the session with unsaved changes, shown in a tab.

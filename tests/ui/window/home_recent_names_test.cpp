@@ -6,16 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "i18n/language.hpp"
 #include "support/app_frame.hpp"
-#include "support/headless_toolkit.hpp"
-#include "support/interface_font_atlas.hpp"
+#include "support/interface_font_frames.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/window/app.hpp"
-#include "ui_services/builtin_interface_fonts.hpp"
-#include "ui_services/interface_font_set.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -35,19 +31,10 @@ bool glyph_within(const ImFont& font, char32_t c, ImVec2 min, ImVec2 max) {
     return false;
 }
 
-class HomeRecentNames : public ::testing::Test {
+class HomeRecentNames : public folionix::testing::InterfaceFontFrames {
   protected:
-    void SetUp() override {
-        folionix::testing::create_headless_toolkit(ImVec2(1400, 800));
-        i18n::set_current_language(i18n::english());
-        if (fonts::builtin_interface_fonts().inter_medium.empty())
-            GTEST_SKIP() << "built without the interface fonts";
-        ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(fonts::Fallbacks{})));
-    }
-    void TearDown() override {
-        theme::forget_font_set(*ImGui::GetIO().Fonts);
-        ImGui::DestroyContext();
-    }
+    HomeRecentNames()
+        : InterfaceFontFrames(ImVec2(1400, 800), folionix::testing::FontFallbacks::None) {}
     void frame() { tree_ = folionix::testing::app_frame(app_, time_); }
     const WidgetNode* node(std::string_view label) const {
         for (const auto& [id, n] : tree_.nodes)

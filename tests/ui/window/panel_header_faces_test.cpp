@@ -7,10 +7,8 @@
 #include <cmath>
 #include <optional>
 
-#include "i18n/language.hpp"
 #include "support/document_fixtures.hpp"
-#include "support/headless_toolkit.hpp"
-#include "support/interface_font_atlas.hpp"
+#include "support/interface_font_frames.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
@@ -20,9 +18,6 @@
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
 #include "ui/window/frame/toasts.hpp"
-#include "ui_services/builtin_interface_fonts.hpp"
-#include "ui_services/interface_font_set.hpp"
-#include "ui_services/system_fonts.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -48,23 +43,10 @@ std::optional<DrawnGlyph> drawn(const ImFont& font, char32_t c) {
     return std::nullopt;
 }
 
-class PanelHeaderFaces : public ::testing::Test {
+class PanelHeaderFaces : public folionix::testing::InterfaceFontFrames {
   protected:
-    void SetUp() override {
-        folionix::testing::create_headless_toolkit(ImVec2(1200, 900));
-        i18n::set_current_language(i18n::english());
-        if (fonts::builtin_interface_fonts().inter_medium.empty())
-            GTEST_SKIP() << "built without the interface fonts";
-        const fonts::Fallbacks installed =
-            system_fonts::fallbacks_enabled()
-                ? fonts::installed_fallbacks(system_fonts::FallbackChoice::General)
-                : fonts::Fallbacks{};
-        ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(installed)));
-    }
-    void TearDown() override {
-        theme::forget_font_set(*ImGui::GetIO().Fonts);
-        ImGui::DestroyContext();
-    }
+    PanelHeaderFaces()
+        : InterfaceFontFrames(ImVec2(1200, 900), folionix::testing::FontFallbacks::Installed) {}
 
     // A window that sizes itself is hidden on its first frame: the second one is read.
     // Returns the cancel flag as the last frame left it, seeded true: a frame without a click

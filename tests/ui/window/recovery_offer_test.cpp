@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <functional>
+#include <memory>
 
 #include "app/create_app.hpp"
 #include "frame_support.hpp"
@@ -54,6 +54,15 @@ class RecoveryOffer : public ::testing::Test {
         ASSERT_EQ(settings::recovery::autosave_session(run, engine, 1000, 4242), 0u);
     }
 
+    // The program as it starts after a run that left a snapshot titled `title`. `wake` is the
+    // running window's: with it the open worker reads a recovered snapshot in the background.
+    std::unique_ptr<App> start_after_run_left(const std::string& title,
+                                              std::function<void()> wake = {}) {
+        leave_snapshot(title);
+        return app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr,
+                              std::move(wake));
+    }
+
     // One frame of the prompt pump in a toolkit context without a window; `click` presses the
     // button of that label through the widget registry (the pass before finds its id).
     static void draw(App& app, std::optional<std::string> click = std::nullopt) {
@@ -89,6 +98,17 @@ class RecoveryOffer : public ::testing::Test {
         ImGui::DestroyContext();
     }
 
+    // The tab a recovered snapshot opens in: the document under the name, path and title it
+    // was left with, its changes still unsaved.
+    static void expect_left_document(const App& app) {
+        const engine::OpenDocument* doc = app.current_document();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->name, "report.pdf");
+        EXPECT_EQ(doc->path, "/docs/report.pdf");
+        EXPECT_EQ(doc->title, "Left unsaved");
+        EXPECT_TRUE(app.tab_has_unsaved_changes(0));
+    }
+
     std::size_t snapshot_files() const {
         std::size_t n = 0;
         for (const auto& e : fs::directory_iterator(*settings::recovery::recovery_dir())) {
@@ -102,8 +122,7 @@ class RecoveryOffer : public ::testing::Test {
 };
 
 TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabCloses) {
-    leave_snapshot("Left unsaved");
-    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    auto app = start_after_run_left("Left unsaved");
     ASSERT_TRUE(app->recovery);
     EXPECT_EQ(app->dialog.id, static_cast<std::uint8_t>(Dialog::Recovery));
     ASSERT_EQ(app->recovery->offered.size(), 1u);
@@ -112,12 +131,7 @@ TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabC
 
     recover_offered(*app);
     ASSERT_EQ(app->tabs.size(), 1u);
-    const engine::OpenDocument* doc = app->current_document();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->name, "report.pdf");
-    EXPECT_EQ(doc->path, "/docs/report.pdf");
-    EXPECT_EQ(doc->title, "Left unsaved");
-    EXPECT_TRUE(app->tab_has_unsaved_changes(0));
+    ASSERT_NO_FATAL_FAILURE(expect_left_document(*app));
     EXPECT_TRUE(app->recovery->offered.empty());
     draw(*app);
     EXPECT_FALSE(app->dialog.is_open()) << "nothing left to offer";
@@ -127,21 +141,8 @@ TEST_F(RecoveryOffer, StartOffersTheSnapshotAndRecoverOpensItUnsavedUntilItsTabC
     EXPECT_EQ(snapshot_files(), 0u);
 }
 
-// Frames of the running window until `done` holds; the open worker answers in its own time.
-template <typename Done>
-bool frames_until(App& app, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (double t = 1; std::chrono::steady_clock::now() < deadline; t += 0.01) {
-        testing::step(app, t);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 TEST_F(RecoveryOffer, InARunningWindowTheOpenWorkerReadsTheSnapshotAndItsTabIsBoundToTheEntry) {
-    leave_snapshot("Left unsaved");
-    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr, [] {});
+    auto app = start_after_run_left("Left unsaved", [] {});
     ASSERT_TRUE(app->recovery);
     ASSERT_EQ(app->recovery->offered.size(), 1u);
     const std::string key = app->recovery->offered.front().key;
@@ -152,27 +153,22 @@ TEST_F(RecoveryOffer, InARunningWindowTheOpenWorkerReadsTheSnapshotAndItsTabIsBo
     ASSERT_EQ(app->opening.pending_opens.size(), 1u);
     EXPECT_TRUE(app->recovery->offered.empty());
 
-    ASSERT_TRUE(frames_until(*app, [&] { return app->tabs.size() == 1; }));
-    const engine::OpenDocument* doc = app->current_document();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->name, "report.pdf");
-    EXPECT_EQ(doc->path, "/docs/report.pdf");
-    EXPECT_EQ(doc->title, "Left unsaved");
-    EXPECT_TRUE(app->tab_has_unsaved_changes(0));
-    EXPECT_EQ(app->recovery->autosave.keys.at(doc->id), key) << "the next autosave replaces it";
+    ASSERT_TRUE(testing::frames_until(*app, [&] { return app->tabs.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(expect_left_document(*app));
+    EXPECT_EQ(app->recovery->autosave.keys.at(app->current_document()->id), key)
+        << "the next autosave replaces it";
     app->close_tab(0);
     EXPECT_EQ(snapshot_files(), 0u);
 }
 
 TEST_F(RecoveryOffer, ASnapshotGoneBeforeTheWorkerReadsItSaysSoAndLeavesTheOffer) {
-    leave_snapshot("Lost");
-    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr, [] {});
+    auto app = start_after_run_left("Lost", [] {});
     ASSERT_TRUE(app->recovery);
     for (const auto& e : fs::directory_iterator(*settings::recovery::recovery_dir()))
         if (e.path().extension() == ".pdf") fs::remove(e.path());
 
     draw(*app, "Recover");
-    ASSERT_TRUE(frames_until(*app, [&] { return app->opening.pending_opens.empty(); }));
+    ASSERT_TRUE(testing::frames_until(*app, [&] { return app->opening.pending_opens.empty(); }));
     EXPECT_TRUE(app->tabs.empty());
     EXPECT_TRUE(app->recovery->offered.empty());
     ASSERT_TRUE(app->status_text);
@@ -180,8 +176,7 @@ TEST_F(RecoveryOffer, ASnapshotGoneBeforeTheWorkerReadsItSaysSoAndLeavesTheOffer
 }
 
 TEST_F(RecoveryOffer, DiscardDeletesTheOfferedSnapshots) {
-    leave_snapshot("Not wanted");
-    auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    auto app = start_after_run_left("Not wanted");
     ASSERT_TRUE(app->recovery);
     // The footer's Discard covers every listed snapshot and closes the offer.
     draw(*app, "Discard");

@@ -14,10 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "i18n/language.hpp"
 #include "support/app_frame.hpp"
-#include "support/headless_toolkit.hpp"
-#include "support/interface_font_atlas.hpp"
+#include "support/interface_font_frames.hpp"
 #include "support/temp_files.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
@@ -27,9 +25,6 @@
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui_services/builtin_interface_fonts.hpp"
-#include "ui_services/interface_font_set.hpp"
-#include "ui_services/system_fonts.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -82,25 +77,15 @@ std::vector<std::u32string> lines_left_to_right() {
     return lines;
 }
 
-class RightToLeftNames : public ::testing::Test {
+class RightToLeftNames : public folionix::testing::InterfaceFontFrames {
   protected:
+    RightToLeftNames()
+        : InterfaceFontFrames(ImVec2(1400, 900), folionix::testing::FontFallbacks::Installed) {}
     void SetUp() override {
-        folionix::testing::create_headless_toolkit(ImVec2(1400, 900));
-        i18n::set_current_language(i18n::english());
-        if (fonts::builtin_interface_fonts().inter_medium.empty())
-            GTEST_SKIP() << "built without the interface fonts";
-        const fonts::Fallbacks installed =
-            system_fonts::fallbacks_enabled()
-                ? fonts::installed_fallbacks(system_fonts::FallbackChoice::General)
-                : fonts::Fallbacks{};
-        ASSERT_TRUE(folionix::testing::bake_interface_fonts(fonts::font_definitions(installed)));
+        InterfaceFontFrames::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         if (theme::font(theme::FontFamily::Medium, 12.5f)->FindGlyphNoFallback(0x05D0) == nullptr)
             GTEST_SKIP() << "no installed face with Hebrew letters";
-    }
-    void TearDown() override {
-        if (ImGui::GetCurrentContext() == nullptr) return;
-        theme::forget_font_set(*ImGui::GetIO().Fonts);
-        ImGui::DestroyContext();
     }
 
     void frame(FrameInput input = {}) {
