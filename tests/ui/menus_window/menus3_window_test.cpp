@@ -306,5 +306,38 @@ TEST_F(SharedPropsFrames, ThreeTabsOfferTheRowsOfTheSelection) {
     EXPECT_EQ(doc.undo.back().label, "Change field properties");
 }
 
+// A tool's label is cut by the room before its pill alone: one far longer than any catalogue
+// label is painted whole where it fits and shortened only where the row is too narrow.
+TEST_F(MenusWindowFrames, AToolLabelIsCutByItsRoomAloneHoweverLong) {
+    const auto glyphs_painted = [&](std::string_view label, float width) {
+        const engine::ToolEntry entries[] = {
+            {engine::ToolStatus::available(), label, "type", "export.text", {}}};
+        const engine::ToolSection sections[] = {{"Long", entries}};
+        const engine::ToolGroup group{engine::ToolStatus::available(), "long", "Long", "type",
+                                      sections, std::nullopt, 0x3a6fe8};
+        std::optional<std::string_view> chosen;
+        ImGui::GetIO().DisplaySize = ImVec2(2400, 900);
+        widgets::registry().begin_frame({});
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(width, 300));
+        widgets::begin_window("##long-label");
+        menus::tool_list(group, chosen, app_, app_.signature_textures);
+        widgets::end_window();
+        ImGui::Render();
+        widgets::registry().end_frame();
+        int vertices = 0;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int i = 0; i < data->CmdListsCount; ++i) vertices += data->CmdLists[i]->VtxBuffer.Size;
+        return vertices / 4;  // four corners to a glyph
+    };
+    const std::string longer(200, 'a');
+    const std::string shorter(180, 'a');
+    EXPECT_EQ(glyphs_painted(longer, 2400) - glyphs_painted(shorter, 2400), 20)
+        << "every character of a long label that fits is painted";
+    EXPECT_EQ(glyphs_painted(longer, 400), glyphs_painted(shorter, 400))
+        << "in a narrow row both are cut to the same room";
+}
+
 }  // namespace
 }  // namespace folionix::ui
