@@ -252,6 +252,8 @@ std::vector<RecoveryOutcome> recover_entries(RecoverySession& session, engine::E
         if (it == session.offered.end())
             continue;
         RecoveryOutcome outcome{*it, std::nullopt, nullptr, {}};
+        // Tried once: one that fails says so and is not offered again.
+        take_off_offer(session, key);
         auto bytes = read_snapshot(session.store.dir(), key);
         if (!bytes) {
             outcome.error = bytes.error().to_string();
@@ -264,7 +266,6 @@ std::vector<RecoveryOutcome> recover_entries(RecoverySession& session, engine::E
         if (!opened) {
             if (opened.error().kind() == engine::OpenError::Kind::PasswordRequired) {
                 outcome.needs_password = std::move(buffer);
-                take_off_offer(session, key);
             } else {
                 outcome.error = opened.error().to_string();
             }
@@ -275,7 +276,6 @@ std::vector<RecoveryOutcome> recover_entries(RecoverySession& session, engine::E
             install ? install(std::move(*opened)) : engine.add(std::move(*opened));
         register_document(session, engine, id, outcome.entry);
         outcome.document = id;
-        take_off_offer(session, key);
         outcomes.push_back(std::move(outcome));
     }
     return outcomes;

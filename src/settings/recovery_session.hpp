@@ -99,9 +99,9 @@ struct RecoveryOutcome {
 // Puts an opened document into the session (and the window's tabs); gives its id.
 using DocumentInstaller = std::function<std::uint64_t(engine::OpenDocument)>;
 
-// Reads and opens each offered entry among `keys`, under the entry's name and path. Entries
-// that opened or wait for a password leave the offer, so none is recovered twice; entries that
-// failed stay, to be discarded. Without an installer the document joins the session only.
+// Reads and opens each offered entry among `keys`, under the entry's name and path. Every entry
+// tried leaves the offer, whether it opened, waits for a password or failed (its outcome says
+// why), so none is recovered twice. Without an installer the document joins the session only.
 std::vector<RecoveryOutcome> recover_entries(RecoverySession& session, engine::Engine& engine,
                                              const std::vector<std::string>& keys,
                                              const DocumentInstaller& install = {});

@@ -33,14 +33,14 @@ class MenusWindowFrames : public ::testing::Test {
     MenusWindowFrames() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
     ~MenusWindowFrames() override { ImGui::DestroyContext(); }
 
-    // One frame drawing `body` inside a plain window.
+    // One frame drawing `body` inside a plain window `width_` points wide.
     template <typename Body>
     WidgetTree frame(Body&& body, Actions actions = {}) {
         widgets::registry().begin_frame(std::move(actions));
         ImGui::GetIO().DeltaTime = 0.1f;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(600, 800));
+        ImGui::SetNextWindowSize(ImVec2(width_, 800));
         widgets::begin_window("##menus-test");
         body();
         widgets::end_window();
@@ -69,6 +69,7 @@ class MenusWindowFrames : public ::testing::Test {
     }
 
     App app_;
+    float width_ = 600;
 };
 
 TEST_F(MenusWindowFrames, FillRowReportsOnlyWhatWasChosenWhereverItStands) {
@@ -304,6 +305,67 @@ TEST_F(SharedPropsFrames, ThreeTabsOfferTheRowsOfTheSelection) {
     const engine::OpenDocument& doc = *app_.engine.find(*opened);
     ASSERT_EQ(doc.undo.size(), 1u);
     EXPECT_EQ(doc.undo.back().label, "Change field properties");
+}
+
+// A tool's label is cut by the room before its pill alone: one far longer than any catalogue
+// label is painted whole where it fits and shortened only where the row is too narrow.
+TEST_F(MenusWindowFrames, AToolLabelIsCutByItsRoomAloneHoweverLong) {
+    const auto glyphs_painted = [&](std::string_view label, float width) {
+        const engine::ToolEntry entries[] = {
+            {engine::ToolStatus::available(), label, "type", "export.text", {}}};
+        const engine::ToolSection sections[] = {{"Long", entries}};
+        const engine::ToolGroup group{engine::ToolStatus::available(), "long", "Long", "type",
+                                      sections, std::nullopt, 0x3a6fe8};
+        std::optional<std::string_view> chosen;
+        ImGui::GetIO().DisplaySize = ImVec2(2400, 900);
+        width_ = width;
+        frame([&] { menus::tool_list(group, chosen, app_, app_.signature_textures); });
+        int vertices = 0;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int i = 0; i < data->CmdListsCount; ++i) vertices += data->CmdLists[i]->VtxBuffer.Size;
+        return vertices / 4;  // four corners to a glyph
+    };
+    const std::string longer(200, 'a');
+    const std::string shorter(180, 'a');
+    EXPECT_EQ(glyphs_painted(longer, 2400) - glyphs_painted(shorter, 2400), 20)
+        << "every character of a long label that fits is painted";
+    EXPECT_EQ(glyphs_painted(longer, 400), glyphs_painted(shorter, 400))
+        << "in a narrow row both are cut to the same room";
+}
+
+// The saved signature's card and its two buttons stay inside a panel of any width: beside each
+// other while the card keeps 140 points, the buttons under the card in a narrower panel.
+TEST_F(MenusWindowFrames, ASavedMarksRowStaysInsideANarrowPanel) {
+    const auto fill_sign = std::ranges::find(engine::TOOLS_CATALOGUE, "fill_sign", &engine::ToolGroup::id);
+    ASSERT_NE(fill_sign, engine::TOOLS_CATALOGUE.end());
+    app_.settings.signature = settings::Typed{"Ann Lee"};
+    std::optional<std::string_view> chosen;
+    const auto body = [&] { menus::tool_list(*fill_sign, chosen, app_, app_.signature_textures); };
+    const struct {
+        float width;
+        bool beside;  // the buttons on the card's line
+    } cases[] = {{300, true}, {236, true}, {200, false}, {120, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        width_ = c.width;
+        frame(body);
+        const WidgetTree tree = frame(body);
+        const float right = c.width - ImGui::GetStyle().WindowPadding.x;
+        std::optional<WidgetNode> card, change, remove;
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == "Use signature") card = node;
+            if (node.label == "Change signature") change = node;
+            if (node.label == "Remove saved signature") remove = node;
+        }
+        ASSERT_TRUE(card && change && remove) << "a control of the row is out of sight";
+        for (const WidgetNode* n : {&*card, &*change, &*remove}) {
+            ASSERT_TRUE(n->bounds);
+            EXPECT_LE(n->bounds->x1, right + 0.5f) << n->label.value_or("");
+        }
+        EXPECT_GE(card->bounds->x1 - card->bounds->x0, std::min(140.0f, right - 8) - 0.5f);
+        EXPECT_EQ(change->bounds->y0 < card->bounds->y1, c.beside);
+        EXPECT_LT(change->bounds->x1, remove->bounds->x0) << "the x follows the pencil";
+    }
 }
 
 }  // namespace

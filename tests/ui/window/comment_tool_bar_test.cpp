@@ -144,8 +144,12 @@ TEST_F(CommentBarFrames, SavedMarkCardFillsItsRowAndOutlinesWhileHovered) {
     struct Case {
         std::string kind;
         float window;
-        float card;  // the row's width (the menu's room held to 240..248) less 68
-    } cases[] = {{"signature", 300, 248 - 68}, {"initials", 260, 244 - 68}, {"initials", 250, 240 - 68}};
+        float card;  // the row's width (the room, at most 248; a menu's at least 240) less 68
+        ImGuiWindowFlags flags = 0;
+    } cases[] = {{"signature", 300, 248 - 68},
+                 {"initials", 260, 244 - 68},
+                 {"initials", 250, 234 - 68},  // a fixed window: the row keeps inside it
+                 {"initials", 250, 240 - 68, ImGuiWindowFlags_AlwaysAutoResize}};  // a menu grows
     const theme::Palette p = theme::palette();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind + " in a window " + std::to_string(static_cast<int>(c.window)) + " wide");
@@ -156,7 +160,7 @@ TEST_F(CommentBarFrames, SavedMarkCardFillsItsRowAndOutlinesWhileHovered) {
         const auto menu_body = [&] {
             ImGui::SetNextWindowPos(ImVec2(0, 0));
             ImGui::SetNextWindowSize(ImVec2(c.window, 600));
-            ImGui::Begin("menu");
+            ImGui::Begin(c.flags != 0 ? "growing menu" : "menu", nullptr, c.flags);
             canvas::fill_sign_tool_menu(6, app_, app_.signature_textures);
             ImGui::End();
         };

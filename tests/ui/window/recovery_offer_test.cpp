@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -184,6 +185,33 @@ TEST_F(RecoveryOffer, DiscardDeletesTheOfferedSnapshots) {
     EXPECT_TRUE(app->tabs.empty());
     EXPECT_TRUE(app->recovery->offered.empty());
     EXPECT_EQ(snapshot_files(), 0u);
+}
+
+// Before the window can be woken the snapshots are read in the frame; one that can't be read or
+// opened says so and still leaves the offer, as in a running window.
+TEST_F(RecoveryOffer, WithoutAWindowASnapshotThatFailsSaysSoAndLeavesTheOffer) {
+    const auto gone = [](const fs::path& pdf) { fs::remove(pdf); };
+    const auto garbled = [](const fs::path& pdf) { std::ofstream(pdf) << "not a PDF at all"; };
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"snapshot gone", gone}, {"snapshot unreadable", garbled}};
+    for (const auto& [what, damage] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(root_);
+        leave_snapshot("Lost");
+        auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr);
+        ASSERT_TRUE(app->recovery);
+        ASSERT_EQ(app->recovery->offered.size(), 1u);
+        for (const auto& e : fs::directory_iterator(*settings::recovery::recovery_dir()))
+            if (e.path().extension() == ".pdf") damage(e.path());
+
+        draw(*app, "Recover");
+        EXPECT_FALSE(app->dialog.is_open());
+        EXPECT_TRUE(app->tabs.empty());
+        EXPECT_TRUE(app->recovery->offered.empty()) << "a failed entry is not offered again";
+        ASSERT_TRUE(app->status_text);
+        EXPECT_TRUE(app->status_text->starts_with("Couldn't recover report.pdf: "))
+            << *app->status_text;
+    }
 }
 
 }  // namespace

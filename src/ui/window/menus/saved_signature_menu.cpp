@@ -78,17 +78,24 @@ bool mark_card(const settings::SavedSignature& mark, const MarkRow& row, const s
     return button->pressed || widgets::driver_clicked(id);
 }
 
-// A saved mark's row in `width` points: its card, then the pencil and the x. The command of the
+// A saved mark's row in `width` points: its card, then the pencil and the x. Where the card
+// would keep less than its least width beside them, the buttons go under it and the card takes
+// the whole width, so that neither runs past the edge of a narrow panel. The command of the
 // control clicked.
 std::optional<std::string_view> saved_mark_item(const settings::SavedSignature& mark,
                                                 const MarkRow& row, const std::string& what,
                                                 float width, TextureCache& cache) {
     std::optional<std::string_view> chosen;
-    const float card_width = std::max(width - 2 * (icon_side + icon_gap), card_min_width);
+    const float buttons = 2 * (icon_side + icon_gap);
+    const bool beside = width - buttons >= card_min_width;
+    const float card_width = beside ? width - buttons : std::max(width, 1.0f);
     if (mark_card(mark, row, what, card_width, cache))
         chosen = row.place;
-    ImGui::SameLine(0, icon_gap);
-    const float icons_top = ImGui::GetCursorPosY() + (card_height - icon_side) / 2;
+    float icons_top = ImGui::GetCursorPosY();
+    if (beside) {
+        ImGui::SameLine(0, icon_gap);
+        icons_top = ImGui::GetCursorPosY() + (card_height - icon_side) / 2;
+    }
     ImGui::SetCursorPosY(icons_top);
     if (icons::icon_button("change", "pencil", icon_side,
                            with_what(i18n::tr("Change {what}"), what)))
@@ -106,7 +113,11 @@ std::optional<std::string_view> saved_mark_item(const settings::SavedSignature& 
 std::optional<std::string_view> saved_signature_menu(const settings::Settings& settings,
                                                      EditorTextures& textures) {
     std::optional<std::string_view> chosen;
-    const float width = std::clamp(ImGui::GetContentRegionAvail().x, 240.0f, 248.0f);
+    // A menu grows to hold the entries, so they take at least 240 points; a panel has the width
+    // it was given, and the entries keep within it.
+    const bool grows = (ImGui::GetCurrentWindow()->Flags & ImGuiWindowFlags_AlwaysAutoResize) != 0;
+    const float room = ImGui::GetContentRegionAvail().x;
+    const float width = grows ? std::clamp(room, 240.0f, 248.0f) : std::clamp(room, 1.0f, 248.0f);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const MarkRow& row = rows[i];
         const std::string what(i == 0 ? i18n::tr("signature") : i18n::tr("initials"));

@@ -114,9 +114,9 @@ bool tool_row(const App& app, const engine::ToolGroup& group, const engine::Tool
     const float pill_right = rect.Max.x - tl::pill_right;
     const float pill_left = pill_right - (pill_size.x + tl::pill_padding);
     const std::string label(i18n::tr(entry.label));
-    widgets::elided_label_at(painter, rect.Min.x + tl::label_left, cy, label,
-                                font_or_default(theme::FontFamily::Proportional, 13),
-                                theme::packed(look.label), tl::label_room(rect.Min.x, pill_left));
+    widgets::paint_text(painter, label, font_or_default(theme::FontFamily::Proportional, 13),
+                        theme::packed(look.label), rect.Min.x + tl::label_left, cy,
+                        tl::label_room(rect.Min.x, pill_left));
     painter.AddRectFilled(ImVec2(pill_left, cy - tl::pill_height / 2),
                           ImVec2(pill_right, cy + tl::pill_height / 2),
                           straight_colour(look.pill_fill), tl::pill_radius);
