@@ -46,26 +46,34 @@ TEST_F(FormControlFrames, AChoiceChangesItsFieldOnlyWhenAnotherValueIsClicked) {
 TEST_F(FormControlFrames, AClosedGateIgnoresClicksAndLeavesTheOwnersValues) {
     std::uint8_t field = 0;
     bool flag = false;
-    bool pressed = true, toggled = true, chosen = true;
+    bool pressed = true, toggled = true, chosen = true, recognize = true;
     auto draw = [&] {
         pressed = gated_pill_button(false, "Apply", true);
         toggled = gated_checkbox(false, "Fit to page", flag);
         chosen = gated_choice(false, field, 3, "Top-level bookmarks (2)");
+        recognize = recognize_text_button(false);
     };
     frame(draw);
     EXPECT_TRUE(only("Apply").disabled);
     EXPECT_TRUE(only("Fit to page").disabled);
+    EXPECT_TRUE(only("Recognize text").disabled);
     frame(draw, {{WidgetAction::Click, only("Apply").id},
                  {WidgetAction::Click, only("Fit to page").id},
-                 {WidgetAction::Click, only("Top-level bookmarks (2)").id}});
-    EXPECT_FALSE(pressed || toggled || chosen);
+                 {WidgetAction::Click, only("Top-level bookmarks (2)").id},
+                 {WidgetAction::Click, only("Recognize text").id}});
+    EXPECT_FALSE(pressed || toggled || chosen || recognize);
     EXPECT_FALSE(flag);
     EXPECT_EQ(field, 0);
 
-    frame([&] { chosen = gated_choice(true, field, 3, "Top-level bookmarks (2)"); },
-          {{WidgetAction::Click, only("Top-level bookmarks (2)").id}});
+    frame([&] {
+        chosen = gated_choice(true, field, 3, "Top-level bookmarks (2)");
+        recognize = recognize_text_button(true);
+    },
+          {{WidgetAction::Click, only("Top-level bookmarks (2)").id},
+           {WidgetAction::Click, only("Recognize text").id}});
     EXPECT_TRUE(chosen);
     EXPECT_EQ(field, 3);
+    EXPECT_TRUE(recognize);
 }
 
 TEST_F(FormControlFrames, ADropDownOpensForTheDriverAndListsItsEntriesInside) {

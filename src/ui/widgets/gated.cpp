@@ -30,4 +30,8 @@ bool gated_choice(bool enabled, std::uint8_t& field, std::uint8_t value, std::st
     return changed;
 }
 
+bool recognize_text_button(bool ready) {
+    return gated_pill_button(ready, "Recognize text", true);
+}
+
 }  // namespace folionix::ui::widgets

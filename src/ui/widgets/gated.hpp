@@ -24,5 +24,8 @@ bool gated_pill_button(bool enabled, std::string_view label, bool primary);
 bool gated_checkbox(bool enabled, std::string_view label, bool& flag);
 // A choice option (choice_value) behind the gate; true when the field changed.
 bool gated_choice(bool enabled, std::uint8_t& field, std::uint8_t value, std::string_view label);
+// The text-recognition dialog's start button, "Recognize text" in the primary style, greyed
+// and inert until recognition is `ready`; true when clicked.
+bool recognize_text_button(bool ready);
 
 }  // namespace folionix::ui::widgets

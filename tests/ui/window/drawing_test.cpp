@@ -297,31 +297,37 @@ TEST_F(Headless, FindFieldShowsItsHintWhileItHasTheCaret) {
 }
 
 // Ticking an option asks for a new search with the same words: the searched query is emptied.
+// The find bar's options popup and the options row of the search page alike.
 TEST_F(Headless, FindOptionEmptiesTheSearchedQuery) {
-    std::string searched = "word";
-    bool case_sensitive = false;
-    bool whole_words = false;
-    const auto options = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
-        widgets::registry().begin_frame(std::move(actions));
-        ImGui::NewFrame();
-        ImGui::Begin("options");
-        canvas::find_options_menu(searched, case_sensitive, whole_words);
-        ImGui::End();
-        ImGui::Render();
-        return widgets::registry().end_frame();
-    };
-    options({});
-    std::optional<std::uint64_t> box;
-    for (const auto& [id, node] : options({}).nodes)
-        if (node.label == "Case-sensitive") box = id;
-    ASSERT_TRUE(box);
-    options({{WidgetAction::Click, *box}});
-    EXPECT_TRUE(case_sensitive);
-    EXPECT_FALSE(whole_words);
-    EXPECT_EQ(searched, "");
-    searched = "word";
-    options({});
-    EXPECT_EQ(searched, "word") << "no change, no new search";
+    for (const bool row : {false, true}) {
+        FindState find;
+        find.searched = "word";
+        const auto options = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+            widgets::registry().begin_frame(std::move(actions));
+            ImGui::NewFrame();
+            ImGui::Begin("options");
+            if (row) {
+                canvas::find_options_row(find);
+            } else {
+                canvas::find_options_menu(find.searched, find.match_case, find.whole_words);
+            }
+            ImGui::End();
+            ImGui::Render();
+            return widgets::registry().end_frame();
+        };
+        options({});
+        std::optional<std::uint64_t> box;
+        for (const auto& [id, node] : options({}).nodes)
+            if (node.label == "Case-sensitive") box = id;
+        ASSERT_TRUE(box) << row;
+        options({{WidgetAction::Click, *box}});
+        EXPECT_TRUE(find.match_case) << row;
+        EXPECT_FALSE(find.whole_words) << row;
+        EXPECT_EQ(find.searched, "") << row;
+        find.searched = "word";
+        options({});
+        EXPECT_EQ(find.searched, "word") << "no change, no new search";
+    }
 }
 
 // Pages whose text could not be read are named in the bar: one by its number, more by count.

@@ -194,6 +194,34 @@ TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {
     EXPECT_EQ(std::ranges::count(row_ink, ImGui::GetColorU32(ImGuiCol_Text)), 0);
 }
 
+// Without a query the status is an empty line in the status's place, not nothing.
+TEST_F(SidePanelLooks, AnEmptyQueryLeavesAnEmptyStatusLine) {
+    tab().find.emplace();
+    widgets::choose_side_panel(app_, settings::SidePanel::Search);
+    const auto status_line = [&](std::string_view text) -> std::optional<WidgetRect> {
+        for (int i = 0; i < 200; ++i) {
+            frame();
+            const WidgetNode* box = node("Case-sensitive");
+            for (const auto& [id, n] : tree_.nodes) {
+                if (box && n.role == "Label" && n.label.value_or("") == text && n.bounds &&
+                    n.bounds->y0 >= box->bounds->y1)
+                    return n.bounds;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    };
+    const std::optional<WidgetRect> empty = status_line("");
+    ASSERT_TRUE(empty) << "no status line without a query";
+    // The tab's record keeps the query too, and would bring the old one back.
+    tab().find->query = "Zebra";
+    app_.tabs[*app_.active_tab].find->query = "Zebra";
+    const std::optional<WidgetRect> searched = status_line("0 instances");
+    ASSERT_TRUE(searched);
+    EXPECT_FLOAT_EQ(empty->y0, searched->y0);
+    EXPECT_FLOAT_EQ(empty->y1, searched->y1);
+}
+
 // The query field is 30 points high in a thin outline that darkens under the pointer; the
 // current hit's row is outlined in the accent colour, and every match sits on gold.
 TEST_F(SidePanelLooks, SearchFieldAndCurrentHitAreOutlined) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "annot/comment_list.hpp"
+#include "jobs/dialog_thread.hpp"
 #include "organize/embedded_files.hpp"
 #include "support/app_frame.hpp"
 #include "support/corpus.hpp"
@@ -431,6 +432,24 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     tool_jobs::start_checking(app_);
     frame();
     EXPECT_EQ(node("Tagged PDF - Skipped"), nullptr);
+}
+
+// "Report" is drawn after "Check again", so a press of both in one frame shows the report
+// (the picker asked for its file) rather than checking again.
+TEST_F(SidePanels, ReportAndCheckAgainInOneFrameShowTheReport) {
+    open_pages(2);
+    show_panel(settings::SidePanel::Accessibility);
+    tool_jobs::run_checker(app_);
+    frame();
+    frame();
+    const WidgetNode* again = node("Check again");
+    const WidgetNode* report = node("Report");
+    ASSERT_TRUE(again && report && again->bounds && report->bounds);
+    EXPECT_LT(report->bounds->x1, again->bounds->x0) << "Report lies left of Check again";
+    frame({}, {{WidgetAction::Click, again->id}, {WidgetAction::Click, report->id}});
+    frame();
+    EXPECT_EQ(app_.status_text, jobs::kPickerStartFailedMessage);
+    EXPECT_EQ(node("Compare"), nullptr) << "the check ran again";
 }
 
 // A click on a tag's row takes its properties for editing in the same frame, and its chevron

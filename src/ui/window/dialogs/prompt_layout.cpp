@@ -204,6 +204,7 @@ struct ShownButton {
     bool enabled = true;
     float gap_before = 0;
     bool at_left = false;
+    bool (*content)(bool enabled) = nullptr;
 };
 
 std::optional<std::size_t> draw_button_row(const std::vector<ShownButton>& buttons) {
@@ -229,10 +230,14 @@ std::optional<std::size_t> draw_button_row(const std::vector<ShownButton>& butto
         }
         ImGui::SetCursorScreenPos(ImVec2(left, top));
         ImGui::PushID(buttons[i].label.c_str());
-        ImGui::BeginDisabled(!buttons[i].enabled);
-        if (widgets::pill_button("pill", buttons[i].shown, i == 0) && buttons[i].enabled)
-            clicked = i;
-        ImGui::EndDisabled();
+        if (buttons[i].content != nullptr) {
+            if (buttons[i].content(buttons[i].enabled)) clicked = i;
+        } else {
+            ImGui::BeginDisabled(!buttons[i].enabled);
+            if (widgets::pill_button("pill", buttons[i].shown, i == 0) && buttons[i].enabled)
+                clicked = i;
+            ImGui::EndDisabled();
+        }
         ImGui::PopID();
     }
     ImGui::SetCursorScreenPos(start);
@@ -251,7 +256,8 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
     for (const RowButton& button : buttons) {
         shown.push_back({std::string(button.label),
                          button.shown ? *button.shown : std::string(i18n::tr(button.label)),
-                         button.enabled && !disabled, button.gap_before, button.at_left});
+                         button.enabled && !disabled, button.gap_before, button.at_left,
+                         button.content});
         key.append(button.label).push_back('\n');
     }
     return footer_row(ImGui::GetID(key.c_str()),

@@ -83,6 +83,9 @@ struct RowButton {
     bool enabled = true;
     float gap_before = 0;  // extra space on its right, before it
     bool at_left = false;  // placed from the left edge rightwards instead, in row order
+    // A button that draws itself at the cursor, given `enabled`, and says whether it was
+    // clicked; its place is still measured from the shown text.
+    bool (*content)(bool enabled) = nullptr;
 };
 // Draws the buttons from the right edge leftwards (those `at_left` from the left edge
 // rightwards), the first one primary; gives the index of the one clicked in this frame.

@@ -86,20 +86,20 @@ void empty_state(std::optional<Action>& action) {
         action = Action{.kind = Kind::Options};
 }
 
-// "Report" and "Check again" laid out from the right edge of the row at `top`.
+// "Check again" at the right edge of the row at `top`, then "Report" to its left. Drawn in
+// that order, a press of both in one frame (keys or automation) shows the report.
 void checker_results_buttons(float left, float width, float top, std::optional<Action>& action) {
     const std::string again(i18n::tr("Check again"));
     const std::string show(i18n::tr("Report"));
-    const float again_width = widgets::pill_width(again);
-    const float show_width = widgets::pill_width(show);
-    ImGui::SetCursorPos(ImVec2(left + width - again_width - 6 - show_width, top));
+    const float again_x = left + width - widgets::pill_width(again);
+    ImGui::SetCursorPos(ImVec2(again_x, top));
+    if (widgets::pill_button("check-again", again, false))
+        action = Action{.kind = Kind::CheckAgain};
+    ImGui::SetCursorPos(ImVec2(again_x - 6 - widgets::pill_width(show), top));
     if (widgets::pill_button("check-report", show, false))
         action = Action{.kind = Kind::ShowReport};
     if (ImGui::IsItemHovered())
         widgets::tooltip(i18n::tr("Show the accessibility report"));
-    ImGui::SameLine(0, 6);
-    if (widgets::pill_button("check-again", again, false))
-        action = Action{.kind = Kind::CheckAgain};
 }
 
 // The summary and, at its right, the result buttons.

@@ -56,12 +56,10 @@ void outline_hovered(ImVec2 min, ImVec2 max) {
 }
 
 // A check box's outline is its box's, not its label's.
-bool option_box(const char* label, bool* checked) {
-    const bool changed = widgets::checkbox(label, checked);
+void outline_option_box() {
     const ImVec2 min = ImGui::GetItemRectMin();
     const float side = ImGui::GetFrameHeight();
     outline_hovered(min, ImVec2(min.x + side, min.y + side));
-    return changed;
 }
 
 std::uint64_t pages_read(const DocumentTab& tab) {
@@ -200,21 +198,21 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
             theme::packed(theme::palette().text_muted), i18n::tr("Search").data(),
             i18n::tr("Search").data() + i18n::tr("Search").size());
     }
-    const std::string whole = std::string(i18n::tr("Whole words only")) + "##search_panel";
-    const std::string match_case = std::string(i18n::tr("Case-sensitive")) + "##search_panel";
-    bool changed = option_box(whole.c_str(), &find.whole_words);
-    ImGui::SameLine();
-    changed = option_box(match_case.c_str(), &find.match_case) || changed;
-    if (find.query != find.searched || changed) tab.restart_find();
+    // A changed option empties the searched words, so the search runs again here.
+    canvas::find_options_row(find, outline_option_box);
+    if (find.query != find.searched) tab.restart_find();
 
     ImGui::Dummy(ImVec2(0, 6));
     const std::string status =
         widgets::search_status(find.query, pages_read(tab), tab.page_count, find.hits.size());
-    if (!status.empty()) {
-        ImGui::PushFont(theme::font(theme::FontFamily::Semibold, snippet_points));
-        widgets::label(status);
-        ImGui::PopFont();
-    }
+    // Empty without a query, the line still takes its place: the list below stays put when
+    // the first letter is typed.
+    // An id of its own: an empty label's would be the panel's.
+    ImGui::PushID("search-status");
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, snippet_points));
+    widgets::label(status);
+    ImGui::PopFont();
+    ImGui::PopID();
     if (const std::string note = canvas::unsearched_pages_note(find, tab.text_errors); !note.empty())
         widgets::label(note);
     ImGui::Dummy(ImVec2(0, 4));

@@ -9,6 +9,7 @@
 #include "ui/dialogs/recognize_choices.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/gated.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -166,7 +167,9 @@ void options_grid(ocr::OcrOptions& options) {
 }
 
 void dialog_buttons(bool installed, DialogOutcome& outcome) {
-    const RowButton buttons[] = {{"Recognize text", std::nullopt, installed}, {"Cancel"}};
+    const RowButton buttons[] = {
+        {"Recognize text", std::nullopt, installed, 0, false, widgets::recognize_text_button},
+        {"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
         outcome.close = true;
         outcome.recognize_text = *clicked == 0;
