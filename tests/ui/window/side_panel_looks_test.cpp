@@ -222,6 +222,24 @@ TEST_F(SidePanelLooks, AnEmptyQueryLeavesAnEmptyStatusLine) {
     EXPECT_FLOAT_EQ(empty->y1, searched->y1);
 }
 
+// A page whose text failed is not waited for: the status ends as on a fully read document.
+TEST_F(SidePanelLooks, APageWhoseTextFailedStillLetsTheSearchStatusFinish) {
+    tab().find.emplace();
+    widgets::choose_side_panel(app_, settings::SidePanel::Search);
+    frame();
+    tab().text_errors.insert(0);
+    tab().find->query = "Zebra";
+    ASSERT_TRUE(app_.tabs[*app_.active_tab].find);
+    app_.tabs[*app_.active_tab].find->query = "Zebra";
+    bool done = false;
+    for (int i = 0; i < 200 && !done; ++i) {
+        frame();
+        done = node("0 instances", "Label") != nullptr;
+        if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(done) << "the status kept waiting for the page whose text failed";
+}
+
 // The query field is 30 points high in a thin outline that darkens under the pointer; the
 // current hit's row is outlined in the accent colour, and every match sits on gold.
 TEST_F(SidePanelLooks, SearchFieldAndCurrentHitAreOutlined) {

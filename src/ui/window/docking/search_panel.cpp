@@ -62,10 +62,16 @@ void outline_option_box() {
     outline_hovered(min, ImVec2(min.x + side, min.y + side));
 }
 
+// A page whose text could not be read is searched as far as it will be, or the status would
+// say "searching…" for good.
 std::uint64_t pages_read(const DocumentTab& tab) {
     std::uint64_t read = 0;
     for (const auto& [page, text] : tab.page_texts) {
         if (text && page < tab.page_count) ++read;
+    }
+    for (const std::uint64_t page : tab.text_errors) {
+        const auto held = tab.page_texts.find(page);
+        if (page < tab.page_count && (held == tab.page_texts.end() || !held->second)) ++read;
     }
     return read;
 }
