@@ -38,9 +38,12 @@ cos::SharedBuffer build_fixture(const FixtureSpec& spec) {
                 dict({{"MC0", dict({{"FXMark", cos::Object::name(*spec.properties_mark)}})}}));
         }
         if (i == 0 && spec.helvetica) {
-            resources.set("Font", dict({{"F1", dict({{"Type", cos::Object::name("Font")},
-                                                      {"Subtype", cos::Object::name("Type1")},
-                                                      {"BaseFont", cos::Object::name("Helvetica")}})}}));
+            cos::Dictionary font = dict({{"Type", cos::Object::name("Font")},
+                                         {"Subtype", cos::Object::name("Type1")},
+                                         {"BaseFont", cos::Object::name("Helvetica")}});
+            if (!spec.helvetica_differences.empty())
+                font.set("Encoding", dict({{"Differences", spec.helvetica_differences}}));
+            resources.set("Font", dict({{"F1", std::move(font)}}));
         }
         if (i == 0 && spec.form_xobject) {
             const cos::ObjectId form = doc.add_object(cos::Stream::make(

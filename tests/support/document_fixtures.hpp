@@ -20,6 +20,8 @@ struct FixtureSpec {
     std::string content{};                         // the first page's content stream; none when empty
     std::optional<std::string> properties_mark{};  // /Properties /MC0 << /FXMark /name >>
     bool helvetica = false;                      // /Font /F1: Helvetica, not embedded
+    // F1's /Encoding << /Differences [...] >>, e.g. [160 /nbspace]; none when empty.
+    cos::Array helvetica_differences{};
     // /XObject /Fm0: a Form XObject 100 × 100 wide drawing this content.
     std::optional<std::string> form_xobject{};
     std::optional<std::string> title{};

@@ -118,8 +118,7 @@ std::pair<std::uint32_t, std::uint32_t> grid_of(std::uint32_t pages_per_sheet) {
 }
 
 std::expected<print::Layout, std::string> prepare_print_job(
-    const PrintDialogState& state, std::uint64_t page_count, std::span<const std::string> labels,
-    const std::optional<std::string>& printer) {
+    const PrintDialogState& state, std::uint64_t page_count, std::span<const std::string> labels) {
     if (state.mode == PrintMode::Multiple && state.page_order == PageOrder::CutAndStack &&
         state.two_sided != TwoSided::Off)
         return std::unexpected(
@@ -142,7 +141,7 @@ std::expected<print::Layout, std::string> prepare_print_job(
         layout.as_image = print::ImagePrintOptions{state.image_dpi, state.grayscale};
     // A printer is told to print in grey; a saved PDF must carry the grey itself. Pictures of
     // pages are drawn grey already.
-    layout.grayscale = state.grayscale && !printer && !state.print_as_image;
+    layout.grayscale = state.grayscale && state.printer.empty() && !state.print_as_image;
     if (state.mode == PrintMode::Label) {
         for (const auto& [page, area] : state.label_areas) {
             if (page >= page_count)
@@ -155,16 +154,16 @@ std::expected<print::Layout, std::string> prepare_print_job(
     return layout;
 }
 
-PrinterRequest printer_request(const PrintDialogState& state,
-                               const std::optional<std::string>& printer, std::string title) {
+PrinterRequest printer_request(const PrintDialogState& state, std::string title) {
     PrinterRequest request;
     request.title = std::move(title);
-    request.printer = printer;
+    if (!state.printer.empty())
+        request.printer = state.printer;
     request.copies = std::clamp<std::uint32_t>(state.copies, 1, 999);
     request.collate = state.collate;
     request.monochrome = state.grayscale;
     request.duplex = duplex_of(state.two_sided);
-    if (printer && state.options_printer == printer)
+    if (request.printer && state.options_printer == request.printer)
         for (const auto& [name, value] : state.printer_options)
             request.printer_options.emplace_back(name, value);
     if (const auto form = print::paper_form_name(

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -22,17 +21,15 @@ using PrinterRequest = tolvo_print::PrintOptions;
 std::pair<std::uint32_t, std::uint32_t> grid_of(std::uint32_t pages_per_sheet);
 
 // How the dialog's choices lay out the sheets of a document of `page_count` pages with these
-// page labels, for `printer` (none: saved as a PDF, which must carry the grey itself); or the
-// reason none can be made, in the interface language ("there are no pages to print", a
+// page labels, for the chosen printer (none: saved as a PDF, which must carry the grey itself);
+// or the reason none can be made, in the interface language ("there are no pages to print", a
 // page-selection error with its page filled in, the two-sided refusal of Cut and stack).
 std::expected<print::Layout, std::string> prepare_print_job(
-    const PrintDialogState& state, std::uint64_t page_count, std::span<const std::string> labels,
-    const std::optional<std::string>& printer);
+    const PrintDialogState& state, std::uint64_t page_count, std::span<const std::string> labels);
 
-// How the job is sent to `printer` under `title`: the printer's own options when they were
-// chosen for it, then the paper's form name as "media"; copies (0 as 1, at most 999), collate,
-// grey and two-sided as chosen.
-PrinterRequest printer_request(const PrintDialogState& state,
-                               const std::optional<std::string>& printer, std::string title);
+// How the job is sent to the chosen printer under `title`: the printer's own options when they
+// were chosen for it, then the paper's form name as "media"; copies (0 as 1, at most 999),
+// collate, grey and two-sided as chosen.
+PrinterRequest printer_request(const PrintDialogState& state, std::string title);
 
 }  // namespace folionix::ui::print_ui

@@ -39,8 +39,11 @@ enum class LengthUnit : std::uint8_t { Inches, Millimetres, Centimetres, Points 
 inline constexpr std::uint8_t kLabelPaper = 19;
 
 // The Print dialog's choices. They outlive the dialog, so most of them are there again at the
-// next opening during the run; the printers themselves are kept with the print jobs.
+// next opening during the run; the list of printers is kept with the print jobs.
 struct PrintDialogState {
+    // The chosen printer; empty: none, the print-ready PDF is saved instead (a printer's name
+    // is never empty).
+    std::string printer;
     std::optional<std::string> preferences_error;
     std::string preferences_printer;  // the printer whose preferences gave that error
     // The printer's own options, as chosen for the printer named here; kept across openings and

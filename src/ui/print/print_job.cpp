@@ -162,7 +162,7 @@ bool take_printer_list(State& state) {
     if (!state.printer_chosen && !list.empty()) {
         auto def =
             std::find_if(list.begin(), list.end(), [](const Printer& p) { return p.is_default; });
-        state.printer = def != list.end() ? def->name : list.front().name;
+        state.dialog.printer = def != list.end() ? def->name : list.front().name;
     }
     state.printers = std::move(list);
     state.printers_loading = false;
@@ -184,12 +184,12 @@ void follow_driver_settings(State& state, const jobs::RepaintHandle& repaint) {
             }
         }
     }
-    if (!state.driver_reader || state.printer.empty() || state.printer == state.driver_printer)
+    if (!state.driver_reader || state.dialog.printer.empty() || state.dialog.printer == state.driver_printer)
         return;
     auto [sender, receiver] = jobs::make_channel<DriverSettingsRead>();
     try {
         std::thread(platform::counted_worker(
-                        [reader = state.driver_reader, printer = state.printer,
+                        [reader = state.driver_reader, printer = state.dialog.printer,
                          sender = std::move(sender), repaint]() mutable {
                             sender.send(DriverSettingsRead{printer, reader(printer)});
                             jobs::request_repaint(repaint);
@@ -198,7 +198,7 @@ void follow_driver_settings(State& state, const jobs::RepaintHandle& repaint) {
     } catch (const std::system_error&) {
         // No thread: the dialog shows no driver settings for this printer.
         state.driver_settings.clear();
-        state.driver_printer = state.printer;
+        state.driver_printer = state.dialog.printer;
         return;
     }
     state.driver_settings_rx = std::move(receiver);

@@ -33,8 +33,7 @@ struct PreferencesAnswer {
 struct State {
     std::optional<jobs::Receiver<std::vector<Printer>>> printer_list_rx;
     std::vector<Printer> printers;
-    std::string printer;  // empty: saving the print-ready PDF instead
-    print_ui::PrintDialogState dialog;
+    print_ui::PrintDialogState dialog;  // the chosen printer among its choices
     bool printer_chosen = false;
     bool printers_loading = false;
     std::vector<print_ui::PrintJob> print_jobs;  // in start order

@@ -110,9 +110,8 @@ namespace {
 
 // Paints `shown` (already fitted) as an elided label of `text` does, inside its band.
 ElidedLabel paint_fitted(ImDrawList& painter, float x, float y, std::string_view text,
-                         const std::string& shown, ImFont& font, std::uint32_t colour,
+                         const std::string& shown, ImFont& font, float size, std::uint32_t colour,
                          float max_width) {
-    const float size = font.FontSize;
     const ImVec2 extent = font.CalcTextSizeA(size, FLT_MAX, 0.0f, shown.c_str());
     const ImVec2 at(x, y - extent.y / 2);
     const float right = x + (std::isfinite(max_width) ? std::max(max_width, 0.0f) : 0.0f);
@@ -129,20 +128,25 @@ ElidedLabel elided_label_at(ImDrawList& painter, float x, float y, std::string_v
                             ImFont& font, std::uint32_t colour, float max_width) {
     const std::string shown = elide_to_width(
         text, max_width, [&](std::string_view s) { return text_width(s, font, font.FontSize); });
-    return paint_fitted(painter, x, y, text, shown, font, colour, max_width);
+    return paint_fitted(painter, x, y, text, shown, font, font.FontSize, colour, max_width);
 }
 
 bool paint_text(ImDrawList& painter, std::string_view text, ImFont& font, std::uint32_t colour,
                 float x, float centre_y, float max_width) {
+    return paint_text(painter, text, font, font.FontSize, colour, x, centre_y, max_width);
+}
+
+bool paint_text(ImDrawList& painter, std::string_view text, ImFont& font, float points,
+                std::uint32_t colour, float x, float centre_y, float max_width) {
     // No limit at all (infinity) is the widest finite width, not nothing.
     const float width = std::isnan(max_width) ? 1.0f : std::clamp(max_width, 1.0f, FLT_MAX);
-    const MeasureText measure = [&](std::string_view s) { return text_width(s, font, font.FontSize); };
+    const MeasureText measure = [&](std::string_view s) { return text_width(s, font, points); };
     // A caption is cut by its width alone, however long it is; where not even "…" fits,
     // nothing is painted.
     std::string shown = elided_line(text, width, measure);
     if (shown != text && measure(shown) > width)
         shown.clear();
-    return paint_fitted(painter, x, centre_y, text, shown, font, colour, width).shortened;
+    return paint_fitted(painter, x, centre_y, text, shown, font, points, colour, width).shortened;
 }
 
 }  // namespace folionix::ui::widgets

@@ -57,5 +57,9 @@ void paint_elided_label(ImDrawList& painter, float x, float y, std::string_view 
 // not be shown at all).
 bool paint_text(ImDrawList& painter, std::string_view text, ImFont& font, std::uint32_t colour,
                 float x, float centre_y, float max_width);
+// The same at `points` (a face is baked at a few sizes only; a small badge draws a nearby
+// face smaller).
+bool paint_text(ImDrawList& painter, std::string_view text, ImFont& font, float points,
+                std::uint32_t colour, float x, float centre_y, float max_width);
 
 }  // namespace folionix::ui::widgets

@@ -15,14 +15,17 @@ namespace {
 
 using Pages = std::vector<std::uint64_t>;
 
-std::expected<print::Layout, std::string> prepared(const PrintDialogState& state,
+// The dialog's choices with the printer "Plain" chosen.
+std::expected<print::Layout, std::string> prepared(PrintDialogState state,
                                                    std::uint64_t page_count = 12,
                                                    std::vector<std::string> labels = {}) {
-    return prepare_print_job(state, page_count, labels, std::string("Plain"));
+    state.printer = "Plain";
+    return prepare_print_job(state, page_count, labels);
 }
 
-PrinterRequest requested(const PrintDialogState& state) {
-    return printer_request(state, std::string("Plain"), "report.pdf");
+PrinterRequest requested(PrintDialogState state) {
+    state.printer = "Plain";
+    return printer_request(state, "report.pdf");
 }
 
 TEST(PrintPreparation, ThePageChoiceBecomesThePageList) {
@@ -141,11 +144,14 @@ TEST(PrintPreparation, ModesPaperAndSendingFollowTheChoices) {
     EXPECT_FALSE(job->grayscale);
     state.print_as_image = false;
     EXPECT_FALSE(prepared(state)->grayscale);
-    const auto saved = prepare_print_job(state, 12, {}, std::nullopt);
+    // No printer chosen: the job is saved as a PDF, and the request names no printer.
+    state.printer.clear();
+    const auto saved = prepare_print_job(state, 12, {});
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->grayscale);
+    EXPECT_FALSE(printer_request(state, "report.pdf").printer);
     state.print_as_image = true;
-    EXPECT_FALSE(prepare_print_job(state, 12, {}, std::nullopt)->grayscale);
+    EXPECT_FALSE(prepare_print_job(state, 12, {})->grayscale);
 }
 
 TEST(PrintPreparation, ThePrintersOwnOptionsGoOnlyToItsJobsThenThePapersFormName) {

@@ -4,6 +4,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue_table.hpp"
@@ -12,11 +14,13 @@
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/dialogs/modal.hpp"
+#include "ui/menus/tool_list.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/prompts.hpp"
+#include "ui/window/menus/all_tools_list.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
@@ -33,14 +37,14 @@ class MenusWindowFrames : public ::testing::Test {
     MenusWindowFrames() { folionix::testing::create_headless_toolkit(ImVec2(1200, 900)); }
     ~MenusWindowFrames() override { ImGui::DestroyContext(); }
 
-    // One frame drawing `body` inside a plain window `width_` points wide.
+    // One frame drawing `body` inside a plain window `window_width_` points wide.
     template <typename Body>
     WidgetTree frame(Body&& body, Actions actions = {}) {
         widgets::registry().begin_frame(std::move(actions));
         ImGui::GetIO().DeltaTime = 0.1f;
         ImGui::NewFrame();
         ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(width_, 800));
+        ImGui::SetNextWindowSize(ImVec2(window_width_, window_height_));
         widgets::begin_window("##menus-test");
         body();
         widgets::end_window();
@@ -69,7 +73,8 @@ class MenusWindowFrames : public ::testing::Test {
     }
 
     App app_;
-    float width_ = 600;
+    float window_width_ = 600;
+    float window_height_ = 800;
 };
 
 TEST_F(MenusWindowFrames, FillRowReportsOnlyWhatWasChosenWhereverItStands) {
@@ -164,6 +169,52 @@ TEST_F(MenusWindowFrames, ToolListReportsTheRowsCommand) {
     EXPECT_FALSE(chosen) << "drawing alone picks nothing";
     click(plain->label, body, "Button");
     EXPECT_EQ(chosen, std::optional<std::string_view>(plain->command));
+}
+
+// The left edges of the last frame's glyphs painted in `colour` (fills sample the atlas's white
+// pixel, glyphs do not).
+std::vector<float> glyph_lefts(ImU32 colour) {
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    std::vector<float> lefts;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.col == colour && (v.uv.x != white.x || v.uv.y != white.y)) lefts.push_back(v.pos.x);
+        }
+    }
+    return lefts;
+}
+
+// The tools panel's pills and badges are cut in a narrow row rather than painted over the
+// row's icon.
+TEST_F(MenusWindowFrames, PillsAndBadgesStayRightOfTheIcon) {
+    const auto& groups = engine::TOOLS_CATALOGUE;
+    const auto export_group = std::ranges::find(groups, "export", &engine::ToolGroup::id);
+    ASSERT_NE(export_group, groups.end());
+    std::optional<std::string_view> chosen;
+    app_.tools_list_expanded = true;
+    window_height_ = 1150;  // down to the last group, whose badge reads "Optional"
+    const ImU32 ready = theme::packed(
+        tool_list::entry_look(engine::ToolStatus::available(), 0, theme::palette()).pill_text);
+    const ImU32 badge = IM_COL32(255, 255, 255, 255);
+    const ImU32 unavailable =
+        theme::packed(tool_list::unavailable_look(theme::palette()).pill_text);
+    for (const float width : {600.0f, 90.0f}) {
+        window_width_ = width;
+        const float icon_right = ImGui::GetStyle().WindowPadding.x + tool_list::label_left;
+        frame([&] { menus::tool_list(*export_group, chosen, app_, app_.signature_textures); });
+        std::vector<float> pills = glyph_lefts(ready);
+        // With no document most tools are unavailable; their pill is grey like their label.
+        std::ranges::copy(glyph_lefts(unavailable), std::back_inserter(pills));
+        frame([&] { menus::all_tools_list(app_); });
+        const std::vector<float> badges = glyph_lefts(badge);
+        if (width > 100) {
+            EXPECT_FALSE(pills.empty()) << "a wide row shows its pill";
+            EXPECT_FALSE(badges.empty()) << "and a group its badge";
+        }
+        for (const float x : pills) EXPECT_GE(x, icon_right) << "pill, window " << width;
+        for (const float x : badges) EXPECT_GE(x, icon_right) << "badge, window " << width;
+    }
 }
 
 TEST_F(MenusWindowFrames, ARowWithSubCommandsOpensItsMenuInstead) {
@@ -318,7 +369,7 @@ TEST_F(MenusWindowFrames, AToolLabelIsCutByItsRoomAloneHoweverLong) {
                                       sections, std::nullopt, 0x3a6fe8};
         std::optional<std::string_view> chosen;
         ImGui::GetIO().DisplaySize = ImVec2(2400, 900);
-        width_ = width;
+        window_width_ = width;
         frame([&] { menus::tool_list(group, chosen, app_, app_.signature_textures); });
         int vertices = 0;
         const ImDrawData* data = ImGui::GetDrawData();
@@ -347,7 +398,7 @@ TEST_F(MenusWindowFrames, ASavedMarksRowStaysInsideANarrowPanel) {
     } cases[] = {{300, true}, {236, true}, {200, false}, {120, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        width_ = c.width;
+        window_width_ = c.width;
         frame(body);
         const WidgetTree tree = frame(body);
         const float right = c.width - ImGui::GetStyle().WindowPadding.x;

@@ -241,7 +241,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         {"print to a PDF", true,
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.answer_with("printed.pdf");
-             app.printing.printer.clear();
+             app.printing.dialog.printer.clear();
              EXPECT_TRUE(dialogs::start_print_job(app)) << "the dialog closes";
              return out;
          },
@@ -484,7 +484,7 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         retype(" Kept.");
         if (!while_open) press_enter();
         const fs::path out = answer_with(while_open ? "second.pdf" : "first.pdf");
-        app.printing.printer.clear();
+        app.printing.dialog.printer.clear();
         EXPECT_TRUE(dialogs::start_print_job(app));
         frame();
         ASSERT_EQ(held_.size(), 1u);

@@ -152,14 +152,14 @@ TEST(JobProgress, AnOptimizationRunsToItsEndOnFramesItAsksForItself) {
 TEST(JobProgress, PrinterListPicksTheDefaultUnlessTheUserChose) {
     for (bool chosen : {false, true}) {
         App app;
-        app.printing.printer = "mine";
+        app.printing.dialog.printer = "mine";
         app.printing.printer_chosen = chosen;
         app.printing.printers_loading = true;
         auto [tx, rx] = jobs::make_channel<std::vector<Printer>>();
         app.printing.printer_list_rx = std::move(rx);
         tx.send({{"first", false}, {"second", true}});
         step(app, 1);
-        EXPECT_EQ(app.printing.printer, chosen ? "mine" : "second");
+        EXPECT_EQ(app.printing.dialog.printer, chosen ? "mine" : "second");
         EXPECT_EQ(app.printing.printers.size(), 2u);
         EXPECT_FALSE(app.printing.printers_loading);
         EXPECT_FALSE(app.printing.printer_list_rx);
@@ -208,7 +208,7 @@ TEST(JobProgress, EachPrintDialogOpeningStartsOnTheDefaultPrinter) {
     app.printing.printer_list = [] {
         return std::vector<Printer>{{"Office", false}, {"Lab", true}};
     };
-    app.printing.printer = "Office";
+    app.printing.dialog.printer = "Office";
     app.printing.printer_chosen = true;  // chosen at the last opening
     printing::prepare_print_dialog(app.printing, nullptr, settings::Units::Inches, {});
     for (int i = 0; i < 400 && app.printing.printers_loading; ++i) {
@@ -216,7 +216,7 @@ TEST(JobProgress, EachPrintDialogOpeningStartsOnTheDefaultPrinter) {
         step(app, 1);
     }
     EXPECT_FALSE(app.printing.printers_loading);
-    EXPECT_EQ(app.printing.printer, "Lab");
+    EXPECT_EQ(app.printing.dialog.printer, "Lab");
 }
 
 TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {

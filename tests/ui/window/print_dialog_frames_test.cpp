@@ -42,7 +42,7 @@ class PrintDialogFrames : public folionix::testing::DialogFrames {
         printing::prepare_print_dialog(app_.printing, app_.current_tab(), settings::Units::Inches,
                                        {});
         app_.printing.printers = {{printer, true}};
-        app_.printing.printer = printer;
+        app_.printing.dialog.printer = printer;
         app_.printing.printers_loading = false;
         app_.printing.printer_list_rx.reset();
         if (app_.printing.driver_reader) wait_for_driver_settings();
@@ -53,7 +53,7 @@ class PrintDialogFrames : public folionix::testing::DialogFrames {
         for (int i = 0; i < 400; ++i) {
             printing::follow_driver_settings(app_.printing, {});
             if (!app_.printing.driver_settings_rx &&
-                app_.printing.driver_printer == app_.printing.printer)
+                app_.printing.driver_printer == app_.printing.dialog.printer)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -142,14 +142,15 @@ TEST_F(PrintDialogFrames, DriverSettingsShowByGroupAndTheChoiceGoesWithTheJob) {
     EXPECT_EQ(app_.printing.dialog.printer_options,
               (std::map<std::string, std::string>{{"Staple", "True"}}));
     const print_ui::PrinterRequest request =
-        print_ui::printer_request(app_.printing.dialog, std::string("Office"), "printed.pdf");
+        print_ui::printer_request(app_.printing.dialog, "printed.pdf");
+    EXPECT_EQ(request.printer, "Office") << "the printer chosen in the dialog";
     EXPECT_EQ(request.printer_options,
               (std::vector<std::pair<std::string, std::string>>{{"Staple", "True"},
                                                                 {"media", "Letter"}}));
 
     // Another printer has its own settings: the choice made for the first is not sent to it,
     // and the first's rows are gone.
-    app_.printing.printer = "Lab";
+    app_.printing.dialog.printer = "Lab";
     wait_for_driver_settings();
     EXPECT_EQ(asked, (std::vector<std::string>{"Office", "Lab"}));
     EXPECT_TRUE(app_.printing.dialog.printer_options.empty());

@@ -78,7 +78,7 @@ TEST(PrintDialogSave, SuggestsTheSheetsOwnNameAndStaysOpenWhileAnotherPickerIs) 
     app.install_document(std::move(*opened));
     auto picker = std::make_shared<RecordingPicker>();
     app.dialogs.picker = picker;
-    app.printing.printer.clear();  // Save as PDF
+    app.printing.dialog.printer.clear();  // Save as PDF
 
     app.dialogs.busy->store(true);
     EXPECT_FALSE(dialogs::start_print_job(app)) << "the Print dialog stays open";
@@ -110,7 +110,7 @@ TEST(PrintDialogSave, TheCopyIsMadeOffTheWindowThreadAndACancelWritesNothing) {
     ASSERT_TRUE(opened);
     app.install_document(std::move(*opened));
     app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(answers);
-    app.printing.printer.clear();  // Save as PDF
+    app.printing.dialog.printer.clear();  // Save as PDF
 
     struct Case {
         bool cancel;

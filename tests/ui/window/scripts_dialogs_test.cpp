@@ -120,6 +120,53 @@ TEST_F(ToolDialogs, FindTextAndRedactMarksEveryMatchAndStaysOpen) {
 
 }
 
+// A page reading "Call {number} today" in Helvetica whose code 160 is /nbspace, the no-break
+// space; with `permissions`, encrypted (user password "user") with those rights.
+std::uint64_t open_phone_page(App& app, std::string_view number,
+                              std::optional<std::int32_t> permissions) {
+    engine::testing::FixtureSpec spec;
+    spec.helvetica = true;
+    spec.helvetica_differences = {160, cos::Object::name("nbspace")};
+    spec.content = "BT /F1 12 Tf 72 700 Td (Call " + std::string(number) + " today) Tj ET";
+    if (permissions) {
+        spec.algorithm = crypt::Algorithm::Aes128;
+        spec.permissions = *permissions;
+    }
+    auto doc = engine::Engine::open(app.engine.open_options(), "phone.pdf", std::nullopt,
+                                    engine::testing::build_fixture(spec),
+                                    permissions ? std::optional<std::string_view>("user")
+                                                : std::nullopt);
+    EXPECT_TRUE(doc);
+    return doc ? app.install_document(std::move(*doc)) : 0;
+}
+
+TEST_F(ToolDialogs, PatternsReadEveryWhiteSpaceAsASpaceAndAFailedMarkClaimsNoResult) {
+    const std::uint64_t id = open_phone_page(app_, R"(555\240123\2404567)", std::nullopt);
+    dialogs::RedactSearchForm& form = app_.tool_dialogs.redact.search;
+    form.mode = dialogs::RedactSearchMode::Patterns;
+    form.pattern = 0;  // phone numbers
+    app_.dialog.open(Dialog::RedactSearch);
+    show();
+    click("Mark all");
+    EXPECT_EQ(form.marked, 1u) << "555 123 4567 with no-break spaces is a phone number";
+    EXPECT_EQ(engine::redaction_mark_count(document(id)), 1u);
+
+    // Comments refused: the mark found is not made, the status line says why, and the dialog
+    // claims neither marks nor "No matches.".
+    app_.dialog.close();
+    open_phone_page(app_, "555-123-4567", -4 & ~32);
+    form.marked.reset();
+    app_.dialog.open(Dialog::RedactSearch);
+    show();
+    click("Mark all");
+    EXPECT_FALSE(form.marked) << form.marked.value_or(99);
+    EXPECT_TRUE(app_.status_text.value_or("").starts_with("Mark for redaction failed"))
+        << app_.status_text.value_or("");
+    const WidgetTree tree = show();
+    EXPECT_FALSE(find(tree, "No matches.", "Label"));
+    EXPECT_FALSE(find(tree, "1 match marked for redaction.", "Label"));
+}
+
 TEST_F(ToolDialogs, RedactionPropertiesCancelAndEscapeRestoreWhileOkKeeps) {
     app_.redact_working.use_overlay = false;
     app_.dialog.open(Dialog::RedactProps);

@@ -70,10 +70,10 @@ bool group_row(const engine::ToolGroup& group) {
     float right_room = 8;
     ImFont& badge_font = font_or_default(theme::FontFamily::Semibold, badge_points);
     const std::string badge = group.badge ? std::string(i18n::tr(*group.badge)) : std::string();
-    const ImVec2 badge_size = badge.empty()
-                                  ? ImVec2(0, 0)
-                                  : badge_font.CalcTextSizeA(badge_points, 10000, 0, badge.c_str());
-    const float badge_width = badge_size.x;
+    // A badge never reaches over the group's icon: in a narrow row its text is cut instead.
+    const float badge_room = std::max(width - group_title_left - 15, 1.0f);
+    const float badge_width =
+        badge.empty() ? 0 : std::min(widgets::text_width(badge, badge_font, badge_points), badge_room);
     // A planned group names its milestone only while the pointer is over it.
     ImFont& note_font = font_or_default(theme::FontFamily::Medium, note_points);
     std::string note;
@@ -94,8 +94,8 @@ bool group_row(const engine::ToolGroup& group) {
         const float left = right - badge_width - 10;
         painter.AddRectFilled(ImVec2(left, cy - 8), ImVec2(right, cy + 8),
                               theme::packed(palette.accent_fill), 4);
-        painter.AddText(&badge_font, badge_points, ImVec2(left + 5, cy - badge_size.y / 2),
-                        IM_COL32(255, 255, 255, 255), badge.c_str());
+        widgets::paint_text(painter, badge, badge_font, badge_points, IM_COL32(255, 255, 255, 255),
+                            left + 5, cy, badge_width);
     }
     if (!note.empty()) {
         const ImVec2 size = note_font.CalcTextSizeA(note_points, 10000, 0, note.c_str());

@@ -109,10 +109,13 @@ bool tool_row(const App& app, const engine::ToolGroup& group, const engine::Tool
     const float cy = (rect.Min.y + rect.Max.y) / 2 + p;
     const std::string pill_text(i18n::tr(look.pill));
     ImFont& pill_font = font_or_default(theme::FontFamily::Semibold, tl::pill_font);
-    const ImVec2 pill_size =
-        pill_font.CalcTextSizeA(tl::pill_font, 10000, 0, pill_text.c_str());
     const float pill_right = rect.Max.x - tl::pill_right;
-    const float pill_left = pill_right - (pill_size.x + tl::pill_padding);
+    // The pill never reaches over the icon: in a narrow row its text is cut instead.
+    const float pill_room =
+        std::max(pill_right - (rect.Min.x + tl::label_left) - tl::pill_padding, 1.0f);
+    const float pill_width = std::min(
+        widgets::text_width(pill_text, pill_font, tl::pill_font), pill_room);
+    const float pill_left = pill_right - (pill_width + tl::pill_padding);
     const std::string label(i18n::tr(entry.label));
     widgets::paint_text(painter, label, font_or_default(theme::FontFamily::Proportional, 13),
                         theme::packed(look.label), rect.Min.x + tl::label_left, cy,
@@ -120,9 +123,8 @@ bool tool_row(const App& app, const engine::ToolGroup& group, const engine::Tool
     painter.AddRectFilled(ImVec2(pill_left, cy - tl::pill_height / 2),
                           ImVec2(pill_right, cy + tl::pill_height / 2),
                           straight_colour(look.pill_fill), tl::pill_radius);
-    painter.AddText(&pill_font, tl::pill_font,
-                    ImVec2((pill_left + pill_right - pill_size.x) / 2, cy - pill_size.y / 2),
-                    theme::packed(look.pill_text), pill_text.c_str());
+    widgets::paint_text(painter, pill_text, pill_font, tl::pill_font, theme::packed(look.pill_text),
+                        pill_left + tl::pill_padding / 2, cy, pill_width);
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {

@@ -105,10 +105,10 @@ std::string unit_size(double width, double height, LengthUnit unit) {
 
 void printer_row(printing::State& printing) {
     PrintDialogState& state = printing.dialog;
-    const std::string before = printing.printer;
+    const std::string before = printing.dialog.printer;
     row_label(i18n::tr("Printer:"));
     const bool looking = printing.printers_loading && !printing.printer_chosen;
-    const std::string closed = !printing.printer.empty() ? printing.printer
+    const std::string closed = !printing.dialog.printer.empty() ? printing.dialog.printer
                                : looking ? std::string(i18n::tr("Looking for printers…"))
                                          : std::string(i18n::tr("Save as PDF"));
     if (widgets::begin_combo("##print-printer", "Printer", closed, 260)) {
@@ -116,8 +116,8 @@ void printer_row(printing::State& printing) {
         // below those already there (printing::keeps_printer_rows).
         printing.printer_box_open = true;
         if (widgets::selectable(item(i18n::tr("Save as PDF"), "print-save-pdf").c_str(),
-                                printing.printer.empty())) {
-            printing.printer.clear();
+                                printing.dialog.printer.empty())) {
+            printing.dialog.printer.clear();
             printing.printer_chosen = true;
         }
         for (const Printer& printer : printing.printers) {
@@ -127,8 +127,8 @@ void printer_row(printing::State& printing) {
                                                                     {{"name", name}})
                                           : name;
             if (widgets::selectable(fmt::format("{}##printer-{}", shown, printer.name).c_str(),
-                                    printing.printer == printer.name))
-                printing.printer = printer.name;
+                                    printing.dialog.printer == printer.name))
+                printing.dialog.printer = printer.name;
         }
         if (printing.printers_loading) {
             ImGui::BeginDisabled();
@@ -139,9 +139,9 @@ void printer_row(printing::State& printing) {
     }
     ImGui::SameLine();
     if (widgets::button(item(i18n::tr("Properties…"), "print-properties").c_str(),
-                        !printing.printer.empty())) {
+                        !printing.dialog.printer.empty())) {
         state.preferences_error.reset();
-        printing.preferences_asked = printing.printer;
+        printing.preferences_asked = printing.dialog.printer;
     }
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         widgets::tooltip(
@@ -149,7 +149,7 @@ void printer_row(printing::State& printing) {
                                  "every print from this computer; the copies, two-sided, "
                                  "grayscale and paper chosen here still apply."))
                 .c_str());
-    if (printing.printer != before) {
+    if (printing.dialog.printer != before) {
         printing.printer_chosen = true;
         state.preferences_error.reset();
     }
@@ -497,14 +497,14 @@ void settings_column(printing::State& printing,
     PrintDialogState& state = printing.dialog;
     printer_row(printing);
     const auto two_sided = std::ranges::find_if(
-        printing.printers, [&](const Printer& p) { return p.name == printing.printer; });
+        printing.printers, [&](const Printer& p) { return p.name == printing.dialog.printer; });
     if (two_sided != printing.printers.end() && !two_sided->takes_two_sided)
         note(
             i18n::tr("This printer's driver doesn't take two-sided settings from other "
                      "programs, so its own setting applies. Change it in Properties…"));
     // The printer also changes outside the row (the default one, chosen once the list
     // arrives at an opening): the reason goes with the printer it was given for.
-    if (state.preferences_error && state.preferences_printer != printing.printer)
+    if (state.preferences_error && state.preferences_printer != printing.dialog.printer)
         state.preferences_error.reset();
     if (state.preferences_error)
         note(i18n::fill_placeholders(i18n::tr("Couldn't open the printer's preferences: {e}"),
@@ -669,7 +669,7 @@ void print_body(printing::State& printing, const engine::Engine& engine,
     }
 
     gap(12);
-    const bool has_printer = !printing.printer.empty();
+    const bool has_printer = !printing.dialog.printer.empty();
     const bool waiting = !has_printer && printing.printers_loading && !printing.printer_chosen;
     const std::string_view primary =
         has_printer || waiting ? i18n::tr("Print") : i18n::tr("Save as PDF");

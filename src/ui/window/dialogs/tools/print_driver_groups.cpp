@@ -52,7 +52,7 @@ void driver_row(print_ui::PrintDialogState& state, const tolvo_print::DriverSett
 void printer_settings_groups(printing::State& printing) {
     print_ui::PrintDialogState& state = printing.dialog;
     // Settings read for another printer than the chosen one are not its settings.
-    if (printing.printer.empty() || state.options_printer != printing.printer)
+    if (printing.dialog.printer.empty() || state.options_printer != printing.dialog.printer)
         return;
     const std::vector<tolvo_print::DriverSetting>& settings = printing.driver_settings;
     const std::vector<print_ui::DriverRun> runs = print_ui::driver_runs(settings);

@@ -21,12 +21,6 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-std::optional<std::string> chosen_printer(const printing::State& printing) {
-    if (printing.printer.empty())
-        return std::nullopt;
-    return printing.printer;
-}
-
 // The print job's thread: the print-ready PDF first, then the spooler.
 void print_on_thread(jobs::Sender<print_ui::PrintJobEvent> events, engine::PrintSource source,
                      print::Layout layout, print_ui::PrinterRequest request,
@@ -134,7 +128,7 @@ void refresh_label_areas(print_ui::PrintDialogState& state, const engine::Engine
     if (state.mode != print_ui::PrintMode::Label)
         return;
     auto layout =
-        print_ui::prepare_print_job(state, facts.sizes.size(), facts.labels, std::nullopt);
+        print_ui::prepare_print_job(state, facts.sizes.size(), facts.labels);
     std::vector<std::uint64_t> pages =
         layout ? print_ui::label_search_pages(layout->pages) : std::vector<std::uint64_t>{};
     if (state.label_pages == pages)
@@ -146,8 +140,7 @@ void refresh_label_areas(print_ui::PrintDialogState& state, const engine::Engine
 
 PrintPreview print_preview(const printing::State& printing, const PrintDocumentFacts& facts) {
     PrintPreview preview;
-    auto layout = print_ui::prepare_print_job(printing.dialog, facts.sizes.size(), facts.labels,
-                                              chosen_printer(printing));
+    auto layout = print_ui::prepare_print_job(printing.dialog, facts.sizes.size(), facts.labels);
     if (!layout) {
         preview.error = std::move(layout).error();
         return preview;
@@ -159,13 +152,12 @@ PrintPreview print_preview(const printing::State& printing, const PrintDocumentF
 
 namespace {
 
-// The print of `document` as the dialog chose it (`dialog`, `chosen` printer, kept by value): the
+// The print of `document` as the dialog chose it (`dialog` with its printer, kept by value): the
 // paragraph being retyped is printed as the user sees it, the job starting once it is in the
 // document (true meanwhile, the dialog closing), or nothing starts.
-bool print_document(App& app, std::uint64_t document, const print_ui::PrintDialogState& dialog,
-                    const std::optional<std::string>& chosen) {
-    switch (commands::settle_document(app, document, [document, dialog, chosen](AppCore& core) {
-        print_document(core.whole(), document, dialog, chosen);
+bool print_document(App& app, std::uint64_t document, const print_ui::PrintDialogState& dialog) {
+    switch (commands::settle_document(app, document, [document, dialog](AppCore& core) {
+        print_document(core.whole(), document, dialog);
     })) {
     case commands::Settled::Refused: return false;
     case commands::Settled::Later: return true;
@@ -175,17 +167,17 @@ bool print_document(App& app, std::uint64_t document, const print_ui::PrintDialo
     if (doc == nullptr)
         return false;
     const PrintDocumentFacts facts = print_facts(*doc);
-    auto layout = print_ui::prepare_print_job(dialog, facts.sizes.size(), facts.labels, chosen);
+    auto layout = print_ui::prepare_print_job(dialog, facts.sizes.size(), facts.labels);
     if (!layout) {
         app.set_status(std::move(layout).error());
         return false;
     }
-    if (!chosen)
+    if (dialog.printer.empty())
         return save_as_pdf(app, document, std::move(*layout), doc->name);
     // The spooler names the job after the document's file.
-    print_ui::PrinterRequest request = print_ui::printer_request(dialog, chosen, doc->name);
+    print_ui::PrinterRequest request = print_ui::printer_request(dialog, doc->name);
     auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
-    const std::string printer = *chosen;
+    const std::string printer = dialog.printer;
     auto started = jobs::start_worker(
         "print job", [events = std::move(sender), source = engine::print_source(*doc),
                       layout = std::move(*layout), request = std::move(request),
@@ -209,8 +201,7 @@ bool start_print_job(App& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.current_document() == nullptr)
         return false;
-    return print_document(app, tab->document_id, app.printing.dialog,
-                          chosen_printer(app.printing));
+    return print_document(app, tab->document_id, app.printing.dialog);
 }
 
 }  // namespace folionix::ui::dialogs

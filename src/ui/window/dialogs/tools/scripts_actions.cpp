@@ -1,13 +1,17 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "base/utf8.hpp"
+#include "base/white_space.hpp"
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -52,10 +56,20 @@ RedactFlatLine redact_flatten_page_text(const render::PageText& page) {
             flat.text.push_back(' ');
             flat.char_of_byte.push_back(added);
         }
-        for (const char c : page.chars[i].text) {
-            const bool blank = c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-            flat.text.push_back(blank ? ' ' : c);
-            flat.char_of_byte.push_back(i);
+        // Every White_Space character (no-break and typographic spaces too) is the matchers'
+        // plain space, so a number set with no-break spaces is still found.
+        const std::string_view text = page.chars[i].text;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const base::Utf8Step step = base::next_utf8(text, pos);
+            const std::size_t length = std::max<std::size_t>(step.length, 1);
+            if (step.valid && base::is_white_space(step.code_point)) {
+                flat.text.push_back(' ');
+                flat.char_of_byte.push_back(i);
+            } else {
+                flat.text.append(text.substr(pos, length));
+                flat.char_of_byte.insert(flat.char_of_byte.end(), length, i);
+            }
+            pos += length;
         }
     }
     return flat;
@@ -164,7 +178,7 @@ void mark_page_range(App& app) {
         editing::apply_edit(app, std::move(*edit));
 }
 
-std::uint64_t mark_search_matches(App& app) {
+std::optional<std::uint64_t> mark_search_matches(App& app) {
     const settings::DocumentTab* tab = scripts_shown_tab(app);
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr)
@@ -211,8 +225,9 @@ std::uint64_t mark_search_matches(App& app) {
     }
     const std::uint64_t made = marks.size();
     if (auto edit = search_marks_edit(std::move(marks))) {
+        // The failure is on the status line; "No matches." or a count would both be untrue.
         if (!editing::apply_edit(app, std::move(*edit)))
-            return 0;
+            return std::nullopt;
         std::vector<SearchedTerm>& searched = app.tool_dialogs.redact.searched[doc->id];
         if (patterns)
             remember_searched(searched, pattern_texts, true, false);

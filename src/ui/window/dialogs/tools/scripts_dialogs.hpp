@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -65,7 +66,9 @@ void restore_redaction_backup(RedactDialogs& redact, settings::RedactPrefs& work
 
 // What the after-pass actions do, callable on their own.
 void mark_page_range(App& app);
-std::uint64_t mark_search_matches(App& app);
+// The number of marks made (0 when nothing was searched or found); none when they were found
+// but the edit that makes them failed, so the dialog claims no result the document lacks.
+std::optional<std::uint64_t> mark_search_matches(App& app);
 void apply_redactions_confirmed(App& app);
 void remove_hidden_confirmed(App& app);
 void sanitize_confirmed(App& app);
