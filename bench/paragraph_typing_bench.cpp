@@ -221,7 +221,7 @@ void BM_PrintWithLongCjkParagraphOpen(benchmark::State& state) {
     std::ofstream(answers) << "cancel\n";
     auto picker = std::make_shared<jobs::ScriptedPicker>(answers);
     app.dialogs.picker = picker;
-    app.printing.printer.clear();
+    app.printing.dialog.printer.clear();
     const engine::OpenDocument* doc = app.engine.find(app.tabs.at(0).document_id);
     const std::size_t undo_before = doc->undo.size();
     for (auto _ : state) {
