@@ -118,6 +118,24 @@ TEST_F(ToolDialogs, FindTextAndRedactMarksEveryMatchAndStaysOpen) {
     EXPECT_EQ(glyph_colours(listed.nodes.at(*count)),
               std::set<ImU32>{theme::packed(theme::palette().text_muted)});
 
+    // The list's field grows from four rows with its lines and scrolls past 120 points.
+    const auto field_height = [&](std::string list) {
+        form.word_list = std::move(list);
+        const WidgetTree tree = show();
+        const auto field = find(tree, "One word or phrase per line", "TextInput");
+        EXPECT_TRUE(field);
+        const WidgetRect box = *tree.nodes.at(*field).bounds;
+        return box.y1 - box.y0;
+    };
+    const float four_rows = field_height("a");
+    EXPECT_GT(four_rows, 40);
+    EXPECT_FLOAT_EQ(field_height("a\nb\nc"), four_rows);
+    const float six_lines = field_height("a\nb\nc\nd\ne\nf");
+    EXPECT_GT(six_lines, four_rows);
+    EXPECT_LE(six_lines, 120);
+    std::string long_list;
+    for (int i = 0; i < 40; ++i) long_list += "word" + std::to_string(i) + "\n";
+    EXPECT_FLOAT_EQ(field_height(long_list), 120);
 }
 
 // A page reading "Call {number} today" in Helvetica whose code 160 is /nbspace, the no-break

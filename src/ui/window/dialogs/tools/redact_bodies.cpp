@@ -317,6 +317,37 @@ void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
     }
 }
 
+namespace {
+
+// The word list grows with its lines from four rows to 120 points, then scrolls within them, so
+// a long imported list leaves the options under it in view.
+void word_list_field(std::string& list, bool disabled) {
+    const std::string hint(i18n::tr("One word or phrase per line"));
+    const float line = ImGui::GetTextLineHeight();
+    const float padding = 2 * ImGui::GetStyle().FramePadding.y;
+    const auto lines = static_cast<float>(1 + std::ranges::count(list, '\n'));
+    const float height = std::clamp(lines * line + padding, 4 * line + padding, 120.0f);
+    const ImGuiID id = ImGui::GetID("##redact-word-list");
+    ImGui::InputTextMultiline("##redact-word-list", &list, ImVec2(380, height));
+    WidgetNode node;
+    node.id = id;
+    node.role = "TextInput";
+    node.label = hint;
+    node.value = list;
+    node.clickable = node.focusable = true;
+    node.disabled = disabled;
+    const bool active = ImGui::IsItemActive();
+    if (list.empty() && !active) {
+        const ImVec2 at = ImGui::GetItemRectMin();
+        ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + 6, at.y + 4),
+                                            ImGui::GetColorU32(ImGuiCol_TextDisabled),
+                                            hint.c_str());
+    }
+    widgets::record_last_item(std::move(node), active);
+}
+
+}  // namespace
+
 void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     dialog_title("Find text and redact");
     auto mode = static_cast<std::uint8_t>(form.mode);
@@ -343,16 +374,7 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     gap(6);
     widgets::choice_value(redact_label("Multiple words or phrases").c_str(), mode, 1);
     widgets::gated(mode == 1, [&] {
-        const std::string hint(i18n::tr("One word or phrase per line"));
-        const float four_rows =
-            4 * ImGui::GetTextLineHeight() + 2 * ImGui::GetStyle().FramePadding.y;
-        ImGui::InputTextMultiline("##redact-word-list", &form.word_list, ImVec2(380, four_rows));
-        if (form.word_list.empty() && !ImGui::IsItemActive()) {
-            const ImVec2 at = ImGui::GetItemRectMin();
-            ImGui::GetWindowDrawList()->AddText(ImVec2(at.x + 6, at.y + 4),
-                                                ImGui::GetColorU32(ImGuiCol_TextDisabled),
-                                                hint.c_str());
-        }
+        word_list_field(form.word_list, mode != 1);
         word_list_import_row(form.word_list, outcome.import_word_list);
     });
     widgets::gated(mode != 2, [&] {
