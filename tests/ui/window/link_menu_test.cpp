@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "render/page_text.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "support/pdf_text.hpp"
@@ -470,6 +472,32 @@ TEST_F(CommentColourMenu, PropertiesAndDefaultChosenInTheOtherHalfUseItsDocument
     EXPECT_EQ(author(0), "Bea");
     EXPECT_EQ(author(1), "Ann");
     EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1)) << "the comparison stays as it was";
+}
+
+// "Copy" on the old file's half copies the text selected there; it once ran the copy of the
+// active tab, the new file, which has nothing selected.
+TEST_F(CommentColourMenu, CopyChosenInTheOtherHalfCopiesItsSelection) {
+    open_square();
+    compare_with(app, square_pdf(), [this] { frame(); });
+    auto text = std::make_shared<render::PageText>();
+    for (int i = 0; i < 3; ++i) {
+        render::PageChar ch;
+        ch.text = std::string(1, static_cast<char>('a' + i));
+        ch.rect = {100.0f + 8 * i, 120, 108.0f + 8 * i, 132};
+        text->chars.push_back(ch);
+    }
+    text->lines.assign(3, 0);
+    text->space_before.assign(3, 0);
+    view().tab.page_texts[0] = text;
+    view().tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 2, {}, 0};
+    ImGui::SetClipboardText("");
+    const WidgetTree menu = right_click(450, 720);  // the page menu, off the comment
+    const WidgetNode* copy = item(menu, "Copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->disabled);
+    frame({.actions = {{WidgetAction::Click, copy->id}}});
+    frame();
+    EXPECT_EQ(std::string(ImGui::GetClipboardText() ? ImGui::GetClipboardText() : ""), "abc");
 }
 
 // With the link tool, "Properties…" on the old file's half opens the link dialog on that file's
