@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "ui/dialogs/comment_props.hpp"
@@ -16,6 +17,8 @@ struct MarkDialogs {
     std::optional<links::LinkDialogState> link;
     std::optional<comment_props::CommentPropsForm> comment_props;
     stamps::CreateStampForm new_stamp;
+    // The document the link or comment properties dialog was opened over, whose edit it makes.
+    std::optional<std::uint64_t> document;
 };
 
 }  // namespace folionix::ui::marks

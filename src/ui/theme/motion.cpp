@@ -42,7 +42,7 @@ Interaction interaction_animation(ImGuiID id, bool hovered, bool held) {
             animated(id ^ press_salt, held, press_seconds)};
 }
 
-void apply_animation_effects(bool on) { enabled = on; }
+bool apply_animation_effects(bool on) { return std::exchange(enabled, on); }
 bool take_animation_pending() { return std::exchange(pending, false); }
 
 }  // namespace folionix::ui::theme

@@ -27,8 +27,9 @@ struct Interaction {
 Interaction interaction_animation(ImGuiID id, bool hovered, bool held);
 
 // Whether interface animations run; the frame sets it from the animation-effects setting (and,
-// for "system", from the desktop's own answer). Off, every factor jumps to its target.
-void apply_animation_effects(bool enabled);
+// for "system", from the desktop's own answer). Off, every factor jumps to its target. Gives
+// whether they ran before, so a caller that changes it for a while can put it back.
+bool apply_animation_effects(bool enabled);
 // True once after a frame in which some factor was still moving.
 bool take_animation_pending();
 

@@ -193,7 +193,11 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, co
     }
     WidgetNode node = describe(id, role, shown_label(label));
     node.clickable = node.focusable = true;
-    node.selected = selected;
+    // A row that stands as one choice among several reports its state as radio buttons do.
+    if (role == "RadioButton")
+        node.toggled = selected ? Toggled::True : Toggled::False;
+    else
+        node.selected = selected;
     const bool disabled = node.disabled;
     record(std::move(node));
     return (clicked_by_driver(id) && !disabled) || pressed;

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "annot/comment_list.hpp"
+#include "render/page_text.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "support/pdf_text.hpp"
@@ -412,6 +415,115 @@ TEST_F(CommentColourMenu, AnEditChosenInTheOtherHalfGoesToItsDocument) {
     };
     EXPECT_EQ(count(0), 0u);
     EXPECT_EQ(count(1), 1u);
+}
+
+// The side-by-side comparison of the tab's document with `other`, its active tab the new file
+// on the right; the left half shows the first tab's document.
+void compare_with(App& app, const std::string& other, const std::function<void()>& frame) {
+    app.opening.new_documents->push({"new.pdf", std::vector<std::uint8_t>(other.begin(), other.end())});
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(app.tabs.size(), 2u);
+    compare::start_comparison(app, app.tabs[0].document_id, app.tabs[1].document_id, 1400);
+    app.active_tab = 1;
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_TRUE(compare::side_by_side_tabs(app));
+}
+
+// On the old file's half, "Make Current Properties Default" takes the look of that file's
+// comment, and "Properties…" opens on it and its OK edits that file; both once went to the
+// active tab, the new file, whose square at the same place is red.
+TEST_F(CommentColourMenu, PropertiesAndDefaultChosenInTheOtherHalfUseItsDocument) {
+    open_square();
+    std::string red = square_pdf();
+    const std::string blue = "/C [0 0.47 0.84]";
+    red.replace(red.find(blue), blue.size(), "/C [1 0 0]      ");  // the same length
+    compare_with(app, red, [this] { frame(); });
+    const auto choose = [&](std::string_view row) {
+        const WidgetTree menu = right_click(200, 625);  // on the left half: the old file
+        const WidgetNode* found = item(menu, row);
+        ASSERT_NE(found, nullptr) << row;
+        frame({.actions = {{WidgetAction::Click, found->id}}});
+        frame();
+    };
+
+    choose("Make Current Properties Default");
+    const auto square = std::ranges::find(app.settings.comment_styles, settings::CommentToolKind::Square,
+                                          &settings::CommentStyle::tool);
+    ASSERT_NE(square, app.settings.comment_styles.end());
+    EXPECT_NEAR(square->color[0], 0, 0.01) << "the red square's look was taken";
+    EXPECT_NEAR(square->color[1], 0.47, 0.01);
+
+    choose("Properties…");
+    ASSERT_TRUE(app.dialog.is_open()) << app.status_text.value_or("");
+    ASSERT_TRUE(app.mark_dialogs.comment_props);
+    app.mark_dialogs.comment_props->author = "Bea";
+    const WidgetTree dialog = frame();
+    const WidgetNode* ok = nullptr;
+    for (const auto& [id, node] : dialog.nodes)
+        if (node.label == "OK" && node.role == "Button") ok = &node;
+    ASSERT_NE(ok, nullptr);
+    frame({.actions = {{WidgetAction::Click, ok->id}}});
+    frame();
+    EXPECT_FALSE(app.dialog.is_open());
+    const auto author = [&](std::size_t tab) {
+        const auto comments = annot::list_comments(*app.engine.find(app.tabs[tab].document_id)->document);
+        return comments.empty() ? std::string() : comments[0].author.value_or("");
+    };
+    EXPECT_EQ(author(0), "Bea");
+    EXPECT_EQ(author(1), "Ann");
+    EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1)) << "the comparison stays as it was";
+}
+
+// "Copy" on the old file's half copies the text selected there; it once ran the copy of the
+// active tab, the new file, which has nothing selected.
+TEST_F(CommentColourMenu, CopyChosenInTheOtherHalfCopiesItsSelection) {
+    open_square();
+    compare_with(app, square_pdf(), [this] { frame(); });
+    auto text = std::make_shared<render::PageText>();
+    for (int i = 0; i < 3; ++i) {
+        render::PageChar ch;
+        ch.text = std::string(1, static_cast<char>('a' + i));
+        ch.rect = {100.0f + 8 * i, 120, 108.0f + 8 * i, 132};
+        text->chars.push_back(ch);
+    }
+    text->lines.assign(3, 0);
+    text->space_before.assign(3, 0);
+    view().tab.page_texts[0] = text;
+    view().tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 2, {}, 0};
+    ImGui::SetClipboardText("");
+    const WidgetTree menu = right_click(450, 720);  // the page menu, off the comment
+    const WidgetNode* copy = item(menu, "Copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->disabled);
+    frame({.actions = {{WidgetAction::Click, copy->id}}});
+    frame();
+    EXPECT_EQ(std::string(ImGui::GetClipboardText() ? ImGui::GetClipboardText() : ""), "abc");
+}
+
+// With the link tool, "Properties…" on the old file's half opens the link dialog on that file's
+// link, not on the new file's link at the same place.
+TEST_F(LinkMenu, PropertiesChosenInTheOtherHalfOpenItsDocumentsLink) {
+    open_links();
+    const std::string other = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [100 600 300 650] "
+        "/A << /S /URI /URI (https://example.com/new) >> >>",
+    });
+    compare_with(app, other, [this] { frame(); });
+    // The link tool, chosen with the comparison shown.
+    app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Link};
+    frame();
+    const WidgetTree menu = right_click(200, 625);
+    const WidgetNode* properties = item(menu, "Properties…");
+    ASSERT_NE(properties, nullptr);
+    frame({.actions = {{WidgetAction::Click, properties->id}}});
+    frame();
+    ASSERT_TRUE(app.dialog.is_open());
+    ASSERT_TRUE(app.mark_dialogs.link);
+    EXPECT_EQ(app.mark_dialogs.link->web_address, "https://example.com/a");
+    EXPECT_EQ(app.mark_dialogs.document, app.tabs[0].document_id);
 }
 
 }  // namespace

@@ -235,5 +235,34 @@ TEST_F(RightToLeftNames, CombineMenuAndPreviewDrawAHebrewNameFromRightToLeft) {
     }
 }
 
+// The card's "Remove {name}" button names a Hebrew file: its tip draws the name from right to
+// left, as the card's own line does, and the button is listed with the name as written.
+TEST_F(RightToLeftNames, CombineCardRemoveTipDrawsAHebrewFileNameFromRightToLeft) {
+    folionix::testing::TempFolder folder;
+    const std::string name = std::string(kTwoWords) + ".pdf";
+    const std::string path = folder.file(name);
+    {
+        const std::vector<std::uint8_t> pdf = testing::one_page_pdf();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+    }
+    files::show_combine_workspace(app_);
+    app_.settings.combine_list_view = false;
+    FrameInput dropped;
+    dropped.dropped.push_back({path, std::nullopt});
+    frame(std::move(dropped));
+    for (int i = 0; i < 60 && listed(name, "ListItem") == nullptr; ++i) frame();
+    hover(name, "ListItem");
+    const std::string remove = "Remove " + name;
+    ASSERT_NE(listed(remove, "Button"), nullptr) << "the button is not listed as written";
+    hover(remove, "Button");
+    for (int i = 0; i < 10; ++i) frame();
+    const std::u32string expected = U"\u05D5\u05D4\u05D3\u05D2\u05D1\u05D0.";
+    const std::vector<std::u32string> lines = lines_left_to_right();
+    EXPECT_EQ(lines.size(), 2u) << "the card's name and the button's tip";
+    for (const std::u32string& line : lines)
+        EXPECT_TRUE(line == expected) << "the name is not drawn from right to left";
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -34,8 +34,8 @@ class SignatureRows : public folionix::testing::DialogFrames {
     }
 };
 
-// The rows are one choice among several: radio buttons, the chosen one selected, an unusable
-// one disabled and deaf to clicks.
+// The rows are one choice among several: radio buttons, the chosen one toggled on as every
+// radio button reports it (never "selected"), an unusable one disabled and deaf to clicks.
 TEST_F(SignatureRows, DigitalIdRowsAreRadioButtonsWithTheirState) {
     app_.settings.digital_ids = {
         {"/ids/old.p12", "Old Key", "Old CA", "", "2030.01.01", "it has expired"},
@@ -46,13 +46,14 @@ TEST_F(SignatureRows, DigitalIdRowsAreRadioButtonsWithTheirState) {
     const WidgetNode& old = node(tree, "Old Key", "RadioButton");
     const WidgetNode& file = node(tree, "Ann Lee", "RadioButton");
     EXPECT_TRUE(old.disabled);
-    EXPECT_EQ(old.selected, false);
+    EXPECT_EQ(old.toggled, Toggled::False);
     EXPECT_FALSE(file.disabled);
-    EXPECT_EQ(file.selected, true);
+    EXPECT_EQ(file.toggled, Toggled::True);
+    EXPECT_FALSE(old.selected || file.selected);
     frame({{WidgetAction::Click, *find(tree, "Old Key", "RadioButton")}});
     tree = show();
-    EXPECT_EQ(node(tree, "Ann Lee", "RadioButton").selected, true);
-    EXPECT_EQ(node(tree, "Old Key", "RadioButton").selected, false);
+    EXPECT_EQ(node(tree, "Ann Lee", "RadioButton").toggled, Toggled::True);
+    EXPECT_EQ(node(tree, "Old Key", "RadioButton").toggled, Toggled::False);
 }
 
 struct PanelFrame {

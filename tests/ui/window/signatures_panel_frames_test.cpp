@@ -508,7 +508,11 @@ TEST_F(FieldsPanelFrames, TabOrderArrowIconsAreFifteenPointsSquare) {
 // A field row's background fades in under the pointer rather than switching at once: the hover
 // fill on an unselected row, the accent-leaning selected fill on a selected one.
 TEST_F(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
-    theme::apply_animation_effects(true);
+    // Animations are a setting of the whole binary: the later tests get them as they were.
+    struct AnimationsOn {
+        bool before = theme::apply_animation_effects(true);
+        ~AnimationsOn() { theme::apply_animation_effects(before); }
+    } animations;
     ASSERT_TRUE(open("form.pdf"));
     const std::vector<folionix::forms::Field> fields = name_field();
     const theme::Palette p = theme::palette();

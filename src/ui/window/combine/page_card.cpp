@@ -209,7 +209,10 @@ bool hover_bar(ImDrawList& painter, const theme::Palette& palette, const CardSho
     float x = bar_min.x + 4;
     for (const BarButton& button : buttons) {
         ImGui::SetCursorScreenPos(ImVec2(x, bar_min.y + 4));
-        if (icons::icon_button(button.text, button.icon, kBarButton, button.text))
+        // The tip is drawn, so a right-to-left file name in it is turned; readers keep the
+        // text as written.
+        if (icons::icon_button(button.text, button.icon, kBarButton,
+                               i18n::bidi::as_drawn(button.text), false, button.text))
             result = button.action;
         x += kBarButton + 2;
     }

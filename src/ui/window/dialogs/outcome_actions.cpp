@@ -3,10 +3,12 @@
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 
+#include <optional>
 #include <variant>
 
 #include "organize/page_boxes_list.hpp"
 #include "ui/dialogs/confirmations.hpp"
+#include "ui/window/editing/acting_tab.hpp"
 #include "ui/window/editing/certified_edit.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -87,6 +89,12 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     // A handler may open another dialog (a password prompt sending the recovery offer back);
     // closing and tab changes apply only to the dialog this frame showed.
     const OpenDialog shown = app.dialog;
+    // The link and comment properties dialogs edit the document they were opened over, which
+    // the side-by-side comparison shows beside the active tab.
+    std::optional<editing::ActingTab> acting;
+    const auto dialog = static_cast<Dialog>(shown.id);
+    if ((dialog == Dialog::LinkProps || dialog == Dialog::CommentProps) && app.mark_dialogs.document)
+        acting.emplace(app, *app.mark_dialogs.document);
     if (outcome.recovery == RecoveryChoice::Recover) {
         recover_offered(app);
     } else if (outcome.recovery == RecoveryChoice::Discard) {

@@ -6,6 +6,7 @@
 
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/editing/acting_tab.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
@@ -28,6 +29,9 @@ void carry_out_requests(App& app) {
                                     false, 0);
         }
         if (auto link = std::exchange(tools.links.properties_request, std::nullopt)) {
+            // The dialog opens over the document whose page asked for it: the side-by-side
+            // comparison shows one beside the active tab.
+            const editing::ActingTab acting(app, document);
             links::open_link_dialog(app, link->page, std::nullopt, true, link->link);
         }
         if (std::exchange(tools.open_field_properties, false))

@@ -27,6 +27,7 @@
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/editing/acting_tab.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
@@ -437,8 +438,12 @@ void act_on_field_request(App& app, DocumentTab& tab) {
 }  // namespace
 
 void act_on_menu_requests(App& app, DocumentTab& tab) {
-    if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
+    // The field dialogs apply their edits to the active tab's document, so they open there.
     act_on_field_request(app, tab);
+    // The other rows act on the document the menu was opened over, which the side-by-side
+    // comparison shows beside the active tab.
+    const editing::ActingTab acting(app, tab.document_id);
+    if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
     if (const auto attachment = std::exchange(tab.attachment_request, std::nullopt))
         files::open_comment_attachment_of(app, tab.document_id, attachment->page,
                                           attachment->annotation, attachment->open_in_tab);

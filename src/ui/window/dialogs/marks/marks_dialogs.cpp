@@ -179,6 +179,7 @@ bool open_link_dialog(App& app, std::uint64_t page, std::optional<std::array<dou
     if (!state && rect) state = new_link_state(page, *rect);
     if (!state) return false;
     app.mark_dialogs.link = std::move(*state);
+    app.mark_dialogs.document = app.current_tab()->document_id;
     app.dialog.open(Dialog::LinkProps);
     return true;
 }
@@ -195,6 +196,7 @@ bool comment_style(App& app, std::uint64_t page, std::uint64_t index) {
     if (!style)
         return false;
     app.mark_dialogs.comment_props = comment_props::form_for(*style, engine::CommentRef{page, index});
+    app.mark_dialogs.document = doc->id;
     app.dialog.open(Dialog::CommentProps);
     return true;
 }
