@@ -462,6 +462,28 @@ void draw_tab(DockView& view, PanelId panel, const Box& rect, bool active, const
     tab_menu(view, panel, owner, menu_id);
 }
 
+// The menu of a group's hidden tabs, one row each: at most 360 points high, scrolling beyond,
+// and at least 64 by 64. A row clicked brings its panel forward.
+void overflow_list(DockView& view, ImGuiID menu_id, std::span<const PanelId> panels,
+                   const std::vector<std::size_t>& hidden) {
+    ImGui::SetNextWindowSizeConstraints(ImVec2(64, 64), ImVec2(FLT_MAX, kOverflowMenuHeight));
+    if (!begin_dock_menu(menu_id))
+        return;
+    WidgetNode menu;
+    menu.id = ImGui::GetCurrentWindow()->ID;
+    menu.role = "Menu";
+    widgets::registry().open_container(std::move(menu));
+    for (const PanelId panel : widgets::overflow_rows(panels, hidden)) {
+        if (dock_panel_row(view, panel)) {
+            view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
+            view.focused_panel = panel;
+            ImGui::CloseCurrentPopup();
+        }
+    }
+    widgets::registry().close_container();
+    ImGui::EndPopup();
+}
+
 void overflow_button(DockView& view, const TabContext& group,
                      const std::vector<std::size_t>& hidden, const Box& rect) {
     const ImGuiID id = view.sub_id("overflow", group.panels);
@@ -483,23 +505,7 @@ void overflow_button(DockView& view, const TabContext& group,
     const ImGuiID menu_id = view.sub_id("overflow-menu", group.panels);
     if (pressed || widgets::driver_clicked(id))
         ImGui::OpenPopupEx(menu_id);
-    // A group of many hidden tabs scrolls its list rather than running off the window.
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(FLT_MAX, kOverflowMenuHeight));
-    if (!begin_dock_menu(menu_id))
-        return;
-    WidgetNode menu;
-    menu.id = ImGui::GetCurrentWindow()->ID;
-    menu.role = "Menu";
-    widgets::registry().open_container(std::move(menu));
-    for (const PanelId panel : widgets::overflow_rows(group.panels, hidden)) {
-        if (dock_panel_row(view, panel)) {
-            view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
-            view.focused_panel = panel;
-            ImGui::CloseCurrentPopup();
-        }
-    }
-    widgets::registry().close_container();
-    ImGui::EndPopup();
+    overflow_list(view, menu_id, group.panels, hidden);
 }
 
 // Dragging a floating group by its grip (or the empty part of its header) moves the window,

@@ -121,9 +121,17 @@ void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
 
 void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
     const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
-    if (tab && app.mode == settings::WorkspaceMode::Read) {
-        region("##central", r, fill,
-               [&](Rect a) { compare::page_area(app, input, a.w, a.h); });
+    // Reading keeps the classic layout without docked panels, on the Home screen too.
+    if (app.mode == settings::WorkspaceMode::Read) {
+        region("##central", r, fill, [&](Rect a) {
+            if (tab) {
+                compare::page_area(app, input, a.w, a.h);
+            } else if (files::combine_showing(app)) {
+                combine::combine_view(app, app.combine, a.w, a.h);
+            } else {
+                widgets::panel_frame(app, a.w, a.h);
+            }
+        });
         return;
     }
     const auto content = [&](tolvo_ui::docking::PanelId panel, const tolvo_ui::docking::Box& box) {

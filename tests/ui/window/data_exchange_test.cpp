@@ -134,12 +134,12 @@ TEST(DataExchangeCommands, MergingReportsTheFilesAndRefusesUnreadableOnes) {
         << app.status_text.value_or("");
     EXPECT_EQ(app.status_text, "Merged 3 files into " + report.string());
 
-    // A file that can't be read is named by its whole path.
+    // A file that can't be read is named by its file name.
     const fs::path gone = folder.dir / "gone.fdf";
-    folder.answer(gone.string());
+    folder.answer(one.string() + "\t" + gone.string());
     run_window_command(app, "form.merge_data");
     ASSERT_TRUE(testing::frames_until(app, [&] {
-        return app.status_text.value_or("").starts_with("Couldn't read " + gone.string() + ": ");
+        return app.status_text.value_or("").starts_with("Couldn't read gone.fdf: ");
     })) << app.status_text.value_or("");
 }
 

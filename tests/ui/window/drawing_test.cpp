@@ -114,6 +114,30 @@ TEST_F(Headless, RightPanelEdgeDragsItsWidthWithinItsRange) {
     EXPECT_FLOAT_EQ(app.right_panel_width, 260);
 }
 
+// Whether the last frame drew a window whose name holds `name` (child windows carry their
+// parent's name in front).
+bool window_drawn(std::string_view name) {
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (window->Active && std::string_view(window->Name).find(name) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// Reading has no docked panels, on the Home screen as on a document: the tools panel left open
+// in the other modes is not drawn beside the Home screen.
+TEST_F(Headless, ReadingShowsTheHomeScreenWithoutDockedPanels) {
+    for (const auto mode : {settings::WorkspaceMode::All, settings::WorkspaceMode::Read}) {
+        App app;
+        app.settings.docking_left_open = true;
+        app.set_workspace_mode(mode, false);
+        frame(app);
+        frame(app);
+        const bool docked = mode != settings::WorkspaceMode::Read;
+        EXPECT_EQ(window_drawn("##dock_area"), docked) << int(mode);
+        EXPECT_EQ(window_drawn("##tools-panel"), docked) << int(mode);
+    }
+}
+
 TEST_F(Headless, DecorationsFollowTheSystemTitleBarOnlyWithACustomFrame) {
     App plain;
     plain.settings.system_title_bar = true;

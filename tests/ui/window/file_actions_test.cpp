@@ -472,6 +472,38 @@ TEST(FileActions, QuitAsksAboutEachUnsavedTabInTurn) {
     EXPECT_EQ(file_page_widths(last_path).size(), 1u);
 }
 
+// A save asked for by the quit's prompt whose document no tab shows by its end leaves the rest
+// of the quit alone: nothing more is asked and the window stays.
+TEST(FileActions, APromptedSaveWhoseTabIsGoneAsksNothingMore) {
+    FileWorkspace ws;
+    App app;
+    const std::uint64_t first = open_and_wait(app, ws.write_pdf("first.pdf", {600}));
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    testing::add_modified_document(app);
+    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)>) {};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    app.engine.readable_check = [released](const cos::SharedBuffer&,
+                                           std::optional<std::string_view>, std::uint64_t)
+        -> std::expected<void, engine::ReadableFailure> {
+        released.wait();
+        return {};
+    };
+    commands::request_quit(app);
+    ASSERT_EQ(app.command_state.pending_close->document, first);
+    ASSERT_TRUE(commands::resolve_close_prompt(app, 1));  // save onto its own file
+    ASSERT_TRUE(files::save_running_of(app, first));
+    // No command closes the last tab of a document being saved: the tab goes by hand here.
+    app.tabs.erase(app.tabs.begin());
+    release.set_value();
+    ASSERT_TRUE(file_frames_until(app, [&] { return !files::save_running(app); }));
+    EXPECT_EQ(app.status_text, "Saved first.pdf");
+    EXPECT_FALSE(app.command_state.pending_close);
+    EXPECT_FALSE(app.prompts.save_prompt);
+    EXPECT_FALSE(app.close_allowed);
+    EXPECT_EQ(app.tabs.size(), 1u);
+}
+
 // A plain text file opens as a new PDF of its text, unsaved and named after the file.
 TEST(FileActions, ATextFileOpensAsANewUnsavedPdf) {
     FileWorkspace ws;

@@ -2,6 +2,7 @@
 // the job they go with, and the page range field.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <chrono>
 #include <set>
@@ -223,6 +224,60 @@ TEST_F(PrintDialogFrames, APageStillDrawingShowsItsNumberInTheSmallFace) {
     const ImU32 grey = IM_COL32(120, 120, 120, 255);
     EXPECT_TRUE(glyph_drawn(*theme::font(theme::FontFamily::Proportional, 11), U'1', grey));
     EXPECT_FALSE(glyph_drawn(*theme::font(theme::FontFamily::Proportional, 13), U'1', grey));
+    click("Cancel", "Button");
+}
+
+// The box around the vertices the last frame drew in `colour` within `width` of the rightmost
+// one: the preview is the dialog's right-hand column, fields left of it share the colour.
+ImRect drawn_at_right(ImU32 colour, float width) {
+    std::vector<ImVec2> points;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == colour) points.push_back(v.pos);
+    ImRect box(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+    float right = -FLT_MAX;
+    for (const ImVec2& p : points) right = std::max(right, p.x);
+    for (const ImVec2& p : points)
+        if (p.x >= right - width) box.Add(p);
+    return box;
+}
+
+// The tints the last frame drew the texture `id` with.
+std::set<ImU32> tints_of(ImTextureID id) {
+    std::set<ImU32> tints;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+        const ImDrawList& list = *data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list.CmdBuffer)
+            for (unsigned i = 0; cmd.TextureId == id && i < cmd.ElemCount; ++i)
+                tints.insert(list.VtxBuffer[list.IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset].col);
+    }
+    return tints;
+}
+
+// The preview sits on a faint 320 x 380 area, so its white sheet shows; in grayscale its
+// pictures are dimmed, the colour thumbnail standing in for a grey picture too.
+TEST_F(PrintDialogFrames, ThePreviewAreaIsFaintAndGrayscalePicturesAreDimmed) {
+    open_document(1);
+    open_print_dialog("Office");
+    show();
+    // The fill's inner vertices sit half a point in from its smoothed edge.
+    const ImRect area = drawn_at_right(theme::packed(theme::palette().hover_bg), 330);
+    EXPECT_NEAR(area.GetWidth(), 319, 0.5);
+    EXPECT_NEAR(area.GetHeight(), 379, 0.5);
+
+    DocumentTab& tab = canvas::tab_view_for(app_, 0).tab;
+    const auto picture = std::make_shared<const canvas::Texture>(canvas::Texture{7, 64, 64});
+    const auto id = reinterpret_cast<ImTextureID>(picture->id);
+    tab.thumbnail_renders[0].texture = picture;
+    for (const bool grey : {false, true}) {
+        app_.printing.dialog.grayscale = grey;
+        show();
+        EXPECT_EQ(tints_of(id), (std::set<ImU32>{grey ? IM_COL32(235, 235, 235, 255)
+                                                       : IM_COL32_WHITE}))
+            << grey;
+    }
     click("Cancel", "Button");
 }
 

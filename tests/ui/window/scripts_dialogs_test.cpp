@@ -360,8 +360,12 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
     app_.dialog.open(Dialog::ActionWizard);
     WidgetTree tree = show();
     EXPECT_EQ(app_.tool_dialogs.wizard.selected, "Prepare for Distribution");
-    EXPECT_TRUE(find(tree, "1. Remove hidden information", "Label"));
-    EXPECT_FALSE(find(tree, "Steps", "Label")) << "the step lines follow the description";
+    // The step lines stand under their heading, 6 points below the description.
+    const auto first_step = find(tree, "1. Remove hidden information", "Label");
+    const auto heading = find(tree, "Steps", "Label");
+    ASSERT_TRUE(first_step && heading);
+    ASSERT_TRUE(tree.nodes.at(*first_step).bounds && tree.nodes.at(*heading).bounds);
+    EXPECT_LT(tree.nodes.at(*heading).bounds->y1, tree.nodes.at(*first_step).bounds->y0 + 0.5);
     click("New Action…");
     ASSERT_TRUE(app_.tool_dialogs.wizard.working);
     tree = show();

@@ -72,8 +72,12 @@ void save_then_close(App& app, std::size_t tab, Mode mode) {
     if (!commit_edits_before_save(app, *tab_of(app, id), again)) return;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return;
+    // A document no tab shows any more was closed some other way: that close had its own say,
+    // so the sequence this save belonged to ends here.
     files::AfterSave then = [id, mode](App& target) {
-        if (const std::optional<std::size_t> saved = tab_of(target, id)) target.close_tab(*saved);
+        const std::optional<std::size_t> saved = tab_of(target, id);
+        if (!saved) return;
+        target.close_tab(*saved);
         continue_sequence(target, mode);
     };
     if (doc->path && !mail_attachment_folder(*doc->path)) {

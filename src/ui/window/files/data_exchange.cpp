@@ -204,13 +204,16 @@ void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths) {
     if (paths.empty()) return;
     std::vector<std::pair<std::string, cos::Bytes>> files;
     for (const std::filesystem::path& path : paths) {
+        std::string name = path.filename().string();
+        if (name.empty()) name = path.string();
         auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
         if (!bytes) {
+            // The files come from one picker, so the file name tells which one.
             app.set_status_with("Couldn't read {name}: {e}",
-                                {{"name", path.string()}, {"e", bytes.error().to_string()}});
+                                {{"name", name}, {"e", bytes.error().to_string()}});
             return;
         }
-        files.emplace_back(path.filename().string(), std::move(*bytes));
+        files.emplace_back(std::move(name), std::move(*bytes));
     }
     pickers::save_spreadsheet(app, std::move(files));
 }

@@ -41,12 +41,12 @@ void category_choices(const std::vector<std::string>& categories, std::string& c
     widgets::end_combo();
 }
 
-// "Category:" with its hint and the list of existing categories, then "Name:".
-void create_rows(stamps::CreateStampForm& form, const std::vector<std::string>& categories) {
-    stamp_label("Category:");
-    widgets::limited_text_field("##stamp_category_field", "Category:", form.category,
+// The category's text field with its hint and, when there are any, the existing categories
+// to choose from.
+void stamp_category_field(std::string& category, const std::vector<std::string>& categories) {
+    widgets::limited_text_field("##stamp_category_field", "Category:", category,
                                 stamp_max_stamp_text_chars, 200);
-    if (form.category.empty()) {
+    if (category.empty()) {
         const ImVec2 min = ImGui::GetItemRectMin();
         const ImVec2 padding = ImGui::GetStyle().FramePadding;
         ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + padding.x, min.y + padding.y),
@@ -55,8 +55,14 @@ void create_rows(stamps::CreateStampForm& form, const std::vector<std::string>& 
     }
     if (!categories.empty()) {
         ImGui::SameLine(0, 4);
-        category_choices(categories, form.category);
+        category_choices(categories, category);
     }
+}
+
+// "Category:" with its hint and the list of existing categories, then "Name:".
+void create_rows(stamps::CreateStampForm& form, const std::vector<std::string>& categories) {
+    stamp_label("Category:");
+    stamp_category_field(form.category, categories);
     stamp_label("Name:");
     widgets::limited_text_field("##stamp_name_field", "Name:", form.name,
                                 stamp_max_stamp_text_chars, 200);

@@ -124,35 +124,9 @@ void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choi
                  caption.c_str());
 }
 
-}  // namespace
-
-void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
-                     const settings::DocumentTab* tab, settings::Units units,
-                     DialogOutcome& outcome) {
-    const engine::OpenDocument* doc = tab != nullptr ? engine.find(tab->document_id) : nullptr;
-    if (doc == nullptr || !doc->document) {
-        outcome.close = true;
-        return;
-    }
-    const std::vector<organize::boxes::PageBoxes> boxes = engine::page_boxes(*doc);
-    const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
-    const std::uint64_t current = tab->current_page;
-    PageBoxChoices& c = choices;
-    if ((c.loaded_kind == 255 || c.loaded_kind != static_cast<std::uint8_t>(c.kind) ||
-         c.loaded_page != current) &&
-        current < boxes.size()) {
-        // Each opening shows the margins in the unit the preferences name; a change of box or
-        // page keeps the unit the user chose meanwhile.
-        if (c.loaded_kind == 255)
-            c.unit = static_cast<std::uint8_t>(units);
-        c.margins = box_margins(boxes[current], c.kind);
-        c.loaded_page = current;
-        c.loaded_kind = static_cast<std::uint8_t>(c.kind);
-    }
-    const theme::Palette p = theme::palette();
-
-    dialog_title("Set Page Boxes");
-    ImGui::BeginGroup();
+// The box, its unit and its four margins, "Set to zero" and the pages they go to, in two
+// columns.
+void page_boxes_grid(PageBoxChoices& c, std::uint64_t current, std::uint64_t page_count) {
     // 12 points between the columns and 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("page-boxes", 2, ImGuiTableFlags_None, ImVec2(280, 0))) {
@@ -198,6 +172,38 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
+                     const settings::DocumentTab* tab, settings::Units units,
+                     DialogOutcome& outcome) {
+    const engine::OpenDocument* doc = tab != nullptr ? engine.find(tab->document_id) : nullptr;
+    if (doc == nullptr || !doc->document) {
+        outcome.close = true;
+        return;
+    }
+    const std::vector<organize::boxes::PageBoxes> boxes = engine::page_boxes(*doc);
+    const std::uint64_t page_count = std::max<std::uint64_t>(boxes.size(), 1);
+    const std::uint64_t current = tab->current_page;
+    PageBoxChoices& c = choices;
+    if ((c.loaded_kind == 255 || c.loaded_kind != static_cast<std::uint8_t>(c.kind) ||
+         c.loaded_page != current) &&
+        current < boxes.size()) {
+        // Each opening shows the margins in the unit the preferences name; a change of box or
+        // page keeps the unit the user chose meanwhile.
+        if (c.loaded_kind == 255)
+            c.unit = static_cast<std::uint8_t>(units);
+        c.margins = box_margins(boxes[current], c.kind);
+        c.loaded_page = current;
+        c.loaded_kind = static_cast<std::uint8_t>(c.kind);
+    }
+    const theme::Palette p = theme::palette();
+
+    dialog_title("Set Page Boxes");
+    ImGui::BeginGroup();
+    page_boxes_grid(c, current, page_count);
     ImGui::EndGroup();
     if (current < boxes.size()) {
         ImGui::SameLine(0, 16);

@@ -91,6 +91,29 @@ void open_create_images(App& app, ImageFileList files) {
         app.dialog.open(Dialog::CreateImages);
 }
 
+namespace {
+
+// Reads every picked image whole; one that can't be read stops the whole creation (a PDF
+// silently missing a page is worse than asking again), otherwise the images go to the dialog.
+void read_picked_images(AppCore& target, jobs::PickedPaths paths) {
+    ImageFileList files;
+    for (const std::filesystem::path& path : paths) {
+        std::string name = path.filename().string();
+        if (name.empty())
+            name = path.string();
+        auto bytes = jobs::read_whole_file(path, max_image_file_bytes);
+        if (!bytes) {
+            target.set_status_with("Couldn't read {name}: {e}",
+                                   {{"name", path.string()}, {"e", bytes.error().to_string()}});
+            return;
+        }
+        files.push_back({std::move(name), engine::share_bytes(std::move(*bytes))});
+    }
+    open_create_images(target.whole(), std::move(files));
+}
+
+}  // namespace
+
 void pick_images_for_pdf(App& app) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::OpenMany;
@@ -99,23 +122,7 @@ void pick_images_for_pdf(App& app) {
                         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [](AppCore& target, jobs::PickedPaths paths) {
-                     ImageFileList files;
-                     for (const std::filesystem::path& path : paths) {
-                         std::string name = path.filename().string();
-                         if (name.empty())
-                             name = path.string();
-                         auto bytes = jobs::read_whole_file(path, max_image_file_bytes);
-                         if (!bytes) {
-                             // One unreadable file stops the whole creation: a PDF silently
-                             // missing a page is worse than asking again.
-                             target.set_status_with("Couldn't read {name}: {e}",
-                                                    {{"name", path.string()},
-                                                     {"e", bytes.error().to_string()}});
-                             return;
-                         }
-                         files.push_back({std::move(name), engine::share_bytes(std::move(*bytes))});
-                     }
-                     open_create_images(target.whole(), std::move(files));
+                     read_picked_images(target, std::move(paths));
                  });
 }
 

@@ -136,6 +136,22 @@ void place_symbol(AppCore& app, const SymbolColour& colour, std::string_view nam
         std::make_shared<const std::vector<std::uint8_t>>(std::move(*png)));
 }
 
+// The search and colour row, a separator and the symbols in a scroll area of at most 420
+// points (at least 64 by 64); the symbol clicked, if any.
+std::optional<std::string_view> symbol_picker_body(AddSymbolWindow& state, float scale) {
+    symbol_search_row(state.search, state.colour);
+    ImGui::Separator();
+    const float least = 64 * scale;
+    const float height = std::max(
+        std::min(symbol_grid_most_height * scale, ImGui::GetContentRegionAvail().y), least);
+    std::optional<std::string_view> chosen;
+    if (widgets::begin_child("##symbol_grid",
+                             ImVec2(std::max(ImGui::GetContentRegionAvail().x, least), height)))
+        chosen = symbol_grid(state.search);
+    widgets::end_child();
+    return chosen;
+}
+
 void add_symbol_window(AppCore& app, AddSymbolWindow& state) {
     if (!state.open) return;
     const float scale = symbol_scale();
@@ -151,11 +167,7 @@ void add_symbol_window(AppCore& app, AddSymbolWindow& state) {
     std::optional<std::string_view> chosen;
     const std::string title = std::string(i18n::tr("Add Symbol")) + "###add_symbol";
     if (widgets::begin_window(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) {
-        symbol_search_row(state.search, state.colour);
-        ImGui::Separator();
-        const float height = std::min(symbol_grid_most_height * scale, ImGui::GetContentRegionAvail().y);
-        if (widgets::begin_child("##symbol_grid", ImVec2(0, height))) chosen = symbol_grid(state.search);
-        widgets::end_child();
+        chosen = symbol_picker_body(state, scale);
     }
     widgets::end_window();
     state.open = open && !chosen;

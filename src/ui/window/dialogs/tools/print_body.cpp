@@ -537,7 +537,8 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 area = ImGui::GetCursorScreenPos();
     const ImVec2 area_end(area.x + kPreviewWidth, area.y + kPreviewHeight);
-    list.AddRectFilled(area, area_end, theme::packed(palette.panel_bg), 6);
+    // A faint fill, so the white sheet stands out from the column around it.
+    list.AddRectFilled(area, area_end, theme::packed(palette.hover_bg), 6);
     ImGui::Dummy(ImVec2(kPreviewWidth, kPreviewHeight));
     if (!preview.error.empty()) {
         ImGui::SetCursorScreenPos(ImVec2(area.x + 16, area.y + 16));
@@ -583,8 +584,11 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
                 for (std::size_t i = 0; i < 4; ++i)
                     uv[i] = ImVec2(static_cast<float>(corners[i].first / page.width),
                                    static_cast<float>(1 - corners[i].second / page.height));
+                // Dimmed in grayscale, also while a colour picture stands in for the grey one.
+                const ImU32 tint =
+                    state.grayscale ? IM_COL32(235, 235, 235, 255) : IM_COL32_WHITE;
                 list.AddImageQuad(*picture, quad[0], quad[1], quad[2], quad[3], uv[0], uv[1],
-                                  uv[2], uv[3], IM_COL32_WHITE);
+                                  uv[2], uv[3], tint);
                 continue;
             }
             list.AddQuadFilled(quad[0], quad[1], quad[2], quad[3], IM_COL32(245, 245, 245, 255));

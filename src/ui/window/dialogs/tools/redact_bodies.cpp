@@ -251,15 +251,25 @@ void word_list_import_row(const std::string& word_list, bool& import_requested) 
     ImGui::PopStyleColor();
 }
 
+// The five patterns in value order, the chosen one selected; true when a click chose another.
+bool pattern_choices(std::uint8_t& pattern) {
+    bool changed = false;
+    for (std::size_t i = 0; i < redact_pattern_names.size(); ++i) {
+        if (widgets::selectable(redact_label(redact_pattern_names[i]).c_str(), pattern == i) &&
+            pattern != i) {
+            pattern = static_cast<std::uint8_t>(i);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 // The pattern searched for: a box showing the chosen one, listing the five in value order.
 void pattern_menu(std::uint8_t& pattern) {
     const std::size_t shown = std::min<std::size_t>(pattern, redact_pattern_names.size() - 1);
     const std::string current(i18n::tr(redact_pattern_names[shown]));
     if (!widgets::begin_combo("##redact-pattern", "Pattern", current, 240)) return;
-    for (std::size_t i = 0; i < redact_pattern_names.size(); ++i) {
-        if (widgets::selectable(redact_label(redact_pattern_names[i]).c_str(), pattern == i))
-            pattern = static_cast<std::uint8_t>(i);
-    }
+    pattern_choices(pattern);
     widgets::end_combo();
 }
 

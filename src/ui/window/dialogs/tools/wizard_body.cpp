@@ -74,6 +74,8 @@ void action_details(const std::vector<CustomAction>& actions, const ActionWizard
     heading(shown_action_name(*action), 15);
     if (const std::string description = shown_action_description(*action); !description.empty())
         wizard_muted_line(description);
+    gap(6);
+    heading(i18n::tr("Steps"), 13);
     for (std::size_t i = 0; i < action->steps.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
         ImGui::PushTextWrapPos(0);
