@@ -496,7 +496,7 @@ TEST(FileActions, APromptedSaveWhoseTabIsGoneAsksNothingMore) {
     // No command closes the last tab of a document being saved: the tab goes by hand here.
     app.tabs.erase(app.tabs.begin());
     release.set_value();
-    ASSERT_TRUE(file_frames_until(app, [&] { return !files::save_running(app); }));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return !files::save_running(app); }));
     EXPECT_EQ(app.status_text, "Saved first.pdf");
     EXPECT_FALSE(app.command_state.pending_close);
     EXPECT_FALSE(app.prompts.save_prompt);
