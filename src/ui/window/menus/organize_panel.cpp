@@ -135,7 +135,7 @@ bool shows_organize_panel(AppCore& app) {
 }
 
 void organize_tools_view(AppCore& app, FrameInput& input) {
-    const ToolPanelHeader header = tool_panel_header("Organize pages", true);
+    const ToolPanelHeader header = organize_panel_header_row();
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
     if (header.back || header.close) {
         tab.organize_view = false;
