@@ -6,6 +6,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -277,6 +279,37 @@ TEST_F(SidePanelLooks, TheDecimalsFieldShowsItsName) {
     };
     EXPECT_TRUE(drawn(U'D'));
     EXPECT_TRUE(drawn(U'2'));
+}
+
+// The measurement panel's widgets are outlined in the palette's border colour and rounded by 4;
+// a document kept without its parsed contents has no list to show.
+TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsAndSaysWhenTheListCannotBeRead) {
+    commands::invoke(app_, "measure.distance");
+    frame();
+    frame();
+    const WidgetNode* label = node("Label", "TextInput");
+    ASSERT_NE(label, nullptr);
+    const WidgetRect box = *label->bounds;
+    const std::vector<ImU32> colours = colours_within(box);
+    EXPECT_NE(std::ranges::find(colours, theme::packed(theme::palette().border)), colours.end());
+    // The frame's nearest point to its corner: about r(sqrt 2 - 1), 1.7 for a radius of 4 (the
+    // rounded edge's points lie either side of the diagonal), 2.5 for 6, none for a square one.
+    float nearest = FLT_MAX;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (inside(v.pos, box))
+                nearest = std::min(nearest, static_cast<float>(std::hypot(v.pos.x - box.x0, v.pos.y - box.y0)));
+        }
+    }
+    EXPECT_GT(nearest, 0.9f);
+    EXPECT_LT(nearest, 2.1f);
+
+    EXPECT_NE(node("Saved measurements: 0", "Label"), nullptr);
+    app_.engine.find(app_.tabs[*app_.active_tab].document_id)->document.reset();
+    frame();
+    EXPECT_NE(node("the document can't be read", "Label"), nullptr);
+    EXPECT_EQ(node("Saved measurements: 0", "Label"), nullptr);
 }
 
 // The text recognition settings are a grid of labels and lists 12 points apart across and 8

@@ -47,17 +47,39 @@ void wrapped(std::string_view english) {
     ImGui::PopTextWrapPos();
 }
 
-// The document's measurements, listed again only when the document changed.
-const annot::measure::MeasurementList& saved_measurements(widgets::MeasurementsPanelCache& cache,
+// The document's measurements, listed again only when the document changed; a document kept
+// without its parsed contents has none to list and says so.
+const widgets::MeasurementsPanelCache& saved_measurements(widgets::MeasurementsPanelCache& cache,
                                                           const engine::OpenDocument& doc) {
-    if (cache.document != doc.id || cache.read_at != doc.revision()) {
+    if (cache.document != doc.id || cache.read_at != doc.revision() ||
+        cache.failure.has_value() == doc.document.has_value()) {
         cache.list = doc.document ? annot::measure::list_measurements(*doc.document)
                                   : annot::measure::MeasurementList{};
+        cache.failure = doc.document ? std::nullopt
+                                     : std::optional<std::string>(i18n::tr("the document can't be read"));
         cache.document = doc.id;
         cache.read_at = doc.revision();
     }
-    return cache.list;
+    return cache;
 }
+
+// Widgets outlined 1 point wide in the palette's border colour, their corners rounded by 4.
+class MeasureLook {
+public:
+    MeasureLook() {
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
+        ImGui::PushStyleVar(ImGuiStyleVar_GrabRounding, 4);
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+        ImGui::PushStyleColor(ImGuiCol_Border,
+                              ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().border)));
+    }
+    ~MeasureLook() {
+        ImGui::PopStyleColor();
+        ImGui::PopStyleVar(3);
+    }
+    MeasureLook(const MeasureLook&) = delete;
+    MeasureLook& operator=(const MeasureLook&) = delete;
+};
 
 constexpr ImU32 message_red = IM_COL32(0xBE, 0x32, 0x32, 255);
 
@@ -215,6 +237,7 @@ ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
 }  // namespace
 
 void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measurements, float height) {
+    const MeasureLook look;
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) {
         widgets::label(i18n::tr("Open a PDF to measure it."));
         return;
@@ -253,8 +276,12 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     if (session.notice) coloured_label(*session.notice, message_red);
     ImGui::Separator();
 
-    const annot::measure::MeasurementList& list = saved_measurements(measurements, *doc);
-    widgets::label(fmt::format("{}: {}", i18n::tr("Saved measurements"), list.saved.size()));
+    const widgets::MeasurementsPanelCache& saved = saved_measurements(measurements, *doc);
+    const annot::measure::MeasurementList& list = saved.list;
+    if (saved.failure)
+        coloured_label(*saved.failure, message_red);
+    else
+        widgets::label(fmt::format("{}: {}", i18n::tr("Saved measurements"), list.saved.size()));
     if (!list.unsupported.empty()) {
         coloured_label(fmt::format("{}: {}", i18n::tr("Unsupported measurements"), list.unsupported.size()),
                        IM_COL32(0xBE, 0x78, 0x1E, 255));
