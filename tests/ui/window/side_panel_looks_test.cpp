@@ -24,6 +24,8 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
+#include "annot/measure/scale.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -310,6 +312,24 @@ TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsAndSaysWhenTheListCan
     frame();
     EXPECT_NE(node("the document can't be read", "Label"), nullptr);
     EXPECT_EQ(node("Saved measurements: 0", "Label"), nullptr);
+}
+
+// The readout gives the step across in page points, whatever units the scale measures in.
+TEST_F(SidePanelLooks, TheReadoutGivesTheStepAcrossInPoints) {
+    commands::invoke(app_, "measure.distance");
+    frame();
+    canvas::MeasureSession& session = canvas::tab_view_for(app_, *app_.active_tab).tab.tools.measure;
+    annot::measure::MeasureResult live;
+    live.text = "2.00 in";
+    live.value = 2;
+    live.delta_x = 2;  // inches: 144 points across at 1/72 inch per point
+    live.delta_y = -0.5;
+    session.live = live;
+    canvas::FoundScale scale;
+    scale.figures = *annot::measure::scale_from_points(1.0 / 72, "in", 2);
+    session.scale = scale;
+    frame();
+    EXPECT_NE(node("X: 144.000   Y: -36.000", "Label"), nullptr);
 }
 
 // The text recognition settings are a grid of labels and lists 12 points apart across and 8

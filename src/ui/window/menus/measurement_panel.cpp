@@ -89,7 +89,7 @@ void strong_label(std::string_view text) {
     ImGui::PopFont();
 }
 
-// The measurement being drawn: its value, the step across and its angle, and the scale.
+// The measurement being drawn: its value, the step across in points and its angle, and the scale.
 void readout(const canvas::MeasureSession& session) {
     ImGui::Separator();
     widgets::label(i18n::tr("Measurement information"));
@@ -98,7 +98,15 @@ void readout(const canvas::MeasureSession& session) {
         return;
     }
     strong_label(session.live->text);
-    widgets::label(fmt::format("X: {:.3f}   Y: {:.3f}", session.live->delta_x, session.live->delta_y));
+    // The step across in page points: the result carries it in the scale's units.
+    const auto points = [](double value, double factor) { return factor > 0 ? value / factor : value; };
+    double x = session.live->delta_x;
+    double y = session.live->delta_y;
+    if (session.scale) {
+        x = points(x, session.scale->figures.x_factor);
+        y = points(y, session.scale->figures.y_factor);
+    }
+    widgets::label(fmt::format("X: {:.3f}   Y: {:.3f}", x, y));
     widgets::label(fmt::format("{}: {:.2f}°", i18n::tr("Angle"), session.live->angle));
     if (session.scale && !session.scale->figures.ratio.empty()) widgets::label(session.scale->figures.ratio);
 }
