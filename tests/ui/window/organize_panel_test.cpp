@@ -261,6 +261,22 @@ TEST_F(OrganizePanel, ThePanelDrawsNothingForAnOrganiseWithoutItsDocumentOrAGrou
     })) << "the organise group's options";
 }
 
+// The frame in which Close is clicked still draws the panel's body; the next shows the tools.
+TEST_F(OrganizePanel, TheFrameOfAHeaderClickStillDrawsTheBody) {
+    open(pages(2));
+    const auto close = std::ranges::find_if(tree_.nodes, [](const auto& entry) {
+        return entry.second.label == "Close panel" && entry.second.role == "Button" &&
+               entry.second.bounds && entry.second.bounds->x0 < 400;
+    });
+    ASSERT_NE(close, tree_.nodes.end());
+    frame({{WidgetAction::Click, close->second.id}});
+    for (int i = 0; i < 3 && tab().organize_view; ++i) frame();
+    ASSERT_FALSE(tab().organize_view) << "Close took the tab out of its grid";
+    EXPECT_TRUE(std::ranges::any_of(tree_.nodes, [](const auto& entry) {
+        return entry.second.label == "Selected pages";
+    })) << "the body of the frame Close was clicked in";
+}
+
 // The organise panel's list starts right below the header's separator; the other views keep
 // 4 points of space there.
 TEST_F(OrganizePanel, ItsHeaderLeavesOutTheSpaceBelowTheSeparator) {

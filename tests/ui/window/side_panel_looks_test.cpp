@@ -283,9 +283,9 @@ TEST_F(SidePanelLooks, TheDecimalsFieldShowsItsName) {
     EXPECT_TRUE(drawn(U'2'));
 }
 
-// The measurement panel's widgets are outlined in the palette's border colour and rounded by 4;
-// a document kept without its parsed contents has no list to show.
-TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsAndSaysWhenTheListCannotBeRead) {
+// The measurement panel's widgets are outlined in the palette's border colour and rounded by 4,
+// the snapping sensitivity is a slider, and a document kept without its parsed contents has no list to show.
+TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsSlidesItsSensitivityAndSaysWhenTheListCannotBeRead) {
     commands::invoke(app_, "measure.distance");
     frame();
     frame();
@@ -306,6 +306,12 @@ TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsAndSaysWhenTheListCan
     }
     EXPECT_GT(nearest, 0.9f);
     EXPECT_LT(nearest, 2.1f);
+
+    // Sensitivity is a slider: its handle is drawn in the field.
+    const WidgetNode* sensitivity = node("Sensitivity", "Slider");
+    ASSERT_NE(sensitivity, nullptr);
+    const std::vector<ImU32> slider = colours_within(*sensitivity->bounds);
+    EXPECT_NE(std::ranges::find(slider, ImGui::GetColorU32(ImGuiCol_SliderGrab)), slider.end());
 
     EXPECT_NE(node("Saved measurements: 0", "Label"), nullptr);
     app_.engine.find(app_.tabs[*app_.active_tab].document_id)->document.reset();

@@ -208,7 +208,7 @@ void snap_rows(canvas::SnapSettings& snap) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(120);
     float sensitivity = static_cast<float>(snap.sensitivity);
-    if (widgets::drag_float("##snap-sensitivity", i18n::tr("Sensitivity"), sensitivity, 0.1f, 1, 20, "%.1f"))
+    if (widgets::slider_float("##snap-sensitivity", i18n::tr("Sensitivity"), sensitivity, 1, 20, "%.1f"))
         snap.sensitivity = sensitivity;
 }
 
