@@ -154,6 +154,18 @@ bool drag_float(const char* id_text, std::string_view name, float& value, float 
     return changed;
 }
 
+bool slider_float(const char* id_text, std::string_view name, float& value, float min, float max,
+                  const char* format) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    focus_if_requested(id);
+    const bool changed =
+        ImGui::SliderFloat(id_text, &value, min, max, format, ImGuiSliderFlags_AlwaysClamp);
+    WidgetNode node = control_node(id, "Slider", name);
+    node.value = fmt::format("{}", value);
+    record_control(std::move(node));
+    return changed;
+}
+
 bool drag_double(const char* id_text, std::string_view name, double& value, float speed,
                  const char* format) {
     const ImGuiID id = ImGui::GetID(id_text);

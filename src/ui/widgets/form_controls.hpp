@@ -37,6 +37,9 @@ void end_combo();
 // [min, max]. True when the value changed.
 bool drag_float(const char* id, std::string_view name, float& value, float speed, float min,
                 float max, const char* format);
+// A slider across the range, the handle at the value.
+bool slider_float(const char* id, std::string_view name, float& value, float min, float max,
+                  const char* format);
 
 // The same over a 64-bit real without bounds, `speed` per point dragged: a value typed in is
 // kept to the last digit a float would lose.

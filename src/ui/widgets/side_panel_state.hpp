@@ -75,6 +75,7 @@ struct MeasurementsPanelCache {
     std::optional<std::uint64_t> document;
     std::optional<std::uint64_t> read_at;
     annot::measure::MeasurementList list;
+    std::optional<std::string> failure;  // the list could not be read: why
 };
 
 // A bookmark just added at the end of the top level, whose row waits for the count of the

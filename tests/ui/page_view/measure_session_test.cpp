@@ -268,6 +268,17 @@ TEST(MeasureTool, EnterFinishesOnlyWithEnoughVertices) {
     }
 }
 
+// Enough points but no scale to measure with: nothing is added and the points stay.
+TEST(MeasureTool, FinishingWithoutAScaleKeepsThePoints) {
+    MeasureFixture f;
+    f.session.vertices = {{100, 100}, {200, 100}};
+    f.session.active_page = 0;
+    finish_measurement(f.session, MeasureToolKind::Distance, 0, f.document, f.pending);
+    EXPECT_FALSE(f.pending);
+    EXPECT_EQ(f.session.vertices.size(), 2u);
+    EXPECT_FALSE(f.session.notice);
+}
+
 TEST(MeasureTool, VertexLimitShiftKeysAndCancelling) {
     MeasureFixture limit;
     limit.kind = limit.session.kind_seen = MeasureToolKind::Perimeter;

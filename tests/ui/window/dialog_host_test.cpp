@@ -154,9 +154,11 @@ TEST_F(PromptPump, UnsavedPromptAnswersCancelAndKeepsTheWindow) {
 
 // Stacked prompts stay open together; dismissing touches only the one on top.
 TEST_F(PromptPump, StackedPromptsAreDrawnTogetherAndOnlyTheTopOneIsDismissed) {
+    const std::uint64_t id = open_document({612});
+    app_.engine.find(id)->modified = true;
+    commands::request_quit(app_);
     app_.prompts.link_prompt =
         dialogs::LinkPrompt{"https://example.org/", dialogs::LinkSource::Script};
-    app_.prompts.save_prompt = SavePrompt{};
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Open link"));
     EXPECT_TRUE(find(tree, "Save"));

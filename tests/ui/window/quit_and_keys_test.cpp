@@ -11,6 +11,8 @@
 #include "ui/window/overlays/field_overlay.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/frame/shortcut_keys.hpp"
+#include "support/app_frame.hpp"
+#include "support/headless_toolkit.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::ui {
@@ -544,6 +546,65 @@ TEST(WindowFocus, APromptOrThePaletteCountsAsUnfocused) {
         app.update(input, commands);
         EXPECT_FALSE(canvas::gesture_in_progress(tools)) << h.name;
     }
+}
+
+// The unsaved-changes prompt as the window draws it: it names the document its answer goes to,
+// and a close whose document went away asks nothing.
+class SavePromptFrame : public ::testing::Test {
+  protected:
+    SavePromptFrame() { folionix::testing::create_headless_toolkit(ImVec2(1200, 800)); }
+    ~SavePromptFrame() override { ImGui::DestroyContext(); }
+
+    std::uint64_t add(std::string name) {
+        auto doc = engine::Engine::open(app_.engine.open_options(), std::move(name), std::nullopt,
+                                        cos::make_buffer(testing::one_page_pdf()), std::nullopt);
+        const std::uint64_t id = app_.install_document(std::move(*doc));
+        app_.engine.find(id)->modified = true;
+        return id;
+    }
+    // The prompt's heading as drawn, or empty when no prompt shows.
+    // Two frames: a modal opened in one frame shows in the next.
+    std::string frame() {
+        folionix::testing::app_frame(app_, time_);
+        const WidgetTree tree = folionix::testing::app_frame(app_, time_);
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label && node.label->starts_with("Save changes to")) return *node.label;
+        }
+        return {};
+    }
+
+    App app_;
+    double time_ = 0;
+};
+
+TEST_F(SavePromptFrame, NamesTheDocumentItsAnswerGoesToAndDropsOneThatWentAway) {
+    const std::uint64_t first = add("first.pdf");
+    add("second.pdf");
+    commands::request_quit(app_);
+    EXPECT_EQ(frame(), "Save changes to “first.pdf” before closing?");
+    // The first document was saved meanwhile: the quit now asks about the second.
+    app_.engine.find(first)->modified = false;
+    EXPECT_EQ(frame(), "Save changes to “second.pdf” before closing?");
+    step(app_, time_ + 1, {press(GLFW_KEY_D, ModCtrl)});
+    EXPECT_EQ(app_.tabs.size(), 1u) << "don't save closed the document asked about";
+    EXPECT_EQ(app_.tabs[0].document_id, first);
+
+    App& app = app_;
+    const std::uint64_t third = add("third.pdf");
+    commands::close_tab_with_prompt(app, app.tabs.size() - 1);
+    ASSERT_TRUE(app.prompts.save_prompt);
+    app.engine.close(third);
+    EXPECT_EQ(frame(), "") << "no prompt for a document that went away";
+    EXPECT_FALSE(app.prompts.save_prompt);
+    EXPECT_FALSE(app.command_state.pending_close);
+    EXPECT_EQ(app.tabs.size(), 1u) << "its tab closed without asking";
+
+    // A quit whose only unsaved document went away ends at once.
+    app.engine.find(first)->modified = true;
+    commands::request_quit(app);
+    app.engine.close(first);
+    EXPECT_EQ(frame(), "");
+    EXPECT_TRUE(app.quitting) << "the window closes";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -22,6 +24,8 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
+#include "annot/measure/scale.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -323,6 +327,61 @@ TEST_F(SidePanelLooks, TheDecimalsFieldShowsItsName) {
     };
     EXPECT_TRUE(drawn(U'D'));
     EXPECT_TRUE(drawn(U'2'));
+}
+
+// The measurement panel's widgets are outlined in the palette's border colour and rounded by 4,
+// the snapping sensitivity is a slider, and a document kept without its parsed contents has no list to show.
+TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsSlidesItsSensitivityAndSaysWhenTheListCannotBeRead) {
+    commands::invoke(app_, "measure.distance");
+    frame();
+    frame();
+    const WidgetNode* label = node("Label", "TextInput");
+    ASSERT_NE(label, nullptr);
+    const WidgetRect box = *label->bounds;
+    const std::vector<ImU32> colours = colours_within(box);
+    EXPECT_NE(std::ranges::find(colours, theme::packed(theme::palette().border)), colours.end());
+    // The frame's nearest point to its corner: about r(sqrt 2 - 1), 1.7 for a radius of 4 (the
+    // rounded edge's points lie either side of the diagonal), 2.5 for 6, none for a square one.
+    float nearest = FLT_MAX;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (inside(v.pos, box))
+                nearest = std::min(nearest, static_cast<float>(std::hypot(v.pos.x - box.x0, v.pos.y - box.y0)));
+        }
+    }
+    EXPECT_GT(nearest, 0.9f);
+    EXPECT_LT(nearest, 2.1f);
+
+    // Sensitivity is a slider: its handle is drawn in the field.
+    const WidgetNode* sensitivity = node("Sensitivity", "Slider");
+    ASSERT_NE(sensitivity, nullptr);
+    const std::vector<ImU32> slider = colours_within(*sensitivity->bounds);
+    EXPECT_NE(std::ranges::find(slider, ImGui::GetColorU32(ImGuiCol_SliderGrab)), slider.end());
+
+    EXPECT_NE(node("Saved measurements: 0", "Label"), nullptr);
+    app_.engine.find(app_.tabs[*app_.active_tab].document_id)->document.reset();
+    frame();
+    EXPECT_NE(node("the document can't be read", "Label"), nullptr);
+    EXPECT_EQ(node("Saved measurements: 0", "Label"), nullptr);
+}
+
+// The readout gives the step across in page points, whatever units the scale measures in.
+TEST_F(SidePanelLooks, TheReadoutGivesTheStepAcrossInPoints) {
+    commands::invoke(app_, "measure.distance");
+    frame();
+    canvas::MeasureSession& session = canvas::tab_view_for(app_, *app_.active_tab).tab.tools.measure;
+    annot::measure::MeasureResult live;
+    live.text = "2.00 in";
+    live.value = 2;
+    live.delta_x = 2;  // inches: 144 points across at 1/72 inch per point
+    live.delta_y = -0.5;
+    session.live = live;
+    canvas::FoundScale scale;
+    scale.figures = *annot::measure::scale_from_points(1.0 / 72, "in", 2);
+    session.scale = scale;
+    frame();
+    EXPECT_NE(node("X: 144.000   Y: -36.000", "Label"), nullptr);
 }
 
 // The text recognition settings are a grid of labels and lists 12 points apart across and 8

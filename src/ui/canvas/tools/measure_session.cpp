@@ -162,20 +162,20 @@ void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint
                                          "This measurement needs at least {n} points.");
         return;
     }
-    if (session.scale && kind != MeasureToolKind::Calibration) {
-        engine::EditOp::AddMeasurement op;
-        op.style.colour = engine::Colour{0, 0.47, 0.84};
-        op.style.opacity = 1;
-        op.style.width = 1;
-        for (const geom::Point& v : session.vertices)
-            op.vertices.push_back({v.x, v.y});
-        op.scale = session.scale->record;
-        op.label = session.scale_fields.label;
-        op.author = document.author;
-        op.page = page;
-        op.measure_kind = static_cast<std::uint8_t>(kind);
-        pending = std::move(op);
-    }
+    // Without a scale to measure with there is nothing to add; the points stay for the user.
+    if (!session.scale) return;
+    engine::EditOp::AddMeasurement op;
+    op.style.colour = engine::Colour{0, 0.47, 0.84};
+    op.style.opacity = 1;
+    op.style.width = 1;
+    for (const geom::Point& v : session.vertices)
+        op.vertices.push_back({v.x, v.y});
+    op.scale = session.scale->record;
+    op.label = session.scale_fields.label;
+    op.author = document.author;
+    op.page = page;
+    op.measure_kind = static_cast<std::uint8_t>(kind);
+    pending = std::move(op);
     session.reset();
 }
 

@@ -19,6 +19,7 @@
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "ui/window/dialogs/prompts.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
 #include "ui_services/web_address.hpp"
@@ -29,11 +30,18 @@ namespace folionix::ui {
 
 namespace {
 
-// The document the unsaved-changes prompt asks about: every waiting close names one.
-std::string unsaved_document_name(const App& app) {
-    if (!app.command_state.pending_close) return {};
-    const engine::OpenDocument* doc = app.engine.find(app.command_state.pending_close->document);
-    return doc != nullptr ? doc->name : std::string();
+// The document the unsaved-changes prompt asks about, the one its answer goes to; none when its
+// tab or its document went away meanwhile.
+const engine::OpenDocument* asked_document(const App& app) {
+    const std::optional<std::size_t> tab = commands::asked_tab(app);
+    return tab ? app.engine.find(app.tabs[*tab].document_id) : nullptr;
+}
+
+// A close whose document went away asks nothing: it goes on as "don't save" at once (the tab
+// left without a document closes, a quit with nothing left to ask ends).
+void settle_save_prompt(App& app, WindowCommands& commands) {
+    if (app.prompts.save_prompt && asked_document(app) == nullptr)
+        app.resolve_save_prompt(0, commands);
 }
 
 bool document_open(const App& app, std::uint64_t id) {
@@ -125,8 +133,8 @@ void add_unlock_layer(PromptStack& s) {
 
 void add_question_layers(PromptStack& s) {
     App& app = s.app;
-    if (app.prompts.save_prompt) {
-        const std::string name = unsaved_document_name(app);
+    if (app.prompts.save_prompt && asked_document(app) != nullptr) {
+        const std::string name = asked_document(app)->name;
         s.add(PromptLayer::Save, {"save_prompt", dialogs::unsaved_prompt_width, [&s, name] {
                                 dialogs::unsaved_changes_content(s.palette, name, s.save_answer);
                             }});
@@ -258,6 +266,7 @@ void act_on_layer(PromptStack& s, WindowCommands& commands, PromptLayer kind, bo
 
 void prompt_frame(App& app, WindowCommands& commands) {
     settle_prompts(app);
+    settle_save_prompt(app, commands);
     PromptStack s(app);
     prompt_pump(s);
     add_unlock_layer(s);

@@ -124,14 +124,18 @@ void request_quit(App& app) {
     }
 }
 
+std::optional<std::size_t> asked_tab(const App& app) {
+    const std::optional<PendingClose>& pending = app.command_state.pending_close;
+    if (!pending) return std::nullopt;
+    return pending->mode == Mode::CloseTab ? tab_of(app, pending->document) : first_unsaved_tab(app);
+}
+
 bool resolve_close_prompt(App& app, int choice) {
+    const std::optional<std::size_t> tab = asked_tab(app);
     const std::optional<PendingClose> pending =
         std::exchange(app.command_state.pending_close, std::nullopt);
     if (!pending) return false;
     app.prompts.save_prompt.reset();
-    const std::optional<std::size_t> tab = pending->mode == Mode::CloseTab
-                                               ? tab_of(app, pending->document)
-                                               : first_unsaved_tab(app);
     if (!tab) {
         if (pending->mode == Mode::Quit) allow_window_close(app);
         return true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace folionix::ui {
 struct App;
@@ -20,6 +21,10 @@ void close_all_tabs(App& app);
 // Quitting: with nothing unsaved the window may close at once (`close_allowed`); otherwise the
 // prompt asks about each unsaved document in tab order.
 void request_quit(App& app);
+
+// The tab the pending close asks about: the request's own tab for a close of one document, else
+// the first tab with unsaved changes. The prompt names it and its answer goes to it.
+std::optional<std::size_t> asked_tab(const App& app);
 
 // The prompt's answer for a pending close: 1 save, 0 close without saving, 2 cancel. False when
 // no close is pending (the prompt asks about something else).

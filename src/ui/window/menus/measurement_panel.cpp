@@ -47,17 +47,39 @@ void wrapped(std::string_view english) {
     ImGui::PopTextWrapPos();
 }
 
-// The document's measurements, listed again only when the document changed.
-const annot::measure::MeasurementList& saved_measurements(widgets::MeasurementsPanelCache& cache,
+// The document's measurements, listed again only when the document changed; a document kept
+// without its parsed contents has none to list and says so.
+const widgets::MeasurementsPanelCache& saved_measurements(widgets::MeasurementsPanelCache& cache,
                                                           const engine::OpenDocument& doc) {
-    if (cache.document != doc.id || cache.read_at != doc.revision()) {
+    if (cache.document != doc.id || cache.read_at != doc.revision() ||
+        cache.failure.has_value() == doc.document.has_value()) {
         cache.list = doc.document ? annot::measure::list_measurements(*doc.document)
                                   : annot::measure::MeasurementList{};
+        cache.failure = doc.document ? std::nullopt
+                                     : std::optional<std::string>(i18n::tr("the document can't be read"));
         cache.document = doc.id;
         cache.read_at = doc.revision();
     }
-    return cache.list;
+    return cache;
 }
+
+// Widgets outlined 1 point wide in the palette's border colour, their corners rounded by 4.
+class MeasureLook {
+public:
+    MeasureLook() {
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
+        ImGui::PushStyleVar(ImGuiStyleVar_GrabRounding, 4);
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+        ImGui::PushStyleColor(ImGuiCol_Border,
+                              ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().border)));
+    }
+    ~MeasureLook() {
+        ImGui::PopStyleColor();
+        ImGui::PopStyleVar(3);
+    }
+    MeasureLook(const MeasureLook&) = delete;
+    MeasureLook& operator=(const MeasureLook&) = delete;
+};
 
 constexpr ImU32 message_red = IM_COL32(0xBE, 0x32, 0x32, 255);
 
@@ -67,7 +89,7 @@ void strong_label(std::string_view text) {
     ImGui::PopFont();
 }
 
-// The measurement being drawn: its value, the step across and its angle, and the scale.
+// The measurement being drawn: its value, the step across in points and its angle, and the scale.
 void readout(const canvas::MeasureSession& session) {
     ImGui::Separator();
     widgets::label(i18n::tr("Measurement information"));
@@ -76,7 +98,15 @@ void readout(const canvas::MeasureSession& session) {
         return;
     }
     strong_label(session.live->text);
-    widgets::label(fmt::format("X: {:.3f}   Y: {:.3f}", session.live->delta_x, session.live->delta_y));
+    // The step across in page points: the result carries it in the scale's units.
+    const auto points = [](double value, double factor) { return factor > 0 ? value / factor : value; };
+    double x = session.live->delta_x;
+    double y = session.live->delta_y;
+    if (session.scale) {
+        x = points(x, session.scale->figures.x_factor);
+        y = points(y, session.scale->figures.y_factor);
+    }
+    widgets::label(fmt::format("X: {:.3f}   Y: {:.3f}", x, y));
     widgets::label(fmt::format("{}: {:.2f}°", i18n::tr("Angle"), session.live->angle));
     if (session.scale && !session.scale->figures.ratio.empty()) widgets::label(session.scale->figures.ratio);
 }
@@ -178,7 +208,7 @@ void snap_rows(canvas::SnapSettings& snap) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(120);
     float sensitivity = static_cast<float>(snap.sensitivity);
-    if (widgets::drag_float("##snap-sensitivity", i18n::tr("Sensitivity"), sensitivity, 0.1f, 1, 20, "%.1f"))
+    if (widgets::slider_float("##snap-sensitivity", i18n::tr("Sensitivity"), sensitivity, 1, 20, "%.1f"))
         snap.sensitivity = sensitivity;
 }
 
@@ -215,6 +245,7 @@ ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
 }  // namespace
 
 void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measurements, float height) {
+    const MeasureLook look;
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) {
         widgets::label(i18n::tr("Open a PDF to measure it."));
         return;
@@ -253,8 +284,12 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     if (session.notice) coloured_label(*session.notice, message_red);
     ImGui::Separator();
 
-    const annot::measure::MeasurementList& list = saved_measurements(measurements, *doc);
-    widgets::label(fmt::format("{}: {}", i18n::tr("Saved measurements"), list.saved.size()));
+    const widgets::MeasurementsPanelCache& saved = saved_measurements(measurements, *doc);
+    const annot::measure::MeasurementList& list = saved.list;
+    if (saved.failure)
+        coloured_label(*saved.failure, message_red);
+    else
+        widgets::label(fmt::format("{}: {}", i18n::tr("Saved measurements"), list.saved.size()));
     if (!list.unsupported.empty()) {
         coloured_label(fmt::format("{}: {}", i18n::tr("Unsupported measurements"), list.unsupported.size()),
                        IM_COL32(0xBE, 0x78, 0x1E, 255));

@@ -135,8 +135,14 @@ bool shows_organize_panel(AppCore& app) {
 }
 
 void organize_tools_view(AppCore& app, FrameInput& input) {
-    const ToolPanelHeader header = tool_panel_header("Organize pages", true);
+    const ToolPanelHeader header = organize_panel_header_row();
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+    const engine::OpenDocument& doc = *app.current_document();
+    page_ops::PageRequest request;
+    if (widgets::begin_child("##organize-panel", ImVec2(0, 0))) {
+        organize_panel(input, tab, doc.pages, panels::panel_editable(doc), request);
+    }
+    widgets::end_child();
     if (header.back || header.close) {
         tab.organize_view = false;
         if (settings::DocumentTab* stored = app.current_tab())
@@ -149,14 +155,7 @@ void organize_tools_view(AppCore& app, FrameInput& input) {
             app.tool_group.reset();
             app.mode = settings::WorkspaceMode::All;
         }
-        return;
     }
-    const engine::OpenDocument& doc = *app.current_document();
-    page_ops::PageRequest request;
-    if (widgets::begin_child("##organize-panel", ImVec2(0, 0))) {
-        organize_panel(input, tab, doc.pages, panels::panel_editable(doc), request);
-    }
-    widgets::end_child();
     hand_on_page_request(app, tab, request);
 }
 

@@ -205,8 +205,12 @@ void tools_panel(AppCore& app, FrameInput& input, float width, float height) {
         app.leave_organize_tools_for_tab_without_grid();
         if (shows_organize_panel(app)) {
             organize_tools_view(app, input);
-        } else if (const engine::ToolGroup* group = open_group(app)) {
-            tool_options_panel(app.whole(), *group, size.y);
+        } else if (app.tool_group == "organize" && app.active_tab) {
+            // The tab's document is not open (yet, or any more): no pages to organise.
+        } else if (app.tool_group) {
+            // A group the catalogue doesn't know is forgotten; the list shows from the next frame.
+            if (const engine::ToolGroup* group = open_group(app))
+                tool_options_panel(app.whole(), *group, size.y);
         } else {
             if (tool_panel_header("All tools", false).close) app.settings.docking_left_open = false;
             if (widgets::begin_child("##all-tools", ImVec2(0, 0))) all_tools_list(app);

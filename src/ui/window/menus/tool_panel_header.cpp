@@ -22,9 +22,8 @@ namespace {
 constexpr float header_button = 26;
 constexpr float header_title_points = 15.5f;
 
-}  // namespace
-
-ToolPanelHeader tool_panel_header(std::string_view title, bool show_back) {
+// The row of buttons and title, then 2 points of space and the separator.
+ToolPanelHeader header_row(std::string_view title, bool show_back) {
     ToolPanelHeader clicked;
     const std::string shown(i18n::tr(title));
     if (show_back) {
@@ -54,8 +53,17 @@ ToolPanelHeader tool_panel_header(std::string_view title, bool show_back) {
         icons::icon_button("##tools-close", "x", header_button, i18n::tr("Close panel"));
     ImGui::Dummy(ImVec2(0, 2));
     ImGui::Separator();
+    return clicked;
+}
+
+}  // namespace
+
+ToolPanelHeader tool_panel_header(std::string_view title, bool show_back) {
+    const ToolPanelHeader clicked = header_row(title, show_back);
     ImGui::Dummy(ImVec2(0, 4));
     return clicked;
 }
+
+ToolPanelHeader organize_panel_header_row() { return header_row("Organize pages", true); }
 
 }  // namespace folionix::ui::menus

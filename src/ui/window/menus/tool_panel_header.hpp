@@ -11,7 +11,11 @@ struct ToolPanelHeader {
     bool close = false;
 };
 
-// `title` is English, translated here.
+// `title` is English, translated here. The separator is followed by 4 points of space.
 ToolPanelHeader tool_panel_header(std::string_view title, bool show_back);
+
+// The organise panel's header: "Organize pages" with the back button; its scroll area starts
+// right below the separator.
+ToolPanelHeader organize_panel_header_row();
 
 }  // namespace folionix::ui::menus
