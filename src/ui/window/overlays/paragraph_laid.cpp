@@ -86,7 +86,8 @@ bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
         "folionix-plan", [copy = doc.document->fork().document, page = editing.page,
                           block = editing.block, joined]() mutable {
             return engine::paragraph_retype_plan(std::move(copy), page, block, joined);
-        });
+        },
+        jobs::Share::beside_window);
     return true;
 }
 
@@ -107,7 +108,8 @@ bool follow_kept_codes(ParagraphEditing& editing, const engine::OpenDocument& do
         "folionix-kept-glyphs", [copy = doc.document->fork().document, page = editing.page,
                                  block = editing.block]() mutable {
             return engine::paragraph_kept_codes(std::move(copy), page, block);
-        });
+        },
+        jobs::Share::beside_window);
     return true;
 }
 
@@ -133,7 +135,8 @@ bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
          typed = engine::EditOp::EditParagraph{{}, joined, editing.page, editing.block}]() mutable {
             return engine::committed_paragraph_lines(std::move(copy), typed, source->block,
                                                      source->page_runs);
-        });
+        },
+        jobs::Share::beside_window);
     return true;
 }
 

@@ -129,7 +129,8 @@ void start_seed(ParagraphEditing& editing, const std::shared_ptr<const LaidParag
     work->of = laid;
     work->placement = std::make_shared<const SeedPlacement>(std::move(placement));
     work->listing = jobs::background_result(
-        "folionix-rows-seed", [placement = work->placement] { return chars_by_format(placement->job); });
+        "folionix-rows-seed", [placement = work->placement] { return chars_by_format(placement->job); },
+        jobs::Share::beside_window);
     editing.seeding = std::move(work);
 }
 
@@ -152,7 +153,8 @@ void follow_seed(ParagraphEditing& editing, const EditorFonts& fonts) {
     work->placing = jobs::background_result(
         "folionix-rows-seed", [placement = work->placement, frozen = std::move(frozen), of = work->of]() mutable {
             return place_seed(*placement, frozen, of);
-        });
+        },
+        jobs::Share::beside_window);
 }
 
 std::shared_ptr<LaidSeed> take_seed(ParagraphEditing& editing) {
