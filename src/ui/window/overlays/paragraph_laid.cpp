@@ -359,8 +359,12 @@ std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float sc
     if (editing.retired && editing.retired.use_count() == 1)
         old = std::const_pointer_cast<LaidParagraph>(std::exchange(editing.retired, nullptr));
     LaidFrom from = old ? std::move(old->from) : LaidFrom{};
-    fill_laid_from(from, editing, scale, box_width);
     const std::shared_ptr<LaidSeed> seed = take_seed(editing);
+    if (!old && seed) {
+        from.text = std::move(seed->text_room);
+        from.initial = std::move(seed->initial_room);
+    }
+    fill_laid_from(from, editing, scale, box_width);
     edit_text::PlacedPreview spare;
     if (seed) {
         spare = std::move(seed->room);

@@ -106,6 +106,10 @@ std::shared_ptr<LaidSeed> place_seed(const SeedPlacement& p, FrozenMetrics& froz
     // Both are written into by the keystrokes to come, one after the other: each with room to grow.
     seed->placed = edit_text::spare_placement(placed);
     seed->room = edit_text::spare_placement(placed);
+    for (std::string* room : {&seed->text_room, &seed->initial_room}) {
+        room->reserve(p.job.text.size() + p.job.text.size() / 8 + 64);
+        room->assign(p.job.text);
+    }
     return seed;
 }
 
