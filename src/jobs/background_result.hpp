@@ -20,7 +20,8 @@ inline constexpr std::size_t kBackgroundStackBytes = 0x800000;
 // dropped there, so dropping it never holds up the (window) thread that drops it. The work owns
 // what it reads. When no thread can be started the work runs on the calling thread.
 template <typename Work>
-std::shared_future<std::invoke_result_t<Work&>> background_result(std::string name, Work work) {
+std::shared_future<std::invoke_result_t<Work&>> background_result(std::string name, Work work,
+                                                                  Share share = Share::even) {
     using Value = std::invoke_result_t<Work&>;
     auto promise = std::make_shared<std::promise<Value>>();
     auto held = std::make_shared<Work>(std::move(work));
@@ -33,7 +34,7 @@ std::shared_future<std::invoke_result_t<Work&>> background_result(std::string na
         }
     };
     if (!start_worker(std::move(name), [promise, held, run] { run(*promise, *held); },
-                      kBackgroundStackBytes))
+                      kBackgroundStackBytes, share))
         run(*promise, *held);
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include "log/log.hpp"
 #include "platform/thread_name.hpp"
+#include "platform/thread_priority.hpp"
 #include "platform/worker_registry.hpp"
 
 namespace folionix::jobs {
@@ -18,6 +19,8 @@ struct Launch {
     std::optional<std::string> name;
     Job job;
     std::optional<platform::WorkerPass> pass;
+    Share share = Share::even;
+    platform::BesideCaller beside;
 };
 
 void run_job(Launch& launch) {
@@ -32,6 +35,7 @@ void run_job(Launch& launch) {
 
 void* thread_entry(void* raw) {
     std::unique_ptr<Launch> launch(static_cast<Launch*>(raw));
+    if (launch->share == Share::beside_window) platform::give_way_to_window(launch->beside);
     if (launch->pass) platform::keep_until_thread_end(std::move(*launch->pass));
     if (launch->name) {
         platform::set_current_thread_name(*launch->name);
@@ -54,6 +58,7 @@ std::expected<void, platform::Error> launch_thread(std::unique_ptr<Launch> launc
         return std::unexpected(platform::Error::from_errno(rc));
     }
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    if (launch->share == Share::beside_window) launch->beside = platform::start_beside_caller(attr);
     int rc = pthread_attr_setstacksize(&attr, stack_bytes);
     pthread_t thread;
     if (rc == 0) {
@@ -71,14 +76,14 @@ std::expected<void, platform::Error> launch_thread(std::unique_ptr<Launch> launc
 }  // namespace
 
 std::expected<void, platform::Error> start_worker(std::optional<std::string> name, Job job,
-                                                  std::size_t stack_bytes) {
+                                                  std::size_t stack_bytes, Share share) {
     return launch_thread(std::make_unique<Launch>(
-                            Launch{std::move(name), std::move(job), platform::WorkerPass()}),
+                            Launch{std::move(name), std::move(job), platform::WorkerPass(), share, {}}),
                         stack_bytes);
 }
 
 std::expected<void, platform::Error> start_waiter(Job job) {
-    return launch_thread(std::make_unique<Launch>(Launch{std::nullopt, std::move(job), {}}),
+    return launch_thread(std::make_unique<Launch>(Launch{std::nullopt, std::move(job), {}, Share::even, {}}),
                         kWorkerStackBytes);
 }
 

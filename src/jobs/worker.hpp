@@ -14,6 +14,10 @@ namespace folionix::jobs {
 // application state, because it outlives the frame that started it.
 using Job = std::move_only_function<void()>;
 
+// How a worker shares the processor: `beside_window` for work started beside the user's typing,
+// which gives way to the window's thread (platform/thread_priority.hpp).
+enum class Share { even, beside_window };
+
 // Reserved, not committed: the job only pays for the pages it touches.
 inline constexpr std::size_t kWorkerStackBytes = 0x200000;
 
@@ -25,7 +29,8 @@ inline constexpr std::size_t kWorkerStackBytes = 0x200000;
 // system's error is returned; the caller reports it in its own words.
 // The worker is counted (platform/worker_registry.hpp): the end of the program waits for it.
 std::expected<void, platform::Error> start_worker(std::optional<std::string> name, Job job,
-                                                  std::size_t stack_bytes = kWorkerStackBytes);
+                                                  std::size_t stack_bytes = kWorkerStackBytes,
+                                                  Share share = Share::even);
 
 // Like start_worker, for a thread that only waits on the system (a child process that may serve
 // the clipboard long after the program) and touches nothing the end of the program destroys: it

@@ -5,8 +5,14 @@
 #include <latch>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "jobs/background_result.hpp"
+#include "platform/thread_priority.hpp"
 
 namespace folionix::jobs {
 namespace {
@@ -34,6 +40,16 @@ TEST(BackgroundResult, GivesTheValueOrWhatTheWorkThrew) {
     EXPECT_EQ(background_result("test-value", [] { return 42; }).get(), 42);
     auto failed = background_result("test-throw", []() -> int { throw std::runtime_error("no"); });
     EXPECT_THROW(failed.get(), std::runtime_error);
+}
+
+// Work beside the typing gives way to the window's thread; other work shares the processor evenly.
+TEST(BackgroundResult, WorkBesideTheWindowRunsBelowIt) {
+    const auto priority = [] {
+        return std::pair{getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), sched_getscheduler(0)};
+    };
+    EXPECT_EQ(background_result("test-beside", priority, Share::beside_window).get(),
+              std::pair(platform::kBesideWindowNice, SCHED_BATCH));
+    EXPECT_EQ(background_result("test-even", priority).get(), std::pair(0, SCHED_OTHER));
 }
 
 }  // namespace

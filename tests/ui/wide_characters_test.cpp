@@ -44,6 +44,8 @@ TEST(WideCharacters, FieldTextHoldsOneSixteenBitCharacterForEachAndComesBack) {
             }
         }
         EXPECT_EQ(from_field_text(field), text);
+        // With room for typing, which the field then writes into in place.
+        EXPECT_GE(field.capacity(), text.size() + 64) << text;
     }
     // The same character keeps its stand-in, so an edit of the field's text comes back whole.
     EXPECT_EQ(field_character(U'\U0001F600'), field_character(U'\U0001F600'));

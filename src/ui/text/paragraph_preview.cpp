@@ -192,6 +192,7 @@ PreviewJob layout_preview(const PreviewEdit& edit, std::string_view text, float 
         source.diff ? edit::diff_text(*source.diff, text) : edit::diff_text(source.block, text);
     const std::vector<std::size_t> line_of = lines_of_runs(source);
     if (kept != nullptr) kept->of_run.resize(source.runs.size());
+    job.sections.reserve(ranges.size());
     for (const edit::RunSpan& range : ranges) {
         if (range.run >= source.runs.size()) continue;
         const bool valid = range.start <= range.end && range.end <= text.size() &&

@@ -1,6 +1,7 @@
 #include "ui/text/preview_placement.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <span>
 
@@ -399,6 +400,34 @@ void empty_rows(PlacedPreview& out) {
     out.memo.breaks.clear();
 }
 
+// How much of the placement an edit starts from the storage written into still holds.
+struct StillHeld {
+    std::size_t clusters = 0;
+    std::size_t glyphs = 0;
+};
+
+StillHeld still_held(const PlacementMemo& storage, const PlacementMemo* before) {
+    if (before == nullptr || storage.id == 0) return {};
+    constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
+    if (storage.id == before->id) return {all, all};
+    if (storage.id == before->placed_from) return {before->same_clusters, before->same_glyphs};
+    return {};
+}
+
+std::uint64_t next_placement_id() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+// `into` becomes the first `n` of `from`, of which it holds the first `held` already.
+template <typename T>
+void take_start(std::vector<T>& into, const std::vector<T>& from, std::size_t n, std::size_t held) {
+    const std::size_t kept = std::min({held, n, into.size()});
+    into.resize(kept);
+    into.insert(into.end(), from.begin() + static_cast<std::ptrdiff_t>(kept),
+                from.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 void bound_rows(PreviewLayout& layout) {
     for (const PreviewRow& row : layout.rows) {
         layout.width = std::max(layout.width, row.left + row.width);
@@ -420,6 +449,9 @@ void place_all(const PreviewJob& job, const GlyphMetrics& metrics, PlacedPreview
         measure_cluster(job, metrics, m.clusters[i], m.widths[i], m.spacing[i]);
         m.joined[i] = joined_width(job, metrics, m.clusters, i);
     }
+    m.id = next_placement_id();
+    m.placed_from = 0;
+    m.same_clusters = m.same_glyphs = 0;
     if (!job.planned_rows.empty()) m.breaks = planned_breaks(m.clusters, job.planned_rows);
     else break_rows(m, 0, false, m.breaks, [](std::size_t, bool) { return false; });
     RowPlacer placer(job, metrics, m);
@@ -436,7 +468,7 @@ void place_all(const PreviewJob& job, const GlyphMetrics& metrics, PlacedPreview
 // Places the rows from the edited one on, taking the old ones before it and, once a row break
 // falls where an old one did, after it; false (nothing placed) when the old rows can't serve.
 bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const PreviewLayout& layout,
-                     const PlacementMemo& before, PlacedPreview& out) {
+                     const PlacementMemo& before, const StillHeld& held, PlacedPreview& out) {
     PlacementMemo& m = out.memo;
     if (!before.reusable || before.wrap_width != m.wrap_width || before.centred != m.centred ||
         !same_anchors(before.anchors, m.anchors) || before.block_box != m.block_box ||
@@ -458,7 +490,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         for (std::size_t b = from; b < to; ++b) owner[b - edit.at] = s;
     }
     room_for(m.clusters, before.clusters.size() + typed_bytes);
-    m.clusters.assign(before.clusters.begin(), before.clusters.begin() + static_cast<std::ptrdiff_t>(c0));
+    take_start(m.clusters, before.clusters, c0, held.clusters);
     for (std::size_t i = edit.at; i < edit.new_end;) {
         const base::Utf8Step step = base::next_utf8(job.text, i);
         m.clusters.push_back(cluster_at_byte(i, step, owner[i - edit.at]));
@@ -472,7 +504,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
         m.clusters[i].byte = m.clusters[i].byte - edit.old_end + edit.new_end;
     const auto splice = [&](const std::vector<float>& old, std::vector<float>& now) {
         room_for(now, m.clusters.size());
-        now.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(c0));
+        take_start(now, old, c0, held.clusters);
         now.resize(after);
         now.insert(now.end(), old.begin() + static_cast<std::ptrdiff_t>(ce), old.end());
     };
@@ -528,7 +560,7 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
     PreviewLayout& now = out.layout;
     const std::size_t kept_glyphs = layout.rows[r].first;
     room_for(now.glyphs, layout.glyphs.size() + typed_bytes);
-    now.glyphs.assign(layout.glyphs.begin(), layout.glyphs.begin() + static_cast<std::ptrdiff_t>(kept_glyphs));
+    take_start(now.glyphs, layout.glyphs, kept_glyphs, held.glyphs);
     now.rows.assign(layout.rows.begin(), layout.rows.begin() + static_cast<std::ptrdiff_t>(r));
     for (std::size_t k = r; k < m.breaks.size(); ++k) {
         m.ascents.push_back(placer.ascent_of(m.breaks[k]));
@@ -570,7 +602,13 @@ bool place_from_edit(const PreviewJob& job, const GlyphMetrics& metrics, const P
             now.rows.push_back(row);
         }
     }
+    now.width = 0;
+    now.height = 0;
     bound_rows(now);
+    m.id = next_placement_id();
+    m.placed_from = before.id;
+    m.same_clusters = c0;
+    m.same_glyphs = kept_glyphs;
     return true;
 }
 
@@ -583,6 +621,7 @@ PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& met
                                   const PreviewLayout* before_layout, const PlacementMemo* before,
                                   PlacedPreview spare) {
     PlacedPreview out = std::move(spare);
+    const StillHeld held = still_held(out.memo, before);
     PlacementMemo& m = out.memo;
     m.reusable = job.planned_rows.empty();
     m.text.assign(job.text);
@@ -597,11 +636,11 @@ PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& met
     m.scale = scale;
     m.size_ratio = size_ratio;
     m.box_width = box_width;
+    // An edit placed from `before` writes over what the storage holds from where the two differ.
+    if (m.reusable && before_layout != nullptr && before != nullptr &&
+        place_from_edit(job, metrics, *before_layout, *before, held, out))
+        return out;
     empty_rows(out);
-    if (m.reusable && before_layout != nullptr && before != nullptr) {
-        if (place_from_edit(job, metrics, *before_layout, *before, out)) return out;
-        empty_rows(out);
-    }
     place_all(job, metrics, out);
     return out;
 }

@@ -59,6 +59,13 @@ struct PlacementMemo {
     std::vector<float> joined;
     std::vector<RowBreak> breaks;
     std::vector<float> ascents;  // of each row, for rows without page lines to sit on
+    // Which placement this is (copies keep it), the one it was placed from after an edit (0 when
+    // every row was placed anew), and how many of that one's first clusters (with their widths)
+    // and glyphs it holds as they were: storage still holding that one is written from there on.
+    std::uint64_t id = 0;
+    std::uint64_t placed_from = 0;
+    std::size_t same_clusters = 0;
+    std::size_t same_glyphs = 0;
 };
 
 struct PlacedPreview {
@@ -77,7 +84,9 @@ struct PlacedPreview {
 // first changed character, and those after the first new row break that falls where an old one
 // did (shifted by the edit's length) in the same state. Without `before`, or when anything else
 // the rows hang on changed, every row is placed anew. The result is written into `spare`'s
-// storage (a placement no longer drawn), whatever it held.
+// storage (a placement no longer drawn), whatever it held; where that is a copy of `before`, or
+// the placement `before` was placed from, what the two share is left as it stands and only the
+// rest written: typing at the end of a long paragraph copies none of it.
 PlacedPreview place_preview_after(const PreviewJob& job, const GlyphMetrics& metrics,
                                   std::span<const LineAnchor> anchors,
                                   const std::array<double, 4>& block_box, double line_spacing,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -193,6 +195,33 @@ TEST_F(TextEditOverlays, ALongParagraphsFirstKeystrokeStartsFromRowsPlacedBeside
     EXPECT_EQ(editing.seed_room->placed.memo.wrap_width, editing.laid->memo.wrap_width);
     EXPECT_EQ(editing.text.back(), 'Q');
     EXPECT_NEAR(static_cast<double>(preview_glyphs_drawn()), static_cast<double>(drawn), 100);
+}
+
+// The text field converts and copies its whole text at every change and grows its buffers by half
+// once typing fills them: a long paragraph's field takes room for typing when it gets the
+// keyboard, so that no keystroke copies the text into memory taken anew. Typing goes on after the
+// paragraph's last word, where the caret was put without the field's callback.
+TEST_F(TextEditOverlays, ALongParagraphsFieldTypesIntoTheRoomItTookWhenItOpened) {
+    for (int i = 0; i < 3200; ++i) app.engine.next_document_id();
+    open_document("long-paragraph.pdf", folionix::testing::latin_paragraph_pdf(20000));
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+    ASSERT_TRUE(view().paragraph_edit);
+    frame();
+    frame();
+    const ImGuiInputTextState* field = ImGui::GetInputTextState(ImGui::GetActiveID());
+    ASSERT_NE(field, nullptr);
+    const ImWchar* wide = field->TextW.Data;
+    const char* utf8 = field->TextA.Data;
+    const std::string initial = view().paragraph_edit->text;
+    for (int i = 0; i < 100; ++i) {
+        ImGui::GetIO().AddInputCharacter(U'q');
+        frame();
+    }
+    EXPECT_EQ(view().paragraph_edit->text, initial + std::string(100, 'q'));
+    EXPECT_EQ(field->TextW.Data, wide);
+    EXPECT_EQ(field->TextA.Data, utf8);
 }
 
 // A Chinese paragraph set in a Type 1 subset of a serif CJK face: an ideograph the subset lacks,

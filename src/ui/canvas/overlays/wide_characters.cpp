@@ -75,10 +75,13 @@ std::string to_field_text(std::string_view text) {
     // is handed its text every frame, so that case is a plain copy.
     // The room a few typed characters take is kept: the field grows its text in place, not into
     // a new allocation twice its size, whose pages the system hands over one by one.
+    // (`out` itself is returned, not what `assign` returns: a copy of that has no room.)
     std::string out;
     out.reserve(text.size() + 64);
-    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; }))
-        return out.assign(text);
+    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; })) {
+        out.assign(text);
+        return out;
+    }
     for (std::size_t at = 0; at < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, at);
         if (step.code_point > 0xFFFF)

@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "base/common_bytes.hpp"
 #include "base/utf8.hpp"
 #include "edit/text/document_fonts.hpp"
 #include "edit/text/wrap_lines.hpp"
@@ -584,13 +585,9 @@ void EditorFonts::want(std::string_view text, const std::set<std::string>& famil
         wanted_unbaked_ = wanted_unbaked_ || std::ranges::any_of(wanted_, [&](char32_t c) { return lacks(c); });
     // Only what changed since the text given last is looked at: a long paragraph is given
     // again at every frame, one character typed into it.
-    std::size_t from = 0;
-    const std::size_t common = std::min(text.size(), wanted_text_.size());
-    while (from < common && text[from] == wanted_text_[from]) ++from;
-    std::size_t to = text.size();
-    while (to > from && text.size() - to < wanted_text_.size() - from &&
-           text[to - 1] == wanted_text_[wanted_text_.size() - (text.size() - to) - 1])
-        --to;
+    std::size_t from = base::common_prefix(text, wanted_text_);
+    std::size_t to = text.size() - base::common_suffix(text, wanted_text_,
+                                                       std::min(text.size(), wanted_text_.size()) - from);
     // Out to whole characters: the bytes that differ may be a character's last ones.
     while (from > 0 && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80)
         --from;
@@ -600,7 +597,11 @@ void EditorFonts::want(std::string_view text, const std::set<std::string>& famil
         i += step.length;
         if (wanted_.insert(step.code_point).second && lacks(step.code_point)) wanted_unbaked_ = true;
     }
-    wanted_text_.assign(text);
+    // The text kept changes where the given one did: not a copy of the whole text each frame,
+    // into memory taken anew.
+    const std::size_t was_to = wanted_text_.size() - (text.size() - to);
+    if (wanted_text_.capacity() < text.size()) wanted_text_.reserve(text.size() + text.size() / 8 + 64);
+    wanted_text_.replace(from, was_to - from, text.substr(from, to - from));
     take_baked();
 }
 

@@ -86,7 +86,8 @@ bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
         "folionix-plan", [copy = doc.document->fork().document, page = editing.page,
                           block = editing.block, joined]() mutable {
             return engine::paragraph_retype_plan(std::move(copy), page, block, joined);
-        });
+        },
+        jobs::Share::beside_window);
     return true;
 }
 
@@ -107,7 +108,8 @@ bool follow_kept_codes(ParagraphEditing& editing, const engine::OpenDocument& do
         "folionix-kept-glyphs", [copy = doc.document->fork().document, page = editing.page,
                                  block = editing.block]() mutable {
             return engine::paragraph_kept_codes(std::move(copy), page, block);
-        });
+        },
+        jobs::Share::beside_window);
     return true;
 }
 
@@ -133,7 +135,8 @@ bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
          typed = engine::EditOp::EditParagraph{{}, joined, editing.page, editing.block}]() mutable {
             return engine::committed_paragraph_lines(std::move(copy), typed, source->block,
                                                      source->page_runs);
-        });
+        },
+        jobs::Share::beside_window);
     return true;
 }
 
@@ -236,10 +239,16 @@ bool laid_from_holds(const LaidFrom& from, const ParagraphEditing& editing, floa
     return from.text == editing.text && from.initial == editing.initial;
 }
 
-LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width) {
-    LaidFrom from;
-    from.text = editing.text;
-    from.initial = editing.initial;
+// A long paragraph's texts are copied into the room the layout before the last had, not into
+// memory taken anew, which the system hands over page by page.
+void assign_with_room(std::string& to, const std::string& from) {
+    if (to.capacity() < from.size()) to.reserve(from.size() + from.size() / 8 + 64);
+    to.assign(from);
+}
+
+void fill_laid_from(LaidFrom& from, const ParagraphEditing& editing, float scale, float box_width) {
+    assign_with_room(from.text, editing.text);
+    assign_with_room(from.initial, editing.initial);
     from.style = editing.style;
     from.initial_style = editing.initial_style;
     from.font_key = editing.font_key;
@@ -251,14 +260,15 @@ LaidFrom laid_from(const ParagraphEditing& editing, float scale, float box_width
     from.font_size = editing.font_size;
     from.rect = editing.rect;
     from.source = editing.source;
-    from.planned_for = editing.planned_for;
+    assign_with_room(from.planned_for, editing.planned_for);
+    from.plan_lines.reset();
     if (editing.plan) from.plan_lines = editing.plan->lines.size();
-    from.committed_for = editing.committed_for;
+    assign_with_room(from.committed_for, editing.committed_for);
+    from.committed_lines.reset();
     if (editing.committed) from.committed_lines = editing.committed->lines.size();
     from.faces = editor_fonts().faces_shown();
     from.scale = scale;
     from.box_width = box_width;
-    return from;
 }
 
 // `seeded`: the rows of the layout shown as typing places them, when it was laid on given lines.
@@ -342,17 +352,25 @@ std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float sc
     follow_seed(editing, editor_fonts());
     if (editing.laid && laid_from_holds(editing.laid->from, editing, scale, box_width, true))
         return editing.laid;
-    LaidFrom from = laid_from(editing, scale, box_width);
     // Every layout is made here, never const: the one before the last, held by nothing else now,
-    // lends its room to the new one, unless a seed's storage, written already, is at hand.
+    // lends its room to the new one (its rows' unless a seed's storage, written already, is at
+    // hand).
+    std::shared_ptr<LaidParagraph> old;
+    if (editing.retired && editing.retired.use_count() == 1)
+        old = std::const_pointer_cast<LaidParagraph>(std::exchange(editing.retired, nullptr));
+    LaidFrom from = old ? std::move(old->from) : LaidFrom{};
     const std::shared_ptr<LaidSeed> seed = take_seed(editing);
+    if (!old && seed) {
+        from.text = std::move(seed->text_room);
+        from.initial = std::move(seed->initial_room);
+    }
+    fill_laid_from(from, editing, scale, box_width);
     edit_text::PlacedPreview spare;
     if (seed) {
         spare = std::move(seed->room);
     } else if (editing.seed_room) {
         spare = std::move(std::exchange(editing.seed_room, nullptr)->placed);
-    } else if (editing.retired && editing.retired.use_count() == 1) {
-        const auto old = std::const_pointer_cast<LaidParagraph>(std::exchange(editing.retired, nullptr));
+    } else if (old) {
         spare.layout = std::move(old->layout);
         spare.memo = std::move(old->memo);
     }

@@ -106,6 +106,10 @@ std::shared_ptr<LaidSeed> place_seed(const SeedPlacement& p, FrozenMetrics& froz
     // Both are written into by the keystrokes to come, one after the other: each with room to grow.
     seed->placed = edit_text::spare_placement(placed);
     seed->room = edit_text::spare_placement(placed);
+    for (std::string* room : {&seed->text_room, &seed->initial_room}) {
+        room->reserve(p.job.text.size() + p.job.text.size() / 8 + 64);
+        room->assign(p.job.text);
+    }
     return seed;
 }
 
@@ -129,7 +133,8 @@ void start_seed(ParagraphEditing& editing, const std::shared_ptr<const LaidParag
     work->of = laid;
     work->placement = std::make_shared<const SeedPlacement>(std::move(placement));
     work->listing = jobs::background_result(
-        "folionix-rows-seed", [placement = work->placement] { return chars_by_format(placement->job); });
+        "folionix-rows-seed", [placement = work->placement] { return chars_by_format(placement->job); },
+        jobs::Share::beside_window);
     editing.seeding = std::move(work);
 }
 
@@ -152,7 +157,8 @@ void follow_seed(ParagraphEditing& editing, const EditorFonts& fonts) {
     work->placing = jobs::background_result(
         "folionix-rows-seed", [placement = work->placement, frozen = std::move(frozen), of = work->of]() mutable {
             return place_seed(*placement, frozen, of);
-        });
+        },
+        jobs::Share::beside_window);
 }
 
 std::shared_ptr<LaidSeed> take_seed(ParagraphEditing& editing) {

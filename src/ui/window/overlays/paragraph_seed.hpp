@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/text/preview_placement.hpp"
@@ -24,6 +25,10 @@ struct LaidSeed {
     // Storage written once already, which the next layout is written into: fresh storage of a
     // long paragraph's size costs a keystroke its page faults.
     edit_text::PlacedPreview room;
+    // The same for the texts the first layout from the seed is laid out from (the layout before
+    // it, which lends its strings later, is still drawn then): room for the text as typed.
+    std::string text_room;
+    std::string initial_room;
 };
 
 // What a laid paragraph's rows are placed from when its lines no longer hold.

@@ -48,7 +48,15 @@ namespace folionix::ui::canvas {
 // Character index (as the toolkit's text field counts) <-> byte offset of the UTF-8 text.
 std::size_t byte_of_character(std::string_view text, int character) {
     std::size_t at = 0;
-    for (int i = 0; i < character && at < text.size(); ++i) at += base::next_utf8(text, at).length;
+    for (int i = 0; i < character && at < text.size(); ++i) {
+        // A run of ASCII, as most of a Latin paragraph is, counts a byte a character: the caret
+        // of a long paragraph is found several times a frame.
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        at += base::next_utf8(text, at).length;
+    }
     return at;
 }
 
@@ -239,23 +247,35 @@ bool take_keyboard(ParagraphEditing& editing, const edit_text::PreviewLayout& la
 
 namespace {
 
-// Typing goes on at the clicked place, else after the paragraph's last word. The callback's
-// cursor counts bytes of the field's UTF-8 text, whose stand-ins for wide characters are
-// shorter than the characters in the paragraph's text.
-int place_caret(ImGuiInputTextCallbackData* data) {
-    auto* pending = static_cast<ParagraphEditing*>(data->UserData);
-    if (pending->caret_to_end) {
-        int at = data->BufTextLen;
-        if (pending->caret_at) {
-            const std::string_view field(data->Buf, static_cast<std::size_t>(at));
-            const auto byte = static_cast<std::size_t>(*pending->caret_at);
-            at = static_cast<int>(byte_of_character(field, character_of_byte(pending->text, byte)));
-        }
-        data->CursorPos = data->SelectionStart = data->SelectionEnd = at;
-        pending->caret_to_end = false;
-        pending->caret_at.reset();
-    }
-    return 0;
+// Typing goes on at the clicked place, else after the paragraph's last word, once the field has
+// the keyboard. The field counts characters as the paragraph's text does: a character above
+// U+FFFF is one stand-in there. Set on the field's state, not from a callback the field would
+// call every frame, counting its whole text up to the caret three times over to give it.
+void place_caret(ParagraphEditing& editing, ImGuiID field) {
+    ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (!editing.caret_to_end || state == nullptr || ImGui::GetActiveID() != field) return;
+    int at = state->CurLenW;
+    if (editing.caret_at)
+        at = std::min(at, character_of_byte(editing.text, static_cast<std::size_t>(*editing.caret_at)));
+    state->Stb.cursor = state->Stb.select_start = state->Stb.select_end = at;
+    state->Stb.has_preferred_x = 0;
+    state->CursorFollow = true;
+    editing.caret_to_end = false;
+    editing.caret_at.reset();
+}
+
+// The field converts its whole text at each change and grows its buffers by half when typing
+// fills them: the room is taken once, when it takes the keyboard, so that no keystroke waits for
+// a copy of the text into memory the system hands over page by page.
+void give_field_room(ImGuiID field) {
+    ImGuiInputTextState* state = ImGui::GetInputTextState(field);
+    if (state == nullptr || ImGui::GetActiveID() != field) return;
+    // Taken again only once typing (or a paste) has used half of it.
+    if (state->TextW.Capacity >= state->CurLenW + state->CurLenW / 16 + 128) return;
+    const int room = state->CurLenW + state->CurLenW / 8 + 256;
+    state->TextW.reserve(room);
+    // The field writes its text out in UTF-8 into four bytes a character of its wide text.
+    state->TextA.reserve(room * 4 + 1);
 }
 
 // A held Home, End, Up or Down moves the caret by the rows the box shows before this frame.
@@ -291,10 +311,10 @@ TypedField type_in_field(ParagraphEditing& editing, DocumentTab& tab, ImGuiID fi
     const WideField wide_field;
     ImGui::InputTextMultiline("##edit-text", &field_text, ImVec2(box.left + box.width, box.height),
                               ImGuiInputTextFlags_CtrlEnterForNewLine |
-                                  ImGuiInputTextFlags_NoHorizontalScroll |
-                                  ImGuiInputTextFlags_CallbackAlways,
-                              place_caret, &editing);
+                                  ImGuiInputTextFlags_NoHorizontalScroll);
     editing.text = from_field_text(field_text);
+    place_caret(editing, field);
+    give_field_room(field);
     if (escape) editing.text = before_escape;
     typed.lost_focus = ImGui::IsItemDeactivated();
     tab.tools.paragraphs.typing = ImGui::IsItemActive();
