@@ -72,6 +72,7 @@ WRAPPERS = {
     "gated_pill_button": (1,),
     "gated_pill_icon_button": (2,),
     "grid_label": (0,),
+    "header_row": (0,),
     "heading": (0,),
     "hint_text_field": (1,),
     "hinted_field": (1,),
