@@ -4,12 +4,14 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/app_frame.hpp"
 #include "support/corpus.hpp"
+#include "render/page_text.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/app.hpp"
@@ -48,6 +50,21 @@ class DocumentFrames : public ::testing::Test {
     // A file of the shared corpus, named by its path there.
     void open(const std::string& corpus_file) {
         open_document(corpus_file, read_file_bytes(kCorpus / corpus_file));
+    }
+
+    // A word of three letters, "abc", near the top of the first tab's first page, selected.
+    void select_word() {
+        auto text = std::make_shared<render::PageText>();
+        for (int i = 0; i < 3; ++i) {
+            render::PageChar ch;
+            ch.text = std::string(1, static_cast<char>('a' + i));
+            ch.rect = {100.0f + 8 * i, 120, 108.0f + 8 * i, 132};
+            text->chars.push_back(ch);
+        }
+        text->lines.assign(3, 0);
+        text->space_before.assign(3, 0);
+        view().tab.page_texts[0] = text;
+        view().tab.text_selection = ui::TextSelection{ui::TextSelection::Kind::Range, 0, 2, {}, 0};
     }
 
     ui::canvas::TabView& view() { return *app.tab_views.at(app.tabs[0].document_id); }

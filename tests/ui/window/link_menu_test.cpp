@@ -393,30 +393,6 @@ TEST_F(CommentColourMenu, OpenAttachmentActsAfterTheFrame) {
     EXPECT_EQ(app.tabs.size(), 2u);
 }
 
-// In the side-by-side comparison both halves have their menu: "Delete" chosen on the old file's
-// half removes that file's comment; it once went to the active tab, the new file.
-TEST_F(CommentColourMenu, AnEditChosenInTheOtherHalfGoesToItsDocument) {
-    open_square();
-    const std::string file = square_pdf();
-    app.opening.new_documents->push({"new.pdf", std::vector<std::uint8_t>(file.begin(), file.end())});
-    for (int i = 0; i < 3; ++i) frame();
-    ASSERT_EQ(app.tabs.size(), 2u);
-    compare::start_comparison(app, app.tabs[0].document_id, app.tabs[1].document_id, 1400);
-    app.active_tab = 1;
-    for (int i = 0; i < 3; ++i) frame();
-    ASSERT_TRUE(compare::side_by_side_tabs(app));
-    const WidgetTree menu = right_click(200, 625);  // on the left half: the old file
-    const WidgetNode* del = item(menu, "Delete");
-    ASSERT_NE(del, nullptr);
-    frame({.actions = {{WidgetAction::Click, del->id}}});
-    frame();
-    const auto count = [&](std::size_t tab) {
-        return annot::list_comments(*app.engine.find(app.tabs[tab].document_id)->document).size();
-    };
-    EXPECT_EQ(count(0), 0u);
-    EXPECT_EQ(count(1), 1u);
-}
-
 // The side-by-side comparison of the tab's document with `other`, its active tab the new file
 // on the right; the left half shows the first tab's document.
 void compare_with(App& app, const std::string& other, const std::function<void()>& frame) {
@@ -427,6 +403,23 @@ void compare_with(App& app, const std::string& other, const std::function<void()
     app.active_tab = 1;
     for (int i = 0; i < 3; ++i) frame();
     ASSERT_TRUE(compare::side_by_side_tabs(app));
+}
+
+// In the side-by-side comparison both halves have their menu: "Delete" chosen on the old file's
+// half removes that file's comment; it once went to the active tab, the new file.
+TEST_F(CommentColourMenu, AnEditChosenInTheOtherHalfGoesToItsDocument) {
+    open_square();
+    ASSERT_NO_FATAL_FAILURE(compare_with(app, square_pdf(), [this] { frame(); }));
+    const WidgetTree menu = right_click(200, 625);  // on the left half: the old file
+    const WidgetNode* del = item(menu, "Delete");
+    ASSERT_NE(del, nullptr);
+    frame({.actions = {{WidgetAction::Click, del->id}}});
+    frame();
+    const auto count = [&](std::size_t tab) {
+        return annot::list_comments(*app.engine.find(app.tabs[tab].document_id)->document).size();
+    };
+    EXPECT_EQ(count(0), 0u);
+    EXPECT_EQ(count(1), 1u);
 }
 
 // On the old file's half, "Make Current Properties Default" takes the look of that file's
@@ -479,17 +472,7 @@ TEST_F(CommentColourMenu, PropertiesAndDefaultChosenInTheOtherHalfUseItsDocument
 TEST_F(CommentColourMenu, CopyChosenInTheOtherHalfCopiesItsSelection) {
     open_square();
     compare_with(app, square_pdf(), [this] { frame(); });
-    auto text = std::make_shared<render::PageText>();
-    for (int i = 0; i < 3; ++i) {
-        render::PageChar ch;
-        ch.text = std::string(1, static_cast<char>('a' + i));
-        ch.rect = {100.0f + 8 * i, 120, 108.0f + 8 * i, 132};
-        text->chars.push_back(ch);
-    }
-    text->lines.assign(3, 0);
-    text->space_before.assign(3, 0);
-    view().tab.page_texts[0] = text;
-    view().tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 2, {}, 0};
+    select_word();
     ImGui::SetClipboardText("");
     const WidgetTree menu = right_click(450, 720);  // the page menu, off the comment
     const WidgetNode* copy = item(menu, "Copy");

@@ -25,20 +25,6 @@ protected:
         return folionix::testing::app_frame(app, time_, {.actions = std::move(actions)});
     }
 
-    // A word of three letters near the top of the first page, selected.
-    void select_word() {
-        auto text = std::make_shared<render::PageText>();
-        for (int i = 0; i < 3; ++i) {
-            render::PageChar ch;
-            ch.text = std::string(1, static_cast<char>('a' + i));
-            ch.rect = {100.0f + 8 * i, 120, 108.0f + 8 * i, 132};
-            text->chars.push_back(ch);
-        }
-        text->lines.assign(3, 0);
-        text->space_before.assign(3, 0);
-        view().tab.page_texts[0] = text;
-        view().tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 2, {}, 0};
-    }
     static const WidgetNode* button(const WidgetTree& tree, std::string_view label) {
         for (const auto& [id, node] : tree.nodes) {
             if (node.label == label && node.role == "Button") return &node;
