@@ -63,6 +63,15 @@ protected:
     // ligature glyphs for their letters.
     void expect_own_type3_glyphs(int ids, const char* path, std::uint64_t paragraph,
                                  std::string_view line, bool ligatures);
+    // A paragraph of 20000 letters open in its editor; `ids` as above.
+    void open_long_paragraph(int ids) {
+        for (int i = 0; i < ids; ++i) app.engine.next_document_id();
+        open_document("long-paragraph.pdf", folionix::testing::latin_paragraph_pdf(20000));
+        app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+        view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+        for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
+        ASSERT_TRUE(view().paragraph_edit);
+    }
     void open() {
         open_document("push-buttons.pdf",
                       folionix::testing::read_file_bytes("tests/data/forms/push-buttons.pdf"));
@@ -147,12 +156,7 @@ std::size_t preview_glyphs_drawn() {
 // A paragraph far taller than the view draws the rows in the view only, before and after a
 // character is typed into it.
 TEST_F(TextEditOverlays, ALongParagraphDrawsOnlyTheRowsInTheView) {
-    for (int i = 0; i < 3000; ++i) app.engine.next_document_id();
-    open_document("long-paragraph.pdf", folionix::testing::latin_paragraph_pdf(20000));
-    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
-    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_NO_FATAL_FAILURE(open_long_paragraph(3000));
     const std::string& text = view().paragraph_edit->text;
     ASSERT_GT(std::ranges::count(text, '\n'), 150);
     frame();
@@ -172,12 +176,7 @@ TEST_F(TextEditOverlays, ALongParagraphDrawsOnlyTheRowsInTheView) {
 // they are placed beside the frame meanwhile, and the first keystroke starts from them instead
 // of placing every row anew; what is drawn then is the text as typed.
 TEST_F(TextEditOverlays, ALongParagraphsFirstKeystrokeStartsFromRowsPlacedBesideTheFrame) {
-    for (int i = 0; i < 3100; ++i) app.engine.next_document_id();
-    open_document("long-paragraph.pdf", folionix::testing::latin_paragraph_pdf(20000));
-    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
-    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_NO_FATAL_FAILURE(open_long_paragraph(3100));
     frame();
     ASSERT_TRUE(view().paragraph_edit->seeding);
     // The hand goes from the mouse to the keys.
@@ -202,12 +201,7 @@ TEST_F(TextEditOverlays, ALongParagraphsFirstKeystrokeStartsFromRowsPlacedBeside
 // keyboard, so that no keystroke copies the text into memory taken anew. Typing goes on after the
 // paragraph's last word, where the caret was put without the field's callback.
 TEST_F(TextEditOverlays, ALongParagraphsFieldTypesIntoTheRoomItTookWhenItOpened) {
-    for (int i = 0; i < 3200; ++i) app.engine.next_document_id();
-    open_document("long-paragraph.pdf", folionix::testing::latin_paragraph_pdf(20000));
-    app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
-    view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_NO_FATAL_FAILURE(open_long_paragraph(3200));
     frame();
     frame();
     const ImGuiInputTextState* field = ImGui::GetInputTextState(ImGui::GetActiveID());
