@@ -77,6 +77,15 @@ std::vector<std::u32string> lines_left_to_right() {
     return lines;
 }
 
+// A one-page PDF written into `folder` under `name`, as a file to drop; its path.
+std::string write_one_page_pdf(const folionix::testing::TempFolder& folder, const std::string& name) {
+    const std::string path = folder.file(name);
+    const std::vector<std::uint8_t> pdf = testing::one_page_pdf();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
+    return path;
+}
+
 class RightToLeftNames : public folionix::testing::InterfaceFontFrames {
   protected:
     RightToLeftNames()
@@ -162,12 +171,7 @@ TEST_F(RightToLeftNames, CommentsPanelDrawsAHebrewAuthorFromRightToLeft) {
 TEST_F(RightToLeftNames, CombineGridAndTableDrawAHebrewFileNameFromRightToLeft) {
     folionix::testing::TempFolder folder;
     const std::string name = std::string(kTwoWords) + ".pdf";
-    const std::string path = folder.file(name);
-    {
-        const std::vector<std::uint8_t> pdf = testing::one_page_pdf();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
-    }
+    const std::string path = write_one_page_pdf(folder, name);
     files::show_combine_workspace(app_);
     FrameInput dropped;
     dropped.dropped.push_back({path, std::nullopt});
@@ -240,12 +244,7 @@ TEST_F(RightToLeftNames, CombineMenuAndPreviewDrawAHebrewNameFromRightToLeft) {
 TEST_F(RightToLeftNames, CombineCardRemoveTipDrawsAHebrewFileNameFromRightToLeft) {
     folionix::testing::TempFolder folder;
     const std::string name = std::string(kTwoWords) + ".pdf";
-    const std::string path = folder.file(name);
-    {
-        const std::vector<std::uint8_t> pdf = testing::one_page_pdf();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(pdf.data()), static_cast<std::streamsize>(pdf.size()));
-    }
+    const std::string path = write_one_page_pdf(folder, name);
     files::show_combine_workspace(app_);
     app_.settings.combine_list_view = false;
     FrameInput dropped;
