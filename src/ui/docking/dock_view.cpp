@@ -330,14 +330,26 @@ struct TabContext {
     Box group;
 };
 
-// The docking menus get the room around their rows that the program's other menus have.
+// The docking menus get the room around their rows that the program's other menus have; an
+// open one is listed as a menu holding its rows. An open menu is closed by end_dock_menu.
 bool begin_dock_menu(ImGuiID menu_id) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
     const bool open = ImGui::BeginPopupEx(
         menu_id, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoTitleBar |
                      ImGuiWindowFlags_NoSavedSettings);
     ImGui::PopStyleVar();
-    return open;
+    if (!open)
+        return false;
+    WidgetNode menu;
+    menu.id = ImGui::GetCurrentWindow()->ID;
+    menu.role = "Menu";
+    widgets::registry().open_container(std::move(menu));
+    return true;
+}
+
+void end_dock_menu() {
+    widgets::registry().close_container();
+    ImGui::EndPopup();
 }
 
 // The rows of "Move to group": every other panel whose group takes tabs, docked tree first.
@@ -355,10 +367,6 @@ std::vector<PanelId> move_targets(const DockView& view, PanelId panel) {
 void tab_menu(DockView& view, PanelId panel, const Box& owner, ImGuiID menu_id) {
     if (!begin_dock_menu(menu_id))
         return;
-    WidgetNode menu;
-    menu.id = ImGui::GetCurrentWindow()->ID;
-    menu.role = "Menu";
-    widgets::registry().open_container(std::move(menu));
     // The host's own entries come first.
     if (view.viewer->context_items)
         view.viewer->context_items(panel);
@@ -392,8 +400,7 @@ void tab_menu(DockView& view, PanelId panel, const Box& owner, ImGuiID menu_id) 
         view.actions.push_back(DockAction::of(DockAction::Kind::Close, panel));
         ImGui::CloseCurrentPopup();
     }
-    widgets::registry().close_container();
-    ImGui::EndPopup();
+    end_dock_menu();
 }
 
 // One tab: a group's tab or a stack entry's header. `owner` is the group's (or the entry's) whole
@@ -469,10 +476,6 @@ void overflow_list(DockView& view, ImGuiID menu_id, std::span<const PanelId> pan
     ImGui::SetNextWindowSizeConstraints(ImVec2(64, 64), ImVec2(FLT_MAX, kOverflowMenuHeight));
     if (!begin_dock_menu(menu_id))
         return;
-    WidgetNode menu;
-    menu.id = ImGui::GetCurrentWindow()->ID;
-    menu.role = "Menu";
-    widgets::registry().open_container(std::move(menu));
     for (const PanelId panel : widgets::overflow_rows(panels, hidden)) {
         if (dock_panel_row(view, panel)) {
             view.actions.push_back(DockAction::of(DockAction::Kind::Activate, panel));
@@ -480,8 +483,7 @@ void overflow_list(DockView& view, ImGuiID menu_id, std::span<const PanelId> pan
             ImGui::CloseCurrentPopup();
         }
     }
-    widgets::registry().close_container();
-    ImGui::EndPopup();
+    end_dock_menu();
 }
 
 void overflow_button(DockView& view, const TabContext& group,
