@@ -277,8 +277,9 @@ TEST_F(OrganizePanel, TheFrameOfAHeaderClickStillDrawsTheBody) {
     })) << "the body of the frame Close was clicked in";
 }
 
-// The organise panel's list starts right below the header's separator; the other views keep
-// 4 points of space there.
+// The header is its 26-point row and 2 points, the separator's line drawn at its foot (it takes
+// no height of its own); the organise panel's list
+// starts right below the separator, the other views keep 4 points of space there.
 TEST_F(OrganizePanel, ItsHeaderLeavesOutTheSpaceBelowTheSeparator) {
     const auto below = [](auto header) {
         ImGui::NewFrame();
@@ -294,7 +295,8 @@ TEST_F(OrganizePanel, ItsHeaderLeavesOutTheSpaceBelowTheSeparator) {
     };
     const float tools = below([] { menus::tool_panel_header("Organize pages", true); });
     const float organise = below([] { menus::organize_panel_header_row(); });
-    EXPECT_FLOAT_EQ(tools - organise, 4 + ImGui::GetStyle().ItemSpacing.y);
+    EXPECT_FLOAT_EQ(organise, 26 + 2);
+    EXPECT_FLOAT_EQ(tools - organise, 4);
 }
 
 }  // namespace

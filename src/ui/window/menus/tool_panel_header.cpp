@@ -22,6 +22,11 @@ namespace {
 constexpr float header_button = 26;
 constexpr float header_title_points = 15.5f;
 
+// The toolkit puts its item spacing after every item; the header's gaps are exact points.
+void exact_gap(float points) {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + points);
+}
+
 // The row of buttons and title, then 2 points of space and the separator.
 ToolPanelHeader header_row(std::string_view title, bool show_back) {
     ToolPanelHeader clicked;
@@ -51,7 +56,7 @@ ToolPanelHeader header_row(std::string_view title, bool show_back) {
     ImGui::SameLine();
     clicked.close =
         icons::icon_button("##tools-close", "x", header_button, i18n::tr("Close panel"));
-    ImGui::Dummy(ImVec2(0, 2));
+    exact_gap(2);
     ImGui::Separator();
     return clicked;
 }
@@ -60,10 +65,14 @@ ToolPanelHeader header_row(std::string_view title, bool show_back) {
 
 ToolPanelHeader tool_panel_header(std::string_view title, bool show_back) {
     const ToolPanelHeader clicked = header_row(title, show_back);
-    ImGui::Dummy(ImVec2(0, 4));
+    exact_gap(4);
     return clicked;
 }
 
-ToolPanelHeader organize_panel_header_row() { return header_row("Organize pages", true); }
+ToolPanelHeader organize_panel_header_row() {
+    const ToolPanelHeader clicked = header_row("Organize pages", true);
+    exact_gap(0);
+    return clicked;
+}
 
 }  // namespace folionix::ui::menus
