@@ -104,6 +104,8 @@ struct RetypeContext {
     cos::Dictionary fonts;  // the page's Font dictionary, a fallback face added to it
     std::optional<FallbackWords> fallback;
     std::optional<std::vector<Box>> drawings;  // the page's pictures and forms, read when asked
+    // The page's visible runs outside the paragraph, listed once: every line asks for its room.
+    std::optional<std::vector<std::size_t>> others;
     LineBreaking breaking = LineBreaking::Wrap;
     bool past_room = false;  // a line kept to one line would pass the page's edge or text beside
     ProgressStretch progress{};  // told as the lines are set; empty for a plan

@@ -60,15 +60,25 @@ double room_below(const RetypeContext& c) {
 }
 
 
+namespace {
+const std::vector<std::size_t>& other_visible_runs(RetypeContext& c) {
+    if (!c.others) {
+        const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
+        c.others.emplace();
+        for (std::size_t i = 0; i < c.runs.size(); ++i)
+            if (!mine.contains(i) && c.runs[i].state.render_mode != 3)
+                c.others->push_back(i);
+    }
+    return *c.others;
+}
+}  // namespace
+
 double room_right(RetypeContext& c, const TextRun& line, double margin) {
-    const std::set<std::size_t> mine(c.block.runs.begin(), c.block.runs.end());
     double room = pages::crop_box(c.page.page.dict, c.document).x1 - margin;
     const Box& own = line.bounds;
     const auto beside = [&](const Box& b) { return b[0] >= own[2] - 0.5 && b[1] < own[3] && b[3] > own[1]; };
-    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+    for (const std::size_t i : other_visible_runs(c)) {
         const Box& b = c.runs[i].bounds;
-        if (mine.contains(i) || c.runs[i].state.render_mode == 3)
-            continue;
         if (beside(b))
             room = std::min(room, b[0] - 0.5 * line.font_size);
     }
