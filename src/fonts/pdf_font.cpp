@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <tuple>
@@ -679,11 +680,15 @@ double PdfFont::glyph_width(std::uint32_t code) const {
     if (code < 256) {
         if (code_widths[code]) return *code_widths[code] * scale;
         if (standard14 >= 0 && !glyph_names[code].empty()) {
+            // strcmp stops at the first letter that differs: a string_view of each table name
+            // measured its whole length first, at every glyph of every shown string.
             const auto widths = standard14_glyph_widths(standard14);
-            auto it = std::ranges::lower_bound(
-                widths, std::string_view(glyph_names[code]), {},
-                [](const GlyphWidth& g) { return std::string_view(g.name); });
-            if (it != widths.end() && it->name == glyph_names[code]) return it->width * scale;
+            const char* name = glyph_names[code].c_str();
+            auto it = std::lower_bound(widths.begin(), widths.end(), name,
+                                       [](const GlyphWidth& g, const char* key) {
+                                           return std::strcmp(g.name, key) < 0;
+                                       });
+            if (it != widths.end() && std::strcmp(it->name, name) == 0) return it->width * scale;
         }
     }
     return missing_width * scale;
