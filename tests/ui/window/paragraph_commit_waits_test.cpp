@@ -25,6 +25,7 @@
 #include "support/qpdf_check.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
+#include "ui/canvas/page_tool_lists.hpp"
 #include "ui/canvas/render_cache.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/automation/automation_app_host.hpp"
@@ -597,6 +598,37 @@ TEST_F(ParagraphCommitWaits, TheTypedParagraphIsShownUntilThePageIsDrawnWithIt) 
         return page_drawn() && most_quads_of_one_texture() < typed;
     }));
     EXPECT_FALSE(view().landing_paragraph);
+}
+
+// The edit-text tool stays chosen after the commit and reads the retyped page's paragraphs and
+// its text it cannot open, which grows with the page: they come with the change, read on the
+// worker from the changed copy, and the frames after it take them as read.
+TEST_F(ParagraphCommitWaits, TheRetypedPagesToolListsComeWithTheCommit) {
+    open_document("push-buttons.pdf", read_bytes("tests/data/forms/push-buttons.pdf"));
+    retype(" Kept.");
+    press_enter();
+    ASSERT_EQ(held_.size(), 1u);
+    std::exchange(held_, {}).front()();
+    editing::poll_edit(app);
+    ASSERT_TRUE(block_of(kParagraph + " Kept."));
+    const canvas::CanvasTools& tools = view().tab.tools;
+    EXPECT_EQ(tools.items_revision, doc().revision());
+    EXPECT_EQ(tools.unreadable_revision, doc().revision());
+    ASSERT_TRUE(tools.objects.cache.contains(0));
+    ASSERT_TRUE(tools.unreadable_text.contains(0));
+    const canvas::PageObjectList& taken = tools.objects.cache.at(0);
+    const canvas::PageObjectList read_now = canvas::every_page_object(doc(), 0);
+    ASSERT_TRUE(taken && read_now);
+    EXPECT_EQ(*taken, *read_now);
+    EXPECT_TRUE(std::ranges::any_of(*taken, [](const canvas::SelectedObject& o) {
+        return o.label && o.label->starts_with(kParagraph + " Kept.");
+    }));
+    // A mark only the list taken in holds: the frames after it read the page no more.
+    view().tab.tools.objects.cache.at(0)->push_back({"mark", 999, canvas::ObjectKind::Paragraph, {}, {}});
+    frame();
+    frame();
+    ASSERT_TRUE(tools.objects.cache.contains(0));
+    EXPECT_EQ(tools.objects.cache.at(0)->back().index, 999u);
 }
 
 // The card of a long paragraph's commit moves with the worker, line by line, and stands at its

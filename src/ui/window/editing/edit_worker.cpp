@@ -9,6 +9,7 @@
 #include "forms/readers.hpp"
 #include "jobs/background_result.hpp"
 #include "jobs/channel.hpp"
+#include "ui/canvas/page_tool_lists.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/certified_edit.hpp"
@@ -27,6 +28,9 @@ struct RunningEdit {
     std::function<void(AppCore&)> cancelled;
     // The share done, told by the worker and read by the card each frame.
     std::shared_ptr<std::atomic<float>> fraction = std::make_shared<std::atomic<float>>(0.0f);
+    // The edited page's tool lists, written by the worker before it sends the outcome.
+    std::shared_ptr<std::optional<canvas::PageToolLists>> lists =
+        std::make_shared<std::optional<canvas::PageToolLists>>();
 };
 
 namespace {
@@ -62,6 +66,16 @@ void read_fields_of_change(engine::DetachedChange& change) {
     made->fields_read =
         std::make_shared<const folionix::forms::FieldList>(engine::document_fields(*made->document));
     made->fields_read_state = made->state;
+}
+
+// A retyped paragraph's page, read on the worker from the changed copy: the edit-text tool,
+// still chosen, would otherwise read the whole page again in the frame the change lands in.
+void read_tool_lists_of_change(engine::DetachedChange& change,
+                               std::optional<canvas::PageToolLists>& lists) {
+    const auto* paragraph = std::get_if<engine::EditOp::EditParagraph>(&change.op.data);
+    const engine::OpenDocument* made = change.session.find(change.id);
+    if (paragraph == nullptr || made == nullptr || !made->document) return;
+    lists = canvas::read_page_tool_lists(*made, paragraph->page);
 }
 
 EditStart applied_now(AppCore& app, std::size_t index, engine::EditOp op,
@@ -122,10 +136,13 @@ EditStart apply_edit_off_frame_to(AppCore& app, std::size_t index, engine::EditO
         while (now > shown && !told->compare_exchange_weak(shown, now, std::memory_order_relaxed)) {
         }
     };
-    jobs::Job work = [copy = job->change, told = job->fraction, sender = std::move(sender),
-                      wake = app.wake]() mutable {
+    jobs::Job work = [copy = job->change, told = job->fraction, lists = job->lists,
+                      sender = std::move(sender), wake = app.wake]() mutable {
         engine::Result<void> applied = copy->apply();
-        if (applied) read_fields_of_change(*copy);
+        if (applied) {
+            read_fields_of_change(*copy);
+            read_tool_lists_of_change(*copy, *lists);
+        }
         // The card reaches its end in the frames before the window takes the outcome.
         told->store(1.0f, std::memory_order_relaxed);
         sender.send(std::move(applied));
@@ -211,8 +228,13 @@ void poll_edit(AppCore& app) {
     if (grown != nullptr && value_bytes(op) > kLongValuesBytes) grown->read_report_aside();
     if (const std::optional<std::size_t> index = tab_of(app, job->document)) {
         follow_edit(app, *index, op, job->before);
-        if (const auto view = app.tab_views.find(job->document); view != app.tab_views.end())
+        const engine::OpenDocument* doc = app.engine.find(job->document);
+        if (const auto view = app.tab_views.find(job->document); view != app.tab_views.end()) {
             view->second->tab.tools.objects.cache.clear();
+            if (*job->lists && doc != nullptr)
+                canvas::take_page_tool_lists(view->second->tab.tools, doc->revision(),
+                                             std::move(**job->lists));
+        }
     }
     if (job->then) job->then(app);
 }

@@ -15,6 +15,7 @@
 #include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
+#include "ui/canvas/page_tool_lists.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
@@ -31,36 +32,6 @@ namespace folionix::ui::canvas {
 namespace {
 
 using Kind = settings::QuickTool::Kind;
-
-ObjectKind canvas_kind(edit::ObjectKind kind) {
-    switch (kind) {
-    case edit::ObjectKind::TextBlock: return ObjectKind::Paragraph;
-    case edit::ObjectKind::Drawing: return ObjectKind::ContentObject;
-    default: return ObjectKind::AddedItem;
-    }
-}
-
-// Every selectable object of a page: added items, paragraphs and drawings, in PDF units.
-PageObjectList every_page_object(const engine::OpenDocument& doc, std::uint64_t page) {
-    auto listed = engine::select_objects(doc, page);
-    if (!listed) return std::unexpected(std::move(listed.error()));
-    std::vector<SelectedObject> objects;
-    for (const edit::PageObject& o : *listed) {
-        // Images and form drawings are picked by the image overlay, never by this selection.
-        if (o.kind == edit::ObjectKind::Drawing) continue;
-        objects.push_back({o.text, o.index, canvas_kind(o.kind), o.label,
-                           geom::Rect{o.rect[0], o.rect[1], o.rect[2], o.rect[3]}});
-    }
-    return objects;
-}
-
-std::vector<PageAddedItem> added_items_of(const engine::OpenDocument& doc, std::uint64_t page) {
-    std::vector<PageAddedItem> items;
-    std::uint64_t index = 0;
-    for (edit::AddedItemEntry& entry : engine::added_items_on_page(doc, page))
-        items.push_back({index++, std::move(entry.item)});
-    return items;
-}
 
 // The page's drawings for the image overlay; a page that can't be listed shows none.
 PageImages page_images_on(const engine::OpenDocument& doc, std::uint64_t page) {
