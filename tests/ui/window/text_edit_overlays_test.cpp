@@ -196,6 +196,51 @@ TEST_F(TextEditOverlays, ALongParagraphsFirstKeystrokeStartsFromRowsPlacedBeside
     EXPECT_NEAR(static_cast<double>(preview_glyphs_drawn()), static_cast<double>(drawn), 100);
 }
 
+// Once the plan and the commit's lines come in for a long paragraph, its rows are placed on them
+// beside the frame, the rows as typed drawn meanwhile; taken in, they are the rows the frame
+// would have placed itself, and the next keystroke starts from the seed placed with them.
+TEST_F(TextEditOverlays, ALongParagraphsRowsOnTheWorkOnCopiesArePlacedBesideTheFrame) {
+    ASSERT_NO_FATAL_FAILURE(open_long_paragraph(3300));
+    frame();
+    ImGui::GetIO().AddInputCharacter(U'Q');
+    frame();
+    canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    const std::string joined = canvas::joined_typing(editing);
+    for (int i = 0; i < 20 && !(editing.planned_for == joined && editing.committed_for == joined); ++i)
+        frame();
+    ASSERT_EQ(editing.committed_for, joined);
+    ASSERT_TRUE(editing.committed);
+    EXPECT_TRUE(editing.arriving);
+    EXPECT_NE(editing.laid->from.committed_for, joined) << "the frame placed the rows itself";
+    const auto follows_work = [&] {
+        return editing.laid->from.committed_for == joined && editing.laid->from.planned_for == joined;
+    };
+    for (int i = 0; i < 400 && !follows_work(); ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(follows_work());
+    EXPECT_FALSE(editing.arriving);
+    const std::shared_ptr<const canvas::LaidParagraph> beside = editing.laid;
+    // The rows as typing places them, for the next keystroke: placed with them, ready at once.
+    const std::shared_ptr<canvas::LaidSeed> seed = canvas::take_seed(editing);
+    ASSERT_TRUE(seed);
+    EXPECT_TRUE(seed->placed.memo.reusable);
+    EXPECT_EQ(seed->placed.memo.text, beside->job.text);
+    // The same paragraph laid out on the frame.
+    editing.laid = nullptr;
+    const std::shared_ptr<const canvas::LaidParagraph> on_frame =
+        canvas::lay_out(editing, beside->from.scale, beside->from.box_width);
+    ASSERT_EQ(beside->layout.rows.size(), on_frame->layout.rows.size());
+    ASSERT_EQ(beside->layout.glyphs.size(), on_frame->layout.glyphs.size());
+    for (std::size_t g = 0; g < beside->layout.glyphs.size(); ++g) {
+        ASSERT_EQ(beside->layout.glyphs[g].byte, on_frame->layout.glyphs[g].byte) << g;
+        ASSERT_FLOAT_EQ(beside->layout.glyphs[g].x, on_frame->layout.glyphs[g].x) << g;
+    }
+    for (std::size_t r = 0; r < beside->layout.rows.size(); ++r)
+        ASSERT_FLOAT_EQ(beside->layout.rows[r].baseline, on_frame->layout.rows[r].baseline) << r;
+}
+
 // The text field converts and copies its whole text at every change and grows its buffers by half
 // once typing fills them: a long paragraph's field takes room for typing when it gets the
 // keyboard, so that no keystroke copies the text into memory taken anew. Typing goes on after the

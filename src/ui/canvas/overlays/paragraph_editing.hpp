@@ -28,6 +28,7 @@ namespace folionix::ui::canvas {
 // The preview as the window laid it out last, with what it was laid out from.
 struct LaidParagraph;
 // The rows of a layout set on given lines, placed as typing places them, and the work on them.
+struct ArrivalWork;
 struct LaidSeed;
 struct SeedWork;
 
@@ -116,17 +117,18 @@ struct ParagraphEditing {
     // asked for several times a frame, and joining a long paragraph copies it whole.
     mutable std::string joined_of;
     mutable std::string joined;
-    std::optional<edit::RetypePlan> plan;
-    std::shared_future<std::optional<edit::RetypePlan>> planning;
+    // Shared, not copied: a long paragraph's plan holds every character's place.
+    std::shared_ptr<const edit::RetypePlan> plan;
+    std::shared_future<std::shared_ptr<const edit::RetypePlan>> planning;
     std::string planning_for;
     // Where the commit of the text `committed_for` (its lines joined) sets the paragraph's
     // characters, which the preview draws them at, and whether they run into the text below;
     // none when the commit would fail. It is made on another thread (`committing`, for
     // `committing_for`), since a general rewrite of a page can take longer than a frame; one at a
-    // time.
+    // time. Shared, not copied: a long paragraph's lines hold every character's place.
     std::string committed_for;
-    std::optional<engine::CommittedParagraph> committed;
-    std::shared_future<std::optional<engine::CommittedParagraph>> committing;
+    std::shared_ptr<const engine::CommittedParagraph> committed;
+    std::shared_future<std::shared_ptr<const engine::CommittedParagraph>> committing;
     std::string committing_for;
     // The paragraph's words the page shows in glyphs of their own (small caps its font reads
     // as lower case), by font resource: the preview draws them in those glyphs, as a re-set
@@ -146,6 +148,9 @@ struct ParagraphEditing {
     // next layout's room (`seed_room`).
     std::shared_ptr<SeedWork> seeding;
     std::shared_ptr<LaidSeed> seed_room;
+    // A long paragraph's rows placed on workers when the work on copies came in (`laid` stands
+    // meanwhile).
+    std::shared_ptr<ArrivalWork> arriving;
 };
 
 // A committed paragraph the window goes on showing as it was typed until its page is drawn with

@@ -27,6 +27,7 @@
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
 #include "jobs/background_result.hpp"
+#include "jobs/let_go.hpp"
 #include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
@@ -37,6 +38,7 @@
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
+#include "ui/window/overlays/paragraph_arrival.hpp"
 #include "ui/window/overlays/paragraph_seed.hpp"
 #include "ui/text/preview_placement.hpp"
 #include "ui/text/text_edit_start.hpp"
@@ -70,7 +72,8 @@ bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
     if (editing.planning.valid()) {
         if (editing.planning.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return true;
-        editing.plan = editing.planning.get();
+        // The plan it replaces holds every character's place: freed beside the frame.
+        jobs::let_go_beside(std::exchange(editing.plan, editing.planning.get()));
         editing.planned_for = std::exchange(editing.planning_for, {});
         editing.planning = {};
     }
@@ -85,7 +88,8 @@ bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
     editing.planning = jobs::background_result(
         "folionix-plan", [copy = doc.document->fork().document, page = editing.page,
                           block = editing.block, joined]() mutable {
-            return engine::paragraph_retype_plan(std::move(copy), page, block, joined);
+            auto plan = engine::paragraph_retype_plan(std::move(copy), page, block, joined);
+            return plan ? std::make_shared<const edit::RetypePlan>(std::move(*plan)) : nullptr;
         },
         jobs::Share::beside_window);
     return true;
@@ -120,7 +124,7 @@ bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
     if (editing.committing.valid()) {
         if (editing.committing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return true;
-        editing.committed = editing.committing.get();
+        jobs::let_go_beside(std::exchange(editing.committed, editing.committing.get()));
         editing.committed_for = std::exchange(editing.committing_for, {});
         editing.committing = {};
     }
@@ -133,8 +137,10 @@ bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
         "folionix-commit-copy",
         [copy = doc.document->fork().document, source = editing.source,
          typed = engine::EditOp::EditParagraph{{}, joined, editing.page, editing.block}]() mutable {
-            return engine::committed_paragraph_lines(std::move(copy), typed, source->block,
-                                                     source->page_runs);
+            auto made = engine::committed_paragraph_lines(std::move(copy), typed, source->block,
+                                                          source->page_runs);
+            return made ? std::make_shared<const engine::CommittedParagraph>(std::move(*made))
+                        : nullptr;
         },
         jobs::Share::beside_window);
     return true;
@@ -151,15 +157,12 @@ const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing
     return &editing.committed->lines;
 }
 
-namespace {
-
 // The rows break and stretch where the commit's lines will; letters the page's font can't draw
 // are drawn in the face that stands in for it.
-void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, float scale) {
-    if (!editing.plan || !only_words_changed(editing) || !std::isfinite(job.wrap_width)) return;
-    std::vector<edit_text::PlannedRow> rows =
-        edit_text::planned_rows(job.text, editing.plan->lines, editing.rect[0], scale);
-    if (rows.size() != editing.plan->lines.size()) return;
+void follow_plan(edit_text::PreviewJob& job, const edit::RetypePlan* plan, double left, float scale) {
+    if (plan == nullptr || !std::isfinite(job.wrap_width)) return;
+    std::vector<edit_text::PlannedRow> rows = edit_text::planned_rows(job.text, plan->lines, left, scale);
+    if (rows.size() != plan->lines.size()) return;
     const std::size_t plain_sections = job.sections.size();
     // In the page's own face the characters take their own widths: a run's width on the page no
     // longer holds once words moved between its lines, and the stretched rows take up the rest.
@@ -170,7 +173,7 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const edit::PlannedLine& line = editing.plan->lines[i];
+        const edit::PlannedLine& line = plan->lines[i];
         if (line.fallback_letters.empty()) continue;
         const std::size_t end = i + 1 < rows.size() ? rows[i + 1].byte : job.text.size();
         std::size_t at = rows[i].byte;
@@ -197,8 +200,6 @@ void follow_plan(edit_text::PreviewJob& job, const ParagraphEditing& editing, fl
     job.planned_rows = std::move(rows);
 }
 
-}  // namespace
-
 // The paragraph's characters, as typed, are baked in the faces that will draw them: those the
 // page's faces of its runs lack in the installed faces a commit sets them in.
 void want_characters(const ParagraphEditing& editing) {
@@ -211,8 +212,6 @@ void want_characters(const ParagraphEditing& editing) {
     }
     editor_fonts().want(editing.text, families);
 }
-
-namespace {
 
 // Whether a layout made from `from` still holds for the paragraph as it is now; with
 // `with_work` false the work on copies it followed is left out. Compared member by member, not
@@ -229,7 +228,7 @@ bool laid_from_holds(const LaidFrom& from, const ParagraphEditing& editing, floa
         return false;
     if (with_work) {
         const auto same_lines = [](const std::optional<std::size_t>& lines, const auto& work) {
-            return lines.has_value() == work.has_value() && (!work || *lines == work->lines.size());
+            return lines.has_value() == static_cast<bool>(work) && (!work || *lines == work->lines.size());
         };
         if (!same_lines(from.plan_lines, editing.plan) ||
             !same_lines(from.committed_lines, editing.committed) ||
@@ -239,12 +238,16 @@ bool laid_from_holds(const LaidFrom& from, const ParagraphEditing& editing, floa
     return from.text == editing.text && from.initial == editing.initial;
 }
 
+namespace {
+
 // A long paragraph's texts are copied into the room the layout before the last had, not into
 // memory taken anew, which the system hands over page by page.
 void assign_with_room(std::string& to, const std::string& from) {
     if (to.capacity() < from.size()) to.reserve(from.size() + from.size() / 8 + 64);
     to.assign(from);
 }
+
+}  // namespace
 
 void fill_laid_from(LaidFrom& from, const ParagraphEditing& editing, float scale, float box_width) {
     assign_with_room(from.text, editing.text);
@@ -271,11 +274,8 @@ void fill_laid_from(LaidFrom& from, const ParagraphEditing& editing, float scale
     from.box_width = box_width;
 }
 
-// `seeded`: the rows of the layout shown as typing places them, when it was laid on given lines.
-// `to_seed` is given what a layout laid on given lines is placed from without them.
-LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width,
-                           edit_text::PlacedPreview spare, const edit_text::PlacedPreview* seeded,
-                           std::optional<SeedPlacement>& to_seed) {
+PreparedLayout prepare_layout(const ParagraphEditing& editing, float scale, float box_width,
+                              bool plan_beside) {
     const EditorFonts& fonts = editor_fonts();
     std::shared_ptr<KnownWidths> widths = editing.laid ? editing.laid->widths : nullptr;
     if (!widths || widths->faces() != fonts.faces_shown())
@@ -291,7 +291,8 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
     const auto measure = [&](std::string_view text, const edit_text::PreviewFormat& f) {
         return widths->measure(fonts, text, f);
     };
-    LaidParagraph out;
+    PreparedLayout prepared;
+    LaidParagraph& out = prepared.out;
     out.widths = widths;
     out.run_formats_from = {editing.style, editing.initial_style, editing.options.char_spacing, scale,
                             editing.source.get(), widths.get()};
@@ -300,22 +301,41 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
                           : std::make_shared<edit_text::RunFormats>();
     out.job = edit_text::layout_preview(edit, editing.text, scale, box_width, measure, out.run_formats.get());
     if (editing.alignment) out.job.centred = *editing.alignment == 1;
-    follow_plan(out.job, editing, scale);
+    // Only a change of the words is set on the plan's lines.
+    if (only_words_changed(editing)) prepared.plan = editing.plan;
+    prepared.left = editing.rect[0];
+    if (!plan_beside) follow_plan(out.job, prepared.plan.get(), prepared.left, scale);
+    prepared.spacing = 1.5 * editing.font_size;
+    if (editing.source) {
+        prepared.anchors = editing.source->anchors;
+        prepared.spacing = edit_text::preview_line_spacing(prepared.anchors, editing.font_size,
+                                                           editing.source->block.lines.size(),
+                                                           editing.text.find('\n') != std::string::npos);
+    }
+    prepared.ratio = editing.style.size == editing.initial_style.size
+                         ? 1.0f
+                         : static_cast<float>(editing.style.size /
+                                              std::max(editing.initial_style.size, 0.01));
+    return prepared;
+}
+
+namespace {
+
+// `seeded`: the rows of the layout shown as typing places them, when it was laid on given lines.
+// `to_seed` is given what a layout laid on given lines is placed from without them.
+LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width,
+                           edit_text::PlacedPreview spare, const edit_text::PlacedPreview* seeded,
+                           std::optional<SeedPlacement>& to_seed) {
+    const EditorFonts& fonts = editor_fonts();
+    PreparedLayout prepared = prepare_layout(editing, scale, box_width, false);
+    LaidParagraph out = std::move(prepared.out);
+    const std::shared_ptr<KnownWidths>& widths = out.widths;
     const edit_text::GlyphMetrics metrics{
         [&](char32_t c, const edit_text::PreviewFormat& f) { return widths->advance(fonts, c, f); },
         [&](const edit_text::PreviewFormat& f) { return fonts.ascent(f); }};
-    std::span<const edit_text::LineAnchor> anchors;
-    double spacing = 1.5 * editing.font_size;
-    if (editing.source) {
-        anchors = editing.source->anchors;
-        spacing = edit_text::preview_line_spacing(anchors, editing.font_size,
-                                                  editing.source->block.lines.size(),
-                                                  editing.text.find('\n') != std::string::npos);
-    }
-    const float ratio = editing.style.size == editing.initial_style.size
-                            ? 1.0f
-                            : static_cast<float>(editing.style.size /
-                                                 std::max(editing.initial_style.size, 0.01));
+    const std::span<const edit_text::LineAnchor> anchors = prepared.anchors;
+    const double spacing = prepared.spacing;
+    const float ratio = prepared.ratio;
     if (const auto* lines = laid_lines_of(editing)) {
         if (auto placed = edit_text::place_laid_preview(out.job, metrics, *lines, editing.rect, scale)) {
             out.layout = std::move(*placed);
@@ -328,7 +348,7 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
             return out;
         }
     }
-    // The last rows serve from the edited one on while the same faces measure them.
+// The last rows serve from the edited one on while the same faces measure them.
     const LaidParagraph* before = editing.laid && editing.laid->widths == widths ? editing.laid.get() : nullptr;
     const edit_text::PreviewLayout* before_layout = before ? &before->layout : nullptr;
     const edit_text::PlacementMemo* before_memo = before ? &before->memo : nullptr;
@@ -350,8 +370,11 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
 // changed since.
 std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
     follow_seed(editing, editor_fonts());
+    follow_arrival(editing, editor_fonts());
     if (editing.laid && laid_from_holds(editing.laid->from, editing, scale, box_width, true))
         return editing.laid;
+    if (auto arrived = take_arrival(editing, scale, box_width)) return arrived;
+    if (place_arrival_beside(editing, scale, box_width)) return editing.laid;
     // Every layout is made here, never const: the one before the last, held by nothing else now,
     // lends its room to the new one (its rows' unless a seed's storage, written already, is at
     // hand).

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -233,7 +234,25 @@ void pop_field_style();
 bool begin_paragraph_window(const std::string& area, const ScreenRect& view_rect,
                             bool shown_only = false);
 
+// What a layout is placed from: the preview's job for the paragraph as it is now, its widths
+// and run formats, the plan its rows follow (set on the job unless that is left to the caller)
+// and the page's lines it follows (the paragraph's source holds them).
+struct PreparedLayout {
+    LaidParagraph out;
+    std::shared_ptr<const edit::RetypePlan> plan;
+    double left = 0;  // the paragraph's left edge on the page, which the plan's lines start from
+    std::span<const edit_text::LineAnchor> anchors;
+    double spacing = 0;
+    float ratio = 1;
+};
+
 // paragraph_laid.cpp
+bool laid_from_holds(const LaidFrom& from, const ParagraphEditing& editing, float scale,
+                     float box_width, bool with_work);
+void fill_laid_from(LaidFrom& from, const ParagraphEditing& editing, float scale, float box_width);
+PreparedLayout prepare_layout(const ParagraphEditing& editing, float scale, float box_width,
+                              bool plan_beside);
+void follow_plan(edit_text::PreviewJob& job, const edit::RetypePlan* plan, double left, float scale);
 bool only_words_changed(const ParagraphEditing& editing);
 const std::string& joined_typing(const ParagraphEditing& editing);
 bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc);

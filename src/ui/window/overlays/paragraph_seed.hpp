@@ -57,6 +57,15 @@ void start_seed(ParagraphEditing& editing, const std::shared_ptr<const LaidParag
 // Takes the seed's next step once its characters are listed; a frame's work, called each frame.
 void follow_seed(ParagraphEditing& editing, const EditorFonts& fonts);
 
+// The rows of a seed placed with the widths the frame measured; none when a width was missing
+// or the rows keep no memo. Any thread.
+class FrozenMetrics;
+std::shared_ptr<LaidSeed> place_seed(const SeedPlacement& placement, FrozenMetrics& frozen,
+                                     std::weak_ptr<const LaidParagraph> of);
+
+// A seed placed elsewhere becomes the one the next layout takes.
+void hand_seed(ParagraphEditing& editing, std::shared_ptr<LaidSeed> seed);
+
 // The placed seed of the layout shown; none while it is being placed, or when it failed (a width
 // the frame did not know).
 std::shared_ptr<LaidSeed> take_seed(ParagraphEditing& editing);
