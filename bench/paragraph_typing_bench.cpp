@@ -60,6 +60,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 constexpr int kEnterKey = 257;
+constexpr int kDeleteKey = 258;
+constexpr int kHomeKey = 259;
 
 // A window's headless frames over the made paragraph, opened with the Edit text tool; none when
 // the face is not installed or the paragraph did not open (the state says why).
@@ -79,6 +81,8 @@ public:
         // The window's renderer draws lists of more than 65,536 vertices, as 100,000 glyphs take.
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
         io.KeyMap[ImGuiKey_Enter] = kEnterKey;
+        io.KeyMap[ImGuiKey_Delete] = kDeleteKey;
+        io.KeyMap[ImGuiKey_Home] = kHomeKey;
         app_.emplace();
         ui::App& app = *app_;
         app.settings.docking_left_open = false;
@@ -166,19 +170,106 @@ BENCHMARK(BM_KeystrokeIntoLongParagraph)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
+// A letter typed, then the frames 30 ms apart while the work on copies for that text is made
+// beside them (the plan of how the commit sets its lines, and the commit's lines on a copy), until
+// both have come in and 300 ms more have passed for the rows placed on them (at most 3 s): each
+// iteration's time is the slowest of those frames, the keystroke's own among them
+// (`slowest_frame_s` the worst of eight letters).
+void BM_TypingPausesInLongParagraph(benchmark::State& state) {
+    ParagraphWindow window(state, state.range(1) == 1);
+    if (!window.open()) return;
+    ui::canvas::TabView& view = window.view();
+    for (int i = 0; i < 10; ++i) {
+        window.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    double slowest = 0;
+    for (auto _ : state) {
+        const ui::canvas::ParagraphEditing& editing = *view.paragraph_edit;
+        const std::string planned_before = editing.planned_for;
+        const std::string committed_before = editing.committed_for;
+        ImGui::GetIO().AddInputCharacter(U'x');
+        const auto typed = std::chrono::steady_clock::now();
+        double frames = window.frame();
+        double both_in = -1;
+        while (seconds_since(typed) < 3 && (both_in < 0 || seconds_since(typed) < both_in + 0.3)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            frames = std::max(frames, window.frame());
+            if (both_in < 0 && editing.planned_for != planned_before &&
+                editing.committed_for != committed_before)
+                both_in = seconds_since(typed);
+        }
+        state.SetIterationTime(frames);
+        slowest = std::max(slowest, frames);
+        std::fprintf(stderr, "slowest frame %.1f ms, the work on copies in after %.2f s\n",
+                     frames * 1000, both_in);
+    }
+    state.counters["slowest_frame_s"] = slowest;
+}
+BENCHMARK(BM_TypingPausesInLongParagraph)
+    ->Args({100000, 1})
+    ->Args({600000, 1})  // about 100,000 words
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// A key held down for one frame and let go in the next: the slower of the two frames.
+double press(ParagraphWindow& window, int key) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[key] = true;
+    const double down = window.frame();
+    io.KeysDown[key] = false;
+    return std::max(down, window.frame());
+}
+
+// Sixteen Deletes at the start of the open paragraph, one key a frame after the other, as a user
+// deletes a word and the one after it: each iteration's time is the slower of
+// the Delete's two frames (`slowest_frame_s` the worst of the sixteen).
+void BM_DeletesInLongParagraph(benchmark::State& state) {
+    ParagraphWindow window(state, state.range(1) == 1);
+    if (!window.open()) return;
+    ui::canvas::TabView& view = window.view();
+    const auto bytes = static_cast<double>(view.paragraph_edit->text.size());
+    for (int i = 0; i < 10; ++i) {
+        window.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    // To the text's start: the caret sits where the paragraph was opened, at its end.
+    ImGui::GetIO().KeyCtrl = true;
+    press(window, kHomeKey);
+    ImGui::GetIO().KeyCtrl = false;
+    double slowest = 0;
+    for (auto _ : state) {
+        const double seconds = press(window, kDeleteKey);
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+        std::fprintf(stderr, "Delete %.1f ms\n", seconds * 1000);
+    }
+    state.counters["slowest_frame_s"] = slowest;
+    state.counters["deleted_bytes"] = bytes - static_cast<double>(view.paragraph_edit->text.size());
+}
+BENCHMARK(BM_DeletesInLongParagraph)
+    ->Args({100000, 1})
+    ->Args({600000, 1})  // about 100,000 words
+    ->UseManualTime()
+    ->Iterations(16)
+    ->Unit(benchmark::kMillisecond);
+
 // Enter after one typed character: the slowest of the frame that takes the key and the few that
 // follow (`slowest_frame_s`, the iteration's time), and how long after the key the change is in
 // the document (`landed_s`; looked for up to two minutes, -1 when it had not landed by then),
-// and how long after it the paragraph closed, its edit handed to the worker (`handed_s`).
-void BM_EnterClosesLongCjkParagraph(benchmark::State& state) {
-    ParagraphWindow window(state);
+// and how long after it the paragraph closed, its edit handed to the worker (`handed_s`); CJK
+// (second argument 0) or Latin words (1), `promise_s` the README's time for such a commit.
+void BM_EnterClosesLongParagraph(benchmark::State& state) {
+    const bool latin = state.range(1) == 1;
+    ParagraphWindow window(state, latin);
     if (!window.open()) return;
     ui::App& app = window.app();
     ImGuiIO& io = ImGui::GetIO();
     const engine::OpenDocument* doc = app.engine.find(app.tabs.at(0).document_id);
     const std::size_t undo_before = doc->undo.size();
     for (auto _ : state) {
-        io.AddInputCharacter(U'字');
+        io.AddInputCharacter(latin ? U'x' : U'字');
         window.frame();
         window.frame();
         const auto pressed = std::chrono::steady_clock::now();
@@ -198,13 +289,15 @@ void BM_EnterClosesLongCjkParagraph(benchmark::State& state) {
         state.counters["handed_s"] = handed;
         state.counters["landed_s"] = landed;
         state.counters["slowest_until_landed_s"] = slowest;
+        state.counters["promise_s"] = 2;
         std::fprintf(stderr, "slowest frame %.1f ms, handed to the worker after %.2f s, landed after %.2f s\n",
                      state.counters["slowest_frame_s"] * 1000, handed, landed);
     }
 }
-BENCHMARK(BM_EnterClosesLongCjkParagraph)
-    ->Arg(10000)
-    ->Arg(100000)
+BENCHMARK(BM_EnterClosesLongParagraph)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({600000, 1})  // about 100,000 words
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

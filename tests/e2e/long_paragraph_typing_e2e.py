@@ -32,8 +32,9 @@ VOCABULARY = "the harbour records were bound in leather and kept in the office u
 SIZE = (612.0, 72.0 + ROWS * 3.5)
 TYPED = "Zebrafish"
 IDLE_SECONDS = 5.0
-# A commit of a paragraph this long: the window goes on meanwhile, its card showing how far it is.
-COMMIT_SECONDS = 20
+# The README gives a commit at tens of thousands of characters a second or two; this paragraph
+# has over half a million. The window goes on meanwhile, its card showing how far it is.
+COMMIT_SECONDS = 3
 
 
 def paragraph_objects():
@@ -135,7 +136,7 @@ def run(program, temp, display):
     check(max(typed) < answer_bound(0.1), f"a typed letter was answered after {max(typed):.2f} s")
     check(max(deleted) < answer_bound(0.1), f"a Delete was answered after {max(deleted):.2f} s")
     check(idle < 0.05, f"the idle open paragraph spent {idle * 100:.0f} % of a core")
-    check(committed < time_bound(COMMIT_SECONDS), f"the commit took {committed:.1f} s")
+    check(committed < answer_bound(COMMIT_SECONDS), f"the commit took {committed:.1f} s")
 
 
 def main():
