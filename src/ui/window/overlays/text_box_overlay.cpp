@@ -17,6 +17,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/editor_background.hpp"
+#include "ui/canvas/page_tool_lists.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/text_box_face.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
@@ -46,14 +47,6 @@ std::string text_box_refusal_message(const std::string& reason) {
         i18n::tr("This text can't be added: {reason}. Choose a font that draws it, or change "
                  "the text."),
         {{"reason", reason}});
-}
-
-std::vector<PageAddedItem> text_box_items(const engine::OpenDocument& doc, std::uint64_t page) {
-    std::vector<PageAddedItem> items;
-    std::uint64_t index = 0;
-    for (edit::AddedItemEntry& entry : engine::added_items_on_page(doc, page))
-        items.push_back({index++, std::move(entry.item)});
-    return items;
 }
 
 // The widest line of the text in the box's PDF font, points, as the committed box measures it:
@@ -304,7 +297,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     // A press on the bar takes the focus from the box; its buttons decide on release.
     if (lost_focus && bar.pointer_inside && !bar.done) return;
     if (bar.done || (lost_focus && !just_opened)) {
-        const std::vector<PageAddedItem> items = text_box_items(doc, box->page);
+        const std::vector<PageAddedItem> items = added_items_of(doc, box->page);
         if (auto finished = take_text_box_edit(tab.tools.text_boxes, items); finished.edit) {
             replace_queued_edit(tab, std::move(*finished.edit));
         }
