@@ -18,6 +18,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/docking/wrapped_runs.hpp"
+#include "ui/window/widgets/outlined_look.hpp"
 
 namespace folionix::ui::panels {
 
@@ -30,24 +31,6 @@ constexpr float snippet_points = 12.5f;
 constexpr ImU32 match_background = IM_COL32(0xFF, 0xD7, 0x00, 0x5A);
 constexpr float query_height = 30;
 constexpr float corner = 4;
-
-// The page's framed widgets: small corners and a thin outline, which the toolkit draws alike in
-// every state; `outline_hovered` darkens it under the pointer.
-class PageLook {
-public:
-    PageLook() {
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, corner);
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
-        ImGui::PushStyleColor(ImGuiCol_Border,
-                              ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().border)));
-    }
-    ~PageLook() {
-        ImGui::PopStyleColor();
-        ImGui::PopStyleVar(2);
-    }
-    PageLook(const PageLook&) = delete;
-    PageLook& operator=(const PageLook&) = delete;
-};
 
 void outline_hovered(ImVec2 min, ImVec2 max) {
     if (!ImGui::IsItemHovered()) return;
@@ -182,7 +165,9 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     FindState& find = *tab.find;
     // However the page came to be shown, it now shows the search: the find bar steps aside.
     find.in_panel = true;
-    const PageLook look;
+    // The page's framed widgets: small corners and a thin outline; `outline_hovered` darkens
+    // it under the pointer.
+    const widgets::OutlinedLook look(corner);
     ImGui::PushTextWrapPos(0);
     widgets::label(i18n::tr("What word or phrase would you like to search for?"));
     ImGui::PopTextWrapPos();

@@ -29,6 +29,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/measure_export.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/widgets/outlined_look.hpp"
 
 namespace folionix::ui::menus {
 namespace {
@@ -62,24 +63,6 @@ const widgets::MeasurementsPanelCache& saved_measurements(widgets::MeasurementsP
     }
     return cache;
 }
-
-// Widgets outlined 1 point wide in the palette's border colour, their corners rounded by 4.
-class MeasureLook {
-public:
-    MeasureLook() {
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
-        ImGui::PushStyleVar(ImGuiStyleVar_GrabRounding, 4);
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
-        ImGui::PushStyleColor(ImGuiCol_Border,
-                              ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().border)));
-    }
-    ~MeasureLook() {
-        ImGui::PopStyleColor();
-        ImGui::PopStyleVar(3);
-    }
-    MeasureLook(const MeasureLook&) = delete;
-    MeasureLook& operator=(const MeasureLook&) = delete;
-};
 
 constexpr ImU32 message_red = IM_COL32(0xBE, 0x32, 0x32, 255);
 
@@ -245,7 +228,7 @@ ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
 }  // namespace
 
 void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measurements, float height) {
-    const MeasureLook look;
+    const widgets::OutlinedLook look;
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) {
         widgets::label(i18n::tr("Open a PDF to measure it."));
         return;
