@@ -9,10 +9,12 @@ namespace folionix::platform {
 // the processor its creator runs on takes it for a whole timeslice (4 ms) however low its
 // priority, and a keystroke's frame waits that long.
 
-// The processors the creator may use, which the thread takes back once started.
+// The processors the creator may use, which the thread takes back once started, and the
+// creator's own nice value, which the thread runs below.
 struct BesideCaller {
     cpu_set_t allowed{};
     bool known = false;
+    int caller_nice = 0;
 };
 
 // Sets `attr` so that the thread starts on another of the processors the caller may use than
@@ -24,9 +26,13 @@ BesideCaller start_beside_caller(pthread_attr_t& attr);
 // one with them, never putting off one that wakes).
 void give_way_to_window(const BesideCaller& started);
 
-// The nice value such a thread runs at: 5 weighs a third of the window thread's 0 where both
-// run on one processor, so the window keeps three quarters of it, and the work still moves on
-// at a machine's full load.
+// How far below its creator such a thread runs: 5 nice steps weigh a third of the creator's
+// share where both run on one processor, so the window keeps three quarters of it, and the work
+// still moves on at a machine's full load.
 inline constexpr int kBesideWindowNice = 5;
+
+// The nice value such a thread takes. It is counted from the creator's own, not from 0: a program
+// started under `nice -n 5` would otherwise run its window and the work beside it alike.
+int beside_window_nice(int caller_nice);
 
 }  // namespace folionix::platform

@@ -43,13 +43,15 @@ TEST(BackgroundResult, GivesTheValueOrWhatTheWorkThrew) {
 }
 
 // Work beside the typing gives way to the window's thread; other work shares the processor evenly.
+// Both are measured against the caller's own priority: the suite may run under `nice`.
 TEST(BackgroundResult, WorkBesideTheWindowRunsBelowIt) {
     const auto priority = [] {
         return std::pair{getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), sched_getscheduler(0)};
     };
+    const auto caller = priority();
     EXPECT_EQ(background_result("test-beside", priority, Share::beside_window).get(),
-              std::pair(platform::kBesideWindowNice, SCHED_BATCH));
-    EXPECT_EQ(background_result("test-even", priority).get(), std::pair(0, SCHED_OTHER));
+              std::pair(platform::beside_window_nice(caller.first), SCHED_BATCH));
+    EXPECT_EQ(background_result("test-even", priority).get(), caller);
 }
 
 }  // namespace

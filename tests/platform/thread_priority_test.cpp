@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <utility>
 
 namespace folionix::platform {
 namespace {
@@ -36,9 +37,14 @@ TEST(ThreadPriority, AThreadBesideTheCallerStartsOffItsProcessor) {
     GTEST_SKIP() << "the test thread kept moving between processors";
 }
 
+int own_nice() { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }
+
 // Once started it takes back the caller's processors and a smaller share of them, as a batch
-// thread that never puts off one that wakes.
+// thread that never puts off one that wakes. The suite may itself run under `nice`, so the share
+// is counted from the caller's.
 TEST(ThreadPriority, AThreadGivingWayRunsBelowTheCallerOnItsProcessors) {
+    const int caller_nice = own_nice();
+    const int caller_policy = sched_getscheduler(0);
     pthread_attr_t attr;
     ASSERT_EQ(pthread_attr_init(&attr), 0);
     const BesideCaller beside = start_beside_caller(attr);
@@ -49,16 +55,25 @@ TEST(ThreadPriority, AThreadGivingWayRunsBelowTheCallerOnItsProcessors) {
     CPU_ZERO(&now);
     std::thread([&] {
         give_way_to_window(beside);
-        nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        nice = own_nice();
         policy = sched_getscheduler(0);
         sched_getaffinity(0, sizeof now, &now);
     }).join();
-    EXPECT_EQ(nice, kBesideWindowNice);
+    EXPECT_EQ(nice, beside_window_nice(caller_nice));
+    if (caller_nice < 19) {
+        EXPECT_GT(nice, caller_nice);
+    }
     EXPECT_EQ(policy, SCHED_BATCH);
     EXPECT_TRUE(CPU_EQUAL(&now, &beside.allowed));
     // The caller itself is left as it was.
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), 0);
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    EXPECT_EQ(own_nice(), caller_nice);
+    EXPECT_EQ(sched_getscheduler(0), caller_policy);
+}
+
+// Below the caller by the same steps whatever the caller runs at, as far as Linux goes.
+TEST(ThreadPriority, TheNiceBesideTheWindowIsCountedFromTheCallers) {
+    const std::pair<int, int> cases[] = {{0, 5}, {5, 10}, {-3, 2}, {14, 19}, {16, 19}, {19, 19}};
+    for (const auto& [caller, beside] : cases) EXPECT_EQ(beside_window_nice(caller), beside) << caller;
 }
 
 }  // namespace
