@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -199,18 +201,32 @@ TEST(StandardFontChoice, InstalledFaceAskedByTheFontsOwnFamilyFirst) {
         EXPECT_EQ(request.bold, c.bold);
         EXPECT_EQ(request.italic, c.italic);
     }
-    // Where the metric-compatible family is installed, it draws the letter, not the kind's
-    // default face.
+    // Where a metric-compatible family is installed, it draws the letter, not the kind's default
+    // face: the first family asked for that has an installed face of its own that may be
+    // embedded (an office suite's and TeX's installs add Liberation Serif and TeX Gyre Termes
+    // beside Nimbus Roman, and fontconfig answers a family it lacks with another's face).
     const fonts::FaceRequest times = face_request_for_run(doc, nullptr, "ABCDEF+NimbusRomNo9L-Medi",
                                                           4, false, false);
+    // By name without spaces: fontconfig's spelling of the family may not be the program's own
+    // ("TeX Gyre Termes", "TeXGyreTermes").
+    const auto spelt = [](std::string name) {
+        std::erase(name, ' ');
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+        return name;
+    };
+    std::optional<std::string> first_installed;
+    for (const std::string& family : times.related) {
+        const auto own = fonts::faces_covering(fonts::FaceRequest(family), "T", 8);
+        if (std::ranges::any_of(own, [&](const fonts::CoveringFace& f) {
+                return spelt(f.family) == spelt(family);
+            })) {
+            first_installed = family;
+            break;
+        }
+    }
     const auto face = fonts::fallback_face(times, "T");
-    if (face && !fonts::faces_covering(fonts::FaceRequest("Nimbus Roman"), "T", 8).empty()) {
-        const bool nimbus = std::ranges::any_of(
-            fonts::faces_covering(fonts::FaceRequest("Nimbus Roman"), "T", 1),
-            // By file: fontconfig's spelling of the family may not be the program's own
-            // ("TeX Gyre Termes", "TeXGyreTermes").
-            [&](const fonts::CoveringFace& f) { return f.path == face->path; });
-        EXPECT_TRUE(nimbus) << face->family;
+    if (face && first_installed) {
+        EXPECT_EQ(spelt(face->family), spelt(*first_installed)) << face->family;
     }
 }
 

@@ -299,19 +299,25 @@ TEST(GroupTextRuns, ParagraphsEndWhereAReaderSeesThemEnd) {
 // Justified lines with no indent and no space between paragraphs: a paragraph ends where a
 // line stops short of the edge the lines above it keep, and only there.
 TEST(GroupTextRuns, AShortLineEndsAJustifiedParagraph) {
-    // Each line one run at x 0, 10 pt a character, every character placed where it starts.
-    const auto group = [](const std::vector<std::string>& lines) {
+    // Each line one run at x 0, 10 pt a letter and 6 a space, every character placed where it
+    // starts. Justified, a line of fourteen characters is stretched to the edge at 140 (its
+    // gaps 10); a ragged paragraph keeps every gap at 6.
+    const auto group = [](const std::vector<std::string>& lines, bool justified) {
         std::vector<TextRun> runs;
         double y = 100;
         for (const std::string& text : lines) {
+            const double gap = justified && text.size() == 14 ? 10 : 6;
             TextRun r;
             r.text = text;
             r.font_resource = r.font_name = "F1";
             r.font_size = 10;
             r.origin = {0, y};
-            for (std::size_t i = 0; i < text.size(); ++i)
-                r.char_origins.push_back({10.0 * static_cast<double>(i), y});
-            r.text_end = {10.0 * static_cast<double>(text.size()), y};
+            double x = 0;
+            for (const char c : text) {
+                r.char_origins.push_back({x, y});
+                x += c == ' ' ? gap : 10;
+            }
+            r.text_end = {x, y};
             r.line_extent = {0, y - 2, r.text_end[0], y + 10};
             r.bounds = r.line_extent;
             runs.push_back(r);
@@ -326,6 +332,7 @@ TEST(GroupTextRuns, AShortLineEndsAJustifiedParagraph) {
     struct Case {
         std::vector<std::string> lines;
         Sizes sizes;
+        bool justified = true;
     };
     const Case cases[] = {
         // The next line's first word would have fitted: a paragraph's last line.
@@ -334,6 +341,9 @@ TEST(GroupTextRuns, AShortLineEndsAJustifiedParagraph) {
         {{"aaaa bbbb cccc", "dddd eeee ffff", "aa bb cc dd", "Longerword xyz"}, {3, 1}},
         // Ragged lines: the edge is not kept, so nothing tells a paragraph's end.
         {{"aaaa bbbb cccc", "dddd eeee ff", "gg hh", "Next line here"}, {4}},
+        // Ragged lines that meet one edge by chance (a word typed into one): their gaps were
+        // never stretched, so the short line is no paragraph's end.
+        {{"aaaa bbbb cccc", "dddd eeee ffff", "gg hh", "Next line here", "more"}, {5}, false},
         // Broken at a hyphen; one word too long to stretch; lines beside a picture.
         {{"aaaa bbbb cccc", "dddd eeee ffff", "gg hyph-", "enated words xy"}, {4}},
         {{"aaaa bbbb cccc", "dddd eeee ffff", "wordwordwo", "Longerwordxyzw"}, {4}},
@@ -343,7 +353,7 @@ TEST(GroupTextRuns, AShortLineEndsAJustifiedParagraph) {
         {{"aaaa bbbb cccc", "gg hh", "Next line here"}, {2, 1}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(group(c.lines), c.sizes) << c.lines[2];
+        EXPECT_EQ(group(c.lines, c.justified), c.sizes) << c.lines[2];
 }
 
 TEST(RunGeometry, MatricesBoundsAndLineSpacing) {

@@ -81,6 +81,56 @@ bool several_words(const std::vector<TextRun>& runs, const std::vector<std::size
     return first != std::string::npos && text.find_first_of(" \t", first) < last;
 }
 
+// The mean advance of the spaces the line's runs place, where every run's places follow its text;
+// none where the line places no space of its own (gaps written as moves).
+std::optional<double> mean_space_advance(const std::vector<TextRun>& runs,
+                                         const std::vector<std::size_t>& line) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (const std::size_t i : line) {
+        const TextRun& run = runs[i];
+        std::vector<char32_t> codes;
+        for (std::size_t pos = 0; pos < run.text.size();) {
+            const base::Utf8Step step = base::next_utf8(run.text, pos);
+            if (!step.valid)
+                return std::nullopt;
+            codes.push_back(step.code_point);
+            pos += step.length;
+        }
+        if (codes.size() != run.char_origins.size())
+            return std::nullopt;
+        for (std::size_t c = 0; c < codes.size(); ++c) {
+            if (codes[c] != U' ')
+                continue;
+            const double next = c + 1 < codes.size() ? run.char_origins[c + 1][0] : run.text_end[0];
+            sum += next - run.char_origins[c][0];
+            ++count;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    return sum / static_cast<double>(count);
+}
+
+// Whether the lines from `from` to the last were all set with one space between their words, as
+// a ragged paragraph is: justified lines stretch their gaps, each line by its own measure, and
+// their last line keeps the plain space. Lines of a ragged paragraph meeting one edge by chance
+// (a word typed into one of them) say nothing of where the paragraph ends.
+bool set_unstretched(const std::vector<TextRun>& runs,
+                     const std::vector<std::vector<std::size_t>>& lines, std::size_t from) {
+    const std::optional<double> last = mean_space_advance(runs, lines.back());
+    if (!last)
+        return false;
+    // A stretched gap grows by more than this in all but lines that need next to no stretch.
+    constexpr double kSameGap = 0.01;
+    for (std::size_t i = from; i + 1 < lines.size(); ++i) {
+        const std::optional<double> gap = mean_space_advance(runs, lines[i]);
+        if (!gap || std::abs(*gap - *last) > kSameGap)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool stopped_short(const std::vector<TextRun>& runs,
@@ -113,6 +163,8 @@ bool stopped_short(const std::vector<TextRun>& runs,
         return false;
     const bool next_full = std::abs(visible_end(runs, next) - edge) <= tol;
     if (lines.size() - 1 - from + (next_full ? 1 : 0) < 2)
+        return false;
+    if (set_unstretched(runs, lines, from))
         return false;
     const double room = edge - short_end;
     const std::optional<double> word = first_word_width(runs, next);
