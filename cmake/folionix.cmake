@@ -105,3 +105,15 @@ function(folionix_bench name)
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
   set_target_properties(bench_${name} PROPERTIES FOLIONIX_SHARED_CXX_RUNTIME ON)
 endfunction()
+
+# folionix_test_without_office_faces(PROGRAM FILTER): runs PROGRAM's tests FILTER once more with
+# the faces of a bare machine only (tests/data/fontconfig/without-office-faces.conf leaves out
+# what an office suite and TeX install), so that a behaviour which must hold whatever faces are
+# installed is checked both ways wherever the suite runs.
+function(folionix_test_without_office_faces program filter)
+  set(test_name "${program}:${filter}:without-office-faces")
+  add_test(NAME "${test_name}" COMMAND ${program} "--gtest_filter=${filter}" --gtest_brief=1)
+  set_tests_properties("${test_name}" PROPERTIES
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "OMP_THREAD_LIMIT=1;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/data/fontconfig/without-office-faces.conf")
+endfunction()
