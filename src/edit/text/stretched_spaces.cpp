@@ -1,8 +1,11 @@
 #include "edit/text/stretched_spaces.hpp"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "cos/object.hpp"
+#include "edit/text/kept_glyphs.hpp"
 #include "edit/text/source_font_text.hpp"
 
 namespace folionix::edit {
@@ -17,10 +20,33 @@ bool word_spacing_moves_spaces(const fonts::PdfFont& font, std::string_view text
     return codes.size() == 1 && codes.front().length == 1 && codes.front().code == 32;
 }
 
+namespace {
+
+// The codes of a word and the space after it (`shown`): a word the paragraph showed in codes of
+// its own (small capitals the font's map reads as lower case) keeps them.
+std::optional<std::string> shown_codes(const fonts::PdfFont& font, std::string_view word,
+                                       std::string_view shown, const KeptGlyphs* kept) {
+    if (kept == nullptr || !kept->words.contains(word)) {
+        auto bytes = font.encode_text(shown);
+        return bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
+    }
+    std::optional<std::string> bytes = kept->encode_word(font, word);
+    if (bytes && shown.size() > word.size()) {
+        const auto space = font.encode_text(shown.substr(word.size()));
+        if (!space)
+            return std::nullopt;
+        *bytes += *space;
+    }
+    return bytes;
+}
+
+}  // namespace
+
 Result<std::vector<content::Operation>> stretched_text_ops(const fonts::PdfFont& font,
                                                            std::string_view text, double size,
                                                            double space_advance, double char_spacing,
-                                                           double word_spacing, double extra) {
+                                                           double word_spacing, double extra,
+                                                           const KeptGlyphs* kept) {
     if (!(size > 0) || !std::isfinite(extra))
         return std::unexpected(Error::message("the justified line's spacing is invalid"));
     const bool drawn_space = font_has_drawn_space(font);
@@ -37,7 +63,7 @@ Result<std::vector<content::Operation>> stretched_text_ops(const fonts::PdfFont&
         if (!last && drawn_space)
             shown.push_back(' ');
         if (!shown.empty()) {
-            auto bytes = font.encode_text(shown);
+            auto bytes = shown_codes(font, piece, shown, kept);
             if (!bytes)
                 return std::unexpected(
                     Error::message("the source font cannot show the replacement text"));

@@ -11,6 +11,8 @@
 
 namespace folionix::edit {
 
+struct KeptGlyphs;
+
 // How narrow a justified line's word space may be squeezed to keep a word on the line, as a
 // share of the font's own space: a third off, the shrink TeX's Computer Modern faces allow (a
 // 3.33 pt space shrinks by 1.11 pt at 10 pt). A tighter bound makes words look run together; a
@@ -22,10 +24,12 @@ inline constexpr double kMinSpaceShare = 2.0 / 3.0;
 bool word_spacing_moves_spaces(const fonts::PdfFont& font, std::string_view text);
 
 // The operations that show the text in the already selected font with `extra` text space units
-// after each of its spaces: one TJ whose moves follow the spaces.
+// after each of its spaces: one TJ whose moves follow the spaces. The words of `kept` are shown
+// in their own codes.
 Result<std::vector<content::Operation>> stretched_text_ops(const fonts::PdfFont& font,
                                                            std::string_view text, double size,
                                                            double space_advance, double char_spacing,
-                                                           double word_spacing, double extra);
+                                                           double word_spacing, double extra,
+                                                           const KeptGlyphs* kept = nullptr);
 
 }  // namespace folionix::edit

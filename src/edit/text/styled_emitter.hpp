@@ -128,7 +128,7 @@ struct Emitter {
         const double unit = 1 / (g.ratio * g.xscale);
         const auto advance = [&](double word_spacing) {
             return text_advance(font->second.font, text, g.size, font->second.space,
-                                g.char_spacing, word_spacing) *
+                                g.char_spacing, word_spacing, &font->second.kept) *
                    g.ratio * g.xscale;
         };
         return advance(g.word_spacing + unit) - advance(g.word_spacing);
@@ -229,9 +229,11 @@ struct Emitter {
                     return std::unexpected(Error::message("the paragraph font is missing"));
                 const Ops shown = FOLIONIX_TRY(
                     moves != 0 ? stretched_text_ops(font->second.font, text, g.size, font->second.space,
-                                                    g.char_spacing, g.word_spacing, moves)
+                                                    g.char_spacing, g.word_spacing, moves,
+                                                    &font->second.kept)
                                : source_font_text_ops(font->second.font, text, g.size, font->second.space,
-                                                      g.char_spacing, g.word_spacing));
+                                                      g.char_spacing, g.word_spacing,
+                                                      &font->second.kept));
                 ops.insert(ops.end(), shown.begin(), shown.end());
             }
             ops.push_back(styled_op("ET"));

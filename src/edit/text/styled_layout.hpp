@@ -173,12 +173,13 @@ class StyledLayout {
             // The source's word gaps go after the spaces as moves (Tw would widen code 32).
             const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
             width = (text_advance(font->second.font, text, g.size, font->second.space,
-                                  g.char_spacing, g.word_spacing - s.space_extra) +
+                                  g.char_spacing, g.word_spacing - s.space_extra,
+                                  &font->second.kept) +
                      spaces * s.space_extra) *
                     g.ratio * g.xscale;
         } else {
             width = text_advance(font->second.font, text, g.size, font->second.space,
-                                 g.char_spacing, g.word_spacing) *
+                                 g.char_spacing, g.word_spacing, &font->second.kept) *
                     g.ratio * g.xscale;
         }
         plain_widths_.emplace(std::move(key), width);

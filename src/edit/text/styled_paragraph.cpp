@@ -430,6 +430,21 @@ Result<void> write_page(cos::Document& document, const PageText& page, cos::Dict
     return {};
 }
 
+// The words each font of the paragraph showed in codes other than its map's choice for their
+// text (small capitals read as lower case): set again from their text alone they would come back
+// in the ordinary glyphs.
+void keep_own_glyphs(StyledFonts& fonts, const TextBlock& block, const std::vector<TextRun>& runs,
+                     const std::vector<content::Operation>& operations) {
+    const std::vector<const TextRun*> paragraph = source_runs(block.runs, runs);
+    std::set<std::string> done;
+    for (const TextRun* run : paragraph) {
+        const auto font = fonts.map.find(run->font_resource);
+        if (font == fonts.map.end() || !done.insert(run->font_resource).second)
+            continue;
+        font->second.kept = kept_glyphs(font->second.font, run->font_resource, paragraph, operations);
+    }
+}
+
 }  // namespace
 }  // namespace styled
 
@@ -465,6 +480,7 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     cos::Dictionary resources = dictionary_or_empty(document, page.page.dict.get("Resources"));
     StyledFonts fonts = load_styled_fonts(
         document, dictionary_or_empty(document, resources.get("Font")), styled, block, runs);
+    keep_own_glyphs(fonts, block, runs, page.operations);
     FOLIONIX_TRY_VOID(check_paragraph_numbers(request));
 
     // A centred paragraph's lines grow both ways around its middle: its widest line is no

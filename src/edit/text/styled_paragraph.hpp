@@ -15,6 +15,7 @@
 #include "cos/document.hpp"
 #include "edit/error.hpp"
 #include "edit/text/fallback_fonts.hpp"
+#include "edit/text/kept_glyphs.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "edit/text/text_run.hpp"
 #include "fonts/pdf_font.hpp"
@@ -53,6 +54,8 @@ struct LoadedFont {
     cos::Dictionary dict;
     fonts::PdfFont font;
     double space = 0;  // advance of a space per unit of size
+    // The paragraph's words this font showed in codes of their own, set again in them.
+    KeptGlyphs kept;
 };
 
 struct StyledFonts {

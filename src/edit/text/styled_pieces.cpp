@@ -113,7 +113,7 @@ void load_into_map(const cos::Document& document, StyledFonts& fonts, const std:
     if (!font)
         return;
     const double space = space_advance(document, fonts.dict, *font);
-    fonts.map.insert_or_assign(name, LoadedFont{dict, std::move(*font), space});
+    fonts.map.insert_or_assign(name, LoadedFont{dict, std::move(*font), space, {}});
 }
 
 bool load_entry(const cos::Document& document, StyledFonts& fonts, const std::string& name) {

@@ -32,7 +32,8 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
             continue;
         const double size = s.run.state.font_resource ? s.run.state.font_size : 1;
         const double width = text_advance(font->second.font, s.run.text, size, font->second.space,
-                                          s.run.state.char_spacing, s.run.state.word_spacing) *
+                                          s.run.state.char_spacing, s.run.state.word_spacing,
+                                          &font->second.kept) *
                              s.run.state.horizontal_scale * s.run.baseline_scale();
         if (!(width > 0) || !std::isfinite(width))
             continue;
