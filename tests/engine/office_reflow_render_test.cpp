@@ -1018,4 +1018,27 @@ TEST(OfficeExport, AParagraphGoesOnOverThePageNumberAndTheNextPagesFigures) {
     }
 }
 
+// A listing set with line numbers at its left edge (tracemonkey's Figure 1): each line's code
+// keeps its indentation from the numbers' column, read back by python-docx as the page shows it.
+TEST(OfficeWords, ANumberedListingKeepsItsIndentationInWord) {
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (!fs::exists(paper)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-listing");
+    fs::create_directories(folder);
+    const fs::path docx = exported(pages_of(paper, "2", folder), OfficeKind::Docx, folder, "docx");
+    ASSERT_FALSE(docx.empty());
+    const std::string lines = folionix::testing::command_output(fmt::format(
+        "/usr/bin/python3 -c \"import docx,sys\n"
+        "for p in docx.Document(sys.argv[1]).paragraphs:\n"
+        "    if 'primes' in p.text or 'continue;' in p.text or 'var i = 2' in p.text:\n"
+        "        print(repr(p.text), p.paragraph_format.left_indent)\" '{}'",
+        docx.string()));
+    // Each line's code stands where the page sets it from the numbers' column: "for" one column
+    // after its number, "if" three, "continue;" and the assignment five.
+    for (const char* line : {"'1 for (var i = 2; i < 100; ++i) {'", "'2   if (!primes[i])'",
+                             "'3     continue;'", "'5     primes[k] = false;'"})
+        EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+    fs::remove_all(folder);
+}
+
 }  // namespace folionix::engine::office_reflow

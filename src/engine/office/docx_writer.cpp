@@ -269,6 +269,47 @@ bool code_line(const Block& block) {
     });
 }
 
+// How far apart a fixed-pitch run sets its characters: its width, less the gaps it leaves wider
+// than its type size, shared by its characters but the spaces standing for those gaps.
+double character_pitch(const TextRun& run) {
+    double width = run.x1 - run.x0;
+    for (const TextRun::WideGap& gap : run.wide_gaps) width -= gap.to - gap.from;
+    const auto characters = std::ranges::count_if(
+        run.text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const auto counted = characters - static_cast<std::ptrdiff_t>(run.wide_gaps.size());
+    return counted > 0 ? width / static_cast<double>(counted) : 0;
+}
+
+// The spaces that fill `gap` points of a line set at `pitch`: a listing's code stands some
+// columns right of its line number, and one space would pull every line's code to one column.
+std::string columns_of(double gap, double pitch) {
+    // A gap of hundreds of columns is no listing's.
+    constexpr double kWidestGap = 200;
+    const double columns = pitch > 0 ? gap / pitch : 0;
+    if (!std::isfinite(columns) || columns < 0.5) return "";
+    return std::string(static_cast<std::size_t>(std::round(std::min(columns, kWidestGap))), ' ');
+}
+
+// A piece of a line of code with each wide gap the page leaves in it as that many spaces.
+std::string code_text(const Span& span) {
+    const TextRun& run = *span.run;
+    const std::string_view text = span_text(span);
+    const double pitch = character_pitch(run);
+    std::string out;
+    std::size_t from = 0;
+    for (const TextRun::WideGap& gap : run.wide_gaps) {
+        if (gap.at > text.size() || gap.at < from) continue;
+        // The extraction put one space where the gap is.
+        const std::size_t end = gap.at > from && text[gap.at - 1] == ' ' ? gap.at - 1 : gap.at;
+        out.append(text.substr(from, end - from));
+        const std::string spaces = columns_of(gap.to - gap.from, pitch);
+        out += spaces.empty() ? " " : spaces;
+        from = gap.at;
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
 // A line of code keeps its indent from the page's text and its face, and stands close under
 // the line before, as the listing sets it; other paragraphs flow in the document's face.
 std::string docx_paragraph(const Block& block, double text_left) {
@@ -283,11 +324,19 @@ std::string docx_paragraph(const Block& block, double text_left) {
         props = fmt::format("<w:pPr><w:spacing w:after=\"0\"/><w:ind w:left=\"{}\"/></w:pPr>", left);
     }
     std::string runs;
+    const Span* before = nullptr;
     for (const Span& span : block.spans) {
         const TextRun& run = *span.run;
-        const std::string text(span_text(span));
-        runs += docx_run(span.space_before ? " " + text : text, run.font_size, run.bold,
-                         run.italic, run.color, code ? std::string_view(run.typeface) : "");
+        const std::string text = code ? code_text(span) : std::string(span_text(span));
+        std::string gap = span.space_before ? " " : "";
+        if (code && before != nullptr) {
+            gap = columns_of(run.x0 - before->run->x1, character_pitch(*before->run));
+            // A space between two looks on a line opens the second piece's text.
+            if (!gap.empty() && text.starts_with(' ')) gap.pop_back();
+        }
+        runs += docx_run(gap + text, run.font_size, run.bold, run.italic, run.color,
+                         code ? std::string_view(run.typeface) : "");
+        before = &span;
     }
     return fmt::format("<w:p>{}{}</w:p>", props, runs);
 }
