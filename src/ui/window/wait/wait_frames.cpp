@@ -22,6 +22,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/automation/automation_state.hpp"
+#include "ui/window/native/window_wake.hpp"
 #include "ui_services/clock_origin.hpp"
 
 namespace folionix::ui {
@@ -242,7 +243,7 @@ void WaitFrames::end() {
         glDeleteTextures(1, &backdrop_);
         backdrop_ = 0;
     }
-    glfwPostEmptyEvent();  // the window draws itself again at once
+    native::wake_window();  // the window draws itself again at once
 }
 
 // The picture the window showed last, read once, under the card.
