@@ -5,6 +5,7 @@
 // Our headers come before the X11 ones, whose macros (None, Always) would rename their words.
 #include "i18n/language.hpp"
 #include "log/log.hpp"
+#include "platform/termination_signals.hpp"
 #include "render/opaque_pixels.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
@@ -524,7 +525,9 @@ FrameInput read_frame_input(GLFWwindow* window, Collector& input_collector, cons
     input.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
     input.minimised = glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0;
     input.text_input_focused = io.WantTextInput;
-    input.close_requested = glfwWindowShouldClose(window) != 0;
+    // The system's request to end (SIGTERM and its kin) is a close like the window manager's.
+    const bool asked_to_end = platform::take_termination_request();
+    input.close_requested = glfwWindowShouldClose(window) != 0 || asked_to_end;
     glfwSetWindowShouldClose(window, GLFW_FALSE);
     float sx = 1, sy = 1;
     glfwGetWindowContentScale(window, &sx, &sy);
@@ -718,6 +721,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     app->theme.zoom_control = &fonts.zoom;
     install_first_fonts(fonts, early_fonts, *app);
 
+    platform::listen_for_termination(native::wake_window);
     double last_storage_save = elapsed_seconds();
     FramePacing pacing;
     while (true) {
@@ -756,6 +760,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         frame_clock = nullptr;
     }
     frame_clock = nullptr;
+    // A request to end from now on finds the program ending already; the window system goes below.
+    platform::stop_waking_on_termination();
     // A bake under way is waited for: its allocations count in the toolkit's context.
     fonts.baker.reset();
 

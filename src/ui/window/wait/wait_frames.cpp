@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
+#include "platform/termination_signals.hpp"
 #include "ui/automation/host.hpp"
 #include "ui/automation/step.hpp"
 #include "ui/theme/theme.hpp"
@@ -174,8 +175,9 @@ bool WaitFrames::turn(const WaitCard& card, std::chrono::milliseconds ran,
     card_ = &card;
     if (!active_) begin();
     glfwPollEvents();
-    // A close asked for now waits until the work has ended; the flag stays for the window.
-    if (glfwWindowShouldClose(window_)) stop_ = true;
+    // A close asked for now waits until the work has ended; the flag (or the system's request
+    // to end) stays for the window.
+    if (glfwWindowShouldClose(window_) || platform::termination_requested()) stop_ = true;
     if (control_) {
         control::Json busy = control::Json::object();
         busy["job"] = card.job;
