@@ -5,6 +5,7 @@
 // Our headers come before the X11 ones, whose macros (None, Always) would rename their words.
 #include "i18n/language.hpp"
 #include "log/log.hpp"
+#include "platform/termination_signals.hpp"
 #include "render/opaque_pixels.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
@@ -25,6 +26,7 @@
 #include "ui/window/native/repeated_frame.hpp"
 #include "ui/window/wait/wait_frames.hpp"
 #include "ui/window/native/software_adapter.hpp"
+#include "ui/window/native/window_wake.hpp"
 #include "ui_services/clock_origin.hpp"
 #include "ui_services/interface_font_set.hpp"
 
@@ -433,7 +435,7 @@ void install_first_fonts(WindowFonts& fonts, native::EarlyFonts& early_fonts, co
         install_fonts(app.theme.dark, fonts.fallbacks_now(), fonts.zoom.zoom_factor());
     }
     fonts.wanted_factor = fonts.zoom.zoom_factor();
-    fonts.baker.emplace([] { glfwPostEmptyEvent(); });
+    fonts.baker.emplace(native::wake_window);
 }
 
 // Between frames: asks the baker for new fonts when the script variant, the zoom or the
@@ -500,15 +502,11 @@ struct FramePacing {
 void wait_for_events(const FramePacing& pacing) {
     if (pacing.immediate || pacing.frames_left > 0) {
         // Without a buffer swap to wait on, repeated frames are paced at 60 a second.
-        if (pacing.kept_last) {
-            glfwWaitEventsTimeout(1.0 / 60);
-        } else {
-            glfwPollEvents();
-        }
+        native::wait_for_window_events(pacing.kept_last ? 1.0 / 60 : 0.0);
     } else if (pacing.wait_for) {
-        glfwWaitEventsTimeout(std::max(0.0, *pacing.wait_for));
+        native::wait_for_window_events(std::max(0.0, *pacing.wait_for));
     } else {
-        glfwWaitEventsTimeout(storage_save_interval);
+        native::wait_for_window_events(storage_save_interval);
     }
 }
 
@@ -527,7 +525,9 @@ FrameInput read_frame_input(GLFWwindow* window, Collector& input_collector, cons
     input.focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
     input.minimised = glfwGetWindowAttrib(window, GLFW_ICONIFIED) != 0;
     input.text_input_focused = io.WantTextInput;
-    input.close_requested = glfwWindowShouldClose(window) != 0;
+    // The system's request to end (SIGTERM and its kin) is a close like the window manager's.
+    const bool asked_to_end = platform::take_termination_request();
+    input.close_requested = glfwWindowShouldClose(window) != 0 || asked_to_end;
     glfwSetWindowShouldClose(window, GLFW_FALSE);
     float sx = 1, sy = 1;
     glfwGetWindowContentScale(window, &sx, &sy);
@@ -567,7 +567,7 @@ void look_for_missing_glyphs(App& app, WindowFonts& fonts, ImGuiIO& io, bool sam
     if (!same && fonts.late_fallbacks.stage() == native::LateFallbacks::Stage::NotNeeded &&
         system_fonts::fallbacks_enabled() &&
         native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts)) {
-        fonts.late_fallbacks.start(fonts.installed_variant, [] { glfwPostEmptyEvent(); });
+        fonts.late_fallbacks.start(fonts.installed_variant, native::wake_window);
     }
 }
 
@@ -700,7 +700,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     std::optional<icons::IconTextures> icon_textures;
     install_textures(icon_textures);
     CreationContext context{options.storage_file ? &storage : nullptr, adapter,
-                            [] { glfwPostEmptyEvent(); }};
+                            native::wake_window};
     std::unique_ptr<App> app = create_app(create, context);
     ImGuiIO& io = start_toolkit(early_fonts, window, options.gpu);
     // The wait frames borrow the toolkit's renderer, so they go before the renderer does.
@@ -721,6 +721,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
     app->theme.zoom_control = &fonts.zoom;
     install_first_fonts(fonts, early_fonts, *app);
 
+    platform::listen_for_termination(native::wake_window);
     double last_storage_save = elapsed_seconds();
     FramePacing pacing;
     while (true) {
@@ -759,6 +760,8 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         frame_clock = nullptr;
     }
     frame_clock = nullptr;
+    // A request to end from now on finds the program ending already; the window system goes below.
+    platform::stop_waking_on_termination();
     // A bake under way is waited for: its allocations count in the toolkit's context.
     fonts.baker.reset();
 

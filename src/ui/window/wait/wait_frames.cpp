@@ -17,11 +17,13 @@
 #include <fmt/format.h>
 
 #include "i18n/lookup.hpp"
+#include "platform/termination_signals.hpp"
 #include "ui/automation/host.hpp"
 #include "ui/automation/step.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/automation/automation_state.hpp"
+#include "ui/window/native/window_wake.hpp"
 #include "ui_services/clock_origin.hpp"
 
 namespace folionix::ui {
@@ -173,8 +175,9 @@ bool WaitFrames::turn(const WaitCard& card, std::chrono::milliseconds ran,
     card_ = &card;
     if (!active_) begin();
     glfwPollEvents();
-    // A close asked for now waits until the work has ended; the flag stays for the window.
-    if (glfwWindowShouldClose(window_)) stop_ = true;
+    // A close asked for now waits until the work has ended; the flag (or the system's request
+    // to end) stays for the window.
+    if (glfwWindowShouldClose(window_) || platform::termination_requested()) stop_ = true;
     if (control_) {
         control::Json busy = control::Json::object();
         busy["job"] = card.job;
@@ -242,7 +245,7 @@ void WaitFrames::end() {
         glDeleteTextures(1, &backdrop_);
         backdrop_ = 0;
     }
-    glfwPostEmptyEvent();  // the window draws itself again at once
+    native::wake_window();  // the window draws itself again at once
 }
 
 // The picture the window showed last, read once, under the card.
