@@ -119,7 +119,7 @@ inline constexpr std::uint64_t kBuildSlowdown = 1;
 
 // The engine's limits for one run.
 struct RunLimits {
-    std::uint64_t loop_limit = 1'000'000;  // loop iterations and calls
+    std::uint64_t loop_limit = 1'000'000;  // times round the script's own loops
     std::size_t recursion_limit = 256;
     std::uint64_t time_limit_ms = 5000 * kBuildSlowdown;
     // How long a run that was told to stop may take to end; past it the run is abandoned, so a

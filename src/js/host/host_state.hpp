@@ -56,6 +56,7 @@ struct RunSlot {
     RunLimits limits;
     std::uint64_t ticks = 0;  // calls of the run's interrupt
     LoopCount loops;
+    ScriptTexts texts;  // what the run evaluates, for the loop count to read its places from
     std::uintptr_t stack_base = 0;  // the native stack's position when the run began
     std::atomic<bool> clock_expired{false};  // set by the waiting caller
     StopReason stopped = StopReason::None;
