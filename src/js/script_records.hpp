@@ -99,6 +99,7 @@ struct DocumentData {
     std::uint64_t page_count = 0;
     std::uint64_t current_page = 0;  // 0-based
     std::vector<std::string> scripts;  // document-level scripts, in the order they run
+    std::vector<std::string> authors;  // the XMP metadata's dc:creator list, in order
 };
 
 // The most a run hands back of each kind of output; the rest is counted in `dropped`. Texts are

@@ -259,6 +259,7 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
     state.fields = job.fields;
     state.file_name = job.document.file_name;
     state.info = job.document.info;
+    state.authors = job.document.authors;
     state.page_count = job.document.page_count;
     state.current_page = job.document.current_page;
     ScriptOutcome out;

@@ -32,6 +32,7 @@ struct HostState {
     std::vector<Effect> effects;
     std::string file_name;
     std::vector<std::pair<std::string, std::string>> info;
+    std::vector<std::string> authors;  // listed by the XMP metadata
     std::uint64_t page_count = 0;
     std::uint64_t current_page = 0;
     std::set<std::size_t> changed_fields;
