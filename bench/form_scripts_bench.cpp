@@ -19,7 +19,7 @@ void BM_RecalculateFiftyFields(benchmark::State& state) {
         fields[i].name = "line" + std::to_string(i);
         fields[i].values = {std::to_string(i)};
     }
-    const DocumentData document{"bench.pdf", {}, 1, 0, {"function twice(n) { return 2 * n; }"}};
+    const DocumentData document{"bench.pdf", {}, 1, 0, {"function twice(n) { return 2 * n; }"}, {}};
     for (auto _ : state) {
         for (int i = 0; i < kFields; ++i) {
             const std::string script = "event.value = twice(Number(getField('line" +

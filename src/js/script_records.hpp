@@ -99,6 +99,7 @@ struct DocumentData {
     std::uint64_t page_count = 0;
     std::uint64_t current_page = 0;  // 0-based
     std::vector<std::string> scripts;  // document-level scripts, in the order they run
+    std::vector<std::string> authors;  // the XMP metadata's dc:creator list, in order
 };
 
 // The most a run hands back of each kind of output; the rest is counted in `dropped`. Texts are
@@ -119,7 +120,7 @@ inline constexpr std::uint64_t kBuildSlowdown = 1;
 
 // The engine's limits for one run.
 struct RunLimits {
-    std::uint64_t loop_limit = 1'000'000;  // loop iterations and calls
+    std::uint64_t loop_limit = 1'000'000;  // times round the script's own loops
     std::size_t recursion_limit = 256;
     std::uint64_t time_limit_ms = 5000 * kBuildSlowdown;
     // How long a run that was told to stop may take to end; past it the run is abandoned, so a

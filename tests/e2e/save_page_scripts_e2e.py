@@ -22,9 +22,11 @@ from pdf_file import write_pdf  # noqa: E402
 
 
 # A second and a half of work, each round long enough that the rounds stay far below the loop
-# limit (an empty busy loop meets it) and the run far within its clock on a loaded machine.
-OPEN_SCRIPT = ('var s = "ab".repeat(1 << 18); var t = Date.now(); '
-               'while (Date.now() - t < 1500) s.toUpperCase(); '
+# limit (an empty busy loop meets it) and the run far within its clock on a loaded machine. The
+# rounds' result is used: a conversion nobody reads is dropped by the engine's compiler, and the
+# loop is then an empty one.
+OPEN_SCRIPT = ('var s = "ab".repeat(1 << 18); var t = Date.now(); var n = 0; '
+               'while (Date.now() - t < 1500) n += s.toUpperCase().length; '
                'this.getField("f").value = "shown";')
 REFUSED = "a change of it is being made"
 

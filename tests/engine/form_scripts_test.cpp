@@ -15,6 +15,7 @@
 #include "session_fixtures.hpp"
 #include "support/document_saving.hpp"
 #include "support/command_output.hpp"
+#include "support/pdf_text.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -256,6 +257,61 @@ TEST(FormScriptsCorpus, DocumentActionsAndDocumentScriptsOfRealFiles) {
     ASSERT_TRUE(checked) << checked.error().to_string();
     EXPECT_EQ(checked->report.alerts.size(), 1u);
     EXPECT_EQ(checked->script_error, "TypeError: app.findComponent is not a function");
+}
+
+// A one-page document with an optional XMP packet naming `creators` and an optional Info Author.
+std::string authored_pdf(std::optional<std::string> creators, std::optional<std::string> author) {
+    std::vector<std::string> objects = {
+        creators ? "<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>"
+                 : "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
+    const std::string packet =
+        "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:d=\"http://purl.org/dc/elements/1.1/\">" +
+        creators.value_or("") + "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"r\"?>";
+    objects.push_back(fmt::format("<< /Type /Metadata /Subtype /XML /Length {} >>\nstream\n{}\n"
+                                  "endstream",
+                                  packet.size(), packet));
+    objects.push_back(fmt::format("<< /Author ({}) >>", author.value_or("")));
+    std::string pdf = folionix::testing::pdf_of(objects);
+    if (author) pdf.replace(pdf.find("/Root 1 0 R"), 11, "/Root 1 0 R /Info 5 0 R");
+    return pdf;
+}
+
+// `info.authors` is the list of the XMP metadata where it has one (its names kept whole, the
+// metadata's own prefix for the namespace), else the Info Author split at semicolons.
+TEST(FormScriptInfo, AuthorsComeFromTheMetadataListBeforeTheInfoEntry) {
+    struct AuthorCase {
+        std::optional<std::string> creators;
+        std::optional<std::string> author;
+        std::string expected;
+    };
+    const AuthorCase cases[] = {
+        {"<d:creator><rdf:Seq><rdf:li>Lee, Ann</rdf:li><rdf:li> Bo Chan </rdf:li>"
+         "</rdf:Seq></d:creator>",
+         std::nullopt, "Lee, Ann|Bo Chan"},
+        {"<d:creator><rdf:Seq><rdf:li>Ann Lee</rdf:li><rdf:li>Smith &amp; Sons</rdf:li>"
+         "</rdf:Seq></d:creator>",
+         "Old Name; Other", "Ann Lee|Smith & Sons"},
+        {"<d:creator><rdf:Bag><rdf:li>Ann</rdf:li></rdf:Bag></d:creator>", std::nullopt, "Ann"},
+        {"<d:creator><rdf:Seq><rdf:li> </rdf:li></rdf:Seq></d:creator>", "Ann; Bo", "Ann|Bo"},
+        {std::nullopt, "Ann; Bo", "Ann|Bo"},
+        {"<d:title>no creator</d:title>", std::nullopt, ""},
+    };
+    for (const AuthorCase& c : cases) {
+        Engine engine = testing::fixed_clock_engine();
+        const std::string pdf = authored_pdf(c.creators, c.author);
+        const auto id = engine.open_bytes("authors.pdf", std::nullopt,
+                                          cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())));
+        ASSERT_TRUE(id) << id.error().to_string();
+        const auto run =
+            js::run_field_action(engine, *id, "this.info.authors.join('|')", std::nullopt);
+        ASSERT_TRUE(run) << run.error().to_string();
+        EXPECT_EQ(run->value, c.expected) << c.creators.value_or("-") << " " << c.author.value_or("-");
+    }
 }
 
 // The host hands back the fields in its own order: the changes keep it, each field compared

@@ -239,7 +239,7 @@ TEST(ScriptHost, EachRunStartsFromAFreshGlobal) {
     EXPECT_EQ(run("2 * 3").completion, "6");
 }
 
-// The loop limit counts the script's own loops and calls: one call of a built-in over millions
+// The loop limit counts the script's own loops: one call of a built-in over millions
 // of elements is not the script looping, and a loop of the script around a built-in still is.
 TEST(ScriptHost, BuiltInsOverManyElementsAreNotTheScriptsLoops) {
     const HostCase cases[] = {

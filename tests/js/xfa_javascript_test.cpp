@@ -212,6 +212,28 @@ TEST(XfaJavaScript, OneSessionRunsScriptsApartAndGivesUpOnAnOverrun) {
     EXPECT_EQ(next.run(join).result, "400001");
 }
 
+// A form's script is read from its own text as the AcroForm host's is: a spread's walk and the
+// calls it makes are not its loops, under a calculation's budget too.
+TEST(XfaJavaScript, TheLoopLimitCountsTheFormScriptsOwnLoops) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[...new Array(3e5).fill(1)].length", "300000"},
+        {"function d(n) { return n ? d(n - 1) + 1 : 0; } var k = 0;"
+         "for (var i = 0; i < 3000; i++) k += d(50); k",
+         "150000"},
+        {"for (var i = 0; i < 2e5; i++) {}", "the script looped too many times"},
+    };
+    for (const auto& [source, expected] : cases) {
+        Session session({});
+        Request request = script(source);
+        request.step_limit = 100'000;
+        // The budget under test is the count; the clock only keeps a loaded machine from ending
+        // the run first.
+        request.time_limit = std::chrono::seconds(20);
+        const Answer answer = session.run(request);
+        EXPECT_EQ(answer.error.value_or(answer.result.value_or("-")), expected) << source;
+    }
+}
+
 // The window's wait, pressing Stop once the run has lasted a moment.
 class StopAfter : public ScriptWait {
   public:

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/document/info_text_entries.hpp"
+#include "engine/document/xmp_authors.hpp"
 #include "forms/document_scripts.hpp"
 #include "js/run_script.hpp"
 
@@ -104,6 +105,7 @@ host::DocumentData describe_document(const cos::Document& document, std::string_
     host::DocumentData data;
     data.file_name = std::string(file_name);
     data.info = document_info_entries(document);
+    data.authors = xmp_authors(document);
     data.page_count = page_count;
     data.current_page = page_count == 0 ? 0 : std::min(shown_page, page_count - 1);
     for (forms::DocumentScript& script : forms::document_scripts(document)) {

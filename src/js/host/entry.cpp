@@ -77,7 +77,7 @@ bool on_interrupt(JSContext* cx) {
         return false;
     }
     ++slot->ticks;
-    if (slot->loops.passed(cx, slot->limits.loop_limit)) {
+    if (slot->loops.passed(cx, slot->limits.loop_limit, slot->texts)) {
         slot->stopped = StopReason::Loops;
         return false;
     }
@@ -219,9 +219,14 @@ bool run_scripts(JSContext* cx, JS::HandleObject global, const ScriptJob& job,
         return false;
     JS_RequestInterruptCallbackCanWait(cx);
     JS::RootedValue result(cx);
-    for (const std::string& script : job.document.scripts) {
-        if (!evaluate(cx, script, "document script", &result)) return false;
+    // Each text under a name of its own, so that the loop count finds the one a place is in.
+    RunSlot& slot = *run_slot(cx);
+    for (std::size_t i = 0; i < job.document.scripts.size(); ++i) {
+        const std::string name = "document script " + std::to_string(i + 1);
+        slot.texts.add(name, job.document.scripts[i]);
+        if (!evaluate(cx, job.document.scripts[i], name.c_str(), &result)) return false;
     }
+    slot.texts.add("script", job.script);
     if (!evaluate(cx, job.script, "script", &result)) return false;
     std::optional<std::string> completion;
     if (!result.isUndefined()) {
@@ -254,6 +259,7 @@ ScriptOutcome run(JSContext* cx, RunSlot& slot, const ScriptJob& job) {
     state.fields = job.fields;
     state.file_name = job.document.file_name;
     state.info = job.document.info;
+    state.authors = job.document.authors;
     state.page_count = job.document.page_count;
     state.current_page = job.document.current_page;
     ScriptOutcome out;

@@ -32,6 +32,7 @@ struct HostState {
     std::vector<Effect> effects;
     std::string file_name;
     std::vector<std::pair<std::string, std::string>> info;
+    std::vector<std::string> authors;  // listed by the XMP metadata
     std::uint64_t page_count = 0;
     std::uint64_t current_page = 0;
     std::set<std::size_t> changed_fields;
@@ -56,6 +57,7 @@ struct RunSlot {
     RunLimits limits;
     std::uint64_t ticks = 0;  // calls of the run's interrupt
     LoopCount loops;
+    ScriptTexts texts;  // what the run evaluates, for the loop count to read its places from
     std::uintptr_t stack_base = 0;  // the native stack's position when the run began
     std::atomic<bool> clock_expired{false};  // set by the waiting caller
     StopReason stopped = StopReason::None;

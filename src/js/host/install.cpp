@@ -17,10 +17,12 @@ std::vector<std::string> author_list(std::string_view entry) {
 
 JSObject* make_info_object(JSContext* cx) {
     std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<std::string> listed;
     {
         HostBorrow state(cx, false);
         if (!state) return nullptr;
         entries = state->info;
+        listed = state->authors;
     }
     JS::RootedObject info(cx, JS_NewPlainObject(cx));
     if (!info) return nullptr;
@@ -35,13 +37,15 @@ JSObject* make_info_object(JSContext* cx) {
         }
     }
     // Scripts written for other readers ask for `info.authors` and treat it as a list
-    // (`info.authors.join(", ")`): the authors of the Author entry, empty without one.
+    // (`info.authors.join(", ")`): the XMP metadata's list where it has one, which keeps each
+    // name whole, else the authors of the Author entry, empty without one.
     bool has_authors = false;
     std::vector<std::string> authors;
     for (const auto& [name, value] : entries) {
         if (name == "authors") has_authors = true;
         if (name == "Author") authors = author_list(value);
     }
+    if (!listed.empty()) authors = std::move(listed);
     if (!has_authors) {
         JS::RootedObject list(cx, JS::NewArrayObject(cx, authors.size()));
         if (!list) return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The run's loop limit bounds the script's own loops and calls, not the steps the engine's
+// The run's loop limit bounds the script's own loops, not the steps the engine's
 // built-ins take for one call of the script (loop_count.hpp). The built-ins written in script are
 // told apart by their frames; the few written in the engine's own code that look at the run's
 // interrupt at every element leave no frame of their own, so the host calls them with the

@@ -177,6 +177,9 @@ bool evaluate_request(JSContext* cx, JS::HandleObject global, const Request& req
     if (!make_host_roots(cx, roots)) return false;
     RunSlot& slot = *run_slot(cx);
     slot.xfa_roots = &roots;
+    // The engine names the places of the form's script by the runner's eval of it.
+    slot.texts.add("script", kRunner);
+    slot.texts.add("script line 1 > eval", request.source);
     struct Unset {
         RunSlot& slot;
         ~Unset() { slot.xfa_roots = nullptr; }

@@ -144,6 +144,11 @@ bool finish_page_scripts_of(App& app, std::uint64_t document_id) {
     return take_finished_page_scripts(app);
 }
 
+void finish_owed_page_scripts_of(App& app, std::uint64_t document_id) {
+    note_shown_pages(app);
+    finish_page_scripts_of(app, document_id);
+}
+
 void run_shown_page_actions(App& app) {
     // One page change's scripts at a time: the next change waits for them to be taken in.
     if (app.page_scripts && !take_finished_page_scripts(app)) return;

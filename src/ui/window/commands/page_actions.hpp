@@ -19,4 +19,9 @@ void run_shown_page_actions(App& app);
 // script's card and answering, then takes their change in. False when none was running.
 bool finish_page_scripts_of(App& app, std::uint64_t document_id);
 
+// Before a save, once the user's edits are in: the scripts of a page the front tab shows since
+// they last ran start now, as the next frame would start them, and the save waits for them too,
+// so that saving never changes what the form ends up holding.
+void finish_owed_page_scripts_of(App& app, std::uint64_t document_id);
+
 }  // namespace folionix::ui::js

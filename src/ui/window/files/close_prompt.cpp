@@ -70,6 +70,8 @@ void save_then_close(App& app, std::size_t tab, Mode mode) {
     js::finish_page_scripts_of(app, id);
     if (!tab_of(app, id)) return;
     if (!commit_edits_before_save(app, *tab_of(app, id), again)) return;
+    js::finish_owed_page_scripts_of(app, id);
+    if (!tab_of(app, id)) return;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return;
     // A document no tab shows any more was closed some other way: that close had its own say,

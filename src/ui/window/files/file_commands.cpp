@@ -100,6 +100,8 @@ bool save_active(App& app, bool save_as) {
     // A paragraph whose text would run into the text below asks first; the save goes on after.
     if (!commit_edits_before_save(app, *app.active_tab, [&app, save_as] { save_active(app, save_as); }))
         return true;
+    js::finish_owed_page_scripts_of(app, app.tabs[*app.active_tab].document_id);
+    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     files::save_tab(app, *app.active_tab, save_as);
     return true;
 }

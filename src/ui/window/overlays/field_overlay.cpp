@@ -343,6 +343,11 @@ std::optional<engine::EditOp> value_change_for_field(const FieldEditorText& edit
     // Typing the value the field already holds changes nothing; of a value the list keeps only
     // the start of, the editor holds the whole as it opened.
     if (field == nullptr) return std::nullopt;
+    // Text left as the editor opened with it is not the user's to put in: a script or a
+    // calculation may have changed the field under the open editor since (the frame that would
+    // show the new value in it may not have come yet), and putting the old text back would undo
+    // their change.
+    if (editor.text == editor.opened) return std::nullopt;
     const std::string_view held = field->value_cut      ? std::string_view(editor.opened)
                                   : field->value.empty() ? std::string_view()
                                                          : std::string_view(field->value[0]);
