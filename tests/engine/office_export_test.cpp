@@ -715,15 +715,24 @@ TEST(OfficeExport, SlideTableMarginsLeaveEachColumnItsWidestCell) {
         }
         ASSERT_EQ(fit.cells.size(), 5u);
         for (std::size_t k = 0; k < 4; ++k) {
+            // A cell needs its page width with a little to spare, and the width of the widest
+            // face a reader may set in place of the page's.
             double widest = 0;
-            for (const auto& row : table.rows) widest = std::max(widest, row[k].width);
+            for (const auto& row : table.rows) {
+                const TableCell& cell = row[k];
+                const double substitute =
+                    widest_face_width(cell.typeface, cell.bold, cell.italic, cell.text, cell.font_size)
+                        .value_or(0);
+                widest = std::max({widest, cell.width * 1.05, substitute * 1.02});
+            }
             const std::optional<std::int64_t> sides = fit.cells[0][k].sides;
             for (const auto& row : fit.cells) EXPECT_EQ(row[k].sides, sides) << k;
-            // Narrower only where the defaults leave too little room, and never too narrow.
+            // Narrower only where the defaults leave too little room, and never too narrow
+            // (none at all where the column is narrower than the widest face's line).
             const double left =
                 c.columns[k] - 2 * static_cast<double>(sides.value_or(91440)) / 12700;
-            EXPECT_EQ(sides.has_value(), c.columns[k] - 14.4 < widest * 1.05) << k;
-            EXPECT_GE(left, widest * 1.05) << k;
+            EXPECT_EQ(sides.has_value(), c.columns[k] - 14.4 < widest) << k;
+            EXPECT_GE(left, std::min(widest, c.columns[k]) - 1e-4) << k;
             // A 10 pt line fills the 12 pt row: no room above or below.
             EXPECT_EQ(fit.cells[2][k].above_below, 0);
         }

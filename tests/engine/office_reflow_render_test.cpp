@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -163,6 +164,26 @@ TEST(OfficeSlides, ASingleLineKeepsItsSizeInTheNamedFace) {
     out >> smaller >> words;
     EXPECT_GT(words, 400);
     EXPECT_EQ(smaller, 0) << words << " words";
+    fs::remove_all(folder);
+}
+
+// A single line gets room for the widest face a reader may set it in, but its box ends before
+// the words of the box beside it: the report's heading beside its next column, a float box's
+// lines beside the text they float in, a list item's last line at a column's foot. Read from the
+// slides as written, so whatever faces this machine has.
+TEST(OfficeSlides, NoBoxReachesOverTheWordsBesideIt) {
+    const fs::path report = folionix::testing::kCorpus / "from-users/chrome-text-selection-markedContent.pdf";
+    if (!fs::exists(report)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-box-reach");
+    fs::create_directories(folder);
+    for (const fs::path& document : {report, fs::path("tests/data/paragraphs/chromium-float-box.pdf"),
+                                     fs::path("tests/data/paragraphs/libreoffice-flush-list-across-columns.pdf")}) {
+        const fs::path slides = exported(document, OfficeKind::Pptx, folder, "pptx");
+        ASSERT_FALSE(slides.empty()) << document;
+        const std::string reach = folionix::testing::command_output(
+            fmt::format("python3 tests/engine/office_box_reach.py '{}'", slides.string()));
+        EXPECT_EQ(std::atoi(reach.c_str()), 0) << document << "\n" << reach;
+    }
     fs::remove_all(folder);
 }
 

@@ -15,6 +15,7 @@
 #include "base/white_space.hpp"
 #include "engine/office/paragraphs.hpp"
 #include "engine/office/table_detection.hpp"
+#include "fonts/text_width.hpp"
 
 namespace folionix::engine::office {
 namespace {
@@ -269,6 +270,17 @@ std::string standard_typeface(std::string_view font_name, std::uint32_t flags) {
         has("cmr") || has("cmbx") || has("cmti") || has("nimbusrom") || has("utopia"))
         return "Times New Roman";
     return "Arial";
+}
+
+std::optional<double> widest_face_width(std::string_view typeface, bool bold, bool italic,
+                                        std::string_view text, double size) {
+    const int family = typeface == "Arial"             ? 0
+                       : typeface == "Times New Roman" ? 1
+                       : typeface == "Courier New"     ? 2
+                                                       : -1;
+    if (family < 0 || !std::isfinite(size)) return std::nullopt;
+    return fonts::widest_substitute_width(4 * family + 2 * static_cast<int>(italic) + static_cast<int>(bold),
+                                          text, size);
 }
 
 std::string_view span_text(const Span& span) {

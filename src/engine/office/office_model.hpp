@@ -114,6 +114,12 @@ std::uint8_t heading_level(const TextRun& run, double body);
 // anything else Arial; empty without a name.
 std::string standard_typeface(std::string_view font_name, std::uint32_t flags);
 
+// How wide a reader sets `text` in a standard face (as `standard_typeface` names it) at `size`,
+// in the widest of that face and the faces a reader puts in its place: none for another face,
+// or a size that is no number.
+std::optional<double> widest_face_width(std::string_view typeface, bool bold, bool italic,
+                                        std::string_view text, double size);
+
 // Text for XML and HTML: markup characters escaped, characters XML can't carry dropped.
 std::string escape_xml(std::string_view text);
 // Six upper-case hex digits, or empty for black (the writers' default colour).
