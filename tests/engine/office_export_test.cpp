@@ -16,6 +16,7 @@
 #include "engine/office/office_writers.hpp"
 #include "engine/office/slide_table_fit.hpp"
 #include "engine/office/table_detection.hpp"
+#include "engine/office/written_words.hpp"
 #include "engine/office/zip_writer.hpp"
 #include "engine/office/ooxml_package.hpp"
 #include "session_fixtures.hpp"
@@ -736,6 +737,45 @@ TEST(OfficeExport, SlideTableMarginsLeaveEachColumnItsWidestCell) {
             // A 10 pt line fills the 12 pt row: no room above or below.
             EXPECT_EQ(fit.cells[2][k].above_below, 0);
         }
+    }
+}
+
+// A line-end hyphen judged by the document's own spelling of the word elsewhere: whole, or with
+// its hyphen, counted without case and the punctuation around the word; a line-end piece
+// counts as no spelling, and a compound's parts count as words written whole.
+TEST(OfficeExport, WrittenWordsJudgeALineEndHyphen) {
+    const auto page = [](std::vector<std::string> lines) {
+        Page p;
+        for (std::string& line : lines) {
+            TextRun run;
+            run.text = std::move(line);
+            p.runs.push_back(std::move(run));
+        }
+        return p;
+    };
+    const WrittenWords written({page({"SpiderMonkey, like many VMs, needs to preempt the",
+                                      "a mixed-mode interpreter in \u201Cnanojit\u201D", "TraceMonkey-based tools",
+                                      "e-mail or email, e-mail again", "we write pro-"}),
+                                page({"gramme once", "Preempt: a word at the start"})});
+    const struct {
+        const char* before;
+        const char* next;
+        std::optional<bool> kept;
+    } cases[] = {
+        {"the Spi-", "derMonkey engine", false},  // written whole, a name no dictionary holds
+        {"setting a \u201Cpre-", "empt now\u201D flag", false},
+        {"(nano-", "jit),", false},
+        {"uses Trace-", "monkey", false},         // a compound's part, written whole
+        {"a mixed-", "mode execution", true},     // written with its hyphen
+        {"send an e-", "mail", true},             // with its hyphen as often as whole, or more
+        {"the pro-", "gramme", std::nullopt},     // only ever broken at a line's end
+        {"new-", "word", std::nullopt},
+        {"no hyphen", "here", std::nullopt},
+        {"-", "alone", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        EXPECT_EQ(written.keeps_line_end_hyphen(c.before, c.next), c.kept);
     }
 }
 

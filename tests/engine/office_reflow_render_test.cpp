@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -106,6 +107,56 @@ TEST(OfficeWords, ACompoundBrokenAtALineEndKeepsItsHyphen) {
     EXPECT_EQ(text.find("mixedmode"), std::string::npos);
     EXPECT_NE(text.find("excellent performance"), std::string::npos);
     EXPECT_NE(text.find("a sequence of instructions"), std::string::npos);
+    fs::remove_all(folder);
+}
+
+// pdfeTeX hyphenates names and terms no dictionary holds ("Spi-derMonkey", "TraceMon-key",
+// "nano-jit") and words the dictionary lists with a hyphen ("pre-empt") at line ends, all of which
+// the paper writes whole elsewhere: each comes out whole in every format, while the compound it
+// writes with its hyphen keeps it. Word, RTF and HTML read back by LibreOffice as text, the
+// slides' own text (a reader's line ends there are no hyphens of the file's).
+TEST(OfficeWords, AWordTheDocumentWritesWholeLosesItsLineEndHyphen) {
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (!fs::exists(paper)) GTEST_SKIP() << "shared corpus not found";
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-written-whole");
+    fs::create_directories(folder);
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::map<std::string, std::string> texts;
+    for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Rtf, "rtf"},
+                                          {OfficeKind::Html, "html"}}) {
+        // A folder each, since LibreOffice names its text after the file's stem.
+        fs::create_directories(folder / extension);
+        const fs::path file = exported(paper, kind, folder / extension, extension);
+        texts[extension] = read(converted(file, "txt:Text (encoded):UTF8"));
+        if (kind == OfficeKind::Docx) {
+            const std::string paragraphs = folionix::testing::command_output(fmt::format(
+                "/usr/bin/python3 -c \"import docx, sys\nfor p in docx.Document(sys.argv[1]).paragraphs: "
+                "print(p.text)\" '{}' 2>&1", file.string()));
+            if (paragraphs.find("No module named") == std::string::npos) texts["docx, python-docx"] = paragraphs;
+        }
+    }
+    texts["pptx"] = folionix::testing::command_output(fmt::format(
+        "python3 -c \"import re, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); print(''.join("
+        "re.sub(r'<[^>]+>', '', z.read(n).decode()) for n in z.namelist() if "
+        "n.startswith('ppt/slides/slide')))\" '{}'",
+        exported(paper, OfficeKind::Pptx, folder, "pptx").string()));
+    const std::pair<const char*, const char*> broken[] = {
+        {"Spi-derMonkey", "SpiderMonkey"}, {"TraceMon-key", "TraceMonkey"}, {"SunSpi-der", "SunSpider"},
+        {"nano-jit", "nanojit"},           {"pre-empt", "preempt"}};
+    for (const auto& [format, text] : texts) {
+        SCOPED_TRACE(format);
+        ASSERT_GT(text.size(), 10000u);
+        for (const auto& [hyphenated, whole] : broken) {
+            EXPECT_EQ(text.find(hyphenated), std::string::npos) << hyphenated;
+            EXPECT_NE(text.find(whole), std::string::npos) << whole;
+        }
+        EXPECT_NE(text.find("a mixed-mode execution"), std::string::npos);
+    }
     fs::remove_all(folder);
 }
 

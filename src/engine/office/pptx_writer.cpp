@@ -16,6 +16,7 @@
 #include "engine/office/ooxml_package.hpp"
 #include "engine/office/slide_table_fit.hpp"
 #include "engine/office/table_detection.hpp"
+#include "engine/office/written_words.hpp"
 #include "engine/office/zip_writer.hpp"
 
 namespace folionix::engine::office {
@@ -585,8 +586,9 @@ std::string paragraph_shape(const Block& block, bool is_title, const std::vector
     return text_shape(is_title ? "Title" : "TextBox", id, f, rot, turned || code, paragraph.xml);
 }
 
-Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {
-    const std::vector<Block> blocks = page_blocks(page);
+Slide write_slide(const Page& page, const WrittenWords& written, const SlideGeometry& g,
+                  PackagePictures& pictures) {
+    const std::vector<Block> blocks = page_blocks(page, &written);
     const std::vector<WordArea> areas = word_areas(blocks);
     const PageScale p = page_scale(page, g);
     // The title is the paragraph that holds the page's largest text (a later one wins a tie).
@@ -702,7 +704,8 @@ Result<std::vector<std::uint8_t>> write_pptx(const std::vector<Page>& pages, std
     const std::vector<Page>& shown = pages.empty() ? blank : pages;
     PackagePictures pictures;
     std::vector<Slide> slides;
-    for (const Page& page : shown) slides.push_back(write_slide(page, g, pictures));
+    const WrittenWords written(shown);
+    for (const Page& page : shown) slides.push_back(write_slide(page, written, g, pictures));
     const std::size_t n = slides.size();
 
     std::string types = fmt::format(
