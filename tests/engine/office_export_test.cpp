@@ -16,6 +16,7 @@
 #include "engine/office/office_writers.hpp"
 #include "engine/office/slide_table_fit.hpp"
 #include "engine/office/table_detection.hpp"
+#include "engine/office/written_words.hpp"
 #include "engine/office/zip_writer.hpp"
 #include "engine/office/ooxml_package.hpp"
 #include "session_fixtures.hpp"
@@ -715,18 +716,66 @@ TEST(OfficeExport, SlideTableMarginsLeaveEachColumnItsWidestCell) {
         }
         ASSERT_EQ(fit.cells.size(), 5u);
         for (std::size_t k = 0; k < 4; ++k) {
+            // A cell needs its page width with a little to spare, and the width of the widest
+            // face a reader may set in place of the page's.
             double widest = 0;
-            for (const auto& row : table.rows) widest = std::max(widest, row[k].width);
+            for (const auto& row : table.rows) {
+                const TableCell& cell = row[k];
+                const double substitute =
+                    widest_face_width(cell.typeface, cell.bold, cell.italic, cell.text, cell.font_size)
+                        .value_or(0);
+                widest = std::max({widest, cell.width * 1.05, substitute * 1.02});
+            }
             const std::optional<std::int64_t> sides = fit.cells[0][k].sides;
             for (const auto& row : fit.cells) EXPECT_EQ(row[k].sides, sides) << k;
-            // Narrower only where the defaults leave too little room, and never too narrow.
+            // Narrower only where the defaults leave too little room, and never too narrow
+            // (none at all where the column is narrower than the widest face's line).
             const double left =
                 c.columns[k] - 2 * static_cast<double>(sides.value_or(91440)) / 12700;
-            EXPECT_EQ(sides.has_value(), c.columns[k] - 14.4 < widest * 1.05) << k;
-            EXPECT_GE(left, widest * 1.05) << k;
+            EXPECT_EQ(sides.has_value(), c.columns[k] - 14.4 < widest) << k;
+            EXPECT_GE(left, std::min(widest, c.columns[k]) - 1e-4) << k;
             // A 10 pt line fills the 12 pt row: no room above or below.
             EXPECT_EQ(fit.cells[2][k].above_below, 0);
         }
+    }
+}
+
+// A line-end hyphen judged by the document's own spelling of the word elsewhere: whole, or with
+// its hyphen, counted without case and the punctuation around the word; a line-end piece
+// counts as no spelling, and a compound's parts count as words written whole.
+TEST(OfficeExport, WrittenWordsJudgeALineEndHyphen) {
+    const auto page = [](std::vector<std::string> lines) {
+        Page p;
+        for (std::string& line : lines) {
+            TextRun run;
+            run.text = std::move(line);
+            p.runs.push_back(std::move(run));
+        }
+        return p;
+    };
+    const WrittenWords written({page({"SpiderMonkey, like many VMs, needs to preempt the",
+                                      "a mixed-mode interpreter in \u201Cnanojit\u201D", "TraceMonkey-based tools",
+                                      "e-mail or email, e-mail again", "we write pro-"}),
+                                page({"gramme once", "Preempt: a word at the start"})});
+    const struct {
+        const char* before;
+        const char* next;
+        std::optional<bool> kept;
+    } cases[] = {
+        {"the Spi-", "derMonkey engine", false},  // written whole, a name no dictionary holds
+        {"setting a \u201Cpre-", "empt now\u201D flag", false},
+        {"(nano-", "jit),", false},
+        {"uses Trace-", "monkey", false},         // a compound's part, written whole
+        {"a mixed-", "mode execution", true},     // written with its hyphen
+        {"send an e-", "mail", true},             // with its hyphen as often as whole, or more
+        {"the pro-", "gramme", std::nullopt},     // only ever broken at a line's end
+        {"new-", "word", std::nullopt},
+        {"no hyphen", "here", std::nullopt},
+        {"-", "alone", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        EXPECT_EQ(written.keeps_line_end_hyphen(c.before, c.next), c.kept);
     }
 }
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -108,6 +110,56 @@ TEST(OfficeWords, ACompoundBrokenAtALineEndKeepsItsHyphen) {
     fs::remove_all(folder);
 }
 
+// pdfeTeX hyphenates names and terms no dictionary holds ("Spi-derMonkey", "TraceMon-key",
+// "nano-jit") and words the dictionary lists with a hyphen ("pre-empt") at line ends, all of which
+// the paper writes whole elsewhere: each comes out whole in every format, while the compound it
+// writes with its hyphen keeps it. Word, RTF and HTML read back by LibreOffice as text, the
+// slides' own text (a reader's line ends there are no hyphens of the file's).
+TEST(OfficeWords, AWordTheDocumentWritesWholeLosesItsLineEndHyphen) {
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (!fs::exists(paper)) GTEST_SKIP() << "shared corpus not found";
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("office-written-whole");
+    fs::create_directories(folder);
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::map<std::string, std::string> texts;
+    for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Rtf, "rtf"},
+                                          {OfficeKind::Html, "html"}}) {
+        // A folder each, since LibreOffice names its text after the file's stem.
+        fs::create_directories(folder / extension);
+        const fs::path file = exported(paper, kind, folder / extension, extension);
+        texts[extension] = read(converted(file, "txt:Text (encoded):UTF8"));
+        if (kind == OfficeKind::Docx) {
+            const std::string paragraphs = folionix::testing::command_output(fmt::format(
+                "/usr/bin/python3 -c \"import docx, sys\nfor p in docx.Document(sys.argv[1]).paragraphs: "
+                "print(p.text)\" '{}' 2>&1", file.string()));
+            if (paragraphs.find("No module named") == std::string::npos) texts["docx, python-docx"] = paragraphs;
+        }
+    }
+    texts["pptx"] = folionix::testing::command_output(fmt::format(
+        "python3 -c \"import re, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); print(''.join("
+        "re.sub(r'<[^>]+>', '', z.read(n).decode()) for n in z.namelist() if "
+        "n.startswith('ppt/slides/slide')))\" '{}'",
+        exported(paper, OfficeKind::Pptx, folder, "pptx").string()));
+    const std::pair<const char*, const char*> broken[] = {
+        {"Spi-derMonkey", "SpiderMonkey"}, {"TraceMon-key", "TraceMonkey"}, {"SunSpi-der", "SunSpider"},
+        {"nano-jit", "nanojit"},           {"pre-empt", "preempt"}};
+    for (const auto& [format, text] : texts) {
+        SCOPED_TRACE(format);
+        ASSERT_GT(text.size(), 10000u);
+        for (const auto& [hyphenated, whole] : broken) {
+            EXPECT_EQ(text.find(hyphenated), std::string::npos) << hyphenated;
+            EXPECT_NE(text.find(whole), std::string::npos) << whole;
+        }
+        EXPECT_NE(text.find("a mixed-mode execution"), std::string::npos);
+    }
+    fs::remove_all(folder);
+}
+
 // Maths set from pieces (a label over an arrow, a tall bracket) overlaps on its own page: the
 // slides may overprint no more words than the page does.
 TEST(OfficeSlides, NoWordIsDrawnOverAnother) {
@@ -163,6 +215,26 @@ TEST(OfficeSlides, ASingleLineKeepsItsSizeInTheNamedFace) {
     out >> smaller >> words;
     EXPECT_GT(words, 400);
     EXPECT_EQ(smaller, 0) << words << " words";
+    fs::remove_all(folder);
+}
+
+// A single line gets room for the widest face a reader may set it in, but its box ends before
+// the words of the box beside it: the report's heading beside its next column, a float box's
+// lines beside the text they float in, a list item's last line at a column's foot. Read from the
+// slides as written, so whatever faces this machine has.
+TEST(OfficeSlides, NoBoxReachesOverTheWordsBesideIt) {
+    const fs::path report = folionix::testing::kCorpus / "from-users/chrome-text-selection-markedContent.pdf";
+    if (!fs::exists(report)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-box-reach");
+    fs::create_directories(folder);
+    for (const fs::path& document : {report, fs::path("tests/data/paragraphs/chromium-float-box.pdf"),
+                                     fs::path("tests/data/paragraphs/libreoffice-flush-list-across-columns.pdf")}) {
+        const fs::path slides = exported(document, OfficeKind::Pptx, folder, "pptx");
+        ASSERT_FALSE(slides.empty()) << document;
+        const std::string reach = folionix::testing::command_output(
+            fmt::format("python3 tests/engine/office_box_reach.py '{}'", slides.string()));
+        EXPECT_EQ(std::atoi(reach.c_str()), 0) << document << "\n" << reach;
+    }
     fs::remove_all(folder);
 }
 

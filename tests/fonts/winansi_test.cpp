@@ -101,5 +101,26 @@ TEST(StandardWidths, TextWidthSumsWinAnsiBytes) {
     EXPECT_DOUBLE_EQ(standard_text_width(12, "A", 1000), 0.0);
 }
 
+// A reader without the standard faces sets Liberation, TeX Gyre or DejaVu in their place; the
+// widest of them is what a box must hold. Liberation keeps the standard widths, DejaVu's Sans
+// and Serif run wider, and every typewriter face keeps one pitch.
+TEST(StandardWidths, TheWidestSubstituteHoldsTheTextInAnyOfThem) {
+    const std::string_view text = "Growth and profitability";
+    for (int row = 0; row < 12; ++row) {
+        SCOPED_TRACE(row);
+        const double standard = standard_text_width(row, text, 10);
+        const double widest = widest_substitute_width(row, text, 10);
+        if (row < 8) {
+            EXPECT_GT(widest, 1.05 * standard);
+        } else {
+            EXPECT_NEAR(widest, standard, 0.02 * standard);
+        }
+    }
+    // DejaVu Sans Bold's "m" is 1042 units, the widest of Helvetica Bold's substitutes.
+    EXPECT_DOUBLE_EQ(widest_substitute_width(1, "m", 1000), 1042);
+    EXPECT_DOUBLE_EQ(widest_substitute_width(12, "A", 1000), 0.0);
+    EXPECT_DOUBLE_EQ(widest_substitute_width(-1, "A", 1000), 0.0);
+}
+
 }  // namespace
 }  // namespace folionix::fonts

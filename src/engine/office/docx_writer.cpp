@@ -13,6 +13,7 @@
 #include "engine/office/ooxml_names.hpp"
 #include "engine/office/ooxml_package.hpp"
 #include "engine/office/table_detection.hpp"
+#include "engine/office/written_words.hpp"
 #include "engine/office/zip_writer.hpp"
 
 namespace folionix::engine::office {
@@ -402,11 +403,12 @@ Result<std::vector<std::uint8_t>> write_docx(const std::vector<Page>& pages, std
     std::vector<FlowingPage> flowing;
     flowing.reserve(pages.size());
     std::vector<std::vector<Block>> blocks;
+    const WrittenWords written(pages);
     for (const Page& page : pages) {
         flowing.push_back(flowing_page(page));
-        blocks.push_back(page_blocks(flowing.back().page));
+        blocks.push_back(page_blocks(flowing.back().page, &written));
     }
-    join_paragraphs_over_pages(blocks);
+    join_paragraphs_over_pages(blocks, &written);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const Page& page = pages[i];
         const bool ends_in_table = append_page(body, page, flowing[i], blocks[i], pictures, shapes);

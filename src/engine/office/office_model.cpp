@@ -15,6 +15,8 @@
 #include "base/white_space.hpp"
 #include "engine/office/paragraphs.hpp"
 #include "engine/office/table_detection.hpp"
+#include "engine/office/written_words.hpp"
+#include "fonts/text_width.hpp"
 
 namespace folionix::engine::office {
 namespace {
@@ -83,7 +85,7 @@ double body_of_runs(const std::vector<const Page*>& pages) {
     return static_cast<double>(weights[best].first) * 0.5;
 }
 
-void append_page(std::vector<Block>& out, const Page& page, double body) {
+void append_page(std::vector<Block>& out, const Page& page, double body, const WrittenWords* written) {
     PageTables tables = detect_tables(page.runs);
     std::vector<Placed> items;
     std::vector<const TextRun*> free_runs;
@@ -97,7 +99,7 @@ void append_page(std::vector<Block>& out, const Page& page, double body) {
             if (at != bt) return at > bt;
             return total_order_key(a->x0) < total_order_key(b->x0);
         });
-    for (Paragraph& paragraph : page_paragraphs(free_runs, body)) {
+    for (Paragraph& paragraph : page_paragraphs(free_runs, body, written)) {
         const TextRun& first = *paragraph.spans.front().run;
         double left = first.x0, right = first.x1, top = first.y1;
         for (const Span& span : paragraph.spans) {
@@ -211,7 +213,7 @@ std::uint8_t heading_level(const TextRun& run, double body) {
     return 0;
 }
 
-void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages) {
+void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages, const WrittenWords* written) {
     for (std::size_t i = 1; i < pages.size(); ++i) {
         const std::optional<std::size_t> last = page_last_paragraph(pages[i - 1]);
         const std::optional<std::size_t> first = page_first_paragraph(pages[i]);
@@ -221,7 +223,7 @@ void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages) {
         if (before.heading != 0 || after.heading != 0 ||
             !goes_on_over_page(before.spans, after.spans))
             continue;
-        join_over_page(before.spans, after.spans);
+        join_over_page(before.spans, after.spans, written);
         pages[i].erase(pages[i].begin() + static_cast<std::ptrdiff_t>(*first));
     }
 }
@@ -229,8 +231,9 @@ void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages) {
 std::vector<Block> document_blocks(const std::vector<Page>& pages) {
     const double body = body_font_size(pages);
     std::vector<std::vector<Block>> each(pages.size());
-    for (std::size_t i = 0; i < pages.size(); ++i) append_page(each[i], pages[i], body);
-    join_paragraphs_over_pages(each);
+    const WrittenWords written(pages);
+    for (std::size_t i = 0; i < pages.size(); ++i) append_page(each[i], pages[i], body, &written);
+    join_paragraphs_over_pages(each, &written);
     std::vector<Block> out;
     for (std::size_t i = 0; i < each.size(); ++i) {
         if (i > 0) out.push_back(Block{});
@@ -239,9 +242,9 @@ std::vector<Block> document_blocks(const std::vector<Page>& pages) {
     return out;
 }
 
-std::vector<Block> page_blocks(const Page& page) {
+std::vector<Block> page_blocks(const Page& page, const WrittenWords* written) {
     std::vector<Block> out;
-    append_page(out, page, body_of_runs({&page}));
+    append_page(out, page, body_of_runs({&page}), written);
     return out;
 }
 
@@ -269,6 +272,17 @@ std::string standard_typeface(std::string_view font_name, std::uint32_t flags) {
         has("cmr") || has("cmbx") || has("cmti") || has("nimbusrom") || has("utopia"))
         return "Times New Roman";
     return "Arial";
+}
+
+std::optional<double> widest_face_width(std::string_view typeface, bool bold, bool italic,
+                                        std::string_view text, double size) {
+    const int family = typeface == "Arial"             ? 0
+                       : typeface == "Times New Roman" ? 1
+                       : typeface == "Courier New"     ? 2
+                                                       : -1;
+    if (family < 0 || !std::isfinite(size)) return std::nullopt;
+    return fonts::widest_substitute_width(4 * family + 2 * static_cast<int>(italic) + static_cast<int>(bold),
+                                          text, size);
 }
 
 std::string_view span_text(const Span& span) {

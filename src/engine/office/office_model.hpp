@@ -98,12 +98,16 @@ struct Block {
 // The pages' blocks, each page read from its top down, a page break between pages. The runs of
 // one paragraph (pieces of a line, and lines that follow each other in one column) make one
 // text block.
+// A word broken at a line's end is judged by how the document spells it elsewhere.
 std::vector<Block> document_blocks(const std::vector<Page>& pages);
-// The same for one page alone (headings judged against that page's body size).
-std::vector<Block> page_blocks(const Page& page);
+class WrittenWords;
+// The same for one page alone (headings judged against that page's body size), its broken words
+// judged by the document's spelling `written` when given.
+std::vector<Block> page_blocks(const Page& page, const WrittenWords* written = nullptr);
 // Each page's blocks, as page_blocks gives them, with a paragraph cut by a page break made one:
 // the page's last paragraph takes on the next page's first when that carries it on.
-void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages);
+void join_paragraphs_over_pages(std::vector<std::vector<Block>>& pages,
+                                const WrittenWords* written = nullptr);
 
 // The size most of the text is set in (by bytes of text), 11 without any text.
 double body_font_size(const std::vector<Page>& pages);
@@ -113,6 +117,12 @@ std::uint8_t heading_level(const TextRun& run, double body);
 // with the font descriptor `flags` reads as: fixed pitch Courier New, serif Times New Roman,
 // anything else Arial; empty without a name.
 std::string standard_typeface(std::string_view font_name, std::uint32_t flags);
+
+// How wide a reader sets `text` in a standard face (as `standard_typeface` names it) at `size`,
+// in the widest of that face and the faces a reader puts in its place: none for another face,
+// or a size that is no number.
+std::optional<double> widest_face_width(std::string_view typeface, bool bold, bool italic,
+                                        std::string_view text, double size);
 
 // Text for XML and HTML: markup characters escaped, characters XML can't carry dropped.
 std::string escape_xml(std::string_view text);

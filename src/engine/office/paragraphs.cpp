@@ -217,9 +217,14 @@ bool ends_broken_word(const Line& last, double left, const Line& next) {
     return breaks_word(*last.runs.back(), *next.runs.front());
 }
 
-// Whether the hyphen ending `before` is a compound word's own ("mixed-" "mode"), judged in the
+// Whether the hyphen ending `before` is a compound word's own ("mixed-" "mode"): what its
+// neighbours tell, else how the document spells the word elsewhere, else the dictionary of the
 // language of the paragraph's text so far.
-bool compound_hyphen(const std::vector<Span>& spans, const TextRun& next) {
+bool compound_hyphen(const std::vector<Span>& spans, const TextRun& next, const WrittenWords* written) {
+    const std::string& before = spans.back().run->text;
+    if (written != nullptr && !edit::line_end_hyphen_by_its_neighbours(before, next.text))
+        if (const std::optional<bool> kept = written->keeps_line_end_hyphen(before, next.text))
+            return *kept;
     // The paragraph's beginning tells its language; the last run holds the word's first half.
     constexpr std::size_t kBeginning = 2000;
     std::string text;
@@ -230,13 +235,13 @@ bool compound_hyphen(const std::vector<Span>& spans, const TextRun& next) {
 }
 
 // The first run of a new line of the paragraph: the space, or the joined broken word.
-void add_line_start(std::vector<Span>& spans, const TextRun* run) {
+void add_line_start(std::vector<Span>& spans, const TextRun* run, const WrittenWords* written) {
     if (spans.empty()) {
         spans.push_back(Span{run, false});
         return;
     }
     Span& last = spans.back();
-    last.broken_word = breaks_word(*last.run, *run) && !compound_hyphen(spans, *run);
+    last.broken_word = breaks_word(*last.run, *run) && !compound_hyphen(spans, *run, written);
     spans.push_back(Span{run, !last.broken_word && needs_space(*last.run, *run, true)});
 }
 
@@ -431,7 +436,8 @@ std::optional<std::size_t> resumed_paragraph(const std::vector<Line>& lines, std
 // Runs that carry the text extraction's reading order: its lines are taken as they come, and
 // a line joins the paragraph before it when it follows it in its column. The extraction has
 // already put the word spaces into the runs' text, so only line ends add one.
-std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& runs, double body) {
+std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& runs, double body,
+                                          const WrittenWords* written) {
     std::vector<Line> lines;
     std::vector<bool> level;  // per line: upright text, which may join its neighbours
     for (const TextRun* run : runs) {
@@ -524,7 +530,7 @@ std::vector<Paragraph> ordered_paragraphs(const std::vector<const TextRun*>& run
         lefts[open] = left;
         for (std::size_t k = 0; k < line.runs.size(); ++k) {
             if (joins && k == 0)
-                add_line_start(out[open].spans, line.runs[k]);
+                add_line_start(out[open].spans, line.runs[k], written);
             else
                 out[open].spans.push_back(Span{line.runs[k], false});
         }
@@ -602,19 +608,21 @@ bool goes_on_over_page(const std::vector<Span>& before, const std::vector<Span>&
     return std::isfinite(further) && std::abs(first.x0 - further) <= std::max(1.0, 0.3 * size);
 }
 
-void join_over_page(std::vector<Span>& before, const std::vector<Span>& after) {
+void join_over_page(std::vector<Span>& before, const std::vector<Span>& after,
+                    const WrittenWords* written) {
     if (after.empty())
         return;
-    add_line_start(before, after.front().run);
+    add_line_start(before, after.front().run, written);
     // The next page's first run keeps what it knew of its own line's end: a word broken there.
     before.back().broken_word = after.front().broken_word;
     before.insert(before.end(), after.begin() + 1, after.end());
 }
 
-std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body) {
+std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body,
+                                       const WrittenWords* written) {
     if (!runs.empty() && std::all_of(runs.begin(), runs.end(),
                                      [](const TextRun* run) { return run->line != 0; }))
-        return ordered_paragraphs(runs, body);
+        return ordered_paragraphs(runs, body, written);
     std::vector<Band> bands;
     std::vector<std::vector<Span>> alone;
     for (const TextRun* run : runs) {
@@ -672,7 +680,7 @@ std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, 
             for (std::size_t k = 0; k < line->runs.size(); ++k) {
                 const TextRun* run = line->runs[k];
                 if (k == 0)
-                    add_line_start(spans, run);
+                    add_line_start(spans, run, written);
                 else
                     spans.push_back(Span{run, needs_space(*spans.back().run, *run, false)});
             }

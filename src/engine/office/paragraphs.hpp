@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/office/office_model.hpp"
+#include "engine/office/written_words.hpp"
 
 // Runs of a page gathered into the paragraphs a reader sees: the pieces of one line in reading
 // order, then the lines of one column that follow each other at the spacing of their type.
@@ -22,8 +23,9 @@ struct Paragraph {
 // carries the text extraction's line, in that reading order. Turned runs stay alone, and
 // headings never join body text. In reading order a list item's first line starts a paragraph,
 // and an item goes on across a column break when its text runs on at its hang in the next
-// column.
-std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body);
+// column. A word broken at a line's end is judged by how `written` (when given) spells it.
+std::vector<Paragraph> page_paragraphs(const std::vector<const TextRun*>& runs, double body,
+                                       const WrittenWords* written = nullptr);
 
 // Whether a paragraph's text opens a figure's or a table's caption: its label and number
 // ("Figure 11.", "Table 2:", "Fig. 3", German "Abbildung 3.1:").
@@ -37,6 +39,7 @@ bool opens_caption(std::string_view text);
 bool goes_on_over_page(const std::vector<Span>& before, const std::vector<Span>& after);
 
 // `after`'s spans appended to `before` as the paragraph's next line.
-void join_over_page(std::vector<Span>& before, const std::vector<Span>& after);
+void join_over_page(std::vector<Span>& before, const std::vector<Span>& after,
+                    const WrittenWords* written = nullptr);
 
 }  // namespace folionix::engine::office

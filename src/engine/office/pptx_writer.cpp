@@ -16,8 +16,8 @@
 #include "engine/office/ooxml_package.hpp"
 #include "engine/office/slide_table_fit.hpp"
 #include "engine/office/table_detection.hpp"
+#include "engine/office/written_words.hpp"
 #include "engine/office/zip_writer.hpp"
-#include "fonts/text_width.hpp"
 
 namespace folionix::engine::office {
 namespace {
@@ -405,20 +405,17 @@ Extent paragraph_extent(const Block& block) {
 }
 
 // How wide the reader sets a line in the faces its runs are written in, in points on the page:
-// each named face has the widths of a standard one (Arial's are Helvetica's). None when a run
-// names no face, or has a size that is no number.
+// each named face has the widths of a standard one (Arial's are Helvetica's), and a reader that
+// lacks it sets a substitute, some wider (DejaVu), so the line is measured in the widest of
+// them. None when a run names no face, or has a size that is no number.
 std::optional<double> width_in_written_faces(const Block& block) {
     double width = 0;
     for (const Span& span : block.spans) {
         const TextRun& run = *span.run;
-        const int family = run.typeface == "Arial"             ? 0
-                           : run.typeface == "Times New Roman" ? 1
-                           : run.typeface == "Courier New"     ? 2
-                                                               : -1;
-        if (family < 0 || !std::isfinite(run.font_size)) return std::nullopt;
-        const int row = 4 * family + 2 * static_cast<int>(run.italic) + static_cast<int>(run.bold);
         const std::string text = std::string(span.space_before ? " " : "") + std::string(span_text(span));
-        width += fonts::standard_text_width(row, text, run.font_size);
+        const std::optional<double> w = widest_face_width(run.typeface, run.bold, run.italic, text, run.font_size);
+        if (!w) return std::nullopt;
+        width += *w;
     }
     return width;
 }
@@ -429,6 +426,46 @@ std::optional<double> width_in_written_faces(const Block& block) {
 void widen_to_written_faces(const Block& block, Extent& e) {
     const std::optional<double> width = width_in_written_faces(block);
     if (width && std::isfinite(*width)) e.x1 = std::max(e.x1, e.x0 + *width * 1.02 + 1);
+}
+
+// Where the words of a box other than the one being placed stand on the page (a run of another
+// paragraph, or a whole table), so that a box given room beyond its own words stops short of them.
+struct WordArea {
+    const TextRun* run = nullptr;  // none for a table
+    double x0, y0, x1, y1;
+};
+
+std::vector<WordArea> word_areas(const std::vector<Block>& blocks) {
+    std::vector<WordArea> areas;
+    for (const Block& block : blocks) {
+        if (block.kind == Block::Kind::Table && block.table)
+            areas.push_back({nullptr, block.table->x0, block.table->y0, block.table->x1, block.table->y1});
+        if (block.kind != Block::Kind::Text) continue;
+        for (const Span& span : block.spans)
+            areas.push_back({span.run, span.run->x0, span.run->y0, span.run->x1, span.run->y1});
+    }
+    return areas;
+}
+
+// A box is as wide as its words need, but the room it leaves them beyond their right edge ends
+// before the first words of another box beside it: a reader's face that runs past the page's
+// would otherwise draw this box's last word over that one's first, and a text export of the
+// slide reads the two as one word. Shorter of the room its face wants, the reader shrinks the
+// line a little instead.
+void keep_off_other_words(const Block& piece, const std::vector<WordArea>& areas, Extent& e) {
+    constexpr double kClearance = 1;  // points left free before the other box's words
+    double words_right = -std::numeric_limits<double>::infinity();
+    for (const Span& span : piece.spans) words_right = std::max(words_right, span.run->x1);
+    const auto own = [&](const TextRun* run) {
+        return std::ranges::any_of(piece.spans, [&](const Span& span) { return span.run == run; });
+    };
+    double limit = std::numeric_limits<double>::infinity();
+    for (const WordArea& area : areas) {
+        const bool beside = area.y0 < e.y1 - 0.5 && area.y1 > e.y0 + 0.5;
+        if (!beside || !(area.x0 > words_right - 0.5) || (area.run && own(area.run))) continue;
+        limit = std::min(limit, area.x0 - kClearance);
+    }
+    if (limit < e.x1) e.x1 = std::max(words_right, limit);
 }
 
 // A turned paragraph of one run: a frame as long as its text and a line high, turned about the
@@ -521,8 +558,8 @@ std::vector<Block> column_pieces(const Block& block) {
     return pieces;
 }
 
-std::string paragraph_shape(const Block& block, bool is_title, const PageScale& p, const SlideGeometry& g,
-                            std::int64_t id) {
+std::string paragraph_shape(const Block& block, bool is_title, const std::vector<WordArea>& areas,
+                            const PageScale& p, const SlideGeometry& g, std::int64_t id) {
     const TextRun& first = *block.spans.front().run;
     std::string rot;
     const bool turned = block.spans.size() == 1 && std::isfinite(first.angle) && std::abs(first.angle) > 0.1;
@@ -544,12 +581,15 @@ std::string paragraph_shape(const Block& block, bool is_title, const PageScale& 
         e.y0 += *paragraph.drop;
         e.y1 += *paragraph.drop;
     }
+    if (!turned) keep_off_other_words(block, areas, e);
     const Frame f = turned ? turned_frame(first, p, g, rot) : frame_of(e.x0, e.y0, e.x1, e.y1, p, g);
     return text_shape(is_title ? "Title" : "TextBox", id, f, rot, turned || code, paragraph.xml);
 }
 
-Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pictures) {
-    const std::vector<Block> blocks = page_blocks(page);
+Slide write_slide(const Page& page, const WrittenWords& written, const SlideGeometry& g,
+                  PackagePictures& pictures) {
+    const std::vector<Block> blocks = page_blocks(page, &written);
+    const std::vector<WordArea> areas = word_areas(blocks);
     const PageScale p = page_scale(page, g);
     // The title is the paragraph that holds the page's largest text (a later one wins a tie).
     std::optional<std::size_t> title;
@@ -612,7 +652,7 @@ Slide write_slide(const Page& page, const SlideGeometry& g, PackagePictures& pic
         // their column and nothing is pushed below the slide by what came before it.
         for (const Block& column : column_pieces(block))
             for (const Block& piece : shape_pieces(column))
-                shapes += paragraph_shape(piece, title && i == *title, p, g, id++);
+                shapes += paragraph_shape(piece, title && i == *title, areas, p, g, id++);
     }
     Slide slide;
     slide.xml = fmt::format(
@@ -664,7 +704,8 @@ Result<std::vector<std::uint8_t>> write_pptx(const std::vector<Page>& pages, std
     const std::vector<Page>& shown = pages.empty() ? blank : pages;
     PackagePictures pictures;
     std::vector<Slide> slides;
-    for (const Page& page : shown) slides.push_back(write_slide(page, g, pictures));
+    const WrittenWords written(shown);
+    for (const Page& page : shown) slides.push_back(write_slide(page, written, g, pictures));
     const std::size_t n = slides.size();
 
     std::string types = fmt::format(

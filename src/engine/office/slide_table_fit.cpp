@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/office/office_model.hpp"
+
 namespace folionix::engine::office {
 namespace {
 
@@ -16,6 +18,8 @@ constexpr double kLineHeight = 1.2;
 // face, which has the page's widths but may kern and round differently.
 constexpr double kDefaultFaceWidth = 1.15;
 constexpr double kPageFaceWidth = 1.05;
+// A line that fills its cell exactly is wrapped by a reader that rounds each advance up.
+constexpr double kSubstituteFaceWidth = 1.02;
 
 // Where each cell of a row starts in the grid and how many columns it covers.
 struct Place {
@@ -41,16 +45,24 @@ std::int64_t width_of(const Place& at, const std::vector<std::int64_t>& columns)
 }
 
 // The cell's widest line and its line's height on the slide, in EMU; none for a cell without
-// text or with sizes that are no numbers.
+// text or with sizes that are no numbers. `in_page_face` is the line set in the page's standard
+// face, or in the widest face a reader without that one sets in its place.
 struct Need {
     double width = 0, height = 0;
+    double in_page_face = 0;
 };
 
 std::optional<Need> need_of(const TableCell& cell, double scale) {
     if (cell.text.empty() || !std::isfinite(cell.width) || !std::isfinite(cell.font_size))
         return std::nullopt;
-    return Need{cell.width * scale * kEmuPerPoint,
-                std::max(cell.font_size, 0.0) * kLineHeight * scale * kEmuPerPoint};
+    Need need{cell.width * scale * kEmuPerPoint,
+              std::max(cell.font_size, 0.0) * kLineHeight * scale * kEmuPerPoint, 0};
+    need.in_page_face = need.width * kPageFaceWidth;
+    if (const auto substitute = widest_face_width(cell.typeface, cell.bold, cell.italic, cell.text,
+                                                  cell.font_size);
+        substitute && std::isfinite(*substitute))
+        need.in_page_face = std::max(need.in_page_face, *substitute * kSubstituteFaceWidth * scale * kEmuPerPoint);
+    return need;
 }
 
 // The margin that leaves `room` for `need` on both sides of it, if narrower than the default.
@@ -73,7 +85,7 @@ SlideTableFit fit_slide_table(const Table& table, const std::vector<std::int64_t
             const std::optional<Need> need = need_of(row[i], scale);
             if (!need)
                 continue;
-            fits = need->width * kDefaultFaceWidth + 2.0 * kDefaultSides <=
+            fits = std::max(need->width * kDefaultFaceWidth, need->in_page_face) + 2.0 * kDefaultSides <=
                        static_cast<double>(width_of(at[i], columns)) &&
                    need->height + 2.0 * kDefaultAboveBelow <= static_cast<double>(row_height);
         }
@@ -89,7 +101,7 @@ SlideTableFit fit_slide_table(const Table& table, const std::vector<std::int64_t
         for (std::size_t i = 0; i < row.size(); ++i)
             if (const auto need = need_of(row[i], scale);
                 need && at[i].span == 1 && at[i].column < columns.size())
-                widest[at[i].column] = std::max(widest[at[i].column], need->width * kPageFaceWidth);
+                widest[at[i].column] = std::max(widest[at[i].column], need->in_page_face);
     }
     fit.page_faces = true;
     for (const auto& row : table.rows) {
@@ -108,7 +120,7 @@ SlideTableFit fit_slide_table(const Table& table, const std::vector<std::int64_t
             if (at[i].span == 1 && at[i].column < columns.size()) {
                 m.sides = narrower(room, widest[at[i].column], kDefaultSides);
             } else if (const auto need = need_of(row[i], scale)) {
-                m.sides = narrower(room, need->width * kPageFaceWidth, kDefaultSides);
+                m.sides = narrower(room, need->in_page_face, kDefaultSides);
             }
             margins.push_back(m);
         }
