@@ -3,7 +3,8 @@
 an office reader sets in place of Helvetica/Arial, Times and Courier where those are missing.
 
 Sources (Debian 12): fonts-liberation2 (Liberation Sans, Serif, Mono), fonts-texgyre (Heros,
-Termes, Cursor) and fonts-dejavu-core (DejaVu Sans, Serif, Sans Mono), read with fontTools.
+Termes, Cursor) and fonts-dejavu-core (DejaVu Sans, Serif, Sans Mono), read with fontTools (the
+Debian package python3-fonttools; only this script needs it, the build reads the written file).
 Run: /usr/bin/python3 scripts/generate_substitute_face_widths.py > src/fonts/substitute_face_widths.cpp
 """
 import sys
