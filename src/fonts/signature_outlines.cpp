@@ -8,6 +8,7 @@
 #include <span>
 #include <tuple>
 
+#include "base/white_space.hpp"
 #include "cos/utf8.hpp"
 #include "fonts/builtin_fonts.hpp"
 
@@ -45,6 +46,21 @@ std::pair<double, double> vertical_metrics(std::span<const std::uint8_t> program
 SignatureOutlines typed_signature_outlines(std::string_view text) {
     const auto program = signature_face();
     return program ? text_outlines(*program, text) : SignatureOutlines{};
+}
+
+std::optional<char32_t> first_unsigned_char(std::string_view text) {
+    const auto program = signature_face();
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto step = cos::utf8::next(text, pos);
+        pos += step.length;
+        const char32_t c = step.code_point;
+        // A space that the face lacks only narrows the gap between words.
+        if (base::is_white_space(c)) continue;
+        if (!program) return c;
+        const auto glyph = glyph_outline(*program, c);
+        if (!glyph && glyph.error() == OutlineRefusal::NoGlyph) return c;
+    }
+    return std::nullopt;
 }
 
 SignatureOutlines text_outlines(std::span<const std::uint8_t> program, std::string_view text) {

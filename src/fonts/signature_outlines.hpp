@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ inline constexpr std::size_t kMaxSignatureChars = 256;
 // text, one of more than 256 characters, or a build without the typeface gives no outlines and
 // zero metrics; characters the face lacks are left out.
 SignatureOutlines typed_signature_outlines(std::string_view text);
+
+// The first character of the text, white space aside, that the signature typeface has no glyph
+// for (the layout above would leave it out); none when it draws them all. A build without the
+// typeface lacks every character.
+std::optional<char32_t> first_unsigned_char(std::string_view text);
 
 // The same layout in a given TrueType/OpenType program.
 SignatureOutlines text_outlines(std::span<const std::uint8_t> program, std::string_view text);

@@ -109,6 +109,9 @@ struct App {
     OpenDialog dialog;
     std::optional<SignRequest> sign_request;
     std::vector<docking::PanelId> panels_to_reveal;
+    // The right-hand panel a document's page mode put there, while it is still the one shown:
+    // the next document opened chooses its own, as when nothing was chosen.
+    std::optional<SidePanel> page_mode_panel;
     std::vector<std::string> commands_run;  // commands handed to the command executor
 
     // The active tab's record, none on Home.

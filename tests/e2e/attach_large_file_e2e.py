@@ -52,11 +52,13 @@ def body(program, temp, display):
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.sock.settimeout(300)
         driver.ok("ui.open", {"path": page})
-        poll("the page", lambda: settled_page(driver))
+        shown = poll("the page", lambda: settled_page(driver))["rect"]
+        driver.ok("ui.command", {"id": "comment.attach"})
+        poll("the attach tool", lambda: driver.state().get("quick_tool") == "attach")
         watch = Watch(control, app.pid)
         began = time.monotonic()
         try:
-            driver.ok("ui.command", {"id": "comment.attach"})
+            driver.ok("ui.click", {"x": (shown[0] + shown[2]) / 2, "y": (shown[1] + shown[3]) / 2})
             poll("the attachment", lambda: (shown_document(driver) or {}).get("dirty"), time_bound(120))
             took = time.monotonic() - began
         finally:

@@ -16,7 +16,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, check, poll,
-                            running_program, save_screenshot)  # noqa: E402
+                            running_program, save_screenshot, settled_page)  # noqa: E402
 
 
 def write_png(path, width, height, colour):
@@ -103,6 +103,9 @@ def run(program, temp, display):
         command(driver, "file.save_as")
         poll("the saved file", lambda: os.path.exists(saved) and not active(driver)["dirty"])
         command(driver, "comment.attach")
+        poll("the attach tool", lambda: driver.state().get("quick_tool") == "attach")
+        shown = poll("the settled page", lambda: settled_page(driver))["rect"]
+        driver.ok("ui.click", {"x": (shown[0] + shown[2]) / 2, "y": (shown[1] + shown[3]) / 2})
         poll("the attachment comment", lambda: active(driver)["dirty"])
         save_screenshot(driver, program, "e2e_commands3_attached.png")
         command(driver, "file.save")

@@ -92,7 +92,10 @@ def body(program, temp, display):
         # Attach a file to the holder through the picker, then save it as a new file.
         driver.ok("ui.open", {"path": holder})
         poll("the holder shown", lambda: active(driver)["name"] == "holder.pdf")
+        # The tool is taken first; the click on the page says where the file goes.
         driver.ok("ui.command", {"id": "comment.attach"})
+        poll("the attach tool", lambda: driver.state().get("quick_tool") == "attach")
+        driver.ok("ui.click", {"x": centre[0], "y": centre[1]})
         poll("the attachment", lambda: active(driver)["dirty"])
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_files2_attached.png")

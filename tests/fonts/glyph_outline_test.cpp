@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -127,6 +128,24 @@ TEST(SignatureOutlines, EmptyAndOverlongTextsGiveNothing) {
         EXPECT_EQ(result.ascent, 0.0);
         EXPECT_EQ(result.descent, 0.0);
     }
+}
+
+// The characters the typed signature would leave out are named before it is made: the first
+// the face lacks, spaces of any kind aside.
+TEST(SignatureOutlines, FirstCharacterTheFaceLacks) {
+    if (typed_signature_outlines("a").outlines.empty()) GTEST_SKIP() << "no signature typeface";
+    const struct {
+        const char* text;
+        std::optional<char32_t> lacking;
+    } cases[] = {
+        {"mara Lee", std::nullopt},
+        {"mara\u00a0Lee\u3000Jo", std::nullopt},
+        {"", std::nullopt},
+        {"mara \u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2 \u03a0.", 0x0393},
+        {"\u0416\u0443\u043a", 0x0416},
+        {"Mix \u4e2d", 0x4E2D},
+    };
+    for (const auto& c : cases) EXPECT_EQ(first_unsigned_char(c.text), c.lacking) << c.text;
 }
 
 }  // namespace

@@ -106,5 +106,26 @@ TEST(TextBoxOverlay, WarnsOfCharactersTheFontsCannotDraw) {
               "The PDF text fonts can't draw \u201c\u2603\u201d (U+2603). Choose supported text.");
 }
 
+// A text that installed faces draw only in part is refused for what stops it: the face that
+// draws the most of it from its start, and the first character that face lacks.
+TEST(TextBoxOverlay, NamesTheFaceThatLacksAMixedTextsCharacter) {
+    if (!std::filesystem::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"))
+        GTEST_SKIP() << "Debian's CJK fonts not installed";
+    // No installed face has both the Greek with tonos and the ideographs.
+    const auto lacking =
+        text_box_lacking_face("Mix \u03a9\u03bc\u03ad\u03b3\u03b1 \u0416\u0443\u043a \u4e2d\u6587");
+    ASSERT_TRUE(lacking);
+    EXPECT_EQ(lacking->c, U'\u4e2d');
+    EXPECT_FALSE(lacking->family.empty());
+    const std::string message = text_box_lacking_face_message(*lacking);
+    EXPECT_NE(message.find(lacking->family + " draws its start but not \u201c\u4e2d\u201d (U+4E2D)"),
+              std::string::npos)
+        << message;
+    for (const char* whole : {"\u039a\u03b1\u03bb\u03b7\n\u4f60\u597d", "Caf\u00e9", ""})
+        EXPECT_FALSE(text_box_lacking_face(whole)) << whole;
+    // Nothing installed draws its first character: the standard faces' refusal stands.
+    EXPECT_FALSE(text_box_lacking_face("\U0010FFFD \u03a9"));
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

@@ -5,6 +5,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "fonts/signature_outlines.hpp"
 #include "settings/text_parse.hpp"
 
 namespace folionix::ui::fill_sign {
@@ -137,6 +138,12 @@ bool SignatureEditor::scan_settled() const {
            scanned == scanned_taken;
 }
 
+std::optional<char32_t> SignatureEditor::undrawable_typed_char() const {
+    if (!typed_lookup || typed_lookup->first != typed_text)
+        typed_lookup.emplace(typed_text, fonts::first_unsigned_char(typed_text));
+    return typed_lookup->second;
+}
+
 bool SignatureEditor::can_apply() const {
     switch (tab()) {
         case Tab::Scan:
@@ -148,7 +155,8 @@ bool SignatureEditor::can_apply() const {
                                [](const settings::Stroke& s) { return s.size() >= 2; });
         case Tab::Type:
             return !base::trim_white_space(typed_text).empty() &&
-                   settings::text::char_count(typed_text) <= max_typed_chars;
+                   settings::text::char_count(typed_text) <= max_typed_chars &&
+                   !undrawable_typed_char();
     }
     return false;
 }

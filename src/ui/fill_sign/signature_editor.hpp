@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "settings/signature_forms.hpp"
 #include "signature_image/picture.hpp"
@@ -36,6 +37,8 @@ struct SignatureEditor {
     canvas::ScanPictureSlot scanned_taken;  // the cut-out `picture` was last made from
     std::optional<CropGesture> crop_drag;   // a drag on the photo is under way
     bool photo_cursor = false;              // the photo's pointer shape is the window's cursor
+    // The last typed text looked up in the typeface, and its answer: asked on every frame.
+    mutable std::optional<std::pair<std::string, std::optional<char32_t>>> typed_lookup;
 
     // The saved mark, to be changed.
     static SignatureEditor from_saved(const settings::SavedSignature& saved, bool initials);
@@ -61,6 +64,9 @@ struct SignatureEditor {
 
     // The scan's photo is idle with the final cut-out of its frame and sensitivity in hand.
     bool scan_settled() const;
+    // The first character of the typed text the signature typeface can't draw: a mark made of
+    // it would silently lack that letter, so the Type tab names it and Apply waits.
+    std::optional<char32_t> undrawable_typed_char() const;
     bool can_apply() const;
     // The mark the current tab shows; none when it is unusable.
     std::optional<settings::SavedSignature> to_saved() const;

@@ -89,6 +89,28 @@ std::vector<widgets::InstalledFont> installed_font_entries(
     return entries;
 }
 
+std::vector<widgets::InstalledFont> installed_family_entries(
+    const std::vector<engine::FontFile>& found) {
+    std::vector<widgets::InstalledFont> families;
+    std::vector<bool> plain_face;  // whether the family's entry is its plain face
+    for (const engine::FontFile& file : found) {
+        const bool plain = installed_font_name(file) == file.family;
+        const widgets::InstalledFont entry{file.path, file.index, file.family, file.family};
+        const auto same = std::ranges::find(families, file.family, &widgets::InstalledFont::family);
+        if (same == families.end()) {
+            families.push_back(entry);
+            plain_face.push_back(plain);
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(same - families.begin());
+        if (plain && !plain_face[at]) {
+            *same = entry;
+            plain_face[at] = true;
+        }
+    }
+    return families;
+}
+
 void installed_font_list(std::span<const widgets::InstalledFont> fonts,
                          std::string_view lowered_search, engine::SharedBytes& custom_font,
                          bool& bold, bool& italic) {

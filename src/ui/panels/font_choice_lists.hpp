@@ -35,6 +35,11 @@ std::string installed_font_name(const engine::FontFile& file);
 std::vector<widgets::InstalledFont> installed_font_entries(
     const std::vector<engine::FontFile>& found);
 
+// The installed families, each once under its family name, in discovery order: a family's
+// plain face where it has one, else the first face found of it.
+std::vector<widgets::InstalledFont> installed_family_entries(
+    const std::vector<engine::FontFile>& found);
+
 // The filtered, clickable list of installed fonts: a click embeds the font when its licence
 // allows it, as the custom font, and clears the two style flags.
 void installed_font_list(std::span<const widgets::InstalledFont> fonts,

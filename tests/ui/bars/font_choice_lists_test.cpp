@@ -114,5 +114,24 @@ TEST_F(FontSizeFrames, NonPresetMarksNothingAndAPresetIsSetExactly) {
     EXPECT_EQ(node(frame(), "72 pt")->selected, true);
 }
 
+// The paragraph font box offers families: four faces of one family are one row, taken from its
+// plain face wherever that was found; a family without a plain face keeps its first face.
+TEST(InstalledFamilies, EachFamilyOnceByItsPlainFace) {
+    const std::vector<engine::FontFile> found = {
+        {"/f/Amiri-Bold.ttf", "Amiri", "Amiri-Bold", "Bold"},
+        {"/f/Amiri-Regular.ttf", "Amiri", "Amiri-Regular", "Regular"},
+        {"/f/DejaVuSans-Oblique.ttf", "DejaVu Sans", "DejaVuSans-Oblique", "Oblique"},
+        {"/f/Amiri-Italic.ttf", "Amiri", "Amiri-Italic", "Italic"},
+        {"/f/DejaVuSans-Bold.ttf", "DejaVu Sans", "DejaVuSans-Bold", "Bold"},
+        {"/f/Amiri-BoldItalic.ttf", "Amiri", "Amiri-BoldItalic", "Bold Italic"},
+    };
+    const std::vector<widgets::InstalledFont> families = installed_family_entries(found);
+    ASSERT_EQ(families.size(), 2u);
+    EXPECT_EQ(families[0].display, "Amiri");
+    EXPECT_EQ(families[0].path, "/f/Amiri-Regular.ttf");
+    EXPECT_EQ(families[1].display, "DejaVu Sans");
+    EXPECT_EQ(families[1].path, "/f/DejaVuSans-Oblique.ttf");
+}
+
 }  // namespace
 }  // namespace folionix::ui::panels

@@ -14,9 +14,11 @@
 #include "ui/window/files/convert_files.hpp"
 #include "ui/window/files/insert_support.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/view_requests.hpp"
 #include "ui/window/commands/window_commands.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -179,9 +181,10 @@ struct TitledPicker final : jobs::FilePicker {
     std::string title;
 };
 
-// The Comment menu's "Attach a file" asks under its own name and attaches the chosen file to the
-// current page.
-TEST(FileArrivals, TheAttachCommandAsksUnderItsNameAndAttachesTheChosenFile) {
+// The Comment menu's "Attach a file" takes the tool in hand and asks for nothing yet: the click
+// on the page chooses where the pin goes, and only then is the file asked for, under the
+// command's own name.
+TEST(FileArrivals, TheAttachCommandTakesTheToolAndAsksOnlyAfterTheClick) {
     ArrivalFolder folder;
     App app;
     const fs::path note = folder.write("notes.txt", {'h', 'i'});
@@ -189,6 +192,18 @@ TEST(FileArrivals, TheAttachCommandAsksUnderItsNameAndAttachesTheChosenFile) {
     app.dialogs.picker = picker;
     ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
     run_window_command(app, "comment.attach");
+    EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::Comment);
+    EXPECT_EQ(app.quick_tool.sub, static_cast<std::uint8_t>(settings::CommentToolKind::Attach));
+    for (double t = 0; t < 3; ++t) step(app, t);
+    EXPECT_TRUE(app.current_document()->report()->attachments.empty());
+    {
+        std::lock_guard lock(picker->mutex);
+        EXPECT_TRUE(picker->title.empty());
+    }
+    canvas::tab_view_for(app, *app.active_tab).tab.tools.comments.attach =
+        canvas::AttachRequest{0, {150, 400}};
+    // What the drawn page view asked for is carried out after it, as each frame does.
+    files::carry_out_requests(app);
     ASSERT_TRUE(testing::frames_until(app, [&] {
         const auto report = app.current_document()->report();
         return report && !report->attachments.empty();

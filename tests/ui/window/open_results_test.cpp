@@ -90,6 +90,33 @@ TEST(OpenResults, OpenedDocumentChoosesItsPanelZoomAndTheDefaultMode) {
     EXPECT_EQ(app.mode, settings::WorkspaceMode::Read);
 }
 
+// A panel one document's page mode asked for is that document's wish, not the user's choice:
+// the next document still opens on what its own content asks for. A panel the user chose
+// stays.
+TEST(OpenResults, APanelAnEarlierDocumentAskedForDoesNotStandForTheUsersChoice) {
+    using P = settings::SidePanel;
+    const auto open_in = [](App& app, const std::string& name, const std::string& catalog,
+                            const std::string& annots, double time) {
+        auto open = add_pending_open(app, name);
+        open.sender.send(opened_reply(app, open.request, name, viewed_pdf(catalog, annots)));
+        step(app, time);
+    };
+    App app;
+    app.settings.default_mode = settings::WorkspaceMode::Edit;
+    open_in(app, "layered.pdf", "/PageMode /UseOC", "", 1);
+    ASSERT_EQ(app.settings.docking_right, P::Layers);
+    open_in(app, "commented.pdf", "/PageMode /UseNone", "/Annots [4 0 R]", 2);
+    ASSERT_EQ(app.tabs.size(), 2u);
+    EXPECT_EQ(app.settings.docking_right, P::Comments);
+
+    App chosen;
+    chosen.settings.default_mode = settings::WorkspaceMode::Edit;
+    open_in(chosen, "layered.pdf", "/PageMode /UseOC", "", 1);
+    chosen.settings.docking_right = P::Pages;
+    open_in(chosen, "commented.pdf", "", "/Annots [4 0 R]", 2);
+    EXPECT_EQ(chosen.settings.docking_right, P::Pages);
+}
+
 TEST(OpenResults, AnswersWaitForADialogThenOpenInSubmissionOrder) {
     App app;
     auto first = add_pending_open(app, "first.pdf");

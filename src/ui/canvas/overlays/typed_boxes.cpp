@@ -146,6 +146,44 @@ std::optional<char32_t> text_box_undrawable(std::string_view text, const engine:
     return undrawn;
 }
 
+std::optional<LackingFace> text_box_lacking_face(std::string_view text) {
+    std::vector<char32_t> drawn;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto step = base::next_utf8(text, pos);
+        pos += step.length;
+        if (step.code_point != '\n' && step.code_point != '\r') drawn.push_back(step.code_point);
+    }
+    const auto start = [&](std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) base::append_utf8(out, drawn[i]);
+        return out;
+    };
+    const auto face_for = [&](std::size_t count) {
+        return folionix::fonts::fallback_face(folionix::fonts::FaceRequest{}, start(count));
+    };
+    if (drawn.empty() || face_for(drawn.size()) || !face_for(1)) return std::nullopt;
+    // A face that draws a longer start draws every shorter one: the longest drawn start is
+    // found by halving, a few lookups however long the text.
+    std::size_t drawn_start = 1;
+    std::size_t undrawn_start = drawn.size();
+    while (undrawn_start - drawn_start > 1) {
+        const std::size_t middle = drawn_start + (undrawn_start - drawn_start) / 2;
+        (face_for(middle) ? drawn_start : undrawn_start) = middle;
+    }
+    return LackingFace{drawn[drawn_start], face_for(drawn_start)->family};
+}
+
+std::string text_box_lacking_face_message(const LackingFace& lacking) {
+    std::string shown;
+    base::append_utf8(shown, lacking.c);
+    return i18n::fill_placeholders(
+        i18n::tr("No installed font draws all of this text: {face} draws its start but not "
+                 "“{c}” ({code}). Put that part in a box of its own, or choose supported text."),
+        {{"face", lacking.family},
+         {"c", shown},
+         {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(lacking.c))}});
+}
+
 std::string text_box_undrawable_message(char32_t c) {
     std::string shown;
     base::append_utf8(shown, c);

@@ -69,6 +69,18 @@ std::optional<char32_t> text_box_undrawable(std::string_view text, const engine:
 // "The PDF text fonts can't draw “{c}” ({code}). Choose supported text.", translated.
 std::string text_box_undrawable_message(char32_t c);
 
+// A standard-face text that no one installed face draws whole: the face that draws the most of
+// it from its start, and the first character that face lacks. None when some face draws it all,
+// or none draws even its first character (the standard faces' own refusal stands then).
+struct LackingFace {
+    char32_t c = 0;
+    std::string family;
+    bool operator==(const LackingFace&) const = default;
+};
+std::optional<LackingFace> text_box_lacking_face(std::string_view text);
+// The refusal for such a text, naming the face and the character it lacks, translated.
+std::string text_box_lacking_face_message(const LackingFace& lacking);
+
 // --- Paragraph being edited ---
 
 // Screen width over page width (a page width of at most 0.01 counts as 0.01), at least 0.01.

@@ -316,7 +316,11 @@ std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
     std::string text = without_trailing_space(box.text);
     if (cache && cache->text == text && same_font(cache->font, box.style.font)) return cache->found;
     const std::optional<char32_t> found = text_box_undrawable(text, box.style.font);
-    cache = UndrawableCache{std::move(text), box.style.font, found};
+    // The standard faces lacking a letter is no reason when an installed face draws it: the
+    // reason is then the face that draws the most of the text and what it lacks.
+    std::optional<LackingFace> lacking;
+    if (found && !box.style.font) lacking = text_box_lacking_face(text);
+    cache = UndrawableCache{std::move(text), box.style.font, found, std::move(lacking)};
     return found;
 }
 

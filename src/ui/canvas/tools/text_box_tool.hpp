@@ -10,6 +10,7 @@
 
 #include "edit/objects/added_item.hpp"
 #include "engine/commands/edit_op.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
 #include "ui/canvas/tools/object_selection.hpp"
@@ -64,6 +65,8 @@ struct UndrawableCache {
     std::string text;
     engine::SharedBytes font;
     std::optional<char32_t> found;
+    // A standard-face text that installed faces draw only in part: the true reason.
+    std::optional<LackingFace> lacking;
 };
 
 struct TextBoxToolState {

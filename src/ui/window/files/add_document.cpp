@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "engine/document/document_facts.hpp"
 #include "engine/output/file_to_pdf.hpp"
@@ -102,7 +103,10 @@ void choose_right_panel(AppCore& app, settings::SidePanel panel) {
 // the comments would be counted on this frame: only the bookmarks decide then, and the comment
 // count comes with the first frames as the panel reads it.
 void right_panel_from_content(AppCore& app, const engine::OpenDocument& doc) {
-    if (app.settings.docking_right || app.settings.right_panel_closed ||
+    // Another document's page mode is no choice of the user's.
+    const std::optional<settings::SidePanel> asked = std::exchange(app.page_mode_panel, {});
+    const bool chosen = app.settings.docking_right && app.settings.docking_right != asked;
+    if (chosen || app.settings.right_panel_closed ||
         effective_default_mode(app) == settings::WorkspaceMode::Read)
         return;
     const std::optional<engine::ContentFacts> facts = engine::content_facts_now(doc);
@@ -111,15 +115,23 @@ void right_panel_from_content(AppCore& app, const engine::OpenDocument& doc) {
         choose_right_panel(app, settings::SidePanel::Bookmarks);
 }
 
-void right_panel_from_page_mode(AppCore& app, organize::PageMode mode) {
+std::optional<settings::SidePanel> panel_of_page_mode(organize::PageMode mode) {
     using M = organize::PageMode;
     switch (mode) {
-    case M::UseNone: return;
-    case M::UseOutlines: return choose_right_panel(app, settings::SidePanel::Bookmarks);
-    case M::UseThumbs: return choose_right_panel(app, settings::SidePanel::Pages);
-    case M::UseOC: return choose_right_panel(app, settings::SidePanel::Layers);
-    case M::UseAttachments: return choose_right_panel(app, settings::SidePanel::Attachments);
+    case M::UseNone: return std::nullopt;
+    case M::UseOutlines: return settings::SidePanel::Bookmarks;
+    case M::UseThumbs: return settings::SidePanel::Pages;
+    case M::UseOC: return settings::SidePanel::Layers;
+    case M::UseAttachments: return settings::SidePanel::Attachments;
     }
+    return std::nullopt;
+}
+
+void right_panel_from_page_mode(AppCore& app, organize::PageMode mode) {
+    const std::optional<settings::SidePanel> panel = panel_of_page_mode(mode);
+    if (!panel) return;
+    choose_right_panel(app, *panel);
+    app.page_mode_panel = panel;
 }
 
 // The workspace takes the default mode with each document shown; a mode given on the command

@@ -207,24 +207,6 @@ void pick_file_to_attach(AppCore& app, std::uint64_t page, double x, double y) {
 
 namespace folionix::ui::files {
 
-void attach_file_to_current_page(AppCore& app) {
-    const settings::DocumentTab* tab = app.current_tab();
-    const engine::OpenDocument* doc = app.current_document();
-    if (tab == nullptr || doc == nullptr || doc->pages.empty()) {
-        app.set_status_tr("Open a document first");
-        return;
-    }
-    // Half an inch in from the corner, where the icon covers no text of most pages.
-    constexpr double kInset = 36;
-    const std::uint64_t page = std::min<std::uint64_t>(tab->current_page, doc->pages.size() - 1);
-    const engine::PageInfo& info = doc->pages[page];
-    pick_file_to_attach(app, page, info.x0 + kInset, info.y1 - kInset);
-}
-
-}  // namespace folionix::ui::files
-
-namespace folionix::ui::files {
-
 std::optional<std::string> comment_attachment_name(const AppCore& app, std::size_t page,
                                                    std::size_t annotation) {
     const engine::OpenDocument* doc = app.current_document();

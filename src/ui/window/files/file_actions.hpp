@@ -207,11 +207,6 @@ bool attach_file(AppCore& app, std::uint64_t page, double x, double y,
 }  // namespace folionix::ui::files
 
 namespace folionix::ui::files {
-// "Attach a file": asks for a file and attaches it near the top left corner of the current page.
-void attach_file_to_current_page(AppCore& app);
-}  // namespace folionix::ui::files
-
-namespace folionix::ui::files {
 // The file name of the file embedded in the shown document's file-attachment comment at
 // (page, annotation index); none when that comment carries no embedded file.
 std::optional<std::string> comment_attachment_name(const AppCore& app, std::size_t page,

@@ -168,8 +168,6 @@ bool run_file_command(App& app, std::string_view id) {
         ask_permissions_password(app, std::nullopt);
     } else if (id == "page.insert") {
         files::pick_pages_to_insert(app, std::nullopt);
-    } else if (id == "comment.attach") {
-        files::attach_file_to_current_page(app);
     } else if (id == "protect.remove_hidden") {
         files::open_remove_hidden(app);
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {

@@ -17,6 +17,7 @@
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/panels/content_edit_rules.hpp"
+#include "ui/panels/font_choice_lists.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/colour_swatches.hpp"
@@ -87,20 +88,12 @@ void installed_font_rows(AppCore& app, FontRequest& request) {
     if (!found) return;
     // Kept in the toolkit's memory under the popup's id, so it survives closing the popup.
     static std::string search;
-    const std::string hint(i18n::tr("Search fonts…"));
-    // The field fills the popup; its name stands inside it as a hint while it is empty.
+    // The field fills the menu's width and carries no label beside it: a label past a field
+    // that fills the menu widens the menu on every frame.
     ImGui::SetNextItemWidth(-FLT_MIN);
-    widgets::input_text((hint + "##font-search").c_str(), search);
-    if (search.empty() && !ImGui::IsItemActive()) {
-        const ImVec2 at(ImGui::GetItemRectMin().x + ImGui::GetStyle().FramePadding.x,
-                        ImGui::GetItemRectMin().y + ImGui::GetStyle().FramePadding.y);
-        ImGui::GetWindowDrawList()->AddText(at, theme::packed(theme::palette().text_muted),
-                                            hint.c_str());
-    }
+    widgets::input_text("##font-search", search, 0, i18n::tr("Search fonts…").data());
     const std::string lowered = i18n::unicode_lower(search);
-    std::vector<widgets::InstalledFont> listed;
-    listed.reserve(found->size());
-    for (const engine::FontFile& file : *found) listed.push_back({file.path, 0, file.family, file.family});
+    const std::vector<widgets::InstalledFont> listed = panels::installed_family_entries(*found);
     const std::vector<std::size_t> shown = widgets::listed_fonts(listed, lowered);
     const float row = ImGui::GetTextLineHeightWithSpacing();
     const float height = std::min(font_list_height, row * static_cast<float>(shown.size()) + 8);

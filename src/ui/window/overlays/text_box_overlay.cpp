@@ -39,7 +39,8 @@ namespace {
 constexpr ImU32 text_box_outline = IM_COL32(0x14, 0x73, 0xe6, 255);
 constexpr ImU32 text_box_warning = IM_COL32(215, 55, 63, 255);
 constexpr float text_box_least_field = 60;
-constexpr float text_box_refusal_width = 320;
+// Narrower boxes still give a warning a readable line.
+constexpr float text_box_least_warning = 160;
 
 // A refusal as it is shown beside the box that keeps the typing.
 std::string text_box_refusal_message(const std::string& reason) {
@@ -263,16 +264,23 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         outline.AddRect(ImVec2(min.x - 2, min.y - 2), ImVec2(max.x + 2, max.y + 2),
                         text_box_outline, 0, 0, 1.0f);
         outline.PopClipRect();
+        // A warning keeps to the box's own width, so it stands under this box alone and not
+        // across the page's other items.
+        const float warning_width = std::max(size.x, text_box_least_warning);
         if (const std::string* refused = shown_refusal(*box)) {
             ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
-            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + text_box_refusal_width);
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + warning_width);
             widgets::label(text_box_refusal_message(*refused));
             ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
         } else if (const auto bad =
                        text_box_undrawable_cached(*box, tab.tools.text_boxes.undrawable)) {
+            const auto& lacking = tab.tools.text_boxes.undrawable->lacking;
             ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
-            widgets::label(text_box_undrawable_message(*bad));
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + warning_width);
+            widgets::label(lacking ? text_box_lacking_face_message(*lacking)
+                                   : text_box_undrawable_message(*bad));
+            ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
         }
     } else {

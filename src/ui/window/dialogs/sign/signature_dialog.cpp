@@ -1,5 +1,6 @@
 #include "ui/window/dialogs/sign/signature_dialog.hpp"
 
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "base/utf8.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
@@ -49,6 +51,7 @@ constexpr float baseline_inset = 24;
 constexpr float baseline_lift = 34;
 constexpr std::uint32_t photo_texture_side = 1024;
 constexpr std::uint32_t scan_message_colour = 0x8a5a00;
+constexpr ImU32 undrawable_red = IM_COL32(215, 55, 63, 255);
 
 // `shown` is already translated: the text lists find it at the call.
 std::string with_what(std::string_view shown, const std::string& what) {
@@ -138,6 +141,21 @@ void type_tab(SignatureEditor& editor, const std::string& what, TextureCache& ca
     ImGui::GetWindowDrawList()->AddImage(texture_id(cache.texture),
                                          ImVec2(box.Min.x + 4, box.Min.y + 4),
                                          ImVec2(box.Max.x - 4, box.Max.y - 4));
+    // The mark would leave the letter out without a word; Apply waits until it is said.
+    if (const std::optional<char32_t> lacking = editor.undrawable_typed_char()) {
+        std::string shown;
+        base::append_utf8(shown, *lacking);
+        ImGui::PushStyleColor(ImGuiCol_Text, undrawable_red);
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + box_width);
+        widgets::label(i18n::fill_placeholders(
+            i18n::tr("The signature typeface can't draw “{c}” ({code}). Draw your {what} "
+                     "instead, or type it in the letters the typeface has."),
+            {{"c", shown},
+             {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(*lacking))},
+             {"what", what}}));
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+    }
 }
 
 void draw_tab(SignatureEditor& editor, const std::string& what) {
