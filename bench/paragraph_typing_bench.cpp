@@ -5,7 +5,10 @@
 // text field. The commit on a copy runs on its own thread meanwhile, as in the window.
 // Beside it, the frames after Enter closes such a paragraph: the commit of the typed text, and
 // the work on copies that closing the paragraph leaves behind; and those after a print asked for
-// with the paragraph open, whose commit goes first.
+// with the paragraph open, whose commit goes first. The Latin benchmarks also take a user's
+// paragraph of 455 long lines ending in broken or compound words (second argument 2, the file
+// read from the shared corpus, skipped where it is missing), and the frames of an open paragraph
+// left alone measure the window thread's processor time.
 // Then ideographs the page's subset lacks typed one a frame into the LibreOffice Chinese
 // paragraph (set in a Type 1 subset of a serif CJK face): the slowest frame, the faces baked
 // beside the frame finished before each is timed (the window's frame never waits for them), and
@@ -24,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include <time.h>
 
 #include <unistd.h>
 
@@ -63,18 +68,37 @@ constexpr int kEnterKey = 257;
 constexpr int kDeleteKey = 258;
 constexpr int kHomeKey = 259;
 
-// A window's headless frames over the made paragraph, opened with the Edit text tool; none when
-// the face is not installed or the paragraph did not open (the state says why).
+// A user's paragraph of 455 lines of about 1,300 characters (some 220 words), every line ending
+// in a word broken by a hyphen or a compound one: the line length and the hyphens at the line
+// ends are what the made paragraphs lack.
+constexpr const char* kHyphensFile = "../shared/corpus/from-users/long-paragraph-hyphens.pdf";
+constexpr int kCjk = 0, kLatin = 1, kHyphensOnFile = 2;
+
+// The paragraph a window benchmark opens: `source` picks the made CJK or Latin one of `characters`
+// characters, or the user's file; none (the state says why) when the face is not installed or the
+// file is missing.
+std::optional<std::vector<std::uint8_t>> paragraph_pdf(benchmark::State& state, int source,
+                                                       std::size_t characters) {
+    if (source == kHyphensOnFile) {
+        if (!std::filesystem::exists(kHyphensFile)) {
+            state.SkipWithError("the shared corpus's long-paragraph-hyphens.pdf is missing");
+            return std::nullopt;
+        }
+        return testing::read_file_bytes(kHyphensFile);
+    }
+    auto pdf = source == kLatin ? std::optional(testing::latin_paragraph_pdf(characters))
+                                : testing::cjk_paragraph_pdf(characters);
+    if (!pdf) state.SkipWithError("Noto Sans CJK is not installed");
+    return pdf;
+}
+
+// A window's headless frames over the paragraph, opened with the Edit text tool; none when the
+// paragraph could not be had or did not open (the state says why).
 class ParagraphWindow {
 public:
-    explicit ParagraphWindow(benchmark::State& state, bool latin = false) {
-        const auto characters = static_cast<std::size_t>(state.range(0));
-        auto pdf = latin ? std::optional(testing::latin_paragraph_pdf(characters))
-                         : testing::cjk_paragraph_pdf(characters);
-        if (!pdf) {
-            state.SkipWithError("Noto Sans CJK is not installed");
-            return;
-        }
+    explicit ParagraphWindow(benchmark::State& state, int source = kCjk) {
+        auto pdf = paragraph_pdf(state, source, static_cast<std::size_t>(state.range(0)));
+        if (!pdf) return;
         testing::create_headless_toolkit(ImVec2(1200, 1000));
         ui::canvas::set_texture_hooks({upload, [](std::uintptr_t) {}, 4096});
         ImGuiIO& io = ImGui::GetIO();
@@ -113,10 +137,11 @@ public:
     bool open() const { return view_ != nullptr && view_->paragraph_edit.has_value(); }
     ui::App& app() { return *app_; }
     ui::canvas::TabView& view() { return *view_; }
-    // One whole frame; its length in seconds.
-    double frame() {
+    // One whole frame, the pointer where given (off the window otherwise); its length in seconds.
+    double frame(std::optional<ImVec2> pointer = std::nullopt) {
         const auto start = std::chrono::steady_clock::now();
         testing::FrameOptions options;
+        options.pointer = pointer;
         options.finish_copies = false;  // the frames are timed as they run beside that work
         testing::app_frame(*app_, time_, std::move(options));
         return seconds_since(start);
@@ -142,8 +167,8 @@ double frames_until(ParagraphWindow& window, std::chrono::steady_clock::time_poi
 }
 
 void BM_KeystrokeIntoLongParagraph(benchmark::State& state) {
-    const bool latin = state.range(1) == 1;
-    ParagraphWindow window(state, latin);
+    const bool latin = state.range(1) != kCjk;
+    ParagraphWindow window(state, static_cast<int>(state.range(1)));
     if (!window.open()) return;
     ui::canvas::TabView& view = window.view();
     state.counters["bytes"] = static_cast<double>(view.paragraph_edit->text.size());
@@ -166,8 +191,46 @@ void BM_KeystrokeIntoLongParagraph(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeIntoLongParagraph)
     ->ArgsProduct({{100, 10000, 100000}, {0, 1}})
     ->Args({600000, 1})  // about 100,000 words
+    ->Args({0, kHyphensOnFile})
     ->UseManualTime()
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// The window thread's processor time, in seconds.
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Frames with the paragraph open and nothing typed, the pointer moving a little over the page
+// each one, once the work the opening started has come in: the window thread's processor time
+// of a frame (the iteration's time), which an open paragraph should not make grow with its size.
+void BM_IdleFramesInOpenParagraph(benchmark::State& state) {
+    ParagraphWindow window(state, static_cast<int>(state.range(1)));
+    if (!window.open()) return;
+    testing::finish_paragraph_copies(window.app());
+    for (int i = 0; i < 10; ++i) {
+        window.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    float x = 400;
+    double slowest = 0;
+    for (auto _ : state) {
+        const double start = thread_cpu_seconds();
+        window.frame(ImVec2(x, 500));
+        x += 3;
+        const double seconds = thread_cpu_seconds() - start;
+        state.SetIterationTime(seconds);
+        slowest = std::max(slowest, seconds);
+    }
+    state.counters["slowest_frame_s"] = slowest;
+}
+BENCHMARK(BM_IdleFramesInOpenParagraph)
+    ->Args({600000, kLatin})  // about 100,000 words
+    ->Args({0, kHyphensOnFile})
+    ->UseManualTime()
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 // A letter typed, then the frames 30 ms apart while the work on copies for that text is made
@@ -176,7 +239,7 @@ BENCHMARK(BM_KeystrokeIntoLongParagraph)
 // iteration's time is the slowest of those frames, the keystroke's own among them
 // (`slowest_frame_s` the worst of eight letters).
 void BM_TypingPausesInLongParagraph(benchmark::State& state) {
-    ParagraphWindow window(state, state.range(1) == 1);
+    ParagraphWindow window(state, static_cast<int>(state.range(1)));
     if (!window.open()) return;
     ui::canvas::TabView& view = window.view();
     for (int i = 0; i < 10; ++i) {
@@ -209,6 +272,7 @@ void BM_TypingPausesInLongParagraph(benchmark::State& state) {
 BENCHMARK(BM_TypingPausesInLongParagraph)
     ->Args({100000, 1})
     ->Args({600000, 1})  // about 100,000 words
+    ->Args({0, kHyphensOnFile})
     ->UseManualTime()
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
@@ -226,7 +290,7 @@ double press(ParagraphWindow& window, int key) {
 // deletes a word and the one after it: each iteration's time is the slower of
 // the Delete's two frames (`slowest_frame_s` the worst of the sixteen).
 void BM_DeletesInLongParagraph(benchmark::State& state) {
-    ParagraphWindow window(state, state.range(1) == 1);
+    ParagraphWindow window(state, static_cast<int>(state.range(1)));
     if (!window.open()) return;
     ui::canvas::TabView& view = window.view();
     const auto bytes = static_cast<double>(view.paragraph_edit->text.size());
@@ -251,6 +315,7 @@ void BM_DeletesInLongParagraph(benchmark::State& state) {
 BENCHMARK(BM_DeletesInLongParagraph)
     ->Args({100000, 1})
     ->Args({600000, 1})  // about 100,000 words
+    ->Args({0, kHyphensOnFile})
     ->UseManualTime()
     ->Iterations(16)
     ->Unit(benchmark::kMillisecond);
@@ -261,8 +326,8 @@ BENCHMARK(BM_DeletesInLongParagraph)
 // and how long after it the paragraph closed, its edit handed to the worker (`handed_s`); CJK
 // (second argument 0) or Latin words (1), `promise_s` the README's time for such a commit.
 void BM_EnterClosesLongParagraph(benchmark::State& state) {
-    const bool latin = state.range(1) == 1;
-    ParagraphWindow window(state, latin);
+    const bool latin = state.range(1) != kCjk;
+    ParagraphWindow window(state, static_cast<int>(state.range(1)));
     if (!window.open()) return;
     ui::App& app = window.app();
     ImGuiIO& io = ImGui::GetIO();
@@ -298,6 +363,7 @@ BENCHMARK(BM_EnterClosesLongParagraph)
     ->Args({10000, 0})
     ->Args({100000, 0})
     ->Args({600000, 1})  // about 100,000 words
+    ->Args({0, kHyphensOnFile})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -392,8 +458,10 @@ BENCHMARK(BM_CommitInLongCjkParagraph)
 // it once Enter closes the paragraph, on the document with no window; `promise_s` is the time the
 // README gives a commit at tens of thousands of characters.
 void BM_CommitInLongLatinParagraph(benchmark::State& state) {
-    const auto pdf = testing::latin_paragraph_pdf(static_cast<std::size_t>(state.range(0)));
-    const cos::Bytes bytes(pdf.begin(), pdf.end());
+    const auto pdf = paragraph_pdf(state, static_cast<int>(state.range(1)),
+                                   static_cast<std::size_t>(state.range(0)));
+    if (!pdf) return;
+    const cos::Bytes bytes(pdf->begin(), pdf->end());
     auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
     if (!opened) {
         state.SkipWithError("the made paragraph did not open");
@@ -418,8 +486,9 @@ void BM_CommitInLongLatinParagraph(benchmark::State& state) {
     state.counters["promise_s"] = 2;
 }
 BENCHMARK(BM_CommitInLongLatinParagraph)
-    ->Arg(60000)
-    ->Arg(600000)  // about 100,000 words
+    ->Args({60000, kLatin})
+    ->Args({600000, kLatin})  // about 100,000 words
+    ->Args({0, kHyphensOnFile})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -581,6 +581,9 @@ TEST_F(ParagraphCommitWaits, TheTypedParagraphIsShownUntilThePageIsDrawnWithIt) 
     };
     ASSERT_TRUE(frames_until(page_drawn));
     retype(" Kept.");
+    // The paragraph's window takes the typed text's size in the frame after it: until then the
+    // glyphs past its edge are clipped, and those a frame's clip hides are not drawn.
+    frame();
     frame();
     const std::size_t typed = most_quads_of_one_texture();
     ASSERT_GT(typed, kParagraph.size() / 2) << "the open paragraph's glyphs";

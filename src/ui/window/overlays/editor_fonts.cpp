@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -762,7 +763,13 @@ void EditorFonts::end_glyphs(ImDrawList& list) const {
 
 void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFormat& format,
                        float x, float baseline, std::uint32_t colour) const {
-    if (!ready() || c == U'\n' || c == U' ') return;
+    if (const auto quad = place(prepare(c, format), x, baseline, colour))
+        draw_quads(list, std::span(&*quad, 1));
+}
+
+EditorFonts::PreparedGlyph EditorFonts::prepare(char32_t c,
+                                                const edit_text::PreviewFormat& format) const {
+    if (!ready() || c == U'\n' || c == U' ') return {};
     c = drawn_character(c, format);
     const Choice choice = choose(c, format);
     // The faces are baked in device pixels, the list is drawn in the toolkit's units.
@@ -772,25 +779,61 @@ void EditorFonts::draw(ImDrawList& list, char32_t c, const edit_text::PreviewFor
     // than half a step of the ladder: a bitmap stretched by a few hundredths is resampled,
     // which blurs its stems more than the size difference shows.
     if (std::abs(std::log2(ratio * device)) <= bake_half_step) ratio = 1 / device;
-    const auto on_pixel = [device](float v) { return std::round(v * device) / device; };
     const ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
     const ImFontGlyph* glyph = choice.font->FindGlyph(w);
-    if (glyph == nullptr || glyph->Visible == 0) return;
+    if (glyph == nullptr || glyph->Visible == 0) return {};
+    return {glyph,
+            glyph->X0 * ratio,
+            choice.font->Ascent * ratio,
+            glyph->Y0 * ratio,
+            glyph->Y1 * ratio,
+            (glyph->X1 - glyph->X0) * ratio,
+            choice.slanted};
+}
+
+std::optional<EditorFonts::GlyphQuad> EditorFonts::place(const PreparedGlyph& prepared, float x,
+                                                         float baseline,
+                                                         std::uint32_t colour) const {
+    if (prepared.glyph == nullptr) return std::nullopt;
+    const float device = std::max(ImGui::GetIO().DisplayFramebufferScale.y, 1.0f);
+    const auto on_pixel = [device](float v) { return std::round(v * device) / device; };
     // The glyph is drawn on whole pixels, as it was rasterised: the atlas holds one bitmap per
     // glyph, and one drawn at a fraction of a pixel is filtered across two texels, which greys
     // and widens every stem. The layout keeps its fractional places (a gap between letters
     // varies by a pixel at most, as with any hinted text), only the drawing is rounded.
-    const float left = on_pixel(x + glyph->X0 * ratio);
-    const float top = on_pixel(baseline - choice.font->Ascent * ratio);
-    const int first = list.VtxBuffer.Size;
-    list.PrimReserve(6, 4);
-    list.PrimRectUV(ImVec2(left, top + glyph->Y0 * ratio),
-                    ImVec2(left + (glyph->X1 - glyph->X0) * ratio, top + glyph->Y1 * ratio),
-                    ImVec2(glyph->U0, glyph->V0), ImVec2(glyph->U1, glyph->V1), colour);
-    if (!choice.slanted) return;
-    // The interface faces have no italics: the glyph is slanted about its baseline instead.
-    for (int v = first; v < list.VtxBuffer.Size; ++v) {
-        list.VtxBuffer[v].pos.x += (baseline - list.VtxBuffer[v].pos.y) * italic_slant;
+    const float left = on_pixel(x + prepared.left);
+    const float top = on_pixel(baseline - prepared.ascent);
+    return GlyphQuad{ImVec2(left, top + prepared.top),
+                     ImVec2(left + prepared.width, top + prepared.bottom), prepared.glyph, colour,
+                     prepared.slanted ? baseline : std::numeric_limits<float>::quiet_NaN()};
+}
+
+void EditorFonts::draw_quads(ImDrawList& list, std::span<const GlyphQuad> quads) {
+    constexpr unsigned index_limit = 1u << 16;
+    for (std::size_t at = 0; at < quads.size();) {
+        // Reserved a run at a time; with 16-bit indices a run stops where reserving one glyph
+        // after the other would start a new command, so the commands come out the same.
+        std::size_t run = quads.size() - at;
+        if (sizeof(ImDrawIdx) == 2 && (list.Flags & ImDrawListFlags_AllowVtxOffset) != 0) {
+            const unsigned current = list._VtxCurrentIdx;
+            run = std::min<std::size_t>(run, current + 4 < index_limit ? (index_limit - 1 - current) / 4 : 1);
+        }
+        const int first = list.VtxBuffer.Size;
+        list.PrimReserve(static_cast<int>(6 * run), static_cast<int>(4 * run));
+        for (std::size_t q = at; q < at + run; ++q) {
+            const GlyphQuad& quad = quads[q];
+            list.PrimRectUV(quad.min, quad.max, ImVec2(quad.glyph->U0, quad.glyph->V0),
+                            ImVec2(quad.glyph->U1, quad.glyph->V1), quad.colour);
+        }
+        // The interface faces have no italics: a slanted glyph leans about its baseline instead.
+        for (std::size_t q = at; q < at + run; ++q) {
+            const float baseline = quads[q].slant_baseline;
+            if (std::isnan(baseline)) continue;
+            const int v0 = first + static_cast<int>(4 * (q - at));
+            for (int v = v0; v < v0 + 4; ++v)
+                list.VtxBuffer[v].pos.x += (baseline - list.VtxBuffer[v].pos.y) * italic_slant;
+        }
+        at += run;
     }
 }
 

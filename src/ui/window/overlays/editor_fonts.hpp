@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <string>
@@ -127,6 +128,33 @@ public:
     // italic. Call between begin_glyphs and end_glyphs.
     void draw(ImDrawList& list, char32_t c, const edit_text::PreviewFormat& format, float x,
               float baseline, std::uint32_t colour) const;
+    // A character's glyph in a format as `draw` places it, its face chosen and its measures
+    // scaled once: a paragraph of long rows draws the same few characters hundreds of thousands
+    // of times a frame. Valid while the faces shown and the window's pixel scale stay.
+    struct PreparedGlyph {
+        const ImFontGlyph* glyph = nullptr;  // none: nothing is drawn (a space, no faces)
+        float left = 0;                      // the glyph's left edge from the pen
+        float ascent = 0;                    // the face's ascent
+        float top = 0, bottom = 0;           // the glyph's top and bottom below the ascent
+        float width = 0;
+        bool slanted = false;
+    };
+    PreparedGlyph prepare(char32_t c, const edit_text::PreviewFormat& format) const;
+    // A glyph placed on the screen as `draw` puts it: its box on whole pixels, its bitmap, and
+    // the baseline it is slanted about (not a number when upright).
+    struct GlyphQuad {
+        ImVec2 min, max;
+        const ImFontGlyph* glyph = nullptr;
+        std::uint32_t colour = 0;
+        float slant_baseline = 0;
+    };
+    // Where the prepared glyph is drawn with its left edge at x on the baseline; none when it
+    // draws nothing.
+    std::optional<GlyphQuad> place(const PreparedGlyph& glyph, float x, float baseline,
+                                   std::uint32_t colour) const;
+    // Draws placed glyphs, the list's commands split where one glyph drawn after the other
+    // splits them.
+    static void draw_quads(ImDrawList& list, std::span<const GlyphQuad> quads);
     void begin_glyphs(ImDrawList& list) const;
     void end_glyphs(ImDrawList& list) const;
 

@@ -7,7 +7,10 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -35,6 +38,7 @@
 #include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
+#include "ui/window/overlays/empty_glyphs.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
 #include "ui/text/preview_placement.hpp"
@@ -148,6 +152,114 @@ std::size_t draw_kept_word(ImDrawList& list, const LaidParagraph& laid,
     return word.end - g;
 }
 
+// The glyphs of one drawing of the paragraph, prepared once for each section and character: a
+// paragraph of long rows all on screen (a wide page seen whole) draws some half a million glyphs
+// of a few dozen characters, and choosing a face and scaling its measures for each was most of
+// the frame.
+class PreparedGlyphs {
+public:
+    PreparedGlyphs(const EditorFonts& fonts, const LaidParagraph& laid)
+        : fonts_(fonts), laid_(laid), ascii_(laid.job.sections.size() + 1) {}
+
+    // The format of the section (a glyph of none is drawn in the default one).
+    const edit_text::PreviewFormat& format(std::size_t section) const {
+        static const edit_text::PreviewFormat plain{};
+        return section < laid_.job.sections.size() ? laid_.job.sections[section].format : plain;
+    }
+    // Whether the section's face may draw ligature glyphs (see EditorFonts::ligature).
+    bool ligates(std::size_t section) const {
+        const edit_text::PreviewFormat& f = format(section);
+        return f.family == edit_text::PreviewFamily::Registered && !f.substitute;
+    }
+    const EditorFonts::PreparedGlyph& get(std::size_t section, char32_t code) {
+        const std::size_t slot = std::min(section, laid_.job.sections.size());
+        if (code < kAscii) {
+            auto& table = ascii_[slot];
+            if (!table) table = std::make_unique<AsciiTable>();
+            Entry& entry = (*table)[code];
+            if (!entry.ready) entry = {fonts_.prepare(code, format(section)), true};
+            return entry.glyph;
+        }
+        const auto key = (static_cast<std::uint64_t>(slot) << 32) | code;
+        auto found = others_.find(key);
+        if (found == others_.end())
+            found = others_.emplace(key, fonts_.prepare(code, format(section))).first;
+        return found->second;
+    }
+
+private:
+    static constexpr char32_t kAscii = 128;
+    struct Entry {
+        EditorFonts::PreparedGlyph glyph;
+        bool ready = false;
+    };
+    using AsciiTable = std::array<Entry, kAscii>;
+    const EditorFonts& fonts_;
+    const LaidParagraph& laid_;
+    std::vector<std::unique_ptr<AsciiTable>> ascii_;  // by section, the last for none
+    std::unordered_map<std::uint64_t, EditorFonts::PreparedGlyph> others_;
+};
+
+// Places the glyphs of the rows that reach into `view` into `quads`, in the order they are drawn.
+// A word the page shows in glyphs of its own is drawn straight into the list, after the glyphs
+// placed before it.
+void place_glyphs(ImDrawList& list, const LaidParagraph& laid, const KeptByFamily& kept,
+                  ImVec2 origin, const ScreenRect& view, std::vector<EditorFonts::GlyphQuad>& quads) {
+    const EditorFonts& fonts = editor_fonts();
+    PreparedGlyphs prepared(fonts, laid);
+    const PixelGrid grid = PixelGrid::of(list);
+    for (const edit_text::PreviewRow& row : laid.layout.rows) {
+        // A row's raised marks and descenders stay within a row's height of its box.
+        const float top = origin.y + row.top - row.height;
+        const float bottom = origin.y + row.top + 2 * row.height;
+        if (view.min.y <= view.max.y && (bottom < view.min.y || top > view.max.y)) continue;
+        for (std::size_t g = row.first; g < row.end; ++g) {
+            if (!kept.empty()) {
+                EditorFonts::draw_quads(list, quads);
+                quads.clear();
+                if (const std::size_t taken = draw_kept_word(list, laid, row, g, kept, fonts, origin)) {
+                    g += taken - 1;
+                    continue;
+                }
+            }
+            const edit_text::PlacedGlyph& glyph = laid.layout.glyphs[g];
+            char32_t code = glyph.code;
+            if (prepared.ligates(glyph.section)) {
+                if (const auto ligature = ligature_at(laid, row, g, fonts)) {
+                    code = ligature->code;
+                    g += ligature->letters - 1;
+                }
+            }
+            if (const auto quad = fonts.place(prepared.get(glyph.section, code), origin.x + glyph.x,
+                                              origin.y + row.baseline - glyph.rise,
+                                              opaque(prepared.format(glyph.section).colour));
+                quad && !fills_no_pixel(*quad, grid))
+                quads.push_back(*quad);
+        }
+    }
+}
+
+// The glyphs of the rows that reach into `view`, drawn from the layout's memo when it was drawn
+// last at the same place, in the same view and faces, else placed anew and kept.
+void draw_glyphs_again_or_anew(ImDrawList& list, const LaidParagraph& laid, ImVec2 origin,
+                               const ScreenRect& view) {
+    LaidParagraph::Drawn& drawn = laid.drawn;
+    const std::uint64_t faces = editor_fonts().faces_shown();
+    const PixelGrid grid = PixelGrid::of(list);
+    const bool same = drawn.valid && drawn.origin.x == origin.x && drawn.origin.y == origin.y &&
+                      drawn.view == view && drawn.grid == grid && drawn.faces == faces;
+    if (!same) {
+        drawn.quads.clear();
+        place_glyphs(list, laid, {}, origin, view, drawn.quads);
+        drawn.origin = origin;
+        drawn.view = view;
+        drawn.grid = grid;
+        drawn.faces = faces;
+        drawn.valid = true;
+    }
+    EditorFonts::draw_quads(list, drawn.quads);
+}
+
 }  // namespace
 
 // Draws the rows that reach into `view` (on screen) and the caret and selection of `field` (0:
@@ -171,28 +283,14 @@ void draw_paragraph(ImDrawList& list, std::string_view text,
     }
     const KeptByFamily kept = kept_by_family(kept_codes);
     fonts.begin_glyphs(list);
-    for (const edit_text::PreviewRow& row : laid.layout.rows) {
-        // A row's raised marks and descenders stay within a row's height of its box.
-        const float top = origin.y + row.top - row.height;
-        const float bottom = origin.y + row.top + 2 * row.height;
-        if (view.min.y <= view.max.y && (bottom < view.min.y || top > view.max.y)) continue;
-        for (std::size_t g = row.first; g < row.end; ++g) {
-            if (const std::size_t taken = draw_kept_word(list, laid, row, g, kept, fonts, origin)) {
-                g += taken - 1;
-                continue;
-            }
-            const edit_text::PlacedGlyph& glyph = laid.layout.glyphs[g];
-            const edit_text::PreviewFormat& format =
-                glyph.section < laid.job.sections.size() ? laid.job.sections[glyph.section].format
-                                                         : edit_text::PreviewFormat{};
-            char32_t code = glyph.code;
-            if (const auto ligature = ligature_at(laid, row, g, fonts)) {
-                code = ligature->code;
-                g += ligature->letters - 1;
-            }
-            fonts.draw(list, code, format, origin.x + glyph.x,
-                       origin.y + row.baseline - glyph.rise, opaque(format.colour));
-        }
+    if (kept.empty()) {
+        draw_glyphs_again_or_anew(list, laid, origin, view);
+    } else {
+        // The kept words are read beside the frame and may change under the same layout.
+        laid.drawn.valid = false;
+        std::vector<EditorFonts::GlyphQuad> quads;
+        place_glyphs(list, laid, kept, origin, view, quads);
+        EditorFonts::draw_quads(list, quads);
     }
     fonts.end_glyphs(list);
     if (!active) return;

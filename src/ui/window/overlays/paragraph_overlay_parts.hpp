@@ -39,6 +39,7 @@
 #include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
+#include "ui/window/overlays/empty_glyphs.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
 #include "ui/text/preview_placement.hpp"
@@ -167,6 +168,18 @@ struct LaidParagraph {
     };
     RunFormatsFrom run_formats_from;
     std::shared_ptr<edit_text::RunFormats> run_formats;
+    // The glyphs as this layout was drawn last and where: a frame that draws it again at the
+    // same place, in the same view and faces (a pointer moving, the caret blinking) hands the
+    // same glyphs to the list without placing each anew. Only the window's thread draws.
+    struct Drawn {
+        ImVec2 origin;
+        ScreenRect view;
+        PixelGrid grid;  // glyphs that fill no pixel of it are left out
+        std::uint64_t faces = 0;
+        std::vector<EditorFonts::GlyphQuad> quads;
+        bool valid = false;
+    };
+    mutable Drawn drawn;
 };
 
 // The toolkit's field knows only line feeds, so its arrow, Home and End keys would move by lines
