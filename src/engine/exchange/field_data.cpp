@@ -8,6 +8,7 @@
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "engine/exchange/data_kind.hpp"
+#include "engine/exchange/entry_matching.hpp"
 #include "forms/field_list.hpp"
 #include "forms/readers.hpp"
 #include "forms/script_hook.hpp"
@@ -223,18 +224,22 @@ Result<void> import_field_data(cos::Document& document, const std::vector<FieldD
                                ImportSummary& summary,
                                const std::function<void(std::size_t, std::size_t)>& told) {
     const std::vector<forms::Field> listed = forms::fields(document).fields;
-    std::map<std::string_view, const forms::Field*> by_name;
-    for (const forms::Field& field : listed) by_name.emplace(field.name, &field);
+    const std::vector<const forms::Field*> matched = match_entries(listed, data);
     // Each field's value as this import leaves it, so a repeated entry compares with the last.
     std::map<std::string_view, std::vector<std::string>> current;
     forms::NoScripts no_scripts;
     bool changed = false;
     std::size_t done = 0;
-    for (const FieldData& entry : data) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const FieldData& entry = data[i];
         if (told) told(done++, data.size());
-        const auto found = by_name.find(entry.name);
-        if (found == by_name.end() || !holds_value(found->second->kind)) continue;
-        const forms::Field& field = *found->second;
+        if (matched[i] == nullptr) {
+            summary.unmatched.push_back(entry.name);
+            continue;
+        }
+        if (!holds_value(matched[i]->kind))
+            continue;
+        const forms::Field& field = *matched[i];
         const auto now = current.try_emplace(field.name, field.value).first;
         // An unchanged value keeps the appearance the document drew for it: writing it again
         // would redraw it with our fonts, which may lack characters the original showed.

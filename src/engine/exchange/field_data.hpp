@@ -156,6 +156,8 @@ Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes,
 // whose value the document refused (once per refused entry).
 struct ImportSummary {
     std::vector<std::string> not_set;
+    // Names of entries that no field of the document matched, as the file gave them.
+    std::vector<std::string> unmatched;
     std::uint64_t comments = 0;
     std::uint64_t fields_set = 0;
     std::uint64_t values_changed = 0;  // of those set, the ones whose value was written anew
@@ -163,9 +165,10 @@ struct ImportSummary {
     bool nothing_matched() const { return not_set.empty() && comments == 0 && fields_set == 0; }
 };
 
-// Sets, entry by entry in file order, the first field of the document with the entry's exact
-// name (read-only ones too: the data restores a form), then recalculates once. Names the
-// document lacks, push buttons and signatures are passed over; a value the field refuses lists
+// Sets, entry by entry in file order, the field of the document that the entry names
+// (match_entries: its exact name, or the name as a format carried it; read-only ones too: the
+// data restores a form), then recalculates once. Names the document lacks are listed in
+// `unmatched`; push buttons and signatures are passed over; a value the field refuses lists
 // its name in `not_set` and the import goes on. Fails only when recalculating fails.
 // `told` hears after each entry how many of them are done.
 Result<void> import_field_data(cos::Document& document, const std::vector<FieldData>& data,
