@@ -742,6 +742,30 @@ TEST(FormDataExchange, AnImportNamesTheEntriesNoFieldMatched) {
     }
 }
 
+// A stamp whose appearance is megabytes of base64 travels beside short values: the appearance is
+// no field's value, so the file imports, and the saved form holds the value and the stamp.
+TEST(FormDataExchange, AStampsLongAppearanceIsNoValue) {
+    const std::string xfdf =
+        "<?xml version=\"1.0\"?><xfdf xmlns=\"http://ns.adobe.com/xfdf/\"><annots>"
+        "<stamp page=\"0\" rect=\"20,100,120,150\" name=\"s1\" icon=\"Approved\"><appearance>" +
+        std::string(12u << 20, 'Q') +
+        "</appearance></stamp></annots><fields><field name=\"Name\"><value>Ann</value></field>"
+        "</fields></xfdf>\n";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("form.pdf", std::nullopt, form_with_one_field("Name", ""));
+    ASSERT_TRUE(id);
+    const auto imported = engine.apply_change(
+        *id, EditOp{EditOp::ImportFormData{"data.xfdf",
+                                           share_bytes(cos::Bytes(xfdf.begin(), xfdf.end()))}});
+    ASSERT_TRUE(imported) << imported.error().to_string();
+    const auto saved = engine.save_rewritten(*id);
+    ASSERT_TRUE(saved) << saved.error().to_string();
+    const auto json = testing::qpdf_objects(*saved);
+    EXPECT_TRUE(json.sound);
+    EXPECT_NE(json.json.find("\"/V\": \"u:Ann\""), std::string::npos);
+    EXPECT_NE(json.json.find("\"/Subtype\": \"/Stamp\""), std::string::npos);
+}
+
 // Two field objects under one name (as combining forms leaves them) both take an imported value.
 TEST(FormDataExchange, AnImportedValueReachesEveryFieldOfItsName) {
     const std::string pdf = folionix::testing::pdf_of({

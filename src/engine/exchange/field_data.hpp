@@ -107,8 +107,9 @@ Error too_long_value();
 // Refuses (too_long_value) a file of this kind with a value longer than kMaxDataValueBytes,
 // told from a scan of its bytes that copies none of them, so a huge file costs no more than
 // itself. Text is measured by the cells its reader takes, XML by each element's direct text and
-// each attribute, FDF by each string and name; a file the scan can't measure is left to its
-// reader, which still refuses a long value it finds.
+// each attribute (XFDF by those inside <fields>, where its values are), FDF by each string and
+// name; a file the scan can't measure is left to its reader, which still refuses a long value it
+// finds.
 Result<void> check_value_lengths(cos::ByteView bytes, DataKind kind);
 // The longest cell of the names and values rows that the reader of this kind of text takes.
 std::size_t longest_text_cell(std::string_view text, DataKind kind);
