@@ -14,22 +14,20 @@
 namespace folionix::engine {
 namespace {
 
-// Names shown in the note on entries no field matched; the rest are counted.
-constexpr std::size_t kNamesShown = 5;
-
 // Says which values of the file went nowhere: without it an import that fills some fields
-// reads as if it had filled them all.
-std::string unmatched_note(const std::vector<std::string>& names) {
+// reads as if it had filled them all. The summary keeps the first names; the rest are counted.
+std::string unmatched_note(const exchange::ImportSummary& summary) {
+    const std::vector<std::string>& names = summary.unmatched;
     std::string listed;
-    for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
             listed += ", ";
         // Controls would draw as boxes; the name is shown as a reader of the file sees it.
         listed += "\u201C" + exchange::carried_name(names[i]) + "\u201D";
     }
-    if (names.size() > kNamesShown)
-        listed += fmt::format(" and {} more", names.size() - kNamesShown);
-    if (names.size() == 1)
+    if (summary.unmatched_count > names.size())
+        listed += fmt::format(" and {} more", summary.unmatched_count - names.size());
+    if (summary.unmatched_count == 1)
         return fmt::format("No field of this form is named {}: its value was not imported", listed);
     return fmt::format("No fields of this form are named {}: their values were not imported",
                        listed);
@@ -77,8 +75,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& o
     // nothing with the document is refused, so an import never records an empty change.
     if (summary.nothing_matched())
         return std::unexpected(Error::message("nothing in the file matches this document"));
-    if (!summary.unmatched.empty())
-        context.notes.push_back(unmatched_note(summary.unmatched));
+    if (summary.unmatched_count > 0)
+        context.notes.push_back(unmatched_note(summary));
     return {};
 }
 

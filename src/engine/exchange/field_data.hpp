@@ -157,8 +157,11 @@ Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes,
 // whose value the document refused (once per refused entry).
 struct ImportSummary {
     std::vector<std::string> not_set;
-    // Names of entries that no field of the document matched, as the file gave them.
+    // Entries that no field of the document matched: how many, and the first names as the file
+    // gave them (a file of millions of foreign names must not be copied to be told of).
     std::vector<std::string> unmatched;
+    std::uint64_t unmatched_count = 0;
+    static constexpr std::size_t kUnmatchedNamesKept = 5;
     std::uint64_t comments = 0;
     std::uint64_t fields_set = 0;
     std::uint64_t values_changed = 0;  // of those set, the ones whose value was written anew
