@@ -1,5 +1,6 @@
 #include "a11y/figures.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -187,6 +188,48 @@ private:
     std::map<std::int64_t, Rect> areas_;
 };
 
+// The BBox of the element's layout attributes (/A: one attribute dictionary, or an array of
+// them with revision numbers between), the first usable one; writers that mark a figure's
+// picture as an artifact leave this as the only word on where the figure is.
+std::optional<Rect> layout_box(const cos::Document& document, const cos::Dictionary& element) {
+    const cos::Object* attributes = element.get("A");
+    if (attributes == nullptr)
+        return std::nullopt;
+    const auto box_of = [&document](const cos::Object& item) -> std::optional<Rect> {
+        const cos::SharedObject resolved = document.resolve(item);
+        const cos::Dictionary* dict = resolved->as_dict();
+        if (dict == nullptr)
+            return std::nullopt;
+        const cos::Object* bbox = dict->get("BBox");
+        if (bbox == nullptr)
+            return std::nullopt;
+        const cos::SharedObject numbers = document.resolve(*bbox);
+        const cos::Array* items = numbers->as_array();
+        if (items == nullptr || items->size() != 4)
+            return std::nullopt;
+        double n[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::optional<double> v = (*items)[i].as_number();
+            if (!v || !std::isfinite(*v))
+                return std::nullopt;
+            n[i] = *v;
+        }
+        const Rect r{std::min(n[0], n[2]), std::min(n[1], n[3]), std::max(n[0], n[2]),
+                     std::max(n[1], n[3])};
+        if (r.x0 == r.x1 || r.y0 == r.y1)
+            return std::nullopt;
+        return r;
+    };
+    const cos::SharedObject resolved = document.resolve(*attributes);
+    if (const cos::Array* list = resolved->as_array()) {
+        for (const cos::Object& item : *list)
+            if (std::optional<Rect> r = box_of(item))
+                return r;
+        return std::nullopt;
+    }
+    return box_of(*resolved);
+}
+
 }  // namespace
 
 std::map<std::int64_t, Rect> painted_areas(const cos::Document& document,
@@ -229,7 +272,7 @@ std::vector<Figure> figures(const cos::Document& document) {
                     box.add(area->second);
                 }
             }
-            figure.bbox = box.rect;
+            figure.bbox = box.rect ? box.rect : layout_box(document, element.dict);
         }
         out.push_back(std::move(figure));
     }

@@ -17,7 +17,8 @@ using Rect = geom::Rect;
 // One structure element of type Figure, with where it is painted.
 struct Figure {
     std::optional<std::uint64_t> page;  // index in the page list
-    std::optional<Rect> bbox;           // none when nothing is painted in its marked content
+    // What its marked content paints; without that, its layout attributes' BBox; else none.
+    std::optional<Rect> bbox;
     std::optional<std::string> alt_text;
     cos::ObjectId id;
 };

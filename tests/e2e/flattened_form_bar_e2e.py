@@ -27,7 +27,7 @@ from automation_e2e import (check, Failure, CORPUS, labelled, poll,  # noqa: E40
 # box with nothing to draw for its present state stays a field, and the status line says so.
 CASES = [
     ("sample-form-objstm.pdf", "This document contains 17 interactive form fields.",
-     "4 form field box(es) stayed as fields: they have no appearance for their present state",
+     "4 form field boxes stayed as fields: they have no appearance for their present state",
      "This document contains 4 interactive form fields.", 4),
     ("xfa-dynamic-designer.pdf", "Dynamic XFA form laid out from its template: 1 page, 10 fields.",
      "XFA removed: The XFA was taken out of the form: its preamble, config, template, localeSet, "

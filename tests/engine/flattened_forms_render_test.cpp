@@ -13,6 +13,7 @@
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
 #include "support/command_output.hpp"
+#include "support/pdf_text.hpp"
 #include "support/temp_files.hpp"
 
 namespace folionix::engine {
@@ -119,7 +120,7 @@ TEST(FlattenedFormsReadBack, EveryFieldIsBakedInAndThePageLooksTheSame) {
             EXPECT_EQ(read.widgets, c.kept) << c.file << " " << time;
             const std::vector<std::string>& notes = engine.find(*id)->conversion_notes;
             const std::string said = fmt::format(
-                "{} form field box(es) stayed as fields: they have no appearance for their "
+                "{} form field boxes stayed as fields: they have no appearance for their "
                 "present state to draw into the page",
                 c.kept);
             EXPECT_EQ(std::ranges::count(notes, said), c.kept > 0 ? time : 0)
@@ -130,6 +131,45 @@ TEST(FlattenedFormsReadBack, EveryFieldIsBakedInAndThePageLooksTheSame) {
             // little apart at the edges: a fraction of a percent of the page.
             EXPECT_LT(differing(a, b), a.size() / 200) << c.file << " " << time;
         }
+    }
+}
+
+// The note counts the boxes that stayed in words that agree with the count.
+TEST(FlattenedFormsReadBack, TheNoteOnBoxesThatStayedAgreesWithTheirCount) {
+    const struct {
+        std::size_t boxes;
+        const char* note;
+    } cases[] = {
+        {1,
+         "1 form field box stayed a field: it has no appearance for its present state to "
+         "draw into the page"},
+        {2,
+         "2 form field boxes stayed as fields: they have no appearance for their present "
+         "state to draw into the page"},
+    };
+    for (const auto& c : cases) {
+        // Check boxes that are off, whose appearances draw only their on state.
+        std::string refs;
+        for (std::size_t i = 0; i < c.boxes; ++i)
+            refs += std::to_string(4 + i) + " 0 R ";
+        std::vector<std::string> objects{
+            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + refs + "] >> >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [" + refs + "] >>"};
+        const std::string on = std::to_string(4 + c.boxes);
+        for (std::size_t i = 0; i < c.boxes; ++i)
+            objects.push_back("<< /Type /Annot /Subtype /Widget /FT /Btn /T (b" +
+                              std::to_string(i) + ") /V /Off /AS /Off /Rect [10 " +
+                              std::to_string(10 + 30 * i) + " 30 " + std::to_string(30 + 30 * i) +
+                              "] /P 3 0 R /AP << /N << /Yes " + on + " 0 R >> >> >>");
+        objects.push_back("<< /Length 12 >>\nstream\n0 0 1 1 re f\nendstream");
+        const std::string pdf = folionix::testing::pdf_of(objects);
+        Engine engine;
+        const auto id = engine.open_bytes("form.pdf", std::nullopt,
+                                          cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())));
+        ASSERT_TRUE(id);
+        ASSERT_TRUE(engine.apply_change(*id, EditOp{EditOp::Flatten{false, true}}));
+        EXPECT_EQ(engine.find(*id)->conversion_notes, std::vector<std::string>{c.note}) << c.boxes;
     }
 }
 

@@ -565,38 +565,54 @@ std::string pdf_literal(std::string_view text) {
     for (const char c : text) {
         if (c == '\n') out += "\\n";
         else if (c == '\t') out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
         else if (c == '(' || c == ')' || c == '\\') out += std::string("\\") + c;
         else out += c;
     }
     return out + ")";
 }
 
-cos::SharedBuffer form_with_one_field(std::string_view name, std::string_view value) {
-    const std::string pdf = folionix::testing::pdf_of({
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+// A form of text fields, one widget each, with these names and values in this order.
+cos::SharedBuffer form_of_text_fields(
+    const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string refs;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        refs += std::to_string(4 + i) + " 0 R ";
+    std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + refs + "] >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
-        "<< /Type /Annot /Subtype /Widget /FT /Tx /T " + pdf_literal(name) + " /V " +
-            pdf_literal(value) + " /Rect [10 10 200 30] /P 3 0 R >>",
-    });
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [" + refs + "] >>"};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        objects.push_back("<< /Type /Annot /Subtype /Widget /FT /Tx /T " +
+                          pdf_literal(fields[i].first) + " /V " + pdf_literal(fields[i].second) +
+                          " /Rect [10 " + std::to_string(10 + 30 * i) + " 200 " +
+                          std::to_string(30 + 30 * i) + "] /P 3 0 R >>");
+    const std::string pdf = folionix::testing::pdf_of(objects);
     return cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end()));
 }
 
+cos::SharedBuffer form_with_one_field(std::string_view name, std::string_view value) {
+    return form_of_text_fields({{std::string(name), std::string(value)}});
+}
+
 // A one-field form's own export, in each format, imports back into the empty form, whatever its
-// field's name holds; tab-separated text has no room for a tab or a line break in a name.
+// field's name holds: names a format can't carry exactly (a tab or a line break in text, a NUL
+// in XML) still find their field.
 TEST(FormDataExchange, AOneFieldFormReadsBackItsOwnExport) {
     const std::string value = "Smith, John";
     const struct {
         const char* what;
         std::string name;
-        bool in_text;  // whether tab-separated text can carry the name
     } names[] = {
-        {"comma", "Last, first", true},
-        {"comma and quotes", "\"a\",\"b\"", true},
-        {"quote", "say \"hi\"", true},
-        {"parentheses and backslash", "x (y) \\z", true},
-        {"tab", "a\tb", false},
-        {"line break", "two\nlines", false},
+        {"comma", "Last, first"},
+        {"comma and quotes", "\"a\",\"b\""},
+        {"quote", "say \"hi\""},
+        {"parentheses and backslash", "x (y) \\z"},
+        {"tab", "a\tb"},
+        {"line break", "two\nlines"},
+        {"carriage return", "two\r\nlines"},
+        {"nul", std::string("a\0b", 3)},
     };
     const std::pair<DataFormat, const char*> formats[] = {
         {DataFormat::Xfdf, "data.xfdf"}, {DataFormat::Fdf, "data.fdf"},
@@ -608,7 +624,6 @@ TEST(FormDataExchange, AOneFieldFormReadsBackItsOwnExport) {
                                               form_with_one_field(n.name, value));
         ASSERT_TRUE(filled) << n.what;
         for (const auto& [format, file_name] : formats) {
-            if (format == DataFormat::Text && !n.in_text) continue;
             SCOPED_TRACE(std::string(n.what) + " " + file_name);
             auto bytes = engine.export_form_data(*filled, format, false, true);
             ASSERT_TRUE(bytes) << bytes.error().to_string();
@@ -629,6 +644,126 @@ TEST(FormDataExchange, AOneFieldFormReadsBackItsOwnExport) {
             EXPECT_TRUE(engine.close(*empty));
         }
     }
+}
+
+// Names that one format writes alike ("a b" and "a<tab>b" in text, "a" and "a<NUL>" in XML) come
+// back each to its own field, in whichever order the form lists them; a file written by hand
+// with one such name means the field of exactly that name.
+TEST(FormDataExchange, NamesAFormatWritesAlikeComeBackToTheirOwnFields) {
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* what;
+        Fields fields;
+        DataFormat format;
+        const char* file_name;
+    } cases[] = {
+        {"space, then tab", {{"a b", "one"}, {"a\tb", "two"}}, DataFormat::Text, "data.txt"},
+        {"tab, then space", {{"a\tb", "one"}, {"a b", "two"}}, DataFormat::Text, "data.txt"},
+        {"tab and line break", {{"a\nb", "one"}, {"a\tb", "two"}}, DataFormat::Text, "data.txt"},
+        {"nul, then none",
+         {{std::string("a\0", 2), "one"}, {"a", "two"}},
+         DataFormat::Xfdf,
+         "data.xfdf"},
+        {"none, then nul",
+         {{"a", "one"}, {std::string("a\0", 2), "two"}},
+         DataFormat::Xml,
+         "data.xml"},
+    };
+    Engine engine = testing::fixed_clock_engine();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto filled =
+            engine.open_bytes("filled.pdf", std::nullopt, form_of_text_fields(c.fields));
+        ASSERT_TRUE(filled);
+        auto bytes = engine.export_form_data(*filled, c.format, false, true);
+        ASSERT_TRUE(bytes) << bytes.error().to_string();
+        Fields empty = c.fields;
+        for (auto& field : empty)
+            field.second.clear();
+        const auto target =
+            engine.open_bytes("empty.pdf", std::nullopt, form_of_text_fields(empty));
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(engine.apply_change(
+            *target, EditOp{EditOp::ImportFormData{c.file_name, share_bytes(std::move(*bytes))}}));
+        const cos::Document& document = *engine.find(*target)->document;
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            const cos::Object* value = document.get_object(4 + i)->as_dict()->get("V");
+            ASSERT_TRUE(value && value->as_string()) << i;
+            EXPECT_EQ(cos::decode_text_string(value->as_string()->bytes), c.fields[i].second) << i;
+        }
+        EXPECT_TRUE(engine.close(*target));
+    }
+    // By hand: "a b" alone over both fields, whichever the form lists first.
+    const auto target = engine.open_bytes("empty.pdf", std::nullopt,
+                                          form_of_text_fields({{"a\tb", ""}, {"a b", ""}}));
+    ASSERT_TRUE(target);
+    const std::string text = "a b\nmine\n";
+    ASSERT_TRUE(engine.apply_change(
+        *target, EditOp{EditOp::ImportFormData{
+                     "data.txt", share_bytes(cos::Bytes(text.begin(), text.end()))}}));
+    const cos::Document& document = *engine.find(*target)->document;
+    EXPECT_EQ(document.get_object(4)->as_dict()->get("V")->as_string()->bytes.size(), 0u);
+    EXPECT_EQ(
+        cos::decode_text_string(document.get_object(5)->as_dict()->get("V")->as_string()->bytes),
+        "mine");
+}
+
+// Entries the form has no field for are named in the document's notes, so an import that fills
+// some fields does not read as having filled them all.
+TEST(FormDataExchange, AnImportNamesTheEntriesNoFieldMatched) {
+    const struct {
+        std::string file;
+        std::string note;  // empty: no note
+    } cases[] = {
+        {"Name\tCity\nAnn\tOslo\n",
+         "No field of this form is named \u201CCity\u201D: its value was not imported"},
+        {"Name\tCity\tZip\nAnn\tOslo\t0150\n",
+         "No fields of this form are named \u201CCity\u201D, \u201CZip\u201D: their values were "
+         "not imported"},
+        {"Name\tA\tB\tC\tD\tE\tF\tG\nAnn\t1\t2\t3\t4\t5\t6\t7\n",
+         "No fields of this form are named \u201CA\u201D, \u201CB\u201D, \u201CC\u201D, "
+         "\u201CD\u201D, \u201CE\u201D and 2 more: their values were not imported"},
+        {"Name\nAnn\n", ""},
+    };
+    Engine engine = testing::fixed_clock_engine();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto id =
+            engine.open_bytes("form.pdf", std::nullopt, form_with_one_field("Name", ""));
+        ASSERT_TRUE(id);
+        ASSERT_TRUE(engine.apply_change(
+            *id, EditOp{EditOp::ImportFormData{
+                     "data.txt", share_bytes(cos::Bytes(c.file.begin(), c.file.end()))}}));
+        const std::vector<std::string>& notes = engine.find(*id)->conversion_notes;
+        EXPECT_EQ(notes,
+                  c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+        EXPECT_EQ(values_of(*engine.find(*id)->document)["Name"], std::vector<std::string>{"Ann"});
+        EXPECT_TRUE(engine.close(*id));
+    }
+}
+
+// A stamp whose appearance is megabytes of base64 travels beside short values: the appearance is
+// no field's value, so the file imports, and the saved form holds the value and the stamp.
+TEST(FormDataExchange, AStampsLongAppearanceIsNoValue) {
+    const std::string xfdf =
+        "<?xml version=\"1.0\"?><xfdf xmlns=\"http://ns.adobe.com/xfdf/\"><annots>"
+        "<stamp page=\"0\" rect=\"20,100,120,150\" name=\"s1\" icon=\"Approved\"><appearance>" +
+        std::string(12u << 20, 'Q') +
+        "</appearance></stamp></annots><fields><field name=\"Name\"><value>Ann</value></field>"
+        "</fields></xfdf>\n";
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("form.pdf", std::nullopt, form_with_one_field("Name", ""));
+    ASSERT_TRUE(id);
+    const auto imported = engine.apply_change(
+        *id, EditOp{EditOp::ImportFormData{"data.xfdf",
+                                           share_bytes(cos::Bytes(xfdf.begin(), xfdf.end()))}});
+    ASSERT_TRUE(imported) << imported.error().to_string();
+    const auto saved = engine.save_rewritten(*id);
+    ASSERT_TRUE(saved) << saved.error().to_string();
+    const auto json = testing::qpdf_objects(*saved);
+    EXPECT_TRUE(json.sound);
+    EXPECT_NE(json.json.find("\"/V\": \"u:Ann\""), std::string::npos);
+    EXPECT_NE(json.json.find("\"/Subtype\": \"/Stamp\""), std::string::npos);
 }
 
 // Two field objects under one name (as combining forms leaves them) both take an imported value.

@@ -194,7 +194,21 @@ TEST(PlainFormData, RefusedFilesSayWhy) {
              std::string(kMaxDataValueBytes / 2, 'v') + "</a></r>",
          ""},
         {"XML, an attribute past the limit",
-         "<r><a original=\"" + std::string(kMaxDataValueBytes + 1, 'n') + "\">1</a></r>",
+         "<r><a original=\"" + std::string(kMaxDataValueBytes + 1, 'n') + "\">1</a></r>", too_long},
+        // XFDF's values are under <fields>: a stamp's appearance data is no value, however long.
+        {"XFDF, a comment's appearance past the limit",
+         "<xfdf><annots><stamp page=\"0\" rect=\"0,0,10,10\"><appearance>" +
+             std::string(kMaxDataValueBytes + 1, 'A') +
+             "</appearance></stamp></annots><fields><field name=\"a\"><value>1</value></field>"
+             "</fields></xfdf>",
+         ""},
+        {"XFDF, a value past the limit",
+         "<xfdf><fields><field name=\"a\"><value>" + std::string(kMaxDataValueBytes + 1, 'v') +
+             "</value></field></fields></xfdf>",
+         too_long},
+        {"XFDF, a field name past the limit",
+         "<xfdf><fields><field name=\"" + std::string(kMaxDataValueBytes + 1, 'n') +
+             "\"><value>1</value></field></fields></xfdf>",
          too_long},
         {"FDF, a value at the limit written in hex",
          fdf_with("<" + repeated("41", kMaxDataValueBytes) + ">", ""), ""},

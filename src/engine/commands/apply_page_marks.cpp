@@ -171,10 +171,12 @@ Result<void> apply_kind(cos::Document& document, const EditOp::Flatten& op,
     // off state) stays a field, so that no value is lost; the user is told, or the form would
     // look flattened and still hold live fields.
     if (kept > 0) {
-        context.notes.push_back(fmt::format(
-            "{} form field box(es) stayed as fields: they have no appearance for their present "
-            "state to draw into the page",
-            kept));
+        context.notes.push_back(
+            kept == 1 ? std::string("1 form field box stayed a field: it has no appearance for "
+                                    "its present state to draw into the page")
+                      : fmt::format("{} form field boxes stayed as fields: they have no "
+                                    "appearance for their present state to draw into the page",
+                                    kept));
     }
     return {};
 }

@@ -1,14 +1,39 @@
 // The import-form-data edit: the file's contents and name travel in the edit, so undo and
 // replay need no access to the file itself. What the file holds is read from its content; the
 // name only says whether text in it is tab-separated.
+#include <fmt/format.h>
+
 #include "base/try.hpp"
 #include "engine/commands/apply_kinds.hpp"
-#include "engine/exchange/data_kind.hpp"
 #include "engine/commands/placement_rules.hpp"
+#include "engine/exchange/data_kind.hpp"
+#include "engine/exchange/entry_matching.hpp"
 #include "engine/exchange/field_data.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
 
 namespace folionix::engine {
+namespace {
+
+// Says which values of the file went nowhere: without it an import that fills some fields
+// reads as if it had filled them all. The summary keeps the first names; the rest are counted.
+std::string unmatched_note(const exchange::ImportSummary& summary) {
+    const std::vector<std::string>& names = summary.unmatched;
+    std::string listed;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            listed += ", ";
+        // Controls would draw as boxes; the name is shown as a reader of the file sees it.
+        listed += "\u201C" + exchange::carried_name(names[i]) + "\u201D";
+    }
+    if (summary.unmatched_count > names.size())
+        listed += fmt::format(" and {} more", summary.unmatched_count - names.size());
+    if (summary.unmatched_count == 1)
+        return fmt::format("No field of this form is named {}: its value was not imported", listed);
+    return fmt::format("No fields of this form are named {}: their values were not imported",
+                       listed);
+}
+
+}  // namespace
 
 Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& op,
                         ChangeContext& context) {
@@ -50,6 +75,8 @@ Result<void> apply_kind(cos::Document& document, const EditOp::ImportFormData& o
     // nothing with the document is refused, so an import never records an empty change.
     if (summary.nothing_matched())
         return std::unexpected(Error::message("nothing in the file matches this document"));
+    if (summary.unmatched_count > 0)
+        context.notes.push_back(unmatched_note(summary));
     return {};
 }
 

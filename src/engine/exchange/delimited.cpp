@@ -233,15 +233,17 @@ std::vector<std::vector<std::string>> tab_lines(std::string_view text, std::size
     return lines;
 }
 
-Result<std::vector<FieldData>> paired_entries(const std::vector<std::string>& names,
-                                              const std::vector<std::string>& values) {
+// The cells are moved into the entries: a copy would hold every value twice for a moment.
+Result<std::vector<FieldData>> paired_entries(std::vector<std::string>&& names,
+                                              std::vector<std::string>&& values) {
     const std::size_t count = std::min(names.size(), values.size());
     if (count > kMaxDataFields)
         return std::unexpected(Error::wrapped(Error::Kind::FormData,
                                               "the data file names too many fields"));
     std::vector<FieldData> out;
     out.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) out.push_back({names[i], {values[i]}, false});
+    for (std::size_t i = 0; i < count; ++i)
+        out.push_back({std::move(names[i]), {std::move(values[i])}, false});
     return out;
 }
 
@@ -259,11 +261,11 @@ Result<std::vector<FieldData>> read_tab_separated(std::string_view text) {
         names.pop_back();
         values.pop_back();
     }
-    return paired_entries(names, values);
+    return paired_entries(std::move(names), std::move(values));
 }
 
 Result<std::vector<FieldData>> read_csv(std::string_view text) {
-    const std::vector<CsvRow> rows = csv_rows(text);
+    std::vector<CsvRow> rows = csv_rows(text);
     const auto is_filled = [](const CsvRow& row) { return !row.empty(); };
     const auto names = std::find_if(rows.begin(), rows.end(), is_filled);
     const auto values =
@@ -272,7 +274,7 @@ Result<std::vector<FieldData>> read_csv(std::string_view text) {
     // One name and several values: a single field whose value holds commas, as a tab-separated
     // file of one column is.
     if (names->cells.size() == 1 && values->cells.size() >= 2) return read_tab_separated(text);
-    return paired_entries(names->cells, values->cells);
+    return paired_entries(std::move(names->cells), std::move(values->cells));
 }
 
 Result<std::vector<FieldData>> read_field_values(cos::ByteView bytes) {

@@ -8,6 +8,7 @@
 #include "base/try.hpp"
 #include "base/utf8.hpp"
 #include "engine/exchange/data_kind.hpp"
+#include "engine/exchange/entry_matching.hpp"
 #include "forms/field_list.hpp"
 #include "forms/readers.hpp"
 #include "forms/script_hook.hpp"
@@ -195,8 +196,12 @@ namespace {
 Result<std::vector<FieldData>> read_any_field_data(cos::ByteView bytes, TextReading reading) {
     const DataKind kind = recognise_data(bytes, reading);
     if (kind == DataKind::Fdf) return read_fdf(bytes);
-    const std::string text = base::to_valid_utf8(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Most files are UTF-8 already: they are read where they lie rather than copied whole.
+    std::string repaired;
+    if (!base::is_valid_utf8(raw))
+        repaired = base::to_valid_utf8(raw);
+    const std::string_view text = repaired.empty() ? raw : std::string_view(repaired);
     const cos::ByteView valid(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     switch (kind) {
         case DataKind::Xfdf: return read_xfdf(xml_text(valid));
@@ -223,29 +228,36 @@ Result<void> import_field_data(cos::Document& document, const std::vector<FieldD
                                ImportSummary& summary,
                                const std::function<void(std::size_t, std::size_t)>& told) {
     const std::vector<forms::Field> listed = forms::fields(document).fields;
-    std::map<std::string_view, const forms::Field*> by_name;
-    for (const forms::Field& field : listed) by_name.emplace(field.name, &field);
-    // Each field's value as this import leaves it, so a repeated entry compares with the last.
-    std::map<std::string_view, std::vector<std::string>> current;
+    const std::vector<const forms::Field*> matched = match_entries(listed, data);
+    // Each field's value as this import leaves it, so a repeated entry compares with the last:
+    // the field list's or the entry's own, pointed at, as a copy would hold every value again.
+    std::map<std::string_view, const std::vector<std::string>*> current;
     forms::NoScripts no_scripts;
     bool changed = false;
     std::size_t done = 0;
-    for (const FieldData& entry : data) {
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const FieldData& entry = data[i];
         if (told) told(done++, data.size());
-        const auto found = by_name.find(entry.name);
-        if (found == by_name.end() || !holds_value(found->second->kind)) continue;
-        const forms::Field& field = *found->second;
-        const auto now = current.try_emplace(field.name, field.value).first;
+        if (matched[i] == nullptr) {
+            if (summary.unmatched.size() < ImportSummary::kUnmatchedNamesKept)
+                summary.unmatched.push_back(entry.name);
+            ++summary.unmatched_count;
+            continue;
+        }
+        if (!holds_value(matched[i]->kind))
+            continue;
+        const forms::Field& field = *matched[i];
+        const auto now = current.try_emplace(field.name, &field.value).first;
         // An unchanged value keeps the appearance the document drew for it: writing it again
         // would redraw it with our fonts, which may lack characters the original showed.
-        if (same_values(now->second, entry.values)) {
+        if (same_values(*now->second, entry.values)) {
             ++summary.fields_set;
             continue;
         }
         // Separate fields under one name are one field to the data: all of them take the value.
         if (forms::apply_value_to_named(document, field, listed, value_for(field, entry),
                                         no_scripts)) {
-            now->second = entry.values;
+            now->second = &entry.values;
             changed = true;
             ++summary.fields_set;
             ++summary.values_changed;

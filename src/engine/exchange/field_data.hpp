@@ -107,8 +107,9 @@ Error too_long_value();
 // Refuses (too_long_value) a file of this kind with a value longer than kMaxDataValueBytes,
 // told from a scan of its bytes that copies none of them, so a huge file costs no more than
 // itself. Text is measured by the cells its reader takes, XML by each element's direct text and
-// each attribute, FDF by each string and name; a file the scan can't measure is left to its
-// reader, which still refuses a long value it finds.
+// each attribute (XFDF by those inside <fields>, where its values are), FDF by each string and
+// name; a file the scan can't measure is left to its reader, which still refuses a long value it
+// finds.
 Result<void> check_value_lengths(cos::ByteView bytes, DataKind kind);
 // The longest cell of the names and values rows that the reader of this kind of text takes.
 std::size_t longest_text_cell(std::string_view text, DataKind kind);
@@ -156,6 +157,11 @@ Result<std::vector<FieldData>> read_field_data(cos::ByteView bytes,
 // whose value the document refused (once per refused entry).
 struct ImportSummary {
     std::vector<std::string> not_set;
+    // Entries that no field of the document matched: how many, and the first names as the file
+    // gave them (a file of millions of foreign names must not be copied to be told of).
+    std::vector<std::string> unmatched;
+    std::uint64_t unmatched_count = 0;
+    static constexpr std::size_t kUnmatchedNamesKept = 5;
     std::uint64_t comments = 0;
     std::uint64_t fields_set = 0;
     std::uint64_t values_changed = 0;  // of those set, the ones whose value was written anew
@@ -163,9 +169,10 @@ struct ImportSummary {
     bool nothing_matched() const { return not_set.empty() && comments == 0 && fields_set == 0; }
 };
 
-// Sets, entry by entry in file order, the first field of the document with the entry's exact
-// name (read-only ones too: the data restores a form), then recalculates once. Names the
-// document lacks, push buttons and signatures are passed over; a value the field refuses lists
+// Sets, entry by entry in file order, the field of the document that the entry names
+// (match_entries: its exact name, or the name as a format carried it; read-only ones too: the
+// data restores a form), then recalculates once. Names the document lacks are listed in
+// `unmatched`; push buttons and signatures are passed over; a value the field refuses lists
 // its name in `not_set` and the import goes on. Fails only when recalculating fails.
 // `told` hears after each entry how many of them are done.
 Result<void> import_field_data(cos::Document& document, const std::vector<FieldData>& data,

@@ -136,6 +136,10 @@ Result<void> check_value_lengths(cos::ByteView bytes, DataKind kind) {
     switch (kind) {
         case DataKind::Fdf: longer = fdf_has_text_longer_than(bytes, kMaxDataValueBytes); break;
         case DataKind::Xfdf:
+            // The values are under <fields>: a comment's text or appearance data is no field's
+            // value, and a stamp's appearance alone may be megabytes of base64.
+            longer = xml::has_text_longer_than(xml_text(bytes), kMaxDataValueBytes, "fields");
+            break;
         case DataKind::Xml:
             longer = xml::has_text_longer_than(xml_text(bytes), kMaxDataValueBytes);
             break;

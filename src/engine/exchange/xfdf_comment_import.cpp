@@ -48,6 +48,9 @@ struct TreeBuilder : xml::ExpatReader {
     XmlElement root;
     std::vector<XmlElement*> open;
     bool text_open = false;
+    // Inside the root's <fields>: the field values are the field reader's, and a copy of them
+    // here would hold the file's bulk a second time while comments are placed.
+    bool in_fields = false;
 };
 
 void XMLCALL tree_start(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -66,6 +69,8 @@ void XMLCALL tree_start(void* data, const XML_Char* name, const XML_Char** attri
         b->open.push_back(&b->root);
         return;
     }
+    if (b->open.size() == 1 && element.local == "fields")
+        b->in_fields = true;
     XmlElement* parent = b->open.back();
     parent->first_seen = true;
     parent->children.push_back(std::move(element));
@@ -76,11 +81,14 @@ void XMLCALL tree_end(void* data, const XML_Char*) {
     auto* b = static_cast<TreeBuilder*>(data);
     b->text_open = false;
     if (!b->open.empty()) b->open.pop_back();
+    if (b->open.size() == 1)
+        b->in_fields = false;
 }
 
 void XMLCALL tree_text(void* data, const XML_Char* text, int length) {
     auto* b = static_cast<TreeBuilder*>(data);
-    if (b->open.empty()) return;
+    if (b->open.empty() || b->in_fields)
+        return;
     XmlElement* element = b->open.back();
     // Only a leading text node counts as the element's text; expat hands it over in pieces.
     if (!element->first_seen) {
@@ -320,8 +328,12 @@ std::vector<double> parse_numbers(std::string_view text) {
 }
 
 Result<std::uint64_t> import_xfdf_comments(cos::Document& document, cos::ByteView bytes) {
-    const std::string valid = base::to_valid_utf8(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // A file that is UTF-8 already is parsed where it lies rather than copied whole.
+    std::string repaired;
+    if (!base::is_valid_utf8(raw))
+        repaired = base::to_valid_utf8(raw);
+    const std::string_view valid = repaired.empty() ? raw : std::string_view(repaired);
     const std::string_view text =
         xml_text({reinterpret_cast<const std::uint8_t*>(valid.data()), valid.size()});
     if (!text.starts_with('<')) return 0;

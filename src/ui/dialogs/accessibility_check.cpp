@@ -93,8 +93,8 @@ std::string checker_status(const checker::Report& report) {
 std::string untagged_status(const checker::Report& report) {
     const std::size_t failed = count(report, checker::RuleStatus::Failed);
     if (failed == 0) return std::string(i18n::tr("No untagged content was found."));
-    return i18n::fill_placeholders(i18n::tr("Found {n} untagged content problems."),
-                                   {{"n", std::to_string(failed)}});
+    return i18n::tr_plural(i18n::current_language(), failed, "Found {n} untagged content problem.",
+                           "Found {n} untagged content problems.");
 }
 
 std::string report_file_name(std::string_view name) {

@@ -54,7 +54,7 @@ checker::Options untagged_options();
 // The status line after a check: the problems found, else what needs a manual check or was
 // skipped, counted in rules.
 std::string checker_status(const checker::Report& report);
-// "Found {n} untagged content problems." or "No untagged content was found.".
+// "Found {n} untagged content problems." (one: "problem.") or "No untagged content was found.".
 std::string untagged_status(const checker::Report& report);
 
 // The document's file name without its ".pdf" and ".PDF" endings, with " Accessibility

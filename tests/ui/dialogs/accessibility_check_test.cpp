@@ -54,6 +54,8 @@ TEST(AccessibilityCheckRun, StatusLineCountsRules) {
     EXPECT_EQ(checker_status(report_of({S::Passed})), "The checker found no problems in this document.");
     EXPECT_EQ(untagged_status(report_of({S::Failed, S::Passed, S::Failed})),
               "Found 2 untagged content problems.");
+    EXPECT_EQ(untagged_status(report_of({S::Passed, S::Failed})),
+              "Found 1 untagged content problem.");
     EXPECT_EQ(untagged_status(report_of({S::Passed})), "No untagged content was found.");
 }
 

@@ -383,7 +383,9 @@ TEST(CommandExecution, DialogAndToolCommandsOpenTheirDialogOrChooseTheirTool) {
     EXPECT_EQ(app.last_comment_tool[2], settings::CommentToolKind::Cloud);
     run_window_command(app, "form.add.image");
     EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::AddField);
-    EXPECT_EQ(app.status_text, "Click on the page to add a image field, or drag to set its size");
+    EXPECT_EQ(app.status_text, "Click on the page to add an image field, or drag to set its size");
+    run_window_command(app, "form.add.date");
+    EXPECT_EQ(app.status_text, "Click on the page to add a date field, or drag to set its size");
     EXPECT_EQ(app.tool_group, "form");
 }
 

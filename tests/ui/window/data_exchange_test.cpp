@@ -98,6 +98,26 @@ TEST(DataExchangeCommands, ExportedDataFillsAFreshCopy) {
     }
 }
 
+// The status line of an import names the entries the form has no field for, after the import's
+// own words, rather than letting them pass as imported.
+TEST(DataExchangeCommands, AnImportSaysWhichEntriesFoundNoField) {
+    FOLIONIX_REQUIRE_CORPUS();
+    ExchangeFolder folder;
+    App app;
+    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(folder.script);
+    const std::uint64_t id = exchange_open(app, folder.copy_form("form.pdf"));
+    const fs::path data = folder.dir / "data.txt";
+    std::ofstream(data) << "text\tNo such\nPaid\tx\n";
+    folder.answer(data.string());
+    run_window_command(app, "form.import_data");
+    ASSERT_TRUE(testing::frames_until(app, [&] {
+        return exchange_value(app, id, "text") == std::vector<std::string>{"Paid"};
+    })) << app.status_text.value_or("");
+    EXPECT_EQ(app.status_text,
+              "Imported form data from data.txt; No field of this form is named "
+              "\u201CNo such\u201D: its value was not imported");
+}
+
 TEST(DataExchangeCommands, AnImportForADocumentThatChangedMeanwhileIsRefused) {
     FOLIONIX_REQUIRE_CORPUS();
     ExchangeFolder folder;

@@ -157,7 +157,13 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
     }
     if (route.hint.empty()) return;
     if (route.tool.kind == settings::QuickTool::Kind::AddField) {
-        app.set_status_with(route.hint, {{"tool", field_kind_word(id)}});
+        // The kind's word follows the article of its command's English label: "an image field".
+        const engine::CommandSpec* spec = engine::find_command(id);
+        if (spec != nullptr && std::string_view(spec->label).starts_with("Add an "))
+            app.set_status_with("Click on the page to add an {tool}, or drag to set its size",
+                                {{"tool", field_kind_word(id)}});
+        else
+            app.set_status_with(route.hint, {{"tool", field_kind_word(id)}});
     } else {
         app.set_status_tr(route.hint);
     }

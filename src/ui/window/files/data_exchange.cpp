@@ -11,16 +11,17 @@
 #include "engine/office/export_office.hpp"
 #include "forms/readers.hpp"
 #include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
 #include "jobs/whole_file.hpp"
 #include "platform/atomic_writer.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/files/data_pickers.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/page_view/copy_text.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/page_view/copy_text.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -193,11 +194,24 @@ void import_data_file(AppCore& app, const std::filesystem::path& path) {
     const std::string file_name = path.filename().string();
     const std::string name = file_name.empty() ? path.string() : file_name;
     engine::EditOp op{engine::EditOp::ImportFormData{name, engine::share_bytes(std::move(*bytes))}};
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr)
+        return;
+    const std::uint64_t document = app.tabs[*app.active_tab].document_id;
+    const std::size_t notes_before = doc->conversion_notes.size();
     // Reading the data and setting the fields grow with the file: a worker does them while the
     // window shows the import's card, with its Cancel.
-    editing::apply_edit_off_frame(app, std::move(op), [name](AppCore& core) {
-        core.set_status_with("Imported form data from {name}", {{"name", name}});
-    });
+    editing::apply_edit_off_frame(
+        app, std::move(op), [name, document, notes_before](AppCore& core) {
+            // The import's notes say which entries found no field; the line keeps them, or it would
+            // claim every value had come in.
+            std::string text = i18n::fill_placeholders(i18n::tr("Imported form data from {name}"),
+                                                       {{"name", name}});
+            if (const engine::OpenDocument* changed = core.engine.find(document))
+                for (std::size_t i = notes_before; i < changed->conversion_notes.size(); ++i)
+                    text += "; " + changed->conversion_notes[i];
+            core.set_status(std::move(text), widgets::StatusKind::Information);
+        });
 }
 
 void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths) {
