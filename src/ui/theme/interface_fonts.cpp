@@ -15,6 +15,7 @@
 
 #include "i18n/interface_characters.hpp"
 #include "log/log.hpp"
+#include "ui/theme/glyphs_on_demand.hpp"
 
 namespace folionix::ui::theme {
 
@@ -25,6 +26,8 @@ struct InstalledFonts {
     fonts::FontSet set;                       // owns the bytes the atlas was built from
     std::deque<std::vector<ImWchar>> ranges;  // the glyph lists the atlas's configs point to
     std::array<ImFont*, baked_fonts.size()> baked{};
+    // Characters of the Chinese face beyond the baked ones; none without such a face.
+    std::unique_ptr<GlyphsOnDemand> on_demand;
 };
 
 // One entry per atlas built here: the window's atlas keeps drawing while its successor is baked
@@ -174,6 +177,24 @@ ImFont* bake_family(ImFontAtlas& atlas, InstalledFonts& state,
     return first;
 }
 
+// The faces each baked font looks a character up in, in order, for the glyphs drawn on demand.
+std::vector<OnDemandFont> on_demand_fonts(const InstalledFonts& state, float scale) {
+    std::vector<OnDemandFont> list;
+    for (std::size_t i = 0; i < baked_fonts.size(); ++i) {
+        const auto family = state.set.families.find(baked_family_name(baked_fonts[i].family));
+        if (state.baked[i] == nullptr || family == state.set.families.end()) continue;
+        const float pixels = std::round(baked_fonts[i].points * scale);
+        OnDemandFont font{state.baked[i], pixels, {}};
+        for (const std::string& name : family->second) {
+            const auto data = state.set.fonts.find(name);
+            if (name == fonts::toolkit_default || data == state.set.fonts.end()) continue;
+            font.faces.push_back({&data->second, std::round(data->second.vertical_offset * pixels)});
+        }
+        list.push_back(std::move(font));
+    }
+    return list;
+}
+
 // The fallback glyph is looked up by pointer, never by its character, so a copy appended to the
 // glyphs stands for every missing character while the character itself keeps the original. The
 // copy's left edge moves by the least a float can: the same texels are drawn.
@@ -233,7 +254,15 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
                                      std::round(baked_fonts[i].points * scale));
         complete = complete && state.baked[i] != nullptr;
     }
+    const bool chinese_face = std::any_of(state.set.fonts.begin(), state.set.fonts.end(), [&](const auto& f) {
+        return f.second.coverage == fonts::Coverage::Chinese && lists.contains(f.first);
+    });
+    if (complete && chinese_face) {
+        state.on_demand = std::make_unique<GlyphsOnDemand>();
+        state.on_demand->reserve(atlas);
+    }
     if (complete && atlas.Build()) {
+        if (state.on_demand) state.on_demand->add_stand_ins(atlas, on_demand_fonts(state, scale));
         for (ImFont* baked : atlas.Fonts) mark_missing_glyph_sign(*baked);
         InstalledAtlases& all = installed_atlases();
         const std::lock_guard held(all.lock);
@@ -249,6 +278,15 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
     atlas.AddFontDefault(&config);
     atlas.Build();
     return false;
+}
+
+std::vector<ChangedPixels> draw_glyphs_on_demand(ImDrawData& data, ImFontAtlas& atlas,
+                                                 bool& more) {
+    InstalledAtlases& all = installed_atlases();
+    const std::lock_guard held(all.lock);
+    const auto entry = all.find(&atlas);
+    if (entry == all.atlases.end() || !(*entry)->on_demand) return {};
+    return (*entry)->on_demand->fill(data, atlas, more);
 }
 
 ImFont* font(FontFamily family, float points) {
