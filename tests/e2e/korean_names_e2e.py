@@ -5,8 +5,9 @@ Run by CTest from the repository root: korean_names_e2e.py PROGRAM. Exits 77 (sk
 or the shared corpus is missing, or no installed face maps Korean. With the installed fonts on, a
 file with a Chinese name makes the window read its fallbacks; then files named in Korean and with
 an ideograph outside the common set are opened: from the frame their tabs first show, no
-missing-glyph sign is drawn. The tabs are saved as e2e_korean_names_tabs.png in the build
-folder.
+missing-glyph sign is drawn; nor while a Korean bookmark title is typed, nor in the bookmark's
+row once it is kept. The tabs and the bookmarks panel are saved as e2e_korean_names_tabs.png and
+e2e_korean_names_bookmark.png in the build folder.
 """
 
 import os
@@ -21,6 +22,7 @@ from automation_e2e import (settle, run_on_xvfb, TEXT_PAGE, check, first_page_re
 FIRST = "你好.pdf"
 # Korean syllables, and an ideograph (U+9F98) far from the common characters.
 NAMES = ["한국어 보고서.pdf", "龘 설계.pdf"]
+BOOKMARK = "첫 장 요약"
 
 
 def tab_labels(driver):
@@ -51,6 +53,23 @@ def run(program, temp, display):
                   f"the tab of {name} draws the missing-glyph sign")
         settle(driver)
         save_screenshot(driver, program, "e2e_korean_names_tabs.png", region=[0, 0, 1100, 40])
+
+        driver.ok("ui.command", {"id": "bookmark.add"})
+        poll("the new bookmark's field", lambda: [
+            w for w in driver.ok("ui.inspect", {"role": "TextInput"})["widgets"]
+            if w.get("value") == "Untitled"])
+        for letter in BOOKMARK:
+            driver.ok("ui.type", {"text": letter})
+            settle(driver, 0.05, 1)
+            check(not driver.state()["missing_glyph_drawn"],
+                  f"typing {letter!r} of the bookmark draws the missing-glyph sign")
+        driver.ok("ui.key", {"key": "Enter"})
+        poll("the bookmark's row", lambda: [
+            w for w in driver.ok("ui.inspect", {"query": BOOKMARK, "role": "ListItem"})["widgets"]])
+        settle(driver)
+        check(not driver.state()["missing_glyph_drawn"], "the bookmark's row draws the sign")
+        save_screenshot(driver, program, "e2e_korean_names_bookmark.png")
+        driver.ok("ui.key", {"key": "Escape"})
         driver.ok("ui.quit")
 
 

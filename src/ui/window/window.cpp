@@ -18,6 +18,7 @@
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/early_fonts.hpp"
 #include "ui/window/native/font_baker.hpp"
+#include "ui/window/native/glyph_upload.hpp"
 #include "ui/window/native/hidden_triangles.hpp"
 #include "ui/window/native/late_fallbacks.hpp"
 #include "ui/window/native/native_frame.hpp"
@@ -559,42 +560,12 @@ void begin_toolkit_frame(ImGuiIO& io, bool gpu) {
     ImGui::NewFrame();
 }
 
-// The parts of the atlas that glyphs drawn on demand changed, into the font texture in the
-// theme's text opacity, as the whole texture is uploaded.
-void upload_glyph_pixels(const ImFontAtlas& atlas, std::span<const theme::ChangedPixels> changed,
-                         bool dark) {
-    if (changed.empty() || atlas.TexPixelsAlpha8 == nullptr) return;
-    const std::array<std::uint8_t, 256> opacity = theme::text_opacity_table(dark);
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID)));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    std::vector<std::uint32_t> pixels;
-    for (const theme::ChangedPixels& part : changed) {
-        pixels.resize(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
-        for (int row = 0; row < part.height; ++row) {
-            const unsigned char* alpha = atlas.TexPixelsAlpha8 +
-                                         static_cast<std::ptrdiff_t>(part.y + row) * atlas.TexWidth +
-                                         part.x;
-            for (int col = 0; col < part.width; ++col) {
-                pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(part.width) +
-                       static_cast<std::size_t>(col)] = IM_COL32(255, 255, 255, opacity[alpha[col]]);
-            }
-        }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, part.x, part.y, part.width, part.height, GL_RGBA,
-                        GL_UNSIGNED_BYTE, pixels.data());
-    }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    ++texture_changes;
-}
-
 // The characters the atlas draws on demand that this frame shows, drawn in before it is
 // compared with the picture shown; those over the frame's share are drawn in the next frames.
 void glyphs_on_demand(App& app, ImGuiIO& io, FramePacing& pacing) {
     bool more = false;
-    const std::vector<theme::ChangedPixels> changed =
-        theme::draw_glyphs_on_demand(*ImGui::GetDrawData(), *io.Fonts, more);
-    upload_glyph_pixels(*io.Fonts, changed, app.theme.dark);
+    if (native::draw_and_upload_glyphs(*ImGui::GetDrawData(), *io.Fonts, app.theme.dark, more))
+        ++texture_changes;
     if (more) pacing.frames_left = std::max(pacing.frames_left, 1);
 }
 
