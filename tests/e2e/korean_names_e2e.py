@@ -6,7 +6,9 @@ or the shared corpus is missing, or no installed face maps Korean. With the inst
 file with a Chinese name makes the window read its fallbacks; then files named in Korean and with
 an ideograph outside the common set are opened: from the frame their tabs first show, no
 missing-glyph sign is drawn; nor while a Korean bookmark title is typed, nor in the bookmark's
-row once it is kept. The tabs and the bookmarks panel are saved as e2e_korean_names_tabs.png and
+row once it is kept. Launched in Japanese, the labels need the installed faces too: from the
+frames right after the faces are read (their baking takes a second more), no sign is drawn.
+The tabs and the bookmarks panel are saved as e2e_korean_names_tabs.png and
 e2e_korean_names_bookmark.png in the build folder.
 """
 
@@ -34,7 +36,20 @@ def korean_face_installed():
     return bool(found.strip())
 
 
+def check_japanese_labels(program, temp, display):
+    with running_program(program, os.path.join(temp, "ja"), display, ("--language", "ja"),
+                         FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        poll("the faces read", lambda: driver.state()["interface_fallbacks"] in ("read", "installed"),
+             30)
+        settle(driver, 0, 2)
+        state = driver.state()
+        check(not state["missing_glyph_drawn"],
+              f"the Japanese labels draw the sign once the faces are read ({state['interface_fallbacks']})")
+        driver.ok("ui.quit")
+
+
 def run(program, temp, display):
+    check_japanese_labels(program, temp, display)
     for name in [FIRST] + NAMES:
         shutil.copyfile(TEXT_PAGE, os.path.join(temp, name))
     with running_program(program, os.path.join(temp, "run"), display, [TEXT_PAGE],

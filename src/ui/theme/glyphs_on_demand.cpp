@@ -15,11 +15,12 @@ namespace folionix::ui::theme {
 
 namespace {
 
-// Korean (compatibility letters and syllables) and the ideographs with their extension A and
-// compatibility blocks: full-width characters whose advance the face gives, so a stand-in
-// lays text out as the glyph will.
+// The kana and CJK signs, Korean (compatibility letters and syllables), the ideographs with their
+// extension A and compatibility blocks, and the full-width forms: characters whose advance the
+// face gives, so a stand-in lays text out as the glyph will.
 constexpr fonts::CodeRange on_demand_blocks[] = {
-    {0x3131, 0x318E}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+    {0x3000, 0x30FF}, {0x3131, 0x318E}, {0x31F0, 0x31FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+    {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF},
 };
 
 // A stand-in's texture coordinates are negative and name the character and the font: no real
@@ -149,6 +150,10 @@ struct GlyphsOnDemand::State {
 };
 
 GlyphsOnDemand::GlyphsOnDemand() : state_(std::make_unique<State>()) {}
+
+bool GlyphsOnDemand::has_stand_ins() const {
+    return !state_->fonts.empty();
+}
 GlyphsOnDemand::~GlyphsOnDemand() = default;
 
 void GlyphsOnDemand::reserve(ImFontAtlas& atlas) {

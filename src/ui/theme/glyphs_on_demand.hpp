@@ -12,7 +12,8 @@ struct ImFont;
 struct ImFontAtlas;
 
 // Characters of the installed Chinese, Japanese and Korean face that the atlas does not bake
-// (Korean syllables, the rarer ideographs): tens of thousands of them, too many to bake at every
+// (Korean syllables, the rarer ideographs; every one of them in an atlas baked before the face
+// was read): tens of thousands of them, too many to bake at every
 // size. Each gets a stand-in glyph of its true advance, so text lays out as it will look; the
 // frame that first draws one names it by the stand-in's texture coordinates, and its glyph is
 // then drawn into room kept free in the atlas and put in the frame's vertices before the frame
@@ -39,8 +40,9 @@ struct OnDemandFont {
 class GlyphsOnDemand {
 public:
     // The room the atlas keeps for glyphs drawn later, asked before the atlas is built.
-    static constexpr int room_width = 1024;
-    static constexpr int room_height = 512;
+    // Narrow enough for the smallest atlas the built-in faces make.
+    static constexpr int room_width = 512;
+    static constexpr int room_height = 1024;
     // New glyphs drawn in one frame at most: a frame full of new Korean text costs a few
     // milliseconds, not the seconds a whole face takes.
     static constexpr std::size_t frame_budget = 160;
@@ -59,6 +61,8 @@ public:
     // The frame's stand-ins replaced by their glyphs, drawn now where the budget allows; answers
     // the atlas pixels that changed. `more` is set when some wait for a later frame.
     std::vector<ChangedPixels> fill(ImDrawData& data, ImFontAtlas& atlas, bool& more);
+    // Whether stand-ins were added.
+    bool has_stand_ins() const;
 
 private:
     struct State;

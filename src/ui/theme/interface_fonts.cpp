@@ -26,8 +26,12 @@ struct InstalledFonts {
     fonts::FontSet set;                       // owns the bytes the atlas was built from
     std::deque<std::vector<ImWchar>> ranges;  // the glyph lists the atlas's configs point to
     std::array<ImFont*, baked_fonts.size()> baked{};
-    // Characters of the Chinese face beyond the baked ones; none without such a face.
+    // Characters of a Chinese face beyond the baked ones, with the room kept for them.
     std::unique_ptr<GlyphsOnDemand> on_demand;
+    float scale = 1;
+    // The installed faces read after this atlas was baked, drawn on demand until the atlas
+    // that bakes them is swapped in.
+    fonts::FontSet late_set;
 };
 
 // One entry per atlas built here: the window's atlas keeps drawing while its successor is baked
@@ -178,16 +182,16 @@ ImFont* bake_family(ImFontAtlas& atlas, InstalledFonts& state,
 }
 
 // The faces each baked font looks a character up in, in order, for the glyphs drawn on demand.
-std::vector<OnDemandFont> on_demand_fonts(const InstalledFonts& state, float scale) {
+std::vector<OnDemandFont> on_demand_fonts(const InstalledFonts& state, const fonts::FontSet& set) {
     std::vector<OnDemandFont> list;
     for (std::size_t i = 0; i < baked_fonts.size(); ++i) {
-        const auto family = state.set.families.find(baked_family_name(baked_fonts[i].family));
-        if (state.baked[i] == nullptr || family == state.set.families.end()) continue;
-        const float pixels = std::round(baked_fonts[i].points * scale);
+        const auto family = set.families.find(baked_family_name(baked_fonts[i].family));
+        if (state.baked[i] == nullptr || family == set.families.end()) continue;
+        const float pixels = std::round(baked_fonts[i].points * state.scale);
         OnDemandFont font{state.baked[i], pixels, {}};
         for (const std::string& name : family->second) {
-            const auto data = state.set.fonts.find(name);
-            if (name == fonts::toolkit_default || data == state.set.fonts.end()) continue;
+            const auto data = set.fonts.find(name);
+            if (name == fonts::toolkit_default || data == set.fonts.end()) continue;
             font.faces.push_back({&data->second, std::round(data->second.vertical_offset * pixels)});
         }
         list.push_back(std::move(font));
@@ -257,12 +261,15 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
     const bool chinese_face = std::any_of(state.set.fonts.begin(), state.set.fonts.end(), [&](const auto& f) {
         return f.second.coverage == fonts::Coverage::Chinese && lists.contains(f.first);
     });
-    if (complete && chinese_face) {
+    // The room is kept in every atlas: one baked before the installed faces are read draws
+    // their characters on demand once they are, until the atlas that bakes them is swapped in.
+    state.scale = scale;
+    if (complete) {
         state.on_demand = std::make_unique<GlyphsOnDemand>();
         state.on_demand->reserve(atlas);
     }
     if (complete && atlas.Build()) {
-        if (state.on_demand) state.on_demand->add_stand_ins(atlas, on_demand_fonts(state, scale));
+        if (chinese_face) state.on_demand->add_stand_ins(atlas, on_demand_fonts(state, state.set));
         for (ImFont* baked : atlas.Fonts) mark_missing_glyph_sign(*baked);
         InstalledAtlases& all = installed_atlases();
         const std::lock_guard held(all.lock);
@@ -287,6 +294,18 @@ std::vector<ChangedPixels> draw_glyphs_on_demand(ImDrawData& data, ImFontAtlas& 
     const auto entry = all.find(&atlas);
     if (entry == all.atlases.end() || !(*entry)->on_demand) return {};
     return (*entry)->on_demand->fill(data, atlas, more);
+}
+
+void draw_late_faces_on_demand(ImFontAtlas& atlas, fonts::FontSet late) {
+    InstalledAtlases& all = installed_atlases();
+    const std::lock_guard held(all.lock);
+    const auto entry = all.find(&atlas);
+    if (entry == all.atlases.end()) return;
+    InstalledFonts& state = **entry;
+    if (!state.on_demand || state.on_demand->has_stand_ins()) return;
+    state.late_set = std::move(late);
+    state.on_demand->add_stand_ins(atlas, on_demand_fonts(state, state.late_set));
+    for (ImFont* baked : atlas.Fonts) mark_missing_glyph_sign(*baked);
 }
 
 ImFont* font(FontFamily family, float points) {

@@ -63,6 +63,11 @@ const ImFontGlyph* missing_glyph_sign(const ImFont& font);
 std::vector<ChangedPixels> draw_glyphs_on_demand(ImDrawData& data, ImFontAtlas& atlas,
                                                  bool& more);
 
+// The installed faces read after the atlas was baked: their characters the atlas lacks in the
+// blocks drawn on demand (Chinese, Japanese and Korean) are drawn so from now on, until the
+// atlas that bakes them replaces this one. Nothing when the atlas draws such a face already.
+void draw_late_faces_on_demand(ImFontAtlas& atlas, fonts::FontSet late);
+
 // The baked font of the family nearest to the size in the current context's atlas; the atlas's
 // default font when that atlas was not built by install_font_set.
 ImFont* font(FontFamily family, float points);

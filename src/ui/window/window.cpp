@@ -447,6 +447,11 @@ void refresh_fonts(WindowFonts& fonts, App& app, ImGuiIO& io, bool gpu) {
                              app.theme.font_variant != fonts.installed_variant;
     std::optional<fonts::Fallbacks> arrived = fonts.late_fallbacks.take();
     if (arrived) fonts.fallbacks = std::move(arrived);
+    // Until the atlas that bakes the faces just read is swapped in (a second and more with a
+    // Chinese face), the one drawn with draws their Chinese, Japanese and Korean characters on
+    // demand.
+    if (arrived)
+        theme::draw_late_faces_on_demand(*io.Fonts, fonts::font_definitions(*fonts.fallbacks));
     const std::uint8_t variant = new_variant ? app.theme.font_variant : fonts.installed_variant;
     // The variant may have changed while the reading ran.
     if (fonts.fallbacks &&
