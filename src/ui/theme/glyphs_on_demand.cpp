@@ -19,14 +19,22 @@ namespace {
 // extension A and compatibility blocks, and the full-width forms: characters whose advance the
 // face gives, so a stand-in lays text out as the glyph will.
 constexpr fonts::CodeRange on_demand_blocks[] = {
-    {0x3000, 0x30FF}, {0x3131, 0x318E}, {0x31F0, 0x31FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-    {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF},
+    {0x3000, 0x30FF}, {0x3131, 0x318E}, {0x31F0, 0x31FF}, {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF},
 };
 
 // A stand-in's texture coordinates are negative and name the character and the font: no real
 // glyph has them, and a glyph cut by a clip rectangle keeps them, since all four corners agree.
 bool is_stand_in(ImVec2 uv) {
-    return uv.y <= -1 && uv.x <= 0;
+    return uv.y <= -1 && uv.x <= -1;
+}
+
+// A stand-in's quad: four corners of the same coordinates.
+bool stand_in_quad(const ImDrawVert* quad) {
+    for (int i = 1; i < 4; ++i)
+        if (quad[i].uv.x != quad[0].uv.x || quad[i].uv.y != quad[0].uv.y)
+            return false;
+    return true;
 }
 
 std::pair<std::size_t, char32_t> stand_in_of(ImVec2 uv) {
@@ -60,19 +68,24 @@ struct GlyphsOnDemand::State {
     bool room_full = false;
 
     ~State() {
-        for (auto& [data, face] : faces) FT_Done_Face(face);
-        if (library != nullptr) FT_Done_FreeType(library);
+        for (auto& [data, face] : faces)
+            FT_Done_Face(face);
+        if (library != nullptr)
+            FT_Done_FreeType(library);
     }
 
     FT_Face face_of(const fonts::FontData& data) {
-        if (const auto it = faces.find(&data); it != faces.end()) return it->second;
+        if (const auto it = faces.find(&data); it != faces.end())
+            return it->second;
         FT_Face face = nullptr;
-        if (library == nullptr && FT_Init_FreeType(&library) != 0) library = nullptr;
+        if (library == nullptr && FT_Init_FreeType(&library) != 0)
+            library = nullptr;
         if (library == nullptr ||
             FT_New_Memory_Face(library, data.bytes.data(), static_cast<FT_Long>(data.bytes.size()),
                                static_cast<FT_Long>(data.face), &face) != 0 ||
             FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
-            if (face != nullptr) FT_Done_Face(face);
+            if (face != nullptr)
+                FT_Done_Face(face);
             face = nullptr;
         }
         faces.emplace(&data, face);
@@ -82,7 +95,8 @@ struct GlyphsOnDemand::State {
     // A free place of the size in the room, or none once it is full.
     std::optional<std::pair<int, int>> place(int width, int height) {
         constexpr int padding = 1;
-        if (room_full || width > room_width || height > room_height) return std::nullopt;
+        if (room_full || width > room_width || height > room_height)
+            return std::nullopt;
         if (cursor_x + width > room_width) {
             cursor_x = 0;
             cursor_y += row_height + padding;
@@ -104,9 +118,11 @@ struct GlyphsOnDemand::State {
               std::vector<ChangedPixels>& changed) {
         for (const OnDemandFace& candidate : font.faces) {
             FT_Face face = face_of(*candidate.data);
-            if (face == nullptr) continue;
+            if (face == nullptr)
+                continue;
             const FT_UInt index = FT_Get_Char_Index(face, c);
-            if (index == 0) continue;
+            if (index == 0)
+                continue;
             if (!size_face(face, font.pixels) ||
                 FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0 ||
                 FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
@@ -128,9 +144,11 @@ struct GlyphsOnDemand::State {
                 return true;
             }
             const auto at = place(width, height);
-            if (!at || atlas.TexPixelsAlpha8 == nullptr) return false;
+            if (!at || atlas.TexPixelsAlpha8 == nullptr)
+                return false;
             for (int row = 0; row < height; ++row) {
-                const unsigned char* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+                const unsigned char* from =
+                    bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
                 unsigned char* to = atlas.TexPixelsAlpha8 +
                                     static_cast<std::ptrdiff_t>(at->second + row) * atlas.TexWidth +
                                     at->first;
@@ -162,9 +180,11 @@ void GlyphsOnDemand::reserve(ImFontAtlas& atlas) {
 
 void GlyphsOnDemand::add_stand_ins(ImFontAtlas& atlas, std::vector<OnDemandFont> fonts) {
     State& s = *state_;
-    if (s.room_index < 0) return;
+    if (s.room_index < 0)
+        return;
     const ImFontAtlasCustomRect& room = *atlas.GetCustomRectByIndex(s.room_index);
-    if (!room.IsPacked()) return;
+    if (!room.IsPacked())
+        return;
     s.room_x = room.X;
     s.room_y = room.Y;
     s.fonts = std::move(fonts);
@@ -178,7 +198,8 @@ void GlyphsOnDemand::add_stand_ins(ImFontAtlas& atlas, std::vector<OnDemandFont>
                 continue;
             auto& list = mapped[candidate.data];
             FT_Face face = s.face_of(*candidate.data);
-            if (face == nullptr) continue;
+            if (face == nullptr)
+                continue;
             FT_UInt index = 0;
             for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0;
                  code = FT_Get_Next_Char(face, code, &index)) {
@@ -196,11 +217,14 @@ void GlyphsOnDemand::add_stand_ins(ImFontAtlas& atlas, std::vector<OnDemandFont>
         std::vector<std::pair<char32_t, float>> wanted;
         for (const OnDemandFace& candidate : s.fonts[k].faces) {
             const auto list = mapped.find(candidate.data);
-            if (list == mapped.end() || list->second.empty()) continue;
+            if (list == mapped.end() || list->second.empty())
+                continue;
             FT_Face face = s.face_of(*candidate.data);
-            if (face == nullptr || !size_face(face, s.fonts[k].pixels)) continue;
+            if (face == nullptr || !size_face(face, s.fonts[k].pixels))
+                continue;
             for (const auto& [c, units] : list->second) {
-                if (font.FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr) continue;
+                if (font.FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr)
+                    continue;
                 const FT_Pos advance = FT_MulFix(units, face->size->metrics.x_scale);
                 wanted.emplace_back(c, std::round(static_cast<float>((advance + 63) / 64)));
             }
@@ -211,7 +235,8 @@ void GlyphsOnDemand::add_stand_ins(ImFontAtlas& atlas, std::vector<OnDemandFont>
         wanted.erase(std::unique(wanted.begin(), wanted.end(),
                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
                      wanted.end());
-        if (wanted.empty()) continue;
+        if (wanted.empty())
+            continue;
         font.Glyphs.reserve(font.Glyphs.Size + static_cast<int>(wanted.size()) + 2);
         const float tag = -static_cast<float>(k + 1);
         for (const auto& [c, advance] : wanted) {
@@ -230,14 +255,17 @@ std::vector<ChangedPixels> GlyphsOnDemand::fill(ImDrawData& data, ImFontAtlas& a
     for (int l = 0; l < data.CmdListsCount; ++l) {
         ImVector<ImDrawVert>& vertices = data.CmdLists[l]->VtxBuffer;
         for (int v = 0; v + 3 < vertices.Size; ++v) {
-            if (!is_stand_in(vertices[v].uv)) continue;
+            if (!is_stand_in(vertices[v].uv) || !stand_in_quad(&vertices[v]))
+                continue;
             const auto [k, c] = stand_in_of(vertices[v].uv);
-            if (k >= s.fonts.size()) continue;
+            if (k >= s.fonts.size())
+                continue;
             const OnDemandFont& font = s.fonts[k];
-            const ImWchar index_of =
-                static_cast<int>(c) < font.font->IndexLookup.Size ? font.font->IndexLookup[static_cast<int>(c)]
-                                                                  : static_cast<ImWchar>(-1);
-            if (index_of == static_cast<ImWchar>(-1)) continue;
+            const ImWchar index_of = static_cast<int>(c) < font.font->IndexLookup.Size
+                                         ? font.font->IndexLookup[static_cast<int>(c)]
+                                         : static_cast<ImWchar>(-1);
+            if (index_of == static_cast<ImWchar>(-1))
+                continue;
             ImFontGlyph& glyph = font.font->Glyphs[index_of];
             const bool waiting = glyph.U0 == -static_cast<float>(c) && glyph.V0 <= -1;
             const ImFontGlyph* shown = &glyph;
@@ -247,14 +275,16 @@ std::vector<ChangedPixels> GlyphsOnDemand::fill(ImDrawData& data, ImFontAtlas& a
                     // No face draws it after all, or the room is full: the sign, for good.
                     const ImFontGlyph* sign = font.font->FallbackGlyph;
                     const float advance = glyph.AdvanceX;
-                    if (sign != nullptr) glyph = *sign;
+                    if (sign != nullptr)
+                        glyph = *sign;
                     glyph.Codepoint = static_cast<unsigned>(c);
                     glyph.AdvanceX = advance;
                 }
             } else if (waiting) {
                 more = true;
                 shown = font.font->FallbackGlyph;
-                if (shown == nullptr) continue;
+                if (shown == nullptr)
+                    continue;
             }
             // The stand-in's box is (0, 0) to (advance, font size): the quad's corners give the
             // pen position and the scale the text was drawn at.
@@ -266,8 +296,10 @@ std::vector<ChangedPixels> GlyphsOnDemand::fill(ImDrawData& data, ImFontAtlas& a
                 vertex.uv = ImVec2(u, w);
             };
             if (!shown->Visible) {
-                for (int i = 0; i < 4; ++i) corner(quad[i], 0, 0, atlas.TexUvWhitePixel.x, atlas.TexUvWhitePixel.y);
-                for (int i = 0; i < 4; ++i) quad[i].col &= ~IM_COL32_A_MASK;
+                for (int i = 0; i < 4; ++i)
+                    corner(quad[i], 0, 0, atlas.TexUvWhitePixel.x, atlas.TexUvWhitePixel.y);
+                for (int i = 0; i < 4; ++i)
+                    quad[i].col &= ~IM_COL32_A_MASK;
             } else {
                 corner(quad[0], shown->X0, shown->Y0, shown->U0, shown->V0);
                 corner(quad[1], shown->X1, shown->Y0, shown->U1, shown->V0);

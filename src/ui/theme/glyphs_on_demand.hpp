@@ -38,7 +38,7 @@ struct OnDemandFont {
 };
 
 class GlyphsOnDemand {
-public:
+  public:
     // The room the atlas keeps for glyphs drawn later, asked before the atlas is built.
     // Narrow enough for the smallest atlas the built-in faces make.
     static constexpr int room_width = 512;
@@ -64,7 +64,7 @@ public:
     // Whether stand-ins were added.
     bool has_stand_ins() const;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -26,12 +26,13 @@ struct InstalledFonts {
     fonts::FontSet set;                       // owns the bytes the atlas was built from
     std::deque<std::vector<ImWchar>> ranges;  // the glyph lists the atlas's configs point to
     std::array<ImFont*, baked_fonts.size()> baked{};
+    // The installed faces read after this atlas was baked, drawn on demand until the atlas
+    // that bakes them is swapped in. Declared before the glyphs drawn on demand, whose faces
+    // read its bytes, so that it outlives them.
+    fonts::FontSet late_set;
     // Characters of a Chinese face beyond the baked ones, with the room kept for them.
     std::unique_ptr<GlyphsOnDemand> on_demand;
     float scale = 1;
-    // The installed faces read after this atlas was baked, drawn on demand until the atlas
-    // that bakes them is swapped in.
-    fonts::FontSet late_set;
 };
 
 // One entry per atlas built here: the window's atlas keeps drawing while its successor is baked
@@ -258,9 +259,10 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
                                      std::round(baked_fonts[i].points * scale));
         complete = complete && state.baked[i] != nullptr;
     }
-    const bool chinese_face = std::any_of(state.set.fonts.begin(), state.set.fonts.end(), [&](const auto& f) {
-        return f.second.coverage == fonts::Coverage::Chinese && lists.contains(f.first);
-    });
+    const bool chinese_face =
+        std::any_of(state.set.fonts.begin(), state.set.fonts.end(), [&](const auto& f) {
+            return f.second.coverage == fonts::Coverage::Chinese && lists.contains(f.first);
+        });
     // The room is kept in every atlas: one baked before the installed faces are read draws
     // their characters on demand once they are, until the atlas that bakes them is swapped in.
     state.scale = scale;

@@ -13,7 +13,8 @@ namespace folionix::ui::native {
 
 bool upload_glyph_pixels(const ImFontAtlas& atlas, std::span<const theme::ChangedPixels> changed,
                          bool dark) {
-    if (changed.empty() || atlas.TexPixelsAlpha8 == nullptr) return false;
+    if (changed.empty() || atlas.TexPixelsAlpha8 == nullptr)
+        return false;
     const std::array<std::uint8_t, 256> opacity = theme::text_opacity_table(dark);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -24,9 +25,9 @@ bool upload_glyph_pixels(const ImFontAtlas& atlas, std::span<const theme::Change
         const auto width = static_cast<std::size_t>(part.width);
         pixels.resize(width * static_cast<std::size_t>(part.height));
         for (int row = 0; row < part.height; ++row) {
-            const unsigned char* alpha = atlas.TexPixelsAlpha8 +
-                                         static_cast<std::ptrdiff_t>(part.y + row) * atlas.TexWidth +
-                                         part.x;
+            const unsigned char* alpha =
+                atlas.TexPixelsAlpha8 + static_cast<std::ptrdiff_t>(part.y + row) * atlas.TexWidth +
+                part.x;
             std::uint32_t* out = pixels.data() + static_cast<std::size_t>(row) * width;
             for (std::size_t col = 0; col < width; ++col)
                 out[col] = IM_COL32(255, 255, 255, opacity[alpha[col]]);
@@ -39,7 +40,8 @@ bool upload_glyph_pixels(const ImFontAtlas& atlas, std::span<const theme::Change
 }
 
 bool draw_and_upload_glyphs(ImDrawData& data, ImFontAtlas& atlas, bool dark, bool& more) {
-    const std::vector<theme::ChangedPixels> changed = theme::draw_glyphs_on_demand(data, atlas, more);
+    const std::vector<theme::ChangedPixels> changed =
+        theme::draw_glyphs_on_demand(data, atlas, more);
     return upload_glyph_pixels(atlas, changed, dark);
 }
 
