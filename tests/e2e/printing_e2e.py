@@ -320,6 +320,10 @@ def run(program, temp, display):
             # The queue's own settings, read from the server, under their groups' headings.
             poll("the driver's settings", lambda: labelled(driver, "Print Quality"), 30)
             check(labelled(driver, "Finishing"), "the Finishing group is shown")
+            # They close the settings column, below the rows a click may aim at while they are
+            # read: the window is made as tall as the screen so that the dialog shows them whole.
+            driver.ok("ui.resize", {"width": 1600, "height": 1000})
+            settle(driver, 0.5)
             # The row's label and its box share the driver's text: the box is taken by its role.
             click(driver, "Quality", "ComboBox")
             poll("the entry 'Best'", lambda: labelled(driver, "Best"), 10)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -26,7 +27,42 @@ struct CardMemory {
     float content_height = -1;  // the body's content; negative before the first measure
     float footer_height = 0;    // the rows under the body, with the space above them
     std::vector<std::pair<unsigned, std::size_t>> clicks;  // by row key, for the next frame
+    // The top-left corner the card took once it had its size, and the display it was centred
+    // in; none until then.
+    std::optional<ImVec2> corner;
+    ImVec2 display;
 };
+
+// Where the card of `size` goes: centred when it first has its size (or in a display of
+// another size), then at the same corner while it stays open, moved only as far as it must to
+// stay within the display. A card whose content grows or shrinks (rows read on a thread, a
+// scroll bar coming) so keeps the rows above the change where they were, under the pointer
+// that aims at them.
+// The body's greatest height for a card kept at its corner: it grows down to a margin above the
+// display's bottom and scrolls beyond, so that growing never lifts it; a card kept so low that
+// little room is left below may take the usual room and move up.
+float kept_body_limit(const CardMemory& memory, float limit, ImVec2 display) {
+    if (!memory.corner || memory.display.x != display.x || memory.display.y != display.y)
+        return limit;
+    constexpr float bottom_margin = 16;
+    constexpr float least_body = 200;
+    const float below = display.y - memory.corner->y - bottom_margin - memory.footer_height -
+                        2 * modal_padding_y;
+    return std::max(std::min(limit, below), std::min(limit, least_body));
+}
+
+ImVec2 card_corner(CardMemory& memory, ImVec2 size, ImVec2 display) {
+    const ImVec2 centred((display.x - size.x) / 2, (display.y - size.y) / 2);
+    if (!memory.corner || memory.display.x != display.x || memory.display.y != display.y) {
+        memory.corner = centred;
+        memory.display = display;
+    }
+    const auto within = [](float at, float extent, float room) {
+        return std::max(0.0f, std::min(at, room - extent));
+    };
+    return ImVec2(within(memory.corner->x, size.x, display.x),
+                  within(memory.corner->y, size.y, display.y));
+}
 
 // A card being drawn, the innermost last.
 struct OpenCard {
@@ -72,7 +108,9 @@ bool begin_modal(std::string_view name, float width, float max_body_height) {
     // the body is a point high.
     if (appearing)
         memory = CardMemory{};
-    const float body_limit = std::max(max_body_height - memory.footer_height, 0.0f);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float body_limit =
+        kept_body_limit(memory, std::max(max_body_height - memory.footer_height, 0.0f), display);
     const float content = memory.content_height < 0 ? 1 : memory.content_height;
     // Compared as the toolkit compares a window's content with its room, in whole points.
     const bool scrolls = std::floor(content) > std::floor(body_limit);
@@ -81,15 +119,17 @@ bool begin_modal(std::string_view name, float width, float max_body_height) {
     // do when everything fits.
     const float scroll_bar = scrolls ? ImGui::GetStyle().ScrollbarSize : 0;
 
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always,
-                            ImVec2(0.5f, 0.5f));
     // In the frame it appears the card lets the toolkit fit it: it starts from nothing then, so
     // nothing in it is clipped in or found by a click before it is measured.
-    if (!appearing)
-        ImGui::SetNextWindowSize(
-            ImVec2(width + scroll_bar, body_height + memory.footer_height + 2 * modal_padding_y),
-            ImGuiCond_Always);
+    if (appearing) {
+        ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always,
+                                ImVec2(0.5f, 0.5f));
+    } else {
+        const ImVec2 size(width + scroll_bar,
+                          body_height + memory.footer_height + 2 * modal_padding_y);
+        ImGui::SetNextWindowPos(card_corner(memory, size, display), ImGuiCond_Always);
+        ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+    }
     ImGui::PushStyleColor(ImGuiCol_PopupBg,
                           ImGui::ColorConvertU32ToFloat4(theme::packed(p.popup_bg)));
     ImGui::PushStyleColor(ImGuiCol_Border, ImGui::ColorConvertU32ToFloat4(theme::packed(p.border)));

@@ -15,6 +15,7 @@
 
 #include "i18n/interface_characters.hpp"
 #include "log/log.hpp"
+#include "ui/theme/glyphs_on_demand.hpp"
 
 namespace folionix::ui::theme {
 
@@ -25,6 +26,13 @@ struct InstalledFonts {
     fonts::FontSet set;                       // owns the bytes the atlas was built from
     std::deque<std::vector<ImWchar>> ranges;  // the glyph lists the atlas's configs point to
     std::array<ImFont*, baked_fonts.size()> baked{};
+    // The installed faces read after this atlas was baked, drawn on demand until the atlas
+    // that bakes them is swapped in. Declared before the glyphs drawn on demand, whose faces
+    // read its bytes, so that it outlives them.
+    fonts::FontSet late_set;
+    // Characters of a Chinese face beyond the baked ones, with the room kept for them.
+    std::unique_ptr<GlyphsOnDemand> on_demand;
+    float scale = 1;
 };
 
 // One entry per atlas built here: the window's atlas keeps drawing while its successor is baked
@@ -174,6 +182,24 @@ ImFont* bake_family(ImFontAtlas& atlas, InstalledFonts& state,
     return first;
 }
 
+// The faces each baked font looks a character up in, in order, for the glyphs drawn on demand.
+std::vector<OnDemandFont> on_demand_fonts(const InstalledFonts& state, const fonts::FontSet& set) {
+    std::vector<OnDemandFont> list;
+    for (std::size_t i = 0; i < baked_fonts.size(); ++i) {
+        const auto family = set.families.find(baked_family_name(baked_fonts[i].family));
+        if (state.baked[i] == nullptr || family == set.families.end()) continue;
+        const float pixels = std::round(baked_fonts[i].points * state.scale);
+        OnDemandFont font{state.baked[i], pixels, {}};
+        for (const std::string& name : family->second) {
+            const auto data = set.fonts.find(name);
+            if (name == fonts::toolkit_default || data == set.fonts.end()) continue;
+            font.faces.push_back({&data->second, std::round(data->second.vertical_offset * pixels)});
+        }
+        list.push_back(std::move(font));
+    }
+    return list;
+}
+
 // The fallback glyph is looked up by pointer, never by its character, so a copy appended to the
 // glyphs stands for every missing character while the character itself keeps the original. The
 // copy's left edge moves by the least a float can: the same texels are drawn.
@@ -233,7 +259,19 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
                                      std::round(baked_fonts[i].points * scale));
         complete = complete && state.baked[i] != nullptr;
     }
+    const bool chinese_face =
+        std::any_of(state.set.fonts.begin(), state.set.fonts.end(), [&](const auto& f) {
+            return f.second.coverage == fonts::Coverage::Chinese && lists.contains(f.first);
+        });
+    // The room is kept in every atlas: one baked before the installed faces are read draws
+    // their characters on demand once they are, until the atlas that bakes them is swapped in.
+    state.scale = scale;
+    if (complete) {
+        state.on_demand = std::make_unique<GlyphsOnDemand>();
+        state.on_demand->reserve(atlas);
+    }
     if (complete && atlas.Build()) {
+        if (chinese_face) state.on_demand->add_stand_ins(atlas, on_demand_fonts(state, state.set));
         for (ImFont* baked : atlas.Fonts) mark_missing_glyph_sign(*baked);
         InstalledAtlases& all = installed_atlases();
         const std::lock_guard held(all.lock);
@@ -249,6 +287,27 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
     atlas.AddFontDefault(&config);
     atlas.Build();
     return false;
+}
+
+std::vector<ChangedPixels> draw_glyphs_on_demand(ImDrawData& data, ImFontAtlas& atlas,
+                                                 bool& more) {
+    InstalledAtlases& all = installed_atlases();
+    const std::lock_guard held(all.lock);
+    const auto entry = all.find(&atlas);
+    if (entry == all.atlases.end() || !(*entry)->on_demand) return {};
+    return (*entry)->on_demand->fill(data, atlas, more);
+}
+
+void draw_late_faces_on_demand(ImFontAtlas& atlas, fonts::FontSet late) {
+    InstalledAtlases& all = installed_atlases();
+    const std::lock_guard held(all.lock);
+    const auto entry = all.find(&atlas);
+    if (entry == all.atlases.end()) return;
+    InstalledFonts& state = **entry;
+    if (!state.on_demand || state.on_demand->has_stand_ins()) return;
+    state.late_set = std::move(late);
+    state.on_demand->add_stand_ins(atlas, on_demand_fonts(state, state.late_set));
+    for (ImFont* baked : atlas.Fonts) mark_missing_glyph_sign(*baked);
 }
 
 ImFont* font(FontFamily family, float points) {

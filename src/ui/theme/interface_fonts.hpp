@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/theme/glyphs_on_demand.hpp"
 #include "ui_services/interface_font_set.hpp"
 
 struct ImFont;
 struct ImFontGlyph;
 struct ImFontAtlas;
+struct ImDrawData;
 
 // The interface's font set turned into the toolkit's fonts. The toolkit bakes one font per size,
 // so each family is baked at each size the interface draws with, its fallbacks merged behind it.
@@ -55,6 +57,16 @@ void forget_font_set(const ImFontAtlas& atlas);
 // the toolkit's fallback glyph ('?' or U+FFFD), at texture coordinates a hair off the original's,
 // so a frame's vertices tell a missing character from a drawn '?'. None for other fonts.
 const ImFontGlyph* missing_glyph_sign(const ImFont& font);
+
+// The characters the frame draws with stand-ins of the atlas (see GlyphsOnDemand) drawn into
+// it and put in the frame; answers the atlas pixels to upload before the frame is shown.
+std::vector<ChangedPixels> draw_glyphs_on_demand(ImDrawData& data, ImFontAtlas& atlas,
+                                                 bool& more);
+
+// The installed faces read after the atlas was baked: their characters the atlas lacks in the
+// blocks drawn on demand (Chinese, Japanese and Korean) are drawn so from now on, until the
+// atlas that bakes them replaces this one. Nothing when the atlas draws such a face already.
+void draw_late_faces_on_demand(ImFontAtlas& atlas, fonts::FontSet late);
 
 // The baked font of the family nearest to the size in the current context's atlas; the atlas's
 // default font when that atlas was not built by install_font_set.

@@ -19,6 +19,7 @@
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/early_fonts.hpp"
 #include "ui/window/native/font_baker.hpp"
+#include "ui/window/native/glyph_upload.hpp"
 #include "ui/window/native/hidden_triangles.hpp"
 #include "ui/window/native/late_fallbacks.hpp"
 #include "ui/window/native/native_frame.hpp"
@@ -448,6 +449,11 @@ void refresh_fonts(WindowFonts& fonts, App& app, ImGuiIO& io, bool gpu) {
                              app.theme.font_variant != fonts.installed_variant;
     std::optional<fonts::Fallbacks> arrived = fonts.late_fallbacks.take();
     if (arrived) fonts.fallbacks = std::move(arrived);
+    // Until the atlas that bakes the faces just read is swapped in (a second and more with a
+    // Chinese face), the one drawn with draws their Chinese, Japanese and Korean characters on
+    // demand.
+    if (arrived)
+        theme::draw_late_faces_on_demand(*io.Fonts, fonts::font_definitions(*fonts.fallbacks));
     const std::uint8_t variant = new_variant ? app.theme.font_variant : fonts.installed_variant;
     // The variant may have changed while the reading ran.
     if (fonts.fallbacks &&
@@ -559,6 +565,15 @@ void begin_toolkit_frame(ImGuiIO& io, bool gpu) {
     ImGui::NewFrame();
 }
 
+// The characters the atlas draws on demand that this frame shows, drawn in before it is
+// compared with the picture shown; those over the frame's share are drawn in the next frames.
+void glyphs_on_demand(App& app, ImGuiIO& io, FramePacing& pacing) {
+    bool more = false;
+    if (native::draw_and_upload_glyphs(*ImGui::GetDrawData(), *io.Fonts, app.theme.dark, more))
+        ++texture_changes;
+    if (more) pacing.frames_left = std::max(pacing.frames_left, 1);
+}
+
 // A frame whose picture differs from the one shown that draws a character the atlas lacks starts
 // the reading of the installed fallbacks, once.
 void look_for_missing_glyphs(App& app, WindowFonts& fonts, ImGuiIO& io, bool same) {
@@ -581,6 +596,7 @@ void draw_frame(GLFWwindow* window, App& app, WindowFonts& fonts, ImGuiIO& io, F
     const theme::Color c = theme::palette().canvas_bg;
     // Frames drawn while a script ran (within this frame) replaced the picture shown.
     if (wait_frames.take_drawn()) pacing.repeated.forget();
+    glyphs_on_demand(app, io, pacing);
     const bool same = pacing.repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                     theme::packed(c), texture_changes);
     look_for_missing_glyphs(app, fonts, io, same);

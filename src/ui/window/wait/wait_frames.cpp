@@ -23,6 +23,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/automation/automation_state.hpp"
+#include "ui/window/native/glyph_upload.hpp"
 #include "ui/window/native/window_wake.hpp"
 #include "ui_services/clock_origin.hpp"
 
@@ -359,6 +360,10 @@ void WaitFrames::draw() {
     }
     ImGui::End();
     ImGui::Render();
+    // A card names documents, whose characters the atlas may draw on demand.
+    bool more = false;
+    native::draw_and_upload_glyphs(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts,
+                                   theme::palette().dark, more);
 
     const theme::Color c = theme::palette().canvas_bg;
     glViewport(0, 0, pixel_width, pixel_height);

@@ -233,10 +233,21 @@ void page_choice_row(PageChoice& choice, std::string& range, std::uint64_t page_
                          PageChoice::Pages);
     ImGui::SameLine();
     // The range is typed only once Pages is chosen (its radio is the field's label), so what
-    // the field holds is always what Pages prints and never sits beside another choice.
+    // the field holds is always what Pages prints and never sits beside another choice. A
+    // click into the greyed field says the person wants to type a range: it chooses Pages and
+    // the field takes the keys from the next frame on, when it is no longer greyed.
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const ImGuiID focus_asked = ImGui::GetID("##print-range-focus");
+    if (choice == PageChoice::Pages && memory.GetBool(focus_asked)) ImGui::SetKeyboardFocusHere();
+    memory.SetBool(focus_asked, false);
     ImGui::BeginDisabled(choice != PageChoice::Pages);
     widgets::limited_text_field("##print-range", "Pages range", range, 1000, 110);
     ImGui::EndDisabled();
+    if (choice != PageChoice::Pages && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) &&
+        ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        choice = PageChoice::Pages;
+        memory.SetBool(focus_asked, true);
+    }
     if (range.empty()) {
         // The field's hint: the whole document as a range.
         const ImVec2 at = ImGui::GetItemRectMin();
@@ -510,7 +521,6 @@ void settings_column(printing::State& printing,
         note(i18n::fill_placeholders(i18n::tr("Couldn't open the printer's preferences: {e}"),
                                      {{"e", *state.preferences_error}}));
     copies_rows(state);
-    printer_settings_groups(printing);
     pdf_page_row(state, sizes);
     gap(6);
     widgets::section_heading("Pages to Print");
@@ -521,6 +531,11 @@ void settings_column(printing::State& printing,
     gap(6);
     widgets::section_heading("Comments & Forms");
     comments_and_advanced(state);
+    // The chosen printer's own settings arrive from the print server a moment after the choice,
+    // and another printer has other rows: last in the column, their coming and going moves
+    // none of the rows above, so a click aimed at a page choice just after a printer change
+    // still lands on it.
+    printer_settings_groups(printing);
 }
 
 ImVec2 on_screen(const ImVec2& origin, float scale, double x, double y) {
