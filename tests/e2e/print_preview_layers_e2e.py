@@ -62,10 +62,14 @@ def body(program, temp, display):
         poll("the layers tab", lambda: (shown_document(driver) or {}).get("name") == "print-layers.pdf")
         poll("the settled page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "print.dialog"})
-        sheet = poll("the sheet count", lambda: labelled(driver, "Sheet 1 of 1"))[0]["rect"]
-        below = poll("the sheet buttons", lambda: [
-            w for w in labelled(driver, "\u2039") if w.get("role") == "Button"
-            and abs(w["rect"][1] - sheet[1]) < 15])[0]["rect"]
+        poll("the sheet count", lambda: labelled(driver, "Sheet 1 of 1"))
+
+        def sheet_buttons():
+            # Read with the count each time: the rows move down once the preview has its size.
+            sheets = labelled(driver, "Sheet 1 of 1")
+            return sheets and [w for w in labelled(driver, "\u2039") if w.get("role") == "Button"
+                               and abs(w["rect"][1] - sheets[0]["rect"][1]) < 15]
+        below = poll("the sheet buttons", sheet_buttons)[0]["rect"]
 
         def drawn():
             shot = driver.ok("ui.screenshot")

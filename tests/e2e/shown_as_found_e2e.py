@@ -55,25 +55,17 @@ def print_rule(driver, program):
                                      for d in driver.state()["documents"]))
     open_print(driver)
     poll("the dialog on All", lambda: chosen(driver, "All"))
-    # The range field takes typing only while Pages is chosen: a click on it under All leaves
-    # the keyboard where it was, and choosing Pages lets it in. The dialog sizes itself over its
-    # first frames, so a click may land where the field was: it is clicked until it has the
-    # keyboard.
-    click_widget(driver, one(driver, "Pages range"))
-    settle(driver)
-    check(not any(w.get("focused") for w in labelled(driver, "Pages range")),
-          "the range field took the keyboard while All was chosen")
-    def pages_chosen():
-        click_widget(driver, one(driver, "Pages", "RadioButton"))
-        time.sleep(0.1)
-        return chosen(driver, "Pages")
-    poll("Pages chosen", pages_chosen)
-    check(not chosen(driver, "All"), "All is still chosen beside Pages")
+    # The range field takes typing only while Pages is chosen: a click on it under All chooses
+    # Pages first and then lets the keyboard in, so typed pages are never lost under All. The
+    # dialog sizes itself over its first frames, so a click may land where the field was: it is
+    # clicked until it has the keyboard.
     def focused_range():
         click_widget(driver, one(driver, "Pages range"))
         time.sleep(0.1)
         return any(w.get("focused") for w in labelled(driver, "Pages range"))
     poll("the range field taking the keyboard", focused_range)
+    check(chosen(driver, "Pages"), "the range field took the keyboard while Pages was not chosen")
+    check(not chosen(driver, "All"), "All is still chosen beside Pages")
     driver.ok("ui.type", {"text": "2-3"})
     poll("a preview of the two typed pages", lambda: labelled(driver, "Sheet 1 of 2"))
     save_screenshot(driver, program, "e2e_shown_as_found_print_range.png")
