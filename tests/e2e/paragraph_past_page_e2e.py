@@ -8,7 +8,8 @@ question whether the text may run on (there is nothing below but the page's edge
 commits it; File > Save then writes it (qpdf --check, pdftotext for the words on the page, the
 content qpdf writes out for the last word, past the edge). A second run pastes the same text and
 quits with Ctrl+Q: the prompt's Save asks the same question, and after Keep saves the paragraph
-with the document and ends.
+with the document and ends. The same text pasted into a new text box takes it past the page's
+bottom edge too, and a note says so.
 Screenshots are saved in the build folder as e2e_paragraph_past_page*.png.
 """
 
@@ -19,7 +20,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (page_to_screen as screen, active, check, choose_tool,  # noqa: E402
-                            click_until_open_paragraph, labelled, poll, run_on_xvfb,
+                            click_until_open_paragraph, labelled, open_for_added_text, poll,
+                            run_on_xvfb,
                             running_program, save_screenshot, settled_page, time_bound,
                             wait_for, wait_for_commit, write_pdf)
 from pasted_wide_characters_e2e import own_clipboard  # noqa: E402
@@ -36,6 +38,8 @@ LINES = [
 # long took minutes to break and the paragraph could be neither committed nor saved.
 PASTED = 20_000
 QUESTION = "The text no longer fits its box and runs into the text below."
+PAST_PAGE = ("The text runs past the page's bottom edge: the lines below it are saved but can't "
+             "be seen on the page.")
 
 
 def long_text(size):
@@ -147,9 +151,30 @@ def quit_and_save(program, temp, display):
     check_saved(path, temp)
 
 
+def text_box_past_page(program, temp, display):
+    path = os.path.join(temp, "box.pdf")
+    paragraph_page(path)
+    with running_program(program, temp, display) as (app, driver):
+        at = open_for_added_text(driver, path, 0.2)
+        driver.ok("ui.click", at(0.6))
+        wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
+        check(not labelled(driver, PAST_PAGE), "the note came before the text ran past the page")
+        owner = own_clipboard(display, long_text(PASTED))
+        try:
+            driver.ok("ui.key", {"key": "V", "modifiers": ["ctrl"]})
+            poll("the note that the text runs past the page", lambda: labelled(driver, PAST_PAGE),
+                 time_bound(60))
+        finally:
+            owner.kill()
+            owner.wait()
+        save_screenshot(driver, program, "e2e_paragraph_past_page_text_box.png")
+        driver.ok("ui.quit")
+
+
 def run(program, temp, display):
     enter_and_keep(program, temp, display)
     quit_and_save(program, temp, display)
+    text_box_past_page(program, temp, display)
 
 
 if __name__ == "__main__":
