@@ -207,6 +207,10 @@ NewRetypeLine words_past_edge(const RetypeContext& c, const LinePlace& place, do
     carry.wide.assign(line.wide.begin() + from, line.wide.end());
     line.words.resize(fits);
     line.wide.resize(fits);
+    // The line is kept with the paragraph's others: without the room its pasted words took, or
+    // every line of a long paste would hold as much as the whole text.
+    line.words.shrink_to_fit();
+    line.wide.shrink_to_fit();
     return carry;
 }
 
