@@ -3,11 +3,14 @@
 // whose edit is tried on a copy, or measured by the commit the window already made on one.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/session/edit_previews.hpp"
 #include "engine/session/engine.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "session_fixtures.hpp"
 #include "support/corpus.hpp"
+#include "support/document_fixtures.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -79,6 +82,86 @@ TEST(ParagraphOverflow, ALineMoreIntoTheTextBelowIsNoticed) {
             doc->document->fork().document, {{}, text, 0, *block}, source->block, source->runs);
         ASSERT_TRUE(committed);
         EXPECT_EQ(committed->runs_into_text_below, c.overflows);
+    }
+}
+
+// Six lines of Helvetica at the top of a Letter page, and nothing below them but the page's
+// bottom edge.
+cos::SharedBuffer six_lines_at_the_top() {
+    testing::FixtureSpec spec;
+    spec.helvetica = true;
+    spec.content =
+        "BT /F1 12 Tf 14 TL 72 740 Td "
+        "(The harbour master keeps a ledger of every ship that enters the port,) Tj T* "
+        "(with its name, its flag, the hour of its arrival and the berth it takes.) Tj T* "
+        "(Each evening the ledger is copied by hand into the town's own register,) Tj T* "
+        "(and once a month the register is read aloud in the square for anyone) Tj T* "
+        "(who cares to listen, which in winter is almost nobody at all, though) Tj T* "
+        "(the reading goes on regardless, because the rule says it must.) Tj ET";
+    return testing::build_fixture(spec);
+}
+
+// The paragraph's text with words of `pasted` characters in all added at its end.
+std::string with_pasted(std::string text, std::size_t pasted) {
+    const std::size_t end = text.size() + pasted;
+    const char* words[] = {"anchor", "tide", "lighthouse", "rope", "gull", "quay"};
+    for (std::size_t i = 0; text.size() < end; ++i) text.append(" ").append(words[i % std::size(words)]);
+    return text;
+}
+
+// Text pasted at the paragraph's end: a few hundred characters stay on the page; thousands run
+// past its bottom edge, which the question tells as it tells the text below. Each line breaks
+// where its words reach the right margin: measured again for every word it gives down, a
+// pasted line of 20,000 characters took minutes and the paragraph could not be committed.
+TEST(ParagraphOverflow, TextPastThePageBottomIsPlannedAndNoticed) {
+    struct Case {
+        std::size_t pasted;
+        bool overflows;
+    };
+    for (const Case c : {Case{600, false}, Case{6000, true}, Case{20000, true}}) {
+        SCOPED_TRACE(c.pasted);
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("page.pdf", std::nullopt, six_lines_at_the_top());
+        ASSERT_TRUE(id);
+        const OpenDocument* doc = engine.find(*id);
+        ASSERT_TRUE(doc);
+        const auto source = paragraph_source(*doc, 0, 0);
+        ASSERT_TRUE(source);
+        const std::string text = with_pasted(source->block.text, c.pasted);
+        const auto started = std::chrono::steady_clock::now();
+        const auto plan = paragraph_retype_plan(*doc, 0, 0, text);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ASSERT_TRUE(plan);
+        EXPECT_LT(seconds, 20.0);
+        EXPECT_EQ(plan->overflows(), c.overflows);
+        EXPECT_EQ(plan->room_bottom, 0.0);  // the page's bottom edge
+        // Every word is on a line: none dropped.
+        std::size_t letters = 0;
+        for (const edit::PlannedLine& line : plan->lines) letters += line.text.size() + 1;
+        EXPECT_EQ(letters, text.size() + 1);
+        EXPECT_EQ(paragraph_text_overflows(*doc, 0, 0, text), c.overflows);
+    }
+}
+
+// The commit the window makes on a copy (which tells for a paragraph the retyping can't plan)
+// counts the page's bottom edge as it counts the text below: else lines set off the page were
+// taken as fitting.
+TEST(ParagraphOverflow, TheCommitOnACopyPastThePageBottomIsNoticed) {
+    for (const auto& [pasted, overflows] : {std::pair{std::size_t{300}, false}, {6000, true}}) {
+        SCOPED_TRACE(pasted);
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("page.pdf", std::nullopt, six_lines_at_the_top());
+        ASSERT_TRUE(id);
+        const OpenDocument* doc = engine.find(*id);
+        ASSERT_TRUE(doc);
+        const auto source = paragraph_source(*doc, 0, 0);
+        ASSERT_TRUE(source);
+        const std::string text = with_pasted(source->block.text, pasted);
+        const auto committed = committed_paragraph_lines(
+            doc->document->fork().document, {{}, text, 0, 0}, source->block, source->runs);
+        ASSERT_TRUE(committed);
+        EXPECT_EQ(committed->runs_into_text_below, overflows);
     }
 }
 

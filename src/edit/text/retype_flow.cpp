@@ -155,15 +155,62 @@ void append_own_words(NewRetypeLine& line, const NewRetypeLine& source, std::siz
         line.push_back(source.words[own], source.wide[own]);
 }
 
+// The line holding only its first `count` words.
+NewRetypeLine first_words(const NewRetypeLine& line, std::size_t count) {
+    NewRetypeLine out;
+    out.glued_first = line.glued_first;
+    out.hyphen_stays = line.hyphen_stays;
+    out.words.assign(line.words.begin(), line.words.begin() + static_cast<std::ptrdiff_t>(count));
+    out.wide.assign(line.wide.begin(), line.wide.begin() + static_cast<std::ptrdiff_t>(count));
+    return out;
+}
+
+// A line of up to this many words gives them down one by one, each time measured whole.
+constexpr std::size_t kWordsMeasuredOneByOne = 64;
+
 // The words the line must give to the line below to end short of `right`, one kept at least;
-// taken off its end.
+// taken off its end. A pasted text reaches a line as thousands of words: measured again for each
+// word given down, every line would cost the square of the text's length and the paragraph its
+// cube. Its words only add width, so past a few dozen words the longest start that ends short of
+// the edge is found by doubling and then halving, each measure a line or two long.
 NewRetypeLine words_past_edge(const RetypeContext& c, const LinePlace& place, double right,
                               double squeeze, NewRetypeLine& line) {
     NewRetypeLine carry;
-    while (line.words.size() > 1 && passes_edge(c, place, line, squeeze, right)) {
-        carry.push_front(line.words.back(), line.wide.back());
-        line.pop_back();
+    const std::size_t count = line.words.size();
+    if (count <= kWordsMeasuredOneByOne) {
+        while (line.words.size() > 1 && passes_edge(c, place, line, squeeze, right)) {
+            carry.push_front(line.words.back(), line.wide.back());
+            line.pop_back();
+        }
+        return carry;
     }
+    const auto passes = [&](std::size_t words) {
+        return passes_edge(c, place, first_words(line, words), squeeze, right);
+    };
+    std::size_t fits = 1;  // words the line keeps: they end short of the edge, or are one
+    std::size_t over = 0;  // the fewest words measured to pass it; 0 while none did
+    for (std::size_t probe = 2; fits < count; probe = std::min(count, probe * 2)) {
+        if (passes(probe)) {
+            over = probe;
+            break;
+        }
+        fits = probe;
+    }
+    if (over == 0) return carry;
+    while (over - fits > 1) {
+        const std::size_t middle = fits + (over - fits) / 2;
+        (passes(middle) ? over : fits) = middle;
+    }
+    const auto from = static_cast<std::ptrdiff_t>(fits);
+    carry.words.assign(std::make_move_iterator(line.words.begin() + from),
+                       std::make_move_iterator(line.words.end()));
+    carry.wide.assign(line.wide.begin() + from, line.wide.end());
+    line.words.resize(fits);
+    line.wide.resize(fits);
+    // The line is kept with the paragraph's others: without the room its pasted words took, or
+    // every line of a long paste would hold as much as the whole text.
+    line.words.shrink_to_fit();
+    line.wide.shrink_to_fit();
     return carry;
 }
 

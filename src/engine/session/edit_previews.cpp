@@ -60,7 +60,9 @@ std::optional<CommittedParagraph> committed_paragraph_lines(
         const auto after = edit::collect_text_runs(copy, edit.page);
         if (!after) return std::nullopt;
         CommittedParagraph out{edit::edited_laid_lines(block, runs, *after),
-                               edit_runs_into_text_below(block, runs, *after, edit.text), {}, {}};
+                               edit_runs_into_text_below(block, runs, *after, edit.text,
+                                                         page_bottom_edge(copy, edit.page)),
+                               {}, {}};
         if (!bands_before.empty())
             out.bands = edit::band_changes(bands_before, edit::page_bands(copy, edit.page));
         out.underlines = paragraph_underlines(copy, edit.page, out.lines, block.font_size);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "edit/text/substitute_face.hpp"
 #include "edit/text/text_block_edit.hpp"
 #include "engine/session/canvas_page_queries.hpp"
+#include "pages/page_geometry.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -62,19 +64,30 @@ bool edited_copy_overflows(const OpenDocument& doc, std::uint64_t page, std::uin
     const auto runs = edit::collect_text_runs(scratch, page);
     if (!runs) return false;
     const std::vector<edit::TextBlock> blocks = edit::group_text_runs(*runs, true);
-    if (block >= blocks.size() || !top_of_text_below(blocks[block], *runs)) return false;
+    if (block >= blocks.size()) return false;
     cos::Document trial = scratch.clone();
     if (!edit::edit_text_block(trial, page, block, std::string(text), edit::TextBlockEdit{})) return false;
     const auto after = edit::collect_text_runs(trial, page);
-    return after && edit_runs_into_text_below(blocks[block], *runs, *after, text);
+    return after && edit_runs_into_text_below(blocks[block], *runs, *after, text,
+                                              page_bottom_edge(scratch, page));
 }
 
 }  // namespace
 
+double page_bottom_edge(const cos::Document& document, std::uint64_t page) {
+    const auto found = edit::page_at(document, static_cast<std::size_t>(page));
+    if (!found) return -std::numeric_limits<double>::infinity();
+    return pages::crop_box(found->dict, document).y0;
+}
+
 bool edit_runs_into_text_below(const edit::TextBlock& block,
                                const std::vector<edit::TextRun>& before,
-                               const std::vector<edit::TextRun>& after, std::string_view text) {
-    const std::optional<double> room = top_of_text_below(block, before);
+                               const std::vector<edit::TextRun>& after, std::string_view text,
+                               double page_bottom) {
+    // The page's bottom edge bounds the paragraph as the text below does, where it began on
+    // the page: lines set past it are on no page a reader sees.
+    std::optional<double> room = top_of_text_below(block, before);
+    if (block.bounds[1] >= page_bottom - 0.5) room = std::max(room.value_or(page_bottom), page_bottom);
     if (!room) return false;
     const auto across = [&](const edit::Box& b) {
         return b[2] > block.bounds[0] && b[0] < block.bounds[2];

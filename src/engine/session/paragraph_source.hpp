@@ -69,11 +69,16 @@ bool paragraph_text_overflows(const OpenDocument& doc, std::uint64_t page, std::
                               std::string_view text, std::optional<bool> tried = std::nullopt);
 
 // Whether an edit of the paragraph to `text` drew its new lines lower than the top of the text
-// below it; `before` and `after` are the page's runs before the edit (as the paragraph numbers
-// them) and after it.
+// below it, or than `page_bottom` (the page's bottom edge); `before` and `after` are the page's
+// runs before the edit (as the paragraph numbers them) and after it.
 bool edit_runs_into_text_below(const edit::TextBlock& block,
                                const std::vector<edit::TextRun>& before,
-                               const std::vector<edit::TextRun>& after, std::string_view text);
+                               const std::vector<edit::TextRun>& after, std::string_view text,
+                               double page_bottom);
+
+// The y of the page's bottom edge (its crop box), in page space; minus infinity for a page the
+// document doesn't have.
+double page_bottom_edge(const cos::Document& document, std::uint64_t page);
 
 // The page's embedded font programs, of every kind, that a preview draws the page's text with;
 // empty when there are none or the page can't be read.

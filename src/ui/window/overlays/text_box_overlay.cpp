@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -153,6 +154,37 @@ void draw_in_display_order(ImDrawList& list, std::string_view text, ImGuiID fiel
     list.AddLine(ImVec2(at.x + caret.x, top + 1), ImVec2(at.x + caret.x, top + pixels - 1), ink);
 }
 
+// While the typed box reaches below the page's bottom edge, a note at the foot of the view says
+// so: the lines past the edge are kept and saved, yet no reader of the page shows them, and the
+// box's own end is then far out of sight.
+void past_page_notice(const DocumentTab& tab, const std::array<double, 4>& rect) {
+    if (!(rect[1] < 0)) return;
+    const std::string name = fmt::format("##text-box-past-page-{}", tab.document_id);
+    const ImGuiWindow* last = ImGui::FindWindowByName(name.c_str());
+    const ImVec2 size = last != nullptr ? last->Size : ImVec2(420, 30);
+    constexpr float margin = 6;
+    const ScreenRect& view = tab.view_rect;
+    ImGui::SetNextWindowPos(
+        ImVec2(std::clamp(view.min.x + margin, view.min.x, std::max(view.min.x, view.max.x - size.x)),
+               std::max(view.min.y, view.max.y - size.y - margin)));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
+    if (ImGui::Begin(name.c_str(), nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
+        widgets::label(i18n::tr("The text runs past the page's bottom edge: the lines below it "
+                                "are saved but can't be seen on the page."));
+        ImGui::PopStyleColor();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    ImGui::PopStyleColor();
+}
+
 }  // namespace
 
 void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
@@ -288,6 +320,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     }
     ImGui::End();
     ImGui::PopStyleVar(4);
+    past_page_notice(tab, box->rect);
     if (bar.discard || (typing && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))) {
         box.reset();
         return;
