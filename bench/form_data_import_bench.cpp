@@ -18,6 +18,7 @@
 #include "engine/session/engine.hpp"
 #include "jobs/whole_file.hpp"
 #include "process_measure.hpp"
+#include "support/pdf_text.hpp"
 
 namespace folionix {
 namespace {
@@ -58,18 +59,7 @@ std::string one_field_form() {
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
         "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [10 10 200 30] /P 3 0 R >>"};
-    std::string out = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
-    }
-    const std::size_t xref = out.size();
-    out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
-    for (const std::size_t offset : offsets) out += fmt::format("{:010} 00000 n \n", offset);
-    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
-                       objects.size() + 1, xref);
-    return out;
+    return testing::pdf_of(objects);
 }
 
 // The import as the window makes it: the whole file read, then one import edit.
@@ -87,6 +77,27 @@ bool import_refused(const std::filesystem::path& path) {
     return !imported;
 }
 
+// The highest peak of a process importing `path` by `import`, over the rounds, beside the file's
+// size; the folder the file is in is removed after.
+void report_import_peak(benchmark::State& state, const std::filesystem::path& dir,
+                        const std::filesystem::path& path,
+                        bool (*import)(const std::filesystem::path&), const char* failed) {
+    const double file_mib = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    double peak_mib = 0;
+    for (auto _ : state) {
+        const bench::ProcessCost cost = bench::run_forked([&] { return import(path); });
+        if (!cost.ok) {
+            state.SkipWithError(failed);
+            break;
+        }
+        peak_mib = std::max(peak_mib, cost.peak_mib);
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["file_mib"] = file_mib;
+    state.counters["peak_mib"] = peak_mib;
+    state.counters["peak_over_file"] = peak_mib / file_mib;
+}
+
 void BM_ImportPeakMemoryBesideFileSize(benchmark::State& state) {
     const DataFile& kind = kFiles[state.range(0)];
     state.SetLabel(kind.name);
@@ -99,20 +110,7 @@ void BM_ImportPeakMemoryBesideFileSize(benchmark::State& state) {
         state.SkipWithError("the data file could not be written");
         return;
     }
-    const double file_mib = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
-    double peak_mib = 0;
-    for (auto _ : state) {
-        const bench::ProcessCost cost = bench::run_forked([&] { return import_refused(path); });
-        if (!cost.ok) {
-            state.SkipWithError("the import was not refused");
-            break;
-        }
-        peak_mib = std::max(peak_mib, cost.peak_mib);
-    }
-    std::filesystem::remove_all(dir);
-    state.counters["file_mib"] = file_mib;
-    state.counters["peak_mib"] = peak_mib;
-    state.counters["peak_over_file"] = peak_mib / file_mib;
+    report_import_peak(state, dir, path, import_refused, "the import was not refused");
 }
 BENCHMARK(BM_ImportPeakMemoryBesideFileSize)
     ->DenseRange(0, std::size(kFiles) - 1)
@@ -217,20 +215,7 @@ void BM_PassingImportPeakMemoryBesideFileSize(benchmark::State& state) {
         state.SkipWithError("the data file could not be written");
         return;
     }
-    const double file_mib = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
-    double peak_mib = 0;
-    for (auto _ : state) {
-        const bench::ProcessCost cost = bench::run_forked([&] { return import_passes(path); });
-        if (!cost.ok) {
-            state.SkipWithError("the import failed");
-            break;
-        }
-        peak_mib = std::max(peak_mib, cost.peak_mib);
-    }
-    std::filesystem::remove_all(dir);
-    state.counters["file_mib"] = file_mib;
-    state.counters["peak_mib"] = peak_mib;
-    state.counters["peak_over_file"] = peak_mib / file_mib;
+    report_import_peak(state, dir, path, import_passes, "the import failed");
 }
 BENCHMARK(BM_PassingImportPeakMemoryBesideFileSize)
     ->DenseRange(0, 4)
