@@ -7,43 +7,14 @@ send; it returns how many windows it was sent to.
 
 import ctypes
 
-_x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+# The library with its types and the calls both senders use is set up once, by the drop's sender.
+from file_drop import CLIENT_MESSAGE, _Atom, _Display, _Event, _Window, _x11  # noqa: E402
 
-_Display = ctypes.c_void_p
-_Window = ctypes.c_ulong
-_Atom = ctypes.c_ulong
-
-CLIENT_MESSAGE = 33
 NO_EVENT_MASK = 0
 CURRENT_TIME = 0
 
-
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", _Display), ("window", _Window), ("message_type", _Atom),
-                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
-
-
-class _Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-_x11.XOpenDisplay.restype = _Display
-_x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-_x11.XDefaultRootWindow.restype = _Window
-_x11.XDefaultRootWindow.argtypes = [_Display]
-_x11.XInternAtom.restype = _Atom
-_x11.XInternAtom.argtypes = [_Display, ctypes.c_char_p, ctypes.c_int]
-_x11.XQueryTree.argtypes = [_Display, _Window, ctypes.POINTER(_Window), ctypes.POINTER(_Window),
-                            ctypes.POINTER(ctypes.POINTER(_Window)),
-                            ctypes.POINTER(ctypes.c_uint)]
 _x11.XGetWMProtocols.argtypes = [_Display, _Window, ctypes.POINTER(ctypes.POINTER(_Atom)),
                                  ctypes.POINTER(ctypes.c_int)]
-_x11.XSendEvent.argtypes = [_Display, _Window, ctypes.c_int, ctypes.c_long,
-                            ctypes.POINTER(_Event)]
-_x11.XFlush.argtypes = [_Display]
-_x11.XFree.argtypes = [ctypes.c_void_p]
-_x11.XCloseDisplay.argtypes = [_Display]
 
 
 def _takes_delete(dpy, window, delete):
