@@ -1,5 +1,6 @@
 #include "engine/document/xmp_authors.hpp"
 
+#include <string>
 #include <string_view>
 
 #include "base/white_space.hpp"
@@ -21,7 +22,9 @@ std::vector<std::string> array_items(const xml::Document& tree, std::size_t prop
         for (const std::size_t item : tree.child_elements(array)) {
             const xml::Node& li = tree.node(item);
             if (li.uri != kRdf || li.name != "li") continue;
-            const std::string_view text = base::trim_white_space(tree.direct_text(item));
+            // The item's text is made here: the trimmed view must not outlive it.
+            const std::string own = tree.direct_text(item);
+            const std::string_view text = base::trim_white_space(own);
             if (!text.empty()) items.emplace_back(text);
         }
         break;
