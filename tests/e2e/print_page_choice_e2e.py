@@ -103,8 +103,12 @@ def run(program, temp, display):
             # The field is clicked while Current page holds (kept from the last opening).
             driver.ok("ui.command", {"id": "print.dialog"})
             poll("the Print dialog again", lambda: driver.state().get("dialog") == "Print")
-            poll("File's settings again", lambda: labelled(driver, "Print Quality"), 30)
+            # The dialog opens on the default printer again; File is chosen anew and its settings
+            # are waited for (a slow machine may never show the last dialog's printer meanwhile).
+            poll("the default printer again", lambda: any(
+                w.get("value") == "Duplex" for w in labelled(driver, "Printer", "ComboBox")), 30)
             choose(driver, "Printer", "File")
+            poll("File's settings again", lambda: labelled(driver, "Print Quality"), 30)
             check(chosen(driver, "Current page"), "Current page is kept from the last opening")
             click(driver, "Pages range", "TextInput")
             settle(driver, 0.2)

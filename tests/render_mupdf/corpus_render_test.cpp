@@ -18,6 +18,15 @@
 namespace folionix::render {
 namespace {
 
+// How long one file's pages may take. The sanitizers' instrumented build draws several times
+// slower: a page the product draws in time (a user's page of half a million glyphs) is not cut
+// off there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kFileDeadline{100};
+#else
+constexpr std::chrono::seconds kFileDeadline{25};
+#endif
+
 using namespace testing;
 
 // The texts a page job may end with instead of an image.
@@ -51,7 +60,7 @@ TEST(CorpusRender, EveryPageRendersOrEndsWithAKnownMessage) {
         const std::size_t wanted = jobs.size();
         renderer.sync_requests(std::move(jobs));
         std::size_t got = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+        const auto deadline = std::chrono::steady_clock::now() + kFileDeadline;
         while (got < wanted && std::chrono::steady_clock::now() < deadline) {
             std::optional<RenderResult> r = renderer.request();
             if (!r) {
