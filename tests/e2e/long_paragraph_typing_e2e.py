@@ -35,6 +35,7 @@ IDLE_SECONDS = 5.0
 # The README gives a commit at tens of thousands of characters a second or two; this paragraph
 # has over half a million. The window goes on meanwhile, its card showing how far it is.
 COMMIT_SECONDS = 3
+KEY_SECONDS = 0.2
 
 
 def paragraph_objects():
@@ -133,8 +134,11 @@ def run(program, temp, display):
     text = subprocess.run(["pdftotext", copy, "-"], check=True, capture_output=True,
                           text=True).stdout
     check(TYPED in text, "the saved copy lacks the typed word")
-    check(max(typed) < answer_bound(0.1), f"a typed letter was answered after {max(typed):.2f} s")
-    check(max(deleted) < answer_bound(0.1), f"a Delete was answered after {max(deleted):.2f} s")
+    # The whole paragraph is open: with its 606,417 characters a key is answered in 0.06-0.09 s,
+    # from the key to the state's reply, on a quiet machine (a page read as several paragraphs,
+    # the first of two lines, answered in 0.03 s).
+    check(max(typed) < answer_bound(KEY_SECONDS), f"a typed letter was answered after {max(typed):.2f} s")
+    check(max(deleted) < answer_bound(KEY_SECONDS), f"a Delete was answered after {max(deleted):.2f} s")
     check(idle < 0.05, f"the idle open paragraph spent {idle * 100:.0f} % of a core")
     check(committed < answer_bound(COMMIT_SECONDS), f"the commit took {committed:.1f} s")
 

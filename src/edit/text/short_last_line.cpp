@@ -164,16 +164,15 @@ bool stopped_short(const std::vector<TextRun>& runs,
     const bool next_full = std::abs(visible_end(runs, next) - edge) <= tol;
     if (lines.size() - 1 - from + (next_full ? 1 : 0) < 2)
         return false;
-    if (set_unstretched(runs, lines, from))
-        return false;
     const double room = edge - short_end;
     const std::optional<double> word = first_word_width(runs, next);
-    // A space is about a quarter of an em in the faces text is set in.
-    if (word && room > *word + 0.25 * size)
-        return true;
-    // Justifying stretches every line but a paragraph's last to the edge: a line of several
-    // words stopping well short of it is a last line, though the next word would not have fitted.
-    return room > 0.5 * size && several_words(runs, lines.back());
+    // A space is about a quarter of an em in the faces text is set in. Justifying stretches
+    // every line but a paragraph's last to the edge: a line of several words stopping well short
+    // of it is a last line, though the next word would not have fitted.
+    const bool short_of_edge = (word && room > *word + 0.25 * size) ||
+                               (room > 0.5 * size && several_words(runs, lines.back()));
+    // Asked last, as it reads every gap of the lines measured.
+    return short_of_edge && !set_unstretched(runs, lines, from);
 }
 
 }  // namespace folionix::edit
