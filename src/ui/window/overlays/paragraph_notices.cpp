@@ -36,6 +36,7 @@
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
+#include "ui/window/overlays/notice_card.hpp"
 #include "ui/text/preview_placement.hpp"
 #include "ui/text/text_edit_start.hpp"
 #include "i18n/lookup.hpp"
@@ -72,15 +73,8 @@ OverflowAnswer overflow_notice(const DocumentTab& tab, const ScreenRect& frame,
     const ImGuiWindow* last = ImGui::FindWindowByName(name.c_str());
     const ImVec2 size = last != nullptr ? last->Size : ImVec2(320, 60);
     ImGui::SetNextWindowPos(notice_place(frame, bar, tab.view_rect, size));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
     OverflowAnswer answer = OverflowAnswer::None;
-    if (ImGui::Begin(name.c_str(), nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                         ImGuiWindowFlags_NoNav)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    if (const NoticeCard card(name, true); card.open()) {
         // The whole question, never shortened: Keep leaves the text over what lies below. A view
         // narrower than it has it in several lines, not cut at its edge.
         const std::string_view question =
@@ -98,9 +92,6 @@ OverflowAnswer overflow_notice(const DocumentTab& tab, const ScreenRect& frame,
         if (widgets::button(std::string(i18n::tr("Undo")).append("##overflow-undo").c_str()))
             answer = OverflowAnswer::Undo;
     }
-    ImGui::End();
-    ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor();
     return answer;
 }
 
@@ -112,20 +103,10 @@ void scan_text_notice(const DocumentTab& tab, const ScreenRect& frame,
     const ImGuiWindow* last = ImGui::FindWindowByName(name.c_str());
     const ImVec2 size = last != nullptr ? last->Size : ImVec2(420, 30);
     ImGui::SetNextWindowPos(notice_place(frame, bar, tab.view_rect, size));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
-    if (ImGui::Begin(name.c_str(), nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    if (const NoticeCard card(name, false); card.open()) {
         widgets::label(i18n::tr("This text is recognised from a scan: it lies invisible over the "
                                 "page's picture, and an edit draws it visibly."));
     }
-    ImGui::End();
-    ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor();
 }
 
 }  // namespace

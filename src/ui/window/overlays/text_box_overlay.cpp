@@ -29,6 +29,7 @@
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
+#include "ui/window/overlays/notice_card.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -167,22 +168,12 @@ void past_page_notice(const DocumentTab& tab, const std::array<double, 4>& rect)
     ImGui::SetNextWindowPos(
         ImVec2(std::clamp(view.min.x + margin, view.min.x, std::max(view.min.x, view.max.x - size.x)),
                std::max(view.min.y, view.max.y - size.y - margin)));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
-    if (ImGui::Begin(name.c_str(), nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                         ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    if (const NoticeCard card(name, false); card.open()) {
         ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
         widgets::label(i18n::tr("The text runs past the page's bottom edge: the lines below it "
                                 "are saved but can't be seen on the page."));
         ImGui::PopStyleColor();
     }
-    ImGui::End();
-    ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor();
 }
 
 }  // namespace
