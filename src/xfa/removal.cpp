@@ -15,6 +15,7 @@
 #include "xfa/som_field_map.hpp"
 #include "xfa/text_encoding.hpp"
 #include "xfa/xfa_kind.hpp"
+#include "xfa/xml_text.hpp"
 #include "xml/tree.hpp"
 
 namespace folionix::xfa {
@@ -89,14 +90,26 @@ void count_unshown_values(const DataElement& element, std::vector<SomSegment>& p
     }
 }
 
+// Packets that read as XML yet have no datasets' data element: a form laid out from its
+// template alone held no data, so none can be lost with it. Saying the template could not be
+// read would be false there.
+bool holds_no_data(std::string_view text) {
+    if (text.empty() || xml_max_depth(text) > xml::kMaxDepth)
+        return false;
+    return xml::parse(text).has_value();
+}
+
 // Non-blank data leaves whose path no field's FXSom maps to.
 std::optional<std::uint64_t> dropped_values(const cos::Document& document) {
     auto packets = read_packets(document);
     if (!packets || !*packets)
         return std::nullopt;
     const auto data = parse_xml((*packets)->text);
-    if (!data)
+    if (!data) {
+        if (holds_no_data((*packets)->text))
+            return 0;
         return std::nullopt;
+    }
     const auto form = read_template(document);
     if (!form)
         return std::nullopt;

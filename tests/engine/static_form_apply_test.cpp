@@ -107,6 +107,9 @@ TEST(StaticFormEdits, DynamicFormsAreLaidOutWhenOpenedAndCanThenBeMadeStatic) {
     EXPECT_EQ(qpdf_json(*converted, "qpdf").find("/XFA "), std::string::npos);
     EXPECT_NE(qpdf_json(*converted, "acroform").find("\"fullname\": \"EmailSubmitButton1\""),
               std::string::npos);
+    // The template was read to lay the form out: a form without data has lost none.
+    for (const std::string& note : engine.find(*id)->conversion_notes)
+        EXPECT_EQ(note.find("template could not be read"), std::string::npos) << note;
 }
 
 }  // namespace
