@@ -98,6 +98,25 @@ TEST(LineEndHyphen, TheJoinerJudgesInTheParagraphsLanguage) {
     EXPECT_EQ(german.join("Die Firma hat ihren Sitz in Stuttgart und baut Straßen in Baden-",
                           "Württemberg"),
               LineJoin::Compound);
+    // A word one regional spelling knows whole ("programme", en_GB) joins, whichever of the
+    // language's dictionaries the paragraph's first words chose; a compound stays one.
+    const std::filesystem::path folder(spelling::kSystemFolder);
+    if (auto british = spelling::Dictionary::load(folder / "en_GB.aff", folder / "en_GB.dic")) {
+        std::vector<spelling::Dictionary> both;
+        both.push_back(std::move(*english()));
+        both.push_back(std::move(*british));
+        // Words both spell alike, past the length that settles the choice: the first listed
+        // of equals, en_US, is chosen.
+        std::string alike;
+        while (alike.size() < 2100)
+            alike += "the council funded the whole scheme of works on the river ";
+        LineJoiner regional(both);
+        EXPECT_EQ(regional.join(alike + "pro-", "gramme in 2019"), LineJoin::Hyphenated);
+        EXPECT_EQ(regional.join(english_text, "mode execution"), LineJoin::Compound);
+        EXPECT_EQ(LineJoiner(installed).join("The research council funded the whole pro-",
+                                             "gramme in 2019"),
+                  LineJoin::Compound);
+    }
     // No dictionary installed at all.
     LineJoiner none(std::span<const spelling::Dictionary>{});
     EXPECT_EQ(none.join(english_text, "mode execution"), LineJoin::Hyphenated);

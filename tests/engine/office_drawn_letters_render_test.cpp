@@ -95,5 +95,25 @@ TEST(OfficeDrawnLetters, AccentsAndSymbolBulletsAreWrittenAsTheLettersReadersExp
     }
 }
 
+// A word broken at a line's end that only the British dictionary knows whole ("pro-" /
+// "gramme", written nowhere else) is joined without its hyphen, as a US one's word would be.
+TEST(OfficeDrawnLetters, ALineEndHyphenGoesFromAWordARegionalDictionaryKnows) {
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    if (!fs::exists("/usr/share/hunspell/en_GB.dic"))
+        GTEST_SKIP() << "hunspell-en-gb is not installed";
+    const fs::path folder = folionix::testing::unique_temp_path("british-programme");
+    const auto exports =
+        exports_read_back("tests/data/paragraphs/pdftex-british-programme.pdf", folder);
+    ASSERT_EQ(exports.size(), 3u);
+    for (const auto& [extension, back] : exports) {
+        SCOPED_TRACE(extension);
+        if (extension == "txt") continue;  // the text export keeps the page's lines as drawn
+        EXPECT_NE(back.find("long programme of repairs"), std::string::npos) << back;
+        EXPECT_EQ(back.find("pro-"), std::string::npos) << back;
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace folionix::engine::office_drawn_letters

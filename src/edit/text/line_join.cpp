@@ -1,5 +1,7 @@
 #include "edit/text/line_join.hpp"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 
 #include <string>
@@ -139,14 +141,40 @@ const spelling::Dictionary* LineJoiner::dictionary(std::string_view before,
     return spelling::dictionary_for(text, dictionaries);
 }
 
+namespace {
+
+// "en" of "en_GB": the dictionaries of one language's regional spellings share it.
+std::string_view language_of(const spelling::Dictionary& dictionary) {
+    const std::string& name = dictionary.language();
+    return std::string_view(name).substr(0, name.find_first_of("_-"));
+}
+
+}  // namespace
+
+bool LineJoiner::keeps_in_every_spelling(std::string_view before, std::string_view next,
+                                         const spelling::Dictionary* chosen) const {
+    if (!keeps_line_end_hyphen(before, next, chosen))
+        return false;
+    if (chosen == nullptr)
+        return true;
+    // A British paper's "pro-" / "gramme" is a word in en_GB though not in en_US: a word one
+    // regional spelling of the language knows whole was broken, not compounded.
+    const std::span<const spelling::Dictionary> dictionaries =
+        dictionaries_ ? *dictionaries_ : spelling::installed();
+    return std::ranges::none_of(dictionaries, [&](const spelling::Dictionary& other) {
+        return &other != chosen && language_of(other) == language_of(*chosen) &&
+               !keeps_line_end_hyphen(before, next, &other);
+    });
+}
+
 LineJoin LineJoiner::join(std::string_view before, std::string_view next) {
     if (joining_hyphen_length(before) == 0)
         return joins_cjk(before, next) ? LineJoin::Direct : LineJoin::Space;
     // What the hyphen's neighbours tell needs no dictionary (nor loads one).
     if (const std::optional<bool> told = line_end_hyphen_by_its_neighbours(before, next))
         return *told ? LineJoin::Compound : LineJoin::Hyphenated;
-    return keeps_line_end_hyphen(before, next, dictionary(before, next)) ? LineJoin::Compound
-                                                                         : LineJoin::Hyphenated;
+    return keeps_in_every_spelling(before, next, dictionary(before, next)) ? LineJoin::Compound
+                                                                           : LineJoin::Hyphenated;
 }
 
 }  // namespace folionix::edit

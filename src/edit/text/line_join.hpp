@@ -44,6 +44,9 @@ public:
 
 private:
     const spelling::Dictionary* dictionary(std::string_view before, std::string_view next);
+    // keeps_line_end_hyphen by the chosen dictionary and by each other one of its language.
+    bool keeps_in_every_spelling(std::string_view before, std::string_view next,
+                                 const spelling::Dictionary* chosen) const;
 
     std::optional<std::span<const spelling::Dictionary>> dictionaries_;
     // Once the text before a join is long enough to tell the language alone, it stays.

@@ -163,6 +163,8 @@ HOME="$work" chromium --headless --no-sandbox --disable-gpu --no-pdf-header-foot
 
 (cd "$work" && pdflatex -interaction=batchmode "$here/times-abstract.tex" >/dev/null)
 mv "$work/times-abstract.pdf" "$here/tex-times-abstract.pdf"
+(cd "$work" && pdflatex -interaction=batchmode "$here/pdftex-british-programme.tex" >/dev/null)
+mv "$work/pdftex-british-programme.pdf" "$here/pdftex-british-programme.pdf"
 (cd "$work" && pdflatex -interaction=batchmode -jobname=glyph-names \
     "\\pdfgentounicode=0 \\input{$here/times-abstract.tex}" >/dev/null)
 mv "$work/glyph-names.pdf" "$here/tex-times-glyph-names.pdf"
