@@ -9,7 +9,9 @@
 
 #include "codec/encode.hpp"
 #include "engine/office/export_office.hpp"
+#include "engine/office/paragraph_lines.hpp"
 #include "engine/office/picture_grids.hpp"
+#include "engine/office/ruled_tables.hpp"
 #include "engine/office/table_detection.hpp"
 #include "render/page_job.hpp"
 
@@ -249,6 +251,7 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
         Box extent;
         std::size_t words = 0;  // the most words of a piece
         bool inside = false;    // a piece of it lies inside the drawing (a label set in it)
+        double size = 0;
     };
     std::map<std::uint32_t, Line> lines;  // by extraction line
     for (const TextRun& run : runs) {
@@ -258,6 +261,12 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
         Line& line = at->second;
         if (!fresh) line.extent = joined(line.extent, b);
         line.words = std::max(line.words, label_words(run));
+        if (std::isfinite(run.font_size)) line.size = std::max(line.size, run.font_size);
+    }
+    std::vector<LineExtent> extents;
+    for (const auto& [number, line] : lines) {
+        const Box& e = line.extent;
+        extents.push_back({{e.x0, e.y0, e.x1, e.y1}, line.size, line.words});
     }
     for (bool grew = true; grew;) {
         grew = false;
@@ -265,9 +274,13 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
             if (run.line != 0 && centre_inside(run, box)) lines.at(run.line).inside = true;
         for (const TextRun& run : runs) {
             if (run.line == 0 || centre_inside(run, box)) continue;
-            const auto& [line, words, inside] = lines.at(run.line);
+            const auto& [line, words, inside, size] = lines.at(run.line);
             if (words > kLabelWords && !inside) continue;
             if (!labels(box, line, run)) continue;
+            // The end of the paragraph just over the drawing, or the start of one under it.
+            if (!inside && paragraph_line({{line.x0, line.y0, line.x1, line.y1}, size, words},
+                                          {box.x0, box.y0, box.x1, box.y1}, extents, kLabelWords))
+                continue;
             box = joined(box, line);
             grew = true;
         }
@@ -386,9 +399,17 @@ std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> paint
         if (meets_widget(b, widgets)) continue;
         boxes.push_back(b);
     }
+    std::vector<std::array<double, 4>> rects;
+    rects.reserve(boxes.size());
+    for (const Box& b : boxes) rects.push_back({b.x0, b.y0, b.x1, b.y1});
     for (const Box& paths : grouped(linked(boxes))) {
         if (paths.width() < kSmallest || paths.height() < kSmallest || holds_text(paths, boxes, runs))
             continue;
+        // Its words are a table's, which the writers set as one.
+        if (auto grid = ruled_table({paths.x0, paths.y0, paths.x1, paths.y1}, rects, runs)) {
+            read_row_by_row(*grid, runs);
+            continue;
+        }
         const Box figure = paths.paths >= kLabelledPaths ? with_labels(paths, runs) : paths;
         if (meets_widget(figure, widgets)) continue;
         add(figure);
