@@ -1,6 +1,7 @@
-// Tables whose cells are ruled, and drawings that stand close under a paragraph: the office
-// exports write a ruled table as a table of its words, and a drawing's picture takes no line of
-// the text around it. Read back by python-docx, lxml and LibreOffice (for RTF).
+// Tables whose cells are ruled, drawings that stand close under a paragraph and charts drawn
+// in few paths: the office exports write a ruled table as a table of its words, a drawing's
+// picture takes no line of the text around it and a chart's picture holds its labels. Read back
+// by python-docx, lxml and LibreOffice (for RTF).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -153,6 +154,112 @@ TEST(OfficeFigures, ADrawingsPictureTakesNoLineOfTheParagraphOverIt) {
         // RTF carries no pictures.
         EXPECT_EQ(read,
                   fmt::format("pictures {}\n{}", kind == OfficeKind::Rtf ? 0 : 1, paragraphs));
+    }
+    fs::remove_all(folder);
+}
+
+// The boxes of the words of a page as poppler reads them (on the displayed page, y up), each with
+// its text.
+struct Word {
+    std::string text;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+std::vector<Word> page_words(const fs::path& pdf, double page_height) {
+    std::istringstream in(folionix::testing::command_output(fmt::format(
+        "pdftotext -bbox '{}' - | sed -n 's/.*xMin=\"\\([0-9.]*\\)\" yMin=\"\\([0-9.]*\\)\" "
+        "xMax=\"\\([0-9.]*\\)\" yMax=\"\\([0-9.]*\\)\">\\(.*\\)<\\/word>/\\1 \\2 \\3 \\4 \\5/p'",
+        pdf.string())));
+    std::vector<Word> out;
+    for (Word w; in >> w.x0 >> w.y1 >> w.x1 >> w.y0 >> w.text;) {
+        w.y0 = page_height - w.y0;
+        w.y1 = page_height - w.y1;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// A pgfplots bar chart, its bars one path and its ticks another: its title, categories and tick
+// figures used to be paragraphs around a picture of the bare axes. They are in its picture,
+// and the text around it (the paragraphs and the caption) stays text, in every format.
+TEST(OfficeFigures, AChartOfFewPathsTakesItsTitleAndTickLabels) {
+    const fs::path pdf = kFolder / "tex-bar-chart.pdf";
+    const Opened document(pdf);
+    ASSERT_NE(document.open, nullptr);
+    const std::vector<office::Page> pages = office_pages(*document.open, &document.text);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].images.size(), 1u);
+    const office::PageImage& picture = pages[0].images[0];
+    const std::vector<Word> words = page_words(pdf, pages[0].height);
+    ASSERT_GT(words.size(), 60u);
+    // The title's four words, the three categories and the five tick figures, and nothing else.
+    std::vector<std::string> inside;
+    for (const Word& w : words) {
+        const double x = (w.x0 + w.x1) / 2, y = (w.y0 + w.y1) / 2;
+        if (x > picture.x0 && x < picture.x1 && y > picture.y0 && y < picture.y1)
+            inside.push_back(w.text);
+    }
+    EXPECT_EQ(inside, (std::vector<std::string>{"Cost", "per", "square", "metre", "400", "300",
+                                                "200", "100", "0", "Concrete", "Steel", "Timber"}));
+
+    const std::string expected =
+        "pictures 1\n"
+        "The three frames were priced by the same builder in the same year. Concrete costs the "
+        "most to put up, timber the least, and steel lies between them, as the chart below shows "
+        "for one square metre of floor.\n"
+        "Figure 1: Building costs of the three frames.\n"
+        "Timber frames are also the quickest to raise, which keeps the cost of the scaffolding "
+        "low.\n";
+    const fs::path folder = folionix::testing::unique_temp_path("chart-labels");
+    fs::create_directories(folder);
+    for (const auto& [kind, extension] : kFormats) {
+        if (kind == OfficeKind::Rtf)
+            continue;  // it carries no pictures
+        SCOPED_TRACE(extension);
+        const std::string read = reading(document, kind, extension, folder);
+        if (read.empty())
+            GTEST_SKIP() << "python-docx or lxml is not installed";
+        EXPECT_EQ(read, expected);
+    }
+    fs::remove_all(folder);
+}
+
+// The readers' paragraphs (tests/engine/office_tables.py) without the line of pictures.
+std::vector<std::string> paragraphs_of(const std::string& read) {
+    std::vector<std::string> out;
+    std::istringstream lines(read);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("pictures "))
+            out.push_back(line);
+    return out;
+}
+
+// A pdfLaTeX paragraph cut by a page break, the next page opening with a chart of few paths and
+// its caption: the chart's labels used to stand as paragraphs between the figure and the
+// paragraph's second half, which then stayed cut. The paragraph is one, and the page's number
+// and the caption stay paragraphs of their own, as on a break without figures.
+TEST(OfficeExport, AParagraphGoesOnOverAChartAtTheNextPagesTop) {
+    const Opened document(kFolder / "tex-paragraph-over-figures.pdf");
+    ASSERT_NE(document.open, nullptr);
+    const fs::path folder = folionix::testing::unique_temp_path("paragraph-over-chart");
+    fs::create_directories(folder);
+    for (const auto& [kind, extension] : kFormats) {
+        if (kind == OfficeKind::Pptx)
+            continue;  // a slide is a page
+        SCOPED_TRACE(extension);
+        const std::string read = reading(document, kind, extension, folder);
+        if (read.empty())
+            GTEST_SKIP() << "python-docx, lxml or LibreOffice is not installed";
+        const std::vector<std::string> paragraphs = paragraphs_of(read);
+        ASSERT_EQ(paragraphs.size(), 6u) << read;
+        EXPECT_EQ(paragraphs[0], "The towpath");
+        EXPECT_TRUE(paragraphs[1].starts_with("The keepers walk the towpath every morning"));
+        EXPECT_TRUE(paragraphs[1].ends_with("and any leak in the banks that the night has opened."))
+            << paragraphs[1];
+        EXPECT_EQ(paragraphs[2], "1");
+        EXPECT_EQ(paragraphs[3], "Figure 1: Leaks found on each stretch.");
+        EXPECT_TRUE(paragraphs[4].starts_with("The keepers walk the towpath every morning"));
+        EXPECT_EQ(paragraphs[5], "2");
     }
     fs::remove_all(folder);
 }
