@@ -13,7 +13,7 @@ constexpr double kParagraphLineGap = 0.5;
 // flush-left paragraph's lines share their left edge).
 constexpr double kParagraphLineStart = 1;
 
-bool same_size(double a, double b) {
+bool alike_type_size(double a, double b) {
     return std::abs(a - b) <= 0.1 * std::max(a, b);
 }
 
@@ -24,7 +24,7 @@ bool paragraph_line(const LineExtent& line, const std::array<double, 4>& drawing
     const auto& [x0, y0, x1, y1] = line.box;
     const bool under = y1 <= drawing[1];
     return std::ranges::any_of(lines, [&](const LineExtent& other) {
-        if (other.words <= label_words || !same_size(other.size, line.size))
+        if (other.words <= label_words || !alike_type_size(other.size, line.size))
             return false;
         const auto& b = other.box;
         const double gap = under ? y0 - b[3] : b[1] - y1;
