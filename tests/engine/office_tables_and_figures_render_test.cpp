@@ -17,6 +17,7 @@
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "support/command_output.hpp"
+#include "support/corpus.hpp"
 #include "support/temp_path.hpp"
 
 namespace folionix::engine::ruled_tables {
@@ -111,6 +112,28 @@ TEST(OfficeTables, ARuledTableIsATableOfItsWordsInEveryFormat) {
             EXPECT_EQ(read, expected);
         }
     }
+    fs::remove_all(folder);
+}
+
+// The maths notes' lattice of marked points (page 56): a grid of rules whose every cell holds an
+// asterisk in a small box of its own. Its cells hold text, but the boxes around it are a
+// drawing's, not a table's cell fills: the lattice stays a picture and makes no table.
+TEST(OfficeFigures, AGridOfMarkedPointsIsNoTable) {
+    const fs::path notes = folionix::testing::kCorpus / "big/geotopo-117-pages.pdf";
+    if (!fs::exists(notes))
+        GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("marked-grid");
+    fs::create_directories(folder);
+    const fs::path page = folder / "page-56.pdf";
+    folionix::testing::command_output(
+        fmt::format("qpdf --empty --pages '{}' 56 -- '{}'", notes.string(), page.string()));
+    const Opened document(page);
+    ASSERT_NE(document.open, nullptr);
+    const std::string read = reading(document, OfficeKind::Docx, "docx", folder);
+    if (read.empty())
+        GTEST_SKIP() << "python-docx is not installed";
+    EXPECT_EQ(read.find("\ntable\n"), std::string::npos) << read;
+    EXPECT_EQ(read.find("* * *"), std::string::npos) << read;
     fs::remove_all(folder);
 }
 
