@@ -9,7 +9,9 @@
 
 #include "codec/encode.hpp"
 #include "engine/office/export_office.hpp"
+#include "engine/office/paragraph_lines.hpp"
 #include "engine/office/picture_grids.hpp"
+#include "engine/office/ruled_tables.hpp"
 #include "engine/office/table_detection.hpp"
 #include "render/page_job.hpp"
 
@@ -100,6 +102,9 @@ bool centre_inside(const TextRun& run, const Box& box) {
 // A drawing of fewer paths (a frame, a field's box, a few buttons) has no labels around it: a
 // plot draws its axes, ticks, grid and curves.
 constexpr std::size_t kLabelledPaths = 5;
+// A plot drawn in fewer paths (its bars one path, its ticks another) is known by the labels
+// along its sides: its tick figures and categories, at least this many.
+constexpr std::size_t kPlotLabels = 3;
 
 // A path this small either way is a rule or a line along an axis, which a table or a frame
 // draws too; a shape has extent both ways.
@@ -244,11 +249,24 @@ bool labels(const Box& box, const Box& line, const TextRun& run) {
 // The box grown by the labels around it: text of a few words close to one of its sides whose
 // whole line lies along that side (a body line beside or under the drawing runs past it, or
 // holds more words), and the rest of a label set inside it (an exponent that sticks out).
-Box with_labels(Box box, const std::vector<TextRun>& runs) {
+// A plot's title is a line of a few words centred over it (within this share of its width),
+// narrower than it.
+constexpr std::size_t kTitleWords = 8;
+constexpr double kTitleCentred = 0.1;
+
+bool title_over(const Box& box, const Box& line) {
+    const double middle = (line.x0 + line.x1) / 2, centre = (box.x0 + box.x1) / 2;
+    return line.y0 >= box.y1 - (line.y1 - line.y0) && line.width() < box.width() &&
+           std::abs(middle - centre) <= kTitleCentred * box.width();
+}
+
+// `taken`, when given, learns how many labels (pieces of lines between wide gaps) the box took.
+Box with_labels(Box box, const std::vector<TextRun>& runs, std::size_t* taken = nullptr) {
     struct Line {
         Box extent;
         std::size_t words = 0;  // the most words of a piece
         bool inside = false;    // a piece of it lies inside the drawing (a label set in it)
+        double size = 0;
     };
     std::map<std::uint32_t, Line> lines;  // by extraction line
     for (const TextRun& run : runs) {
@@ -258,6 +276,12 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
         Line& line = at->second;
         if (!fresh) line.extent = joined(line.extent, b);
         line.words = std::max(line.words, label_words(run));
+        if (std::isfinite(run.font_size)) line.size = std::max(line.size, run.font_size);
+    }
+    std::vector<LineExtent> extents;
+    for (const auto& [number, line] : lines) {
+        const Box& e = line.extent;
+        extents.push_back({{e.x0, e.y0, e.x1, e.y1}, line.size, line.words});
     }
     for (bool grew = true; grew;) {
         grew = false;
@@ -265,11 +289,17 @@ Box with_labels(Box box, const std::vector<TextRun>& runs) {
             if (run.line != 0 && centre_inside(run, box)) lines.at(run.line).inside = true;
         for (const TextRun& run : runs) {
             if (run.line == 0 || centre_inside(run, box)) continue;
-            const auto& [line, words, inside] = lines.at(run.line);
-            if (words > kLabelWords && !inside) continue;
+            const auto& [line, words, inside, size] = lines.at(run.line);
+            if (words > kLabelWords && !inside && !(words <= kTitleWords && title_over(box, line)))
+                continue;
             if (!labels(box, line, run)) continue;
+            // The end of the paragraph just over the drawing, or the start of one under it.
+            if (!inside && paragraph_line({{line.x0, line.y0, line.x1, line.y1}, size, words},
+                                          {box.x0, box.y0, box.x1, box.y1}, extents, kLabelWords))
+                continue;
             box = joined(box, line);
             grew = true;
+            if (taken) *taken += 1 + run.wide_gaps.size();
         }
     }
     return box;
@@ -386,10 +416,21 @@ std::vector<PageImage> page_figures(std::span<const std::array<double, 4>> paint
         if (meets_widget(b, widgets)) continue;
         boxes.push_back(b);
     }
+    std::vector<std::array<double, 4>> rects;
+    rects.reserve(boxes.size());
+    for (const Box& b : boxes) rects.push_back({b.x0, b.y0, b.x1, b.y1});
     for (const Box& paths : grouped(linked(boxes))) {
         if (paths.width() < kSmallest || paths.height() < kSmallest || holds_text(paths, boxes, runs))
             continue;
-        const Box figure = paths.paths >= kLabelledPaths ? with_labels(paths, runs) : paths;
+        // Its words are a table's, which the writers set as one.
+        if (auto grid = ruled_table({paths.x0, paths.y0, paths.x1, paths.y1}, rects, runs)) {
+            read_row_by_row(*grid, runs);
+            continue;
+        }
+        std::size_t labels_taken = 0;
+        const Box labelled = with_labels(paths, runs, &labels_taken);
+        const Box figure =
+            paths.paths >= kLabelledPaths || labels_taken >= kPlotLabels ? labelled : paths;
         if (meets_widget(figure, widgets)) continue;
         add(figure);
     }

@@ -346,3 +346,21 @@ fop -q -c "$here/fop-fonts.xconf" -fo "$here/lock-notes.fo" -pdf "$here/fop-lock
 cc -o "$work/make_haru_wharves" "$here/make_haru_wharves.c" -lhpdf &&
     "$work/make_haru_wharves" "$here/haru-wharves.pdf" /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf \
         /usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
+# Ruled tables: LibreOffice Writer's 4 x 3 table with every cell bordered (each border a stroked
+# line), under a paragraph whose last line is one word; pdfLaTeX's tabular of \hline and | rules
+# (filled rules) with wide rows. A drawing of LibreOffice shapes (bars over a base line) just
+# under a paragraph whose last line holds two words.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/canal-stretches.fodt" >/dev/null
+mv "$work/canal-stretches.pdf" "$here/libreoffice-ruled-table.pdf"
+(cd "$work" && pdflatex -interaction=batchmode -jobname=tex-ruled-table "$here/weirs-tabular.tex" >/dev/null)
+mv "$work/tex-ruled-table.pdf" "$here/tex-ruled-table.pdf"
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/boats-bar-drawing.fodt" >/dev/null
+mv "$work/boats-bar-drawing.pdf" "$here/libreoffice-drawing-under-line.pdf"
+# A pgfplots ybar chart (bars in one path, ticks in another) with a title, categories under the
+# bars and tick figures beside them, between two paragraphs, with a caption.
+(cd "$work" && pdflatex -interaction=batchmode -jobname=tex-bar-chart "$here/building-costs-chart.tex" >/dev/null)
+mv "$work/tex-bar-chart.pdf" "$here/tex-bar-chart.pdf"
+# A paragraph cut by a page break whose next page opens with a pgfplots chart set at its top
+# (a float) and the chart's caption, the page number "1" at the first page's foot.
+(cd "$work" && pdflatex -interaction=batchmode -jobname=tex-paragraph-over-figures "$here/towpath-over-page.tex" >/dev/null)
+mv "$work/tex-paragraph-over-figures.pdf" "$here/tex-paragraph-over-figures.pdf"
