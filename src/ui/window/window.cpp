@@ -429,6 +429,9 @@ struct WindowFonts {
     bool fallbacks_needed = false;
     // Since when frames that draw the missing-glyph sign have not been shown, waiting for them.
     std::optional<double> held_since;
+    // The fallbacks were taken and the atlas that bakes them is not swapped in yet: what is
+    // not drawn on demand (Hebrew, Arabic, the Indic scripts) waits for it.
+    bool fallbacks_baking = false;
 
     fonts::Fallbacks fallbacks_now() const { return fallbacks ? *fallbacks : fonts::Fallbacks{}; }
 };
@@ -478,8 +481,10 @@ void refresh_fonts(WindowFonts& fonts, App& app, ImGuiIO& io, bool gpu) {
         fonts.installed_variant = app.theme.font_variant;
         fonts.wanted_factor = fonts.zoom.zoom_factor();
         fonts.baker->request(fonts::font_definitions(fonts.fallbacks_now()), fonts.wanted_factor);
+        if (arrived) fonts.fallbacks_baking = true;
     }
     if (auto baked = fonts.baker->take()) {
+        if (!fonts.baker->busy()) fonts.fallbacks_baking = false;
         std::unique_ptr<ImFontAtlas> old =
             std::exchange(fonts.window_atlas, std::move(baked->atlas));
         io.Fonts = fonts.window_atlas.get();
@@ -591,13 +596,15 @@ constexpr double missing_glyph_hold_seconds = 4;
 
 // A frame whose picture differs from the one shown that draws a character the atlas lacks asks
 // for the installed fallbacks. Until they are in the atlas (the Chinese, Japanese and Korean
-// characters drawn on demand from the next frame) such a frame is not shown, so a label never
-// shows the missing-glyph sign for the moment the faces take: true when this one is held.
+// characters drawn on demand from the next frame, the others once the atlas baking them is
+// swapped in) such a frame is not shown, so a label or a typed word never shows the
+// missing-glyph sign for the moment the faces take: true when this one is held.
 bool look_for_missing_glyphs(App& app, WindowFonts& fonts, ImGuiIO& io, bool same, double now) {
     using Stage = native::LateFallbacks::Stage;
     if (same) return false;
-    const bool waiting = system_fonts::fallbacks_enabled() &&
-                         fonts.late_fallbacks.stage() != Stage::Installed;
+    const bool waiting =
+        system_fonts::fallbacks_enabled() &&
+        (fonts.late_fallbacks.stage() != Stage::Installed || fonts.fallbacks_baking);
     if (!waiting && !app.control) return false;
     const bool missing = native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts);
     if (!waiting || !missing) {
