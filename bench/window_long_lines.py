@@ -68,12 +68,13 @@ def one_round(program, temp, display):
                  e2e.time_bound(60))
         time.sleep(1)
         zoom = driver.state()["active"]["zoom_percent"]
-        moved, cpu = [], []
+        moved = []
+        # The processor time is counted in ticks of 10 ms: it is read around all the moves.
+        before = thread_seconds(app.pid)
         for i in range(MOVES):
-            before = thread_seconds(app.pid)
             moved.append(answered_after(driver, "ui.move",
                                         {"x": at[0] + 40 + 7 * i, "y": at[1] + 200 + 5 * i}))
-            cpu.append(thread_seconds(app.pid) - before)
+        cpu = (thread_seconds(app.pid) - before) / MOVES
         driver.ok("ui.key", {"key": "Home"})
         typed = [answered_after(driver, "ui.type", {"text": letter}) for letter in TYPED]
         deleted = [answered_after(driver, "ui.key", {"key": "Delete"}) for _ in range(16)]
@@ -101,7 +102,7 @@ def body(program, temp, display):
                                                                                display)
         print(f"round {r + 1}, load average {os.getloadavg()[0]:.1f}, zoom {zoom} %")
         print(f"  pointer move answered: {spread(moved)}; window thread "
-              f"{statistics.median(cpu) * 1000:.0f} ms a move (median)")
+              f"{cpu * 1000:.0f} ms a move")
         print(f"  letter answered: {spread(typed)}")
         print(f"  Delete answered: {spread(deleted)}; sixteen in {deletes:.2f} s")
         print(f"  open and idle: {idle * 100:.1f} % of a core")
