@@ -5,15 +5,43 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 namespace folionix::spelling {
+
+namespace {
+
+// The answers kept at most, dropped all at once past it: a paragraph asks a few thousand.
+constexpr std::size_t kMaxAnswers = 1u << 16;
+
+}  // namespace
 
 struct Dictionary::Handle {
     Hunhandle* hunspell = nullptr;
     // Hunspell keeps the state of a lookup in the handle: lookups take turns.
     std::mutex lookups;
+    // The answers given, by the question's kind and word: a paragraph's line ends are judged
+    // again at every keystroke, hundreds of the same words each time, and hunspell's own
+    // lookup costs microseconds.
+    std::unordered_map<std::string, bool> answers;
 
     explicit Handle(Hunhandle* h) : hunspell(h) {}
+
+    // The answer to a question of `kind` about `word`, asked of hunspell only the first time.
+    template <typename Ask>
+    bool answer(char kind, std::string_view word, Ask ask) {
+        std::string key;
+        key.reserve(word.size() + 1);
+        key.push_back(kind);
+        key.append(word);
+        const std::lock_guard lock(lookups);
+        if (const auto known = answers.find(key); known != answers.end())
+            return known->second;
+        const bool answered = ask(key.c_str() + 1);
+        if (answers.size() >= kMaxAnswers) answers.clear();
+        answers.emplace(std::move(key), answered);
+        return answered;
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     ~Handle() { Hunspell_destroy(hunspell); }
@@ -57,21 +85,21 @@ Dictionary::~Dictionary() = default;
 bool Dictionary::knows(std::string_view word) const {
     if (!askable(word))
         return false;
-    const std::string text(word);
-    const std::lock_guard lock(handle_->lookups);
-    return Hunspell_spell(handle_->hunspell, text.c_str()) != 0;
+    return handle_->answer('k', word, [&](const char* text) {
+        return Hunspell_spell(handle_->hunspell, text) != 0;
+    });
 }
 
 bool Dictionary::lists(std::string_view word) const {
     if (!askable(word))
         return false;
     // A word known only as words joined at its hyphens has no analysis of its own.
-    const std::string text(word);
-    const std::lock_guard lock(handle_->lookups);
-    char** analyses = nullptr;
-    const int count = Hunspell_analyze(handle_->hunspell, &analyses, text.c_str());
-    Hunspell_free_list(handle_->hunspell, &analyses, count);
-    return count > 0;
+    return handle_->answer('l', word, [&](const char* text) {
+        char** analyses = nullptr;
+        const int count = Hunspell_analyze(handle_->hunspell, &analyses, text);
+        Hunspell_free_list(handle_->hunspell, &analyses, count);
+        return count > 0;
+    });
 }
 
 }  // namespace folionix::spelling

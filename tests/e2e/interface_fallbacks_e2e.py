@@ -1,23 +1,29 @@
 #!/usr/bin/env python3
-"""The installed fallback faces of the interface are read only once a drawn text needs one.
+"""The installed fallback faces of the interface are put in its atlas only once a drawn text
+needs one.
 
 Run by CTest from the repository root: interface_fallbacks_e2e.py PROGRAM. Exits 77 (skipped)
 when Xvfb or the shared corpus is missing. With the installed fonts on, as by default, the window
-shows a one-page file without reading any fallback; a second file whose name is Arabic and
-Chinese then needs them: they are read and installed, and its tab shows the name's letters
+shows a one-page file without needing any fallback; a second file whose name is Arabic and
+Chinese then needs them: they are installed, and its tab shows the name's letters
 (e2e_interface_fallbacks_tab.png in the build folder). With the installed fonts off the same name
-reads nothing.
+needs nothing. In a fresh window, a Hebrew word typed inside a Latin line of a text box is drawn
+from the first frame that shows it (no frame shown draws the missing-glyph sign meanwhile;
+e2e_interface_fallbacks_hebrew.png).
 """
 
 import os
 import shutil
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (settle, run_on_xvfb, TEXT_PAGE, check, first_page_ready, poll,
-                            running_program, save_screenshot)  # noqa: E402
+                            running_program, save_screenshot, open_for_added_text,
+                            wait_for)  # noqa: E402
 
 NAME = "مرحبا 你好"
+MIXED = "Room 12 \u05E9\u05DC\u05D5\u05DD abc"
 
 
 def tab_labels(driver):
@@ -30,7 +36,22 @@ def open_named(driver, path):
          lambda: any(NAME in label for label in tab_labels(driver)))
 
 
+def hebrew_in_a_latin_line(program, temp, display):
+    with running_program(program, os.path.join(temp, "hebrew"), display,
+                         FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        at = open_for_added_text(driver, os.path.abspath(TEXT_PAGE), 0.2)
+        driver.ok("ui.click", at(0.3))
+        wait_for(driver, "the open text box", lambda a: a["canvas"]["text_box_open"])
+        driver.ok("ui.type", {"text": MIXED})
+        until = time.monotonic() + 2
+        while time.monotonic() < until:
+            check(not driver.state()["missing_glyph_drawn"],
+                  "a frame shown with the typed Hebrew draws the missing-glyph sign")
+        save_screenshot(driver, program, "e2e_interface_fallbacks_hebrew.png")
+
+
 def run(program, temp, display):
+    hebrew_in_a_latin_line(program, temp, display)
     named = os.path.join(temp, NAME + ".pdf")
     shutil.copyfile(TEXT_PAGE, named)
 

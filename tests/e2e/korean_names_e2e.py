@@ -6,8 +6,8 @@ or the shared corpus is missing, or no installed face maps Korean. With the inst
 file with a Chinese name makes the window read its fallbacks; then files named in Korean and with
 an ideograph outside the common set are opened: from the frame their tabs first show, no
 missing-glyph sign is drawn; nor while a Korean bookmark title is typed, nor in the bookmark's
-row once it is kept. Launched in Japanese, the labels need the installed faces too: from the
-frames right after the faces are read (their baking takes a second more), no sign is drawn.
+row once it is kept. Launched in Japanese, or with a file named in Korean, the labels need the
+installed faces from the first frame: no frame shown draws the sign.
 The tabs and the bookmarks panel are saved as e2e_korean_names_tabs.png and
 e2e_korean_names_bookmark.png in the build folder.
 """
@@ -16,6 +16,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (settle, run_on_xvfb, TEXT_PAGE, check, first_page_ready, poll,  # noqa: E402
@@ -36,15 +37,21 @@ def korean_face_installed():
     return bool(found.strip())
 
 
+def never_draws_the_sign(driver, what, seconds=2.0):
+    """Asks the state for `seconds` from now: no frame shown meanwhile drew the sign."""
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        state = driver.state()
+        check(not state["missing_glyph_drawn"],
+              f"{what} draw the missing-glyph sign ({state['interface_fallbacks']})")
+        time.sleep(0.05)
+
+
 def check_japanese_labels(program, temp, display):
     with running_program(program, os.path.join(temp, "ja"), display, ("--language", "ja"),
                          FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        poll("the faces read", lambda: driver.state()["interface_fallbacks"] in ("read", "installed"),
-             30)
-        settle(driver, 0, 2)
-        state = driver.state()
-        check(not state["missing_glyph_drawn"],
-              f"the Japanese labels draw the sign once the faces are read ({state['interface_fallbacks']})")
+        never_draws_the_sign(driver, "the Japanese labels of the first frames")
+        save_screenshot(driver, program, "e2e_korean_names_japanese.png", region=[0, 0, 1100, 120])
         driver.ok("ui.quit")
 
 
@@ -52,6 +59,13 @@ def run(program, temp, display):
     check_japanese_labels(program, temp, display)
     for name in [FIRST] + NAMES:
         shutil.copyfile(TEXT_PAGE, os.path.join(temp, name))
+    # A file named in Korean given at launch: its tab shows in the first frames, before the
+    # installed faces could have been read.
+    with running_program(program, os.path.join(temp, "launch"), display,
+                         [os.path.join(temp, NAMES[0])], FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        never_draws_the_sign(driver, "the first frames with a Korean tab")
+        poll("the Korean tab", lambda: any(NAMES[0][:-4] in label for label in tab_labels(driver)))
+        driver.ok("ui.quit")
     with running_program(program, os.path.join(temp, "run"), display, [TEXT_PAGE],
                          FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
         poll("page 1", lambda: first_page_ready(driver))

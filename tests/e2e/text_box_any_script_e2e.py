@@ -27,7 +27,8 @@ DOCUMENT = os.path.join(CORPUS, "structure", "linearized-xref-stream.pdf")
 THAI_FACE = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"
 EMOJI = "Smile \U0001F603 ok"
 UNDRAWN = "\U00020054"
-WARNING = "The PDF text fonts can't draw \u201c\U00020054\u201d (U+20054). Choose supported text."
+# The interface draws characters of 16 bits: the warning names this one by its code alone.
+WARNING = "The PDF text fonts can't draw U+20054. Choose supported text."
 HEBREW = "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD"
 ARABIC = "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645"
 THAI = "\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A"

@@ -11,6 +11,7 @@
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/text/quoted_character.hpp"
 
 namespace folionix::ui::marks {
 
@@ -94,12 +95,18 @@ std::optional<char32_t> undrawable_char(const MarksDialogState& state, MarksKind
 }
 
 std::string undrawable_message(char32_t c) {
+    const std::string code = text::character_code(c);
+    if (!text::interface_draws_character(c)) {
+        return i18n::fill_placeholders(
+            i18n::tr("The PDF text fonts can't draw {code}. Choose supported text."),
+            {{"code", code}});
+    }
     std::string shown;
     // The character itself, as UTF-8.
     base::append_utf8(shown, c);
     return i18n::fill_placeholders(
         i18n::tr("The PDF text fonts can't draw “{c}” ({code}). Choose supported text."),
-        {{"c", shown}, {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(c))}});
+        {{"c", shown}, {"code", code}});
 }
 
 bool marks_valid(const MarksDialogState& state, MarksKind kind, std::uint64_t page_count) {

@@ -424,6 +424,14 @@ struct WindowFonts {
     std::unique_ptr<ImFontAtlas> window_atlas;
     float wanted_factor = 1;
     std::optional<native::FontBaker> baker;
+    // The installed fallbacks are read beside the window from its start, and put in the atlas
+    // once a frame draws a character it lacks: a session that needs none bakes none.
+    bool fallbacks_needed = false;
+    // Since when frames that draw the missing-glyph sign have not been shown, waiting for them.
+    std::optional<double> held_since;
+    // The fallbacks were taken and the atlas that bakes them is not swapped in yet: what is
+    // not drawn on demand (Hebrew, Arabic, the Indic scripts) waits for it.
+    bool fallbacks_baking = false;
 
     fonts::Fallbacks fallbacks_now() const { return fallbacks ? *fallbacks : fonts::Fallbacks{}; }
 };
@@ -437,6 +445,9 @@ void install_first_fonts(WindowFonts& fonts, native::EarlyFonts& early_fonts, co
     }
     fonts.wanted_factor = fonts.zoom.zoom_factor();
     fonts.baker.emplace(native::wake_window);
+    // Read now, so the first label in another script finds them read (a second and more).
+    if (system_fonts::fallbacks_enabled())
+        fonts.late_fallbacks.start(fonts.installed_variant, native::wake_window);
 }
 
 // Between frames: asks the baker for new fonts when the script variant, the zoom or the
@@ -447,7 +458,8 @@ void refresh_fonts(WindowFonts& fonts, App& app, ImGuiIO& io, bool gpu) {
     // variant installed before it, which is kept.
     const bool new_variant = std::exchange(app.theme.fonts_rebuild, false) &&
                              app.theme.font_variant != fonts.installed_variant;
-    std::optional<fonts::Fallbacks> arrived = fonts.late_fallbacks.take();
+    std::optional<fonts::Fallbacks> arrived =
+        fonts.fallbacks_needed ? fonts.late_fallbacks.take() : std::nullopt;
     if (arrived) fonts.fallbacks = std::move(arrived);
     // Until the atlas that bakes the faces just read is swapped in (a second and more with a
     // Chinese face), the one drawn with draws their Chinese, Japanese and Korean characters on
@@ -469,8 +481,10 @@ void refresh_fonts(WindowFonts& fonts, App& app, ImGuiIO& io, bool gpu) {
         fonts.installed_variant = app.theme.font_variant;
         fonts.wanted_factor = fonts.zoom.zoom_factor();
         fonts.baker->request(fonts::font_definitions(fonts.fallbacks_now()), fonts.wanted_factor);
+        if (arrived) fonts.fallbacks_baking = true;
     }
     if (auto baked = fonts.baker->take()) {
+        if (!fonts.baker->busy()) fonts.fallbacks_baking = false;
         std::unique_ptr<ImFontAtlas> old =
             std::exchange(fonts.window_atlas, std::move(baked->atlas));
         io.Fonts = fonts.window_atlas.get();
@@ -483,7 +497,8 @@ void refresh_fonts(WindowFonts& fonts, App& app, ImGuiIO& io, bool gpu) {
     }
     if (std::exchange(fonts.upload, false)) upload_fonts(gpu, app.theme.dark);
     // Read faces count as installed once their glyphs are in the atlas drawn with.
-    const auto stage = fonts.late_fallbacks.stage();
+    const auto stage = fonts.fallbacks_needed ? fonts.late_fallbacks.stage()
+                                              : native::LateFallbacks::Stage::NotNeeded;
     app.theme.installed_fallbacks = static_cast<std::uint8_t>(
         stage == native::LateFallbacks::Stage::Installed && fonts.baker->busy()
             ? native::LateFallbacks::Stage::Read
@@ -574,16 +589,36 @@ void glyphs_on_demand(App& app, ImGuiIO& io, FramePacing& pacing) {
     if (more) pacing.frames_left = std::max(pacing.frames_left, 1);
 }
 
-// A frame whose picture differs from the one shown that draws a character the atlas lacks starts
-// the reading of the installed fallbacks, once.
-void look_for_missing_glyphs(App& app, WindowFonts& fonts, ImGuiIO& io, bool same) {
-    if (!same && app.control)
-        app.theme.drew_missing_glyph = native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts);
-    if (!same && fonts.late_fallbacks.stage() == native::LateFallbacks::Stage::NotNeeded &&
+// How long frames that draw the missing-glyph sign wait unshown for the installed fallbacks:
+// longer than their reading takes on a loaded machine, short enough that a character no
+// installed face has never holds the window.
+constexpr double missing_glyph_hold_seconds = 4;
+
+// A frame whose picture differs from the one shown that draws a character the atlas lacks asks
+// for the installed fallbacks. Until they are in the atlas (the Chinese, Japanese and Korean
+// characters drawn on demand from the next frame, the others once the atlas baking them is
+// swapped in) such a frame is not shown, so a label or a typed word never shows the
+// missing-glyph sign for the moment the faces take: true when this one is held.
+bool look_for_missing_glyphs(App& app, WindowFonts& fonts, ImGuiIO& io, bool same, double now) {
+    using Stage = native::LateFallbacks::Stage;
+    if (same) return false;
+    const bool waiting =
         system_fonts::fallbacks_enabled() &&
-        native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts)) {
-        fonts.late_fallbacks.start(fonts.installed_variant, native::wake_window);
+        (fonts.late_fallbacks.stage() != Stage::Installed || fonts.fallbacks_baking);
+    if (!waiting && !app.control) return false;
+    const bool missing = native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts);
+    if (!waiting || !missing) {
+        fonts.held_since.reset();
+        if (app.control) app.theme.drew_missing_glyph = missing;
+        return false;
     }
+    if (fonts.late_fallbacks.stage() == Stage::NotNeeded)
+        fonts.late_fallbacks.start(fonts.installed_variant, native::wake_window);
+    fonts.fallbacks_needed = true;
+    if (!fonts.held_since) fonts.held_since = now;
+    const bool hold = now - *fonts.held_since < missing_glyph_hold_seconds;
+    if (!hold && app.control) app.theme.drew_missing_glyph = true;
+    return hold;
 }
 
 // The toolkit's draw lists into the back buffer, shown, or kept unshown when they repeat the
@@ -599,7 +634,11 @@ void draw_frame(GLFWwindow* window, App& app, WindowFonts& fonts, ImGuiIO& io, F
     glyphs_on_demand(app, io, pacing);
     const bool same = pacing.repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
                                                     theme::packed(c), texture_changes);
-    look_for_missing_glyphs(app, fonts, io, same);
+    if (look_for_missing_glyphs(app, fonts, io, same, elapsed_seconds())) {
+        // Shown once the faces are in: their reading wakes the window when it ends.
+        pacing.repeated.forget();
+        return;
+    }
     pacing.kept_last = same && !screenshot_wanted(app.control.get()) && !hooks.before_swap;
     // The first idle frame with plain draws draws its picture without showing it (the next drawn
     // frame clears the buffer first).

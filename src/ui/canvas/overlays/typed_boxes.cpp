@@ -17,6 +17,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/text/style_patch.hpp"
+#include "ui/text/quoted_character.hpp"
 
 #include <fmt/format.h>
 
@@ -174,22 +175,33 @@ std::optional<LackingFace> text_box_lacking_face(std::string_view text) {
 }
 
 std::string text_box_lacking_face_message(const LackingFace& lacking) {
+    const std::string code = text::character_code(lacking.c);
+    if (!text::interface_draws_character(lacking.c)) {
+        return i18n::fill_placeholders(
+            i18n::tr("No installed font draws all of this text: {face} draws its start but not "
+                     "{code}. Put that part in a box of its own, or choose supported text."),
+            {{"face", lacking.family}, {"code", code}});
+    }
     std::string shown;
     base::append_utf8(shown, lacking.c);
     return i18n::fill_placeholders(
         i18n::tr("No installed font draws all of this text: {face} draws its start but not "
                  "“{c}” ({code}). Put that part in a box of its own, or choose supported text."),
-        {{"face", lacking.family},
-         {"c", shown},
-         {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(lacking.c))}});
+        {{"face", lacking.family}, {"c", shown}, {"code", code}});
 }
 
 std::string text_box_undrawable_message(char32_t c) {
+    const std::string code = text::character_code(c);
+    if (!text::interface_draws_character(c)) {
+        return i18n::fill_placeholders(
+            i18n::tr("The PDF text fonts can't draw {code}. Choose supported text."),
+            {{"code", code}});
+    }
     std::string shown;
     base::append_utf8(shown, c);
     return i18n::fill_placeholders(
         i18n::tr("The PDF text fonts can't draw “{c}” ({code}). Choose supported text."),
-        {{"c", shown}, {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(c))}});
+        {{"c", shown}, {"code", code}});
 }
 
 float paragraph_scale(float screen_width, float page_width) {

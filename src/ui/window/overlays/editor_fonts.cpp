@@ -753,6 +753,23 @@ float EditorFonts::measure(std::string_view text, const edit_text::PreviewFormat
     return width;
 }
 
+float EditorFonts::ink(const ImFontGlyph& glyph) const {
+    const ImFontAtlas* atlas = faces_ ? faces_->atlas.get() : nullptr;
+    if (atlas == nullptr || atlas->TexPixelsRGBA32 == nullptr) return 0.5f;
+    const auto texel = [](float uv, int side) {
+        return std::clamp(static_cast<int>(std::lround(uv * static_cast<float>(side))), 0, side);
+    };
+    const int x0 = texel(glyph.U0, atlas->TexWidth), x1 = texel(glyph.U1, atlas->TexWidth);
+    const int y0 = texel(glyph.V0, atlas->TexHeight), y1 = texel(glyph.V1, atlas->TexHeight);
+    if (x1 <= x0 || y1 <= y0) return 0;
+    std::uint64_t alpha = 0;
+    for (int y = y0; y < y1; ++y) {
+        const unsigned int* row = atlas->TexPixelsRGBA32 + static_cast<std::ptrdiff_t>(y) * atlas->TexWidth;
+        for (int x = x0; x < x1; ++x) alpha += row[x] >> IM_COL32_A_SHIFT;
+    }
+    return static_cast<float>(alpha) / (255.0f * static_cast<float>((x1 - x0) * (y1 - y0)));
+}
+
 void EditorFonts::begin_glyphs(ImDrawList& list) const {
     list.PushTextureID(faces_ ? faces_->atlas->TexID : ImTextureID{});
 }

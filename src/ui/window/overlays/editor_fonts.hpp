@@ -155,6 +155,9 @@ public:
     // Draws placed glyphs, the list's commands split where one glyph drawn after the other
     // splits them.
     static void draw_quads(ImDrawList& list, std::span<const GlyphQuad> quads);
+    // How much of the glyph's box its bitmap inks, from 0 to 1: what a glyph smaller than a
+    // pixel leaves of itself on the pixels it lands on.
+    float ink(const ImFontGlyph& glyph) const;
     void begin_glyphs(ImDrawList& list) const;
     void end_glyphs(ImDrawList& list) const;
 

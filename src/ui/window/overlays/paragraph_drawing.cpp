@@ -41,6 +41,7 @@
 #include "ui/window/overlays/empty_glyphs.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
+#include "ui/window/overlays/tiny_glyphs.hpp"
 #include "ui/text/preview_placement.hpp"
 #include "ui/text/text_edit_start.hpp"
 #include "i18n/lookup.hpp"
@@ -171,43 +172,76 @@ public:
         const edit_text::PreviewFormat& f = format(section);
         return f.family == edit_text::PreviewFamily::Registered && !f.substitute;
     }
-    const EditorFonts::PreparedGlyph& get(std::size_t section, char32_t code) {
+    // A character's glyph and, once asked, its ink (see EditorFonts::ink).
+    struct Prepared {
+        EditorFonts::PreparedGlyph glyph;
+        float ink = -1;
+    };
+    Prepared& get(std::size_t section, char32_t code) {
         const std::size_t slot = std::min(section, laid_.job.sections.size());
         if (code < kAscii) {
             auto& table = ascii_[slot];
             if (!table) table = std::make_unique<AsciiTable>();
             Entry& entry = (*table)[code];
-            if (!entry.ready) entry = {fonts_.prepare(code, format(section)), true};
+            if (!entry.ready) entry = {{fonts_.prepare(code, format(section))}, true};
             return entry.glyph;
         }
         const auto key = (static_cast<std::uint64_t>(slot) << 32) | code;
         auto found = others_.find(key);
         if (found == others_.end())
-            found = others_.emplace(key, fonts_.prepare(code, format(section))).first;
+            found = others_.emplace(key, Prepared{fonts_.prepare(code, format(section))}).first;
         return found->second;
+    }
+    float ink(Prepared& prepared) const {
+        if (prepared.ink < 0) prepared.ink = fonts_.ink(*prepared.glyph.glyph);
+        return prepared.ink;
     }
 
 private:
     static constexpr char32_t kAscii = 128;
     struct Entry {
-        EditorFonts::PreparedGlyph glyph;
+        Prepared glyph;
         bool ready = false;
     };
     using AsciiTable = std::array<Entry, kAscii>;
     const EditorFonts& fonts_;
     const LaidParagraph& laid_;
     std::vector<std::unique_ptr<AsciiTable>> ascii_;  // by section, the last for none
-    std::unordered_map<std::uint64_t, EditorFonts::PreparedGlyph> others_;
+    std::unordered_map<std::uint64_t, Prepared> others_;
 };
 
-// Places the glyphs of the rows that reach into `view` into `quads`, in the order they are drawn.
+// Whether the prepared glyph is too small on the screen to draw by itself (see tiny_glyphs.hpp).
+bool tiny(const EditorFonts::PreparedGlyph& glyph, const PixelGrid& grid) {
+    return glyph.ascent * grid.scale.y < tiny_glyph_ascent;
+}
+
+// Where tiny glyphs of the layout may land: its rows' box with a row's height about it (marks
+// raised above a row, a glyph reaching past its advance).
+std::optional<TinyGlyphCanvas> tiny_canvas(const LaidParagraph& laid, ImVec2 origin,
+                                           const ScreenRect& view, const PixelGrid& grid) {
+    float margin = 0;
+    for (const edit_text::PreviewRow& row : laid.layout.rows) margin = std::max(margin, 2 * row.height);
+    ImVec2 min(origin.x - margin, origin.y - margin);
+    ImVec2 max(origin.x + laid.layout.width + margin, origin.y + laid.layout.height + margin);
+    if (view.min.y <= view.max.y) {
+        min = ImVec2(std::max(min.x, view.min.x), std::max(min.y, view.min.y));
+        max = ImVec2(std::min(max.x, view.max.x), std::min(max.y, view.max.y));
+    }
+    return TinyGlyphCanvas::over(min, max, grid);
+}
+
+// Places the glyphs of the rows that reach into `view` into `quads`, in the order they are drawn,
+// and those too small to draw by themselves on a picture, made into `picture`.
 // A word the page shows in glyphs of its own is drawn straight into the list, after the glyphs
 // placed before it.
 void place_glyphs(ImDrawList& list, const LaidParagraph& laid, const KeptByFamily& kept,
-                  ImVec2 origin, const ScreenRect& view, std::vector<EditorFonts::GlyphQuad>& quads) {
+                  ImVec2 origin, const ScreenRect& view, std::vector<EditorFonts::GlyphQuad>& quads,
+                  std::optional<TinyGlyphPicture>& picture) {
     const EditorFonts& fonts = editor_fonts();
     PreparedGlyphs prepared(fonts, laid);
     const PixelGrid grid = PixelGrid::of(list);
+    std::optional<TinyGlyphCanvas> canvas;
+    bool canvas_tried = false;
     for (const edit_text::PreviewRow& row : laid.layout.rows) {
         // A row's raised marks and descenders stay within a row's height of its box.
         const float top = origin.y + row.top - row.height;
@@ -230,13 +264,30 @@ void place_glyphs(ImDrawList& list, const LaidParagraph& laid, const KeptByFamil
                     g += ligature->letters - 1;
                 }
             }
-            if (const auto quad = fonts.place(prepared.get(glyph.section, code), origin.x + glyph.x,
-                                              origin.y + row.baseline - glyph.rise,
-                                              opaque(prepared.format(glyph.section).colour));
+            PreparedGlyphs::Prepared& shape = prepared.get(glyph.section, code);
+            const float x = origin.x + glyph.x;
+            const float baseline = origin.y + row.baseline - glyph.rise;
+            const std::uint32_t colour = opaque(prepared.format(glyph.section).colour);
+            if (shape.glyph.glyph != nullptr && tiny(shape.glyph, grid)) {
+                if (!canvas_tried) canvas = tiny_canvas(laid, origin, view, grid);
+                canvas_tried = true;
+                if (canvas) {
+                    // Where the glyph's bitmap would stand, unrounded: at this size a pixel is
+                    // a letter's width.
+                    const float ink_top = baseline - shape.glyph.ascent;
+                    canvas->add(ImVec2(x + shape.glyph.left, ink_top + shape.glyph.top),
+                                ImVec2(x + shape.glyph.left + shape.glyph.width,
+                                       ink_top + shape.glyph.bottom),
+                                prepared.ink(shape), colour);
+                    continue;
+                }
+            }
+            if (const auto quad = fonts.place(shape.glyph, x, baseline, colour);
                 quad && !fills_no_pixel(*quad, grid))
                 quads.push_back(*quad);
         }
     }
+    picture = canvas ? canvas->finish() : std::nullopt;
 }
 
 // The glyphs of the rows that reach into `view`, drawn from the layout's memo when it was drawn
@@ -248,15 +299,18 @@ void draw_glyphs_again_or_anew(ImDrawList& list, const LaidParagraph& laid, ImVe
     const PixelGrid grid = PixelGrid::of(list);
     const bool same = drawn.valid && drawn.origin.x == origin.x && drawn.origin.y == origin.y &&
                       drawn.view == view && drawn.grid == grid && drawn.faces == faces;
-    if (!same) {
-        drawn.quads.clear();
-        place_glyphs(list, laid, {}, origin, view, drawn.quads);
-        drawn.origin = origin;
-        drawn.view = view;
-        drawn.grid = grid;
-        drawn.faces = faces;
-        drawn.valid = true;
+    if (same && (!drawn.tiny || draw_tiny_glyphs(list, *drawn.tiny))) {
+        EditorFonts::draw_quads(list, drawn.quads);
+        return;
     }
+    drawn.quads.clear();
+    place_glyphs(list, laid, {}, origin, view, drawn.quads, drawn.tiny);
+    drawn.origin = origin;
+    drawn.view = view;
+    drawn.grid = grid;
+    drawn.faces = faces;
+    drawn.valid = true;
+    if (drawn.tiny) draw_tiny_glyphs(list, *drawn.tiny);
     EditorFonts::draw_quads(list, drawn.quads);
 }
 
@@ -289,7 +343,9 @@ void draw_paragraph(ImDrawList& list, std::string_view text,
         // The kept words are read beside the frame and may change under the same layout.
         laid.drawn.valid = false;
         std::vector<EditorFonts::GlyphQuad> quads;
-        place_glyphs(list, laid, kept, origin, view, quads);
+        std::optional<TinyGlyphPicture> picture;
+        place_glyphs(list, laid, kept, origin, view, quads, picture);
+        if (picture) draw_tiny_glyphs(list, *picture);
         EditorFonts::draw_quads(list, quads);
     }
     fonts.end_glyphs(list);

@@ -42,6 +42,7 @@
 #include "ui/window/overlays/empty_glyphs.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
+#include "ui/window/overlays/tiny_glyphs.hpp"
 #include "ui/text/preview_placement.hpp"
 #include "ui/text/text_edit_start.hpp"
 #include "i18n/lookup.hpp"
@@ -177,6 +178,7 @@ struct LaidParagraph {
         PixelGrid grid;  // glyphs that fill no pixel of it are left out
         std::uint64_t faces = 0;
         std::vector<EditorFonts::GlyphQuad> quads;
+        std::optional<TinyGlyphPicture> tiny;  // the glyphs too small to draw by themselves
         bool valid = false;
     };
     mutable Drawn drawn;
