@@ -20,7 +20,9 @@ bool word_byte(unsigned char c) {
     return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\'';
 }
 
-// Up to `count` words of `text` of two bytes or more: letters (any beyond ASCII) and apostrophes.
+// Up to `count` words of `text` of three bytes or more: letters (any beyond ASCII) and
+// apostrophes. Two-letter words ("de", "le", "la", "et") are abbreviations or names in a large
+// dictionary of another language, enough to take a French paragraph for British English.
 std::vector<std::string_view> first_words(std::string_view text, std::size_t count) {
     std::vector<std::string_view> out;
     std::size_t at = 0;
@@ -30,7 +32,7 @@ std::vector<std::string_view> first_words(std::string_view text, std::size_t cou
         const std::size_t start = at;
         while (at < text.size() && word_byte(static_cast<unsigned char>(text[at])))
             ++at;
-        if (at - start >= 2)
+        if (at - start >= 3)
             out.push_back(text.substr(start, at - start));
     }
     return out;

@@ -59,6 +59,13 @@ TEST(SpellingDictionary, ATextsLanguageIsTheDictionaryThatKnowsMostOfItsWords) {
                              "pendant que leurs parents préparaient le repas du soir.",
                              only_english),
               nullptr);
+    // Nor with every English dictionary installed: a large one knows French two-letter words
+    // ("de", "le", "la") as abbreviations and names.
+    EXPECT_EQ(dictionary_for("Au bout du chemin, le hameau des Granges s'\u00E9tendait le long de "
+                             "la rivi\u00E8re, entour\u00E9 de prairies et de vergers que les "
+                             "habitants entre- tenaient avec une patience admirable. Chaque",
+                             all),
+              nullptr);
     EXPECT_EQ(dictionary_for("1234 5678 90", only_english), nullptr);
     EXPECT_EQ(dictionary_for("We present a technique", {}), nullptr);
 }
