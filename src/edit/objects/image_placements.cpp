@@ -40,9 +40,24 @@ std::optional<geom::Rect> number_rect(const cos::Document& document, const cos::
                       std::max(v[1], v[3])};
 }
 
-// A form's /Matrix: identity when absent, none when present but not six numbers.
+// A form's /Matrix: identity when absent, none when present but not an array of exactly six
+// numbers. A longer array is refused even when six of its elements are numbers: which six
+// would be a guess, and a form placed by a guess would move or crop the wrong way.
 std::optional<geom::Matrix> form_matrix(const cos::Document& document, const cos::Object* value) {
-    return value ? read_matrix(document, *document.resolve(*value)) : geom::Matrix{};
+    if (!value)
+        return geom::Matrix{};
+    const cos::SharedObject resolved = document.resolve(*value);
+    const cos::Array* array = resolved->as_array();
+    if (!array || array->size() != 6)
+        return std::nullopt;
+    double v[6];
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto n = (*array)[i].as_number();
+        if (!n)
+            return std::nullopt;
+        v[i] = *n;
+    }
+    return geom::Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
 bool finite(const geom::Matrix& m) {
