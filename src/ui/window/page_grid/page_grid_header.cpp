@@ -131,8 +131,9 @@ float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages
 
     const std::string where = organize_status_text(tab.current_page, tab.page_count,
                                                    tab.page_selection.size());
-    // One bar row: the status text in a box of its own width, then the selection's actions, all
-    // on the buttons' centre line; the view's own controls stand at the right.
+    // One bar row: the status text in a box of its own width, then the buttons that move the
+    // selection, on the buttons' centre line; the view's own controls stand at the right.
+    // Turning and deleting the selection are the organise panel's, beside the grid.
     const float button_y = area.min.y + header_margin_y;
     ImGui::SetCursorScreenPos(ImVec2(area.min.x + header_margin_x, button_y));
     ImGui::PushID("grid-header");
@@ -148,25 +149,6 @@ float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages
         ImGui::PopFont();
         ImGui::SetCursorScreenPos(
             ImVec2(area.min.x + header_margin_x + status_width + header_spacing, button_y));
-        widgets::gated(act, [&] {
-            if (icons::icon_button("rotate-ccw-selection", "rotate-ccw", header_button,
-                                   i18n::tr("Rotate counterclockwise"))) {
-                action = RotatePages{selection, -90};
-            }
-            ImGui::SameLine();
-            if (icons::icon_button("rotate-cw-selection", "rotate-cw", header_button,
-                                   i18n::tr("Rotate clockwise"))) {
-                action = RotatePages{selection, 90};
-            }
-            ImGui::SameLine();
-            widgets::gated(selection.size() < tab.page_count, [&] {
-                if (icons::icon_button("delete-selection", "trash-2", header_button,
-                                       i18n::tr("Delete pages"))) {
-                    action = DeletePages{selection};
-                }
-            });
-            ImGui::SameLine();
-        });
         move_pages_buttons(act, first, last, tab.page_count, selection, action);
     });
 
