@@ -104,6 +104,18 @@ std::optional<std::size_t> bar(std::string_view id, const BarMessage& message,
     return clicked;
 }
 
+// Dismiss at the right edge and Reload to its left, both centred on `middle`. Dismissing is
+// asked of the file actions, which keep the file-changed flag of every record of the tab.
+void file_changed_buttons(float right, float middle, bool& dismissed, bool& reload_requested) {
+    const std::string reload(i18n::tr("Reload"));
+    float x = right - dismiss_size;
+    ImGui::SetCursorScreenPos(ImVec2(x, middle - dismiss_size / 2));
+    if (icons::icon_button("dismiss", "x", dismiss_size, i18n::tr("Dismiss"))) dismissed = true;
+    x -= gap + widgets::pill_width(reload);
+    ImGui::SetCursorScreenPos(ImVec2(x, middle - widgets::pill_height / 2));
+    reload_requested = widgets::pill_button("reload", reload, false);
+}
+
 // The bar shown while the file changed on disk under unsaved changes, its contents laid out as
 // one bar row: the icon, the message (wrapped before the buttons when it doesn't fit), then
 // Reload and Dismiss from the right edge leftwards, all on the row's centre line. Returns 0 for
@@ -155,12 +167,12 @@ std::optional<std::size_t> file_changed_bar(float width) {
         widgets::label(shown);
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
-        float x = at.x + width - margin_x - dismiss_size;
-        centred(x, dismiss_size);
-        if (icons::icon_button("dismiss", "x", dismiss_size, i18n::tr("Dismiss"))) clicked = 0;
-        x -= gap + reload_width;
-        centred(x, widgets::pill_height);
-        if (widgets::pill_button("reload", reload, false)) clicked = 1;
+        bool dismissed = false;
+        bool reload_requested = false;
+        file_changed_buttons(at.x + width - margin_x, top + row_height / 2, dismissed,
+                             reload_requested);
+        if (dismissed) clicked = 0;
+        if (reload_requested) clicked = 1;
     });
     const float height = std::max(row.max.y - top, row_height) + 2 * margin_y;
     draw->ChannelsSetCurrent(0);
