@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/operands_matrix.hpp"
 #include "content/parse.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/named_resources.hpp"
@@ -48,16 +49,7 @@ std::optional<geom::Matrix> form_matrix(const cos::Document& document, const cos
         return geom::Matrix{};
     const cos::SharedObject resolved = document.resolve(*value);
     const cos::Array* array = resolved->as_array();
-    if (!array || array->size() != 6)
-        return std::nullopt;
-    double v[6];
-    for (std::size_t i = 0; i < 6; ++i) {
-        const auto n = (*array)[i].as_number();
-        if (!n)
-            return std::nullopt;
-        v[i] = *n;
-    }
-    return geom::Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
+    return array ? content::operands_matrix(*array) : std::nullopt;
 }
 
 bool finite(const geom::Matrix& m) {
