@@ -54,6 +54,13 @@ void page_tile_buttons(bool enabled, std::string_view page_label, std::uint64_t 
     ImGui::PopID();
 }
 
+void page_hover_row(bool enabled, std::string_view page_label, std::uint64_t page_index,
+                    std::uint64_t page_count, std::optional<PageGridAction>& pending) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
+    page_tile_buttons(enabled, page_label, page_index, page_count, pending);
+    ImGui::PopStyleVar();
+}
+
 void move_pages_buttons(bool enabled, std::uint64_t first_selected, std::uint64_t last_selected,
                         std::uint64_t page_count, const std::vector<std::uint64_t>& selection,
                         std::optional<PageGridAction>& pending) {

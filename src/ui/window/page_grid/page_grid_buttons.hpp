@@ -21,4 +21,8 @@ void move_pages_buttons(bool enabled, std::uint64_t first_selected, std::uint64_
                         std::uint64_t page_count, const std::vector<std::uint64_t>& selection,
                         std::optional<PageGridAction>& pending);
 
+// The row under a thumbnail that holds its turn and delete buttons, 3 points apart.
+void page_hover_row(bool enabled, std::string_view page_label, std::uint64_t page_index,
+                    std::uint64_t page_count, std::optional<PageGridAction>& pending);
+
 }  // namespace folionix::ui::canvas

@@ -167,7 +167,7 @@ CardState grid_card_widget(GridFrame& g, std::size_t page, const ScreenRect& car
         tab.go_to_page(page);
     }
     record_card(id, label, selected, state.focused);
-    if (g.interactive) menus::page_card_menu(tab, page, g.may_organize);
+    if (g.interactive) page_context_menu(tab, page, g.may_organize);
     ImGui::PopID();
     return state;
 }
@@ -241,9 +241,7 @@ void grid_card_controls(GridFrame& g, std::size_t page, const ScreenRect& card, 
     if (state.pointer_inside || state.focused || highlighted) {
         ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
                                          card.max.y - toolbar_height - 11));
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
-        page_tile_buttons(g.interactive && g.may_organize, label, page, g.pages.size(), g.card_action);
-        ImGui::PopStyleVar();
+        page_hover_row(g.interactive && g.may_organize, label, page, g.pages.size(), g.card_action);
     }
     if (g.interactive) {
         ImGui::PushID(static_cast<int>(page));
