@@ -83,7 +83,7 @@ void organize_view_controls(DocumentTab& tab, float right, float top, bool inter
 
     x -= header_spacing + save_width;
     ImGui::SetCursorScreenPos(ImVec2(x, top + (header_button - widgets::pill_height) / 2));
-    if (widgets::gated_pill_button(interactive && has_changes, "Save pages", true)) {
+    if (save_pages_button(interactive && has_changes)) {
         // Saving the pages as one PDF is Save As under a name the user picks.
         tab.pending_action = PendingAction{menus::run_command_action, 0, "file.save_as"};
     }
@@ -92,11 +92,8 @@ void organize_view_controls(DocumentTab& tab, float right, float top, bool inter
 
     x -= save_gap + header_button;
     ImGui::SetCursorScreenPos(ImVec2(x, top));
-    widgets::gated(interactive && can_enlarge_pages(tab.grid_zoom), [&] {
-        if (icons::icon_button("grid-zoom-in", "zoom-in", header_button, i18n::tr("Larger pages"))) {
-            tab.grid_zoom_request = tab.grid_zoom * organize_scale_step;
-        }
-    });
+    if (larger_pages_button(interactive && can_enlarge_pages(tab.grid_zoom)))
+        tab.grid_zoom_request = tab.grid_zoom * organize_scale_step;
     x -= header_spacing + scale_button_width;
     ImGui::SetCursorScreenPos(ImVec2(x, top));
     widgets::gated(interactive, [&] {
@@ -104,18 +101,14 @@ void organize_view_controls(DocumentTab& tab, float right, float top, bool inter
     });
     x -= header_spacing + header_button;
     ImGui::SetCursorScreenPos(ImVec2(x, top));
-    widgets::gated(interactive && can_shrink_pages(tab.grid_zoom), [&] {
-        if (icons::icon_button("grid-zoom-out", "zoom-out", header_button,
-                               i18n::tr("Smaller pages"))) {
-            tab.grid_zoom_request = tab.grid_zoom / organize_scale_step;
-        }
-    });
+    if (smaller_pages_button(interactive && can_shrink_pages(tab.grid_zoom)))
+        tab.grid_zoom_request = tab.grid_zoom / organize_scale_step;
 }
 
 
-float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                       const ScreenRect& area, bool interactive, bool may_organize,
-                       bool has_changes, std::optional<PageGridAction>& action) {
+float organize_header(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                      const ScreenRect& area, bool interactive, bool may_organize,
+                      bool has_changes, std::optional<PageGridAction>& action) {
     const theme::Palette p = theme::palette();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 top(area.min.x, area.min.y);
@@ -149,7 +142,7 @@ float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages
         ImGui::PopFont();
         ImGui::SetCursorScreenPos(
             ImVec2(area.min.x + header_margin_x + status_width + header_spacing, button_y));
-        move_pages_buttons(act, first, last, tab.page_count, selection, action);
+        organize_move_buttons(act, first, last, tab.page_count, selection, action);
     });
 
     organize_view_controls(tab, area.max.x - header_margin_x, button_y, interactive, has_changes);

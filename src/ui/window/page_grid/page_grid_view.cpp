@@ -365,7 +365,7 @@ GridFrameOutput page_grid_view(DocumentTab& tab, MiddlePan& pan, std::span<const
     GridFrameOutput result;
     tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
     std::optional<PageGridAction> header_action;
-    const float header = page_grid_header(tab, pages, whole_area, interactive, may_organize,
+    const float header = organize_header(tab, pages, whole_area, interactive, may_organize,
                                           has_changes, header_action);
     ImGui::SetCursorScreenPos(ImVec2(whole_area.min.x, whole_area.min.y + header));
     const ScreenRect area{{whole_area.min.x, whole_area.min.y + header}, whole_area.max};
