@@ -51,6 +51,13 @@ def find_bar(driver, program):
     click_widget(driver, case[0])
     poll("the same hits, case kept", lambda: labelled(driver, "1 of 11") or labelled(driver, "2 of 11"))
     save_screenshot(driver, program, "e2e_bars_find.png")
+    # The button closes its open menu, by the pointer and by the driver's click on it alike.
+    click_widget(driver, options[0])
+    poll("the options menu closed by the pointer", lambda: not labelled(driver, "Case-sensitive"))
+    driver.ok("ui.click", {"label": "Find options"})
+    poll("the options menu again", lambda: labelled(driver, "Case-sensitive"))
+    driver.ok("ui.click", {"label": "Find options"})
+    poll("the options menu closed by the driver", lambda: not labelled(driver, "Case-sensitive"))
     key(driver, "Escape")
     key(driver, "Escape")
     wait_for(driver, "the find bar closed", lambda a: not a["find_open"])

@@ -143,11 +143,17 @@ TEST(ImagePlacementList, ListsImagesAndFormsWithTheirGeometry) {
         b, "", {{"BBox", cos::Array{0, 0, 10, 10}}, {"Matrix", cos::Array{2, 0, 0, 2, 0, 0}}});
     const cos::ObjectId short_matrix =
         add_form(b, "", {{"BBox", cos::Array{0, 0, 10, 10}}, {"Matrix", cos::Array{1, 0, 0, 1}}});
+    // Seven elements, six of them numbers: not a matrix either.
+    const cos::ObjectId long_matrix = add_form(
+        b, "", {{"BBox", cos::Array{0, 0, 10, 10}},
+                {"Matrix", cos::Array{1, 0, 0, 1, 0, 0, cos::Object::name("X")}}});
     const cos::ObjectId script =
         b.add(testing::plain_stream("", cos::Dictionary{{"Subtype", cos::Object::name("PS")}}));
     image_page(
-        b, {{"Im1", im}, {"F", form}, {"Bad", short_matrix}, {"P", script}},
-        {"0 0 100 650 re W n q 200 0 0 100 50 600 cm /Im1 Do Q", "/F Do /Bad Do /P Do /X Do"});
+        b,
+        {{"Im1", im}, {"F", form}, {"Bad", short_matrix}, {"Long", long_matrix}, {"P", script}},
+        {"0 0 100 650 re W n q 200 0 0 100 50 600 cm /Im1 Do Q",
+         "/F Do /Bad Do /Long Do /P Do /X Do"});
     auto list = image_placements(b.doc, 0);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 2u);

@@ -9,7 +9,10 @@
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
 #include "support/document_fixtures.hpp"
+#include "support/command_output.hpp"
+#include "support/corpus.hpp"
 #include "support/qpdf_check.hpp"
+#include "support/temp_files.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -137,6 +140,31 @@ TEST(PageMarkEdits, APdfFileWhoseHeaderFollowsLeadingBytesIsPlacedAsAPage) {
             ASSERT_TRUE(engine.undo(*id));
         }
     }
+}
+
+// A file's own restrictions do not keep its page from being drawn as a stamp: the page is only
+// read, and what it draws is copied into the open document.
+TEST(PageMarkEdits, APageOfAFileThatForbidsChangesIsPlaced) {
+    const auto file = testing::kCorpus / "encrypted/R2-owner-master-empty-user.pdf";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus not present";
+    Engine engine;
+    const auto id =
+        engine.open_bytes("two.pdf", std::nullopt, testing::build_fixture({.pages = 2}));
+    ASSERT_TRUE(id);
+    EditOp::SetWatermark mark;
+    mark.pages = {0};
+    mark.picture = PictureSource{"restricted.pdf",
+                                 share_bytes(folionix::testing::read_file_bytes(file)), 0};
+    const auto applied = engine.apply_change(*id, mark);
+    ASSERT_TRUE(applied) << applied.error().to_string();
+    const auto saved = engine.save_rewritten(*id);
+    ASSERT_TRUE(saved);
+    const folionix::testing::TempFile pdf(bytes_of(*saved));
+    EXPECT_TRUE(folionix::testing::qpdf_accepts_bytes(bytes_of(*saved)));
+    const std::string text =
+        folionix::testing::command_output("pdftotext -f 1 -l 1 '" + pdf.path() + "' -");
+    EXPECT_NE(text.find("Potato 0"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -213,6 +213,34 @@ TEST(SignatureValidation, LaterUpdatesAreJudgedAgainstTheSignedDictionary) {
     }
 }
 
+// The check that the signature dictionary is the one signed lets an unchanged dictionary
+// through whatever its kind: a legacy signature goes on to its own checks, and the document
+// time stamps of a long-term file to theirs.
+TEST(SignatureValidation, AnUnchangedDictionaryIsNotTakenForAChangedOne) {
+    FOLIONIX_REQUIRE_CORPUS();
+    // The same file with its SubFilter named legacy in the signed bytes themselves, so that the
+    // signed version and the file hold the same dictionary.
+    Bytes legacy = test::read_bytes(kSignatures / "pyhanko-sig-no-signed-attrs.pdf");
+    const std::string_view cms = "/adbe.pkcs7.detached";
+    const std::string_view old = "/adbe.x509.rsa_sha1 ";
+    const auto at = std::search(legacy.begin(), legacy.end(), cms.begin(), cms.end());
+    ASSERT_NE(at, legacy.end());
+    std::copy(old.begin(), old.end(), at);
+    const std::vector<SignatureReport> reports = validate(legacy);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].subfilter, "adbe.x509.rsa_sha1");
+    // The legacy checks ran: they look for the certificate in /Cert, which this file lacks.
+    EXPECT_TRUE(says(reports[0], "The signer's certificate is not in the signature."));
+    EXPECT_FALSE(says(reports[0], "The signature dictionary was changed after signing."));
+
+    for (const char* file : {"pyhanko-pades-lta-dss.pdf", "pyhanko-pades-lta-dss-2.pdf"}) {
+        for (const SignatureReport& report : validate(test::read_bytes(kSignatures / file))) {
+            SCOPED_TRACE(std::string(file) + " " + report.field_name);
+            EXPECT_FALSE(says(report, "The signature dictionary was changed after signing."));
+        }
+    }
+}
+
 // What this program signs validates: valid under its trusted root, unknown without it, and an
 // earlier signature stays intact under a second one.
 TEST(SignatureValidation, OwnSignaturesValidate) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/operands_matrix.hpp"
 #include "content/parse.hpp"
 #include "edit/page_object.hpp"
 #include "edit/text/named_resources.hpp"
@@ -40,9 +41,15 @@ std::optional<geom::Rect> number_rect(const cos::Document& document, const cos::
                       std::max(v[1], v[3])};
 }
 
-// A form's /Matrix: identity when absent, none when present but not six numbers.
+// A form's /Matrix: identity when absent, none when present but not an array of exactly six
+// numbers. A longer array is refused even when six of its elements are numbers: which six
+// would be a guess, and a form placed by a guess would move or crop the wrong way.
 std::optional<geom::Matrix> form_matrix(const cos::Document& document, const cos::Object* value) {
-    return value ? read_matrix(document, *document.resolve(*value)) : geom::Matrix{};
+    if (!value)
+        return geom::Matrix{};
+    const cos::SharedObject resolved = document.resolve(*value);
+    const cos::Array* array = resolved->as_array();
+    return array ? content::operands_matrix(*array) : std::nullopt;
 }
 
 bool finite(const geom::Matrix& m) {

@@ -39,13 +39,11 @@ bool holds_pdf_header(std::span<const std::uint8_t> bytes) {
 }
 
 // A page of another PDF file, copied in as a form XObject drawn as that page is displayed. The
-// file must allow its pages to be reused, as for combining.
+// file is only read: its own restrictions on changing it do not apply to drawing its page.
 Result<edit::PlacedXObject> store_mark_page(cos::Document& document, const PictureSource& source) {
-    auto opened = open_for_combine(cos::make_buffer(cos::Bytes(*source.bytes)), std::nullopt);
-    if (!opened) {
-        return std::unexpected(Error::could_not_use(
-            fmt::format("{}: {}", source.name, opened.error().to_string())));
-    }
+    auto opened = open_pdf_bytes_named(source.name, cos::make_buffer(cos::Bytes(*source.bytes)),
+                                       std::nullopt);
+    if (!opened) return std::unexpected(std::move(opened.error()));
     const auto page = organize::page_as_form_xobject(
         document, std::make_shared<const cos::Document>(std::move(*opened)), source.page);
     if (!page) {

@@ -270,6 +270,28 @@ TEST_F(FieldDialogsWindow, OutOfRangeStylesShowTheNearestNameAndPickingItStoresI
     }
 }
 
+// A date or time picture is picked from "Format:" or typed into "Custom:" beside it, in one row.
+TEST_F(FieldDialogsWindow, PictureChoiceAndCustomPictureShareOneRow) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    for (const folionix::forms::FieldFormat& format :
+         {folionix::forms::FieldFormat{folionix::forms::DateFormat{"mm/dd/yyyy"}},
+          folionix::forms::FieldFormat{folionix::forms::TimeFormat{"HH:MM"}}}) {
+        ASSERT_TRUE(open_properties_of("text", field_props::kFormatTab));
+        app_.field_dialogs.dialog->format = format;
+        const WidgetTree tree = show();
+        const auto choice = find(tree, "Format:", "ComboBox");
+        const auto custom = find(tree, "Custom:", "TextInput");
+        ASSERT_TRUE(choice && custom);
+        const WidgetRect a = tree.nodes.at(*choice).bounds.value_or(WidgetRect{});
+        const WidgetRect b = tree.nodes.at(*custom).bounds.value_or(WidgetRect{});
+        EXPECT_NEAR(a.x1 - a.x0, 170, 1);
+        EXPECT_NEAR(a.y0, b.y0, 1) << "one row";
+        EXPECT_GT(b.x0, a.x1) << "Custom: follows Format:";
+        click("Cancel", "Button");
+    }
+}
+
 TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");

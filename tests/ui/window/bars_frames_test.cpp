@@ -165,19 +165,20 @@ TEST_F(BarsFrames, OrganizeHeaderSizesSavesAndCloses) {
     frame();
     const WidgetNode* status = node("3 pages selected");
     ASSERT_TRUE(status && status->bounds);
-    // The organise panel has a button of the same name: the header's is the one on its row.
-    const WidgetNode* rotate = nullptr;
-    const auto centre_y = [](const WidgetNode& n) { return (n.bounds->y0 + n.bounds->y1) / 2; };
-    for (const auto& [id, n] : tree_.nodes) {
-        if (n.label != "Rotate clockwise" || !n.bounds) continue;
-        if (!rotate || std::abs(centre_y(n) - centre_y(*status)) <
-                           std::abs(centre_y(*rotate) - centre_y(*status)))
-            rotate = &n;
-    }
-    ASSERT_TRUE(rotate && rotate->bounds);
-    EXPECT_LT(status->bounds->x1, rotate->bounds->x0) << "the status row reads left to right";
+    // The status, then the buttons that move the selection, on one row; turning and deleting
+    // are left to the organise panel, so the header holds no button of those names.
+    const WidgetNode* earlier = node("Move earlier");
+    ASSERT_TRUE(earlier && earlier->bounds);
+    EXPECT_LT(status->bounds->x1, earlier->bounds->x0) << "the status row reads left to right";
     EXPECT_NEAR((status->bounds->y0 + status->bounds->y1) / 2,
-                (rotate->bounds->y0 + rotate->bounds->y1) / 2, 1.0);
+                (earlier->bounds->y0 + earlier->bounds->y1) / 2, 1.0);
+    for (const auto& [id, n] : tree_.nodes) {
+        if (!n.bounds || std::abs((n.bounds->y0 + n.bounds->y1) / 2 -
+                                  (status->bounds->y0 + status->bounds->y1) / 2) > 1.0)
+            continue;
+        for (const char* name : {"Rotate clockwise", "Rotate counterclockwise", "Delete pages"})
+            EXPECT_NE(n.label, name) << "on the header's row";
+    }
 
     // The header's own Close, not the side panel's.
     const WidgetNode* close = folionix::testing::labelled_beside(tree_, "Save pages", "Close");

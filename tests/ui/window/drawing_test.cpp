@@ -354,6 +354,52 @@ TEST_F(Headless, FindOptionEmptiesTheSearchedQuery) {
     }
 }
 
+// "Find options" opens its popup and a second click closes it, by pointer (whose press closes
+// the popup as a click outside before the click arrives) and by the driver's click alike.
+TEST_F(Headless, FindOptionsButtonClosesItsOpenPopup) {
+    FindState find;
+    const canvas::ScreenRect view{{0, 0}, {1200, 800}};
+    ImGuiIO& io = ImGui::GetIO();
+    std::optional<std::uint64_t> button;
+    ImVec2 at(-FLT_MAX, -FLT_MAX);
+    const auto draw = [&](bool down,
+                          std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+        io.MousePos = at;
+        io.MouseDown[0] = down;
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        canvas::find_bar(find, view, 1, 1, {});
+        ImGui::Render();
+        tree_ = widgets::registry().end_frame();
+        bool open = false;
+        for (const auto& [id, node] : tree_.nodes) {
+            if (node.label == "Find options") {
+                button = id;
+                at = ImVec2(static_cast<float>((node.bounds->x0 + node.bounds->x1) / 2),
+                            static_cast<float>((node.bounds->y0 + node.bounds->y1) / 2));
+            }
+            open = open || node.label == "Whole words only";
+        }
+        return open;
+    };
+    draw(false);
+    draw(false);
+    ASSERT_TRUE(button);
+    const auto click = [&] {
+        draw(true);
+        draw(false);
+        return draw(false);
+    };
+    EXPECT_TRUE(click()) << "the first click opens the popup";
+    EXPECT_FALSE(click()) << "the second click closes it";
+    EXPECT_TRUE(click()) << "and a third opens it again";
+    at = ImVec2(-FLT_MAX, -FLT_MAX);
+    draw(false, {{WidgetAction::Click, *button}});
+    EXPECT_FALSE(draw(false)) << "the driver's click closes the open popup";
+    draw(false, {{WidgetAction::Click, *button}});
+    EXPECT_TRUE(draw(false)) << "and opens the closed one";
+}
+
 // Pages whose text could not be read are named in the bar: one by its number, more by count.
 TEST(FindBar, PagesLeftOutAreNamed) {
     FindState find;

@@ -370,5 +370,24 @@ TEST_F(PropertiesDialog, ProtectCancelAndAsciiRule) {
     EXPECT_FALSE(engine::encryption_label(*app_.current_document()));
 }
 
+// The three choice rows of the advanced options are 300 wide (the permission rows show for a
+// password that guards editing).
+TEST_F(PropertiesDialog, ProtectChoiceRowsShareTheirWidth) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("structure/minimal.pdf");
+    app_.dialog.open(Dialog::Protect);
+    show();
+    app_.property_dialogs.protect.advanced_open = true;
+    app_.property_dialogs.protect.for_viewing = false;
+    const WidgetTree tree = show();
+    for (const std::string_view row : {"Compatibility", "Printing allowed", "Changes allowed"}) {
+        const auto id = find(tree, row, "ComboBox");
+        ASSERT_TRUE(id) << row;
+        const auto& bounds = tree.nodes.at(*id).bounds;
+        ASSERT_TRUE(bounds) << row;
+        EXPECT_DOUBLE_EQ(bounds->x1 - bounds->x0, 300) << row;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -343,16 +343,33 @@ void file_row(CombineState& state, std::size_t row, const settings::CombineColum
     ImGui::PopID();
 }
 
-// Every row of the list, in combine order.
-void file_table_rows(CombineState& state, const settings::CombineColumns& layout,
-                     const std::vector<bool>& duplicates,
-                     const std::vector<FieldCollisions>& collisions, WorkspaceFrame& frame) {
+}  // namespace
+
+// The table's body: the column widths as the user left them, then every row of the list in
+// combine order. Widths are kept at least at a column's least and saved once any moved by
+// more than half a point, never while the table first measures itself.
+void table_rows(CombineState& state, settings::CombineColumns& layout, const ColumnWidths& started,
+                const std::vector<bool>& duplicates,
+                const std::vector<FieldCollisions>& collisions, WorkspaceFrame& frame) {
+    ImGuiTable* table = ImGui::GetCurrentTable();
+    if (!table->IsInitializing) {
+        ColumnWidths reported = started;
+        for (std::size_t i = 0; i < layout.order.size(); ++i) {
+            const auto index = static_cast<std::size_t>(layout.order[i]);
+            float width = table->Columns[static_cast<int>(i + 1)].WidthRequest;
+            if (width < least_column_widths[index]) {
+                width = least_column_widths[index];
+                ImGui::TableSetColumnWidth(static_cast<int>(i + 1), width);
+            }
+            reported[index] = width;
+        }
+        if (widths_moved(started, reported))
+            layout.widths = reported;
+    }
     const bool carried = carried_row().has_value();
     for (std::size_t row = 0; row < state.files.size(); ++row)
         file_row(state, row, layout, RowFacts{duplicates[row], collisions[row], carried}, frame);
 }
-
-}  // namespace
 
 void file_table(CombineState& state, settings::CombineColumns& layout, WorkspaceFrame& frame,
                 const std::vector<bool>& duplicates, const std::vector<FieldCollisions>& collisions,
@@ -407,25 +424,7 @@ void file_table(CombineState& state, settings::CombineColumns& layout, Workspace
     }
     dragged_column_label();
 
-    // The widths as the user left them: none kept below a column's least, all five saved once
-    // any moved by more than half a point (not while the table first measures itself).
-    ImGuiTable* table = ImGui::GetCurrentTable();
-    if (!table->IsInitializing) {
-        ColumnWidths reported = started;
-        for (std::size_t i = 0; i < layout.order.size(); ++i) {
-            const auto index = static_cast<std::size_t>(layout.order[i]);
-            float width = table->Columns[static_cast<int>(i + 1)].WidthRequest;
-            if (width < least_column_widths[index]) {
-                width = least_column_widths[index];
-                ImGui::TableSetColumnWidth(static_cast<int>(i + 1), width);
-            }
-            reported[index] = width;
-        }
-        if (widths_moved(started, reported))
-            layout.widths = reported;
-    }
-
-    file_table_rows(state, layout, duplicates, collisions, frame);
+    table_rows(state, layout, started, duplicates, collisions, frame);
     ImGui::EndTable();
     ImGui::PopID();
     if (asked)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/combine/field_collisions.hpp"
+#include "ui/combine/list_layout.hpp"
 #include "ui/window/combine/workspace_frame.hpp"
 
 namespace folionix::settings {
@@ -19,5 +20,12 @@ struct CombineState;
 void file_table(CombineState& state, settings::CombineColumns& layout, WorkspaceFrame& frame,
                 const std::vector<bool>& duplicates, const std::vector<FieldCollisions>& collisions,
                 float height);
+
+// The table's body inside the open table: the column widths the user left (saved into
+// `layout` when they moved, never during the table's sizing pass), then a row per file.
+// `started`: the widths the columns were set up with this frame.
+void table_rows(CombineState& state, settings::CombineColumns& layout, const ColumnWidths& started,
+                const std::vector<bool>& duplicates,
+                const std::vector<FieldCollisions>& collisions, WorkspaceFrame& frame);
 
 }  // namespace folionix::ui::combine

@@ -509,9 +509,7 @@ void tab_row_end_buttons(AppCore& app, float icon_side) {
         theme_menu_open = ImGui::BeginPopup("##theme_menu");
     }
     if (theme_menu_open) {
-        if (widgets::menu_item(std::string(i18n::tr("Appearance settings…")).c_str())) {
-            app.dialog.open(settings::Dialog::Preferences);
-        }
+        appearance_settings_item(app);
         ImGui::EndPopup();
     }
     ImGui::SetCursorPos(ImVec2(right - 2 * icon_side - spacing, y));
@@ -540,6 +538,13 @@ bool open_button(float height) {
 }
 
 }  // namespace
+
+void appearance_settings_item(AppCore& app) {
+    if (widgets::menu_item(std::string(i18n::tr("Appearance settings…")).c_str())) {
+        app.dialog.open(settings::Dialog::Preferences);
+        ImGui::CloseCurrentPopup();
+    }
+}
 
 bool take_frame_request() { return std::exchange(frame_wanted, false); }
 

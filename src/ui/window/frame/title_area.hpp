@@ -24,6 +24,10 @@ namespace folionix::ui::chrome {
 void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_button_side,
                     float tab_height);
 
+// The display-theme menu's "Appearance settings…" item: a click opens Preferences, the dialog
+// of the command app.preferences, and closes the menu.
+void appearance_settings_item(AppCore& app);
+
 // True once after a frame that left work for the next one (a scroll target); the window then
 // draws another frame instead of waiting for input.
 bool take_frame_request();

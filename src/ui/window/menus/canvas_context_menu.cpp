@@ -289,11 +289,12 @@ void run_link_action(DocumentTab& tab, const ContextTarget& target, std::string_
     }
 }
 
-std::string_view arrange_submenu_of(std::string_view action) {
-    if (action == act::align) return "Align";
-    if (action == act::distribute) return "Distribute";
-    if (action == act::same_size) return "Set Fields to Same Size";
-    return {};
+// The arrange submenu an action opens; false for any other action.
+bool arrange_choices_of(std::string_view action, FieldMenuContext& context) {
+    if (action == act::align) return canvas::align_choices(context);
+    if (action == act::distribute) return canvas::distribute_choices(context);
+    if (action == act::same_size) return canvas::same_size_choices(context);
+    return false;
 }
 
 void run_field_action(App& app, DocumentTab& tab, std::uint64_t document, std::string_view action) {
@@ -390,7 +391,7 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
         if (kind == ContextMenuKind::FormField) {
             FieldMenuContext context{permissions.may_modify, tab.pending_operation, fields->fields,
                                      selection};
-            if (arrange_submenu(context, arrange_submenu_of(action))) ImGui::CloseCurrentPopup();
+            if (arrange_choices_of(action, context)) ImGui::CloseCurrentPopup();
         } else if (hit.comment && action == act::fill_colour) {
             fill_colour_submenu(app, *doc, *hit.comment, command);
         }

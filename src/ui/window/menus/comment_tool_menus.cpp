@@ -38,8 +38,8 @@ bool tool_menu_row(std::string_view icon, std::string_view label, bool active, I
     const theme::Interaction f = theme::interaction_animation(id, hovered, held);
 
     ImDrawList& painter = *window->DrawList;
-    const Rgba fill = tm::row_background(theme::palette(), f.hover, f.press, active);
-    if (fill.a != 0) painter.AddRectFilled(rect.Min, rect.Max, im_colour(fill), tm::row_radius);
+    widgets::menu_row_background(painter, f.hover, f.press, rect.Min, rect.Max, tm::row_radius,
+                                 active);
     // Everything in the row sinks by up to one point while it is pressed.
     const float sink = f.press;
     const ImVec2 icon_min(rect.Min.x + tm::icon_left, rect.Min.y + tm::icon_top + sink);
@@ -98,3 +98,14 @@ void fill_sign_tool_menu(std::optional<std::uint8_t> active_tool, AppCore& app,
 }
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::widgets {
+
+void menu_row_background(ImDrawList& painter, float hover, float press, ImVec2 min, ImVec2 max,
+                         float radius, bool selected) {
+    const canvas::Rgba fill = tool_menus::row_background(theme::palette(), hover, press, selected);
+    // Fully transparent: nothing to paint (a row at rest).
+    if (fill.a != 0) painter.AddRectFilled(min, max, canvas::im_colour(fill), radius);
+}
+
+}  // namespace folionix::ui::widgets

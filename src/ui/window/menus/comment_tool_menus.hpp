@@ -31,3 +31,12 @@ void fill_sign_tool_menu(std::optional<std::uint8_t> active_tool, AppCore& app,
                          fill_sign::EditorTextures& textures);
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::widgets {
+
+// A menu row's background for hover factor `hover` and press factor `press` (0 to 1), painted
+// over [min, max] with corner radius `radius`; the selected row keeps its accent tint.
+void menu_row_background(ImDrawList& painter, float hover, float press, ImVec2 min, ImVec2 max,
+                         float radius, bool selected);
+
+}  // namespace folionix::ui::widgets

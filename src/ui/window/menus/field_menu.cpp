@@ -32,3 +32,19 @@ bool arrange_submenu(FieldMenuContext& context, std::string_view submenu) {
 }
 
 }  // namespace folionix::ui::menus
+
+namespace folionix::ui::canvas {
+
+bool align_choices(menus::FieldMenuContext& context) {
+    return menus::arrange_submenu(context, "Align");
+}
+
+bool distribute_choices(menus::FieldMenuContext& context) {
+    return menus::arrange_submenu(context, "Distribute");
+}
+
+bool same_size_choices(menus::FieldMenuContext& context) {
+    return menus::arrange_submenu(context, "Set Fields to Same Size");
+}
+
+}  // namespace folionix::ui::canvas

@@ -32,3 +32,13 @@ bool menu_choice(FieldMenuContext& context, const ArrangeChoice& choice);
 bool arrange_submenu(FieldMenuContext& context, std::string_view submenu);
 
 }  // namespace folionix::ui::menus
+
+// The bodies of the three arrange submenus, each a row per arrangement in its shown order. True
+// when a row was clicked.
+namespace folionix::ui::canvas {
+
+bool align_choices(menus::FieldMenuContext& context);
+bool distribute_choices(menus::FieldMenuContext& context);
+bool same_size_choices(menus::FieldMenuContext& context);
+
+}  // namespace folionix::ui::canvas

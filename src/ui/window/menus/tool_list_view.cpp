@@ -27,7 +27,7 @@
 #include "ui/window/dialogs/fields/field_rows.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
 #include "ui/window/menus/organize_panel.hpp"
-#include "ui/window/menus/popup_toggle.hpp"
+#include "ui/window/widgets/popup_toggle.hpp"
 #include "ui/window/menus/saved_signature_menu.hpp"
 #include "ui/window/menus/tool_options_panel.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
@@ -154,9 +154,9 @@ bool tool_row(const App& app, const engine::ToolGroup& group, const engine::Tool
     painter.AddTriangleFilled(ImVec2(m - 3.5f, cy - 2), ImVec2(m + 3.5f, cy - 2),
                               ImVec2(m, cy + 2.5f), theme::packed(look.label));
     const ImGuiID popup = window->GetID((key + "|menu").c_str());
-    note_popup_at_press(popup);
-    if (clicked) toggle_popup(popup, pressed);
-    if (popup_is_open(popup)) {
+    widgets::note_popup_at_press(popup);
+    if (clicked) widgets::toggle_popup(popup, pressed);
+    if (widgets::popup_is_open(popup)) {
         ImGui::SetNextWindowPos(ImVec2(rect.Min.x + tl::label_left, rect.Max.y), ImGuiCond_Appearing);
         ImGui::SetNextWindowSizeConstraints(ImVec2(tool_command_menu_width, 0), ImVec2(FLT_MAX, FLT_MAX));
         if (ImGui::BeginPopupEx(popup, ImGuiWindowFlags_AlwaysAutoResize |

@@ -16,7 +16,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/menus/comment_tool_menus.hpp"
-#include "ui/window/menus/popup_toggle.hpp"
+#include "ui/window/widgets/popup_toggle.hpp"
 
 namespace folionix::ui::menus {
 
@@ -45,15 +45,17 @@ StripFlyout flyout_after_button(const char* name) {
     StripFlyout f;
     f.popup = ImGui::GetID(name);
     f.anchor = ImVec2(ImGui::GetItemRectMax().x, ImGui::GetItemRectMin().y);
-    note_popup_at_press(f.popup);
+    widgets::note_popup_at_press(f.popup);
     return f;
 }
 
-void strip_toggle(const StripFlyout& f, bool from_press) { toggle_popup(f.popup, from_press); }
+void strip_toggle(const StripFlyout& f, bool from_press) {
+    widgets::toggle_popup(f.popup, from_press);
+}
 
 template <typename Body>
 void strip_flyout_body(const StripFlyout& f, Body&& body) {
-    if (!popup_is_open(f.popup)) return;
+    if (!widgets::popup_is_open(f.popup)) return;
     // To the right of the button, tops aligned, 6 points away; the toolkit keeps it on screen.
     ImGui::SetNextWindowPos(ImVec2(f.anchor.x + 6, f.anchor.y), ImGuiCond_Appearing);
     if (ImGui::BeginPopupEx(f.popup, ImGuiWindowFlags_AlwaysAutoResize |
@@ -183,7 +185,7 @@ void tool_strip(App& app) {
     const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     if (chose_tool || escape) {
         for (const ImGuiID popup : flyouts) {
-            if (popup_is_open(popup)) toggle_popup(popup, false);
+            if (widgets::popup_is_open(popup)) widgets::toggle_popup(popup, false);
         }
     }
 }

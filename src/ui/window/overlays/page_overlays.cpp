@@ -57,20 +57,28 @@ constexpr std::array<RowButton, 6> row_buttons{{
     {"Copy", selection_action::copy, true},
 }};
 
+}  // namespace
+
+void text_selection_actions(bool comments_allowed, std::uint8_t& chosen, bool copying_allowed) {
+    bool first = true;
+    for (const RowButton& b : row_buttons) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        const std::string label(i18n::tr(b.label));
+        if (widgets::button(label.c_str(), b.copying ? copying_allowed : comments_allowed))
+            chosen = b.action;
+    }
+}
+
+namespace {
+
+// The row in its floating area beside the selection; the action chosen, or none.
 std::uint8_t selection_row(ScreenPoint at, std::uint64_t document_id, bool commenting,
                            bool copying) {
     std::uint8_t action = selection_action::none;
     const FloatingArea area{fmt::format("##text-selection-actions-{}", document_id),
                             ImVec2(at.x, at.y)};
-    show_popup_area(area, [&] {
-        bool first = true;
-        for (const RowButton& b : row_buttons) {
-            if (!first) ImGui::SameLine();
-            first = false;
-            const std::string label(i18n::tr(b.label));
-            if (widgets::button(label.c_str(), b.copying ? copying : commenting)) action = b.action;
-        }
-    });
+    show_popup_area(area, [&] { text_selection_actions(commenting, action, copying); });
     return action;
 }
 

@@ -44,6 +44,10 @@ void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link);
 void apply_layer_states(AppCore& app, DocumentTab& tab,
                         std::span<const engine::LayerStateChange> changes, bool preserve_radio);
 
+// The six buttons of the text-selection row, drawn into the current area: the first five need
+// `comments_allowed`, "Copy" needs `copying_allowed`; a click stores its action in `chosen`.
+void text_selection_actions(bool comments_allowed, std::uint8_t& chosen, bool copying_allowed);
+
 // The row of actions beside selected text, and what its clicked button does; true when the
 // selected text is to be copied at the end of the frame. `now`: the input clock.
 bool text_selection_actions(AppCore& app, TabView& view, const engine::OpenDocument& doc,

@@ -54,9 +54,16 @@ void page_tile_buttons(bool enabled, std::string_view page_label, std::uint64_t 
     ImGui::PopID();
 }
 
-void move_pages_buttons(bool enabled, std::uint64_t first_selected, std::uint64_t last_selected,
-                        std::uint64_t page_count, const std::vector<std::uint64_t>& selection,
-                        std::optional<PageGridAction>& pending) {
+void page_hover_row(bool enabled, std::string_view page_label, std::uint64_t page_index,
+                    std::uint64_t page_count, std::optional<PageGridAction>& pending) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
+    page_tile_buttons(enabled, page_label, page_index, page_count, pending);
+    ImGui::PopStyleVar();
+}
+
+void organize_move_buttons(bool enabled, std::uint64_t first_selected,
+                           std::uint64_t last_selected, std::uint64_t page_count, const std::vector<std::uint64_t>& selection,
+                           std::optional<PageGridAction>& pending) {
     widgets::gated(enabled, [&] {
         ImGui::Dummy(ImVec2(move_buttons_gap, 0));
         ImGui::SameLine();
@@ -70,6 +77,28 @@ void move_pages_buttons(bool enabled, std::uint64_t first_selected, std::uint64_
                 pending = move_later(selection, first_selected);
         });
     });
+}
+
+bool save_pages_button(bool enabled) {
+    return widgets::gated_pill_button(enabled, "Save pages", true);
+}
+
+bool larger_pages_button(bool enabled) {
+    bool clicked = false;
+    widgets::gated(enabled, [&] {
+        clicked = icons::icon_button("grid-zoom-in", "zoom-in", move_button_size,
+                                     i18n::tr("Larger pages"));
+    });
+    return clicked;
+}
+
+bool smaller_pages_button(bool enabled) {
+    bool clicked = false;
+    widgets::gated(enabled, [&] {
+        clicked = icons::icon_button("grid-zoom-out", "zoom-out", move_button_size,
+                                     i18n::tr("Smaller pages"));
+    });
+    return clicked;
 }
 
 }  // namespace folionix::ui::canvas

@@ -83,7 +83,7 @@ void organize_view_controls(DocumentTab& tab, float right, float top, bool inter
 
     x -= header_spacing + save_width;
     ImGui::SetCursorScreenPos(ImVec2(x, top + (header_button - widgets::pill_height) / 2));
-    if (widgets::gated_pill_button(interactive && has_changes, "Save pages", true)) {
+    if (save_pages_button(interactive && has_changes)) {
         // Saving the pages as one PDF is Save As under a name the user picks.
         tab.pending_action = PendingAction{menus::run_command_action, 0, "file.save_as"};
     }
@@ -92,11 +92,8 @@ void organize_view_controls(DocumentTab& tab, float right, float top, bool inter
 
     x -= save_gap + header_button;
     ImGui::SetCursorScreenPos(ImVec2(x, top));
-    widgets::gated(interactive && can_enlarge_pages(tab.grid_zoom), [&] {
-        if (icons::icon_button("grid-zoom-in", "zoom-in", header_button, i18n::tr("Larger pages"))) {
-            tab.grid_zoom_request = tab.grid_zoom * organize_scale_step;
-        }
-    });
+    if (larger_pages_button(interactive && can_enlarge_pages(tab.grid_zoom)))
+        tab.grid_zoom_request = tab.grid_zoom * organize_scale_step;
     x -= header_spacing + scale_button_width;
     ImGui::SetCursorScreenPos(ImVec2(x, top));
     widgets::gated(interactive, [&] {
@@ -104,18 +101,14 @@ void organize_view_controls(DocumentTab& tab, float right, float top, bool inter
     });
     x -= header_spacing + header_button;
     ImGui::SetCursorScreenPos(ImVec2(x, top));
-    widgets::gated(interactive && can_shrink_pages(tab.grid_zoom), [&] {
-        if (icons::icon_button("grid-zoom-out", "zoom-out", header_button,
-                               i18n::tr("Smaller pages"))) {
-            tab.grid_zoom_request = tab.grid_zoom / organize_scale_step;
-        }
-    });
+    if (smaller_pages_button(interactive && can_shrink_pages(tab.grid_zoom)))
+        tab.grid_zoom_request = tab.grid_zoom / organize_scale_step;
 }
 
 
-float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                       const ScreenRect& area, bool interactive, bool may_organize,
-                       bool has_changes, std::optional<PageGridAction>& action) {
+float organize_header(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                      const ScreenRect& area, bool interactive, bool may_organize,
+                      bool has_changes, std::optional<PageGridAction>& action) {
     const theme::Palette p = theme::palette();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 top(area.min.x, area.min.y);
@@ -131,8 +124,9 @@ float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages
 
     const std::string where = organize_status_text(tab.current_page, tab.page_count,
                                                    tab.page_selection.size());
-    // One bar row: the status text in a box of its own width, then the selection's actions, all
-    // on the buttons' centre line; the view's own controls stand at the right.
+    // One bar row: the status text in a box of its own width, then the buttons that move the
+    // selection, on the buttons' centre line; the view's own controls stand at the right.
+    // Turning and deleting the selection are the organise panel's, beside the grid.
     const float button_y = area.min.y + header_margin_y;
     ImGui::SetCursorScreenPos(ImVec2(area.min.x + header_margin_x, button_y));
     ImGui::PushID("grid-header");
@@ -148,26 +142,7 @@ float page_grid_header(DocumentTab& tab, std::span<const engine::PageInfo> pages
         ImGui::PopFont();
         ImGui::SetCursorScreenPos(
             ImVec2(area.min.x + header_margin_x + status_width + header_spacing, button_y));
-        widgets::gated(act, [&] {
-            if (icons::icon_button("rotate-ccw-selection", "rotate-ccw", header_button,
-                                   i18n::tr("Rotate counterclockwise"))) {
-                action = RotatePages{selection, -90};
-            }
-            ImGui::SameLine();
-            if (icons::icon_button("rotate-cw-selection", "rotate-cw", header_button,
-                                   i18n::tr("Rotate clockwise"))) {
-                action = RotatePages{selection, 90};
-            }
-            ImGui::SameLine();
-            widgets::gated(selection.size() < tab.page_count, [&] {
-                if (icons::icon_button("delete-selection", "trash-2", header_button,
-                                       i18n::tr("Delete pages"))) {
-                    action = DeletePages{selection};
-                }
-            });
-            ImGui::SameLine();
-        });
-        move_pages_buttons(act, first, last, tab.page_count, selection, action);
+        organize_move_buttons(act, first, last, tab.page_count, selection, action);
     });
 
     organize_view_controls(tab, area.max.x - header_margin_x, button_y, interactive, has_changes);

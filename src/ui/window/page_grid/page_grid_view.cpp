@@ -167,7 +167,7 @@ CardState grid_card_widget(GridFrame& g, std::size_t page, const ScreenRect& car
         tab.go_to_page(page);
     }
     record_card(id, label, selected, state.focused);
-    if (g.interactive) menus::page_card_menu(tab, page, g.may_organize);
+    if (g.interactive) page_context_menu(tab, page, g.may_organize);
     ImGui::PopID();
     return state;
 }
@@ -241,9 +241,7 @@ void grid_card_controls(GridFrame& g, std::size_t page, const ScreenRect& card, 
     if (state.pointer_inside || state.focused || highlighted) {
         ImGui::SetCursorScreenPos(ImVec2(card.centre().x - toolbar_width / 2,
                                          card.max.y - toolbar_height - 11));
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(3, 0));
-        page_tile_buttons(g.interactive && g.may_organize, label, page, g.pages.size(), g.card_action);
-        ImGui::PopStyleVar();
+        page_hover_row(g.interactive && g.may_organize, label, page, g.pages.size(), g.card_action);
     }
     if (g.interactive) {
         ImGui::PushID(static_cast<int>(page));
@@ -367,7 +365,7 @@ GridFrameOutput page_grid_view(DocumentTab& tab, MiddlePan& pan, std::span<const
     GridFrameOutput result;
     tab.grid_zoom = std::clamp(tab.grid_zoom, grid_zoom_min, grid_zoom_max);
     std::optional<PageGridAction> header_action;
-    const float header = page_grid_header(tab, pages, whole_area, interactive, may_organize,
+    const float header = organize_header(tab, pages, whole_area, interactive, may_organize,
                                           has_changes, header_action);
     ImGui::SetCursorScreenPos(ImVec2(whole_area.min.x, whole_area.min.y + header));
     const ScreenRect area{{whole_area.min.x, whole_area.min.y + header}, whole_area.max};

@@ -11,6 +11,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/popup_toggle.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -157,10 +158,13 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
     if (icons::icon_button("find_next", "chevron-down", button_size, next)) requests.step = 1;
     ImGui::SameLine();
     const bool options_on = find.match_case || find.whole_words;
-    if (icons::icon_button("find_options", "settings-2", button_size, i18n::tr("Find options"),
-                           options_on)) {
-        ImGui::OpenPopup("##find_options");
-    }
+    const bool options_clicked = icons::icon_button("find_options", "settings-2", button_size,
+                                                    i18n::tr("Find options"), options_on);
+    // The button toggles its popup: a click while it is open closes it. A pointer's press there
+    // closes it first as a click outside, so such a click must not open it again.
+    const ImGuiID options_popup = ImGui::GetID("##find_options");
+    widgets::note_popup_at_press(options_popup);
+    if (options_clicked) widgets::toggle_popup(options_popup, ImGui::IsItemDeactivated());
     if (ImGui::BeginPopup("##find_options")) {
         find_options_menu(find.searched, find.match_case, find.whole_words);
         ImGui::EndPopup();

@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <span>
+#include <vector>
+
 #include "engine/document/document_facts.hpp"
 #include "engine/document/form_notes.hpp"
 #include "engine/document/xfa_placeholder.hpp"
@@ -44,45 +47,68 @@ float button_width(const Button& b) {
     return b.text.empty() ? dismiss_size : widgets::pill_width(b.text);
 }
 
+// How a bar's message fits the room left of its buttons: wrapped when there is room for a few
+// words a line, else one line shortened with "…".
+struct MessageFit {
+    std::string shown;
+    bool wraps = false;
+    float width = 0;
+    float height = 0;
+};
+
+MessageFit fit_message(const std::string& text, float width) {
+    MessageFit fit;
+    fit.width = width;
+    fit.wraps = width >= wrap_threshold;
+    fit.shown = fit.wraps ? text : widgets::elide_to_width(text, width, [](std::string_view t) {
+        return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+    });
+    const float line_height = std::max(ImGui::GetTextLineHeight(), icon_size);
+    fit.height =
+        fit.wraps ? ImGui::CalcTextSize(fit.shown.c_str(), nullptr, false, width).y : line_height;
+    return fit;
+}
+
+}  // namespace
+
+// The message area of a bar whose row starts at `at` (inside its margins) and is `row_height`
+// high: the icon beside the first line of the message, the message in the text colour or, when
+// it has one, in its own.
+void bar_message(const BarMessage& message, const MessageFit& fit, ImVec2 at, float row_height) {
+    const theme::Palette p = theme::palette();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float text_top = at.y + std::max((row_height - fit.height) / 2, 0.0f);
+    const float first_line_middle = text_top + ImGui::GetTextLineHeight() / 2;
+    const ImU32 icon_colour =
+        message.colour != 0 ? rgb_colour(message.colour) : theme::packed(p.accent_text);
+    const ImVec2 icon_min(at.x, first_line_middle - icon_size / 2);
+    icons::paint_icon(*draw, icon_min, ImVec2(icon_min.x + icon_size, icon_min.y + icon_size),
+                      message.icon, icon_size, icon_colour);
+    ImGui::SetCursorScreenPos(ImVec2(at.x + icon_size + gap, text_top));
+    // A message of its own colour (the signatures' verdict) is written in it, like its icon.
+    ImGui::PushStyleColor(ImGuiCol_Text, message.colour != 0 ? icon_colour : theme::packed(p.text));
+    ImGui::PushTextWrapPos(fit.wraps ? ImGui::GetCursorPosX() + fit.width : -1.0f);
+    widgets::label(fit.shown);
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+}
+
+namespace {
+
 // One bar filled with `fill`: the icon and the message on the left, the buttons placed from the
 // right edge leftwards. Returns the index of a clicked button.
 std::optional<std::size_t> bar(std::string_view id, const BarMessage& message,
                                const std::vector<Button>& buttons, float width, ImU32 fill) {
-    const theme::Palette p = theme::palette();
     ImGui::PushID(id.data(), id.data() + id.size());
     float buttons_width = 0;
     for (const Button& b : buttons) buttons_width += button_width(b) + gap;
-    const float text_width = std::max(width - 2 * margin_x - icon_size - gap - buttons_width, 0.0f);
-    const bool wraps = text_width >= wrap_threshold;
-    const std::string shown =
-        wraps ? message.text
-              : widgets::elide_to_width(message.text, text_width, [](std::string_view t) {
-                    return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
-                });
-    const float line_height = std::max(ImGui::GetTextLineHeight(), icon_size);
-    const float text_height =
-        wraps ? ImGui::CalcTextSize(shown.c_str(), nullptr, false, text_width).y : line_height;
-    const float row_height = std::max(text_height, bar_row_height);
+    const MessageFit fit = fit_message(
+        message.text, std::max(width - 2 * margin_x - icon_size - gap - buttons_width, 0.0f));
+    const float row_height = std::max(fit.height, bar_row_height);
     const float height = row_height + 2 * margin_y;
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(at, ImVec2(at.x + width, at.y + height), fill);
-
-    // The icon stands beside the first line of the message.
-    const float text_top = at.y + margin_y + std::max((row_height - text_height) / 2, 0.0f);
-    const float first_line_middle = text_top + ImGui::GetTextLineHeight() / 2;
-    const ImU32 icon_colour =
-        message.colour != 0 ? rgb_colour(message.colour) : theme::packed(p.accent_text);
-    const ImVec2 icon_min(at.x + margin_x, first_line_middle - icon_size / 2);
-    icons::paint_icon(*draw, icon_min, ImVec2(icon_min.x + icon_size, icon_min.y + icon_size),
-                      message.icon, icon_size, icon_colour);
-    ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x + icon_size + gap, text_top));
-    // A message of its own colour (the signatures' verdict) is written in it, like its icon.
-    ImGui::PushStyleColor(ImGuiCol_Text, message.colour != 0 ? icon_colour : theme::packed(p.text));
-    ImGui::PushTextWrapPos(wraps ? ImGui::GetCursorPosX() + text_width : -1.0f);
-    widgets::label(shown);
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
+    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + width, at.y + height), fill);
+    bar_message(message, fit, ImVec2(at.x + margin_x, at.y + margin_y), row_height);
 
     std::optional<std::size_t> clicked;
     float x = at.x + width - margin_x;
@@ -102,6 +128,18 @@ std::optional<std::size_t> bar(std::string_view id, const BarMessage& message,
     ImGui::Dummy(ImVec2(width, 0));
     ImGui::PopID();
     return clicked;
+}
+
+// Dismiss at the right edge and Reload to its left, both centred on `middle`. Dismissing is
+// asked of the file actions, which keep the file-changed flag of every record of the tab.
+void file_changed_buttons(float right, float middle, bool& dismissed, bool& reload_requested) {
+    const std::string reload(i18n::tr("Reload"));
+    float x = right - dismiss_size;
+    ImGui::SetCursorScreenPos(ImVec2(x, middle - dismiss_size / 2));
+    if (icons::icon_button("dismiss", "x", dismiss_size, i18n::tr("Dismiss"))) dismissed = true;
+    x -= gap + widgets::pill_width(reload);
+    ImGui::SetCursorScreenPos(ImVec2(x, middle - widgets::pill_height / 2));
+    reload_requested = widgets::pill_button("reload", reload, false);
 }
 
 // The bar shown while the file changed on disk under unsaved changes, its contents laid out as
@@ -155,12 +193,12 @@ std::optional<std::size_t> file_changed_bar(float width) {
         widgets::label(shown);
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
-        float x = at.x + width - margin_x - dismiss_size;
-        centred(x, dismiss_size);
-        if (icons::icon_button("dismiss", "x", dismiss_size, i18n::tr("Dismiss"))) clicked = 0;
-        x -= gap + reload_width;
-        centred(x, widgets::pill_height);
-        if (widgets::pill_button("reload", reload, false)) clicked = 1;
+        bool dismissed = false;
+        bool reload_requested = false;
+        file_changed_buttons(at.x + width - margin_x, top + row_height / 2, dismissed,
+                             reload_requested);
+        if (dismissed) clicked = 0;
+        if (reload_requested) clicked = 1;
     });
     const float height = std::max(row.max.y - top, row_height) + 2 * margin_y;
     draw->ChannelsSetCurrent(0);
@@ -192,6 +230,33 @@ Button notice_button(NoticeButton which, bool highlighting) {
     case NoticeButton::Details: return {"details", std::string(i18n::tr("Details"))};
     }
     return {"dismiss", ""};
+}
+
+// The revision bar of a tab that shows an earlier revision or the signed version: its message
+// and a primary "Close".
+void revision_bar(const BarMessage& message, float width, ImU32 fill, bool& close_requested) {
+    if (bar("snapshot", message, {{"close", std::string(i18n::tr("Close")), true}}, width, fill))
+        close_requested = true;
+}
+
+// The signature status bar: its verdict and "Signature panel".
+void signature_bar(const BarMessage& message, float width, ImU32 fill, bool& panel_requested) {
+    if (bar("signature", message, {{"signatures", std::string(i18n::tr("Signature panel"))}},
+            width, fill))
+        panel_requested = true;
+}
+
+// The document notice bar with the buttons its message offers, Dismiss first from the right;
+// `clicked` is the one clicked in this frame. The highlight toggle turns `highlighting` over.
+void document_notice_bar(const BarMessage& message, std::span<const NoticeButton> offered,
+                         bool& highlighting, float width, ImU32 fill,
+                         std::optional<NoticeButton>& clicked) {
+    std::vector<Button> buttons;
+    for (const NoticeButton b : offered) buttons.push_back(notice_button(b, highlighting));
+    const auto index = bar("notes", message, buttons, width, fill);
+    if (!index) return;
+    clicked = offered[*index];
+    if (*clicked == NoticeButton::HighlightToggle) highlighting = !highlighting;
 }
 
 }  // namespace
@@ -247,35 +312,30 @@ std::optional<BarAction> info_bars(AppCore& app, std::size_t tab_index, TabView&
         const BarMessage message{snapshot_message(tab.snapshot->source_name, tab.snapshot->revision,
                                                   tab.snapshot->plain_revision),
                                  "clock", 0, false};
-        if (bar("snapshot", message, {{"close", std::string(i18n::tr("Close")), true}}, width, fill)) {
-            return BarAction::CloseTab;
-        }
+        bool close_requested = false;
+        revision_bar(message, width, fill, close_requested);
+        if (close_requested) return BarAction::CloseTab;
     }
     // A signed document's bar speaks of its signatures; the notes give way to it.
     std::vector<SignatureSummary> signatures;
     for (const sign::SignatureReport& report : document.signature_reports)
         signatures.push_back(signature_summary(report));
     if (const std::optional<BarMessage> verdict = signature_message(signatures)) {
-        if (bar("signature", *verdict, {{"signatures", std::string(i18n::tr("Signature panel"))}},
-                width, fill)) {
-            return BarAction::OpenSignaturesPanel;
-        }
-        return std::nullopt;
+        bool panel_requested = false;
+        signature_bar(*verdict, width, fill, panel_requested);
+        return panel_requested ? std::optional(BarAction::OpenSignaturesPanel) : std::nullopt;
     }
     if (tab.notes_dismissed) return std::nullopt;
     const DocumentNotes notes = document_notes(document);
     const std::optional<BarMessage> message = notes_message(notes);
     if (!message) return std::nullopt;
     const std::vector<NoticeButton> offered = notice_buttons(notes, *message, can_unlock(document));
-    std::vector<Button> buttons;
-    for (const NoticeButton b : offered) buttons.push_back(notice_button(b, tab.highlight_fields));
-    const auto clicked = bar("notes", *message, buttons, width, fill);
+    std::optional<NoticeButton> clicked;
+    document_notice_bar(*message, offered, tab.highlight_fields, width, fill, clicked);
     if (!clicked) return std::nullopt;
-    switch (offered[*clicked]) {
+    switch (*clicked) {
     case NoticeButton::Dismiss: tab.notes_dismissed = true; return std::nullopt;
-    case NoticeButton::HighlightToggle:
-        tab.highlight_fields = !tab.highlight_fields;
-        return BarAction::SetHighlightFields;
+    case NoticeButton::HighlightToggle: return BarAction::SetHighlightFields;
     case NoticeButton::JavaScriptConsole: return BarAction::OpenJavaScriptConsole;
     case NoticeButton::SecuritySettings: return BarAction::OpenSecurityProperties;
     case NoticeButton::Unlock: return BarAction::AskPermissionsPassword;

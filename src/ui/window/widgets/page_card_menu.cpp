@@ -5,9 +5,14 @@
 #include "ui/menus/context_menus.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 
-namespace folionix::ui::menus {
+namespace folionix::ui::canvas {
 
-void page_card_menu(DocumentTab& tab, std::uint64_t page, bool may_organize) {
+using menus::draw_menu_rows;
+using menus::MenuPadding;
+using menus::page_card_menu_entries;
+using menus::run_command_action;
+
+void page_context_menu(DocumentTab& tab, std::uint64_t page, bool may_organize) {
     bool open = false;
     {
         const MenuPadding padding;
@@ -27,4 +32,4 @@ void page_card_menu(DocumentTab& tab, std::uint64_t page, bool may_organize) {
     ImGui::EndPopup();
 }
 
-}  // namespace folionix::ui::menus
+}  // namespace folionix::ui::canvas

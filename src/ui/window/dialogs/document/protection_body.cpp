@@ -26,7 +26,8 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-constexpr float protect_compatibility_width = 300;
+// Every choice row of the advanced options is as wide, so the grid's controls line up.
+constexpr float protect_choice_width = 300;
 
 std::string protect_id(std::string_view english, std::string_view scope) {
     return fmt::format("{}##{}:{}", i18n::tr(english), scope, english);
@@ -45,10 +46,10 @@ void protect_grid_label(std::string_view english) {
 }
 
 bool protect_combo(const char* id, std::string_view name, std::span<const std::string_view> labels,
-                   std::uint8_t& value, float width = 0) {
+                   std::uint8_t& value) {
     bool changed = false;
     const std::size_t shown = value < labels.size() ? value : labels.size() - 1;
-    if (widgets::begin_combo(id, name, i18n::tr(labels[shown]), width)) {
+    if (widgets::begin_combo(id, name, i18n::tr(labels[shown]), protect_choice_width)) {
         changed = widgets::label_combo_entries(labels, value);
         widgets::end_combo();
     }
@@ -84,7 +85,7 @@ void security_settings(ProtectForm& form) {
     protect_grid_label("Compatibility");
     if (widgets::begin_combo("##compatibility", i18n::tr("Compatibility"),
                              i18n::tr(compatibility_label(form.level)),
-                             protect_compatibility_width)) {
+                             protect_choice_width)) {
         for (std::size_t i = 0; i < compatibility_labels.size(); ++i) {
             const std::string label = protect_id(compatibility_labels[i], "level");
             if (widgets::selectable(label.c_str(), form.level == compatibility_levels[i]))

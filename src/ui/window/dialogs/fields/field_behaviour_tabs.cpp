@@ -15,6 +15,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
+#include "ui/window/dialogs/fields/format_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
 // The Format, Validate, Calculate and Actions tabs of Field Properties: how the value is shown,
@@ -26,12 +27,6 @@ namespace af = folionix::forms;
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kFieldCategories{"None", "Number", "Percentage",
-                                                           "Date", "Time",   "Special"};
-constexpr std::array<std::string_view, 5> kFieldSeparators{"1,234.56", "1234.56", "1.234,56",
-                                                           "1234,56", "1'234.56"};
-constexpr std::array<std::string_view, 4> kFieldNegatives{"-1,234.01", "1,234.01 (red)",
-                                                          "(1,234.01)", "(1,234.01) (red)"};
 constexpr std::array<std::string_view, 5> kFieldSpecials{
     "Zip Code", "Zip Code + 4", "Phone Number", "Social Security Number", "Arbitrary Mask"};
 constexpr std::array<std::string_view, 5> kFieldCalcOps{"sum (+)", "product (x)", "average",
@@ -65,75 +60,24 @@ bool field_combo_row(const char* id, std::string_view name,
     return field_rows::clamped_combo(id, name, labels, value, width);
 }
 
-void field_decimals_row(std::uint8_t& decimals) {
-    field_rows::grid_label("Decimal places:");
-    std::uint64_t value = decimals;
-    ImGui::SetNextItemWidth(120);
-    if (widgets::drag_u64("##decimals", i18n::tr("Decimal places:"), value, 0, 10))
-        decimals = static_cast<std::uint8_t>(value);
-}
-
-// "Currency symbol:": "None" or one of the offered symbols; a symbol read from the document
-// that is not offered shows as it is, with no entry marked.
-void field_currency_cell(af::NumberFormat& number) {
-    const std::string none(i18n::tr("None"));
-    const std::string shown = number.currency.empty() ? none : number.currency;
-    if (widgets::begin_combo("##currency", i18n::tr("Currency symbol:"), shown, 70)) {
-        if (widgets::selectable(field_rows::labelled("None", "currency").c_str(),
-                                number.currency.empty()))
-            number.currency.clear();
-        for (std::size_t i = 0; i < fp::kCurrencySymbols.size(); ++i) {
-            const std::string_view symbol = fp::kCurrencySymbols[i];
-            const std::string entry = fmt::format("{}##currency-{}", symbol, i);
-            if (widgets::selectable(entry.c_str(), number.currency == symbol))
-                number.currency = std::string(symbol);
-        }
-        widgets::end_combo();
-    }
-    ImGui::SameLine();
-    field_rows::checkbox_row("Before the number", number.currency_prepend);
-}
-
-void field_separator_row(std::uint8_t& style) {
-    field_rows::grid_label("Separator style:");
-    field_combo_row("##separator", "Separator style:", kFieldSeparators, style);
-}
-
-// "Format:" offering the pictures of the category, and "Custom:" for any other picture.
-void field_picture_rows(std::string& picture, std::span<const std::string_view> pictures) {
-    if (!field_rows::begin_grid("field-pattern-rows", 12, 8))
-        return;
-    field_rows::grid_label("Format:");
-    if (widgets::begin_combo("##picture", i18n::tr("Format:"), picture, 170)) {
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const std::string entry = fmt::format("{}##picture-{}", pictures[i], i);
-            if (widgets::selectable(entry.c_str(), picture == pictures[i]))
-                picture = std::string(pictures[i]);
-        }
-        widgets::end_combo();
-    }
-    field_rows::grid_label("Custom:");
-    field_rows::text_field("##custom-picture", "Custom:", picture, 120);
-    field_rows::end_grid();
-}
-
 void field_special_rows(af::FieldFormat& format) {
     const auto* mask = std::get_if<af::MaskFormat>(&format);
-    std::uint8_t shown =
+    const std::uint64_t shown =
         mask ? 4 : std::min<std::uint8_t>(std::get<af::SpecialFormat>(format).special, 3);
-    if (field_combo_row("##special", "Special", kFieldSpecials, shown)) {
-        if (shown == 4) {
-            if (!mask)
-                format = af::MaskFormat{"999-999"};
-        } else {
-            format = af::SpecialFormat{shown};
-        }
+    std::uint64_t choice = shown;
+    if (widgets::begin_combo("##special", i18n::tr("Special"), i18n::tr(kFieldSpecials[shown]),
+                             220)) {
+        fp::special_choices(choice);
+        widgets::end_combo();
+    }
+    if (choice != shown) {
+        if (choice == 4)
+            format = af::MaskFormat{"999-999"};
+        else
+            format = af::SpecialFormat{static_cast<std::uint8_t>(choice)};
     }
     if (auto* now = std::get_if<af::MaskFormat>(&format)) {
-        ImGui::AlignTextToFramePadding();
-        widgets::label(i18n::tr("Mask:"));
-        ImGui::SameLine();
-        field_rows::text_field("##mask", "Mask:", now->mask, 160);
+        fp::mask_row(now->mask);
         message(i18n::tr("9 digit, A letter, O letter or digit, X any character"), field_faint());
     }
 }
@@ -172,36 +116,29 @@ void field_action_list(fp::FieldDialog& d) {
 }  // namespace
 
 void format_tab(fp::FieldDialog& d) {
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Select format category:"));
-    ImGui::SameLine();
-    std::uint8_t category = fp::format_category(d.format);
-    if (field_combo_row("##format-category", "Select format category:", kFieldCategories, category) &&
-        category != fp::format_category(d.format))
-        d.format = fp::category_default(category);
+    const std::uint8_t shown = fp::format_category(d.format);
+    std::uint8_t picked = shown;
+    fp::format_category_row(shown, picked);
+    if (picked != shown)
+        d.format = fp::category_default(picked);
     gap(8);
     if (std::holds_alternative<af::NoFormat>(d.format)) {
         message(i18n::tr("The value is shown as typed."), field_muted());
     } else if (auto* number = std::get_if<af::NumberFormat>(&d.format)) {
         if (field_rows::begin_grid("field-number-rows", 12, 8)) {
-            field_decimals_row(number->decimals);
-            field_separator_row(number->separator_style);
-            field_rows::grid_label("Currency symbol:");
-            field_currency_cell(*number);
-            field_rows::grid_label("Negative number style:");
-            field_combo_row("##negative", "Negative number style:", kFieldNegatives, number->negative_style);
+            fp::number_rows(number->decimals, number->separator_style, number->currency,
+                            number->currency_prepend, number->negative_style);
             field_rows::end_grid();
         }
     } else if (auto* percent = std::get_if<af::PercentFormat>(&d.format)) {
         if (field_rows::begin_grid("field-percent-rows", 12, 8)) {
-            field_decimals_row(percent->decimals);
-            field_separator_row(percent->separator_style);
+            fp::percent_rows(percent->decimals, percent->separator_style);
             field_rows::end_grid();
         }
     } else if (auto* date = std::get_if<af::DateFormat>(&d.format)) {
-        field_picture_rows(date->picture, fp::date_pictures());
+        fp::picture_row(fp::date_pictures(), date->picture);
     } else if (auto* time = std::get_if<af::TimeFormat>(&d.format)) {
-        field_picture_rows(time->picture, af::kTimePictures);
+        fp::picture_row(af::kTimePictures, time->picture);
     } else {
         field_special_rows(d.format);
     }
@@ -321,3 +258,166 @@ void actions_tab(fp::FieldDialog& d) {
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::field_props {
+
+namespace {
+
+namespace format_rows = dialogs::field_rows;
+
+constexpr float format_choice_width = 220;
+
+constexpr std::array<std::string_view, 6> kFormatCategories{"None", "Number", "Percentage",
+                                                            "Date", "Time",   "Special"};
+// Number examples read the same in every language: they are shown as they are.
+constexpr std::array<std::string_view, 5> kFormatSeparators{"1,234.56", "1234.56", "1.234,56",
+                                                            "1234,56", "1'234.56"};
+constexpr std::array<std::string_view, 4> kFormatNegatives{"-1,234.01", "1,234.01 (red)",
+                                                           "(1,234.01)", "(1,234.01) (red)"};
+constexpr std::array<std::string_view, 5> kFormatSpecials{
+    "Zip Code", "Zip Code + 4", "Phone Number", "Social Security Number", "Arbitrary Mask"};
+
+// One entry per example, marked while it is the value; a pick stores its index.
+void format_example_choices(std::span<const std::string_view> examples, std::string_view id,
+                            std::uint8_t& value) {
+    for (std::size_t i = 0; i < examples.size(); ++i) {
+        const std::string entry = fmt::format("{}##{}-{}", examples[i], id, i);
+        if (widgets::selectable(entry.c_str(), value == i))
+            value = static_cast<std::uint8_t>(i);
+    }
+}
+
+// A value read from a document beyond the offered examples shows the last one.
+std::string_view format_example_of(std::span<const std::string_view> examples, std::uint8_t value) {
+    return examples[std::min<std::size_t>(value, examples.size() - 1)];
+}
+
+void format_decimals_row(std::uint8_t& decimals) {
+    format_rows::grid_label("Decimal places:");
+    std::uint64_t value = decimals;
+    ImGui::SetNextItemWidth(120);
+    if (widgets::drag_u64("##decimals", i18n::tr("Decimal places:"), value, 0, 10))
+        decimals = static_cast<std::uint8_t>(value);
+}
+
+void format_separator_row(std::uint8_t& separator) {
+    format_rows::grid_label("Separator style:");
+    if (widgets::begin_combo("##separator", i18n::tr("Separator style:"),
+                             format_example_of(kFormatSeparators, separator),
+                             format_choice_width)) {
+        separator_choices(separator);
+        widgets::end_combo();
+    }
+}
+
+}  // namespace
+
+void format_category_row(std::uint8_t category_shown, std::uint8_t& category_picked) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Select format category:"));
+    ImGui::SameLine();
+    const std::size_t shown = std::min<std::size_t>(category_shown, kFormatCategories.size() - 1);
+    if (widgets::begin_combo("##format-category", i18n::tr("Select format category:"),
+                             i18n::tr(kFormatCategories[shown]), format_choice_width)) {
+        format_category_choices(category_picked);
+        widgets::end_combo();
+    }
+}
+
+void format_category_choices(std::uint8_t& category_picked) {
+    for (std::size_t i = 0; i < kFormatCategories.size(); ++i) {
+        const std::string entry = std::string(i18n::tr(kFormatCategories[i])) + "##category-" +
+                                  std::string(kFormatCategories[i]);
+        if (widgets::selectable(entry.c_str(), category_picked == i))
+            category_picked = static_cast<std::uint8_t>(i);
+    }
+}
+
+void number_rows(std::uint8_t& decimals, std::uint8_t& separator, std::string& currency,
+                 bool& currency_before, std::uint8_t& negative) {
+    format_decimals_row(decimals);
+    format_separator_row(separator);
+    format_rows::grid_label("Currency symbol:");
+    currency_cell(currency, currency_before);
+    format_rows::grid_label("Negative number style:");
+    if (widgets::begin_combo("##negative", i18n::tr("Negative number style:"),
+                             format_example_of(kFormatNegatives, negative), format_choice_width)) {
+        negative_style_choices(negative);
+        widgets::end_combo();
+    }
+}
+
+// A symbol read from the document that is not offered shows as it is, with no entry marked.
+void currency_cell(std::string& currency, bool& currency_before) {
+    const std::string shown = currency.empty() ? std::string(i18n::tr("None")) : currency;
+    if (widgets::begin_combo("##currency", i18n::tr("Currency symbol:"), shown, 70)) {
+        currency_choices(currency);
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    format_rows::checkbox_row("Before the number", currency_before);
+}
+
+void separator_choices(std::uint8_t& separator) {
+    format_example_choices(kFormatSeparators, "separator", separator);
+}
+
+void currency_choices(std::string& currency) {
+    if (widgets::selectable(format_rows::labelled("None", "currency").c_str(), currency.empty()))
+        currency.clear();
+    for (std::size_t i = 0; i < kCurrencySymbols.size(); ++i) {
+        const std::string_view symbol = kCurrencySymbols[i];
+        const std::string entry = fmt::format("{}##currency-{}", symbol, i);
+        if (widgets::selectable(entry.c_str(), currency == symbol))
+            currency = std::string(symbol);
+    }
+}
+
+void negative_style_choices(std::uint8_t& negative) {
+    format_example_choices(kFormatNegatives, "negative", negative);
+}
+
+void percent_rows(std::uint8_t& decimals, std::uint8_t& separator) {
+    format_decimals_row(decimals);
+    format_separator_row(separator);
+}
+
+void picture_row(std::span<const std::string_view> pictures, std::string& picture) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Format:"));
+    ImGui::SameLine();
+    if (widgets::begin_combo("##picture", i18n::tr("Format:"), picture, 170)) {
+        picture_choices(pictures, picture);
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    widgets::label(i18n::tr("Custom:"));
+    ImGui::SameLine();
+    format_rows::text_field("##custom-picture", "Custom:", picture, 120);
+}
+
+void picture_choices(std::span<const std::string_view> pictures, std::string& picture) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::string entry = fmt::format("{}##picture-{}", pictures[i], i);
+        if (widgets::selectable(entry.c_str(), picture == pictures[i]))
+            picture = std::string(pictures[i]);
+    }
+}
+
+void special_choices(std::uint64_t& choice) {
+    for (std::size_t i = 0; i < kFormatSpecials.size(); ++i) {
+        const std::string entry = std::string(i18n::tr(kFormatSpecials[i])) + "##special-" +
+                                  std::string(kFormatSpecials[i]);
+        if (widgets::selectable(entry.c_str(), choice == i))
+            choice = i;
+    }
+}
+
+void mask_row(std::string& mask) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Mask:"));
+    ImGui::SameLine();
+    format_rows::text_field("##mask", "Mask:", mask, 160);
+}
+
+}  // namespace folionix::ui::field_props

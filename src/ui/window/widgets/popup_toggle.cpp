@@ -1,8 +1,8 @@
-#include "ui/window/menus/popup_toggle.hpp"
+#include "ui/window/widgets/popup_toggle.hpp"
 
 #include <imgui_internal.h>
 
-namespace folionix::ui::menus {
+namespace folionix::ui::widgets {
 
 namespace {
 
@@ -37,4 +37,4 @@ void toggle_popup(ImGuiID popup, bool from_press) {
     }
 }
 
-}  // namespace folionix::ui::menus
+}  // namespace folionix::ui::widgets
