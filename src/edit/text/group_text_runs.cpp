@@ -10,6 +10,7 @@
 #include "base/white_space.hpp"
 #include "edit/text/line_join.hpp"
 #include "edit/text/list_marker.hpp"
+#include "edit/text/run_geometry.hpp"
 #include "edit/text/short_last_line.hpp"
 #include "edit/text/wrap_lines.hpp"
 
@@ -145,14 +146,42 @@ struct Line {
     double end = 0;
 };
 
+// Where a line's first letter starts: a line that opens with a space glyph and a move (MuPDF's
+// indent) is indented where its letters are, not where the space stands. A listing's leading
+// spaces are its layout, measured by the listing's own rules.
+double first_letter_start(const TextRun& run) {
+    if (run.fixed_pitch)
+        return line_start(run);
+    const Vec d = baseline(run);
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < run.text.size(); ++characters)
+        pos += std::max<std::size_t>(1, base::next_utf8(run.text, pos).length);
+    if (!(d.x > 0) || std::abs(d.y) > 1e-3 * d.x || run.char_origins.size() != characters)
+        return line_start(run);
+    std::size_t index = 0;
+    for (std::size_t pos = 0; pos < run.text.size(); ++index) {
+        const base::Utf8Step step = base::next_utf8(run.text, pos);
+        if (!step.valid)
+            break;
+        if (!base::is_white_space(step.code_point)) {
+            if (index == 0)
+                break;
+            return std::max(line_start(run), run.char_origins[index][0]);
+        }
+        pos += step.length;
+    }
+    return line_start(run);
+}
+
 Line finish_line(const std::vector<TextRun>& runs, std::vector<std::size_t> members) {
     Line line;
     line.bounds = runs[members.front()].bounds;
-    line.start = line_start(runs[members.front()]);
+    line.start = first_letter_start(runs[members.front()]);
     line.end = line_end(runs[members.front()]);
     for (const std::size_t i : members) {
         unite(line.bounds, runs[i].bounds);
-        line.start = std::min(line.start, line_start(runs[i]));
+        if (i != members.front())
+            line.start = std::min(line.start, line_start(runs[i]));
         line.end = std::max(line.end, line_end(runs[i]));
     }
     line.runs = std::move(members);
@@ -378,6 +407,36 @@ void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line&
     block.lines.push_back(line.runs);
 }
 
+// The block as the paragraphs its producer meant: split after each line it ended on purpose.
+void split_at_line_breaks(const std::vector<TextRun>& runs, TextBlock&& block,
+                          std::vector<TextBlock>& out) {
+    const std::size_t count = block.lines.size();
+    std::vector<double> starts;
+    double edge = -1e300;
+    for (const std::vector<std::size_t>& members : block.lines) {
+        starts.push_back(first_letter_start(runs[members.front()]));
+        for (const std::size_t i : members) edge = std::max(edge, ink_end(runs[i]));
+    }
+    std::vector<std::size_t> firsts{0};  // each paragraph's first line
+    for (std::size_t at = 0; at + 1 < count; ++at) {
+        if (broken_on_purpose(runs, block.lines, starts, edge, at))
+            firsts.push_back(at + 1);
+    }
+    if (firsts.size() == 1) {
+        out.push_back(std::move(block));
+        return;
+    }
+    firsts.push_back(count);
+    for (std::size_t k = 0; k + 1 < firsts.size(); ++k) {
+        const Line first = finish_line(runs, block.lines[firsts[k]]);
+        TextBlock piece = start_block(runs[first.runs.front()], first);
+        LineJoiner joiner;
+        for (std::size_t at = firsts[k]; at < firsts[k + 1]; ++at)
+            append_line(piece, runs, finish_line(runs, block.lines[at]), joiner);
+        out.push_back(std::move(piece));
+    }
+}
+
 }  // namespace
 
 bool joins_cjk(std::string_view before, std::string_view next) {
@@ -519,7 +578,11 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
         append_line(blocks[o.block], runs, line, joiners[o.block]);
         o.last = std::move(line);
     }
-    return blocks;
+    std::vector<TextBlock> out;
+    out.reserve(blocks.size());
+    for (TextBlock& block : blocks)
+        split_at_line_breaks(runs, std::move(block), out);
+    return out;
 }
 
 }  // namespace folionix::edit
