@@ -202,6 +202,11 @@ const Producer kProducers[] = {
     // LuaTeX's font expansion for ConTeXt, chosen glyph by glyph: runs of several horizontal
     // scales in one line, each after a Tm of its own.
     {"tests/data/paragraphs/context-expansion.pdf", "The weir below", true},
+    // LuaLaTeX with fontspec and microtype: each line expanded by its own Tm (0.98 to 1.02) and
+    // protruded at its edges, in one CID font; a line set again keeps its own scale, and the
+    // lines above an edit stay.
+    {"tests/data/paragraphs/lualatex-microtype.pdf", "The harbour board met", true},
+    {"tests/data/paragraphs/lualatex-microtype.pdf", "When the new breakwater", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where

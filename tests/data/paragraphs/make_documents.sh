@@ -278,6 +278,11 @@ mv "$work/small-caps.pdf" "$here/lualatex-small-caps.pdf"
 mv "$work/lua-modern-quay.pdf" "$here/lualatex-latin-modern.pdf"
 (cd "$work" && lualatex -interaction=batchmode "$here/lua-schoolbook-quay.tex" >/dev/null)
 mv "$work/lua-schoolbook-quay.pdf" "$here/lualatex-schoolbook.pdf"
+# LuaLaTeX with fontspec (TeX Gyre Termes) and microtype's protrusion and expansion: each line
+# written after its own Tm whose horizontal scale is the line's expansion (0.98 to 1.02), its
+# edges protruded, in one CID Type 0C subset (needs texlive-luatex for luaotfload).
+(cd "$work" && lualatex -interaction=batchmode "$here/lua-microtype-quay.tex" >/dev/null)
+mv "$work/lua-microtype-quay.pdf" "$here/lualatex-microtype.pdf"
 # cairo through pango-view (pango1.0-tools): a justified paragraph in DejaVu Serif, a simple
 # TrueType subset with a CID one beside it.
 pango-view --no-display --justify --width=400 --font="DejaVu Serif 11" --margin=40 \
