@@ -207,6 +207,8 @@ const Producer kProducers[] = {
     // lines above an edit stay.
     {"tests/data/paragraphs/lualatex-microtype.pdf", "The harbour board met", true},
     {"tests/data/paragraphs/lualatex-microtype.pdf", "When the new breakwater", true},
+    // LibreOffice: a drop cap three lines deep, drawn after the lines beside and below it.
+    {"tests/data/paragraphs/libreoffice-drop-cap.pdf", "here was once", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -3227,6 +3229,66 @@ TEST(ProducerParagraphs, TheUsersLabelLinesStayLinesOfTheirOwn) {
             SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
             EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
         }
+    }
+}
+
+// LibreOffice's drop cap three lines deep: the lines beside the cap start after it, those below
+// it where it starts, and all six are one justified paragraph (the cap is drawn after them). Read
+// as two, " notably" typed on the second line needed a line the first part didn't have, and Keep
+// wrote it over the line below the cap; a shorter replacement on the fourth line left the part
+// below the cap a line of its own to fill.
+TEST(ProducerParagraphs, ADropCapsLinesAndTheLinesBelowItAreOneParagraph) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "tests/data/paragraphs/libreoffice-drop-cap.pdf";
+    const char* opening = "here was once";
+    {
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns page = read_runs(*doc);
+        const auto index = block_starting(page.blocks, opening);
+        ASSERT_TRUE(index);
+        const TextBlock& block = page.blocks[*index];
+        EXPECT_EQ(block.lines.size(), 6u);
+        EXPECT_EQ(detected_alignment(block, page.runs, block.font_size), ParagraphAlign::Justify);
+    }
+    struct Case {
+        const char* old_part;
+        const char* new_part;
+    };
+    const Case cases[] = {{"the greater", "the greater notably"}, {"six poor", "few"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_part);
+        const auto edited = replaced_in_paragraph(path, opening, c.old_part, c.new_part);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before), new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        // pdftotext's box of the cap reaches down over the first words below it.
+        const auto overprinted = [](const testing::TempFile& file) {
+            std::vector<std::string> pairs = testing::overprinted_words(testing::placed_words(file));
+            std::erase_if(pairs, [](const std::string& pair) { return pair.starts_with("T | "); });
+            return pairs;
+        };
+        EXPECT_EQ(overprinted(new_file), std::vector<std::string>{});
+        EXPECT_EQ(overprinted(old_file), std::vector<std::string>{});
+        // The paragraph keeps its six lines, each but the last to the edge the producer set.
+        auto doc = cos::Document::open(
+            cos::make_buffer(cos::Bytes(edited->after.begin(), edited->after.end())),
+            cos::Credentials{});
+        ASSERT_TRUE(doc);
+        const PageRuns page = read_runs(*doc);
+        const auto index = block_starting(page.blocks, opening);
+        ASSERT_TRUE(index);
+        const TextBlock& block = page.blocks[*index];
+        ASSERT_EQ(block.lines.size(), 6u);
+        for (std::size_t line = 0; line + 1 < block.lines.size(); ++line)
+            EXPECT_NEAR(line_visible_right(block, line, page.runs), 362.2, 0.8) << line;
+        // The paragraph below stays as it was.
+        const auto below = [](const testing::TempFile& file) {
+            const std::string text = testing::document_text(file);
+            return text.substr(text.find("When the new rector"));
+        };
+        EXPECT_EQ(below(new_file), below(old_file));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "edit/text/group_text_runs.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -244,9 +245,30 @@ struct OpenBlock {
     std::optional<Line> first;  // the first line while the block has two
 };
 
+// Whether `line` is the first below a drop cap that the block's last line stands beside: a
+// letter set at least twice the lines' size fills the room before the last line's start, and
+// `line` starts where the cap does, under it.
+bool below_drop_cap(const std::vector<TextRun>& runs, const Line& last, const Line& line,
+                    double size) {
+    const double tol = std::max(1.0, 0.3 * size);
+    if (!(last.start - line.start > tol) || last.start - line.start > 6 * size)
+        return false;
+    return std::ranges::any_of(runs, [&](const TextRun& cap) {
+        std::size_t letters = 0;
+        for (std::size_t pos = 0; pos < cap.text.size(); ++letters)
+            pos += std::max<std::size_t>(1, base::next_utf8(cap.text, pos).length);
+        return letters == 1 && !invisible(cap) && cap.font_size >= 2 * size &&
+               std::abs(cap.bounds[0] - line.start) < tol && cap.bounds[2] <= last.start + tol &&
+               cap.bounds[1] < last.bounds[3] && cap.bounds[3] > last.bounds[1] &&
+               across(runs[line.runs.front()]) < across(cap) - 0.5 * size;
+    });
+}
+
 // How a new line continues the block's edges, or nullopt when it leaves them: the left edge
-// (after a first-line or list indent), the centre or the right edge, whichever the block keeps.
-std::optional<BlockAlign> continued_edges(const OpenBlock& open, const Line& line, double size) {
+// (after a first-line or list indent, or lines beside a drop cap), the centre or the right edge,
+// whichever the block keeps.
+std::optional<BlockAlign> continued_edges(const OpenBlock& open, const std::vector<TextRun>& runs,
+                                          const Line& line, double size) {
     const double tol = std::max(1.0, 0.3 * size);
     const Line& last = open.last;
     const bool left = std::abs(last.start - line.start) < tol;
@@ -254,7 +276,8 @@ std::optional<BlockAlign> continued_edges(const OpenBlock& open, const Line& lin
     const bool right = std::abs(last.end - line.end) < tol;
     switch (open.align) {
         case BlockAlign::Left:
-            return left ? std::optional{BlockAlign::Left} : std::nullopt;
+            return left || below_drop_cap(runs, last, line, size) ? std::optional{BlockAlign::Left}
+                                                                  : std::nullopt;
         case BlockAlign::Centre:
             return centre ? std::optional{BlockAlign::Centre} : std::nullopt;
         case BlockAlign::Right:
@@ -349,7 +372,7 @@ std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<T
                !(pitch < 3.2 * size && page_spacing(pitches, pitch, size))) {
         return std::nullopt;  // double spacing still joins, wider spacing when the page's own
     }
-    return continued_edges(open, line, size);
+    return continued_edges(open, runs, line, size);
 }
 
 TextBlock start_block(const TextRun& c, const Line& line) {

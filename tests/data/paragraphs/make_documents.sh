@@ -50,6 +50,10 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-s
 mv "$work/river-survey.pdf" "$here/libreoffice-bold-and-link.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/library-note.fodt" >/dev/null
 mv "$work/library-note.pdf" "$here/libreoffice-library-note.pdf"
+# A justified paragraph opening with a drop cap three lines deep in Liberation Serif: the cap is
+# drawn after the lines, which start after it beside it and where it starts below it.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/drop-cap-garden.fodt" >/dev/null
+mv "$work/drop-cap-garden.pdf" "$here/libreoffice-drop-cap.pdf"
 # A two-column report with a small table of numbers in the second column, beside the text of
 # the first; then a bulleted list whose long item starts at the foot of the first column and
 # goes on at the top of the second, and the same list numbered.
