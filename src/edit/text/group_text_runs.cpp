@@ -245,21 +245,31 @@ struct OpenBlock {
     std::optional<Line> first;  // the first line while the block has two
 };
 
-// Whether `line` is the first below a drop cap that the block's last line stands beside: a
-// letter set at least twice the lines' size fills the room before the last line's start, and
-// `line` starts where the cap does, under it.
-bool below_drop_cap(const std::vector<TextRun>& runs, const Line& last, const Line& line,
-                    double size) {
+// The runs that may be a drop cap: one visible letter each.
+std::vector<std::size_t> single_letters(const std::vector<TextRun>& runs) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::string& text = runs[i].text;
+        if (!text.empty() && !invisible(runs[i]) &&
+            std::max<std::size_t>(1, base::next_utf8(text, 0).length) == text.size())
+            out.push_back(i);
+    }
+    return out;
+}
+
+// Whether `line` is the first below a drop cap (one of `caps`) that the block's last line stands
+// beside: a letter set at least twice the lines' size fills the room before the last line's
+// start, and `line` starts where the cap does, under it.
+bool below_drop_cap(const std::vector<TextRun>& runs, std::span<const std::size_t> caps,
+                    const Line& last, const Line& line, double size) {
     const double tol = std::max(1.0, 0.3 * size);
     if (!(last.start - line.start > tol) || last.start - line.start > 6 * size)
         return false;
-    return std::ranges::any_of(runs, [&](const TextRun& cap) {
-        std::size_t letters = 0;
-        for (std::size_t pos = 0; pos < cap.text.size(); ++letters)
-            pos += std::max<std::size_t>(1, base::next_utf8(cap.text, pos).length);
-        return letters == 1 && !invisible(cap) && cap.font_size >= 2 * size &&
-               std::abs(cap.bounds[0] - line.start) < tol && cap.bounds[2] <= last.start + tol &&
-               cap.bounds[1] < last.bounds[3] && cap.bounds[3] > last.bounds[1] &&
+    return std::ranges::any_of(caps, [&](std::size_t i) {
+        const TextRun& cap = runs[i];
+        return cap.font_size >= 2 * size && std::abs(cap.bounds[0] - line.start) < tol &&
+               cap.bounds[2] <= last.start + tol && cap.bounds[1] < last.bounds[3] &&
+               cap.bounds[3] > last.bounds[1] &&
                across(runs[line.runs.front()]) < across(cap) - 0.5 * size;
     });
 }
@@ -268,7 +278,8 @@ bool below_drop_cap(const std::vector<TextRun>& runs, const Line& last, const Li
 // (after a first-line or list indent, or lines beside a drop cap), the centre or the right edge,
 // whichever the block keeps.
 std::optional<BlockAlign> continued_edges(const OpenBlock& open, const std::vector<TextRun>& runs,
-                                          const Line& line, double size) {
+                                          std::span<const std::size_t> caps, const Line& line,
+                                          double size) {
     const double tol = std::max(1.0, 0.3 * size);
     const Line& last = open.last;
     const bool left = std::abs(last.start - line.start) < tol;
@@ -276,8 +287,9 @@ std::optional<BlockAlign> continued_edges(const OpenBlock& open, const std::vect
     const bool right = std::abs(last.end - line.end) < tol;
     switch (open.align) {
         case BlockAlign::Left:
-            return left || below_drop_cap(runs, last, line, size) ? std::optional{BlockAlign::Left}
-                                                                  : std::nullopt;
+            return left || below_drop_cap(runs, caps, last, line, size)
+                       ? std::optional{BlockAlign::Left}
+                       : std::nullopt;
         case BlockAlign::Centre:
             return centre ? std::optional{BlockAlign::Centre} : std::nullopt;
         case BlockAlign::Right:
@@ -349,7 +361,8 @@ bool page_spacing(std::span<const Pitch> pitches, double pitch, double size) {
 
 std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<TextRun>& runs,
                                       const Line& line, bool allow_mixed_styles,
-                                      std::span<const Pitch> pitches) {
+                                      std::span<const Pitch> pitches,
+                                      std::span<const std::size_t> caps) {
     const TextRun& p = runs[open.last.runs.front()];
     const TextRun& c = runs[line.runs.front()];
     const double hi = max_size(p.font_size, c.font_size);
@@ -372,7 +385,7 @@ std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<T
                !(pitch < 3.2 * size && page_spacing(pitches, pitch, size))) {
         return std::nullopt;  // double spacing still joins, wider spacing when the page's own
     }
-    return continued_edges(open, runs, line, size);
+    return continued_edges(open, runs, caps, line, size);
 }
 
 TextBlock start_block(const TextRun& c, const Line& line) {
@@ -540,6 +553,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
     for (std::vector<std::size_t>& m : members)
         lines.push_back(finish_line(runs, std::move(m)));
     const std::vector<Pitch> pitches = page_pitches(runs, lines);
+    const std::vector<std::size_t> caps = single_letters(runs);
     std::vector<TextBlock> blocks;
     std::vector<LineJoiner> joiners;  // each block's
     std::vector<OpenBlock> open;
@@ -553,7 +567,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             text += runs[i].text;
         const bool list_item = opens_list_item(text);
         for (std::size_t k = open.size(); k-- > 0 && !target && !list_item;) {
-            if ((align = joins_block(open[k], runs, line, allow_mixed_styles, pitches)) &&
+            if ((align = joins_block(open[k], runs, line, allow_mixed_styles, pitches, caps)) &&
                 !stopped_short(runs, blocks[open[k].block].lines, line.runs))
                 target = k;
         }
@@ -567,7 +581,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             const double size = max_size(rest.look.size, look.size);
             const double pitch = rest.look.across - look.across;
             if (pitch < *open.back().pitch - std::max(0.5, 0.15 * size) &&
-                (align = joins_block(rest, runs, line, allow_mixed_styles, pitches))) {
+                (align = joins_block(rest, runs, line, allow_mixed_styles, pitches, caps))) {
                 const Line heading = *open.back().first;
                 blocks.back() = start_block(runs[heading.runs.front()], heading);
                 joiners.back() = LineJoiner();
