@@ -17,6 +17,10 @@ Backspace, Enter commits and Save writes the file, which pdftotext -bbox reads b
 - the pdfeTeX paper: the title's "Trace-based" replaced by "Quokka-based" ("Dynamic" stays on
   the title's first line, the gaps stay), "XX " typed before "We present" (the compound
   "mixed-mode", broken at a line's end, keeps its hyphen).
+- MuPDF's page of two label lines ("OK:", "NG:", a tab and a symbol each) above a sentence and a
+  hidden line: "fine " typed before the "OK:" line's symbol. The four lines once opened as one justified paragraph
+  (the format bar showing Justify) and the commit set them again as one; now the bar doesn't show
+  Justify, and every row but the edited one reads as it did.
 - the LaTeX page Ghostscript distilled: "foundational " deleted before "approach" (fifteen
   Backspaces, the hyphen and the line break two of them) brings the bold "flavor", whose subset
   keeps the "fl" glyph and no "f", up a line: no font is added for it, and the page's rounded
@@ -48,6 +52,7 @@ REPORT = "chrome-text-selection-markedContent.pdf"
 WIKI = "pdfjs_wikipedia.pdf"
 PAPER = "tracemonkey.pdf"
 LATEX = "bug1873345.pdf"
+LABELS = "issue10529.pdf"
 OVERFLOW = "The text no longer fits its box and runs into the text below."
 
 # File, zoom, the word the click lands in (its first in the paragraph's box; the caret after it,
@@ -78,6 +83,8 @@ CASES = [
      "XX We present", "mixedmode", "paper_compound"),
     (LATEX, "100%", "^approach", 0, 15, "", (120, 240, 490, 300), True,
      "particular approach", None, "latex_bold"),
+    (LABELS, "62%", "^\u263a", 0, 0, "fine ", (40, 40, 400, 120), False,
+     "OK: fine", None, "labels_insert"),
 ]
 
 
@@ -202,6 +209,8 @@ def edit(program, temp, display, document, case):
         click_until_open_paragraph(driver, at, f"the paragraph of {word!r}")
         poll("the open paragraph's preview", lambda: settled_page(driver))
         save_screenshot(driver, program, f"e2e_paragraph_users_{shot}_open.png")
+        justify = [w for w in labelled(driver, "Justify") if w["rect"][0] > page[0]]
+        justified = bool(justify and justify[0].get("selected"))
         for key, count in (("ArrowLeft", lefts), ("Backspace", backspaces)):
             for _ in range(count):
                 driver.ok("ui.key", {"key": key})
@@ -215,6 +224,7 @@ def edit(program, temp, display, document, case):
         save_screenshot(driver, program, f"e2e_paragraph_users_{shot}_done.png")
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    return justified
 
 
 def run(program, temp, display):
@@ -228,7 +238,7 @@ def run(program, temp, display):
         os.chmod(document, 0o644)
         before = rows(document, box)
         fonts_before = font_names(document)
-        edit(program, temp, display, document, case)
+        shown_justified = edit(program, temp, display, document, case)
         check(subprocess.run(["qpdf", "--check", document], capture_output=True).returncode == 0,
               f"{shot}: qpdf --check fails on the saved file")
         shown = " ".join(subprocess.run(["pdftotext", "-q", "-f", "1", "-l", "1", document, "-"],
@@ -259,6 +269,14 @@ def run(program, temp, display):
                 [t for t, share in (shares[0], shares[-1]) if share > 0.1]
             if off:
                 problems.append(f"the highlight stands off its words: {off}")
+        # The label lines are lines of their own: the edited row alone changes.
+        if shot == "labels_insert":
+            expected = [text_of(r) for r in before]
+            expected[0] = "OK: fine \u263a"
+            if [text_of(r) for r in after] != expected:
+                problems.append(f"rows {[text_of(r) for r in after]}, not {expected}")
+            if shown_justified:
+                problems.append("the format bar shows Justify")
         if shot == "paper_title" and after[0][-1][4] != "Dynamic":
             problems.append(f"the title's first row ends {after[0][-1][4]!r}, not 'Dynamic'")
         if m["glued"]:

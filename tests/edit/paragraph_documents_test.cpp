@@ -78,7 +78,6 @@ const Producer kProducers[] = {
     // Sentences that end or start with an italic word: TeX's wider space after them lies
     // where an italic run and a roman one meet.
     {"tests/data/paragraphs/tex-times-sentences.pdf", "The harbour master", true},
-    {"../shared/corpus/fonts/google-docs-type0-type3.pdf", "Beautiful is better", false},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "Reading the books", true},
     {"tests/data/paragraphs/ghostscript-latex.pdf", "The harbour master", true},
     // A bold word in a CMBX10 subset that keeps its "fl" ligature glyph and no "f" or "l", in a
@@ -203,6 +202,13 @@ const Producer kProducers[] = {
     // LuaTeX's font expansion for ConTeXt, chosen glyph by glyph: runs of several horizontal
     // scales in one line, each after a Tm of its own.
     {"tests/data/paragraphs/context-expansion.pdf", "The weir below", true},
+    // LuaLaTeX with fontspec and microtype: each line expanded by its own Tm (0.98 to 1.02) and
+    // protruded at its edges, in one CID font; a line set again keeps its own scale, and the
+    // lines above an edit stay.
+    {"tests/data/paragraphs/lualatex-microtype.pdf", "The harbour board met", true},
+    {"tests/data/paragraphs/lualatex-microtype.pdf", "When the new breakwater", true},
+    // LibreOffice: a drop cap three lines deep, drawn after the lines beside and below it.
+    {"tests/data/paragraphs/libreoffice-drop-cap.pdf", "here was once", true},
 };
 
 // The edited paragraph's text from the old one, given the words of its second line and where
@@ -3115,7 +3121,7 @@ TEST(ProducerParagraphs, SymbolsAfterATabInACidSubsetTakeAWordTypedBeforeThem) {
     for (const char* label : {"OK:", "NG:"}) {
         SCOPED_TRACE(label);
         const auto edited =
-            replaced_in_paragraph(path, "OK:", label, std::string(label) + " yes");
+            replaced_in_paragraph(path, label, label, std::string(label) + " yes");
         ASSERT_TRUE(edited);
         const testing::TempFile old_file(edited->before), new_file(edited->after);
         EXPECT_TRUE(testing::qpdf_accepts(new_file));
@@ -3140,6 +3146,152 @@ TEST(ProducerParagraphs, SymbolsAfterATabInACidSubsetTakeAWordTypedBeforeThem) {
         }
     }
 }
+// The same page's four lines: the two label lines, the sentence under them and the hidden text
+// below it, indented by a space glyph and a move. They are four paragraphs: the labels stop
+// far short of the sentence's end, each with room for the next line's first word, and the
+// hidden line starts further in. Read as one justified paragraph, an edit of any line set all
+// four again as one ("OK: fine ☺ NG: 😃 In the following … encoded:𠁔…"), line breaks and indent
+// gone. Every row but the edited one stays as pdftotext lays it out, and so do the pixels
+// outside the edited line.
+TEST(ProducerParagraphs, TheUsersLabelLinesStayLinesOfTheirOwn) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "../shared/corpus/from-users/issue10529.pdf";
+    {
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns page = read_runs(*doc);
+        EXPECT_EQ(page.blocks.size(), 4u);
+        for (const TextBlock& block : page.blocks) {
+            EXPECT_EQ(block.lines.size(), 1u) << block.text;
+            EXPECT_EQ(detected_alignment(block, page.runs, block.font_size), ParagraphAlign::Left)
+                << block.text;
+        }
+    }
+    // A Google Docs page whose short aphorisms, one a line, are paragraphs of their own too, in
+    // Type 0 and Type 3 fonts.
+    const char* zen = "../shared/corpus/fonts/google-docs-type0-type3.pdf";
+    struct Case {
+        const char* path;
+        const char* paragraph;
+        const char* old_part;
+        const char* new_part;
+        std::size_t row;  // the edited row of pdftotext -layout
+        const char* reads;
+    };
+    const Case cases[] = {
+        {path, "OK:", "OK:", "OK: fine", 0, "OK: fine \u263A"},
+        {path, "NG:", "NG:", "NG: fine", 1, "NG: fine \U0001F603"},
+        {path, "In the following", "following", "following short", 2,
+         "In the following short example, hidden text (not supposed to be copied) is encoded:"},
+        {zen, "Readability counts", "counts", "counts most", 7, "Readability counts most."},
+        {zen, "Explicit is", "Explicit", "Plain", 2, "Plain is better than implicit."},
+    };
+    const auto rows = [](const std::vector<std::uint8_t>& bytes) {
+        const testing::TempFile file(bytes);
+        return split_lines(
+            folionix::testing::command_output("pdftotext -layout " + file.path() + " -"));
+    };
+    const auto box_of = [](const std::vector<std::uint8_t>& bytes, const std::string& paragraph) {
+        auto doc = cos::Document::open(cos::make_buffer(cos::Bytes(bytes.begin(), bytes.end())),
+                                       cos::Credentials{});
+        EXPECT_TRUE(doc);
+        if (!doc)
+            return Box{};
+        const PageRuns page = read_runs(*doc);
+        const auto index = block_starting(page.blocks, paragraph);
+        EXPECT_TRUE(index) << paragraph;
+        return index ? page.blocks[*index].bounds : Box{};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_part);
+        const auto edited = replaced_in_paragraph(c.path, c.paragraph, c.old_part, c.new_part);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before), new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        const std::vector<std::string> was = rows(edited->before), is = rows(edited->after);
+        ASSERT_GE(was.size(), 4u);
+        ASSERT_EQ(is.size(), was.size());
+        for (std::size_t row = 0; row < was.size(); ++row) {
+            if (row == c.row)
+                EXPECT_EQ(testing::squeezed(is[row]), c.reads);
+            else
+                EXPECT_EQ(is[row], was[row]) << "row " << row;
+        }
+        std::string opening = c.paragraph;  // how the edited paragraph now begins
+        if (const std::size_t at = opening.find(c.old_part); at != std::string::npos)
+            opening.replace(at, std::strlen(c.old_part), c.new_part);
+        const std::vector<Box> boxes = {box_of(edited->before, c.paragraph),
+                                        box_of(edited->after, opening)};
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto new_pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
+        }
+    }
+}
+
+// LibreOffice's drop cap three lines deep: the lines beside the cap start after it, those below
+// it where it starts, and all six are one justified paragraph (the cap is drawn after them). Read
+// as two, " notably" typed on the second line needed a line the first part didn't have, and Keep
+// wrote it over the line below the cap; a shorter replacement on the fourth line left the part
+// below the cap a line of its own to fill.
+TEST(ProducerParagraphs, ADropCapsLinesAndTheLinesBelowItAreOneParagraph) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const char* path = "tests/data/paragraphs/libreoffice-drop-cap.pdf";
+    const char* opening = "here was once";
+    {
+        auto doc = open_producer_file(path);
+        ASSERT_TRUE(doc);
+        const PageRuns page = read_runs(*doc);
+        const auto index = block_starting(page.blocks, opening);
+        ASSERT_TRUE(index);
+        const TextBlock& block = page.blocks[*index];
+        EXPECT_EQ(block.lines.size(), 6u);
+        EXPECT_EQ(detected_alignment(block, page.runs, block.font_size), ParagraphAlign::Justify);
+    }
+    struct Case {
+        const char* old_part;
+        const char* new_part;
+    };
+    const Case cases[] = {{"the greater", "the greater notably"}, {"six poor", "few"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.new_part);
+        const auto edited = replaced_in_paragraph(path, opening, c.old_part, c.new_part);
+        ASSERT_TRUE(edited);
+        const testing::TempFile old_file(edited->before), new_file(edited->after);
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        // pdftotext's box of the cap reaches down over the first words below it.
+        const auto overprinted = [](const testing::TempFile& file) {
+            std::vector<std::string> pairs = testing::overprinted_words(testing::placed_words(file));
+            std::erase_if(pairs, [](const std::string& pair) { return pair.starts_with("T | "); });
+            return pairs;
+        };
+        EXPECT_EQ(overprinted(new_file), std::vector<std::string>{});
+        EXPECT_EQ(overprinted(old_file), std::vector<std::string>{});
+        // The paragraph keeps its six lines, each but the last to the edge the producer set.
+        auto doc = cos::Document::open(
+            cos::make_buffer(cos::Bytes(edited->after.begin(), edited->after.end())),
+            cos::Credentials{});
+        ASSERT_TRUE(doc);
+        const PageRuns page = read_runs(*doc);
+        const auto index = block_starting(page.blocks, opening);
+        ASSERT_TRUE(index);
+        const TextBlock& block = page.blocks[*index];
+        ASSERT_EQ(block.lines.size(), 6u);
+        for (std::size_t line = 0; line + 1 < block.lines.size(); ++line)
+            EXPECT_NEAR(line_visible_right(block, line, page.runs), 362.2, 0.8) << line;
+        // The paragraph below stays as it was.
+        const auto below = [](const testing::TempFile& file) {
+            const std::string text = testing::document_text(file);
+            return text.substr(text.find("When the new rector"));
+        };
+        EXPECT_EQ(below(new_file), below(old_file));
+    }
+}
+
 // The users' LaTeX page distilled by Ghostscript 9.05: its CMBX10 subset is re-encoded over
 // WinAnsi with "fl" named at a code of its own (223), "l" kept and "f" not (its code has no
 // width). Eleven characters deleted after "particular" bring the bold "flavor" up a line; it

@@ -348,6 +348,10 @@ TEST(GroupTextRuns, AShortLineEndsAJustifiedParagraph) {
         {{"aaaa bbbb cccc", "dddd eeee ffff", "gg hyph-", "enated words xy"}, {4}},
         {{"aaaa bbbb cccc", "dddd eeee ffff", "wordwordwo", "Longerwordxyzw"}, {4}},
         {{"aaaa bbbb cccc", "dddd eeee ffff", "short one", "short two", "the rest here"}, {5}},
+        // Two short lines running, each with room for the next line's first word, were broken
+        // by hand (labels and their values), in ragged text as well.
+        {{"aaaa bbbb cccc", "dddd eeee ffff", "ab: cd", "ef: gh", "Next line here"}, {3, 1, 1}},
+        {{"aaaa bbbb cccc", "dddd eeee ff", "ab: cd", "ef: gh", "Next line here"}, {3, 1, 1}, false},
         // One line above the short one is no edge yet, unless the next line keeps it.
         {{"aaaa bbbb cccc", "gg hh", "Next line"}, {3}},
         {{"aaaa bbbb cccc", "gg hh", "Next line here"}, {2, 1}},

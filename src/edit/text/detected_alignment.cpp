@@ -145,7 +145,17 @@ bool justified(const std::vector<Box>& extents, const Box& bounds, double size) 
         ends.push_back(extents[i][2]);
     if (!full_lines_edge(ends, bounds[2], size))
         return false;
-    const auto rest = std::span(extents).subspan(1);
+    auto rest = std::span(extents).subspan(1);
+    // The lines beside a drop cap start after it, the first one too; those below it start where
+    // it does.
+    const double left = std::ranges::min(rest, {}, [](const Box& b) { return b[0]; })[0];
+    std::size_t beside = 0;
+    while (beside < rest.size() && rest[beside][0] - left > 0.5 * size &&
+           std::abs(rest[beside][0] - extents[0][0]) <= 0.5 * size)
+        ++beside;
+    constexpr std::size_t kCapLines = 4;
+    if (beside < rest.size() && beside < kCapLines)
+        rest = rest.subspan(beside);
     const auto [low, high] = std::ranges::minmax(rest, {}, [](const Box& b) { return b[0]; });
     return !(high[0] - low[0] > 0.5 * size);
 }

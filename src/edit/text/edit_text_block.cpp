@@ -180,6 +180,11 @@ bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first) 
     for (const TextRun* run : runs) {
         if (run->font_resource != first.font_resource || !(run->font_size == first.font_size))
             return true;
+        // Lines expanded each by its own horizontal scale (TeX's font expansion) are set again
+        // each in its own; the rewrite in place measures every line in the first one's.
+        if (std::abs(run->baseline_scale() - first.baseline_scale()) >
+            1e-6 * first.baseline_scale())
+            return true;
         for (std::size_t i = 0; i < 3; ++i) {
             if (!(run->fill_colour[i] == first.fill_colour[i]))
                 return true;

@@ -1,5 +1,6 @@
 #include "edit/text/group_text_runs.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "base/white_space.hpp"
 #include "edit/text/line_join.hpp"
 #include "edit/text/list_marker.hpp"
+#include "edit/text/run_geometry.hpp"
 #include "edit/text/short_last_line.hpp"
 #include "edit/text/wrap_lines.hpp"
 
@@ -145,14 +147,42 @@ struct Line {
     double end = 0;
 };
 
+// Where a line's first letter starts: a line that opens with a space glyph and a move (MuPDF's
+// indent) is indented where its letters are, not where the space stands. A listing's leading
+// spaces are its layout, measured by the listing's own rules.
+double first_letter_start(const TextRun& run) {
+    if (run.fixed_pitch)
+        return line_start(run);
+    const Vec d = baseline(run);
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < run.text.size(); ++characters)
+        pos += std::max<std::size_t>(1, base::next_utf8(run.text, pos).length);
+    if (!(d.x > 0) || std::abs(d.y) > 1e-3 * d.x || run.char_origins.size() != characters)
+        return line_start(run);
+    std::size_t index = 0;
+    for (std::size_t pos = 0; pos < run.text.size(); ++index) {
+        const base::Utf8Step step = base::next_utf8(run.text, pos);
+        if (!step.valid)
+            break;
+        if (!base::is_white_space(step.code_point)) {
+            if (index == 0)
+                break;
+            return std::max(line_start(run), run.char_origins[index][0]);
+        }
+        pos += step.length;
+    }
+    return line_start(run);
+}
+
 Line finish_line(const std::vector<TextRun>& runs, std::vector<std::size_t> members) {
     Line line;
     line.bounds = runs[members.front()].bounds;
-    line.start = line_start(runs[members.front()]);
+    line.start = first_letter_start(runs[members.front()]);
     line.end = line_end(runs[members.front()]);
     for (const std::size_t i : members) {
         unite(line.bounds, runs[i].bounds);
-        line.start = std::min(line.start, line_start(runs[i]));
+        if (i != members.front())
+            line.start = std::min(line.start, line_start(runs[i]));
         line.end = std::max(line.end, line_end(runs[i]));
     }
     line.runs = std::move(members);
@@ -215,9 +245,41 @@ struct OpenBlock {
     std::optional<Line> first;  // the first line while the block has two
 };
 
+// The runs that may be a drop cap: one visible letter each.
+std::vector<std::size_t> single_letters(const std::vector<TextRun>& runs) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::string& text = runs[i].text;
+        if (!text.empty() && !invisible(runs[i]) &&
+            std::max<std::size_t>(1, base::next_utf8(text, 0).length) == text.size())
+            out.push_back(i);
+    }
+    return out;
+}
+
+// Whether `line` is the first below a drop cap (one of `caps`) that the block's last line stands
+// beside: a letter set at least twice the lines' size fills the room before the last line's
+// start, and `line` starts where the cap does, under it.
+bool below_drop_cap(const std::vector<TextRun>& runs, std::span<const std::size_t> caps,
+                    const Line& last, const Line& line, double size) {
+    const double tol = std::max(1.0, 0.3 * size);
+    if (!(last.start - line.start > tol) || last.start - line.start > 6 * size)
+        return false;
+    return std::ranges::any_of(caps, [&](std::size_t i) {
+        const TextRun& cap = runs[i];
+        return cap.font_size >= 2 * size && std::abs(cap.bounds[0] - line.start) < tol &&
+               cap.bounds[2] <= last.start + tol && cap.bounds[1] < last.bounds[3] &&
+               cap.bounds[3] > last.bounds[1] &&
+               across(runs[line.runs.front()]) < across(cap) - 0.5 * size;
+    });
+}
+
 // How a new line continues the block's edges, or nullopt when it leaves them: the left edge
-// (after a first-line or list indent), the centre or the right edge, whichever the block keeps.
-std::optional<BlockAlign> continued_edges(const OpenBlock& open, const Line& line, double size) {
+// (after a first-line or list indent, or lines beside a drop cap), the centre or the right edge,
+// whichever the block keeps.
+std::optional<BlockAlign> continued_edges(const OpenBlock& open, const std::vector<TextRun>& runs,
+                                          std::span<const std::size_t> caps, const Line& line,
+                                          double size) {
     const double tol = std::max(1.0, 0.3 * size);
     const Line& last = open.last;
     const bool left = std::abs(last.start - line.start) < tol;
@@ -225,7 +287,9 @@ std::optional<BlockAlign> continued_edges(const OpenBlock& open, const Line& lin
     const bool right = std::abs(last.end - line.end) < tol;
     switch (open.align) {
         case BlockAlign::Left:
-            return left ? std::optional{BlockAlign::Left} : std::nullopt;
+            return left || below_drop_cap(runs, caps, last, line, size)
+                       ? std::optional{BlockAlign::Left}
+                       : std::nullopt;
         case BlockAlign::Centre:
             return centre ? std::optional{BlockAlign::Centre} : std::nullopt;
         case BlockAlign::Right:
@@ -297,7 +361,8 @@ bool page_spacing(std::span<const Pitch> pitches, double pitch, double size) {
 
 std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<TextRun>& runs,
                                       const Line& line, bool allow_mixed_styles,
-                                      std::span<const Pitch> pitches) {
+                                      std::span<const Pitch> pitches,
+                                      std::span<const std::size_t> caps) {
     const TextRun& p = runs[open.last.runs.front()];
     const TextRun& c = runs[line.runs.front()];
     const double hi = max_size(p.font_size, c.font_size);
@@ -320,7 +385,7 @@ std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<T
                !(pitch < 3.2 * size && page_spacing(pitches, pitch, size))) {
         return std::nullopt;  // double spacing still joins, wider spacing when the page's own
     }
-    return continued_edges(open, line, size);
+    return continued_edges(open, runs, caps, line, size);
 }
 
 TextBlock start_block(const TextRun& c, const Line& line) {
@@ -376,6 +441,36 @@ void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line&
     block.text += trimmed;
     unite(block.bounds, line.bounds);
     block.lines.push_back(line.runs);
+}
+
+// The block as the paragraphs its producer meant: split after each line it ended on purpose.
+void split_at_line_breaks(const std::vector<TextRun>& runs, TextBlock&& block,
+                          std::vector<TextBlock>& out) {
+    const std::size_t count = block.lines.size();
+    std::vector<double> starts;
+    double edge = -1e300;
+    for (const std::vector<std::size_t>& members : block.lines) {
+        starts.push_back(first_letter_start(runs[members.front()]));
+        for (const std::size_t i : members) edge = std::max(edge, ink_end(runs[i]));
+    }
+    std::vector<std::size_t> firsts{0};  // each paragraph's first line
+    for (std::size_t at = 0; at + 1 < count; ++at) {
+        if (broken_on_purpose(runs, block.lines, starts, edge, at))
+            firsts.push_back(at + 1);
+    }
+    if (firsts.size() == 1) {
+        out.push_back(std::move(block));
+        return;
+    }
+    firsts.push_back(count);
+    for (std::size_t k = 0; k + 1 < firsts.size(); ++k) {
+        const Line first = finish_line(runs, block.lines[firsts[k]]);
+        TextBlock piece = start_block(runs[first.runs.front()], first);
+        LineJoiner joiner;
+        for (std::size_t at = firsts[k]; at < firsts[k + 1]; ++at)
+            append_line(piece, runs, finish_line(runs, block.lines[at]), joiner);
+        out.push_back(std::move(piece));
+    }
 }
 
 }  // namespace
@@ -458,6 +553,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
     for (std::vector<std::size_t>& m : members)
         lines.push_back(finish_line(runs, std::move(m)));
     const std::vector<Pitch> pitches = page_pitches(runs, lines);
+    const std::vector<std::size_t> caps = single_letters(runs);
     std::vector<TextBlock> blocks;
     std::vector<LineJoiner> joiners;  // each block's
     std::vector<OpenBlock> open;
@@ -471,7 +567,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             text += runs[i].text;
         const bool list_item = opens_list_item(text);
         for (std::size_t k = open.size(); k-- > 0 && !target && !list_item;) {
-            if ((align = joins_block(open[k], runs, line, allow_mixed_styles, pitches)) &&
+            if ((align = joins_block(open[k], runs, line, allow_mixed_styles, pitches, caps)) &&
                 !stopped_short(runs, blocks[open[k].block].lines, line.runs))
                 target = k;
         }
@@ -485,7 +581,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             const double size = max_size(rest.look.size, look.size);
             const double pitch = rest.look.across - look.across;
             if (pitch < *open.back().pitch - std::max(0.5, 0.15 * size) &&
-                (align = joins_block(rest, runs, line, allow_mixed_styles, pitches))) {
+                (align = joins_block(rest, runs, line, allow_mixed_styles, pitches, caps))) {
                 const Line heading = *open.back().first;
                 blocks.back() = start_block(runs[heading.runs.front()], heading);
                 joiners.back() = LineJoiner();
@@ -519,7 +615,11 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
         append_line(blocks[o.block], runs, line, joiners[o.block]);
         o.last = std::move(line);
     }
-    return blocks;
+    std::vector<TextBlock> out;
+    out.reserve(blocks.size());
+    for (TextBlock& block : blocks)
+        split_at_line_breaks(runs, std::move(block), out);
+    return out;
 }
 
 }  // namespace folionix::edit

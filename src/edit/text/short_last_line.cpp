@@ -175,4 +175,39 @@ bool stopped_short(const std::vector<TextRun>& runs,
     return short_of_edge && !set_unstretched(runs, lines, from);
 }
 
+namespace {
+
+// Whether line `at` stops short of `edge` by more than half the measure, with room for the next
+// line's first word and a space, both lines starting at one left edge.
+bool far_short(const std::vector<TextRun>& runs, const std::vector<std::vector<std::size_t>>& lines,
+               const std::vector<double>& starts, double edge, std::size_t at) {
+    if (at + 1 >= lines.size() || lines[at].empty() || lines[at + 1].empty())
+        return false;
+    const std::vector<std::size_t>& line = lines[at];
+    const std::vector<std::size_t>& next = lines[at + 1];
+    const TextRun& first = runs[next.front()];
+    const double size = first.font_size;
+    if (!(size > 0) || first.fixed_pitch || runs[line.front()].fixed_pitch || !horizontal(first) ||
+        !horizontal(runs[line.front()]) || ends_in_hyphen(runs, line))
+        return false;
+    if (!(std::abs(starts[at] - starts[at + 1]) < std::max(1.0, 0.3 * size)))
+        return false;
+    const std::optional<double> word = first_word_width(runs, next);
+    const double room = edge - visible_end(runs, line);
+    // A space is about a quarter of an em in the faces text is set in.
+    return word && room > *word + 0.25 * size && room > 0.5 * (edge - starts[at + 1]);
+}
+
+}  // namespace
+
+bool broken_on_purpose(const std::vector<TextRun>& runs,
+                       const std::vector<std::vector<std::size_t>>& lines,
+                       const std::vector<double>& starts, double edge, std::size_t at) {
+    // One short line inside ragged text may be the typesetter's choice, or an edit's; a run
+    // of them is not wrapping.
+    return far_short(runs, lines, starts, edge, at) &&
+           ((at > 0 && far_short(runs, lines, starts, edge, at - 1)) ||
+            far_short(runs, lines, starts, edge, at + 1));
+}
+
 }  // namespace folionix::edit

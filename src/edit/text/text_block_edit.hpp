@@ -110,7 +110,8 @@ bool font_program_covers_text(const cos::Document& document, const cos::Dictiona
 bool source_font_draws_text(const cos::Document& document, const cos::Dictionary& fonts,
                             const TextRun& first, std::string_view text);
 
-// Whether some run differs from the first in font resource, size or fill colour.
+// Whether some run differs from the first in font resource, size, horizontal scale or fill
+// colour.
 bool runs_differ(const std::vector<const TextRun*>& runs, const TextRun& first);
 
 }  // namespace folionix::edit

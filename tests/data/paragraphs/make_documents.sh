@@ -50,6 +50,10 @@ HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/river-s
 mv "$work/river-survey.pdf" "$here/libreoffice-bold-and-link.pdf"
 HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/library-note.fodt" >/dev/null
 mv "$work/library-note.pdf" "$here/libreoffice-library-note.pdf"
+# A justified paragraph opening with a drop cap three lines deep in Liberation Serif: the cap is
+# drawn after the lines, which start after it beside it and where it starts below it.
+HOME="$work" soffice --headless --convert-to pdf --outdir "$work" "$here/drop-cap-garden.fodt" >/dev/null
+mv "$work/drop-cap-garden.pdf" "$here/libreoffice-drop-cap.pdf"
 # A two-column report with a small table of numbers in the second column, beside the text of
 # the first; then a bulleted list whose long item starts at the foot of the first column and
 # goes on at the top of the second, and the same list numbered.
@@ -280,6 +284,11 @@ mv "$work/small-caps.pdf" "$here/lualatex-small-caps.pdf"
 mv "$work/lua-modern-quay.pdf" "$here/lualatex-latin-modern.pdf"
 (cd "$work" && lualatex -interaction=batchmode "$here/lua-schoolbook-quay.tex" >/dev/null)
 mv "$work/lua-schoolbook-quay.pdf" "$here/lualatex-schoolbook.pdf"
+# LuaLaTeX with fontspec (TeX Gyre Termes) and microtype's protrusion and expansion: each line
+# written after its own Tm whose horizontal scale is the line's expansion (0.98 to 1.02), its
+# edges protruded, in one CID Type 0C subset (needs texlive-luatex for luaotfload).
+(cd "$work" && lualatex -interaction=batchmode "$here/lua-microtype-quay.tex" >/dev/null)
+mv "$work/lua-microtype-quay.pdf" "$here/lualatex-microtype.pdf"
 # cairo through pango-view (pango1.0-tools): a justified paragraph in DejaVu Serif, a simple
 # TrueType subset with a CID one beside it.
 pango-view --no-display --justify --width=400 --font="DejaVu Serif 11" --margin=40 \
