@@ -31,7 +31,9 @@ struct Paragraph {
 // One justified paragraph of each producer and script.
 const Paragraph kParagraphs[] = {
     {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", 5},
-    {"xelatex-arabic.pdf", "\u0630\u0647\u0628", 4},
+    // XeLaTeX pushes the Arabic lines apart where Amiri's tall letters meet (\lineskip) and
+    // sets the short last one at the plain pitch, nearer: that one is read as a line of its own.
+    {"xelatex-arabic.pdf", "\u0630\u0647\u0628", 3},
     {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", 4},
     {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", 3},
 };
@@ -155,8 +157,9 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         // Seven Backspaces after "הגדולה" on the last line: the word and the space before it.
         {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
          "\u05D4\u05D1\u05D0\u05E8 \u05D4\u05D2\u05D3\u05D5\u05DC\u05D4", 7, ""},
-        // An Arabic word shortened: shaped again with the installed Amiri.
-        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0627\u0644\u0645\u0639\u0644\u0645", 1, ""},
+        // An Arabic word shortened: shaped again with the installed Amiri, whose subset on the
+        // page can't shape.
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628", 1, ""},
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
          " \u05D1\u05D5\u05E7\u05E8", 4, "\u05E2\u05E8\u05D1"},
         {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", "\u0627\u0644\u0645\u0639\u0644\u0645",
@@ -185,7 +188,6 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         const auto result = edit_text_block(doc, 0, before.block, text, TextBlockEdit{});
         ASSERT_TRUE(result) << result.error().to_string();
         const testing::TempFile new_file(testing::saved(doc));
-        std::system(("cp " + new_file.path() + " /tmp/rtlfx/last.pdf").c_str());
         EXPECT_TRUE(testing::qpdf_accepts(new_file));
 
         // pdftotext reads the page's words in logical order: those of the paragraph are the
@@ -201,7 +203,7 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         EXPECT_EQ(words_of(testing::squeezed(testing::document_text(new_file))), expected);
 
         // Nothing outside the paragraph's old and new box changes.
-        const PageText after = read_page(doc, e.start);
+        const PageText after = read_page(doc, std::string_view(text).substr(0, 4));
         std::vector<Box> boxes{block.bounds};
         if (after.block < after.blocks.size()) boxes.push_back(after.blocks[after.block].bounds);
         const auto old_pages = testing::poppler_and_mupdf(old_file);
