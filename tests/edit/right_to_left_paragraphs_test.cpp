@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/utf8.hpp"
 #include "corpus_tools.hpp"
+#include "support/command_output.hpp"
 #include "edit/text/caret_place.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
@@ -136,10 +138,21 @@ TEST(RightToLeftParagraphs, AClickLeftOfAWordPutsTheCaretAfterIt) {
 struct Edit {
     const char* file;
     const char* start;
-    const char* after;     // the word the caret stands after
+    const char* after;     // the word the caret stands after (its last place in the paragraph)
     std::size_t erased;    // letters Backspace takes before the caret
     const char* typed;     // then typed there
+    std::size_t rows_kept;  // rows of the page above the edited line, which read as before
 };
+
+// The rows of the first page as `pdftotext -layout` sets them, white space squeezed.
+std::vector<std::string> layout_rows(const testing::TempFile& file) {
+    std::vector<std::string> rows;
+    std::istringstream lines(folionix::testing::command_output("pdftotext -f 1 -l 1 -layout " +
+                                                               file.path() + " -"));
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(testing::squeezed(line));
+    return rows;
+}
 
 // Typing at the caret and Backspace before it change the logical text; the saved lines show
 // their letters in the order the page drew them, so that readers read every untouched word as
@@ -150,20 +163,20 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
     const Edit edits[] = {
         // "בוקר" on line 2 replaced by "ערב".
         {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
-         " \u05D1\u05D5\u05E7\u05E8 ", 4, "\u05E2\u05E8\u05D1"},
+         " \u05D1\u05D5\u05E7\u05E8 ", 4, "\u05E2\u05E8\u05D1", 1},
         // " מיד" typed after "נשלחו" on line 4.
         {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", "\u05E0\u05E9\u05DC\u05D7\u05D5", 0,
-         " \u05DE\u05D9\u05D3"},
+         " \u05DE\u05D9\u05D3", 3},
         // Seven Backspaces after "הגדולה" on the last line: the word and the space before it.
         {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
-         "\u05D4\u05D1\u05D0\u05E8 \u05D4\u05D2\u05D3\u05D5\u05DC\u05D4", 7, ""},
+         "\u05D4\u05D1\u05D0\u05E8 \u05D4\u05D2\u05D3\u05D5\u05DC\u05D4", 7, "", 4},
         // An Arabic word shortened: shaped again with the installed Amiri, whose subset on the
         // page can't shape.
-        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628", 1, ""},
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628", 1, "", 0},
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
-         " \u05D1\u05D5\u05E7\u05E8", 4, "\u05E2\u05E8\u05D1"},
+         " \u05D1\u05D5\u05E7\u05E8", 4, "\u05E2\u05E8\u05D1", 1},
         {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", "\u0627\u0644\u0645\u0639\u0644\u0645",
-         0, " \u062C\u062F\u0627"},
+         0, " \u062C\u062F\u0627", 6},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(std::string(e.file) + " after " + e.after);
@@ -172,7 +185,7 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         ASSERT_LT(before.block, before.blocks.size());
         const TextBlock& block = before.blocks[before.block];
         std::string text = block.text;
-        const std::size_t found = text.find(e.after);
+        const std::size_t found = text.rfind(e.after);  // its last place: "הבאר הגדולה" is on lines 1 and 5
         ASSERT_NE(found, std::string::npos) << text;
         std::size_t caret = found + std::strlen(e.after);
         // Backspace: letters before the caret in logical order.
@@ -201,6 +214,13 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         for (const std::string& w : words_of(text)) expected.push_back(w);
         expected.insert(expected.end(), from.end(), old_words.end());
         EXPECT_EQ(words_of(testing::squeezed(testing::document_text(new_file))), expected);
+
+        // The lines above the edited one read as they did.
+        const std::vector<std::string> old_rows = layout_rows(old_file);
+        const std::vector<std::string> new_rows = layout_rows(new_file);
+        ASSERT_GE(std::min(old_rows.size(), new_rows.size()), e.rows_kept);
+        for (std::size_t r = 0; r < e.rows_kept; ++r)
+            EXPECT_EQ(new_rows[r], old_rows[r]) << "row " << r;
 
         // Nothing outside the paragraph's old and new box changes.
         const PageText after = read_page(doc, std::string_view(text).substr(0, 4));
