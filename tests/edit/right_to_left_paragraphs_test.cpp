@@ -175,6 +175,9 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628", 1, "", 0},
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
          " \u05D1\u05D5\u05E7\u05E8", 4, "\u05E2\u05E8\u05D1", 1},
+        // " הכפר," taken from line 2: words come up from the lines below.
+        {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
+         "\u05D1\u05E7\u05E6\u05D4 \u05D4\u05DB\u05E4\u05E8,", 6, "", 1},
         {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", "\u0627\u0644\u0645\u0639\u0644\u0645",
          0, " \u062C\u062F\u0627", 6},
     };
