@@ -71,6 +71,9 @@ FORWARD_ICU(int32_t, ubidi_countParagraphs, (UBiDi* pBiDi), (pBiDi))
 FORWARD_ICU(int32_t, ubidi_countRuns, (UBiDi* pBiDi, UErrorCode* pErrorCode), (pBiDi, pErrorCode))
 FORWARD_ICU(const UBiDiLevel*, ubidi_getLevels, (UBiDi* pBiDi, UErrorCode* pErrorCode),
             (pBiDi, pErrorCode))
+FORWARD_ICU(void, ubidi_getLogicalMap,
+            (UBiDi* pBiDi, int32_t* indexMap, UErrorCode* pErrorCode),
+            (pBiDi, indexMap, pErrorCode))
 FORWARD_ICU(UBiDiLevel, ubidi_getParaLevel, (const UBiDi* pBiDi), (pBiDi))
 FORWARD_ICU(void, ubidi_getParagraphByIndex,
             (const UBiDi* pBiDi, int32_t paraIndex, int32_t* pParaStart, int32_t* pParaLimit,

@@ -218,4 +218,27 @@ inline std::vector<std::string> overprinted_words(const std::vector<PlacedWord>&
     return out;
 }
 
+// Pixels that differ outside the boxes (page space, a little grown), drawn at 72 dpi.
+inline std::size_t pixels_changed_outside(const Picture& a, const Picture& b,
+                                          const std::vector<std::array<double, 4>>& boxes) {
+    if (a.width != b.width || a.height != b.height)
+        return std::size_t(a.width) * a.height + 1;
+    std::size_t outside = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            bool differs = false;
+            for (int c = 0; c < 3; ++c)
+                differs |= a.at(x, y)[c] != b.at(x, y)[c];
+            if (!differs)
+                continue;
+            const double px = x + 0.5, py = a.height - y - 0.5;
+            const bool inside = std::ranges::any_of(boxes, [&](const std::array<double, 4>& r) {
+                return px >= r[0] - 2 && px <= r[2] + 2 && py >= r[1] - 2 && py <= r[3] + 2;
+            });
+            outside += inside ? 0 : 1;
+        }
+    }
+    return outside;
+}
+
 }  // namespace folionix::edit::testing

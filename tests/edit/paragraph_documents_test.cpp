@@ -332,29 +332,6 @@ std::optional<std::size_t> block_starting(const std::vector<TextBlock>& blocks,
     return std::nullopt;
 }
 
-// Pixels that differ outside the boxes (page space, a little grown), drawn at 72 dpi.
-std::size_t pixels_changed_outside(const testing::Picture& a, const testing::Picture& b,
-                                   const std::vector<Box>& boxes) {
-    if (a.width != b.width || a.height != b.height)
-        return std::size_t(a.width) * a.height + 1;
-    std::size_t outside = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            bool differs = false;
-            for (int c = 0; c < 3; ++c)
-                differs |= a.at(x, y)[c] != b.at(x, y)[c];
-            if (!differs)
-                continue;
-            const double px = x + 0.5, py = a.height - y - 0.5;
-            const bool inside = std::ranges::any_of(boxes, [&](const Box& r) {
-                return px >= r[0] - 2 && px <= r[2] + 2 && py >= r[1] - 2 && py <= r[3] + 2;
-            });
-            outside += inside ? 0 : 1;
-        }
-    }
-    return outside;
-}
-
 struct PageRuns {
     std::vector<TextRun> runs;
     std::vector<TextBlock> blocks;
@@ -528,7 +505,7 @@ TEST(ProducerParagraphs, TypingChangesOnlyWhatWasTyped) {
             for (std::size_t reader = 0; reader < 2; ++reader) {
                 SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
                 ASSERT_GT(old_pages[reader].width, 0);
-                EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
+                EXPECT_EQ(testing::pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
             }
 
             // The first line, before the edited one, keeps its words where they were.
@@ -648,7 +625,7 @@ TEST(ProducerParagraphs, TheTextAfterAnEditKeepsItsPixels) {
         const auto new_pages = testing::poppler_and_mupdf(new_file);
         for (std::size_t reader = 0; reader < 2; ++reader) {
             SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
-            EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], {block.bounds}), 0u);
+            EXPECT_EQ(testing::pixels_changed_outside(old_pages[reader], new_pages[reader], {block.bounds}), 0u);
         }
     }
 }
@@ -708,7 +685,7 @@ TEST(ProducerParagraphs, TeXBitmapLigaturesReadAsTheirLetters) {
         const auto new_pages = testing::poppler_and_mupdf(new_file);
         for (std::size_t reader = 0; reader < 2; ++reader) {
             SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
-            EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], {block.bounds}), 0u);
+            EXPECT_EQ(testing::pixels_changed_outside(old_pages[reader], new_pages[reader], {block.bounds}), 0u);
         }
     }
 
@@ -1698,7 +1675,7 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         const auto old_pages = testing::render_pages(old_file, 1, 72);
         const auto new_pages = testing::render_pages(new_file, 1, 72);
         ASSERT_FALSE(old_pages.empty() || new_pages.empty());
-        EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
+        EXPECT_EQ(testing::pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
     }
 
     // A deletion across a line's end joins the two lines as a code editor does: the characters
@@ -1778,7 +1755,7 @@ TEST(ProducerParagraphs, ListingLinesStayTheirOwn) {
         const auto old_pages = testing::render_pages(old_file, 1, 72);
         const auto new_pages = testing::render_pages(new_file, 1, 72);
         ASSERT_FALSE(old_pages.empty() || new_pages.empty());
-        EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
+        EXPECT_EQ(testing::pixels_changed_outside(old_pages[0], new_pages[0], boxes), 0u);
     }
 
     // A line that would run past the page's edge is refused, the page left as it was (one of
@@ -2023,7 +2000,7 @@ TEST(ProducerParagraphs, AChineseParagraphTakesALatinWordAtItsPitch) {
 
         const auto old_pages = testing::poppler_and_mupdf(old_file);
         const auto new_pages = testing::poppler_and_mupdf(new_file);
-        EXPECT_EQ(pixels_changed_outside(old_pages[0], new_pages[0], {block.bounds}), 0u);
+        EXPECT_EQ(testing::pixels_changed_outside(old_pages[0], new_pages[0], {block.bounds}), 0u);
 
         // Every font embedded, an added one as a subset.
         for (const auto& row : added_fonts(old_file, new_file)) {
@@ -2485,7 +2462,7 @@ TEST(ProducerParagraphs, UsersEditsKeepTheirParagraphsWordGapsAndEdges) {
         const auto old_pages = testing::poppler_and_mupdf(old_file);
         const auto new_pages = testing::poppler_and_mupdf(new_file);
         for (std::size_t reader = 0; reader < 2; ++reader)
-            EXPECT_EQ(pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u)
+            EXPECT_EQ(testing::pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u)
                 << (reader == 0 ? "pdftoppm" : "mutool");
 
         const auto before = rows_inside(old_file, box);

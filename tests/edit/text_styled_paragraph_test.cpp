@@ -402,22 +402,6 @@ TEST(StyledParagraph, RefusalsLeaveTheDocumentAlone) {
     EXPECT_TRUE(result) << result.error().to_string();
 }
 
-std::string reversed_characters(std::string_view text) {
-    std::vector<std::string> chars;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t length = 1;
-        while (pos + length < text.size() &&
-               (static_cast<unsigned char>(text[pos + length]) & 0xC0) == 0x80)
-            ++length;
-        chars.emplace_back(text.substr(pos, length));
-        pos += length;
-    }
-    std::string out;
-    for (auto it = chars.rbegin(); it != chars.rend(); ++it)
-        out += *it;
-    return out;
-}
-
 TEST(SourceShaping, NeedTestAndMissingFaces) {
     const cos::Document doc = cos::Document::new_document();
     // Latin and CJK never need shaping, even without the named font.
@@ -435,8 +419,10 @@ TEST(SourceShaping, NeedTestAndMissingFaces) {
               "before editing");
 }
 
-// Complex scripts drawn glyph by glyph from the page's complete face, inside an ActualText span
-// that gives extraction the logical text back.
+// Complex scripts drawn glyph by glyph from the page's complete face: left-to-right ones inside
+// an ActualText span that gives extraction the logical text back, right-to-left ones without
+// one, read through the subset's ToUnicode map in the order they are drawn, as readers read a
+// page's own right-to-left text (a logical ActualText they would turn round once more).
 TEST(StyledParagraph, ComplexScriptsShapeThroughThePagesFace) {
     struct Script {
         const char* face;
@@ -466,20 +452,16 @@ TEST(StyledParagraph, ComplexScriptsShapeThroughThePagesFace) {
         ASSERT_TRUE(result) << script.face << ": " << result.error().to_string();
         const auto ops = page_ops(page.doc(), 0);
         EXPECT_TRUE(well_nested(ops)) << script.face;
-        EXPECT_EQ(count_ops(ops, "BDC"), 1u) << script.face;
+        EXPECT_EQ(count_ops(ops, "BDC"), script.right_to_left ? 0u : 1u) << script.face;
         EXPECT_GT(count_ops(ops, "BT"), 3u) << script.face;  // one text object per glyph
         if (testing::have_tools()) {
             std::string text = saved_text(page.doc());
-            // pdftotext wraps right-to-left ActualText in embedding marks.
+            // pdftotext wraps right-to-left lines in embedding marks.
             for (const std::string_view mark : {"\u202B", "\u202C", "\u202A"}) {
                 for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
                     text.erase(at, mark.size());
             }
-            // pdftotext lays a span's ActualText out left to right and then reads a
-            // right-to-left line from its right end, so logical text comes back reversed.
-            const std::string expected =
-                script.right_to_left ? reversed_characters(script.text) : std::string(script.text);
-            EXPECT_NE(text.find(expected), std::string::npos) << script.face << ": " << text;
+            EXPECT_NE(text.find(script.text), std::string::npos) << script.face << ": " << text;
             // The glyphs ink the line where the old text stood, and nothing else changed: the
             // page had only that line.
             const testing::TempFile pdf(testing::saved(page.doc()));

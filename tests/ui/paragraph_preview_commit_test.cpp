@@ -72,6 +72,15 @@ const Case cases[] = {
      "", "Quokka", 1e9, false, 5},
     {"users_wiki", "../shared/corpus/from-users/pdfjs_wikipedia.pdf", "sandboxed", "opening",
      " notably"},
+    // Right-to-left paragraphs of XeLaTeX and LibreOffice: the letters, in logical order, stand
+    // where the page draws them, from each line's right end.
+    {"hebrew_open", "tests/data/producers/rtl/xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
+     "\u05E0\u05E9\u05DC\u05D7\u05D5", ""},
+    {"hebrew_typed", "tests/data/producers/rtl/xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
+     "\u05E0\u05E9\u05DC\u05D7\u05D5", " \u05DE\u05D9\u05D3"},
+    {"arabic_open", "tests/data/producers/rtl/xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628", ""},
+    {"office_hebrew_typed", "tests/data/producers/rtl/libreoffice-hebrew-arabic.pdf",
+     "\u05D1\u05D1\u05D5\u05E7\u05E8", "\u05D1\u05E7\u05E6\u05D4", " \u05DE\u05D9\u05D3"},
 };
 
 // The page's runs after the commit, read the way any reader of the file would.
@@ -94,6 +103,10 @@ bool drawn_at(const std::vector<edit::TextRun>& runs, char32_t code, double x, d
             at += step.length;
             if (step.code_point == code && i < run.char_origins.size() &&
                 std::abs(run.char_origins[i][0] - x) < 0.05)
+                return true;
+            // Right-to-left text is held in logical order, each letter with where it is drawn.
+            if (step.code_point == code && run.char_origins.empty() && i < run.logical_spans.size() &&
+                std::abs(run.logical_spans[i][0] - x) < 0.05)
                 return true;
         }
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/utf8.hpp"
+#include "edit/text/rtl_order.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -35,6 +36,25 @@ std::vector<std::size_t> character_starts(std::string_view text) {
         pos += std::max<std::size_t>(base::next_utf8(text, pos).length, 1);
     }
     out.push_back(text.size());
+    return out;
+}
+
+// Where each character boundary of a run held in logical order and drawn in display order
+// stands (page x): before a right-to-left character at its right end, before a left-to-right
+// letter or digit at its left end; after the last character at its far end.
+std::vector<double> logical_boundaries(std::string_view text,
+                                       const std::vector<std::array<double, 2>>& spans) {
+    std::vector<double> out;
+    bool rtl = true;
+    std::size_t k = 0;
+    for (std::size_t pos = 0; pos < text.size() && k < spans.size(); ++k) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        const CharClass kind = char_class(step.code_point);
+        rtl = kind != CharClass::LtrLetter && kind != CharClass::Digit;
+        out.push_back(rtl ? spans[k][1] : spans[k][0]);
+        pos += std::max<std::size_t>(step.length, 1);
+    }
+    out.push_back(spans.empty() ? 0 : rtl ? spans.back()[0] : spans.back()[1]);
     return out;
 }
 
@@ -84,11 +104,17 @@ std::optional<std::size_t> caret_byte_at(const TextBlock& block, const std::vect
         const auto span = std::ranges::find_if(block.run_spans,
                                                [&](const RunSpan& s) { return s.run == r; });
         const std::vector<std::size_t> starts = character_starts(run.text);
-        if (span == block.run_spans.end() || run.char_origins.size() + 1 != starts.size())
+        if (span == block.run_spans.end())
             return std::nullopt;
+        const bool placed = run.char_origins.size() + 1 == starts.size();
+        if (!placed && run.logical_spans.size() + 1 != starts.size())
+            return std::nullopt;
+        const std::vector<double> edges =
+            placed ? std::vector<double>{} : logical_boundaries(run.text, run.logical_spans);
         const auto [ux, uy] = baseline_direction(run);
         for (std::size_t k = 0; k < starts.size(); ++k) {
-            const PagePoint at = k < run.char_origins.size() ? run.char_origins[k] : run.text_end;
+            const PagePoint at = placed ? (k < run.char_origins.size() ? run.char_origins[k] : run.text_end)
+                                        : PagePoint{edges[k], run.origin[1]};
             const double along = std::abs((point[0] - at[0]) * ux + (point[1] - at[1]) * uy);
             if (along < best) {
                 best = along;

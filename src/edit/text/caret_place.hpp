@@ -10,8 +10,9 @@ namespace folionix::edit {
 
 // The byte of the paragraph's `layout_text` at the character boundary nearest a page point, on
 // the paragraph line nearest the point, taken from the places the page's glyphs are drawn at
-// (each line's own baseline and extent). None when that line has a run whose characters carry
-// no places (ActualText, reordered right-to-left text) or the paragraph has no line.
+// (each line's own baseline and extent); in right-to-left text a boundary stands at the right
+// end of the character after it. None when that line has a run whose characters carry no
+// places (ActualText) or the paragraph has no line.
 std::optional<std::size_t> caret_byte_at(const TextBlock& block, const std::vector<TextRun>& runs,
                                          PagePoint point);
 

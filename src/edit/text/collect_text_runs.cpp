@@ -1,5 +1,6 @@
 #include "edit/text/collect_text_runs.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -228,6 +229,29 @@ void append_records(std::vector<TextRun>& runs, std::vector<ShownText>& records,
     }
 }
 
+// Where each character of `logical`, the run's text put back into logical order, is drawn:
+// from the origins of the characters as stored, found through the display order that turns the
+// logical text back into the stored one. Empty when the two don't pair up character by
+// character (an Indic sign moved, a count changed).
+std::vector<std::array<double, 2>> logical_spans_of(const TextRun& run, std::string_view logical) {
+    std::size_t stored = 0;
+    for (std::size_t at = 0; at < run.text.size(); ++stored)
+        at += base::next_utf8(run.text, at).length;
+    const std::vector<std::optional<std::size_t>> shown = display_positions(logical);
+    if (run.indic || run.char_origins.size() != stored || shown.size() != stored)
+        return {};
+    std::vector<std::array<double, 2>> spans;
+    spans.reserve(stored);
+    for (const std::optional<std::size_t>& at : shown) {
+        if (!at || *at >= stored)
+            return {};
+        const double x0 = run.char_origins[*at][0];
+        const double x1 = *at + 1 < stored ? run.char_origins[*at + 1][0] : run.text_end[0];
+        spans.push_back({std::min(x0, x1), std::max(x0, x1)});
+    }
+    return spans;
+}
+
 // Text stored in visual order put back into logical order; blank runs dropped.
 void finish_runs(std::vector<TextRun>& runs) {
     for (TextRun& run : runs) {
@@ -237,9 +261,12 @@ void finish_runs(std::vector<TextRun>& runs) {
         if (run.indic && !run.from_actual_text)
             logical = indic_visual_to_logical(logical);
         logical = visual_to_logical(logical);
-        // Reordered characters no longer stand at their glyphs' places.
-        if (logical != run.text)
+        // Reordered characters no longer stand at their glyphs' places; where each is drawn
+        // is kept by its logical place instead.
+        if (logical != run.text) {
+            run.logical_spans = logical_spans_of(run, logical);
             run.char_origins.clear();
+        }
         run.text = std::move(logical);
     }
     std::erase_if(runs, [](const TextRun& run) { return is_blank_text(run.text); });

@@ -11,6 +11,7 @@
 #include "base/white_space.hpp"
 #include "edit/text/line_join.hpp"
 #include "edit/text/list_marker.hpp"
+#include "edit/text/rtl_order.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/short_last_line.hpp"
 #include "edit/text/wrap_lines.hpp"
@@ -276,10 +277,11 @@ bool below_drop_cap(const std::vector<TextRun>& runs, std::span<const std::size_
 
 // How a new line continues the block's edges, or nullopt when it leaves them: the left edge
 // (after a first-line or list indent, or lines beside a drop cap), the centre or the right edge,
-// whichever the block keeps.
+// whichever the block keeps. A line of right-to-left text ends a justified paragraph flush with
+// the right edge, its short end at the left: `rtl` says the line is such text.
 std::optional<BlockAlign> continued_edges(const OpenBlock& open, const std::vector<TextRun>& runs,
                                           std::span<const std::size_t> caps, const Line& line,
-                                          double size) {
+                                          double size, bool rtl) {
     const double tol = std::max(1.0, 0.3 * size);
     const Line& last = open.last;
     const bool left = std::abs(last.start - line.start) < tol;
@@ -287,7 +289,8 @@ std::optional<BlockAlign> continued_edges(const OpenBlock& open, const std::vect
     const bool right = std::abs(last.end - line.end) < tol;
     switch (open.align) {
         case BlockAlign::Left:
-            return left || below_drop_cap(runs, caps, last, line, size)
+            return left || below_drop_cap(runs, caps, last, line, size) ||
+                           (rtl && right && line.start > last.start)
                        ? std::optional{BlockAlign::Left}
                        : std::nullopt;
         case BlockAlign::Centre:
@@ -385,7 +388,9 @@ std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<T
                !(pitch < 3.2 * size && page_spacing(pitches, pitch, size))) {
         return std::nullopt;  // double spacing still joins, wider spacing when the page's own
     }
-    return continued_edges(open, runs, caps, line, size);
+    std::string text;
+    for (const std::size_t r : line.runs) text += runs[r].text;
+    return continued_edges(open, runs, caps, line, size, rtl_majority(text));
 }
 
 TextBlock start_block(const TextRun& c, const Line& line) {

@@ -8,6 +8,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/text/rtl_order.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -23,6 +24,7 @@ std::vector<LaidChar> run_chars(const TextRun& run) {
     }
     std::vector<LaidChar> out;
     const bool placed = run.char_origins.size() == codes.size() && !codes.empty();
+    const bool spanned = !placed && run.logical_spans.size() == codes.size() && !codes.empty();
     const double width = (run.bounds[2] - run.bounds[0]) / std::max<double>(codes.size(), 1);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (base::is_white_space(codes[i]))
@@ -32,6 +34,9 @@ std::vector<LaidChar> run_chars(const TextRun& run) {
         if (placed) {
             c.x0 = run.char_origins[i][0];
             c.x1 = i + 1 < codes.size() ? run.char_origins[i + 1][0] : run.text_end[0];
+        } else if (spanned) {
+            c.x0 = run.logical_spans[i][0];
+            c.x1 = run.logical_spans[i][1];
         }
         out.push_back(c);
     }
@@ -61,7 +66,7 @@ std::vector<LaidLine> lines_of(std::vector<const TextRun*> runs) {
             }
         }
         if (at == lines.size()) {
-            lines.push_back({run->origin[1], run->origin[0], run->bounds[3], run->bounds[1], {}});
+            lines.push_back({run->origin[1], run->origin[0], run->bounds[3], run->bounds[1], {}, false});
             sizes.push_back(run->font_size);
             members.emplace_back();
         }
@@ -72,12 +77,24 @@ std::vector<LaidLine> lines_of(std::vector<const TextRun*> runs) {
         members[at].push_back(run);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        // A line of right-to-left text reads from its right end: its runs from right to left,
+        // each run's characters in the run's own (logical) order.
+        std::string text;
+        for (const TextRun* run : members[i]) text += run->text;
+        const bool rtl = rtl_majority(text);
+        if (rtl) {
+            std::ranges::stable_sort(members[i], [](const TextRun* a, const TextRun* b) {
+                return a->bounds[2] > b->bounds[2];
+            });
+        }
         for (const TextRun* run : members[i]) {
             std::vector<LaidChar> chars = run_chars(*run);
             for (LaidChar& c : chars) c.rise = run->origin[1] - lines[i].baseline;
             lines[i].chars.insert(lines[i].chars.end(), chars.begin(), chars.end());
         }
-        std::ranges::stable_sort(lines[i].chars, {}, &LaidChar::x0);
+        if (!rtl)
+            std::ranges::stable_sort(lines[i].chars, {}, &LaidChar::x0);
+        lines[i].right_to_left = rtl;
     }
     // Top to bottom.
     std::vector<std::size_t> order(lines.size());

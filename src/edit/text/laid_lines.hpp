@@ -19,13 +19,16 @@ struct LaidChar {
 };
 
 // A line of the paragraph, top to bottom: its baseline (the base text's, never a raised mark's)
-// and the height of its characters (page y, upwards), where it starts, and its characters left to right, white space left out.
+// and the height of its characters (page y, upwards), where it starts, and its characters in
+// reading order, white space left out: left to right, or for a line of right-to-left text in
+// logical order from its right end.
 struct LaidLine {
     double baseline = 0;
     double start = 0;  // page x the line's first run starts at, white space it draws first included
     double top = 0;
     double bottom = 0;
     std::vector<LaidChar> chars;
+    bool right_to_left = false;
 };
 
 // The paragraph's lines as the page draws them.

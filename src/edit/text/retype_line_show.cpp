@@ -209,9 +209,13 @@ std::vector<double> kept_letter_starts(const TextRun& run, std::string_view text
     for (std::size_t at = 0; at < run.text.size(); ++n) {
         const base::Utf8Step step = base::next_utf8(run.text, at);
         if (!base::is_white_space(step.code_point)) {
-            if (n >= run.char_origins.size())
+            // Right-to-left text keeps where each logical character is drawn instead.
+            if (n < run.char_origins.size())
+                out.push_back(run.char_origins[n][0]);
+            else if (run.char_origins.empty() && n < run.logical_spans.size())
+                out.push_back(run.logical_spans[n][0]);
+            else
                 return {};
-            out.push_back(run.char_origins[n][0]);
         }
         at += std::max<std::size_t>(step.length, 1);
     }

@@ -21,6 +21,7 @@
 #include "edit/text/content_rewrite.hpp"
 #include "edit/text/drawn_object_boxes.hpp"
 #include "edit/text/detected_alignment.hpp"
+#include "edit/text/display_order_line.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/kept_glyphs.hpp"
@@ -119,6 +120,19 @@ std::optional<std::pair<double, double>> new_line_step(const TextRun& last, doub
     return to_text_space(geom::Matrix::concat(last.line_matrix, last.ctm), start - from_x, -pitch);
 }
 
+bool any_arabic_letter(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, at);
+        const char32_t c = step.code_point;
+        if ((c >= 0x0620 && c <= 0x064A) || (c >= 0x066E && c <= 0x06D3) ||
+            (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08C9) ||
+            (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC))
+            return true;
+        at += std::max<std::size_t>(step.length, 1);
+    }
+    return false;
+}
+
 // Writes the laid lines that are old lines over their shows, with where their letters start in
 // the plan; the new lines below the old last one, to be added after it `pitch` apart. None when
 // a line can't be shown or its old show rewritten.
@@ -150,12 +164,13 @@ std::optional<std::vector<NewLineShow>> write_laid_lines(RetypeContext& c, const
             from_x = place.start;
             start = ShowStart{new_line, new_line};
         }
-        const auto show = line_show(c, *place.state, text, extras, start);
+        const DisplayOrderLine shown = display_order_line(text, extras);
+        const auto show = line_show(c, *place.state, shown.text, shown.extras, start);
         if (!show)
             return std::nullopt;
         if (!c.fallback)
-            built.plan.lines[i].letter_x =
-                letter_starts(c, *place.state, text, extras, place.start);
+            built.plan.lines[i].letter_x = logical_letter_starts(
+                shown, letter_starts(c, *place.state, shown.text, shown.extras, place.start));
         if (i < c.lines.size()) {
             if (!replace_line_show(c, *c.lines[i].run, *show, built.replacements))
                 return std::nullopt;
@@ -217,6 +232,10 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
         return std::nullopt;
     c.lines = std::move(*lines);
     if (new_text == c.block.text || new_text.find('\n') != std::string_view::npos)
+        return std::nullopt;
+    // Arabic letters take their joining forms from their neighbours: a line of them retyped
+    // code by code would show each in the form it had, so it is shaped instead.
+    if (any_arabic_letter(new_text))
         return std::nullopt;
     const auto change = line_change(c.lines, c.block.text, new_text);
     if (!change || !retypable_from(c, change->line))

@@ -75,6 +75,50 @@ std::u32string reorder_line(const std::u32string& line, bool rtl) {
     return out;
 }
 
+// For each character of the line, its index in the line as reorder_line gives it.
+std::vector<std::size_t> line_display_positions(const std::u32string& line, bool rtl) {
+    std::vector<std::size_t> out(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) out[i] = i;
+    std::u16string units;
+    std::vector<std::size_t> unit_char;  // the character each UTF-16 unit belongs to
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char32_t c = line[i];
+        if (c > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(0xD7C0 + (c >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+            unit_char.insert(unit_char.end(), {i, i});
+        } else {
+            units.push_back(static_cast<char16_t>(c));
+            unit_char.push_back(i);
+        }
+    }
+    if (units.empty())
+        return out;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_open());
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(units.data()),
+                  static_cast<int32_t>(units.size()), rtl ? 1 : 0, nullptr, &status);
+    std::vector<int32_t> visual_of_unit(units.size(), 0);
+    if (U_SUCCESS(status))
+        ubidi_getLogicalMap(bidi.get(), visual_of_unit.data(), &status);
+    if (U_FAILURE(status))
+        return out;
+    // Units in display order, each naming its character: a character's place is that of its
+    // first unit among them, counted in characters.
+    std::vector<std::size_t> char_at_visual(units.size());
+    for (std::size_t u = 0; u < units.size(); ++u)
+        char_at_visual[static_cast<std::size_t>(visual_of_unit[u])] = unit_char[u];
+    std::vector<bool> placed(line.size(), false);
+    std::size_t n = 0;
+    for (const std::size_t c : char_at_visual) {
+        if (placed[c])
+            continue;
+        placed[c] = true;
+        out[c] = n++;
+    }
+    return out;
+}
+
 std::string to_utf8(std::u32string_view text) {
     std::string out;
     for (const char32_t c : text)
@@ -299,6 +343,42 @@ std::string logical_to_visual(std::string_view text) {
     }
     out += reorder_line(line, rtl);
     return to_utf8(out);
+}
+
+std::vector<std::optional<std::size_t>> display_positions(std::string_view text) {
+    const std::vector<char32_t> all = code_points(text);
+    std::vector<std::optional<std::size_t>> out(all.size());
+    std::u32string rest;
+    std::vector<std::size_t> rest_index;  // the character of `all` each of `rest` is
+    bool any_rtl = false;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (is_bidi_control(all[i]))
+            continue;
+        rest.push_back(all[i]);
+        rest_index.push_back(i);
+        any_rtl = any_rtl || is_rtl_letter(all[i]);
+    }
+    if (!any_rtl) {
+        for (std::size_t k = 0; k < rest.size(); ++k) out[rest_index[k]] = k;
+        return out;
+    }
+    // As logical_to_visual reorders: line by line, each separator staying after its line.
+    const bool rtl = rtl_majority(to_utf8(rest));
+    std::size_t line_start = 0;
+    const auto place_line = [&](std::size_t end) {
+        const std::u32string line = rest.substr(line_start, end - line_start);
+        const std::vector<std::size_t> at = line_display_positions(line, rtl);
+        for (std::size_t k = 0; k < at.size(); ++k) out[rest_index[line_start + k]] = line_start + at[k];
+    };
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (!is_paragraph_separator(rest[k]))
+            continue;
+        place_line(k);
+        out[rest_index[k]] = k;
+        line_start = k + 1;
+    }
+    place_line(rest.size());
+    return out;
 }
 
 std::string visual_to_logical(std::string_view text) {

@@ -37,6 +37,10 @@ bool brackets_balanced(std::string_view text);
 // given by the majority of letters; bidirectional controls are dropped.
 std::string logical_to_visual(std::string_view text);
 
+// For each character of the logical text, where logical_to_visual puts it: its index among the
+// characters of the display-order text; none for a bidirectional control, which is dropped.
+std::vector<std::optional<std::size_t>> display_positions(std::string_view text);
+
 // Text a page stores in display order back in logical order: of two plausible logical orders,
 // the one that logical_to_visual turns back into the stored text.
 std::string visual_to_logical(std::string_view text);

@@ -2,12 +2,33 @@
 
 #include <vector>
 
+#include "fonts/fallback_face.hpp"
 #include "fonts/font_name.hpp"
 #include "fonts/font_program.hpp"
 #include "fonts/pdf_font.hpp"
 #include "fonts/unicode_cmap.hpp"
 
 namespace folionix::edit {
+namespace {
+
+// The installed face the page font was subset from, found by its name: an embedded subset of a
+// complex-script face often can't shape (no character map of its own, glyphs it never needed),
+// while the face it came from, where installed, shapes exactly as the producer did.
+std::optional<cos::Bytes> installed_source_face(std::string_view font_name, std::string_view text) {
+    const std::size_t tag = font_name.find('+');
+    const std::string_view plain = tag == std::string_view::npos ? font_name : font_name.substr(tag + 1);
+    const std::string family(plain.substr(0, plain.find('-')));
+    if (family.empty())
+        return std::nullopt;
+    const auto face = fonts::fallback_face(fonts::FaceRequest{family}, text);
+    // Another face would change the look of the whole line; only the same one serves.
+    if (!face || !face->program ||
+        fonts::font_name_key(face->postscript_name) != fonts::font_name_key(plain))
+        return std::nullopt;
+    return *face->program;
+}
+
+}  // namespace
 
 Result<SourceShaping> shape_with_source_font(const cos::Document& document,
                                              const cos::Dictionary& font_resources,
@@ -37,6 +58,10 @@ Result<SourceShaping> shape_with_source_font(const cos::Document& document,
         if (!row)
             continue;
         return SourceShaping{SourceShaped{std::move(*program), std::move(*row), font_name}};
+    }
+    if (auto program = installed_source_face(font_name, text)) {
+        if (auto row = fonts::shape_text_row(*program, text))
+            return SourceShaping{SourceShaped{std::move(*program), std::move(*row), font_name}};
     }
     return std::unexpected(
         Error::message("complex text needs the complete source TrueType/OpenType face; load that "

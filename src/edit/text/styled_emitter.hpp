@@ -12,6 +12,7 @@
 #include "base/try.hpp"
 #include "cos/text_string.hpp"
 #include "edit/text/content_rewrite.hpp"
+#include "edit/text/interpret_text.hpp"
 #include "edit/text/rtl_order.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/stretched_spaces.hpp"
@@ -163,8 +164,15 @@ struct Emitter {
                 return std::unexpected(Error::message("shaped glyph limit"));
             const GroupSetup g = layout.setup(s, false);
             const TextRunState state = group_state(s, g, group.subset);
-            cos::Dictionary span{{"ActualText", cos::Object(cos::text_string(text))}};
-            ops.push_back(styled_op("BDC", {cos::Object::name("Span"), cos::Object(span)}));
+            // Readers take right-to-left glyphs in the order they are drawn and put them into
+            // logical order themselves, as they do with the page's own: each glyph's text
+            // through the subset's ToUnicode map then reads right, where a span's logical
+            // ActualText would be turned round once more.
+            const bool spanned = !has_rtl_letter(text);
+            if (spanned) {
+                cos::Dictionary span{{"ActualText", cos::Object(cos::text_string(text))}};
+                ops.push_back(styled_op("BDC", {cos::Object::name("Span"), cos::Object(span)}));
+            }
             double spacing = 0;
             std::uint32_t code = 0;
             for (const fonts::ShapedGlyph& glyph : group.shaped->row.glyphs) {
@@ -181,7 +189,8 @@ struct Emitter {
                 ops.push_back(styled_op("ET"));
                 spacing += StyledLayout::spacing_of(g, glyph.text);
             }
-            ops.push_back(styled_op("EMC"));
+            if (spanned)
+                ops.push_back(styled_op("EMC"));
             advance = g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale +
                       layout.wide_in(group);
         } else {

@@ -44,6 +44,10 @@ struct TextRun {
     // last one ends; empty when the text does not follow the glyphs (ActualText).
     std::vector<PagePoint> char_origins;
     PagePoint text_end{};
+    // For text the page draws in display order and the run holds in logical order (its
+    // char_origins then cleared): where each character of `text` starts and ends on the
+    // baseline (page x), so that what shows and edits it places each letter where it is drawn.
+    std::vector<std::array<double, 2>> logical_spans;
     std::string font_resource;
     std::string font_name;
     std::vector<std::size_t> operations;

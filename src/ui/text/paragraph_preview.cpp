@@ -430,9 +430,14 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
         row.baseline = static_cast<float>((block_box[3] - source.baseline) * scale);
         row.top = static_cast<float>((block_box[3] - source.top) * scale);
         row.height = std::max(static_cast<float>((source.top - source.bottom) * scale), 1.0f);
-        row.left = page_x(std::min(source.start, source.chars.front().x0));
-        float x = row.left;
-        float right = row.left;
+        double leftmost = source.start;
+        for (const edit::LaidChar& c : source.chars) leftmost = std::min(leftmost, c.x0);
+        row.left = page_x(leftmost);
+        row.right_to_left = source.right_to_left;
+        // A right-to-left row is walked from its right end, the pen going leftwards.
+        const bool rtl = source.right_to_left;
+        float x = rtl ? page_x(source.chars.front().x1) : row.left;
+        float right = rtl ? x : row.left;
         for (std::size_t i = first; i < next; ++i) {
             const PreviewCluster& c = clusters[i];
             const bool inside = i < end;
@@ -442,6 +447,28 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
                 glyph.advance = std::max(page_x(laid[i]->x1) - glyph.x, 0.0f);
                 glyph.rise = static_cast<float>(laid[i]->rise * scale);
                 right = std::max(right, glyph.x + glyph.advance);
+            } else if (inside && rtl) {
+                // A space of a right-to-left row fills the gap from the next character's right
+                // end to where the pen stands, shared among the blanks in a row.
+                glyph.code = c.code == U'\n' || c.code == U'-' ? U' ' : c.code;
+                std::size_t n = i + 1;
+                while (n < end && laid[n] == nullptr) ++n;
+                float gap = 0;
+                if (c.code != U'-') {
+                    if (n < end) {
+                        gap = std::max(x - page_x(laid[n]->x1), 0.0f);
+                        std::size_t blanks = 0;
+                        for (std::size_t b = i; b < n; ++b) blanks += clusters[b].code == U'-' ? 0 : 1;
+                        gap /= static_cast<float>(std::max<std::size_t>(blanks, 1));
+                    } else {
+                        const PreviewFormat format = c.section < job.sections.size()
+                                                         ? job.sections[c.section].format
+                                                         : PreviewFormat{};
+                        gap = metrics.advance(U' ', format);
+                    }
+                }
+                glyph.x = x - gap;
+                glyph.advance = gap;
             } else if (inside) {
                 // White space (a line feed inside a row stands for a space) reaches the next
                 // character on the row: a justified line's gap is its word space.
@@ -463,7 +490,7 @@ std::optional<PreviewLayout> place_laid_preview(const PreviewJob& job, const Gly
                     glyph.advance = metrics.advance(U' ', format);
                 }
             }
-            x = glyph.x + glyph.advance;
+            x = rtl ? glyph.x : glyph.x + glyph.advance;
             out.glyphs.push_back(glyph);
         }
         row.end = out.glyphs.size();
@@ -485,11 +512,14 @@ CaretPlace caret_place(const PreviewLayout& layout, std::size_t byte) {
         if (layout.rows[k].byte_start <= byte) r = k;
     }
     const PreviewRow& row = layout.rows[r];
-    float x = row.left;
+    // In a right-to-left row the caret stands at the right edge of the character after it,
+    // or at the left edge of the one before it.
+    const bool rtl = row.right_to_left;
+    float x = rtl ? row.left + row.width : row.left;
     for (std::size_t g = row.first; g < row.end; ++g) {
         const PlacedGlyph& glyph = layout.glyphs[g];
         if (glyph.byte >= byte || glyph.code == U'\n') break;
-        x = glyph.x + glyph.advance;
+        x = rtl ? glyph.x : glyph.x + glyph.advance;
     }
     return {x, row.top, row.height};
 }
@@ -510,7 +540,9 @@ std::size_t byte_at_point(const PreviewLayout& layout, float x, float y) {
     for (std::size_t g = row.first; g < row.end; ++g) {
         const PlacedGlyph& glyph = layout.glyphs[g];
         if (glyph.code == U'\n') return glyph.byte;
-        if (x < glyph.x + glyph.advance / 2) return glyph.byte;
+        // Right of a right-to-left character's middle is before it.
+        const float middle = glyph.x + glyph.advance / 2;
+        if (row.right_to_left ? x > middle : x < middle) return glyph.byte;
     }
     return row.byte_end;
 }

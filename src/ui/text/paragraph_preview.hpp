@@ -193,6 +193,8 @@ struct PreviewRow {
     float baseline = 0;
     float left = 0;
     float width = 0;
+    // The row reads from its right end: its glyphs, in the text's order, stand right to left.
+    bool right_to_left = false;
 };
 
 struct PreviewLayout {

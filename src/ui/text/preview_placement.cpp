@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/rtl_order.hpp"
 
 namespace folionix::ui::edit_text {
 
@@ -52,12 +53,28 @@ bool after_kept_hyphen(const PlacementMemo& m, std::size_t i) {
 // Puts a row's letters where the commit's show starts them: a letter reaches to the next one of
 // its word, a space from the letter before it to the letter after it. The row keeps its own
 // widths when it holds other letters than those placed.
-void place_letters(std::span<PlacedGlyph> glyphs, std::span<const float> letter_x) {
+// In a right-to-left row the letters keep their widths, and a space reaches from the end of
+// the letter after it (to its left) to the letter before it.
+void place_letters(std::span<PlacedGlyph> glyphs, std::span<const float> letter_x, bool rtl) {
     const auto letter = [](const PlacedGlyph& g) { return !base::is_white_space(g.code); };
     if (static_cast<std::size_t>(std::ranges::count_if(glyphs, letter)) != letter_x.size()) return;
     std::size_t n = 0;
     for (PlacedGlyph& g : glyphs) {
         if (letter(g)) g.x = letter_x[n++];
+    }
+    if (rtl) {
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            PlacedGlyph& g = glyphs[i];
+            if (letter(g)) continue;
+            const float before = i > 0 ? glyphs[i - 1].x : g.x + g.advance;
+            std::size_t k = i + 1;
+            while (k < glyphs.size() && !letter(glyphs[k])) ++k;
+            const float after = k < glyphs.size() ? glyphs[k].x + glyphs[k].advance : before - g.advance;
+            const std::size_t blanks = k - i;
+            g.advance = std::max(before - after, 0.0f) / static_cast<float>(blanks);
+            g.x = before - g.advance;
+        }
+        return;
     }
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         PlacedGlyph& g = glyphs[i];
@@ -68,6 +85,32 @@ void place_letters(std::span<PlacedGlyph> glyphs, std::span<const float> letter_
         }
         if (i > 0) g.x = glyphs[i - 1].x + glyphs[i - 1].advance;
         if (next_letter) g.advance = std::max(glyphs[i + 1].x - g.x, 0.0f);
+    }
+}
+
+// Whether a row's characters are mostly right-to-left letters: it then reads from its right end.
+bool reads_right_to_left(std::span<const PlacedGlyph> glyphs) {
+    std::string text;
+    for (const PlacedGlyph& g : glyphs) base::append_utf8(text, g.code);
+    return edit::rtl_majority(text);
+}
+
+// A row of right-to-left text set from its left edge in display order: its glyphs stay in the
+// text's order, each placed where the bidirectional algorithm shows it, their widths kept.
+void place_in_display_order(std::span<PlacedGlyph> glyphs, float left) {
+    std::string text;
+    for (const PlacedGlyph& g : glyphs) base::append_utf8(text, g.code);
+    const std::vector<std::optional<std::size_t>> at = edit::display_positions(text);
+    if (at.size() != glyphs.size()) return;
+    std::vector<std::size_t> shown(glyphs.size(), glyphs.size());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (!at[i] || *at[i] >= shown.size() || shown[*at[i]] != glyphs.size()) return;
+        shown[*at[i]] = i;
+    }
+    float x = left;
+    for (const std::size_t i : shown) {
+        glyphs[i].x = x;
+        x += glyphs[i].advance;
     }
 }
 
@@ -291,10 +334,12 @@ public:
             x += advance;
         }
         row.end = glyphs.size();
-        if (planned && k < job_.planned_rows.size() && !job_.planned_rows[k].letter_x.empty()) {
-            place_letters(std::span(glyphs).subspan(row.first, span.end - span.first),
-                          job_.planned_rows[k].letter_x);
-        }
+        const std::span<PlacedGlyph> inside = std::span(glyphs).subspan(row.first, span.end - span.first);
+        row.right_to_left = reads_right_to_left(inside);
+        if (planned && k < job_.planned_rows.size() && !job_.planned_rows[k].letter_x.empty())
+            place_letters(inside, job_.planned_rows[k].letter_x, row.right_to_left);
+        else if (row.right_to_left)
+            place_in_display_order(inside, row.left);
         return row;
     }
 

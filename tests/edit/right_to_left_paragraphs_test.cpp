@@ -1,0 +1,243 @@
+// Hebrew and Arabic paragraphs as XeLaTeX (polyglossia, bidi) and LibreOffice set them: read in
+// logical order with each letter where the page draws it, clicked and typed into at the right
+// place, and written back in the order the page draws them. Other readers judge the saved file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/utf8.hpp"
+#include "corpus_tools.hpp"
+#include "support/command_output.hpp"
+#include "edit/text/caret_place.hpp"
+#include "edit/text/collect_text_runs.hpp"
+#include "edit/text/group_text_runs.hpp"
+#include "edit/text/laid_lines.hpp"
+#include "edit/text/prepare_page_text.hpp"
+#include "edit/text/text_block_edit.hpp"
+
+namespace folionix::edit::right_to_left {
+namespace {
+
+constexpr const char* kFolder = "tests/data/producers/rtl/";
+
+struct Paragraph {
+    const char* file;
+    const char* start;  // how the paragraph begins
+    std::size_t lines;  // its last, flush with the right edge and short at the left, included
+};
+
+// One justified paragraph of each producer and script.
+const Paragraph kParagraphs[] = {
+    {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", 5},
+    // XeLaTeX pushes the Arabic lines apart where Amiri's tall letters meet (\lineskip) and
+    // sets the short last one at the plain pitch, nearer: that one is read as a line of its own.
+    {"xelatex-arabic.pdf", "\u0630\u0647\u0628", 3},
+    {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", 4},
+    {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", 3},
+};
+
+cos::Document open_fixture(const std::string& name) {
+    const cos::Bytes bytes = folionix::testing::read_file_bytes(kFolder + name);
+    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
+    EXPECT_TRUE(opened) << name;
+    return opened ? std::move(*opened) : cos::Document{};
+}
+
+// The words of a text, without the direction marks pdftotext puts about right-to-left lines and
+// the punctuation it sets apart from them (a comma after a Hebrew word comes as " ,").
+std::vector<std::string> words_of(std::string_view text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (std::size_t at = 0; at < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, at);
+        const char32_t c = step.code_point;
+        const bool mark = (c >= 0x202A && c <= 0x202E) || c == 0x200E || c == 0x200F;
+        const bool apart = c == U' ' || c == U'\n' || c == U',' || c == U'.' || c == 0x060C;
+        if (apart && !word.empty())
+            out.push_back(std::move(word)), word.clear();
+        else if (!apart && !mark)
+            word.append(text.substr(at, step.length));
+        at += step.length;
+    }
+    if (!word.empty())
+        out.push_back(std::move(word));
+    return out;
+}
+
+struct PageText {
+    std::vector<TextRun> runs;
+    std::vector<TextBlock> blocks;
+    std::size_t block = 0;  // the paragraph asked for
+};
+
+PageText read_page(const cos::Document& doc, std::string_view start) {
+    cos::Document scratch = doc.clone();
+    EXPECT_TRUE(prepare_page_text(scratch, 0));
+    PageText out;
+    out.runs = collect_text_runs(scratch, 0).value();
+    out.blocks = group_text_runs(out.runs, true);
+    const auto found = std::ranges::find_if(
+        out.blocks, [&](const TextBlock& b) { return b.text.starts_with(start); });
+    EXPECT_NE(found, out.blocks.end()) << start;
+    out.block = static_cast<std::size_t>(found - out.blocks.begin());
+    return out;
+}
+
+// The paragraph holds all its lines, and every line reads from its right end: the letters in logical order step leftwards, the first
+// at the line's right edge, each where its glyph is drawn (not spread evenly over the line,
+// which would put the first letter at the left).
+TEST(RightToLeftParagraphs, LettersInLogicalOrderStandWhereThePageDrawsThem) {
+    for (const Paragraph& p : kParagraphs) {
+        SCOPED_TRACE(std::string(p.file) + " " + p.start);
+        const cos::Document doc = open_fixture(p.file);
+        const PageText page = read_page(doc, p.start);
+        ASSERT_LT(page.block, page.blocks.size());
+        const TextBlock& block = page.blocks[page.block];
+        const std::vector<LaidLine> lines = laid_lines(block, page.runs);
+        ASSERT_EQ(lines.size(), p.lines) << block.text;
+        for (const LaidLine& line : lines) {
+            EXPECT_TRUE(line.right_to_left);
+            ASSERT_GE(line.chars.size(), 2u);
+            double right = -1e9;
+            for (const LaidChar& c : line.chars) right = std::max(right, c.x1);
+            EXPECT_NEAR(line.chars.front().x1, right, 0.5);
+            for (std::size_t k = 1; k < line.chars.size(); ++k)
+                EXPECT_LE(line.chars[k].x1, line.chars[k - 1].x0 + 0.5) << "letter " << k;
+        }
+    }
+}
+
+// A click just left of a word (its end in reading order) puts the caret after the word.
+TEST(RightToLeftParagraphs, AClickLeftOfAWordPutsTheCaretAfterIt) {
+    for (const Paragraph& p : kParagraphs) {
+        SCOPED_TRACE(std::string(p.file) + " " + p.start);
+        const cos::Document doc = open_fixture(p.file);
+        const PageText page = read_page(doc, p.start);
+        ASSERT_LT(page.block, page.blocks.size());
+        const TextBlock& block = page.blocks[page.block];
+        const std::vector<LaidLine> lines = laid_lines(block, page.runs);
+        // The first word of the first line ends at its last letter, the left end of that word.
+        const std::string& text = block.text;
+        const std::size_t word_end = text.find(' ');
+        ASSERT_NE(word_end, std::string::npos);
+        std::size_t letters = 0;
+        for (std::size_t at = 0; at < word_end; at += base::next_utf8(text, at).length) ++letters;
+        const LaidChar& last = lines.front().chars[letters - 1];
+        const PagePoint click{last.x0 - 0.3, lines.front().baseline + 2};
+        EXPECT_EQ(caret_byte_at(block, page.runs, click), word_end);
+        // Just right of the first letter is the paragraph's start.
+        const PagePoint start{lines.front().chars.front().x1 + 0.3, lines.front().baseline + 2};
+        EXPECT_EQ(caret_byte_at(block, page.runs, start), 0u);
+    }
+}
+
+struct Edit {
+    const char* file;
+    const char* start;
+    const char* after;     // the word the caret stands after (its last place in the paragraph)
+    std::size_t erased;    // letters Backspace takes before the caret
+    const char* typed;     // then typed there
+    std::size_t rows_kept;  // rows of the page above the edited line, which read as before
+};
+
+// The rows of the first page as `pdftotext -layout` sets them, white space squeezed.
+std::vector<std::string> layout_rows(const testing::TempFile& file) {
+    std::vector<std::string> rows;
+    std::istringstream lines(folionix::testing::command_output("pdftotext -f 1 -l 1 -layout " +
+                                                               file.path() + " -"));
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(testing::squeezed(line));
+    return rows;
+}
+
+// Typing at the caret and Backspace before it change the logical text; the saved lines show
+// their letters in the order the page drew them, so that readers read every untouched word as
+// before and the edited word changed only. Nothing outside the paragraph is drawn anew.
+TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
+    if (!testing::have_tools())
+        GTEST_SKIP() << "the reference tools are missing";
+    const Edit edits[] = {
+        // "בוקר" on line 2 replaced by "ערב".
+        {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
+         " \u05D1\u05D5\u05E7\u05E8 ", 4, "\u05E2\u05E8\u05D1", 1},
+        // " מיד" typed after "נשלחו" on line 4.
+        {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", "\u05E0\u05E9\u05DC\u05D7\u05D5", 0,
+         " \u05DE\u05D9\u05D3", 3},
+        // Seven Backspaces after "הגדולה" on the last line: the word and the space before it.
+        {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
+         "\u05D4\u05D1\u05D0\u05E8 \u05D4\u05D2\u05D3\u05D5\u05DC\u05D4", 7, "", 4},
+        // An Arabic word shortened: shaped again with the installed Amiri, whose subset on the
+        // page can't shape.
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628", 1, "", 0},
+        {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
+         " \u05D1\u05D5\u05E7\u05E8", 4, "\u05E2\u05E8\u05D1", 1},
+        // " הכפר," taken from line 2: words come up from the lines below.
+        {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
+         "\u05D1\u05E7\u05E6\u05D4 \u05D4\u05DB\u05E4\u05E8,", 6, "", 1},
+        {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", "\u0627\u0644\u0645\u0639\u0644\u0645",
+         0, " \u062C\u062F\u0627", 6},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(std::string(e.file) + " after " + e.after);
+        cos::Document doc = open_fixture(e.file);
+        const PageText before = read_page(doc, e.start);
+        ASSERT_LT(before.block, before.blocks.size());
+        const TextBlock& block = before.blocks[before.block];
+        std::string text = block.text;
+        const std::size_t found = text.rfind(e.after);  // its last place: "הבאר הגדולה" is on lines 1 and 5
+        ASSERT_NE(found, std::string::npos) << text;
+        std::size_t caret = found + std::strlen(e.after);
+        // Backspace: letters before the caret in logical order.
+        for (std::size_t n = 0; n < e.erased; ++n) {
+            std::size_t back = caret - 1;
+            while (back > 0 && (static_cast<unsigned char>(text[back]) & 0xC0) == 0x80) --back;
+            text.erase(back, caret - back);
+            caret = back;
+        }
+        text.insert(caret, e.typed);
+
+        const testing::TempFile old_file(testing::saved(doc));
+        const auto result = edit_text_block(doc, 0, before.block, text, TextBlockEdit{});
+        ASSERT_TRUE(result) << result.error().to_string();
+        const testing::TempFile new_file(testing::saved(doc));
+        EXPECT_TRUE(testing::qpdf_accepts(new_file));
+
+        // pdftotext reads the page's words in logical order: those of the paragraph are the
+        // typed text's, every other word is as it was.
+        const std::vector<std::string> old_words =
+            words_of(testing::squeezed(testing::document_text(old_file)));
+        const std::vector<std::string> old_para = words_of(block.text);
+        const auto from = std::ranges::search(old_words, old_para);
+        ASSERT_FALSE(from.empty()) << block.text;
+        std::vector<std::string> expected(old_words.begin(), from.begin());
+        for (const std::string& w : words_of(text)) expected.push_back(w);
+        expected.insert(expected.end(), from.end(), old_words.end());
+        EXPECT_EQ(words_of(testing::squeezed(testing::document_text(new_file))), expected);
+
+        // The lines above the edited one read as they did.
+        const std::vector<std::string> old_rows = layout_rows(old_file);
+        const std::vector<std::string> new_rows = layout_rows(new_file);
+        ASSERT_GE(std::min(old_rows.size(), new_rows.size()), e.rows_kept);
+        for (std::size_t r = 0; r < e.rows_kept; ++r)
+            EXPECT_EQ(new_rows[r], old_rows[r]) << "row " << r;
+
+        // Nothing outside the paragraph's old and new box changes.
+        const PageText after = read_page(doc, std::string_view(text).substr(0, 4));
+        std::vector<Box> boxes{block.bounds};
+        if (after.block < after.blocks.size()) boxes.push_back(after.blocks[after.block].bounds);
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto new_pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            ASSERT_GT(old_pages[reader].width, 0);
+            EXPECT_EQ(testing::pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace folionix::edit::right_to_left
