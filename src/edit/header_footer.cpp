@@ -132,7 +132,7 @@ std::optional<char32_t> HeaderFooter::first_unencodable_char() const {
     return std::nullopt;
 }
 
-std::optional<std::uint64_t> bates_start_number(const std::array<std::string, 6>& texts) {
+std::optional<std::uint64_t> bates_start(const std::array<std::string, 6>& texts) {
     for (const std::string& text : texts) {
         const std::size_t open = text.find("<<Bates Number");
         if (open == std::string::npos)
@@ -204,7 +204,7 @@ Result<void> add_header_footer(cos::Document& document,
             "the header start number {} leaves no room for {} pages (page numbers stop at {})",
             s.start_number, count, kMaxPageNumber)));
     }
-    const std::uint64_t bates = bates_start_number(s.texts).value_or(1);
+    const std::uint64_t bates = bates_start(s.texts).value_or(1);
     if (count > 0 && bates > kMaxBates - (count - 1)) {
         return std::unexpected(Error::message(fmt::format(
             "the Bates start number {} leaves no room for {} pages (Bates numbers stop at {})",

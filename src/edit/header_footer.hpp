@@ -40,7 +40,7 @@ struct MarkDate {
 // The Bates number of the first listed page: the start field of the first Bates token in the
 // first text that has one (1 when that field cannot be read); none when no text has a token,
 // and the writer then starts at 1.
-std::optional<std::uint64_t> bates_start_number(const std::array<std::string, 6>& texts);
+std::optional<std::uint64_t> bates_start(const std::array<std::string, 6>& texts);
 
 // The refusals for numbers that would pass their range on a later page.
 Error error_header_numbers_too_large();

@@ -6,7 +6,6 @@
 #include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "jobs/whole_file.hpp"
 #include "platform/atomic_writer.hpp"
 
 namespace folionix::jobs {
@@ -42,12 +41,6 @@ std::string open_failure(const engine::OpenError& error) {
 std::optional<std::string> run_file(ActionFile& file, const ActionFilesJob& job) {
     if (file.name.empty())
         return "invalid input parameter";
-    if (!file.bytes) {
-        auto read = read_whole_file_shared(file.path, kInterfaceReadLimit);
-        if (!read)
-            return read.error().to_string();
-        file.bytes = std::move(*read);
-    }
     engine::Engine session;
     session.readable_check = job.readable_check;
     std::optional<std::expected<std::uint64_t, engine::OpenError>> opened;
@@ -95,16 +88,15 @@ std::optional<std::string> run_file(ActionFile& file, const ActionFilesJob& job)
     return std::nullopt;
 }
 
-bool cancel_asked(ActionProgress& progress, std::uint64_t index) {
+void report_start(ActionProgress& progress, std::uint64_t index) {
     std::lock_guard lock(progress.mutex);
     progress.done = index;
-    return progress.cancel;
 }
 
 }  // namespace
 
 std::string action_summary(std::string_view action, std::uint64_t done,
-                           const std::vector<std::string>& failures, std::uint64_t not_run) {
+                           const std::vector<std::string>& failures) {
     std::string summary(action);
     summary += ": ";
     summary += done == 1 ? std::string(i18n::tr("1 file done"))
@@ -119,27 +111,19 @@ std::string action_summary(std::string_view action, std::uint64_t done,
         }
         summary += i18n::fill_placeholders(i18n::tr("; failed: {list}"), {{"list", list}});
     }
-    if (not_run > 0)
-        summary += not_run == 1
-                       ? std::string(i18n::tr("; cancelled: 1 file not run"))
-                       : i18n::fill_placeholders(i18n::tr("; cancelled: {n} files not run"),
-                                                 {{"n", std::to_string(not_run)}});
     return summary;
 }
 
 void run_files_job(ActionFilesJob job) {
     if (job.interface_language != nullptr)
         i18n::set_current_language(*job.interface_language);
-    std::uint64_t done = 0, not_run = 0;
+    std::uint64_t done = 0;
     std::vector<std::string> failures;
     for (std::size_t i = 0; i < job.files.size(); ++i) {
-        if (cancel_asked(*job.progress, i)) {
-            not_run = job.files.size() - i;
-            break;
-        }
+        report_start(*job.progress, i);
         if (job.wake)
             job.wake();
-        // Each file is dropped, session and all, before the next one is read.
+        // Each file is dropped, session and all, before the next one is opened.
         ActionFile file = std::move(job.files[i]);
         std::optional<std::string> failure;
         try {
@@ -153,7 +137,7 @@ void run_files_job(ActionFilesJob job) {
             ++done;
         }
     }
-    std::string summary = action_summary(job.action.name, done, failures, not_run);
+    std::string summary = action_summary(job.action.name, done, failures);
     {
         std::lock_guard lock(job.progress->mutex);
         job.progress->done = job.progress->total;

@@ -28,14 +28,13 @@ struct ActionProgress {
     std::optional<std::string> message;  // the summary, once finished
     std::uint64_t done = 0;              // files started before the current one
     std::uint64_t total = 0;
-    bool cancel = false;  // asked to stop before the next file
 };
 
-// A picked file: read by the run itself, so reading many large files never holds up the window.
+// A picked file, read whole before the run starts: one that can't be read stops the run before
+// anything is written.
 struct ActionFile {
     std::string name;  // the file's name without its folder
-    std::filesystem::path path;
-    cos::SharedBuffer bytes;  // when null, read from `path`
+    cos::SharedBuffer bytes;
 };
 
 struct ActionFilesJob {
@@ -55,9 +54,8 @@ struct ActionFilesJob {
 // names the action, counts the files done and lists each failure. Runs on the calling thread.
 void run_files_job(ActionFilesJob job);
 
-// "{action}: 2 files done; failed: a.pdf: …", ending "; cancelled: {n} files not run" when the
-// run stopped early.
+// "{action}: 2 files done; failed: a.pdf: …".
 std::string action_summary(std::string_view action, std::uint64_t done,
-                           const std::vector<std::string>& failures, std::uint64_t not_run);
+                           const std::vector<std::string>& failures);
 
 }  // namespace folionix::jobs

@@ -24,10 +24,10 @@ bool destination_matches(const cos::Document& document, const std::vector<std::s
     }
     if (name)
         return std::find(names.begin(), names.end(), *name) != names.end();
-    return destination_targets_pages(document, *value, pages);
+    return destination_page_in(document, *value, pages);
 }
 
-std::optional<std::string> info_or_xmp_text(const cos::Document& document,
+std::optional<std::string> info_or_xmp_value(const cos::Document& document,
                                             std::optional<std::string_view> packet,
                                             std::string_view info_key, std::string_view xmp_name) {
     if (auto info = info_string(document, info_key)) {

@@ -17,7 +17,7 @@ bool destination_matches(const cos::Document& document, const std::vector<std::s
                          const cos::ObjectIdSet& pages, const cos::Object* destination);
 
 // The Info entry trimmed when it says something, else the packet's simple property.
-std::optional<std::string> info_or_xmp_text(const cos::Document& document,
+std::optional<std::string> info_or_xmp_value(const cos::Document& document,
                                             std::optional<std::string_view> packet,
                                             std::string_view info_key, std::string_view xmp_name);
 

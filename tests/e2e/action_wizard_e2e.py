@@ -6,7 +6,9 @@ Xvfb, qpdf or pdftotext is missing or the shared corpus is not there. Chooses "A
 in the wizard, answers the scripted picker with two corpus files (copied) and a results folder
 that already holds a file of one input's name, then checks: the summary "Add Page Numbers: 2
 files done"; the inputs and the file already there unchanged; the output beside it numbered;
-every output passes qpdf --check and reads "Page 1 of" by pdftotext. Screenshots go to the build
+every output passes qpdf --check and reads "Page 1 of" by pdftotext. Then a run over two large
+files shows "Running action… file {d} of 2" on the status line before its summary, and a run with
+a missing file says "Couldn't read missing.pdf: …" and writes nothing. Screenshots go to the build
 folder as e2e_action_wizard_*.png.
 """
 
@@ -49,27 +51,46 @@ def choose(driver, entry, shown):
     return False
 
 
-def cancel_a_run(driver, program, work):
-    """Six large files: Cancel in the progress card while an early one is worked on stops the
-    run before the next file, and the summary says how many were not run."""
+def start_numbering(driver):
     driver.ok("ui.command", {"id": "actions.wizard"})
     poll("the wizard again", lambda: driver.state()["dialog"] == "ActionWizard")
     # The wizard opens on its first action again, so the numbering is chosen once more.
     poll("the Add Page Numbers steps again",
          lambda: choose(driver, "Add Page Numbers", "1. Add footer: Page <<1>> of <<n>>"))
     driver.ok("ui.click", {"label": "Start"})
-    toast = poll("the progress card", lambda: labelled(driver, "Running action… file 1 of 6") or
-                 labelled(driver, "Running action… file 2 of 6"))
+
+
+def follow_a_long_run(driver, program):
+    """Two large files: the status line says which file is worked on, then gives the summary."""
+    start_numbering(driver)
+    # The first run's summary, of the same words, stands until this run's progress replaces it.
+    first = poll("the long run's progress",
+                 lambda: status(driver) if status(driver).startswith("Running action… file ")
+                 else None)
     save_screenshot(driver, program, "e2e_action_wizard_progress.png")
-    check(any(w.get("label") == "Cancel" for w in driver.ok("ui.inspect", {"query": "Cancel"})
-              ["widgets"]), f"a Cancel beside {toast[0]['label']}")
-    driver.ok("ui.click", {"label": "Cancel"})
-    summary = poll("the cancelled run's summary",
-                   lambda: status(driver) if status(driver).startswith("Add Page Numbers:")
-                   else None, 240)
-    check("; cancelled: " in summary and summary.endswith(" files not run"),
-          f"the cancelled summary: {summary!r}")
-    return summary
+    seen = {first}
+
+    def summary():
+        text = status(driver)
+        if text.startswith("Running action… file "):
+            seen.add(text)
+            return None
+        return text if text.startswith("Add Page Numbers:") else None
+
+    done = poll("the long run's summary", summary, 240)
+    check(done == "Add Page Numbers: 2 files done", f"the long run's summary: {done!r}")
+    check(seen <= {"Running action… file 1 of 2", "Running action… file 2 of 2"} and
+          "Running action… file 1 of 2" in seen, f"the progress shown: {sorted(seen)}")
+    check(not labelled(driver, "Cancel"), "no Cancel for a run, which goes on to its end")
+
+
+def refuse_an_unreadable_file(driver, work):
+    """A picked file that can't be read stops the run before the folder is asked for."""
+    start_numbering(driver)
+    refused = poll("the unreadable file's message",
+                   lambda: status(driver) if status(driver).startswith("Couldn't read ") else None)
+    check(refused.startswith("Couldn't read missing.pdf: "), f"the message: {refused!r}")
+    check(os.listdir(os.path.join(work, "unread-out")) == [], "nothing written")
 
 
 def run(program, temp, display):
@@ -84,14 +105,18 @@ def run(program, temp, display):
     shutil.copyfile(POTATOES, kept)  # a file of an input's name, which must stay as it is
     before = {path: open(path, "rb").read() for path in inputs + [kept]}
     large = []
-    for n in range(6):
+    for n in range(2):
         large.append(os.path.join(work, f"large-{n}.pdf"))
         shutil.copyfile(GEOTOPO, large[-1])
     answers = os.path.join(work, "answers")
     with open(answers, "w") as f:
         f.write("\t".join(inputs) + "\n" + out + "\n")
         f.write("\t".join(large) + "\n" + os.path.join(work, "large-out") + "\n")
+        # The folder line is never asked for: the missing file stops the run first.
+        f.write(inputs[0] + "\t" + os.path.join(work, "missing.pdf") + "\n" +
+                os.path.join(work, "unread-out") + "\n")
     os.makedirs(os.path.join(work, "large-out"))
+    os.makedirs(os.path.join(work, "unread-out"))
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + answers) as (_, driver):
         driver.ok("ui.command", {"id": "actions.wizard"})
@@ -107,7 +132,8 @@ def run(program, temp, display):
         check(summary == "Add Page Numbers: 2 files done", f"the summary: {summary!r}")
         check(driver.state()["dialog"] is None, "the wizard closed")
         save_screenshot(driver, program, "e2e_action_wizard_done.png")
-        cancel_a_run(driver, program, work)
+        follow_a_long_run(driver, program)
+        refuse_an_unreadable_file(driver, work)
 
     for path, bytes_before in before.items():
         check(open(path, "rb").read() == bytes_before, f"{path} unchanged")

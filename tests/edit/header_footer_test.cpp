@@ -36,7 +36,7 @@ TEST(HeaderTokens, ExpandPerPage) {
 }
 
 TEST(HeaderTokens, BatesStartComesFromTheFirstTextWithAToken) {
-    const auto start = [](std::array<std::string, 6> texts) { return bates_start_number(texts); };
+    const auto start = [](std::array<std::string, 6> texts) { return bates_start(texts); };
     EXPECT_EQ(start({"", "<<Bates Number#6#100>>", "<<Bates Number#6#7>>"}), 100u);
     EXPECT_EQ(start({"<<Bates Number#6#+42#X>>"}), 42u);
     EXPECT_EQ(start({"<<Bates Number#6#-3>>"}), 1u);

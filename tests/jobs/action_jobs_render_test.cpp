@@ -1,5 +1,5 @@
 // The Action Wizard's run over files: steps in order, outputs beside what the folder holds,
-// one failure per file, signed files kept whole, and a cancel between files.
+// one failure per file, signed files kept whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 
 #include "engine_mupdf/readable_check.hpp"
 #include "jobs/action_jobs.hpp"
+#include "jobs/whole_file.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
@@ -45,7 +46,7 @@ struct RunResult {
 };
 
 RunResult run_action(std::vector<ActionStep> steps, std::vector<ActionFile> files,
-                     const fs::path& folder, bool cancel_first = false) {
+                     const fs::path& folder) {
     ActionFilesJob job;
     job.action.name = "Test action";
     job.action.steps = std::move(steps);
@@ -53,7 +54,6 @@ RunResult run_action(std::vector<ActionStep> steps, std::vector<ActionFile> file
     job.folder = folder;
     job.progress = std::make_shared<ActionProgress>();
     job.progress->total = job.files.size();
-    job.progress->cancel = cancel_first;
     job.page_engine = render::mupdf::mupdf_engine();
     job.readable_check = engine_mupdf::readable_check();
     auto progress = job.progress;
@@ -61,8 +61,12 @@ RunResult run_action(std::vector<ActionStep> steps, std::vector<ActionFile> file
     return {progress->message.value_or("<none>"), progress->done};
 }
 
+// A picked file as the window hands it over: read whole.
 ActionFile picked(const std::string& path, std::string name = {}) {
-    return {name.empty() ? fs::path(path).filename().string() : std::move(name), path, nullptr};
+    auto bytes = read_whole_file_shared(path);
+    EXPECT_TRUE(bytes) << path;
+    return {name.empty() ? fs::path(path).filename().string() : std::move(name),
+            bytes ? std::move(*bytes) : nullptr};
 }
 
 TEST(ActionFilesJob, NumbersPagesIntoAFolderWithoutReplacingAndListsEachFailure) {
@@ -133,15 +137,11 @@ TEST(ActionFilesJob, SignedFileGainsAnUpdateAfterItsSignedBytes) {
     fs::remove_all(folder);
 }
 
-TEST(ActionFilesJob, NoStepsResavesAndACancelBeforeAFileLeavesTheRestUnrun) {
+TEST(ActionFilesJob, NoStepsResaves) {
     FOLIONIX_REQUIRE_CORPUS();
     const fs::path folder = fresh_folder("action-run-plain");
     EXPECT_EQ(run_action({}, {picked(kLabels)}, folder).summary, "Test action: 1 file done");
     EXPECT_TRUE(qpdf_passes(folder / "page-labels-11.pdf"));
-
-    const RunResult cancelled = run_action({}, {picked(kPotatoes), picked(kLabels)}, folder, true);
-    EXPECT_EQ(cancelled.summary, "Test action: 0 files done; cancelled: 2 files not run");
-    EXPECT_FALSE(fs::exists(folder / "page-labels-and-outlines.pdf"));
     fs::remove_all(folder);
 }
 
@@ -149,7 +149,8 @@ TEST(ActionFilesJob, PasswordAndUnnamedFilesFailWithTheirOwnTexts) {
     FOLIONIX_REQUIRE_CORPUS();
     const fs::path folder = fresh_folder("action-run-locked");
     const RunResult run = run_action(
-        {}, {picked("../shared/corpus/encrypted/R3-40bit.pdf"), ActionFile{"", kLabels, nullptr}},
+        {},
+        {picked("../shared/corpus/encrypted/R3-40bit.pdf"), ActionFile{"", picked(kLabels).bytes}},
         folder);
     EXPECT_EQ(run.summary,
               "Test action: 0 files done; failed: R3-40bit.pdf: the document is protected by a "

@@ -72,11 +72,11 @@ TEST(ObjectLookups, NamesRectanglesAndIdentification) {
         "Info", b.add(cos::Dictionary{{"GTS_PDFXVersion", cos::text_string("  ")},
                                       {"GTS_PDFXConformance", cos::text_string(" PDF/X-4 ")}}));
     const std::string packet = "<pdfxid:GTS_PDFXVersion>PDF/X-1a</pdfxid:GTS_PDFXVersion>";
-    EXPECT_EQ(info_or_xmp_text(b.doc, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion"),
+    EXPECT_EQ(info_or_xmp_value(b.doc, packet, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion"),
               "PDF/X-1a");
-    EXPECT_EQ(info_or_xmp_text(b.doc, std::nullopt, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion"),
+    EXPECT_EQ(info_or_xmp_value(b.doc, std::nullopt, "GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion"),
               std::nullopt);
-    EXPECT_EQ(info_or_xmp_text(b.doc, packet, "GTS_PDFXConformance", "x"), "PDF/X-4");
+    EXPECT_EQ(info_or_xmp_value(b.doc, packet, "GTS_PDFXConformance", "x"), "PDF/X-4");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,78 @@ TEST(PrinterMedia, TheJobsPaperWithinAQuarterMillimetre) {
     const std::vector<MediaSize> near = {{"edge", 21025, 29700}};
     EXPECT_TRUE(choose_media(near, 595.28, 841.89)) << "250 µm is the same paper";
     EXPECT_FALSE(choose_media(sizes, 612, 792));
+}
+
+// Among entries of the job's size: a standard name shown to people first, then a public media
+// name, then the nearest; ties keep the printer's order.
+TEST(PrinterMedia, EntriesOfTheSizeAreOrderedByShownNameThenPublicNameThenNearness) {
+    const auto shown = [](std::string name, int width, int length, const char* display) {
+        MediaSize size{std::move(name), width, length};
+        if (display != nullptr) size.display_name = display;
+        return size;
+    };
+    struct Case {
+        const char* what;
+        std::vector<MediaSize> sizes;
+        double width, height;
+        const char* chosen;  // nullptr: none
+    };
+    const std::vector<Case> cases = {
+        {"the shown name wins over a public name and nearness",
+         {shown("iso_a4_210x297mm", 21000, 29700, "Office paper"),
+          shown("A4.Plain", 20990, 29710, "a4 (plain)")},
+         595.28, 841.89, "A4.Plain"},
+        {"a name going on with a letter is another paper's",
+         {shown("A4x", 21000, 29700, "A4x"), shown("iso_a4_210x297mm", 20990, 29710, nullptr)},
+         595.28, 841.89, "iso_a4_210x297mm"},
+        {"a public name wins over the nearer driver's own",
+         {shown("A4", 21000, 29700, nullptr), shown("iso_a4_210x297mm", 20990, 29710, nullptr)},
+         595.28, 841.89, "iso_a4_210x297mm"},
+        {"then the nearer, turned either way",
+         {shown("iso_a4_210x297mm", 20990, 29710, nullptr),
+          shown("om_a4-lfe_210x297mm", 29700, 21000, nullptr)},
+         841.89, 595.28, "om_a4-lfe_210x297mm"},
+        {"ties keep the printer's order",
+         {shown("Letter", 21590, 27940, "Letter"), shown("LetterSmall", 21590, 27940, "Letter")},
+         612, 792, "Letter"},
+        {"a paper of no standard size is chosen by nearness alone",
+         {shown("custom_a_100x100mm", 10010, 10000, "Card"),
+          shown("custom_b_100x100mm", 10000, 10000, "Card")},
+         283.46, 283.46, "custom_b_100x100mm"},
+        {"no side of 0", {shown("x", 0, 0, nullptr)}, 0, 0, nullptr},
+        {"no side past 200 inches", {shown("roll", 91440, 1000000, nullptr)}, 2592, 14401, nullptr},
+        {"no side that is not a number", {shown("iso_a4_210x297mm", 21000, 29700, nullptr)},
+         std::nan(""), 841.89, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto chosen = choose_media(c.sizes, c.width, c.height);
+        if (c.chosen == nullptr) {
+            EXPECT_FALSE(chosen);
+            continue;
+        }
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->name, c.chosen);
+    }
+}
+
+TEST(PrinterMedia, ShownNamesAndPublicNames) {
+    const std::string_view letter[] = {"Letter", "US Letter"};
+    EXPECT_TRUE(media_name_matches("letter", letter));
+    EXPECT_TRUE(media_name_matches("US LETTER (borderless)", letter));
+    EXPECT_TRUE(media_name_matches("Letter-Plain", letter));
+    EXPECT_FALSE(media_name_matches("LetterSmall", letter));
+    EXPECT_FALSE(media_name_matches("Letter\u00e9", letter)) << "a letter of another script";
+    EXPECT_FALSE(media_name_matches("Letter2", letter));
+    EXPECT_FALSE(media_name_matches("Lette", letter));
+    EXPECT_FALSE(media_name_matches("Letter", {}));
+
+    for (const char* name : {"iso_a4_210x297mm", "na_letter_8.5x11in", "om_small-photo_100x150mm",
+                             "iso_a4_210x297mm_borderless"})
+        EXPECT_TRUE(is_keyword_media_name(name)) << name;
+    for (const char* name : {"A4", "Letter", "custom_100x150mm_100x150mm", "iso_a4", "_a4_1x2mm",
+                             "iso_a4_210x297", "ISO_a4_210x297mm"})
+        EXPECT_FALSE(is_keyword_media_name(name)) << name;
 }
 
 TEST(PrinterPreferences, RefusesWhatIsNoName) {

@@ -170,8 +170,10 @@ TEST(ReplacePages, OnlyTheSameDocumentAtTheSameRevisionFits) {
     EXPECT_FALSE(replace_still_fits(request, 4, std::nullopt)) << "closed";
     EXPECT_FALSE(replace_still_fits(request, std::nullopt, std::nullopt));
     request.revision.reset();
-    EXPECT_FALSE(replace_still_fits(request, 4, 12))
-        << "a file chosen for a document outside the session never applies";
+    EXPECT_TRUE(replace_still_fits(request, 4, std::nullopt))
+        << "outside the session then and now: the edit is tried";
+    EXPECT_FALSE(replace_still_fits(request, 4, 12)) << "opened while the picker was open";
+    EXPECT_FALSE(replace_still_fits(request, 5, std::nullopt));
 }
 
 TEST(ShortcutList, RegistryRowsComeFirstThenThePageViewKeys) {

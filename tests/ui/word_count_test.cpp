@@ -51,7 +51,18 @@ WordCountInput input_for(std::shared_ptr<ScriptedText> engine, std::vector<std::
     input.bytes = cos::make_buffer(cos::Bytes{});
     input.engine = std::move(engine);
     input.pages = std::move(pages);
+    input.page_count = 3;
     return input;
+}
+
+TEST(WordCountJob, APageBeyondTheSnapshotCountsNothing) {
+    auto engine = std::make_shared<ScriptedText>();
+    std::atomic<std::uint64_t> progress{5};
+    const std::atomic<bool> cancel{false};
+    const WordCountMessage result = count_words(input_for(engine, {0, 3}), progress, cancel);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "the word-count page range is out of bounds");
+    EXPECT_EQ(progress.load(), 5u) << "nothing read";
 }
 
 TEST(WordCountJob, APageThatCantBeReadEndsTheCountNamingItsNumber) {

@@ -30,6 +30,7 @@ Loaded load_api() {
     library.bind(api.get_dest_media_by_index, "cupsGetDestMediaByIndex");
     library.bind(api.get_dest_media_default, "cupsGetDestMediaDefault");
     library.bind(api.get_dest_media_by_name, "cupsGetDestMediaByName");
+    library.bind(api.localize_dest_media, "cupsLocalizeDestMedia");
     library.bind(api.create_dest_job, "cupsCreateDestJob");
     library.bind(api.start_dest_document, "cupsStartDestDocument");
     library.bind(api.cancel_dest_job, "cupsCancelDestJob");

@@ -24,6 +24,7 @@ struct CupsApi {
     decltype(&cupsGetDestMediaByIndex) get_dest_media_by_index = nullptr;
     decltype(&cupsGetDestMediaDefault) get_dest_media_default = nullptr;
     decltype(&cupsGetDestMediaByName) get_dest_media_by_name = nullptr;
+    decltype(&cupsLocalizeDestMedia) localize_dest_media = nullptr;
     decltype(&cupsCreateDestJob) create_dest_job = nullptr;
     decltype(&cupsStartDestDocument) start_dest_document = nullptr;
     decltype(&cupsCancelDestJob) cancel_dest_job = nullptr;

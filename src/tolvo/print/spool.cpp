@@ -48,10 +48,16 @@ std::vector<MediaSize> printer_media(cups_dest_t* dest, cups_dinfo_t* info) {
         cups().get_dest_media_count(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
     for (int i = 0; i < count; ++i) {
         cups_size_t size{};
-        if (cups().get_dest_media_by_index(CUPS_HTTP_DEFAULT, dest, info, i,
-                                           CUPS_MEDIA_FLAGS_DEFAULT, &size))
-            sizes.push_back({size.media, size.width, size.length, size.bottom, size.left,
-                             size.right, size.top});
+        if (!cups().get_dest_media_by_index(CUPS_HTTP_DEFAULT, dest, info, i,
+                                            CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            continue;
+        MediaSize media{size.media, size.width, size.length, size.bottom,
+                        size.left,  size.right, size.top};
+        // The name people see ("A4"), by which the paper is told among entries of one size.
+        if (const char* shown = cups().localize_dest_media(CUPS_HTTP_DEFAULT, dest, info,
+                                                           CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            media.display_name = shown;
+        sizes.push_back(std::move(media));
     }
     return sizes;
 }

@@ -97,9 +97,10 @@ std::array<std::uint64_t, 4> legend_counts(std::span<const Change> changes, std:
 
 std::string differences_found(std::size_t count) {
     if (count == 0) return std::string(i18n::tr("The text is the same"));
-    // Languages with more than one plural form pick theirs by the count.
-    return i18n::tr_plural(i18n::current_language(), count, "{n} difference found",
-                           "{n} differences found");
+    // Three fixed sentences, each translated whole, whatever plural forms a language has.
+    if (count == 1) return std::string(i18n::tr("1 difference found"));
+    return i18n::fill_placeholders(i18n::tr("{n} differences found"),
+                                   {{"n", std::to_string(count)}});
 }
 
 }  // namespace folionix::ui::compare

@@ -58,8 +58,13 @@ engine::EditOp replace_edit(const ReplaceRequest& request) {
 
 bool replace_still_fits(const ReplaceRequest& request, std::optional<std::uint64_t> shown_document,
                         std::optional<std::uint64_t> shown_revision) {
-    return shown_document == request.document && shown_revision.has_value() &&
-           request.revision.has_value() && *shown_revision == *request.revision;
+    if (shown_document != request.document)
+        return false;
+    // A document outside the session when the file was chosen must still be outside it; the
+    // edit then fails on its own, with its own reason.
+    if (!request.revision)
+        return !shown_revision;
+    return shown_revision == request.revision;
 }
 
 }  // namespace folionix::ui::dialogs

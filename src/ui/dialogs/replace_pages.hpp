@@ -46,8 +46,8 @@ std::vector<std::uint64_t> replace_targets(const ReplaceRequest& request);
 // The edit OK makes: each target page takes the replacement page from the start onwards.
 engine::EditOp replace_edit(const ReplaceRequest& request);
 
-// Whether the request still fits the document shown: the same document, in the session, at
-// the revision it had when the file was chosen.
+// Whether the request still fits the document shown: the same document, at the revision it had
+// when the file was chosen, or still outside the session when it was outside it then.
 bool replace_still_fits(const ReplaceRequest& request, std::optional<std::uint64_t> shown_document,
                         std::optional<std::uint64_t> shown_revision);
 

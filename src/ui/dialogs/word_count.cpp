@@ -1,5 +1,7 @@
 #include "ui/dialogs/word_count.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/text/text_counts.hpp"
@@ -29,6 +31,9 @@ void report_progress(std::atomic<std::uint64_t>& progress, std::uint64_t counted
 
 WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint64_t>& progress,
                              const std::atomic<bool>& cancel, const std::function<void()>& wake) {
+    // A page list from before the document lost pages counts nothing rather than a wrong page.
+    if (std::ranges::any_of(input.pages, [&](std::uint64_t page) { return page >= input.page_count; }))
+        return std::unexpected(std::string(kWordCountOutOfBounds));
     report_progress(progress, 0, wake);
     if (cancel.load())
         return std::unexpected(std::string(kWordCountCancelled));

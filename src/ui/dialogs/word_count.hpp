@@ -72,11 +72,14 @@ struct WordCountInput {
     render::RenderSettings settings;
     std::shared_ptr<render::PageEngine> engine;
     std::vector<std::uint64_t> pages;
+    std::uint64_t page_count = 0;  // the snapshot's: every entry of `pages` must be below it
     bool exclude_tables = false;
     bool exclude_code = false;
     bool exclude_images = false;
 };
 
+inline constexpr std::string_view kWordCountOutOfBounds =
+    "the word-count page range is out of bounds";
 inline constexpr std::string_view kWordCountCancelled = "word count cancelled";
 inline constexpr std::string_view kWordCountStopped = "Word counting stopped unexpectedly.";
 

@@ -16,6 +16,14 @@ bool gated_pill_button(bool enabled, std::string_view label, bool primary) {
     return clicked;
 }
 
+bool redact_all_button(bool has_marks) {
+    return gated_pill_button(has_marks, "Redact all", true);
+}
+
+bool clear_all_button(bool has_marks) {
+    return gated_pill_button(has_marks, "Clear all", false);
+}
+
 bool gated_checkbox(bool enabled, std::string_view label, bool& flag) {
     bool changed = false;
     const std::string id = std::string(i18n::tr(label)) + "##" + std::string(label);

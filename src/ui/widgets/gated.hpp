@@ -27,5 +27,9 @@ bool gated_choice(bool enabled, std::uint8_t& field, std::uint8_t value, std::st
 // The text-recognition dialog's start button, "Recognize text" in the primary style, greyed
 // and inert until recognition is `ready`; true when clicked.
 bool recognize_text_button(bool ready);
+// The redaction-marks row's buttons: "Redact all" in the primary style and "Clear all" in the
+// plain one, greyed and inert while there are no marks; true when clicked.
+bool redact_all_button(bool has_marks);
+bool clear_all_button(bool has_marks);
 
 }  // namespace folionix::ui::widgets

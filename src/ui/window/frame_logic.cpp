@@ -9,6 +9,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/commands/script_effects.hpp"
+#include "ui/window/dialogs/tools/action_runs.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/tab_actions.hpp"
 #include "ui/window/page_view/copy_text.hpp"
@@ -208,6 +209,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
         if (poll) poll(*this);
     }
     if (tool_records.optimize_job) commands.request_repaint_after(kOptimizePollSeconds);
+    if (tool_records.action_run) commands.request_repaint_after(actions_ui::kActionPollSeconds);
     apply_picked_files(*this);
     drain_picker_results(*this);
     // After everything that may switch the shown tab this frame.

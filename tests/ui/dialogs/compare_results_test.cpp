@@ -2,6 +2,8 @@
 // regions only where no word is marked, the list rows and the legend counts.
 #include <gtest/gtest.h>
 
+#include "i18n/language.hpp"
+#include "i18n/plural_rules.hpp"
 #include "ui/compare/compare_results.hpp"
 
 namespace folionix::ui::compare {
@@ -73,6 +75,22 @@ TEST(CompareResults, RowsAndCounts) {
     // #3372f2 with red in the lowest byte.
     EXPECT_EQ(kind_colour(ChangeKind::Replaced) & 0xff, 0x33u);
     EXPECT_EQ((kind_colour(ChangeKind::Replaced) >> 16) & 0xff, 0xf2u);
+}
+
+// The count's sentence is one of three fixed ones, never the catalogue's plural forms.
+TEST(CompareResults, TheCountTakesItsThreeFixedSentences) {
+    static const i18n::Language czech{
+        "cs", "cs",
+        "@plural\t{n} difference found|{n} differences found\tc0 {n}|c1 {n}|c2 {n}\n"
+        "\t1 difference found\tjeden\n"
+        "\t{n} differences found\trozdilu {n}\n",
+        i18n::plural_cs, false};
+    i18n::set_current_language(czech);
+    EXPECT_EQ(differences_found(0), "The text is the same");
+    EXPECT_EQ(differences_found(1), "jeden");
+    EXPECT_EQ(differences_found(3), "rozdilu 3");
+    EXPECT_EQ(differences_found(12), "rozdilu 12");
+    i18n::set_current_language(i18n::english());
 }
 
 }  // namespace

@@ -1,27 +1,41 @@
-// The Action Wizard's run as the window follows it: the summary taken once, and no second run
-// while one goes on.
+// The Action Wizard's run as the window follows it: the picked files read before anything runs,
+// the progress and the summary on the status line, and no second run while one goes on.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "jobs/action_jobs.hpp"
+#include "jobs/dialog_thread.hpp"
+#include "support/corpus.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/action_runs.hpp"
 
 namespace folionix::ui::actions_ui {
 namespace {
 
-TEST(ActionRunPoll, TheStatusLineTakesOnlyTheSummaryOnce) {
+const char* const kLabels = "../shared/corpus/pages/page-labels-11.pdf";
+
+TEST(ActionRunPoll, TheStatusLineFollowsTheFileAtWorkThenTakesTheSummaryOnce) {
     App app;
     auto run = std::make_shared<jobs::ActionProgress>();
     run->total = 3;
     app.tool_records.action_run = run;
-    // The progress card says which file the run is at; the status line does not repeat it.
-    for (const std::uint64_t done : {0u, 2u, 3u}) {
-        run->done = done;
+    struct Case {
+        std::uint64_t done;
+        const char* shown;
+    };
+    // Once the worker has set done to total the text stays on the last file.
+    for (const Case& c : {Case{0, "Running action… file 1 of 3"},
+                          Case{1, "Running action… file 2 of 3"},
+                          Case{2, "Running action… file 3 of 3"},
+                          Case{3, "Running action… file 3 of 3"}}) {
+        run->done = c.done;
+        app.status_since = 5;
         poll_run(app);
-        EXPECT_FALSE(app.status_text) << done;
+        EXPECT_EQ(app.status_text, c.shown) << c.done;
     }
+    // The same text again keeps its display time.
+    EXPECT_EQ(app.status_since, 5);
     run->message = "Add Page Numbers: 3 files done";
     poll_run(app);
     EXPECT_EQ(app.status_text, "Add Page Numbers: 3 files done");
@@ -31,26 +45,47 @@ TEST(ActionRunPoll, TheStatusLineTakesOnlyTheSummaryOnce) {
     EXPECT_EQ(app.status_text, "later");
 }
 
+TEST(ActionRunPoll, AnUnreadablePickedFileStopsTheRunBeforeTheFolderIsAsked) {
+    FOLIONIX_REQUIRE_CORPUS();
+    App app;
+    settings::actions::CustomAction action{"Mine", "", {}, false};
+    run_picked_files(app, action, {kLabels, "/nonexistent-folder/missing.pdf", kLabels});
+    ASSERT_TRUE(app.status_text);
+    EXPECT_TRUE(app.status_text->starts_with("Couldn't read missing.pdf: ")) << *app.status_text;
+    EXPECT_EQ(app.tool_records.action_run, nullptr);
+
+    // Every file read: the folder is asked for (this test window has no picker to show).
+    run_picked_files(app, action, {kLabels});
+    EXPECT_EQ(app.status_text, jobs::kPickerStartFailedMessage);
+    // No file picked: nothing at all.
+    app.set_status("before");
+    run_picked_files(app, action, {});
+    EXPECT_EQ(app.status_text, "before");
+}
+
 TEST(ActionRunPoll, SecondStartWhileRunningLeavesTheFirstAlone) {
+    FOLIONIX_REQUIRE_CORPUS();
     App app;
     auto run = std::make_shared<jobs::ActionProgress>();
     run->total = 2;
     app.tool_records.action_run = run;
     settings::actions::CustomAction action{"Mine", "", {}, false};
-    start_run_in_folder(app, action, {"a.pdf"}, "/tmp");
+    auto read = [] { return std::vector<jobs::ActionFile>{{"a.pdf", nullptr}}; };
+    start_run_in_folder(app, action, read(), "/tmp");
     EXPECT_EQ(app.status_text, "An action is already running");
     EXPECT_EQ(app.tool_records.action_run, run);
-    choose_results_folder(app, action, {"a.pdf"});
+    app.set_status("picked again");
+    choose_results_folder(app, action, read());
     EXPECT_EQ(app.status_text, "An action is already running");
     app.set_status("picked again");
-    run_picked_files(app, action, {"b.pdf"});
+    run_picked_files(app, action, {kLabels});
     EXPECT_EQ(app.status_text, "An action is already running");
 }
 
 TEST(ActionRunPoll, ACancelledFolderPickerDropsTheRunSilently) {
     App app;
     settings::actions::CustomAction action{"Mine", "", {}, false};
-    run_in_picked_folder(app, action, {"a.pdf"}, {});
+    run_in_picked_folder(app, action, {{"a.pdf", nullptr}}, {});
     EXPECT_FALSE(app.status_text);
     EXPECT_EQ(app.tool_records.action_run, nullptr);
 }

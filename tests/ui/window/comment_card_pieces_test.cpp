@@ -103,7 +103,7 @@ TEST_F(CommentCardPieces, ReplyHeaderAndLineEndings) {
 
     std::uint8_t style = 4;
     bool changed = false;
-    const auto menu = [&] { changed = comments::line_ending_menu(style); };
+    const auto menu = [&] { changed = comments::line_ending_choices(style); };
     frame(menu);
     ASSERT_EQ(labelled("Reverse closed arrow").size(), 1u);
     frame(menu, {{WidgetAction::Click, only("Slash").id}});

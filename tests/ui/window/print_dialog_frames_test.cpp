@@ -178,6 +178,30 @@ TEST_F(PrintDialogFrames, TheRangeFieldTakesTypingOnlyWhilePagesIsChosen) {
     EXPECT_TRUE(field(show())->disabled);
 }
 
+// The printer's notes come after the whole printer grid (Printer, Copies, Two-sided, Paper),
+// before the PDF page row.
+TEST_F(PrintDialogFrames, ThePrinterNotesStandBelowThePaperRow) {
+    open_document(3);
+    open_print_dialog("Office");
+    app_.printing.printers = {{"Office", true, false}};
+    app_.printing.dialog.preferences_error = "the service is gone";
+    app_.printing.dialog.preferences_printer = "Office";
+    const WidgetTree tree = show();
+    const auto top_of = [&](std::string_view start) -> double {
+        for (const auto& [id, node] : tree.nodes)
+            if (node.label && node.label->starts_with(start) && node.bounds) return node.bounds->y0;
+        ADD_FAILURE() << "no " << start;
+        return 0;
+    };
+    const double paper = top_of("Paper:");
+    for (const char* note : {"This printer's driver doesn't take two-sided settings",
+                             "Couldn't open the printer's preferences: the service is gone"}) {
+        SCOPED_TRACE(note);
+        EXPECT_GT(top_of(note), paper);
+        EXPECT_LT(top_of(note), top_of("PAGES TO PRINT"));
+    }
+}
+
 // The pager under the preview steps through the sheets and stops at either end.
 TEST_F(PrintDialogFrames, TheSheetPagerStopsAtTheFirstAndLastSheet) {
     open_document(3);

@@ -71,7 +71,16 @@ void text_in_row(float row_top, const std::string& text, ImU32 colour) {
     text_in_row(row_top, text, colour, text);
 }
 
-// Six dots to drag the row by.
+// The grip's six dots in its 12 x 18 pt box.
+void paint_grip(ImDrawList& painter, ImVec2 corner, ImU32 ink) {
+    const ImVec2 centre(corner.x + 6, corner.y + 9);
+    for (const float dx : {-2.5f, 2.5f}) {
+        for (const float dy : {-5.0f, 0.0f, 5.0f})
+            painter.AddCircleFilled(ImVec2(centre.x + dx, centre.y + dy), 1.4f, ink);
+    }
+}
+
+// Six dots to drag the row by; while the row is dragged they follow the pointer instead.
 void drag_grip(std::size_t row, float row_top, bool card_carried) {
     const theme::Palette palette = theme::palette();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x + 3, row_top + 7));
@@ -82,22 +91,22 @@ void drag_grip(std::size_t row, float row_top, bool card_carried) {
     node.label = std::string(i18n::tr("Drag to reorder"));
     widgets::record_last_item(std::move(node), false);
     const bool hovered = ImGui::IsItemHovered();
-    const ImVec2 corner = ImGui::GetItemRectMin();
-    const ImVec2 centre(corner.x + 6, corner.y + 9);
+    const bool dragged = carried_row() == row;
     const ImU32 ink = role(hovered || card_carried ? palette.text_secondary : palette.text_muted);
-    ImDrawList& painter = *ImGui::GetWindowDrawList();
-    for (const float dx : {-2.5f, 2.5f}) {
-        for (const float dy : {-5.0f, 0.0f, 5.0f})
-            painter.AddCircleFilled(ImVec2(centre.x + dx, centre.y + dy), 1.4f, ink);
-    }
+    if (!dragged)
+        paint_grip(*ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ink);
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        widgets::tooltip(i18n::tr("Drag to reorder"));
+        if (!dragged)
+            widgets::tooltip(i18n::tr("Drag to reorder"));
     }
     if (ImGui::BeginDragDropSource()) {
         const std::uint64_t payload = row;
         ImGui::SetDragDropPayload(row_payload, &payload, sizeof payload);
-        widgets::label(i18n::tr("Drag to reorder"));
+        // The drag's own window lies above everything: the grip is drawn there, by the pointer.
+        ImGui::Dummy(ImVec2(12, 18));
+        paint_grip(*ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(),
+                   role(palette.text_secondary));
         ImGui::EndDragDropSource();
     }
 }
@@ -128,8 +137,15 @@ void pages_cell(CombineState& state, std::size_t row, CombineEntry& entry,
     });
     ImGui::PopStyleVar();
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    ImGui::GetWindowDrawList()->AddRect(min, max, valid ? role(palette.border) : kTableRed, 4, 0,
-                                        valid ? 1.0f : 1.5f);
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    // The field being typed into is outlined in the accent colour; a range that is not valid
+    // keeps its red frame over it, so the mistake shows while it is typed.
+    const auto focus_outline = [&] {
+        if (ImGui::IsItemActive()) painter.AddRect(min, max, role(palette.accent), 4, 0, 1.5f);
+    };
+    if (!valid) focus_outline();
+    painter.AddRect(min, max, valid ? role(palette.border) : kTableRed, 4, 0, valid ? 1.0f : 1.5f);
+    if (valid) focus_outline();
     if (ImGui::IsItemHovered() && !ImGui::IsItemActive()) {
         const std::string tip =
             valid ? i18n::fill_placeholders(i18n::tr("Pages of {name} to combine, e.g. 1-3, 6"),

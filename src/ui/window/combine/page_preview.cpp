@@ -83,10 +83,10 @@ void preview_pager(float width, std::uint64_t page, std::uint64_t count, int& st
     const float offset =
         std::round((width - 2 * kPreviewButton - kPagerGap) * 0.5f * 32.0f) / 32.0f;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, offset));
-    if (widgets::gated_icon_button(page > 0, "chevron-left", kPreviewButton, "Previous page"))
+    if (widgets::previous_page_button(page > 0))
         step = -1;
     ImGui::SameLine(0, kPagerGap);
-    if (widgets::gated_icon_button(page + 1 < count, "chevron-right", kPreviewButton, "Next page"))
+    if (widgets::next_page_button(page + 1 < count))
         step = 1;
 }
 

@@ -388,10 +388,10 @@ void comment_card_editor(CardParts& card) {
     const annot::Comment& c = card.c;
     cm::PanelState& state = card.page.state;
     std::string& text = *state.editing.text;
-    const TypedBoxFrame frame = begin_typed_box("##card-edit", text);
+    const TypedBoxFrame frame = begin_typed_box("##comment-edit", text);
     int& focus_frames = state.editing.focus_frames;
     if (focus_frames > 0) ImGui::SetKeyboardFocusHere();
-    const bool enter = hinted_text_box("##card-edit", "Comment text", text,
+    const bool enter = hinted_text_box("##comment-edit", "Comment text", text,
                                        card.inner - body_indent, card.input, false);
     if (focus_frames > 0) focus_frames = ImGui::GetActiveID() == frame.id ? 0 : focus_frames - 1;
     auto [save, cancel] = edit_buttons(enter);
@@ -442,8 +442,8 @@ void reply_editor(CardParts& card) {
     ImGui::Indent(body_indent);
     const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
     std::string& reply = card.page.state.reply_text;
-    const TypedBoxFrame frame = begin_typed_box("##reply", reply);
-    const bool enter = hinted_text_box("##reply", "Add a reply", reply,
+    const TypedBoxFrame frame = begin_typed_box("##comment-reply", reply);
+    const bool enter = hinted_text_box("##comment-reply", "Add a reply", reply,
                                        std::max(40.0f, card.inner - body_indent - post_width - 6),
                                        card.input, true, card.focus_reply);
     ImGui::SameLine();

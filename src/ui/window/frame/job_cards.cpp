@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "i18n/lookup.hpp"
-#include "jobs/action_jobs.hpp"
 #include "ui/commands/optimize_job.hpp"
 #include "ui/compare/compare_job.hpp"
 #include "ui/dialogs/export_state.hpp"
@@ -44,20 +43,6 @@ std::optional<ToastJob> export_card(const exports::State& exports) {
     return job;
 }
 
-// The Action Wizard's run: the file being worked on; Cancel stops it before the next file.
-std::optional<ToastJob> action_card(const ToolRecords& tools) {
-    if (!tools.action_run)
-        return std::nullopt;
-    jobs::ActionProgress& run = *tools.action_run;
-    std::lock_guard lock(run.mutex);
-    if (run.message || run.cancel)
-        return std::nullopt;
-    const std::uint64_t total = std::max<std::uint64_t>(run.total, 1);
-    return ToastJob{action_progress_text(run.done, run.total),
-                    static_cast<float>(std::min(run.done, total)) / static_cast<float>(total),
-                    true};
-}
-
 // Comparing two documents: the page it is at; Cancel stops it before the next page.
 std::optional<ToastJob> compare_card(const ToolRecords& tools) {
     if (!tools.compare_job)
@@ -90,8 +75,6 @@ std::optional<ShownCard> shown_job_card(const exports::State& exports, const Too
         return ShownCard{std::move(*job), CardJob::Export};
     if (auto job = optimize_card(tools))
         return ShownCard{std::move(*job), CardJob::Optimize};
-    if (auto job = action_card(tools))
-        return ShownCard{std::move(*job), CardJob::Action};
     if (auto job = compare_card(tools))
         return ShownCard{std::move(*job), CardJob::Compare};
     if (auto job = print_card(printing))
@@ -117,10 +100,6 @@ void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools
         // The worker sees the request at its next stage report and stops with nothing saved.
         std::lock_guard lock(tools.optimize_job->state->mutex);
         tools.optimize_job->state->cancel_requested = true;
-    } else if (source == CardJob::Action) {
-        // Files already written stay; the rest are not started.
-        std::lock_guard lock(tools.action_run->mutex);
-        tools.action_run->cancel = true;
     } else if (source == CardJob::Compare) {
         // Nothing of a stopped comparison is shown: what was shown before stays.
         std::lock_guard lock(tools.compare_job->progress->mutex);

@@ -6,12 +6,13 @@
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/frame/toasts.hpp"
 
-// Which running job the progress card shows: a save, else an export, else the optimisation, else an Action
-// Wizard run, else a comparison, else the oldest print job. The card is drawn from this and the
+// Which running job the progress card shows: a save, else an export, else the optimisation, else
+// a comparison, else the oldest print job (an Action Wizard run tells its progress on the status
+// line). The card is drawn from this and the
 // automation's state reports it, so both always name the same job.
 namespace folionix::ui::toasts {
 
-enum class CardJob { Save, Export, Optimize, Action, Compare, Print };
+enum class CardJob { Save, Export, Optimize, Compare, Print };
 
 struct ShownCard {
     ToastJob job;

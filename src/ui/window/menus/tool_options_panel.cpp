@@ -68,6 +68,21 @@ void group_tools(App& app, const engine::ToolGroup& group, Pending& pending, flo
     widgets::end_child();
 }
 
+// "Clear all" and, at the row's right edge, "Redact all": a click only chooses the command.
+void marks_actions(std::uint64_t marks, Pending& pending) {
+    const float apply_width = ImGui::CalcTextSize(i18n::tr("Redact all").data()).x + 26;
+    const float clear_width = ImGui::CalcTextSize(i18n::tr("Clear all").data()).x + 26;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float right = ImGui::GetContentRegionMax().x;
+    ImGui::SetCursorPosX(
+        std::max(ImGui::GetCursorPosX(), right - apply_width - clear_width - spacing));
+    if (widgets::clear_all_button(marks > 0))
+        pending = "redact.clear";
+    ImGui::SameLine();
+    if (widgets::redact_all_button(marks > 0))
+        pending = "redact.apply";
+}
+
 // The marks of the shown document and the buttons that apply or clear them.
 void redaction_marks_row(std::uint64_t marks, Pending& pending) {
     const std::string count = panels::redaction_marks_label(marks);
@@ -76,17 +91,7 @@ void redaction_marks_row(std::uint64_t marks, Pending& pending) {
         muted_label(count, theme::palette().text_secondary);
         ImGui::SameLine();
     }
-    const float apply_width = ImGui::CalcTextSize(i18n::tr("Redact all").data()).x + 26;
-    const float clear_width = ImGui::CalcTextSize(i18n::tr("Clear all").data()).x + 26;
-    const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const float right = ImGui::GetContentRegionMax().x;
-    ImGui::SetCursorPosX(
-        std::max(ImGui::GetCursorPosX(), right - apply_width - clear_width - spacing));
-    if (widgets::gated_pill_button(marks > 0, "Clear all", false))
-        pending = "redact.clear";
-    ImGui::SameLine();
-    if (widgets::gated_pill_button(marks > 0, "Redact all", true))
-        pending = "redact.apply";
+    marks_actions(marks, pending);
 }
 
 // The form group's switch between editing its fields and trying the form as it is filled in.

@@ -187,7 +187,7 @@ void reply_header(const ReplyHeading& reply, const theme::Palette& palette) {
     ImGui::PopStyleColor();
 }
 
-bool line_ending_menu(std::uint8_t& style) {
+bool line_ending_choices(std::uint8_t& style) {
     bool changed = false;
     for (std::uint8_t option = 0; option < line_ending_styles; ++option) {
         ImGui::PushID(option);
@@ -226,7 +226,7 @@ bool line_ending_row(std::vector<std::uint8_t>& endings) {
             line_ending_label(std::min<std::uint8_t>(endings[i], line_ending_styles - 1));
         const std::string name = std::string(i18n::tr(i == 0 ? "Line start" : "Line end"));
         if (widgets::begin_combo("##line-ending", name, shown, combo_width)) {
-            changed = line_ending_menu(endings[i]) || changed;
+            changed = line_ending_choices(endings[i]) || changed;
             widgets::end_combo();
         }
         ImGui::PopID();

@@ -70,7 +70,7 @@ void kind_icon_badge(std::uint32_t text_colour, bool dark, std::optional<std::st
 
 // The ten line-ending styles as menu rows, the current one shown selected. Picking another one
 // stores it in `style`; true then.
-bool line_ending_menu(std::uint8_t& style);
+bool line_ending_choices(std::uint8_t& style);
 
 // The seven note icons by their PDF names (not translated), the current one selected; picking
 // another stores its index; true then.

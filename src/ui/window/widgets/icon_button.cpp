@@ -131,6 +131,14 @@ bool gated_icon_button(bool enabled, std::string_view icon, float size, std::str
     return clicked;
 }
 
+bool previous_page_button(bool enabled) {
+    return gated_icon_button(enabled, "chevron-left", 30, "Previous page");
+}
+
+bool next_page_button(bool enabled) {
+    return gated_icon_button(enabled, "chevron-right", 30, "Next page");
+}
+
 bool icon_image_button(bool enabled, std::string_view icon, std::string_view label) {
     bool clicked = false;
     gated(enabled, [&] {

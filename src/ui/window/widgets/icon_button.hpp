@@ -39,6 +39,11 @@ namespace folionix::ui::widgets {
 // also names the button's id, so the id stays put when the language changes.
 bool gated_icon_button(bool enabled, std::string_view icon, float size, std::string_view tooltip);
 
+// The 30-pt "chevron-left" / "chevron-right" buttons of a page pager ("Previous page", "Next
+// page"), greyed when `enabled` is false. True when clicked.
+bool previous_page_button(bool enabled);
+bool next_page_button(bool enabled);
+
 inline constexpr float icon_image_side = 18;
 // A framed button showing only the named icon (the set's "square" for an unknown name) at
 // 18 x 18 points in the text colour; `label` (already translated) is its hover text and the

@@ -30,6 +30,7 @@ void wc_start_count(const std::function<void()>& wake, const engine::OpenDocumen
     if (snapshot.password) input.password = std::string(snapshot.password->view());
     input.settings = doc.render_settings();
     input.engine = render::mupdf::mupdf_engine();
+    input.page_count = snapshot.page_count;
     if (state.request->current_page_only) {
         input.pages.push_back(state.request->page);
     } else {

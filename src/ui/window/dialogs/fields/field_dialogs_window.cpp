@@ -202,6 +202,13 @@ void shared_tab_body(fp::SharedFieldProps& props) {
     }
 }
 
+// OK and Cancel: every frame each flag says whether its button was clicked in this frame.
+void shared_ok_cancel(bool& confirm, bool& cancel) {
+    confirm = false;
+    cancel = false;
+    ok_cancel_buttons(confirm, cancel);
+}
+
 }  // namespace
 
 void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
@@ -227,7 +234,7 @@ void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) 
     ImGui::Separator();
     bool confirm = false;
     bool cancel = false;
-    ok_cancel_buttons(confirm, cancel);
+    shared_ok_cancel(confirm, cancel);
     if (confirm)
         outcome.apply_field_edit = true;  // the dialog closes once the change is made
     else if (cancel)

@@ -9,9 +9,11 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/action_jobs.hpp"
+#include "jobs/whole_file.hpp"
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "ui/dialogs/wizard_rules.hpp"
+#include "ui/toasts/toast_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -55,18 +57,30 @@ void choose_files(App& app, const settings::actions::CustomAction& action) {
 
 void run_picked_files(App& app, const settings::actions::CustomAction& action,
                       jobs::PickedPaths paths) {
-    choose_results_folder(app, action, std::move(paths));
+    std::vector<jobs::ActionFile> files;
+    for (const std::filesystem::path& path : paths) {
+        std::string name = path.filename().string();
+        auto bytes = jobs::read_whole_file_shared(path, jobs::kInterfaceReadLimit);
+        if (!bytes) {
+            // A run missing one of the picked files would read as done; nothing runs instead.
+            app.set_status_with("Couldn't read {name}: {e}",
+                                {{"name", name}, {"e", bytes.error().to_string()}});
+            return;
+        }
+        files.push_back({std::move(name), std::move(*bytes)});
+    }
+    choose_results_folder(app, action, std::move(files));
 }
 
 void run_in_picked_folder(App& app, const settings::actions::CustomAction& action,
-                          std::vector<std::filesystem::path> files, jobs::PickedPaths folders) {
+                          std::vector<jobs::ActionFile> files, jobs::PickedPaths folders) {
     // Cancelled: no run and no message.
     if (const std::filesystem::path* folder = jobs::first_path(folders))
         start_run_in_folder(app, action, std::move(files), *folder);
 }
 
 void choose_results_folder(App& app, const settings::actions::CustomAction& action,
-                           std::vector<std::filesystem::path> files) {
+                           std::vector<jobs::ActionFile> files) {
     if (files.empty())
         return;
     if (app.tool_records.action_run) {
@@ -84,7 +98,7 @@ void choose_results_folder(App& app, const settings::actions::CustomAction& acti
 }
 
 void start_run_in_folder(App& app, const settings::actions::CustomAction& action,
-                         std::vector<std::filesystem::path> files, std::filesystem::path folder) {
+                         std::vector<jobs::ActionFile> files, std::filesystem::path folder) {
     if (app.tool_records.action_run) {
         app.set_status_tr(kAlreadyRunning);
         return;
@@ -92,10 +106,7 @@ void start_run_in_folder(App& app, const settings::actions::CustomAction& action
     auto progress = std::make_shared<jobs::ActionProgress>();
     progress->total = files.size();
     jobs::ActionFilesJob job;
-    for (std::filesystem::path& path : files) {
-        std::string name = path.filename().string();
-        job.files.push_back({std::move(name), std::move(path), nullptr});
-    }
+    job.files = std::move(files);
     job.action = guided_action(action);
     job.folder = std::move(folder);
     job.interface_language = &i18n::current_language();
@@ -112,7 +123,7 @@ void start_run_in_folder(App& app, const settings::actions::CustomAction& action
         return;
     }
     app.tool_records.action_run = progress;
-    // The last run's summary would stand over this run's progress card until its time is up.
+    // The last run's summary would stand over this run's progress until its time is up.
     app.begin_job_status();
     install_poll(app);
     poll_run(app);
@@ -123,17 +134,22 @@ void poll_run(App& app) {
     if (!run)
         return;
     std::optional<std::string> message;
+    std::uint64_t done = 0, total = 0;
     {
         std::lock_guard lock(run->mutex);
         message = std::move(run->message);
         run->message.reset();
+        done = run->done;
+        total = run->total;
     }
-    // While the run works its progress card says which file it is at; the status line only
-    // takes the summary.
     if (message) {
         run.reset();
         app.set_job_summary(std::move(*message));
+        return;
     }
+    // An unchanged text keeps its display time; the frame comes back for it every
+    // kActionPollSeconds.
+    app.show_job_progress(toasts::action_progress_text(done, total));
 }
 
 }  // namespace folionix::ui::actions_ui

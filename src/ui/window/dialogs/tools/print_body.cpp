@@ -507,6 +507,8 @@ void settings_column(printing::State& printing,
                      const std::vector<folionix::pages::DisplaySize>& sizes) {
     PrintDialogState& state = printing.dialog;
     printer_row(printing);
+    copies_rows(state);
+    // The notes tell of the printer chosen above; they come under its whole grid.
     const auto two_sided = std::ranges::find_if(
         printing.printers, [&](const Printer& p) { return p.name == printing.dialog.printer; });
     if (two_sided != printing.printers.end() && !two_sided->takes_two_sided)
@@ -520,7 +522,6 @@ void settings_column(printing::State& printing,
     if (state.preferences_error)
         note(i18n::fill_placeholders(i18n::tr("Couldn't open the printer's preferences: {e}"),
                                      {{"e", *state.preferences_error}}));
-    copies_rows(state);
     pdf_page_row(state, sizes);
     gap(6);
     widgets::section_heading("Pages to Print");

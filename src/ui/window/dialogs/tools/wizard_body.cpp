@@ -169,14 +169,18 @@ void wizard_list_mode(AppCore& app, ActionWizardState& state, DialogOutcome& out
 
     const CustomAction* selected = selected_action(state, actions);
     const bool custom = selected != nullptr && !selected->built_in;
-    if (widgets::pill_button("New Action…", i18n::tr("New Action…"), false))
+    // Plain toolkit buttons: only Start and Close at the row's end are pills.
+    const auto list_button = [](std::string_view shown, std::string_view id) {
+        return widgets::button(fmt::format("{}##{}", shown, id).c_str());
+    };
+    if (list_button(i18n::tr("New Action…"), "new-action"))
         start_new_action(state);
     if (custom) {
         ImGui::SameLine();
-        if (widgets::pill_button("Edit…", i18n::tr("Edit…"), false))
+        if (list_button(i18n::tr("Edit…"), "edit-action"))
             start_editing_selected(state, saved);
         ImGui::SameLine();
-        if (widgets::pill_button("Delete", i18n::tr("Delete"), false))
+        if (list_button(i18n::tr("Delete"), "delete-action"))
             delete_selected_action(state, saved);
     }
     ImGui::SameLine();

@@ -1,0 +1,109 @@
+// The combine-files list's rows in whole frames of the window: the page-range field outlined in
+// the accent colour while it has the keyboard, and a dragged row's grip following the pointer.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cfloat>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "i18n/language.hpp"
+#include "support/app_frame.hpp"
+#include "support/headless_toolkit.hpp"
+#include "support/interface_font_atlas.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/files/combine_files.hpp"
+#include "ui/window/frame_support.hpp"
+#include "ui_services/builtin_interface_fonts.hpp"
+#include "ui_services/interface_font_set.hpp"
+
+namespace folionix::ui {
+namespace {
+
+// How many vertices the last frame drew in `colour` inside the box.
+int vertices_within(ImU32 colour, ImVec2 min, ImVec2 max) {
+    int found = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == colour && v.pos.x >= min.x && v.pos.x <= max.x && v.pos.y >= min.y &&
+                v.pos.y <= max.y)
+                ++found;
+    return found;
+}
+
+class CombineFileRows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folionix::testing::create_headless_toolkit(ImVec2(1200, 800));
+        i18n::set_current_language(i18n::english());
+        if (fonts::builtin_interface_fonts().inter_medium.empty())
+            GTEST_SKIP() << "built without the interface fonts";
+        ASSERT_TRUE(folionix::testing::bake_interface_fonts(
+            fonts::font_definitions(fonts::Fallbacks{})));
+        files::show_combine_workspace(app_);
+        app_.settings.combine_list_view = true;
+        FrameInput dropped;
+        dropped.dropped.push_back({std::nullopt, testing::one_page_pdf()});
+        dropped.dropped.push_back({std::nullopt, testing::one_page_pdf()});
+        frame({.input = dropped});
+        frame();
+    }
+    void TearDown() override {
+        theme::forget_font_set(*ImGui::GetIO().Fonts);
+        ImGui::DestroyContext();
+    }
+    void frame(folionix::testing::FrameOptions options = {}) {
+        tree_ = folionix::testing::app_frame(app_, time_, std::move(options));
+    }
+    std::vector<const WidgetNode*> nodes(std::string_view role,
+                                         std::optional<std::string_view> label = {}) const {
+        std::vector<const WidgetNode*> found;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == role && n.bounds && (!label || n.label == *label)) found.push_back(&n);
+        std::ranges::sort(found, {}, [](const WidgetNode* n) { return n->bounds->y0; });
+        return found;
+    }
+
+    App app_;
+    WidgetTree tree_;
+    double time_ = 0;
+};
+
+TEST_F(CombineFileRows, APageFieldWithTheKeyboardIsOutlinedInTheAccentColour) {
+    const std::vector<const WidgetNode*> fields = nodes("TextInput");
+    ASSERT_EQ(fields.size(), 2u) << "one page-range field a row";
+    const WidgetRect box = *fields[0]->bounds;
+    const ImU32 accent = theme::packed(theme::palette().accent);
+    const ImVec2 min(float(box.x0) - 1, float(box.y0) - 1), max(float(box.x1) + 1, float(box.y1) + 1);
+    EXPECT_EQ(vertices_within(accent, min, max), 0) << "no outline without the keyboard";
+    frame({.actions = {{WidgetAction::Focus, fields[0]->id}}});
+    frame();
+    EXPECT_GT(vertices_within(accent, min, max), 0);
+}
+
+TEST_F(CombineFileRows, ADraggedRowsGripFollowsThePointer) {
+    const std::vector<const WidgetNode*> grips = nodes("Button", "Drag to reorder");
+    ASSERT_EQ(grips.size(), 2u);
+    const WidgetRect grip = *grips[0]->bounds;
+    const ImVec2 start(float(grip.x0 + grip.x1) / 2, float(grip.y0 + grip.y1) / 2);
+    frame({.pointer = start});
+    frame({.pointer = start, .buttons = {true, false, false}});
+    const ImVec2 away(start.x + 300, start.y + 200);
+    for (int step = 1; step <= 4; ++step)
+        frame({.pointer = ImVec2(start.x + 75 * step, start.y + 50 * step),
+               .buttons = {true, false, false}});
+    ASSERT_NE(ImGui::GetDragDropPayload(), nullptr) << "the row is being dragged";
+    const ImU32 ink = theme::packed(theme::palette().text_secondary);
+    EXPECT_GT(vertices_within(ink, away, ImVec2(away.x + 80, away.y + 80)), 0)
+        << "the six dots by the pointer";
+    EXPECT_TRUE(nodes("Label", "Drag to reorder").empty()) << "no words in the dots' place";
+    frame({.pointer = away});
+}
+
+}  // namespace
+}  // namespace folionix::ui
