@@ -31,7 +31,7 @@ CASES = [
      "This document contains 4 interactive form fields.", 4),
     ("xfa-dynamic-designer.pdf", "Dynamic XFA form laid out from its template: 1 page, 10 fields.",
      "XFA removed: The XFA was taken out of the form: its preamble, config, template, localeSet, "
-     "xmpmeta, xfdf, postamble packet(s) are gone from the saved file; XFA removed: ",
+     "xmpmeta, xfdf, postamble packet(s) are gone from the saved file",
      None, 0),
 ]
 # Parts of any bar text that would say a field or the XFA form is still there.
@@ -82,7 +82,10 @@ def flatten_one(program, driver, path, opened, said, kept_bar, kept):
     if kept_bar:
         poll("the bar of the kept fields of " + stem, lambda: labelled(driver, kept_bar))
     if said:
-        poll("what went with the XFA of " + stem, lambda: status_starting(driver, said))
+        found = poll("what went with the XFA of " + stem, lambda: status_starting(driver, said))
+        # The form was laid out from its template, which was read: a form without data lost none.
+        check(all("template could not be read" not in w["label"] for w in found),
+              f"{stem}: {found[0]['label']}")
     poll("the redrawn page of " + stem, lambda: settled_page(driver))
     save_screenshot(driver, program, f"e2e_flattened_form_{stem}_after.png")
     driver.ok("ui.command", {"id": "file.save"})
