@@ -195,6 +195,11 @@ const Producer kProducers[] = {
     {"tests/data/paragraphs/scribus-columns.pdf", "The north quay", true},
     {"tests/data/paragraphs/scribus-columns.pdf", "The dredger worked", true},
     {"tests/data/paragraphs/scribus-columns.pdf", "The lighthouse keeper", true},
+    // Scribus 1.5 itself: one frame of two columns, the second holding whole paragraphs after
+    // the one that runs into it.
+    {"tests/data/paragraphs/scribus-two-columns.pdf", "When the railway", true},
+    {"tests/data/paragraphs/scribus-two-columns.pdf", "The weighhouse was", true},
+    {"tests/data/paragraphs/scribus-two-columns.pdf", "The ledger of", true},
     // LibreOffice Impress: a notes page under its slide's picture, the notes' own placeholder
     // (shrunk to fit its box) holding two justified paragraphs with no space between them.
     {"tests/data/paragraphs/impress-notes.pdf", "Speak first", true},
