@@ -689,7 +689,10 @@ TEST_F(SidePanels, BookmarksCutByTheDepthLimitCarryANote) {
 // A long outline is read beside the frames: the frame that starts a reading lists the first
 // bookmarks, or after a change the rows read before, and the reading replaces them later.
 TEST_F(SidePanels, ALongOutlineIsReadBesideTheFrames) {
-    const std::string file = flat_outline_file(2000);
+    // Long enough that its reading outlasts a frame even where a loaded machine holds the
+    // window's thread back while the reader runs.
+    constexpr std::size_t kBookmarks = 30000;
+    const std::string file = flat_outline_file(kBookmarks);
     app_.opening.new_documents->push({"long.pdf", {file.begin(), file.end()}});
     frame();
     frame();
@@ -704,8 +707,8 @@ TEST_F(SidePanels, ALongOutlineIsReadBesideTheFrames) {
         return done();
     };
     ASSERT_TRUE(frames_until([&] { return node("Bookmark 1") != nullptr; }));
-    EXPECT_LT(listed(), 2000u) << "the whole outline read in the first frame";
-    ASSERT_TRUE(frames_until([&] { return listed() == 2000; }));
+    EXPECT_LT(listed(), kBookmarks) << "the whole outline read in the first frame";
+    ASSERT_TRUE(frames_until([&] { return listed() == kBookmarks; }));
 
     ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::RenameBookmark{{0}, "Renamed"}}));
     frame();
@@ -713,7 +716,7 @@ TEST_F(SidePanels, ALongOutlineIsReadBesideTheFrames) {
     EXPECT_EQ(node("Renamed"), nullptr) << "the changed outline read in the frame";
     ASSERT_TRUE(frames_until([&] { return node("Renamed") != nullptr; }));
     EXPECT_EQ(node("Bookmark 1"), nullptr);
-    EXPECT_EQ(listed(), 2000u);
+    EXPECT_EQ(listed(), kBookmarks);
     EXPECT_EQ(app_.side_panels.bookmarks[id].read_at, app_.engine.find(id)->revision());
 }
 
