@@ -502,6 +502,14 @@ bool selected_image_under(const ImageCanvasState& state, const DrawnPage& drawn,
     return box.contains(point);
 }
 
+// Whether a picture of this page is being cropped. The crop then takes every press and click
+// of the page: its "Done" and "Cancel" lie outside the picture, often over the text below it.
+bool cropping_on(const ImageCanvasState& state, const DrawnPage& drawn) {
+    const ImageMode mode = state.selection.mode;
+    return (mode == ImageMode::Cropping || mode == ImageMode::CroppingHandleDrag) &&
+           state.selection.page == drawn.page;
+}
+
 // One frame of the image overlay on this page: its finished gesture becomes the pending edit, a
 // secondary click on an image asks the window for the context menu, a click that lands on no
 // image ends the image selection.
@@ -859,8 +867,9 @@ void pointer_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage
     rectangle_tools(tab, ctx, drawn, in, frame.cursor);
     // Text comes first for "Edit text & images": a press on a paragraph opens it even where a
     // picture, a highlight's group or a scan's page picture lies over or under it. Only the
-    // picture already selected keeps its presses, to be moved or resized.
+    // picture already selected keeps its presses, to be moved, resized or cropped.
     const bool text_first = tool.kind == Kind::EditText && ctx.may_modify && in.pointer &&
+                            !cropping_on(tools.images, drawn) &&
                             text_under(tab, ctx, drawn, *in.pointer) &&
                             !selected_image_under(tools.images, drawn, *in.pointer);
     const CanvasInput images_in = text_first ? without_pointer_actions(in) : in;
