@@ -24,6 +24,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/item_record.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui/widgets/tooltip.hpp"
