@@ -169,7 +169,7 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "page.insert") {
         files::pick_pages_to_insert(app, std::nullopt);
     } else if (id == "protect.remove_hidden") {
-        files::open_remove_hidden(app);
+        files::open_remove_hidden(app, app.tool_dialogs);
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
         files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {
