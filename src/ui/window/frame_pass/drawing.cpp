@@ -326,7 +326,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         palette_area.reset();
     }
     // What the page view asked of the parts above it while it was drawn.
-    commands::carry_out_requests(*this);
+    commands::carry_out_requests(*this, tool_records);
     files::carry_out_requests(*this);
     dialogs::carry_out_requests(*this);
 
