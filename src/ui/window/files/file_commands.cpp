@@ -95,12 +95,12 @@ void recognize_many_files(App& app) {
 bool save_active(App& app, bool save_as) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     // The page's scripts that run meanwhile end by themselves: their change goes in first.
-    js::finish_page_scripts_of(app, app.tabs[*app.active_tab].document_id);
+    js::finish_page_scripts_of(app, app.page_scripts, app.tabs[*app.active_tab].document_id);
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     // A paragraph whose text would run into the text below asks first; the save goes on after.
     if (!commit_edits_before_save(app, *app.active_tab, [&app, save_as] { save_active(app, save_as); }))
         return true;
-    js::finish_owed_page_scripts_of(app, app.tabs[*app.active_tab].document_id);
+    js::finish_owed_page_scripts_of(app, app.page_scripts, app.tabs[*app.active_tab].document_id);
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     files::save_tab(app, *app.active_tab, save_as);
     return true;
