@@ -22,7 +22,7 @@
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
-#include "ui/window/trusted_certificates.hpp"
+#include "ui/window/commands/trusted_certificates.hpp"
 
 namespace folionix::app {
 

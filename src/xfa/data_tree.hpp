@@ -74,6 +74,7 @@ std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>&
 
 // The data element's own text at `path`, as the tree holds it: untrimmed, and empty for an
 // element with element children; none when a step is missing.
+// A library function the program does not call; its tests keep it in working order.
 std::optional<std::string> data_text_at(const DataElement& data, const std::vector<SomSegment>& path);
 
 // "name[index]" steps joined with ".".

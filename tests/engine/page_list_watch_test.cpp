@@ -61,7 +61,7 @@ cos::ObjectId tree_of(const cos::Document& doc) {
 
 std::vector<cos::ObjectId> page_ids(const cos::Document& doc) {
     std::vector<cos::ObjectId> ids;
-    for (const PageInfo& page : page_list(doc)) ids.push_back(page.id);
+    for (const PageInfo& page : page_list(doc, pages::catalog_page_boxes(doc))) ids.push_back(page.id);
     return ids;
 }
 
@@ -130,8 +130,8 @@ TEST(PageListWatch, EveryStateGetsTheListAFreshReadingGives) {
     for (const std::size_t count : {2, 1500}) {
         SCOPED_TRACE(count);
         const cos::Document base = sample(count);
-        ASSERT_EQ(page_list(base).size(), count);
-        ASSERT_FALSE(page_list(base)[0].label.empty());
+        ASSERT_EQ(page_list(base, pages::catalog_page_boxes(base)).size(), count);
+        ASSERT_FALSE(page_list(base, pages::catalog_page_boxes(base))[0].label.empty());
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             PageListWatch watch;
@@ -140,13 +140,13 @@ TEST(PageListWatch, EveryStateGetsTheListAFreshReadingGives) {
                 watch.refresh(doc, listed);
                 return listed;
             };
-            EXPECT_EQ(refreshed(base), page_list(base));
+            EXPECT_EQ(refreshed(base), page_list(base, pages::catalog_page_boxes(base)));
             cos::Document changed = base.clone();
             c.change(changed);
-            EXPECT_EQ(refreshed(changed), page_list(changed));
+            EXPECT_EQ(refreshed(changed), page_list(changed, pages::catalog_page_boxes(changed)));
             // Back and forth, as undo and redo do.
-            EXPECT_EQ(refreshed(base), page_list(base));
-            EXPECT_EQ(refreshed(changed), page_list(changed));
+            EXPECT_EQ(refreshed(base), page_list(base, pages::catalog_page_boxes(base)));
+            EXPECT_EQ(refreshed(changed), page_list(changed, pages::catalog_page_boxes(changed)));
         }
     }
 }
@@ -159,7 +159,7 @@ TEST(PageListWatch, AListOfAnotherLengthIsReadAnew) {
     watch.refresh(base, listed);
     listed.pop_back();
     watch.refresh(base, listed);
-    EXPECT_EQ(listed, page_list(base));
+    EXPECT_EQ(listed, page_list(base, pages::catalog_page_boxes(base)));
 }
 
 TEST(PageListWatch, ChangesTheListSees) {
@@ -168,7 +168,7 @@ TEST(PageListWatch, ChangesTheListSees) {
     for (std::size_t i = 1; i < std::size(cases); ++i) {
         cos::Document changed = base.clone();
         cases[i].change(changed);
-        EXPECT_NE(page_list(changed), page_list(base)) << cases[i].what;
+        EXPECT_NE(page_list(changed, pages::catalog_page_boxes(changed)), page_list(base, pages::catalog_page_boxes(base))) << cases[i].what;
     }
 }
 

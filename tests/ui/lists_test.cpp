@@ -36,8 +36,9 @@ protected:
     }
     std::vector<std::string> shown(const comments::CommentFilter& filter) const {
         std::vector<std::string> names;
-        for (const View* v : comments::passing(list, filter, text_match)) {
-            names.push_back(v->id.value_or("(no id)"));
+        for (std::size_t i :
+             comments::passing(list, comments::index_comments(list), filter, text_match)) {
+            names.push_back(list[i].id.value_or("(no id)"));
         }
         return names;
     }
@@ -53,19 +54,14 @@ protected:
 };
 
 TEST_F(CommentFilterTest, DerivedValuesFollowTheLastReplies) {
-    EXPECT_EQ(comments::review_status(list, list[0]), "Rejected");
-    EXPECT_EQ(comments::check_state(list, list[0]), "Checked");
+    const comments::CommentIndex index = comments::index_comments(list);
+    EXPECT_EQ(index.statuses[0], "Rejected");
+    EXPECT_EQ(index.check_states[0], "Checked");
     EXPECT_EQ(comments::colour_key(list[0]), "FFCC00");
     EXPECT_EQ(comments::colour_key(list[5]), "FE0000");
-    EXPECT_EQ(comments::review_status(list, list[4]), "None");
-    EXPECT_EQ(comments::check_state(list, list[4]), "Unchecked");
+    EXPECT_EQ(index.statuses[4], "None");
+    EXPECT_EQ(index.check_states[4], "Unchecked");
     EXPECT_EQ(comments::colour_key(list[4]), "");
-    // The panel reads them from the one-pass index: it must agree with the per-comment rule.
-    const comments::CommentIndex index = comments::index_comments(list);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        EXPECT_EQ(index.statuses[i], comments::review_status(list, list[i])) << i;
-        EXPECT_EQ(index.check_states[i], comments::check_state(list, list[i])) << i;
-    }
 }
 
 // The walk goes on from where it stopped: one passing comment a step, nothing once at the end.

@@ -427,13 +427,24 @@ TEST(ParagraphPreview, ArrowKeysAndRowEdgesFollowTheWrappedRows) {
     EXPECT_EQ(byte_at_row_edge(empty, 0, true), 0u);
 }
 
+// Lines as a plan sets them, with nothing stretched and no letters placed.
+std::vector<PlannedRow> rows_of_plan(std::string_view text, std::vector<std::string> words) {
+    std::vector<edit::PlannedLine> plan;
+    for (std::string& line : words) {
+        edit::PlannedLine planned;
+        planned.text = std::move(line);
+        plan.push_back(std::move(planned));
+    }
+    return planned_rows(text, plan, 0, 1.0f);
+}
+
 TEST(ParagraphPreview, PlannedRowsBreakAndStretchAsTheCommitSetsTheLines) {
     // The page broke "aa bb\ncc dd"; typing "xx" after "bb" makes the commit set "aa bb xx" and
     // "cc dd", the first stretched to x = 100.
     const std::string text = "aa bb xx\ncc dd";
     const std::vector<std::string> lines = {"aa bb xx", "cc dd"};
     PreviewJob job = plain_job(text, 30);  // its own wrap would give one word per row
-    job.planned_rows = planned_rows(text, lines);
+    job.planned_rows = rows_of_plan(text, lines);
     ASSERT_EQ(job.planned_rows.size(), 2u);
     EXPECT_EQ(job.planned_rows[1].byte, 9u);
     job.planned_rows[0].right = 100;
@@ -446,7 +457,7 @@ TEST(ParagraphPreview, PlannedRowsBreakAndStretchAsTheCommitSetsTheLines) {
 
     // A page line end the commit no longer breaks at is a space: "aa\nbb" set as one line.
     PreviewJob joined = plain_job("aa\nbb", 1e9);
-    joined.planned_rows = planned_rows(joined.text, std::vector<std::string>{"aa bb"});
+    joined.planned_rows = rows_of_plan(joined.text, {"aa bb"});
     const PreviewLayout one = place_fresh(joined, fixed_metrics, {}, {}, 12, 1, 1, 200);
     ASSERT_EQ(one.rows.size(), 1u);
     EXPECT_EQ(one.glyphs[2].code, U' ');
@@ -454,8 +465,8 @@ TEST(ParagraphPreview, PlannedRowsBreakAndStretchAsTheCommitSetsTheLines) {
     EXPECT_EQ(byte_at_point(one, 31, 5), 3u);
 
     // Lines that don't hold the typed characters plan nothing.
-    EXPECT_TRUE(planned_rows("aa bb", std::vector<std::string>{"aa"}).empty());
-    EXPECT_TRUE(planned_rows("aa", std::vector<std::string>{"aa", "bb"}).empty());
+    EXPECT_TRUE(rows_of_plan("aa bb", {"aa"}).empty());
+    EXPECT_TRUE(rows_of_plan("aa", {"aa", "bb"}).empty());
 }
 
 TEST(ParagraphPreview, CaretHitsAndSelections) {

@@ -28,6 +28,7 @@ inline constexpr std::uint64_t kMaxCachedAppearanceBytes = 64ull * 1024 * 1024;
 
 // A copy of the document in which every comment without a normal appearance has one; none when
 // nothing needed drawing (or the pages can't be listed). The given document is not changed.
+// A library function the program does not call; its tests keep it in working order.
 std::optional<cos::Document> draw_missing_appearances(const cos::Document& document,
                                                       AppearanceCache& cache);
 // The same for the listed annotations only, in their order: those a caller that keeps track of

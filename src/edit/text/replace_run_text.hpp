@@ -18,6 +18,7 @@ namespace folionix::edit {
 // The run's other operations and its duplicates go. All or nothing: the document changes only on
 // success. Returns the name of the font added to the page ("Times-Bold", "IPAexGothic Type3"),
 // none when the run's own font was used.
+// A library function the program does not call; its tests keep it in working order.
 Result<std::optional<std::string>> replace_run_text(cos::Document& document, std::size_t page_index,
                                                     std::size_t run_index,
                                                     std::string_view new_text);
@@ -28,6 +29,7 @@ Result<std::optional<std::string>> replace_run_text(cos::Document& document, std
                                                     const FallbackFaces& faces);
 
 // The size operand of the nearest Tf before an operation, when it is a number.
+// A library function the program does not call; its tests keep it in working order.
 std::optional<double> last_font_size_before(const std::vector<content::Operation>& operations,
                                             std::size_t index);
 

@@ -56,6 +56,7 @@ Result<CameraPhoto> camera_photo(const Engine& engine, std::uint64_t document, s
 // and made into a one-page picture PDF of the same physical size, as one undoable change
 // "Enhance camera image". The corners are in the page's user space (y up, before rotation).
 // On any failure the document is unchanged.
+// A library function the program does not call; its tests keep it in working order.
 Result<void> enhance_camera_image(Engine& engine, std::uint64_t document, std::uint64_t page,
                                   const Corners& corners, std::uint8_t mode, std::uint8_t strength,
                                   std::shared_ptr<render::PageEngine> page_engine);

@@ -6,10 +6,6 @@
 
 namespace folionix::engine {
 
-std::vector<PageInfo> page_list(const cos::Document& document) {
-    return page_list(document, pages::catalog_page_boxes(document));
-}
-
 std::vector<PageInfo> page_list(const cos::Document& document,
                                 const std::vector<pages::Page>& pages) {
     std::vector<PageInfo> list;

@@ -8,9 +8,8 @@
 
 namespace folionix::engine {
 
-// The page records of a document from its page tree; a damaged tree gives the pages it reaches.
-std::vector<PageInfo> page_list(const cos::Document& document);
-// The same from pages already read by pages::catalog_pages.
+// The page records of a document from its pages as pages::catalog_pages (or catalog_page_boxes)
+// read them; a damaged tree gives the pages it reaches.
 std::vector<PageInfo> page_list(const cos::Document& document,
                                 const std::vector<pages::Page>& pages);
 

@@ -35,6 +35,7 @@ Result<CompareSource> compare_source(const Engine& engine, std::uint64_t documen
 
 // The words of both documents, page by page, compared: the text half of compare_documents, which
 // the benchmark times beside pdftotext and diff (the compare tool runs both halves in one pass).
+// A library function the program does not call; its tests keep it in working order.
 Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t older,
                                              std::uint64_t newer,
                                              std::shared_ptr<render::PageEngine> page_engine);

@@ -57,6 +57,8 @@ std::optional<EdgeOutcome> page_edge_after_scroll(bool continuous,
                                                   float offset_y, float content_height,
                                                   float viewport_height);
 
+// A touchpad's gesture phases start a fling from these two; the window system in use reports no
+// phases, so the window starts its flings from its own motion track instead (fling_step).
 // Adds one gesture sample, dropping samples older than the sample window.
 void push_fling_sample(FlingState& fling, double time, ScreenPoint amount);
 

@@ -23,12 +23,6 @@ int component_byte(double value) {
     return std::isnan(scaled) ? 0 : static_cast<int>(scaled);
 }
 
-std::vector<const CommentView*> replies_to(const std::vector<CommentView>& list,
-                                           const CommentView& comment) {
-    if (!comment.id) return {};
-    return replies_of(list, *comment.id);
-}
-
 }  // namespace
 
 std::vector<const CommentView*> replies_of(const std::vector<CommentView>& list,
@@ -38,22 +32,6 @@ std::vector<const CommentView*> replies_of(const std::vector<CommentView>& list,
         if (c.in_reply_to && *c.in_reply_to == id) replies.push_back(&c);
     }
     return replies;
-}
-
-std::string review_status(const std::vector<CommentView>& list, const CommentView& comment) {
-    std::optional<std::string> last;
-    for (const CommentView* reply : replies_to(list, comment)) {
-        if (reply->state && !is_check_state(*reply->state)) last = reply->state;
-    }
-    return last ? *last : "None";
-}
-
-std::string check_state(const std::vector<CommentView>& list, const CommentView& comment) {
-    bool checked = false;
-    for (const CommentView* reply : replies_to(list, comment)) {
-        if (reply->state && is_check_state(*reply->state)) checked = *reply->state == "Marked";
-    }
-    return checked ? "Checked" : "Unchecked";
 }
 
 std::string colour_key(const CommentView& comment) {
@@ -130,13 +108,6 @@ std::vector<std::size_t> passing(const std::vector<CommentView>& list, const Com
     std::vector<std::size_t> shown;
     PassingWalk walk(list, index, filter, matches);
     while (const std::optional<std::size_t> i = walk.next()) shown.push_back(*i);
-    return shown;
-}
-
-std::vector<const CommentView*> passing(const std::vector<CommentView>& list,
-                                       const CommentFilter& filter, const SearchMatch& matches) {
-    std::vector<const CommentView*> shown;
-    for (std::size_t i : passing(list, index_comments(list), filter, matches)) shown.push_back(&list[i]);
     return shown;
 }
 

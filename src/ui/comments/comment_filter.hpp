@@ -38,10 +38,6 @@ using SearchMatch = std::function<bool(const CommentView&, const std::string&)>;
 std::vector<const CommentView*> replies_of(const std::vector<CommentView>& list,
                                            const std::string& id);
 
-// "None" without a review reply; the last review state (not "Marked"/"Unmarked") otherwise.
-std::string review_status(const std::vector<CommentView>& list, const CommentView& comment);
-// "Checked" when the last "Marked"/"Unmarked" reply says "Marked", else "Unchecked".
-std::string check_state(const std::vector<CommentView>& list, const CommentView& comment);
 // Six upper-case hex digits, components truncated after scaling to 0..255; empty without colour.
 std::string colour_key(const CommentView& comment);
 
@@ -49,8 +45,10 @@ std::string colour_key(const CommentView& comment);
 // that a panel of thousands of comments does not scan the list once per card each frame.
 struct CommentIndex {
     std::vector<std::vector<std::size_t>> replies;  // the direct replies of each, in list order
-    std::vector<std::string> statuses;              // review_status of each
-    std::vector<std::string> check_states;          // check_state of each
+    // "None" without a review reply, else the last review state (not "Marked"/"Unmarked").
+    std::vector<std::string> statuses;
+    // "Checked" when the last "Marked"/"Unmarked" reply says "Marked", else "Unchecked".
+    std::vector<std::string> check_states;
     std::vector<std::string> colour_keys;           // colour_key of each
     // Not a reply, or a reply to a comment that is not in the list: listed as a card itself.
     std::vector<bool> top_level;
@@ -77,11 +75,8 @@ private:
     std::size_t at_ = 0;
 };
 
-// The comments that pass the filter, in list order: replies come with the comment they answer,
-// and stand on their own only when it is not in the list. The panel takes the whole walk.
-std::vector<const CommentView*> passing(const std::vector<CommentView>& list,
-                                       const CommentFilter& filter, const SearchMatch& matches);
-// The same over an index of the list: the positions in the list of those that pass.
+// The positions in the list of the comments that pass the filter, in list order: replies come
+// with the comment they answer, and stand on their own only when it is not in the list.
 std::vector<std::size_t> passing(const std::vector<CommentView>& list, const CommentIndex& index,
                                  const CommentFilter& filter, const SearchMatch& matches);
 

@@ -39,6 +39,7 @@ inline constexpr double corner_reach = 6;
 
 // The first corner within reach, tried top-left, top-right, bottom-left, bottom-right (so a
 // rectangle smaller than the reach gives its top-left corner); none when no corner is.
+// A library function the program does not call; its tests keep it in working order.
 std::optional<CornerHit> corner_hit(ScreenPoint pointer, const ScreenRect& rect);
 
 // Comments resized by their box: ink, rectangles, ovals, plain text boxes and stamps. Notes,

@@ -39,10 +39,12 @@ struct PreviewFit {
 };
 // Whether a text fits the preview: laid out in the record's font wrapped at its width, at most
 // 72 points high. Needs the interface toolkit's current context.
+// A library function the program does not call; its tests keep it in working order.
 bool fits_preview_height(const PreviewFit& fit, std::string_view text);
 
 // The preview of a text: at most its first 64 characters; when it was longer or does not fit,
 // characters come off the end with "…" appended until the candidate fits (or only "…" is left).
+// A library function the program does not call; its tests keep it in working order.
 std::string shorten_preview(std::string_view text,
                             const std::function<bool(std::string_view)>& fits);
 

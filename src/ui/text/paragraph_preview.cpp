@@ -338,11 +338,6 @@ std::vector<PlannedRow> rows_of_lines(std::string_view text, std::span<const Lin
 }  // namespace
 
 std::vector<PlannedRow> planned_rows(std::string_view text,
-                                     std::span<const std::string> planned_lines) {
-    return rows_of_lines(text, planned_lines, [](const std::string& line) { return std::string_view(line); });
-}
-
-std::vector<PlannedRow> planned_rows(std::string_view text,
                                      std::span<const edit::PlannedLine> planned_lines, double left,
                                      float scale) {
     std::vector<PlannedRow> rows = rows_of_lines(

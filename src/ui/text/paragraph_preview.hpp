@@ -236,15 +236,10 @@ std::size_t byte_at_row_edge(const PreviewLayout& layout, std::size_t byte, bool
 std::vector<std::array<float, 4>> selection_rects(const PreviewLayout& layout, std::size_t from,
                                                   std::size_t to);
 
-// The rows of `text` (a line feed between the page's lines) that break where the planned lines
-// (each a line's words, as the commit sets them) begin: their non-blank characters are matched
-// in order. Empty when the two don't hold the same characters.
-std::vector<PlannedRow> planned_rows(std::string_view text,
-                                     std::span<const std::string> planned_lines);
-
-// The rows of `text` as the commit's plan sets its lines, x from page x `left` at `scale`
-// screen points a point: where each breaks, a stretched line's right end, and the letters'
-// places of the lines it sets anew. Empty when the plan holds other characters.
+// The rows of `text` (a line feed between the page's lines) as the commit's plan sets its lines,
+// the lines' non-blank characters matched in order; x from page x `left` at `scale` screen
+// points a point: where each breaks, a stretched line's right end, and the letters' places of
+// the lines it sets anew. Empty when the plan holds other characters.
 std::vector<PlannedRow> planned_rows(std::string_view text,
                                      std::span<const edit::PlannedLine> planned_lines, double left,
                                      float scale);

@@ -44,6 +44,7 @@ namespace folionix::ui::edit_text {
 // field's text and its wrap width, the text as layout_text sets it in the style and at the
 // scale the overlay lent when the callback was made.
 using TextLayouter = std::function<content::LaidText(ImGuiContext&, std::string_view, float)>;
+// A library function the program does not call; its tests keep it in working order.
 TextLayouter text_layouter(content::EditorTextStyle style, float scale);
 
 }  // namespace folionix::ui::edit_text

@@ -73,18 +73,4 @@ StatusIcon signature_status_icon(const SignatureSummary& field) {
     return {"pen-line", 0x808080};
 }
 
-std::vector<std::size_t> signature_list_order(const std::vector<SignatureSummary>& fields) {
-    std::vector<std::size_t> order(fields.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const SignatureSummary& x = fields[a];
-        const SignatureSummary& y = fields[b];
-        if (x.is_signed != y.is_signed)
-            return x.is_signed;
-        return x.is_signed && x.revision < y.revision;
-    });
-    return order;
-}
-
 }  // namespace folionix::ui::widgets

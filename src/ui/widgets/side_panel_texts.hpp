@@ -46,10 +46,6 @@ struct StatusIcon {
 };
 StatusIcon signature_status_icon(const SignatureSummary& field);
 
-// The order the signatures panel lists its entries in, as indices into `fields`: signed
-// signatures by revision, then the unsigned fields; entries that tie keep their order.
-std::vector<std::size_t> signature_list_order(const std::vector<SignatureSummary>& fields);
-
 template <typename TextRange>
 HitSnippet hit_snippet(std::uint64_t chars, std::uint64_t first, std::uint64_t end,
                        TextRange&& text_range) {

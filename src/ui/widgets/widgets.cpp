@@ -393,48 +393,6 @@ void end_menu() {
     ImGui::EndMenu();
 }
 
-bool begin_tab_bar(const char* id, ImGuiTabBarFlags flags) {
-    if (!ImGui::BeginTabBar(id, flags)) {
-        return false;
-    }
-    WidgetNode node = describe(ImGui::GetID(id), "TabList", {});
-    frame_registry.open_container(std::move(node));
-    return true;
-}
-
-void end_tab_bar() {
-    frame_registry.close_container();
-    ImGui::EndTabBar();
-}
-
-bool begin_tab_item(const char* label, bool* open, ImGuiTabItemFlags flags) {
-    // Tab ids live in the tab bar's id space.
-    const ImGuiID id = ImGui::GetCurrentContext()->CurrentTabBar
-                           ? ImGui::GetCurrentContext()->CurrentTabBar->ID ^ ImGui::GetID(label)
-                           : ImGui::GetID(label);
-    if (clicked_by_driver(id)) {
-        flags |= ImGuiTabItemFlags_SetSelected;
-    }
-    const bool selected = ImGui::BeginTabItem(label, open, flags);
-    WidgetNode node = describe(id, "Tab", shown_label(label));
-    node.clickable = node.focusable = true;
-    node.selected = selected;
-    const ImVec2 min = ImGui::GetItemRectMin();
-    const ImVec2 max = ImGui::GetItemRectMax();
-    node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
-    if (selected) {
-        frame_registry.open_container(std::move(node));
-    } else {
-        frame_registry.add(std::move(node));
-    }
-    return selected;
-}
-
-void end_tab_item() {
-    frame_registry.close_container();
-    ImGui::EndTabItem();
-}
-
 bool begin_popup_modal(const char* name, bool* open, ImGuiWindowFlags flags) {
     if (!ImGui::BeginPopupModal(name, open, flags)) {
         return false;

@@ -57,8 +57,8 @@ void label(std::string_view drawn, std::string_view logical);
 void wrapped_label(std::string_view text);
 
 // Containers: what is drawn between begin and end becomes their children. The end call must be
-// made exactly when the toolkit's own rule says (end_window always; end_menu, end_tab_item,
-// end_popup only when begin returned true).
+// made exactly when the toolkit's own rule says (end_window always; end_menu and end_popup only
+// when begin returned true).
 bool begin_window(const char* name, bool* open = nullptr, ImGuiWindowFlags flags = 0);
 void end_window();
 bool begin_child(const char* id, const ImVec2& size = ImVec2(0, 0), bool border = false,
@@ -66,10 +66,6 @@ bool begin_child(const char* id, const ImVec2& size = ImVec2(0, 0), bool border 
 void end_child();
 bool begin_menu(const char* label, bool enabled = true);
 void end_menu();
-bool begin_tab_bar(const char* id, ImGuiTabBarFlags flags = 0);
-void end_tab_bar();
-bool begin_tab_item(const char* label, bool* open = nullptr, ImGuiTabItemFlags flags = 0);
-void end_tab_item();
 bool begin_popup_modal(const char* name, bool* open = nullptr, ImGuiWindowFlags flags = 0);
 void end_popup();
 

@@ -28,6 +28,7 @@
 #include "ui/window/wait/wait_frames.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui/window/native/window_wake.hpp"
+#include "ui/window/native/window_placement.hpp"
 #include "ui_services/clock_origin.hpp"
 #include "ui_services/interface_font_set.hpp"
 
@@ -46,7 +47,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
@@ -267,23 +267,6 @@ std::uint8_t held_modifiers(GLFWwindow* w) {
     if (down(GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT)) mods |= ModAlt;
     return mods;
 }
-
-}  // namespace
-
-std::string placement_text(int x, int y, int width, int height) {
-    return fmt::format("{} {} {} {}", x, y, width, height);
-}
-
-std::optional<std::array<int, 4>> parse_placement(const std::string& text) {
-    std::istringstream in(text);
-    std::array<int, 4> v{};
-    if (!(in >> v[0] >> v[1] >> v[2] >> v[3])) return std::nullopt;
-    in >> std::ws;
-    if (!in.eof() || v[2] <= 0 || v[3] <= 0) return std::nullopt;
-    return v;
-}
-
-namespace {
 
 // The window's hints: the OpenGL version of the back end, the names the desktop groups it by,
 // and no system frame (the window draws its own; the first frame puts the system's back when the

@@ -66,8 +66,4 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
                                                       const AppCreator& create,
                                                       const RunHooks& hooks = {});
 
-// The toolkit's own placement entry: "x y width height" of the window in screen coordinates.
-std::string placement_text(int x, int y, int width, int height);
-std::optional<std::array<int, 4>> parse_placement(const std::string& text);
-
 }  // namespace folionix::ui

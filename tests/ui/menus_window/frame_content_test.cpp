@@ -58,26 +58,26 @@ TEST_F(FrameContentFrames, OnlyTheNewFilesTabShowsBothAndOnlyWhileTheOtherIsOpen
     const std::uint64_t old_id = app_.tabs[0].document_id;
     const std::uint64_t new_id = app_.tabs[1].document_id;
 
-    compare::start_comparison(app_, old_id, new_id, 1400);
+    compare::start_comparison(app_.compare, old_id, new_id, 1400);
     app_.active_tab = 1;
-    EXPECT_EQ(compare::side_by_side_tabs(app_), (std::pair<std::size_t, std::size_t>{0, 1}));
+    EXPECT_EQ(compare::side_by_side_tabs(app_, app_.compare), (std::pair<std::size_t, std::size_t>{0, 1}));
     app_.active_tab = 0;
-    EXPECT_FALSE(compare::side_by_side_tabs(app_)) << "the old file's tab shows its own view";
+    EXPECT_FALSE(compare::side_by_side_tabs(app_, app_.compare)) << "the old file's tab shows its own view";
 
     // A document compared with itself shows its own view, and the comparison stays.
-    compare::start_comparison(app_, new_id, new_id, 1400);
+    compare::start_comparison(app_.compare, new_id, new_id, 1400);
     app_.active_tab = 1;
     frame();
-    EXPECT_FALSE(compare::side_by_side_tabs(app_));
+    EXPECT_FALSE(compare::side_by_side_tabs(app_, app_.compare));
     EXPECT_TRUE(app_.compare);
 
     // Closing the other file ends the comparison; its tab returns to its own view.
-    compare::start_comparison(app_, old_id, new_id, 1400);
+    compare::start_comparison(app_.compare, old_id, new_id, 1400);
     app_.tabs.erase(app_.tabs.begin());
     app_.active_tab = 0;
     frame();
     EXPECT_FALSE(app_.compare);
-    EXPECT_FALSE(compare::side_by_side_tabs(app_));
+    EXPECT_FALSE(compare::side_by_side_tabs(app_, app_.compare));
 }
 
 

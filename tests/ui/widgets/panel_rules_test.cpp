@@ -76,17 +76,6 @@ TEST(PanelTexts, HitSnippetKeepsUpTo36CharactersEachSideAndTidiesWhiteSpace) {
     EXPECT_EQ(at_end.before, "tail of words that goes on past the");
 }
 
-TEST(PanelTexts, SignedSignaturesListByRevisionBeforeUnsignedFields) {
-    const auto field = [](bool is_signed, std::uint64_t revision) {
-        return SignatureSummary{"f", is_signed, std::nullopt, false, revision, std::nullopt};
-    };
-    // Unsigned fields go last however their revisions compare; ties keep their order.
-    const std::vector<SignatureSummary> fields = {field(false, 0), field(true, 3), field(true, 1),
-                                                  field(false, 0), field(true, 1), field(true, 2)};
-    EXPECT_EQ(signature_list_order(fields), (std::vector<std::size_t>{2, 4, 5, 1, 0, 3}));
-    EXPECT_TRUE(signature_list_order({}).empty());
-}
-
 TEST(PanelTexts, SignatureHeadersNameTheSignerOrSayTheyCannot) {
     SignatureSummary field{"Approval", false, std::nullopt, false, 0, std::nullopt};
     EXPECT_EQ(signature_label(field), "Unsigned signature field: Approval");

@@ -194,7 +194,7 @@ TEST_F(BarsFrames, CompareShowsBothFilesAndTheFollowerTakesTheLeadersZoom) {
     const std::uint64_t old_id = app_.tabs[0].document_id;
     const std::uint64_t new_id = app_.tabs[1].document_id;
     app_.active_tab = 1;
-    compare::start_comparison(app_, old_id, new_id, 1200);
+    compare::start_comparison(app_.compare, old_id, new_id, 1200);
     frame();
     EXPECT_NE(node("Old file: old.pdf"), nullptr);
     EXPECT_NE(node("New file: new.pdf"), nullptr);

@@ -16,6 +16,7 @@
 #include "support/corpus.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/software_adapter.hpp"
+#include "ui/window/native/window_placement.hpp"
 #include "ui/window/window.hpp"
 
 namespace folionix::ui {

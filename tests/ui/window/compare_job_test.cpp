@@ -139,7 +139,7 @@ TEST_F(CompareJobFrames, TheCardCountsPagesAndCancelLeavesTheShownComparison) {
     const std::uint64_t older = open("first.pdf", big);
     open("second.pdf", big);
     // A comparison already shown: the cancelled one must leave it and its marks alone.
-    compare::start_comparison(app_, older, app_.tabs[1].document_id, 1400);
+    compare::start_comparison(app_.compare, older, app_.tabs[1].document_id, 1400);
     const std::vector<canvas::CompareHighlight> marks{{0, {1, 2, 3, 4}, compare::kVisualColour}};
     view(1).tab.compare_highlights = marks;
 

@@ -399,10 +399,10 @@ void compare_with(App& app, const std::string& other, const std::function<void()
     app.opening.new_documents->push({"new.pdf", std::vector<std::uint8_t>(other.begin(), other.end())});
     for (int i = 0; i < 3; ++i) frame();
     ASSERT_EQ(app.tabs.size(), 2u);
-    compare::start_comparison(app, app.tabs[0].document_id, app.tabs[1].document_id, 1400);
+    compare::start_comparison(app.compare, app.tabs[0].document_id, app.tabs[1].document_id, 1400);
     app.active_tab = 1;
     for (int i = 0; i < 3; ++i) frame();
-    ASSERT_TRUE(compare::side_by_side_tabs(app));
+    ASSERT_TRUE(compare::side_by_side_tabs(app, app.compare));
 }
 
 // In the side-by-side comparison both halves have their menu: "Delete" chosen on the old file's

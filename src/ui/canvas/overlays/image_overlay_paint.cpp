@@ -33,7 +33,7 @@ void paint_image_button(ImDrawList& draw, const ScreenRect& r, const char* label
     if (primary) {
         draw.AddRectFilled(image_im(r.min), image_im(r.max), image_accent(), 11);
     } else {
-        draw.AddRectFilled(image_im(r.min), image_im(r.max), theme::packed(p.popup_bg), 11);
+        draw.AddRectFilled(image_im(r.min), image_im(r.max), theme::packed(p.header_bg), 11);
         draw.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f},
                      theme::packed(p.border), 11);
     }

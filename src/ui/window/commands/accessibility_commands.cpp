@@ -1,6 +1,7 @@
 #include "ui/window/commands/accessibility_commands.hpp"
 
 #include "engine/commands/edit_op.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/dialogs/alt_text.hpp"
 #include "ui/window/editing/edit_path.hpp"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/window/app.hpp"
+namespace folionix::ui {
+struct App;
+}  // namespace folionix::ui
 
 // The accessibility commands that act on the current document from the window.
 namespace folionix::ui::alt_text {

@@ -6,13 +6,13 @@
 #include "annot/measure/measurement_list.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui_services/measurements_csv.hpp"
 
 namespace folionix::ui::commands {
 
-void export_measurements(App& app) {
+void export_measurements(AppCore& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;

@@ -1,13 +1,13 @@
 #pragma once
 
 namespace folionix::ui {
-struct App;
+struct AppCore;
 }  // namespace folionix::ui
 
 namespace folionix::ui::commands {
 
 // Writes the current document's measurements to a CSV file the user names. The text is made
 // now, so edits or closing the document while the picker is open change nothing in the file.
-void export_measurements(App& app);
+void export_measurements(AppCore& app);
 
 }  // namespace folionix::ui::commands

@@ -14,7 +14,7 @@
 #include "i18n/lookup.hpp"
 #include "jobs/background_result.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/wait/wait_work.hpp"
@@ -35,12 +35,12 @@ struct PageScriptsRun {
 
 namespace {
 
-void take_run(App& app, std::uint64_t document_id, engine::Result<engine::js::ActionRun> run) {
+void take_run(AppCore& app, std::uint64_t document_id, engine::Result<engine::js::ActionRun> run) {
     if (!run) return app.set_status_error(std::move(run.error()));
-    apply_action_run(app, document_id, std::move(*run));
+    apply_action_run(app.whole(), document_id, std::move(*run));
 }
 
-void run_open_action(App& app, std::uint64_t document_id, const engine::js::OpenAction& action) {
+void run_open_action(AppCore& app, std::uint64_t document_id, const engine::js::OpenAction& action) {
     using Kind = engine::js::OpenAction::Kind;
     switch (action.kind) {
     case Kind::None: break;
@@ -76,10 +76,10 @@ bool has_page_scripts(const engine::OpenDocument& doc, std::optional<std::uint64
 
 // Takes in a finished run: the copy's state becomes the document's as one revision, then each
 // script's report is shown as when it ran here. False while it still runs.
-bool take_finished_page_scripts(App& app) {
-    PageScriptsRun& run = *app.page_scripts;
+bool take_finished_page_scripts(AppCore& app, RunningScripts& running) {
+    PageScriptsRun& run = *running;
     if (run.runs.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    const std::shared_ptr<PageScriptsRun> done = std::exchange(app.page_scripts, nullptr);
+    const std::shared_ptr<PageScriptsRun> done = std::exchange(running, nullptr);
     PageRuns runs;
     try {
         runs = done->runs.get();
@@ -105,8 +105,8 @@ bool take_finished_page_scripts(App& app) {
 
 // Starts the scripts of leaving `left` and showing `shown` on a worker; false when the
 // document cannot be changed now (a save or an edit holds it), to be tried again.
-bool start_page_scripts(App& app, std::uint64_t document_id, std::optional<std::uint64_t> left,
-                        std::uint64_t shown) {
+bool start_page_scripts(AppCore& app, RunningScripts& running, std::uint64_t document_id,
+                        std::optional<std::uint64_t> left, std::uint64_t shown) {
     auto change = engine::begin_change(app.engine, document_id,
                                        engine::EditOp::Batch{"Run JavaScript", {}});
     if (!change) return false;
@@ -127,31 +127,32 @@ bool start_page_scripts(App& app, std::uint64_t document_id, std::optional<std::
             if (wake) wake();
             return runs;
         });
-    app.page_scripts = std::move(run);
+    running = std::move(run);
     return true;
 }
 
 }  // namespace
 
-bool finish_page_scripts_of(App& app, std::uint64_t document_id) {
-    if (!app.page_scripts || app.page_scripts->document != document_id) return false;
-    const std::shared_future<PageRuns> runs = app.page_scripts->runs;
+bool finish_page_scripts_of(AppCore& app, RunningScripts& running, std::uint64_t document_id) {
+    if (!running || running->document != document_id) return false;
+    const std::shared_future<PageRuns> runs = running->runs;
     WaitCard card;
     card.job = "script";
     card.title = i18n::tr("A script of this document is running");
     // No Stop: the scripts' own limits end them, in a moment.
     app.wait_for_work(card, [runs](WaitProgress&) { runs.wait(); });
-    return take_finished_page_scripts(app);
+    return take_finished_page_scripts(app, running);
 }
 
-void finish_owed_page_scripts_of(App& app, std::uint64_t document_id) {
-    note_shown_pages(app);
-    finish_page_scripts_of(app, document_id);
+void finish_owed_page_scripts_of(AppCore& app, RunningScripts& running,
+                                 std::uint64_t document_id) {
+    note_shown_pages(app.whole());
+    finish_page_scripts_of(app, running, document_id);
 }
 
-void run_shown_page_actions(App& app) {
+void run_shown_page_actions(AppCore& app, RunningScripts& running) {
     // One page change's scripts at a time: the next change waits for them to be taken in.
-    if (app.page_scripts && !take_finished_page_scripts(app)) return;
+    if (running && !take_finished_page_scripts(app, running)) return;
     settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t document_id = tab->document_id;
@@ -170,7 +171,8 @@ void run_shown_page_actions(App& app) {
     if (doc == nullptr || !doc->document) return;
     // Without a window (or without scripts to run) there is nothing to keep answering for.
     if (app.run_waiting && app.engine.scripts_may_run(*doc) && has_page_scripts(*doc, left, shown)) {
-        if (start_page_scripts(app, document_id, left, shown)) tab->page_actions_page = shown;
+        if (start_page_scripts(app, running, document_id, left, shown))
+            tab->page_actions_page = shown;
         return;
     }
     tab->page_actions_page = shown;

@@ -236,7 +236,7 @@ void note_shown_pages(App& app) {
         app.engine.note_shown_page(front->document_id, front->current_page, in_view);
     }
     // After the session knows the page, so that the page's scripts read it as the current one.
-    run_shown_page_actions(app);
+    run_shown_page_actions(app, app.page_scripts);
 }
 
 void take_script_effects(App& app) {

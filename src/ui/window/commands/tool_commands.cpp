@@ -31,7 +31,7 @@
 #include "ui/window/commands/pending_edits.hpp"
 #include "ui/window/page_view/canvas_editing.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/trusted_certificates.hpp"
+#include "ui/window/commands/trusted_certificates.hpp"
 
 namespace folionix::ui::commands {
 

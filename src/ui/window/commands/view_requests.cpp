@@ -10,7 +10,8 @@
 #include "ui/commands/image_redaction.hpp"
 #include "ui/commands/page_lookups.hpp"
 #include "ui/dialogs/redact_rules.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/commands/image_pickers.hpp"
 #include "ui/window/commands/script_effects.hpp"
@@ -34,15 +35,15 @@ engine::Rect shown_box(const edit::ImagePlacement& placement) {
 }
 
 // The Recognize Text dialog, set to the one page: the user sees what it will do and starts it.
-void offer_recognition(App& app, std::uint64_t page) {
-    ocr::OcrOptions& options = app.tool_records.ocr;
+void offer_recognition(AppCore& app, ToolRecords& records, std::uint64_t page) {
+    ocr::OcrOptions& options = records.ocr;
     options.scope = ocr::PageChoice::Range;
     options.first_page = options.last_page = page + 1;
     app.dialog.open(settings::Dialog::RecognizeText);
 }
 
-void carry_out(App& app, canvas::TabView& view, const engine::OpenDocument& doc,
-               const canvas::ImageRequest& request) {
+void carry_out(AppCore& app, ToolRecords& records, canvas::TabView& view,
+               const engine::OpenDocument& doc, const canvas::ImageRequest& request) {
     const edit::ImagePlacement* placement = requested_placement(view, request);
     if (placement == nullptr) return;
     // The menu was drawn from the page as read before; a page changed since then may hold
@@ -85,14 +86,14 @@ void carry_out(App& app, canvas::TabView& view, const engine::OpenDocument& doc,
             canvas::NewLinkRequest{request.page, {box.x0, box.y0}, {box.x1, box.y1}};
         return;
     case canvas::ImageRequestKind::RecognizeText:
-        offer_recognition(app, request.page);
+        offer_recognition(app, records, request.page);
         return;
     }
 }
 
 }  // namespace
 
-void carry_out_requests(App& app) {
+void carry_out_requests(AppCore& app, ToolRecords& records) {
     // Taken out first: a request may change the document or close its tab, and with it the view.
     std::vector<std::pair<std::uint64_t, canvas::ImageRequest>> images;
     std::vector<std::pair<std::uint64_t, canvas::ButtonRequest>> buttons;
@@ -117,15 +118,15 @@ void carry_out_requests(App& app) {
         const auto found = app.tab_views.find(document);
         const engine::OpenDocument* doc = app.engine.find(document);
         if (found != app.tab_views.end() && found->second && doc != nullptr) {
-            carry_out(app, *found->second, *doc, request);
+            carry_out(app, records, *found->second, *doc, request);
         }
     }
-    if (recognition) offer_recognition(app, *recognition);
+    if (recognition) offer_recognition(app, records, *recognition);
     for (auto& [document, button] : buttons) {
         if (button.pick_icon) {
             pickers::pick_field_icon(app, std::move(button.button));
         } else {
-            js::run_field_script(app, document, button.button, button.script);
+            js::run_field_script(app.whole(), document, button.button, button.script);
         }
     }
 }

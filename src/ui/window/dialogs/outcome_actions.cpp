@@ -148,7 +148,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.optimize)
         tool_jobs::start_optimize(app);
     if (outcome.run_checker)
-        tool_jobs::start_checking(app);
+        tool_jobs::start_checking(app, app.tool_records);
     if (outcome.recognize_text)
         tool_jobs::start_recognition(app);
     if (outcome.apply_alt_text)

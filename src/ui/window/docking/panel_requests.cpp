@@ -23,7 +23,7 @@ constexpr float kRevealMargin = 36;
 constexpr std::uint8_t kLanguageRule = 4;
 constexpr std::uint8_t kTitleRule = 5;
 
-void fix(AppCore& app, std::uint8_t rule) {
+void fix(AppCore& app, ToolRecords& records, std::uint8_t rule) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr)
         return;
@@ -40,7 +40,7 @@ void fix(AppCore& app, std::uint8_t rule) {
     }
     if (!editing::apply_edit(app, std::move(std::get<engine::EditOp>(edit))))
         return;
-    tool_jobs::run_checker(app.whole());
+    tool_jobs::run_checker(app, records);
     if (rule == kTitleRule)
         app.dialog.open(PropertiesTab::Description);
 }
@@ -105,16 +105,16 @@ void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanel
     using Kind = a11y::CheckerAction::Kind;
     switch (action.kind) {
         case Kind::Fix:
-            fix(app, action.rule);
+            fix(app, records, action.rule);
             return;
         case Kind::SkipRule:
             a11y::skip_rule(records.checker_state, action.rule);
             return;
         case Kind::CheckAgain:
-            tool_jobs::run_checker(app.whole());
+            tool_jobs::run_checker(app, records);
             return;
         case Kind::ShowReport:
-            tool_jobs::save_report(app.whole());
+            tool_jobs::save_report(app, records);
             return;
         case Kind::Options:
             app.dialog.open(Dialog::AccessibilityOptions);

@@ -62,7 +62,7 @@ std::uint64_t pages_read(const DocumentTab& tab) {
 constexpr float row_margin = 5;
 constexpr float line_step = snippet_points + 4;
 
-float row_height(int lines) {
+float hit_row_height(int lines) {
     return 2 * row_margin + snippet_points + static_cast<float>(lines - 1) * line_step;
 }
 
@@ -79,7 +79,7 @@ std::pair<bool, float> hit_row(std::size_t index, const widgets::HitSnippet& sni
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float right = at.x + ImGui::GetContentRegionAvail().x;
     const std::vector<PlacedWord> words = wrap_runs(runs, snippet_points, right - at.x - 8);
-    const float height = row_height(line_count(words));
+    const float height = hit_row_height(line_count(words));
     const std::string id = snippet.match + "##hit" + std::to_string(index);
     // The row's label names it for automation; the snippet below is what shows.
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
@@ -149,7 +149,7 @@ public:
         if (memo_.searched != find.searched || memo_.hits != find.hits.size() || memo_.width != width) {
             memo_ = {find.searched, find.hits.size(), width, {}};
         }
-        memo_.heights.resize(rows, row_height(1));
+        memo_.heights.resize(rows, hit_row_height(1));
     }
     float of(std::size_t row) const { return memo_.heights[row]; }
     void keep(std::size_t row, float height) { memo_.heights[row] = height; }

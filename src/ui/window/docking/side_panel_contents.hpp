@@ -40,6 +40,8 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
 void layers_panel(App& app, const engine::OpenDocument& doc);
 void attachments_panel(App& app, const engine::OpenDocument& doc);
 void signatures_panel(App& app, const engine::OpenDocument& doc);
+// A document time stamp that no signature field holds: listed and counted after the fields.
+bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::SignatureReport& report);
 // A signature entry's header row: its chevron, status icon ("square" when the set lacks it) and
 // title in semibold 12.5 points. True when the chevron or the title was clicked.
 bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title);
@@ -52,5 +54,10 @@ void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& c
 // The empty state of a panel, `space_above` points down: its 36-point icon ("square" when the
 // set lacks it) in the muted colour, 8 points, then a centred line of text.
 void empty_panel(std::string_view icon, std::string_view text, float space_above = 40);
+// A panel's empty state with its icon's size and the space below it.
+void empty_notice(std::string_view icon, std::string_view text, float space_above,
+                  float icon_side, float below_icon);
+// A row that senses clicks across the panel: true when clicked.
+bool side_panel_row(const std::string& id, float height, bool selected = false);
 
 }  // namespace folionix::ui::panels

@@ -67,10 +67,10 @@ void save_then_close(App& app, std::size_t tab, Mode mode) {
     const auto again = [&app, id, mode] {
         if (const std::optional<std::size_t> still = tab_of(app, id)) save_then_close(app, *still, mode);
     };
-    js::finish_page_scripts_of(app, id);
+    js::finish_page_scripts_of(app, app.page_scripts, id);
     if (!tab_of(app, id)) return;
     if (!commit_edits_before_save(app, *tab_of(app, id), again)) return;
-    js::finish_owed_page_scripts_of(app, id);
+    js::finish_owed_page_scripts_of(app, app.page_scripts, id);
     if (!tab_of(app, id)) return;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return;

@@ -31,6 +31,7 @@ void save_spreadsheet(AppCore& app, std::vector<std::pair<std::string, cos::Byte
 void export_office(AppCore& app, std::uint8_t kind);
 // A PDF made before the picker opens (so the picked path only receives bytes), offered in the
 // save dialog "Export" under stem + ".pdf".
+// A library function the program does not call; its tests keep it in working order.
 void export_prepared_pdf(AppCore& app, std::vector<std::uint8_t> bytes, std::string_view stem);
 
 }  // namespace folionix::ui::pickers

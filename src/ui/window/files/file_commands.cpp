@@ -95,12 +95,12 @@ void recognize_many_files(App& app) {
 bool save_active(App& app, bool save_as) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     // The page's scripts that run meanwhile end by themselves: their change goes in first.
-    js::finish_page_scripts_of(app, app.tabs[*app.active_tab].document_id);
+    js::finish_page_scripts_of(app, app.page_scripts, app.tabs[*app.active_tab].document_id);
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     // A paragraph whose text would run into the text below asks first; the save goes on after.
     if (!commit_edits_before_save(app, *app.active_tab, [&app, save_as] { save_active(app, save_as); }))
         return true;
-    js::finish_owed_page_scripts_of(app, app.tabs[*app.active_tab].document_id);
+    js::finish_owed_page_scripts_of(app, app.page_scripts, app.tabs[*app.active_tab].document_id);
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;
     files::save_tab(app, *app.active_tab, save_as);
     return true;
@@ -169,7 +169,7 @@ bool run_file_command(App& app, std::string_view id) {
     } else if (id == "page.insert") {
         files::pick_pages_to_insert(app, std::nullopt);
     } else if (id == "protect.remove_hidden") {
-        files::open_remove_hidden(app);
+        files::open_remove_hidden(app, app.tool_dialogs);
     } else if ((id == "edit.undo" || id == "edit.redo") && files::combine_showing(app)) {
         files::combine_undo_redo(app, id == "edit.undo");
     } else if (id == "edit.undo") {

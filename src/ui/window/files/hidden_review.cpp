@@ -5,7 +5,8 @@
 
 #include "redact/sanitize/scan.hpp"
 #include "ui/dialogs/hidden_info.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/scripts_state.hpp"
+#include "ui/window/app_core.hpp"
 
 namespace folionix::ui::files {
 
@@ -25,16 +26,16 @@ Counts hidden_counts(const engine::OpenDocument& doc) {
 
 }  // namespace
 
-void open_remove_hidden(App& app) {
+void open_remove_hidden(AppCore& app, dialogs::ToolDialogsState& tool_dialogs) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size())
         return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr)
         return;
     // Nine rows saying "none" would claim a file not read yet hides nothing.
-    app.tool_dialogs.remove_hidden_items.clear();
+    tool_dialogs.remove_hidden_items.clear();
     if (doc->document)
-        app.tool_dialogs.remove_hidden_items = dialogs::hidden_items(hidden_counts(*doc));
+        tool_dialogs.remove_hidden_items = dialogs::hidden_items(hidden_counts(*doc));
     app.dialog.open(settings::Dialog::RemoveHidden);
 }
 

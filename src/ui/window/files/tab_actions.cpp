@@ -38,6 +38,10 @@ bool save_settled(App& app, std::uint64_t document) {
 
 }  // namespace
 
+void drop_queued_commands(AppCore& app) {
+    app.whole().queued_commands.clear();
+}
+
 bool run_pending_tab_action(AppCore& app) {
     camera::poll_enhancements(app);
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return true;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ui/canvas/tab_view.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -75,7 +74,7 @@ void carry_out_requests(AppCore& app) {
         follow_file_link(app, link.document, link.file_spec,
                          remote_destination({"", link.page, link.named_destination}));
     }
-    if (!commands::run_pending_tab_action(app)) app.whole().queued_commands.clear();
+    if (!commands::run_pending_tab_action(app)) commands::drop_queued_commands(app);
 }
 
 }  // namespace folionix::ui::files

@@ -10,6 +10,7 @@
 namespace folionix::ui {
 
 struct App;
+struct AppCore;
 struct QueuedCommand;
 
 // Makes the language with this tag (any case) the thread's language; "auto" gives the start-up
@@ -34,7 +35,7 @@ void close_left_popups(App& app, FrameInput& input);
 void keep_popups_inside();
 void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands);
 // Ends the pointer gestures of every tab but the one in front of a focused window.
-void settle_window_focus(App& app, const FrameInput& input);
+void settle_window_focus(AppCore& app, const FrameInput& input);
 void run_queued_commands(App& app, std::vector<QueuedCommand> queued);
 void poll_export(App& app, WindowCommands& commands);
 void apply_picked_files(App& app);

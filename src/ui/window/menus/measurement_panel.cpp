@@ -324,7 +324,7 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     if (chosen)
         commands::invoke(app.whole(), *chosen);
     if (export_clicked)
-        commands::export_measurements(app.whole());
+        commands::export_measurements(app);
 }
 
 }  // namespace folionix::ui::menus

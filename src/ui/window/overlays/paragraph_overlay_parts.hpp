@@ -109,11 +109,6 @@ public:
         }
         return width;
     }
-    // The widths known in `format`; none when none were asked for in it.
-    const std::unordered_map<char32_t, float>* known_in(const edit_text::PreviewFormat& format) const {
-        const auto at = formats_.find(format);
-        return at == formats_.end() ? nullptr : &at->second;
-    }
 
 private:
     // Formats a typed text keeps making (spacings of the runs it changes) are let go now and

@@ -12,21 +12,21 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::compare {
 
 namespace {
 
-std::optional<std::size_t> compare_tab_of(const App& app, std::uint64_t document) {
+std::optional<std::size_t> compare_tab_of(const AppCore& app, std::uint64_t document) {
     for (std::size_t i = 0; i < app.tabs.size(); ++i) {
         if (app.tabs[i].document_id == document) return i;
     }
     return std::nullopt;
 }
 
-std::string compare_file_name(const App& app, std::uint64_t document) {
+std::string compare_file_name(const AppCore& app, std::uint64_t document) {
     const engine::OpenDocument* doc = app.engine.find(document);
     return doc == nullptr ? std::string() : doc->name;
 }
@@ -68,27 +68,28 @@ void compare_half_header(const canvas::ScreenRect& half, std::string_view englis
 
 }  // namespace
 
-std::optional<std::pair<std::size_t, std::size_t>> side_by_side_tabs(App& app) {
-    if (!app.compare) return std::nullopt;
-    const std::optional<std::size_t> old_tab = compare_tab_of(app, app.compare->old_document);
-    const std::optional<std::size_t> new_tab = compare_tab_of(app, app.compare->new_document);
-    if (!old_tab || !new_tab || app.engine.find(app.compare->old_document) == nullptr ||
-        app.engine.find(app.compare->new_document) == nullptr) {
+std::optional<std::pair<std::size_t, std::size_t>> side_by_side_tabs(AppCore& app,
+                                                                   Comparison& comparison) {
+    if (!comparison) return std::nullopt;
+    const std::optional<std::size_t> old_tab = compare_tab_of(app, comparison->old_document);
+    const std::optional<std::size_t> new_tab = compare_tab_of(app, comparison->new_document);
+    if (!old_tab || !new_tab || app.engine.find(comparison->old_document) == nullptr ||
+        app.engine.find(comparison->new_document) == nullptr) {
         // One of the two files was closed: the comparison has nothing left to show.
-        app.compare.reset();
+        comparison.reset();
         return std::nullopt;
     }
     // A document compared with itself has no second half to show: its tab keeps its own view.
-    if (!app.compare->side_by_side || app.active_tab != new_tab || old_tab == new_tab) {
+    if (!comparison->side_by_side || app.active_tab != new_tab || old_tab == new_tab) {
         return std::nullopt;
     }
     return std::pair{*old_tab, *new_tab};
 }
 
-void side_by_side_view(App& app, FrameInput& input, std::size_t old_tab, std::size_t new_tab,
-                       float width, float height) {
-    if (!app.compare) return;
-    CompareSession& session = *app.compare;
+void side_by_side_view(AppCore& app, Comparison& comparison, FrameInput& input,
+                       std::size_t old_tab, std::size_t new_tab, float width, float height) {
+    if (!comparison) return;
+    CompareSession& session = *comparison;
     const theme::Palette p = theme::palette();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const canvas::ScreenRect area{{origin.x, origin.y}, {origin.x + width, origin.y + height}};
@@ -122,11 +123,11 @@ void side_by_side_view(App& app, FrameInput& input, std::size_t old_tab, std::si
         const std::string id = fmt::format("##compare-half{}", half);
         if (widgets::begin_child(id.c_str(), ImVec2(r.width(), body_height), false,
                                  ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
-            canvas::document_view(app, input, tabs[half], r.width(), body_height);
+            canvas::document_view(app.whole(), input, tabs[half], r.width(), body_height);
         }
         widgets::end_child();
         // Drawing a half may have closed a tab: the indexes no longer hold.
-        if (tabs[0] >= app.tabs.size() || tabs[1] >= app.tabs.size() || !app.compare) return;
+        if (tabs[0] >= app.tabs.size() || tabs[1] >= app.tabs.size() || !comparison) return;
     }
 
     // The follower scrolls to where the leader went, from the next frame on.
@@ -140,21 +141,21 @@ void side_by_side_view(App& app, FrameInput& input, std::size_t old_tab, std::si
                             canvas::tab_view_for(app, new_tab).scroll};
 }
 
-void page_area(App& app, FrameInput& input, float width, float height) {
-    if (const auto pair = side_by_side_tabs(app)) {
-        side_by_side_view(app, input, pair->first, pair->second, width, height);
+void page_area(AppCore& app, Comparison& comparison, FrameInput& input, float width, float height) {
+    if (const auto pair = side_by_side_tabs(app, comparison)) {
+        side_by_side_view(app, comparison, input, pair->first, pair->second, width, height);
         return;
     }
-    if (app.active_tab) canvas::document_view(app, input, *app.active_tab, width, height);
+    if (app.active_tab) canvas::document_view(app.whole(), input, *app.active_tab, width, height);
 }
 
-void start_comparison(App& app, std::uint64_t old_document, std::uint64_t new_document,
-                      float window_width) {
+void start_comparison(Comparison& comparison, std::uint64_t old_document,
+                      std::uint64_t new_document, float window_width) {
     CompareSession session;
     session.old_document = old_document;
     session.new_document = new_document;
     session.side_by_side = window_width >= side_by_side_min_window_width;
-    app.compare = session;
+    comparison = session;
 }
 
 }  // namespace folionix::ui::compare

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "ui/canvas/tab_view.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui::panels {
 
-bool apply_text_format(App& app, std::size_t tab, canvas::ParagraphEditing editing) {
+bool apply_text_format(AppCore& app, std::size_t tab, canvas::ParagraphEditing editing) {
     editing.applying = false;
     const std::optional<engine::EditOp> change = canvas::selection_commit(editing);
     const bool applied = change && editing::apply_edit_to(app, tab, *change);

@@ -11,7 +11,7 @@
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
-#include "ui/window/trusted_certificates.hpp"
+#include "ui/window/commands/trusted_certificates.hpp"
 
 namespace folionix::ui::dialogs {
 

@@ -10,7 +10,8 @@
 #include "i18n/lookup.hpp"
 #include "platform/atomic_writer.hpp"
 #include "ui/dialogs/accessibility_check.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/tool_dialog_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/native/file_pickers.hpp"
@@ -22,7 +23,7 @@ namespace {
 namespace checker = folionix::a11y::checker;
 
 // The report of the current document, or a status line saying why there is none.
-const engine::OpenDocument* checkable_document(App& app) {
+const engine::OpenDocument* checkable_document(AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr) return nullptr;
     if (!doc->document) {
@@ -32,62 +33,62 @@ const engine::OpenDocument* checkable_document(App& app) {
     return doc;
 }
 
-void keep_report(App& app, const engine::OpenDocument& doc, checker::Options options,
-                 checker::Report report, bool chosen) {
-    a11y::keep_run(app.tool_records.checker_state, doc.id, std::move(options), std::move(report),
+void keep_report(AppCore& app, ToolRecords& records, const engine::OpenDocument& doc,
+                 checker::Options options, checker::Report report, bool chosen) {
+    a11y::keep_run(records.checker_state, doc.id, std::move(options), std::move(report),
                    chosen);
     commands::show_side_panel(app, settings::SidePanel::Accessibility);
 }
 
-std::string today(const App& app) {
+std::string today(const AppCore& app) {
     const engine::DateTimeParts now = app.engine.clock.now_parts();
     return fmt::format("{:04}-{:02}-{:02}", now.year, now.month, now.day);
 }
 
 }  // namespace
 
-void run_checker(App& app) {
+void run_checker(AppCore& app, ToolRecords& records) {
     const engine::OpenDocument* doc = checkable_document(app);
     if (doc == nullptr) return;
-    checker::Options options = a11y::check_options(app.tool_records.checker, doc->page_count());
+    checker::Options options = a11y::check_options(records.checker, doc->page_count());
     checker::Report report = checker::check_document(*doc->document, options);
-    keep_report(app, *doc, std::move(options), std::move(report), true);
+    keep_report(app, records, *doc, std::move(options), std::move(report), true);
     // Counted after the skipped rules were applied, as the results page counts them.
-    app.set_status(a11y::checker_status(app.tool_records.checker_state.report));
-    if (app.tool_records.checker.create_report) save_report(app);
+    app.set_status(a11y::checker_status(records.checker_state.report));
+    if (records.checker.create_report) save_report(app, records);
 }
 
-void start_checking(App& app) {
+void start_checking(AppCore& app, ToolRecords& records) {
     if (const engine::OpenDocument* doc = app.current_document())
-        a11y::forget_skipped(app.tool_records.checker_state, doc->id);
-    run_checker(app);
+        a11y::forget_skipped(records.checker_state, doc->id);
+    run_checker(app, records);
 }
 
-void find_untagged_content(App& app) {
+void find_untagged_content(AppCore& app, ToolRecords& records) {
     const engine::OpenDocument* doc = checkable_document(app);
     if (doc == nullptr) return;
     checker::Options options = a11y::untagged_options();
     checker::Report report = checker::check_document(*doc->document, options);
     app.set_status(a11y::untagged_status(report));
-    keep_report(app, *doc, std::move(options), std::move(report), false);
+    keep_report(app, records, *doc, std::move(options), std::move(report), false);
 }
 
-void save_report(App& app) {
+void save_report(AppCore& app, ToolRecords& records) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr) return;
-    if (app.tool_records.checker_state.document != doc->id) {
+    if (records.checker_state.document != doc->id) {
         // A run of its own must not open a second picker.
-        const bool create = std::exchange(app.tool_records.checker.create_report, false);
-        run_checker(app);
-        app.tool_records.checker.create_report = create;
+        const bool create = std::exchange(records.checker.create_report, false);
+        run_checker(app, records);
+        records.checker.create_report = create;
         doc = app.current_document();
-        if (doc == nullptr || app.tool_records.checker_state.document != doc->id) return;
+        if (doc == nullptr || records.checker_state.document != doc->id) return;
     }
     const folionix::a11y::Translator translate = [](std::string_view english) {
         return std::string(i18n::tr(english));
     };
     const std::string html = folionix::a11y::report::write_html(
-        app.tool_records.checker_state.report, doc->name, today(app),
+        records.checker_state.report, doc->name, today(app),
         i18n::current_language().tag, translate);
     jobs::DialogRequest request;
     request.title = std::string(i18n::tr("Save the accessibility report"));

@@ -52,7 +52,7 @@ void show_comparison(App& app, const CompareJob& job, engine::DocumentComparison
     clear_comparison(app);
     set_highlights(app, job.new_document, new_file_highlights(found.text.changes, found.visual));
     set_highlights(app, job.old_document, old_file_highlights(found.text.changes, found.visual));
-    start_comparison(app, job.old_document, job.new_document, job.window_width);
+    start_comparison(app.compare, job.old_document, job.new_document, job.window_width);
     CompareSession& session = *app.compare;
     session.side_by_side =
         session.side_by_side && compare_tab_of(app, job.old_document).has_value();

@@ -258,7 +258,7 @@ void apply_redactions_confirmed(App& app) {
         return;
     app.set_status(applied_redactions_status(marks) + " " + redacted_text_remains_text(places));
     app.tool_dialogs.leftover_places_pending = std::move(places);
-    files::open_remove_hidden(app);
+    files::open_remove_hidden(app, app.tool_dialogs);
 }
 
 void remove_hidden_confirmed(App& app) {

@@ -52,13 +52,13 @@ void save_optimized_copy(AppCore& app, const SavedCopy& copy, const std::filesys
 
 // The accessibility checker over the dialog's options; its report is kept for the
 // Accessibility page and, when the options ask for it, saved.
-void run_checker(App& app);
+void run_checker(AppCore& app, ToolRecords& records);
 // "Start Checking" of the options dialog: the document's skipped rules count again, then a run.
-void start_checking(App& app);
+void start_checking(AppCore& app, ToolRecords& records);
 // The check of the rules about untagged content alone, on every page.
-void find_untagged_content(App& app);
+void find_untagged_content(AppCore& app, ToolRecords& records);
 // Saves the kept report of the current document as HTML, checking it first when none is kept.
-void save_report(App& app);
+void save_report(AppCore& app, ToolRecords& records);
 // Text recognition over the dialog's options.
 void start_recognition(App& app);
 

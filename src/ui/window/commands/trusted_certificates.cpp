@@ -1,4 +1,4 @@
-#include "ui/window/trusted_certificates.hpp"
+#include "ui/window/commands/trusted_certificates.hpp"
 
 #include <utility>
 

@@ -125,7 +125,7 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
     if (app.mode == settings::WorkspaceMode::Read) {
         region("##central", r, fill, [&](Rect a) {
             if (tab) {
-                compare::page_area(app, input, a.w, a.h);
+                compare::page_area(app, app.compare, input, a.w, a.h);
             } else if (files::combine_showing(app)) {
                 combine::combine_view(app, app.combine, a.w, a.h);
             } else {
@@ -151,7 +151,7 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
         ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(box.min_x, box.min_y),
                                                   ImVec2(box.max_x, box.max_y), theme::packed(fill));
         if (tab) {
-            compare::page_area(app, input, box.width(), box.height());
+            compare::page_area(app, app.compare, input, box.width(), box.height());
         } else if (files::combine_showing(app)) {
             ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
             combine::combine_view(app, app.combine, box.width(), box.height());
@@ -267,7 +267,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     if (full_screen && tab) {
         const std::uint32_t fill = p.dark ? theme::rgba(p.canvas_bg) : 0x202020ff;
         region("##central", {0, 0, size.x, size.y}, fill, [&](Rect a) {
-            compare::page_area(*this, input, a.w, a.h);
+            compare::page_area(*this, compare, input, a.w, a.h);
         });
     } else {
         if (custom_frame) {
@@ -326,7 +326,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         palette_area.reset();
     }
     // What the page view asked of the parts above it while it was drawn.
-    commands::carry_out_requests(*this);
+    commands::carry_out_requests(*this, tool_records);
     files::carry_out_requests(*this);
     dialogs::carry_out_requests(*this);
 

@@ -1,0 +1,310 @@
+#include "ui/window/docking/side_panel_contents.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "i18n/lookup.hpp"
+#include "i18n/placeholders.hpp"
+#include "sign/pdf/pdf_date.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/side_panel_texts.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
+#include "ui/window/dialogs/document/certificate_actions.hpp"
+#include "ui/window/dialogs/document/snapshot_tabs.hpp"
+#include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/small_rows.hpp"
+
+namespace folionix::ui::panels {
+
+namespace {
+
+// What a click in the Signatures panel asks for; carried out after the panel is drawn.
+struct SignaturePanelRequest {
+    enum class Kind : std::uint8_t {
+        ValidateAll, GoToPage, Trust, ViewSignedVersion, SignField, Export, ShowCertificates
+    };
+    Kind kind = Kind::ValidateAll;
+    std::uint64_t value = 0;  // the page, or the signed length
+    std::string field{};
+    std::vector<sign::x509::Certificate> certificates{};
+    std::uint64_t revision = 0;  // of the signed version
+};
+
+// Findings and the field line are set smaller than the headings.
+constexpr float kDetailPoints = 11.5f;
+// An open entry's details keep this much room from the panel's right edge, so wrapped lines and
+// the action row end short of it.
+constexpr float kDetailsRightMargin = 4;
+
+// Where the details' text wraps, in the window's own coordinates.
+float details_wrap_pos() { return ImGui::GetContentRegionMax().x - kDetailsRightMargin; }
+
+std::string_view status_heading(sign::SignatureStatus status) {
+    switch (status) {
+    case sign::SignatureStatus::Valid: return "Signature is valid:";
+    case sign::SignatureStatus::Invalid: return "Signature is INVALID:";
+    default: return "Signature validity is UNKNOWN:";
+    }
+}
+
+// Wrapped inside the details' margin: a certificate's names are often wider than the panel.
+void detail_line(std::string_view label, const std::optional<std::string>& value) {
+    if (!value) return;
+    ImGui::PushTextWrapPos(details_wrap_pos());
+    menus::detail_line(label, *value);
+    ImGui::PopTextWrapPos();
+}
+
+std::string action_id(std::string_view english, std::string_view field) {
+    return fmt::format("{}##signature-action:{}:{}", i18n::tr(english), field, english);
+}
+
+// The next button of a row that wraps: beside the last one while it fits the room left on the
+// line, else at the start of the next line.
+bool action_button(std::string_view english, std::string_view field, bool first) {
+    const std::string id = action_id(english, field);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize(id.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
+    const float right = ImGui::GetWindowPos().x + details_wrap_pos();
+    if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right)
+        ImGui::SameLine();
+    return widgets::button(id.c_str());
+}
+
+// What can be done with a signed entry, in a row that wraps.
+void signature_actions(const sign::SignatureReport& report,
+                       std::optional<SignaturePanelRequest>& request) {
+    using Kind = SignaturePanelRequest::Kind;
+    const auto& cert = report.signer_certificate;
+    const std::string_view field = report.field_name;
+    bool first = true;
+    if (cert && report.status == sign::SignatureStatus::Unknown) {
+        if (action_button("Add to trusted certificates", field, first))
+            request = SignaturePanelRequest{Kind::Trust, 0, {}, {*cert}};
+        first = false;
+    }
+    if (action_button("View signed version", field, first))
+        request = SignaturePanelRequest{Kind::ViewSignedVersion, report.signed_length, {}, {},
+                                        report.revision};
+    if (!cert)
+        return;
+    if (action_button("Show certificate\u2026", field, false))
+        request = SignaturePanelRequest{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
+    if (action_button("Export certificate\u2026", field, false))
+        request = SignaturePanelRequest{Kind::Export, 0, {}, {*cert}};
+}
+
+void signature_details(const sign::SignatureReport& report,
+                       std::optional<SignaturePanelRequest>& request) {
+    const theme::Palette& palette = theme::palette();
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12));
+    widgets::label(i18n::tr(status_heading(report.status)));
+    ImGui::PopFont();
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, kDetailPoints));
+    // The findings are read, not skimmed: the darker of the two greys.
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.text_secondary));
+    ImGui::PushTextWrapPos(details_wrap_pos());
+    const sign::Translator translate = [](std::string_view s) { return std::string(i18n::tr(s)); };
+    for (const sign::Message& finding : report.messages)
+        widgets::label("\u2022 " + finding.render(translate));
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    ImGui::Dummy(ImVec2(0, 4));
+    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12));
+    widgets::label(i18n::tr("Signature Details"));
+    ImGui::PopFont();
+    detail_line("Reason", report.reason);
+    detail_line("Location", report.location);
+    if (report.signing_time_text)
+        detail_line("Signing time", sign::pdf::format_pdf_date(*report.signing_time_text));
+    detail_line("Algorithm", report.algorithm);
+    if (const auto& cert = report.signer_certificate) {
+        detail_line("Signer", cert->subject.to_string());
+        detail_line("Issued by", cert->issuer.to_string());
+        detail_line("Valid", cert->not_before.to_string() + " to " + cert->not_after.to_string());
+    }
+    if (report.page) {
+        const std::string line = i18n::fill_placeholders(
+            i18n::tr("Field: {field} on page {p}"),
+            {i18n::Placeholder("field", report.field_name),
+             i18n::Placeholder("p", std::to_string(*report.page + 1))});
+        ImGui::PushFont(theme::font(theme::FontFamily::Proportional, kDetailPoints));
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(palette.accent_text));
+        // The toolkit widens a selectable's box by half the item spacing on either side.
+        const float spacing = ImGui::GetStyle().ItemSpacing.x;
+        const float pad_right = spacing - std::floor(spacing / 2);
+        const float width = ImGui::GetContentRegionAvail().x - kDetailsRightMargin - pad_right;
+        const ImVec2 size(std::max(1.0f, width), 0);
+        if (widgets::selectable((line + "##signature-page:" + report.field_name).c_str(), false,
+                                0, size))
+            request = SignaturePanelRequest{SignaturePanelRequest::Kind::GoToPage, *report.page};
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+    } else {
+        widgets::label(fmt::format("{}: {}", i18n::tr("Field"), report.field_name));
+    }
+    ImGui::Dummy(ImVec2(0, 4));
+    signature_actions(report, request);
+}
+
+void act_on_signature_request(App& app, const engine::OpenDocument& doc,
+                              SignaturePanelRequest request) {
+    using Kind = SignaturePanelRequest::Kind;
+    switch (request.kind) {
+    case Kind::ValidateAll:
+        if (app.run_command) app.run_command(app, "sign.validate");
+        break;
+    case Kind::GoToPage:
+        app.side_panels.bookmark_page = request.value;
+        app.side_panels.bookmark_view.reset();
+        break;
+    case Kind::Trust: dialogs::trust_certificate(app, request.certificates.front()); break;
+    case Kind::ViewSignedVersion: dialogs::open_signed_version(app, request.value, request.revision); break;
+    case Kind::Export: dialogs::export_certificate(app, request.certificates.front()); break;
+    case Kind::ShowCertificates:
+        app.prompts.certificate_viewer =
+            sign_ui::CertificateViewerState{std::move(request.certificates), 0, 0};
+        app.dialog.open(Dialog::CertificateViewer);
+        break;
+    case Kind::SignField: {
+        const settings::DocumentTab* tab = app.current_tab();
+        app.sign_opening = sign_ui::SignOpening{tab != nullptr ? tab->current_page : 0, {},
+                                                std::move(request.field), std::nullopt};
+        app.dialog.open(Dialog::Sign);
+        break;
+    }
+    }
+    (void)doc;
+}
+
+}  // namespace
+
+bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::SignatureReport& report) {
+    return report.document_timestamp && std::ranges::none_of(doc.signatures, [&](const auto& record) {
+               return record.full_name == report.field_name;
+           });
+}
+
+namespace {
+
+constexpr float kChevronSide = 20;
+constexpr float kTitlePoints = 12.5f;
+
+void validate_all_button(std::optional<SignaturePanelRequest>& request) {
+    if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
+        request = SignaturePanelRequest{};
+}
+
+// The signatures panel's notice is a step smaller than the other panels'.
+void no_signatures() {
+    empty_notice("signature", i18n::tr("This document has no signatures."), 24, 32, 6);
+}
+
+}  // namespace
+
+bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title) {
+    // The chevron says what a click does; the title row beside it toggles as well.
+    const ImVec2 row_top = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(row_top.x, row_top.y + (28 - kChevronSide) / 2));
+    const bool chevron =
+        icons::icon_button("signature-chevron", expanded ? "chevron-down" : "chevron-right",
+                           kChevronSide, i18n::tr(expanded ? "Collapse" : "Expand"));
+    const ImVec2 at(row_top.x + kChevronSide + 4, row_top.y);
+    ImGui::SetCursorScreenPos(at);
+    // The row's label is its text for automation; the text is drawn beside the icon below. The
+    // title is a plain clickable label: the chevron shows whether the entry is open, so the row
+    // takes no selection fill, nor a hovered one.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, ImVec4(0, 0, 0, 0));
+    const bool clicked = side_panel_row(title + "##signature", 28) || chevron;
+    ImGui::PopStyleColor(3);
+    const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
+                                status.rgb & 0xFF, 255);
+    // Unlike the lists' row icons, the status keeps its place: an icon the set lacks shows as
+    // the set's square in the status colour, so the entry still reads as having a state.
+    const std::string icon = icons::icon_set().icons.contains(std::string(status.icon))
+                                 ? std::string(status.icon)
+                                 : "square";
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    icons::paint_icon(draw, ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), icon, 16, tint);
+    draw.AddText(theme::font(theme::FontFamily::Semibold, kTitlePoints), kTitlePoints,
+                 ImVec2(at.x + 30, at.y + (28 - kTitlePoints) / 2),
+                 theme::packed(theme::palette().text), title.c_str());
+    return clicked;
+}
+
+void signatures_panel(App& app, const engine::OpenDocument& doc) {
+    std::optional<SignaturePanelRequest> request;
+    validate_all_button(request);
+    ImGui::Dummy(ImVec2(0, 6));
+    if (doc.signatures.empty() && doc.signature_reports.empty()) {
+        no_signatures();
+        if (request) act_on_signature_request(app, doc, std::move(*request));
+        return;
+    }
+    // Every signature field, then the document time stamps that sit outside the fields: the
+    // order validation reports them in.
+    struct Entry {
+        std::string_view name;
+        bool is_signed = false;
+        const sign::SignatureReport* report = nullptr;
+    };
+    std::vector<Entry> entries;
+    for (const engine::SignatureRecord& record : doc.signatures)
+        entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
+    for (const sign::SignatureReport& report : doc.signature_reports)
+        if (stamp_outside_fields(doc, report)) entries.push_back({report.field_name, true, &report});
+    std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& record = entries[i];
+        widgets::SignatureSummary summary;
+        summary.field_name = std::string(record.name);
+        summary.is_signed = record.is_signed;
+        if (record.report != nullptr && record.is_signed) {
+            summary.status = static_cast<std::uint8_t>(record.report->status);
+            summary.revision = record.report->revision;
+            summary.certifies = record.report->certified;
+            summary.signer = record.report->signer_name;
+        }
+        // Entries open and close by field name: entries of one name open together.
+        const std::string key(record.name);
+        const sign::SignatureReport* report = record.report;
+        const bool open = std::ranges::find(expanded, key) != expanded.end();
+        ImGui::PushID(static_cast<int>(i));
+        if (signature_header(open, widgets::signature_status_icon(summary),
+                             widgets::signature_label(summary))) {
+            if (open) {
+                std::erase(expanded, key);
+            } else {
+                expanded.push_back(key);
+            }
+        }
+        if (open) {
+            ImGui::Dummy(ImVec2(0, 2));
+            ImGui::Indent(44);
+            if (!record.is_signed) {
+                if (widgets::pill_button(fmt::format("signature-sign:{}", record.name),
+                                         i18n::tr("Sign this field\u2026"), true))
+                    request = SignaturePanelRequest{SignaturePanelRequest::Kind::SignField, 0,
+                                                    std::string(record.name)};
+            } else if (report != nullptr) {
+                signature_details(*report, request);
+            } else {
+                widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.name));
+            }
+            ImGui::Unindent(44);
+            ImGui::Dummy(ImVec2(0, 8));
+        }
+        ImGui::PopID();
+    }
+    if (request) act_on_signature_request(app, doc, std::move(*request));
+}
+
+}  // namespace folionix::ui::panels
