@@ -66,6 +66,9 @@ struct StoredView {
     std::uint16_t rotation = 0;
     bool organize = false;
     std::set<std::uint64_t> selection;
+    // As a fresh record has them, so the view keeps the settings' default until one is set.
+    bool highlight_fields = true;
+    bool fields_notice_hidden = false;
 };
 
 // What a push button on the page asks of the command layer, carried out once the pages are

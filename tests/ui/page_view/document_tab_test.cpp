@@ -2,6 +2,7 @@
 
 #include "page_fixtures.hpp"
 #include "settings/app_state.hpp"
+#include "settings/option_parser.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/tab_view.hpp"
 
@@ -208,6 +209,40 @@ TEST(DocumentTab, RebuildAfterReloadKeepsHistoryAndClampsThePage) {
     ASSERT_TRUE(tab.find);
     EXPECT_EQ(tab.find->query, "needle");
     EXPECT_EQ(tab.page_field_text, "vi");
+}
+
+// The options that switch the form-field highlighting and the form notice reach the view the
+// canvas and the message bar draw from; a fresh record leaves the settings' default alone.
+TEST(DocumentTab, FieldsAndNoticeOptionsReachTheView) {
+    settings::App app;
+    app.tabs.push_back({.document_id = 1, .page_count = 3});
+    app.active_tab = 0;
+    canvas::TabView view;
+    DefaultView defaults;
+    defaults.highlight_fields = false;
+    view.tab = DocumentTab(1, pages(3), defaults);
+    canvas::pull_stored_view(app.tabs[0], view);
+    EXPECT_FALSE(view.tab.highlight_fields) << "a fresh record keeps the default";
+    canvas::push_stored_view(view, app.tabs[0]);
+    struct Case {
+        const char* name;
+        const char* value;
+        bool highlight;
+        bool notice_hidden;
+    };
+    const Case cases[] = {
+        {"fields", "on", true, false},
+        {"notice", "off", true, true},
+        {"fields", "off", false, true},
+        {"notice", "", false, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(settings::parse_option(app, c.name, c.value)) << c.name;
+        canvas::pull_stored_view(app.tabs[0], view);
+        EXPECT_EQ(view.tab.highlight_fields, c.highlight) << c.name << " " << c.value;
+        EXPECT_EQ(view.tab.notes_dismissed, c.notice_hidden) << c.name << " " << c.value;
+        canvas::push_stored_view(view, app.tabs[0]);
+    }
 }
 
 }  // namespace
