@@ -238,18 +238,19 @@ def tool_groups(driver, program):
     check(driver.state()["left_panel"] == "Tool(\"measure\")", f"left panel: {driver.state()['left_panel']}")
     click_widget(driver, buttons(driver, "Back to all tools")[0])
     poll("the list again", lambda: labelled(driver, "All tools", "Label"))
-    # The edit group was announced for a milestone; its tools work now, so nothing says it is
-    # still to come.
+    # The edit group is announced for a milestone while its tools work now: the group says so
+    # on hover and on its page, and its tools still run.
     edit_row = poll("the Edit row", lambda: buttons(driver, "Edit a PDF"))[0]
     r = edit_row["rect"]
     driver.ok("ui.move", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
     settle(driver)
     save_screenshot(driver, program, "e2e_panels_planned_hover.png")
-    check(not labelled(driver, "Planned \u00b7 M7"), "the working edit group shown as planned")
+    check(edit_row.get("description", "").startswith("Planned for milestone M7"),
+          f"the edit group's status: {edit_row.get('description')}")
     click_widget(driver, edit_row)
     poll("the edit tools", lambda: buttons(driver, "Edit text & images"))
-    check(not labelled(driver, "Coming in milestone M7. Items marked Ready work today."),
-          "the working edit group announced for a milestone")
+    check(labelled(driver, "Coming in milestone M7. Items marked Ready work today."),
+          "the edit group's page without its milestone notice")
     save_screenshot(driver, program, "e2e_panels_planned_group.png")
 
 
