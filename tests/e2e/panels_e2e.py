@@ -30,7 +30,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (wait_for_commit, settle, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (undo_step, wait_for_commit, settle, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget, choose_tool)  # noqa: E402
 from commands3_e2e import write_png  # noqa: E402
@@ -488,8 +488,7 @@ def picture_rows(driver, program, path):
     check(abs(cropped[0]) > 1.1 * abs(plain[0]) and cropped[3] == plain[3],
           f"the picture is not trimmed at its left: {plain} -> {cropped}")
     driver.ok("ui.command", {"id": "edit.undo"})
-    poll("the crop undone in one step", lambda: active_document(
-        driver.state(), "picture.pdf")["undo"] == "Add image")
+    poll("the crop undone in one step", lambda: undo_step(driver) == "Add image")
     driver.ok("ui.command", {"id": "file.save"})
     poll("saved as added", lambda: not active_document(driver.state(), "picture.pdf")["dirty"])
 

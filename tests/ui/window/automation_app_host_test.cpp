@@ -19,8 +19,8 @@ TEST(AutomationAppHost, TabEntriesLeaveOutClosedDocumentsAndWriteNullPaths) {
     const Json entries = control::tab_entries(app);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].dump(),
-              R"({"active":true,"appearances_owed":false,"dirty":true,"doc":2,"name":"changed.pdf","pages":1,)"
-              R"("path":"/tmp/kept.pdf","tab":1,"undo":null})");
+              R"({"active":true,"dirty":true,"doc":2,"name":"changed.pdf","pages":1,)"
+              R"("path":"/tmp/kept.pdf","tab":1})");
 
     App unnamed;
     add_modified_document(unnamed);

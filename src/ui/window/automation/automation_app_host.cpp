@@ -201,9 +201,6 @@ Json tab_entry(const App& app, std::size_t tab) {
     entry["pages"] = doc->page_count();
     entry["dirty"] = doc->modified;
     entry["active"] = app.active_tab && *app.active_tab == tab;
-    entry["undo"] = doc->undo.empty() ? Json(nullptr) : Json(doc->undo.back().label);
-    // A large form's field appearances that its opening left for later are still to be made.
-    entry["appearances_owed"] = doc->appearances_owed;
     return entry;
 }
 
