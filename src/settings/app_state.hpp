@@ -96,7 +96,6 @@ struct App {
     std::optional<WorkspaceMode> mode_choice;
     // The right-hand page Read mode put aside, given back when the workspace leaves Read.
     std::optional<SidePanel> right_panel_before_read;
-    bool tools_expanded = true;
     bool tools_list_expanded = false;  // the all-tools list shows every group, not the first 14
     std::optional<std::string> tool_group;
     QuickTool quick_tool;

@@ -226,7 +226,7 @@ Result apply_interface(App& app, std::string_view name, std::string_view v) {
         return {};
     }
     if (name == "home") return app.active_tab.reset(), Result{};
-    if (name == "tools") return app.tools_expanded = v != "collapsed", Result{};
+    if (name == "tools") return app.tools_list_expanded = v != "collapsed", Result{};
     if (name == "tool") {
         if (!among(kToolGroups, v)) return fail(fmt::format("unknown tool {}", v));
         app.open_tool_panel(v);
