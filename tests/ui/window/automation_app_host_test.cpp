@@ -81,6 +81,11 @@ TEST(AutomationAppHost, CommandsAndOptions) {
     EXPECT_EQ(host.set_option("theme", "dark")->dump(), R"({"set":"theme","value":"dark"})");
     EXPECT_EQ(app.settings.theme, settings::ThemePreference::Dark);
     EXPECT_EQ(host.set_option("theme", "purple").error(), "theme must be light, dark, or system");
+    // The date options reach the session that stamps the dates, not only the stored record.
+    ASSERT_TRUE(host.set_option("date-format", "d.m.yyyy"));
+    EXPECT_EQ(app.engine.date_format, "d.m.yyyy");
+    ASSERT_TRUE(host.set_option("date-language", "DE"));
+    EXPECT_EQ(app.engine.date_language, "de");
 
     app.settings.docking.hidden.emplace_back(settings::docking::PanelId::Inspector,
                                              settings::docking::Location{});

@@ -28,6 +28,7 @@
 #include "ui/window/commands/save_wait.hpp"
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/prefs/preferences_window.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/job_cards.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -444,6 +445,8 @@ Reply AppHost::set_option(std::string_view name, std::string_view value) {
     auto applied = settings::parse_option(app_, name, value);
     if (!applied)
         return std::unexpected(std::move(applied.error()));
+    // The date options change the stored record; the session that stamps dates follows it.
+    prefs::session_from_settings(app_);
     Json reply = Json::object();
     reply["set"] = name;
     reply["value"] = value;
