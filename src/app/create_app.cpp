@@ -19,6 +19,7 @@
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/launch_options.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/prefs/preferences_window.hpp"
@@ -113,13 +114,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
         for (const std::string& file : args.files) app->open_path(file);
     }
 
-    for (const auto& [name, value] : args.options) {
-        if (auto applied = settings::parse_option(*app, name, value); !applied) {
-            log::warn("folionix", "--{} {}: {}", name, value, applied.error());
-        }
-    }
-    // The session's date and script settings are kept in the settings record until now.
-    ui::prefs::session_from_settings(*app);
+    ui::apply_launch_options_when_opened(*app, args.options);
     return app;
 }
 

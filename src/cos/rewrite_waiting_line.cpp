@@ -7,12 +7,6 @@
 
 namespace folionix::cos {
 
-RewriteWaitingLine::~RewriteWaitingLine() {
-    for (std::future<ReadBatch>& part : batch_parts_) {
-        part.wait();
-    }
-}
-
 void RewriteWaitingLine::push(std::uint32_t number, SharedObject loaded) {
     waiting_.push_back({number, std::move(loaded)});
 }
@@ -62,25 +56,12 @@ void RewriteWaitingLine::start_batch() {
     if (batch_numbers_.empty()) {
         return;
     }
-    const std::size_t count = batch_numbers_.size();
-    const std::size_t parts =
-        std::clamp<std::size_t>(count / kParallelReadMinimum, 1, kParallelReadThreads);
-    for (std::size_t part = 0; part < parts; ++part) {
-        const std::size_t begin = count * part / parts;
-        const std::size_t end = count * (part + 1) / parts;
-        // On a thread of its own when one can be started, else read when waited for. The
-        // numbers stay in the line, untouched until the batch is settled: a task that failed to
-        // start a thread would have lost them with itself. A small batch is read when waited
-        // for: a chain of objects each naming the next (a long outline) makes batches of one,
-        // and a thread started and joined for each made such a save wait on the scheduler
-        // rather than read.
-        const auto policy = count < kParallelReadMinimum
-                                ? std::launch::deferred
-                                : std::launch::async | std::launch::deferred;
-        batch_part_ends_.push_back(end);
-        batch_parts_.push_back(
-            std::async(policy, [this, begin, end] { return read_part(begin, end); }));
-    }
+    // Read when the walk waits for it, on the walk's own thread: a save starts no thread of its
+    // own and runs wholly on the thread that asked for it.
+    batch_part_ends_.push_back(batch_numbers_.size());
+    batch_parts_.push_back(std::async(std::launch::deferred, [this, end = batch_numbers_.size()] {
+        return read_part(0, end);
+    }));
 }
 
 RewriteWaitingLine::ReadBatch RewriteWaitingLine::read_part(std::size_t begin,
@@ -137,8 +118,7 @@ void RewriteWaitingLine::settle_batch() {
     }
     batch_parts_.clear();
     batch_part_ends_.clear();
-    // Freed here, while no part is read: most were made by the parts' threads, and freeing them
-    // while those threads make the next batch would have both wait for the allocator's locks.
+    // Freed a batch at a time, once the walk is done with them.
     taken_.clear();
 }
 

@@ -12,21 +12,17 @@
 
 namespace folionix::cos {
 
-// How many of the objects that wait unloaded are read together: enough to share among the
-// reading threads, few enough that the two held at once (the one being taken and the next)
-// cost some megabytes.
+// How many of the objects that wait unloaded are read together: few enough that a batch costs
+// some megabytes.
 inline constexpr std::size_t kRewriteReadBatch = 4 * kParallelReadMinimum;
 
 // The objects that the rewrite's walk has numbered and not yet taken, first numbered first out.
 // Most wait unloaded, or the line alone would hold most of a large document parsed, and are
-// read a batch at a time on other threads: while the walk takes the objects of one batch, the
-// next batch is read, so the walk seldom waits for them. Each thread reads its part of a batch
-// through a fork of its own, so none locks the caches of the walk's document.
+// read a batch at a time on the walk's thread, through a fork of their own, so the reading
+// never locks the caches of the walk's document.
 class RewriteWaitingLine {
 public:
     explicit RewriteWaitingLine(const Document& document) : document_(document) {}
-    // Waits for a batch still being read: it reads the document.
-    ~RewriteWaitingLine();
     RewriteWaitingLine(const RewriteWaitingLine&) = delete;
     RewriteWaitingLine& operator=(const RewriteWaitingLine&) = delete;
 
@@ -41,7 +37,7 @@ public:
         bool within_depth = true;
     };
     // Takes the first object, read as get_object reads it (every failure a Null) when it waited
-    // unloaded. The references of an object read in a batch were collected on the batch's thread.
+    // unloaded. The references of an object read in a batch were collected as the batch was read.
     Taken pop();
 
 private:
@@ -62,8 +58,8 @@ private:
     void start_batch();
     // Waits for the batch being read, if any, and puts its objects in their places.
     void settle_batch();
-    // Reads the objects batch_numbers_[begin, end) and collects their references, on the part's
-    // thread; what memory ran out for reads as Null.
+    // Reads the objects batch_numbers_[begin, end) and collects their references; what memory ran
+    // out for reads as Null.
     ReadBatch read_part(std::size_t begin, std::size_t end) const;
 
     const Document& document_;
@@ -76,7 +72,7 @@ private:
     std::size_t scheduled_ = 0;
     std::vector<std::uint32_t> batch_numbers_;
     std::vector<std::size_t> batch_positions_;
-    // The parts of the batch being read, in order, on a thread each.
+    // The batch waiting to be read, as one part read when it is waited for.
     std::vector<std::future<ReadBatch>> batch_parts_;
     std::vector<std::size_t> batch_part_ends_;
     // The batch settled last, whose objects are being taken: the positions it read, ascending,

@@ -6,7 +6,9 @@
 #include "settings/settings_record.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <set>
 #include <string>
 #include <utility>
@@ -96,7 +98,6 @@ struct App {
     std::optional<WorkspaceMode> mode_choice;
     // The right-hand page Read mode put aside, given back when the workspace leaves Read.
     std::optional<SidePanel> right_panel_before_read;
-    bool tools_expanded = true;
     bool tools_list_expanded = false;  // the all-tools list shows every group, not the first 14
     std::optional<std::string> tool_group;
     QuickTool quick_tool;
@@ -113,6 +114,9 @@ struct App {
     // the next document opened chooses its own, as when nothing was chosen.
     std::optional<SidePanel> page_mode_panel;
     std::vector<std::string> commands_run;  // commands handed to the command executor
+    // Runs a registered command through the command executor's guard; the window sets it, as
+    // this record cannot reach the executor. Unset, the command is only recorded above.
+    std::function<void(App& app, std::string_view id)> run_guarded_command;
 
     // The active tab's record, none on Home.
     DocumentTab* current_tab();

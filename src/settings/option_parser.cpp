@@ -90,7 +90,8 @@ Result apply_dialog(App& app, std::string_view v) {
     for (auto [n, k] : marks) if (v == n) return app.dialog.open(k), Result{};
     for (auto [n, k] : exports) if (v == n) return app.dialog.open(k), Result{};
     if (v == "number-pages") {
-        app.commands_run.emplace_back("page.number");
+        if (app.run_guarded_command) app.run_guarded_command(app, "page.number");
+        else app.commands_run.emplace_back("page.number");
         app.dialog.open(Dialog::NumberPages);
         return {};
     }
@@ -226,7 +227,7 @@ Result apply_interface(App& app, std::string_view name, std::string_view v) {
         return {};
     }
     if (name == "home") return app.active_tab.reset(), Result{};
-    if (name == "tools") return app.tools_expanded = v != "collapsed", Result{};
+    if (name == "tools") return app.tools_list_expanded = v != "collapsed", Result{};
     if (name == "tool") {
         if (!among(kToolGroups, v)) return fail(fmt::format("unknown tool {}", v));
         app.open_tool_panel(v);

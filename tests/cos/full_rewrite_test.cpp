@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
 #include <string>
 
 #include "cos/object_stream_batch.hpp"
@@ -8,6 +12,19 @@
 #include "cos/rewrite_walk.hpp"
 #include "document_fixture.hpp"
 #include "save_fixture.hpp"
+
+// Threads started by this test binary while a test counts them; each start goes on to the
+// library's own pthread_create.
+static std::atomic<bool> counting_thread_starts{false};
+static std::atomic<int> thread_starts{0};
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr,
+                              void* (*start)(void*), void* arg) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    if (counting_thread_starts.load()) ++thread_starts;
+    return next(thread, attr, start, arg);
+}
 
 namespace folionix::cos {
 namespace {
@@ -282,7 +299,13 @@ TEST(FullRewrite, ObjectsReadInBatchesKeepTheirPlaces) {
     Document doc = file.document();
     doc.trailer.set("Root", ObjectId{1, 0});
 
-    const Document saved = open_bytes(write(doc, false));
+    // The rewrite reads every batch on the caller's thread.
+    thread_starts = 0;
+    counting_thread_starts = true;
+    const Bytes written = write(doc, false);
+    counting_thread_starts = false;
+    EXPECT_EQ(thread_starts.load(), 0);
+    const Document saved = open_bytes(written);
     EXPECT_EQ(testing::expect_same_objects(doc, saved, "batches"), 2 + 3 * std::size_t{pages});
     // Each page still leads to its own content and resources, whatever the walk numbered.
     const Dictionary* tree = saved.get_object(2)->as_dict();

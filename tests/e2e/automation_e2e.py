@@ -562,6 +562,24 @@ def check_panel_moves(driver, program):
     save_screenshot(driver, program, "e2e_dock_reset.png")
 
 
+def undo_step(driver):
+    """The step that Undo would undo in the current tab, as Menu › Edit names it ("Undo {step}");
+    None when the Edit menu offers nothing to undo. The menus are closed again."""
+    driver.ok("ui.click", {"label": "Menu"})
+    edit = poll("the Edit entry", lambda: next(
+        (w for w in driver.ok("ui.inspect", {"role": "menu"})["widgets"]
+         if w.get("label") == "Edit"), None))
+    rect = edit["rect"]
+    driver.ok("ui.click", {"x": (rect[0] + rect[2]) / 2, "y": (rect[1] + rect[3]) / 2})
+    rows = poll("the Edit rows", lambda: [
+        w for w in driver.ok("ui.inspect", {"role": "menuitem"})["widgets"]
+        if (w.get("label") or "").startswith("Undo")])
+    driver.ok("ui.click", {"x": 2, "y": 2})
+    poll("the menus closed", lambda: not driver.ok("ui.inspect", {"role": "menuitem"})["widgets"])
+    label = rows[0]["label"]
+    return label[len("Undo "):] if label.startswith("Undo ") else None
+
+
 def active_document(state, name):
     docs = [d for d in state["documents"] if d["active"] and d["name"] == name]
     return docs[0] if docs else None

@@ -15,7 +15,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, run_on_xvfb, check, poll,
+from automation_e2e import (undo_step, answer_unsaved_prompts, run_on_xvfb, check, poll,
                             running_program, save_screenshot, settled_page)  # noqa: E402
 
 
@@ -90,7 +90,7 @@ def run(program, temp, display):
              == "result")
         # The picked replacement arrives a frame or more after the click; an undo before it lands
         # would change the document under the picker and the replacement would be refused.
-        poll("the replacement", lambda: (active(driver) or {}).get("undo") == "Replace image")
+        poll("the replacement", lambda: undo_step(driver) == "Replace image")
         command(driver, "edit.undo")
         poll("the replacement taken back", lambda: status(driver) == "Undid Replace image")
         command(driver, "edit.undo")

@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (settle, CORPUS, active_document, answer_unsaved_prompts, check, click_widget,
+from automation_e2e import (undo_step, settle, CORPUS, active_document, answer_unsaved_prompts, check, click_widget,
                             labelled, poll, run_on_xvfb, running_program, save_screenshot,
                             settled_page)  # noqa: E402
 
@@ -126,7 +126,7 @@ def run(program, temp, display):
 
         click_widget(driver, labelled(driver, "Mark as comments")[0])
         poll("the marks", lambda: status(driver) == "Added 1 comment")
-        check(active_document(driver.state(), "after.pdf").get("undo") == "Mark differences",
+        check(undo_step(driver) == "Mark differences",
               "one undo step")
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved file",

@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (settle, run_on_xvfb, CORPUS, check, click_widget, poll,  # noqa: E402
+from automation_e2e import (undo_step, settle, run_on_xvfb, CORPUS, check, click_widget, poll,  # noqa: E402
                             running_program, save_screenshot)
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
@@ -62,7 +62,7 @@ def click_id(driver, widget):
 
 
 def undo_name(driver):
-    return driver.state()["documents"][0].get("undo")
+    return undo_step(driver)
 
 
 def qpdf_objects(path):

@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, click_widget, poll,  # noqa: E402
+from automation_e2e import (undo_step, run_on_xvfb, CORPUS, check, click_widget, poll,  # noqa: E402
                             running_program, save_screenshot)
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
@@ -41,7 +41,7 @@ def labelled(driver, text):
 
 
 def undo_name(driver):
-    return driver.state()["documents"][0].get("undo")
+    return undo_step(driver)
 
 
 def run(program, temp, display):

@@ -46,14 +46,14 @@ def dock_menu(driver, program):
     # The floating group's header starts with its grip.
     poll("the floating group's grip", lambda: labelled(driver, "Move to group", "Button"))
     # Lifted down and right of the column it left, shortened rather than pushed back up: the
-    # document view's top stays clear, and the home tab's text starts past the window.
-    x, y, width, _ = floating[0]["rect"]
+    # document view's top stays clear. The home tab keeps its own margins under it.
+    _, y, _, _ = floating[0]["rect"]
     document = labelled(driver, "Document", "Group")
     check(document and y >= document[0]["rect"][1] + 20,
           f"floating window at {floating[0]['rect']} over the document view's top {document}")
     welcome = poll("the home tab's heading", lambda: labelled(driver, "Welcome to Quib Pro"))
-    check(welcome[0]["rect"][0] >= x + width,
-          f"home heading at {welcome[0]['rect']} under the floating window {floating[0]['rect']}")
+    check(abs(welcome[0]["rect"][0] - (document[0]["rect"][0] + 36)) <= 1,
+          f"home heading at {welcome[0]['rect']}, not 36 points into the tab {document[0]['rect']}")
     settle(driver, 0.2)
     save_screenshot(driver, program, "e2e_frame4_floating.png")
     driver.ok("ui.dock.reset")

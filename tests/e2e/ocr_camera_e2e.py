@@ -16,7 +16,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (settle, active, active_document, choose_tool, check, click_widget, labelled,
+from automation_e2e import (undo_step, settle, active, active_document, choose_tool, check, click_widget, labelled,
                             poll, run_on_xvfb, running_program, save_screenshot, settled_page,
                             wait_for)  # noqa: E402
 
@@ -94,8 +94,7 @@ def proposed_frame(driver, program):
 def enhance(driver, program, path):
     click_widget(driver, labelled(driver, "Enhance page")[0])
     poll("the enhancement in the history",
-         lambda: (active_document(driver.state(), "photo.pdf") or {}).get("undo") ==
-         "Enhance camera image")
+         lambda: undo_step(driver) == "Enhance camera image")
     poll("the enhanced page settled", lambda: settled_page(driver))
     settle(driver)
     save_screenshot(driver, program, "e2e_ocr_camera_result.png")

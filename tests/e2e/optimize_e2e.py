@@ -18,7 +18,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (write_pdf, CORPUS, active_document, answer_unsaved_prompts, check, labelled, click_widget, poll,
+from automation_e2e import (undo_step, write_pdf, CORPUS, active_document, answer_unsaved_prompts, check, labelled, click_widget, poll,
                             run_on_xvfb, running_program, save_screenshot)  # noqa: E402
 
 SOURCE = os.path.join(CORPUS, "big", "side-by-side-subfig.pdf")
@@ -165,7 +165,7 @@ def run(program, temp, display):
         # The document and its file are as they were before the reduction started.
         check(open(many, "rb").read() == many_bytes, "the cancelled file is unchanged")
         shown = active_document(driver.state(), "pictures.pdf")
-        check(shown is not None and not shown["dirty"] and not shown.get("undo"),
+        check(shown is not None and not shown["dirty"] and undo_step(driver) is None,
               f"the cancelled document is unchanged: {shown}")
 
         quit_reply = driver.ok("ui.quit")

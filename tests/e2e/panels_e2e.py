@@ -30,7 +30,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (wait_for_commit, settle, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (undo_step, wait_for_commit, settle, active, active_document, wait_for, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page, labelled,
                             click_widget, choose_tool)  # noqa: E402
 from commands3_e2e import write_png  # noqa: E402
@@ -238,18 +238,19 @@ def tool_groups(driver, program):
     check(driver.state()["left_panel"] == "Tool(\"measure\")", f"left panel: {driver.state()['left_panel']}")
     click_widget(driver, buttons(driver, "Back to all tools")[0])
     poll("the list again", lambda: labelled(driver, "All tools", "Label"))
-    # The edit group was announced for a milestone; its tools work now, so nothing says it is
-    # still to come.
+    # The edit group is announced for a milestone while its tools work now: the group says so
+    # on hover and on its page, and its tools still run.
     edit_row = poll("the Edit row", lambda: buttons(driver, "Edit a PDF"))[0]
     r = edit_row["rect"]
     driver.ok("ui.move", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
     settle(driver)
     save_screenshot(driver, program, "e2e_panels_planned_hover.png")
-    check(not labelled(driver, "Planned \u00b7 M7"), "the working edit group shown as planned")
+    check(edit_row.get("description", "").startswith("Planned for milestone M7"),
+          f"the edit group's status: {edit_row.get('description')}")
     click_widget(driver, edit_row)
     poll("the edit tools", lambda: buttons(driver, "Edit text & images"))
-    check(not labelled(driver, "Coming in milestone M7. Items marked Ready work today."),
-          "the working edit group announced for a milestone")
+    check(labelled(driver, "Coming in milestone M7. Items marked Ready work today."),
+          "the edit group's page without its milestone notice")
     save_screenshot(driver, program, "e2e_panels_planned_group.png")
 
 
@@ -487,8 +488,7 @@ def picture_rows(driver, program, path):
     check(abs(cropped[0]) > 1.1 * abs(plain[0]) and cropped[3] == plain[3],
           f"the picture is not trimmed at its left: {plain} -> {cropped}")
     driver.ok("ui.command", {"id": "edit.undo"})
-    poll("the crop undone in one step", lambda: active_document(
-        driver.state(), "picture.pdf")["undo"] == "Add image")
+    poll("the crop undone in one step", lambda: undo_step(driver) == "Add image")
     driver.ok("ui.command", {"id": "file.save"})
     poll("saved as added", lambda: not active_document(driver.state(), "picture.pdf")["dirty"])
 

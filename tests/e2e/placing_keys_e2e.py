@@ -17,7 +17,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, check, choose_tool, comments, labelled, poll,  # noqa: E402
+from automation_e2e import (undo_step, active, check, choose_tool, comments, labelled, poll,  # noqa: E402
                             run_on_xvfb, running_program, save_screenshot, settled_page,
                             wait_for, CORPUS)
 
@@ -33,7 +33,7 @@ def subtypes(driver):
 
 
 def undo_label(driver):
-    return driver.state()["documents"][0]["undo"]
+    return undo_step(driver)
 
 
 def saved_subtypes(path):

@@ -21,7 +21,7 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (write_pdf, CORPUS, active_document, answer_unsaved_prompts, check, click_widget,
+from automation_e2e import (undo_step, write_pdf, CORPUS, active_document, answer_unsaved_prompts, check, click_widget,
                             labelled, poll, read_ppm, run_on_xvfb, running_program,
                             save_screenshot, settled_page)  # noqa: E402
 
@@ -87,7 +87,7 @@ def recognise_open_document(driver, program, path):
     click_widget(driver, run[0])
     done = poll("the page job's summary", lambda: status_starting(driver, "Recognized "), 120)
     check(done == "Recognized 2 words on 1 page", f"the summary: {done!r}")
-    check(active_document(driver.state(), "potatoes.pdf").get("undo") == "Recognize text",
+    check(undo_step(driver) == "Recognize text",
           "the undo name")
     save_screenshot(driver, program, "e2e_recognition_page.png")
     driver.ok("ui.command", {"id": "file.save"})

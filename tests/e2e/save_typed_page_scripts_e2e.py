@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, answer_unsaved_prompts, check, page_to_screen,  # noqa: E402
+from automation_e2e import (undo_step, active, answer_unsaved_prompts, check, page_to_screen,  # noqa: E402
                             poll, qpdf_values, run_on_xvfb, running_program, save_screenshot,
                             settled_page)
 from save_page_scripts_e2e import saved, write_form  # noqa: E402
@@ -52,8 +52,8 @@ def body(program, temp, display):
         poll("the saved form", lambda: saved(driver.state()), limit=30)
         save_screenshot(driver, program, "e2e_save_typed_page_scripts.png")
         document = driver.state()["documents"][0]
-        check(document["undo"] == "Run JavaScript",
-              f"the last step is not the script's: {document['undo']}")
+        last = undo_step(driver)
+        check(last == "Run JavaScript", f"the last step is not the script's: {last}")
         check(not document["dirty"], "the document is left with unsaved changes")
     values = qpdf_values(path)
     check(values.get("f") == "u:shown", f"saved values: {values}")

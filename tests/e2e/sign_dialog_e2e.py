@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (answer_unsaved_prompts, check, Failure, click_widget, choose_tool,  # noqa: E402
+from automation_e2e import (undo_step, answer_unsaved_prompts, check, Failure, click_widget, choose_tool,  # noqa: E402
                             CORPUS, labelled, page_to_screen, poll, run_on_xvfb, running_program,
                             save_screenshot, settled_page)
 
@@ -138,7 +138,8 @@ def signed_in_window(program, driver, document, field_copy, box_copy, temp):
     check_signed(field_copy, 1)
     doc = state["documents"][0]
     check(doc["path"] == field_copy, f"the tab shows {doc['path']}")
-    check(doc["undo"] is None, f"Undo still has {doc['undo']}")
+    left = undo_step(driver)
+    check(left is None, f"Undo still has {left}")
     with open(field_copy, "rb") as f:
         check(b"/Reason (Approved)" in f.read(), "the signature has no reason")
     poll("the signed page", lambda: settled_page(driver))

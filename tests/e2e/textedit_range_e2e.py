@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, wait_for, run_on_xvfb,  # noqa: E402
+from automation_e2e import (undo_step, choose_tool, wait_for, run_on_xvfb,  # noqa: E402
                             check, poll, running_program, save_screenshot, settled_page, labelled,
                             click_widget, active, page_to_screen as screen, click_until_open_paragraph)
 from textedit_e2e import open_sentence_paragraph  # noqa: E402
@@ -62,7 +62,7 @@ def drag_by_the_ring(driver, page):
     ring = [start[0] - 6, start[1]]
     driver.ok("ui.drag", {"from": ring, "to": [ring[0] + 40, ring[1] + 30]})
     poll("the paragraph moved as an object",
-         lambda: driver.state()["documents"][0]["undo"] == "Move object")
+         lambda: undo_step(driver) == "Move object")
     wait_for(driver, "the paragraph no longer open", lambda a: not a["canvas"]["open_paragraph"])
 
 

@@ -6,7 +6,8 @@ Xvfb or the shared corpus is missing. With a document open, each group of the li
 is opened in turn and each of its rows read: a row showing a milestone must not be one whose job
 a registered command does (its label is a command's label, or the last words of one), and
 clicking it must say when it ships rather than run anything. The Use JavaScript group is saved
-as e2e_tools_javascript.png in the build folder.
+as e2e_tools_javascript.png in the build folder: a group keeps its own milestone while the tools
+it lists run today.
 """
 
 import os
@@ -66,8 +67,9 @@ def walk_group(driver, program, title, commands):
     check(rows or title in OWN_PAGES, f"no tool rows in {title!r}")
     if title == "Use JavaScript":
         save_screenshot(driver, program, "e2e_tools_javascript.png")
-        check(not labelled(driver, "Coming in milestone M6. Items marked Ready work today."),
-              "the JavaScript group announced for a milestone")
+        # The group keeps its milestone while the tools it lists run today.
+        check(labelled(driver, "Coming in milestone M6. Items marked Ready work today."),
+              "the JavaScript group without its milestone notice")
     for tool in rows:
         pill = tool["value"]
         # The first line names the command; a refused one's reason follows on the next.

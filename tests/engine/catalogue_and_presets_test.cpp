@@ -90,12 +90,15 @@ TEST(ToolsCatalogue, FindGroupIsExact) {
     }
 }
 
-TEST(ToolsCatalogue, WhatRunsTodayIsAvailableWhateverTheTableAnnounced) {
+TEST(ToolsCatalogue, GroupsKeepTheirStatusAndRegisteredToolsAreAvailable) {
     using tools_catalogue::status_of;
-    // Groups announced for a milestone whose tools work now, and one with no tool yet.
-    EXPECT_TRUE(status_of(*tools_catalogue::find_group("edit")).is_available());
-    EXPECT_TRUE(status_of(*tools_catalogue::find_group("protect")).is_available());
-    EXPECT_TRUE(status_of(*tools_catalogue::find_group("javascript")).is_available());
+    // A group keeps its own status, whether or not its tools work now.
+    EXPECT_EQ(status_of(*tools_catalogue::find_group("edit")), ToolStatus::planned("M7"));
+    EXPECT_EQ(status_of(*tools_catalogue::find_group("protect")), ToolStatus::planned("M8"));
+    EXPECT_EQ(status_of(*tools_catalogue::find_group("javascript")), ToolStatus::planned("M6"));
+    EXPECT_EQ(status_of(*tools_catalogue::find_group("print_production")),
+              ToolStatus::planned("M11"));
+    EXPECT_TRUE(status_of(*tools_catalogue::find_group("organize")).is_available());
     EXPECT_EQ(status_of(*tools_catalogue::find_group("search_index")), ToolStatus::planned("M12"));
     EXPECT_EQ(status_of(*catalogue_tool("js.actions")), ToolStatus::planned("M6"));
     EXPECT_EQ(status_of(*tools_catalogue::find_group("ai")), ToolStatus::optional());

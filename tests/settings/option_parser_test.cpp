@@ -179,6 +179,11 @@ TEST(OptionParser, EffectsOnTheState) {
     EXPECT_EQ(app.settings.date_pattern, std::nullopt);
     ASSERT_TRUE(parse_option(app, "mode", "nonsense"));
     EXPECT_EQ(app.mode_choice, WorkspaceMode::All);
+    // The flag the list of all tools is drawn from: every group, or the first fourteen.
+    ASSERT_TRUE(parse_option(app, "tools", "expanded"));
+    EXPECT_TRUE(app.tools_list_expanded);
+    ASSERT_TRUE(parse_option(app, "tools", "collapsed"));
+    EXPECT_FALSE(app.tools_list_expanded);
     ASSERT_TRUE(parse_option(app, "default-zoom", "150%"));
     EXPECT_EQ(app.settings.default_zoom, (ZoomSetting{ZoomSetting::Kind::Fixed, 1.5f}));
 

@@ -49,6 +49,7 @@ TEST(RedactPageRange, ChoosesPagesZeroBased) {
     };
     const std::vector<Case> cases{
         {{3, 5, true}, 2, 5, {2}},
+        {{3, 5, true}, 9, 5, {4}},         // a current page beyond the end is the last page
         {{3, 5, false}, 0, 5, {2, 3, 4}},
         {{0, 2, false}, 0, 5, {0, 1}},     // a stored 0 starts at the first page
         {{4, 9, false}, 0, 5, {3, 4}},     // the end is cut at the page count

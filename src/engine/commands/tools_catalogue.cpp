@@ -28,12 +28,7 @@ ToolStatus status_of(const ToolEntry& tool) {
 }
 
 ToolStatus status_of(const ToolGroup& group) {
-    for (const ToolSection& section : group.sections) {
-        for (const ToolEntry& tool : section.tools) {
-            if (status_of(tool).is_available())
-                return ToolStatus::available();
-        }
-    }
+    // A group's own: a group announced for a milestone stays so while some of its tools work.
     return group.status;
 }
 

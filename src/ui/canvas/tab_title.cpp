@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.hpp"
+#include "i18n/bidi_display.hpp"
 #include "ui/canvas/document_tab.hpp"
 
 namespace folionix::ui {
@@ -94,8 +95,9 @@ std::string tab_title_for(std::string title, std::string_view name, const Snapsh
 
 float tab_title_width(std::string_view title,
                       const std::function<float(std::string_view)>& measure) {
-    // Visual order would not change the width: the same glyphs are laid out either way.
-    return measure(shorten_tab_title(title)) + tab_title_extra_width;
+    // Measured as the strip draws it: in display order with Arabic letters joined, whose joined
+    // forms are other glyphs of other widths than the letters as stored.
+    return measure(i18n::bidi::as_drawn(shorten_tab_title(title))) + tab_title_extra_width;
 }
 
 }  // namespace folionix::ui

@@ -133,6 +133,15 @@ void pull_stored_view(settings::DocumentTab& stored, TabView& view) {
         tab.view_rotation = stored.rotation;
         tab.invalidate_renders();
     }
+    if (stored.highlight_fields != view.stored.highlight_fields) {
+        tab.highlight_fields = stored.highlight_fields;
+    }
+    if (stored.fields_notice_hidden != view.stored.fields_notice_hidden) {
+        tab.notes_dismissed = stored.fields_notice_hidden;
+    }
+    if (stored.grid_zoom != view.stored.grid_zoom && std::isfinite(stored.grid_zoom)) {
+        tab.grid_zoom = stored.grid_zoom;
+    }
 }
 
 void push_stored_view(TabView& view, settings::DocumentTab& stored) {
@@ -151,8 +160,12 @@ void push_stored_view(TabView& view, settings::DocumentTab& stored) {
     }
     stored.organize = tab.organize_view;
     stored.selection = tab.page_selection;
-    view.stored = {tab.current_page, tab.zoom,       tab.two_page,      tab.continuous,
-                   tab.cover_page,   tab.view_rotation, tab.organize_view, tab.page_selection};
+    stored.highlight_fields = tab.highlight_fields;
+    stored.fields_notice_hidden = tab.notes_dismissed;
+    stored.grid_zoom = tab.grid_zoom;
+    view.stored = {tab.current_page,  tab.zoom,          tab.two_page,       tab.continuous,
+                   tab.cover_page,    tab.view_rotation, tab.organize_view,  tab.page_selection,
+                   tab.highlight_fields, tab.notes_dismissed, tab.grid_zoom};
 }
 
 namespace {

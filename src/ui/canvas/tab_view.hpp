@@ -66,6 +66,10 @@ struct StoredView {
     std::uint16_t rotation = 0;
     bool organize = false;
     std::set<std::uint64_t> selection;
+    // As a fresh record has them, so the view keeps the settings' default until one is set.
+    bool highlight_fields = true;
+    bool fields_notice_hidden = false;
+    float grid_zoom = 1;
 };
 
 // What a push button on the page asks of the command layer, carried out once the pages are

@@ -8,6 +8,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "redact/word_list.hpp"
+#include "settings/page_choice.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -47,17 +48,10 @@ std::vector<std::string> search_queries(const RedactSearchForm& form) {
 
 std::vector<std::uint64_t> marked_pages(const RedactPagesForm& form, std::uint64_t current_page,
                                         std::uint64_t page_count) {
-    if (page_count == 0)
-        return {};
-    if (form.current_page)
-        return current_page < page_count ? std::vector<std::uint64_t>{current_page}
-                                         : std::vector<std::uint64_t>{};
-    const std::uint64_t first = std::max<std::uint64_t>(form.first_page, 1);
-    const std::uint64_t last = std::min(form.last_page, page_count);
-    std::vector<std::uint64_t> pages;
-    for (std::uint64_t page = first; page <= last; ++page)
-        pages.push_back(page - 1);
-    return pages;
+    using Kind = settings::PageChoice::Kind;
+    const settings::PageChoice choice{form.current_page ? Kind::Current : Kind::Range,
+                                      form.first_page, form.last_page};
+    return choice.pages(current_page, page_count);
 }
 
 void clamp_page_range(RedactPagesForm& form, std::uint64_t page_count) {

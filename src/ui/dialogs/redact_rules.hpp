@@ -69,7 +69,8 @@ std::vector<std::string> search_queries(const RedactSearchForm& form);
 void remember_searched(std::vector<SearchedTerm>& list, std::span<const std::string> texts,
                        bool case_sensitive, bool whole_words);
 
-// Pages Mark Page Range covers, 0-based: the current page, or first to min(last, count).
+// Pages Mark Page Range covers, 0-based: the current page (the last one when it lies beyond),
+// or first to min(last, count).
 std::vector<std::uint64_t> marked_pages(const RedactPagesForm& form, std::uint64_t current_page,
                                         std::uint64_t page_count);
 

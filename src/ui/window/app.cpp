@@ -1,3 +1,4 @@
+#include "ui/window/commands/executor.hpp"
 #include "ui/window/app.hpp"
 
 #include <algorithm>
@@ -48,6 +49,10 @@ App::App()
       command_families{commands::run_file_command, commands::run_dialog_command},
       view_menus{menus::canvas_context_menu, menus::act_on_menu_requests, menus::tool_strip} {
     run_command = run_window_command;
+    // The record the option parser hands back is this application's.
+    run_guarded_command = [](settings::App& app, std::string_view id) {
+        commands::run_guarded(static_cast<App&>(app), id);
+    };
     take_edit_effects = [](App& app, std::uint64_t document) {
         const engine::OpenDocument* doc = app.engine.find(document);
         if (doc == nullptr || doc->script_report.empty()) return;

@@ -121,6 +121,8 @@ struct AppCore : settings::App {
     // Documents arriving: requests waiting for the open worker, documents and picked files handed
     // over by other threads, files dropped on a document.
     opening::State opening;
+    // The command line's options, kept back while the files it named are being opened.
+    std::optional<std::vector<std::pair<std::string, std::string>>> launch_options;
     // Files of the open documents on disk: stamps, the watcher, held saves, closed files.
     files::FileState file_state;
     // The snapshots of unsaved documents; none when no recovery folder could be had.

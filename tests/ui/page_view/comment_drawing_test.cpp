@@ -180,10 +180,8 @@ TEST(CommentDrawing, ComposersOpenFromClicksAndLongEnoughCallouts) {
     callout.kind = CommentKind::Callout;
     callout.drag({{100, 100}, {107.9f, 100}});
     EXPECT_EQ(callout.state.composer, std::nullopt);
-    // A drag too short for a callout makes nothing, but says why.
-    ASSERT_TRUE(callout.state.message);
-    EXPECT_NE(callout.state.message->find("callout"), std::string_view::npos);
-    callout.state.message.reset();
+    // A drag too short for a callout makes nothing, and says nothing.
+    EXPECT_EQ(callout.state.message, std::nullopt);
     callout.drag({{100, 100}, {108, 100}});
     EXPECT_EQ(callout.state.message, std::nullopt);
     ASSERT_TRUE(callout.state.composer);

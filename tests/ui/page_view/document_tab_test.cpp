@@ -2,6 +2,7 @@
 
 #include "page_fixtures.hpp"
 #include "settings/app_state.hpp"
+#include "settings/option_parser.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/tab_view.hpp"
 
@@ -208,6 +209,44 @@ TEST(DocumentTab, RebuildAfterReloadKeepsHistoryAndClampsThePage) {
     ASSERT_TRUE(tab.find);
     EXPECT_EQ(tab.find->query, "needle");
     EXPECT_EQ(tab.page_field_text, "vi");
+}
+
+// The options that switch the form-field highlighting and the form notice, and the page grid's
+// zoom, reach the view the canvas, the message bar and the grid draw from; a fresh record leaves
+// the settings' default alone.
+TEST(DocumentTab, FieldsNoticeAndGridZoomOptionsReachTheView) {
+    settings::App app;
+    app.tabs.push_back({.document_id = 1, .page_count = 3});
+    app.active_tab = 0;
+    canvas::TabView view;
+    DefaultView defaults;
+    defaults.highlight_fields = false;
+    view.tab = DocumentTab(1, pages(3), defaults);
+    canvas::pull_stored_view(app.tabs[0], view);
+    EXPECT_FALSE(view.tab.highlight_fields) << "a fresh record keeps the default";
+    canvas::push_stored_view(view, app.tabs[0]);
+    struct Case {
+        const char* name;
+        const char* value;
+        bool highlight;
+        bool notice_hidden;
+        float grid_zoom;
+    };
+    const Case cases[] = {
+        {"fields", "on", true, false, 1},
+        {"notice", "off", true, true, 1},
+        {"fields", "off", false, true, 1},
+        {"notice", "", false, false, 1},
+        {"grid-zoom", "150%", false, false, 1.5f},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(settings::parse_option(app, c.name, c.value)) << c.name;
+        canvas::pull_stored_view(app.tabs[0], view);
+        EXPECT_EQ(view.tab.highlight_fields, c.highlight) << c.name << " " << c.value;
+        EXPECT_EQ(view.tab.notes_dismissed, c.notice_hidden) << c.name << " " << c.value;
+        EXPECT_EQ(view.tab.grid_zoom, c.grid_zoom) << c.name << " " << c.value;
+        canvas::push_stored_view(view, app.tabs[0]);
+    }
 }
 
 }  // namespace

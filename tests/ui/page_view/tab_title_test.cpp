@@ -26,6 +26,10 @@ TEST(TabTitle, LongTitlesAreCutByCharacters) {
     const auto bytes = [](std::string_view text) { return float(text.size()); };
     EXPECT_EQ(tab_title_width(exact, bytes), 28 + 64);
     EXPECT_EQ(tab_title_width(exact + "b", bytes), 27 + 3 + 64);
+    // An Arabic title is measured joined, as the strip draws it: each of these two-byte letters
+    // becomes a three-byte joined form.
+    const std::string arabic = "\u0643\u062a\u0627\u0628";
+    EXPECT_EQ(tab_title_width(arabic, bytes), 4 * 3 + 64);
 }
 
 TEST(TabTitle, SnapshotsSayWhichVersionTheyShowBesideTheDocumentsOwnTitle) {

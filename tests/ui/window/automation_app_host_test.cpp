@@ -19,8 +19,8 @@ TEST(AutomationAppHost, TabEntriesLeaveOutClosedDocumentsAndWriteNullPaths) {
     const Json entries = control::tab_entries(app);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].dump(),
-              R"({"active":true,"appearances_owed":false,"dirty":true,"doc":2,"name":"changed.pdf","pages":1,)"
-              R"("path":"/tmp/kept.pdf","tab":1,"undo":null})");
+              R"({"active":true,"dirty":true,"doc":2,"name":"changed.pdf","pages":1,)"
+              R"("path":"/tmp/kept.pdf","tab":1})");
 
     App unnamed;
     add_modified_document(unnamed);
@@ -81,6 +81,16 @@ TEST(AutomationAppHost, CommandsAndOptions) {
     EXPECT_EQ(host.set_option("theme", "dark")->dump(), R"({"set":"theme","value":"dark"})");
     EXPECT_EQ(app.settings.theme, settings::ThemePreference::Dark);
     EXPECT_EQ(host.set_option("theme", "purple").error(), "theme must be light, dark, or system");
+    // The number-pages dialog first runs its command through the executor's guard.
+    ASSERT_TRUE(host.set_option("dialog", "number-pages"));
+    EXPECT_TRUE(app.commands_run.empty());
+    EXPECT_EQ(app.dialog.id, static_cast<std::uint8_t>(settings::Dialog::NumberPages));
+    app.dialog.close();
+    // The date options reach the session that stamps the dates, not only the stored record.
+    ASSERT_TRUE(host.set_option("date-format", "d.m.yyyy"));
+    EXPECT_EQ(app.engine.date_format, "d.m.yyyy");
+    ASSERT_TRUE(host.set_option("date-language", "DE"));
+    EXPECT_EQ(app.engine.date_language, "de");
 
     app.settings.docking.hidden.emplace_back(settings::docking::PanelId::Inspector,
                                              settings::docking::Location{});

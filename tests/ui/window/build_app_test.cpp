@@ -14,6 +14,7 @@
 #include "settings/comment_settings.hpp"
 #include "settings/settings_json.hpp"
 #include "support/corpus.hpp"
+#include "ui/window/launch_options.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui/window/native/window_placement.hpp"
@@ -138,8 +139,16 @@ TEST(BuildApp, LaunchFilesOpenInOrderAndABadOptionIsSkipped) {
     ASSERT_EQ(app->opening.pending_opens.size(), 2u);
     EXPECT_EQ(app->opening.pending_opens[0].name, "a.pdf");
     EXPECT_EQ(app->opening.pending_opens[1].name, "b.pdf");
-    EXPECT_EQ(app->settings.theme, settings::ThemePreference::Dark);
     EXPECT_EQ(app->control_path, "/tmp/control.sock");
+    // The options wait for the files to open, then apply in order, the refused one skipped.
+    const settings::ThemePreference before = app->settings.theme;
+    ASSERT_NE(before, settings::ThemePreference::Dark);
+    ui::apply_launch_options_kept(*app);
+    EXPECT_EQ(app->settings.theme, before) << "still opening";
+    app->opening.pending_opens.clear();
+    ui::apply_launch_options_kept(*app);
+    EXPECT_EQ(app->settings.theme, settings::ThemePreference::Dark);
+    EXPECT_FALSE(app->launch_options);
 
     args.create_images = true;
     auto images = app::build_app(args, std::nullopt, std::nullopt, std::nullopt, nullptr);

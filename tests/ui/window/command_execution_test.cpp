@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/commands/command_registry.hpp"
+#include "i18n/language.hpp"
 #include "jobs/scripted_picker.hpp"
 
 #include "ui/window/files/close_prompt.hpp"
@@ -638,6 +639,30 @@ TEST(CommandExecution, DocumentPickersOfferTheFilesOfTheirPurpose) {
         for (double t = 20; t < 20.05; t += 0.01) testing::step(app, t);
     }
     std::filesystem::remove_all(dir);
+}
+
+// The status line names an undone or redone step from its template and value, both translated
+// where the language has them: a name put together at run time is never looked up whole.
+TEST(CommandExecution, UndoAndRedoNameTheStepInTheInterfaceLanguage) {
+    static const i18n::Language language(
+        "xx", "Test",
+        "\tSave as {level}\tSichern als {level}\n"
+        "\tUndid {label}\tZur\u00fcck: {label}\n"
+        "\tRedid {label}\tWieder: {label}\n",
+        i18n::plural_one_other, false);
+    App app;
+    const std::uint64_t id = open_pages(app, {100}, "a.pdf");
+    ASSERT_TRUE(app.engine.commit_named(id, [](cos::Document&) -> engine::Result<engine::StepRecord> {
+        return engine::StepRecord{engine::ActionName::with_value("Save as {level}", "PDF/A-2b")};
+    }));
+    i18n::set_current_language(language);
+    run_window_command(app, "edit.undo");
+    const std::optional<std::string> undone = app.status_text;
+    run_window_command(app, "edit.redo");
+    const std::optional<std::string> redone = app.status_text;
+    i18n::set_current_language(i18n::english());
+    EXPECT_EQ(undone, "Zur\u00fcck: Sichern als PDF/A-2b");
+    EXPECT_EQ(redone, "Wieder: Sichern als PDF/A-2b");
 }
 
 }  // namespace

@@ -33,7 +33,11 @@ class DockGroupFrames : public ::testing::Test {
         folionix::testing::create_headless_toolkit(ImVec2(1000, 700));
         style_.header_height = 26;
         viewer_.title = [](PanelId p) { return "Panel " + std::to_string(static_cast<int>(p)); };
-        viewer_.caps = [this](PanelId) { return caps_; };
+        viewer_.caps = [this](PanelId p) {
+            model::PanelCaps caps = caps_;
+            if (refusing_tabs_ == p) caps.accepts_tabs = false;
+            return caps;
+        };
         viewer_.content = [this](PanelId p, const model::Box& box) {
             shown_ = p;
             body_ = box;
@@ -54,6 +58,7 @@ class DockGroupFrames : public ::testing::Test {
         docking::DockView view = view_named("dock-groups-test");
         view.screen = {0, 0, io.DisplaySize.x, io.DisplaySize.y};
         view.groups = {panels};
+        view.groups.insert(view.groups.end(), other_groups_.begin(), other_groups_.end());
         shown_.reset();
         host_frame([&] { docking::draw_group(view, panels, active, box, floating); });
         focused_ = view.focused_panel;
@@ -145,6 +150,9 @@ class DockGroupFrames : public ::testing::Test {
     docking::DockStyle style_;
     docking::DockViewer viewer_;
     model::PanelCaps caps_;
+    // Groups of the layout besides the one drawn, and a panel whose group takes no tabs.
+    std::vector<std::vector<PanelId>> other_groups_;
+    std::optional<PanelId> refusing_tabs_;
     std::optional<PanelId> shown_;
     std::optional<PanelId> focused_;
     model::Box body_;
@@ -299,6 +307,45 @@ TEST_F(DockGroupFrames, TheHostsEntriesComeFirstInATabsMenu) {
     for (const auto& row : rows) labels.push_back(row.second);
     EXPECT_EQ(labels, (std::vector<std::string>{"Host entry", "Float panel", "Move to group",
                                                 "Close panel"}));
+}
+
+// "Move to group" offers every other panel whose group takes tabs, in the layout's order, the
+// tab's own group included; choosing one moves the tab into that panel's group.
+TEST_F(DockGroupFrames, MoveToGroupListsThePanelsThatTakeTabs) {
+    caps_ = {true, true, true, true};
+    other_groups_ = {{panel(3)}, {panel(4), panel(5)}};
+    refusing_tabs_ = panel(4);
+    const model::Box box{0, 0, 400, 300};
+    const std::vector<PanelId> panels{panel(1), panel(2)};
+    frame(panels, 0, box, false);
+    open_first_tabs_menu(panels, box);
+    const auto entry = std::find_if(tree_.nodes.begin(), tree_.nodes.end(), [](const auto& n) {
+        return n.second.label == "Move to group" && n.second.bounds;
+    });
+    ASSERT_NE(entry, tree_.nodes.end());
+    const WidgetRect at = *entry->second.bounds;
+    pointer_ = ImVec2(static_cast<float>((at.x0 + at.x1) / 2), static_cast<float>((at.y0 + at.y1) / 2));
+    for (int i = 0; i < 4; ++i) frame(panels, 0, box, false);
+    std::vector<std::pair<double, std::string>> rows;
+    std::optional<std::uint64_t> third;
+    for (const auto& [id, node] : tree_.nodes) {
+        if (!node.label || !node.bounds || !node.label->starts_with("Panel ") || node.role == "Tab")
+            continue;
+        rows.emplace_back(node.bounds->y0, *node.label);
+        if (node.label == "Panel 3") third = id;
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> labels;
+    for (const auto& row : rows) labels.push_back(row.second);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Panel 2", "Panel 3", "Panel 5"}));
+    ASSERT_TRUE(third);
+    const std::vector<DockAction> actions =
+        frame(panels, 0, box, false, {{WidgetAction::Click, *third}});
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].kind, DockAction::Kind::Move);
+    EXPECT_EQ(actions[0].panel, panel(1));
+    EXPECT_EQ(actions[0].anchor, panel(3));
+    EXPECT_EQ(actions[0].placement.kind, model::Placement::Kind::Tab);
 }
 
 // The host's labels are what tabs and the docking menus show: a tab is as wide as its label,

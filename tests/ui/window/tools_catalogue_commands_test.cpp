@@ -30,11 +30,9 @@ struct ShownDocument {
 TEST(ToolsCatalogueCommands, EveryToolEitherRunsOrSaysWhenItComes) {
     std::set<std::string_view> walked;
     for (const engine::ToolGroup& group : engine::TOOLS_CATALOGUE) {
-        bool group_runs = false;
         for (const engine::ToolSection& section : group.sections) {
             for (const engine::ToolEntry& tool : section.tools) {
                 const ToolStatus status = engine::tools_catalogue::status_of(tool);
-                group_runs = group_runs || status.is_available();
                 if (!walked.insert(tool.command).second) continue;
                 ShownDocument shown;
                 App& app = shown.app;
@@ -55,7 +53,8 @@ TEST(ToolsCatalogueCommands, EveryToolEitherRunsOrSaysWhenItComes) {
                 EXPECT_EQ(app.status_text, "`" + std::string(tool.command) + "` " + when);
             }
         }
-        EXPECT_EQ(engine::tools_catalogue::status_of(group).is_available(), group_runs) << group.id;
+        // A group's status is its own, whatever its tools' are.
+        EXPECT_EQ(engine::tools_catalogue::status_of(group), group.status) << group.id;
     }
     EXPECT_GT(walked.size(), 100u);
 }

@@ -16,8 +16,6 @@ constexpr float ink_step = 1.5f;     // screen points between kept ink samples
 constexpr float close_on_first = 6;  // screen points
 constexpr float same_click = 2;      // screen points
 constexpr double inserted_text_height = 8;
-constexpr std::string_view short_callout_message =
-    "Drag farther to add a callout: from the point it shows to where its text goes.";
 
 bool drag_kind(CK k) {
     return k == CK::Ink || k == CK::Line || k == CK::Arrow || k == CK::Square || k == CK::Circle ||
@@ -212,10 +210,9 @@ CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
                 state.drawing.reset();
                 const geom::Point a = drawing.points.front();
                 const geom::Point b = drawing.points.back();
+                // A shorter drag makes nothing.
                 if (drawing.points.size() >= 2 && std::hypot(b.x - a.x, b.y - a.y) >= least_callout)
                     open_composer(state, out, CommentComposer::Callout, page.index, b, {a.x, a.y});
-                else
-                    state.message = short_callout_message;
             } else {
                 finish_drawing(state, page, out);
             }

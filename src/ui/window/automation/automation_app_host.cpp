@@ -28,6 +28,7 @@
 #include "ui/window/commands/save_wait.hpp"
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/prefs/preferences_window.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/job_cards.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -201,9 +202,6 @@ Json tab_entry(const App& app, std::size_t tab) {
     entry["pages"] = doc->page_count();
     entry["dirty"] = doc->modified;
     entry["active"] = app.active_tab && *app.active_tab == tab;
-    entry["undo"] = doc->undo.empty() ? Json(nullptr) : Json(doc->undo.back().label);
-    // A large form's field appearances that its opening left for later are still to be made.
-    entry["appearances_owed"] = doc->appearances_owed;
     return entry;
 }
 
@@ -447,6 +445,8 @@ Reply AppHost::set_option(std::string_view name, std::string_view value) {
     auto applied = settings::parse_option(app_, name, value);
     if (!applied)
         return std::unexpected(std::move(applied.error()));
+    // The date options change the stored record; the session that stamps dates follows it.
+    prefs::session_from_settings(app_);
     Json reply = Json::object();
     reply["set"] = name;
     reply["value"] = value;

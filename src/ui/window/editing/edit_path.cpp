@@ -21,7 +21,7 @@
 
 namespace folionix::ui::editing {
 
-std::string status_label(const engine::ActionName& name) {
+std::string undo_status_label(const engine::ActionName& name) {
     // A batch's name is a whole English text of its own, translated as one.
     if (name.value && name.template_text == "{batch}") return std::string(i18n::tr(*name.value));
     return name.render(i18n::tr(name.template_text));
@@ -33,7 +33,7 @@ void show_failure(AppCore& app, const engine::EditOp& op, const engine::ActionNa
     if (commands::is_object_move(op)) {
         e = std::string(i18n::tr(commands::move_failure_sentence(e)));
     }
-    app.set_status_with("{label} failed: {e}", {{"label", status_label(name)}, {"e", e}});
+    app.set_status_with("{label} failed: {e}", {{"label", undo_status_label(name)}, {"e", e}});
 }
 
 namespace {
@@ -278,9 +278,15 @@ void undo_redo(AppCore& app, bool undo) {
     }
     clamp_tab_to_document(app, *app.active_tab);
     app.tabs[*app.active_tab].selected_comment.reset();
-    // The step's English name, with its fixed part translated and its file or field name kept.
-    app.set_status_with(undo ? "Undid {label}" : "Redid {label}",
-                        {{"label", i18n::undo_action_label(*stepped)}});
+    // The step stepped over now heads the other list; its name is translated from its template
+    // and values, not from the English text they made.
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
+    const std::deque<engine::UndoEntry>* other =
+        doc == nullptr ? nullptr : undo ? &doc->redo : &doc->undo;
+    const std::string label = other != nullptr && !other->empty()
+                                  ? undo_status_label(other->back().action)
+                                  : i18n::undo_action_label(*stepped);
+    app.set_status_with(undo ? "Undid {label}" : "Redid {label}", {{"label", label}});
 }
 
 void revert_to_saved(AppCore& app) {

@@ -33,7 +33,7 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
                  const BeforeEdit& before);
 
 // The undo name as the status line shows it: the translated template filled with its value.
-std::string status_label(const engine::ActionName& name);
+std::string undo_status_label(const engine::ActionName& name);
 
 // "{label} failed: {e}" on the status line, in a move's own words for an object move.
 void show_failure(AppCore& app, const engine::EditOp& op, const engine::ActionName& name,

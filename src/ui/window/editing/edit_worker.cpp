@@ -182,7 +182,7 @@ const engine::EditOp* running_edit_op(const AppCore& app, std::uint64_t document
 
 std::optional<std::string> running_edit_title(const AppCore& app) {
     if (!app.edit_work.running) return std::nullopt;
-    return status_label(app.edit_work.running->name);
+    return undo_status_label(app.edit_work.running->name);
 }
 
 float running_edit_fraction(const AppCore& app) {
@@ -197,7 +197,7 @@ bool cancel_running_edit(AppCore& app) {
     // the receiver drops the outcome it sends; the copy goes with the worker.
     engine::drop_change(app.engine, job->document);
     app.set_status_with("{label} was cancelled; the document is unchanged.",
-                        {{"label", status_label(job->name)}});
+                        {{"label", undo_status_label(job->name)}});
     if (job->cancelled) job->cancelled(app);
     return true;
 }

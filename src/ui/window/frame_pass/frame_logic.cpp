@@ -16,6 +16,7 @@
 #include "ui/window/page_view/tab_tool.hpp"
 #include "ui/window/files/dropped_files.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/launch_options.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/open/open_submit.hpp"
 
@@ -182,6 +183,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     apply_pending_insert(*this, input, commands);
     route_dropped_files(*this, input, commands);
     apply_handover_queues(*this);
+    apply_launch_options_kept(*this);
     apply_external_requests(*this, commands);
     js::note_shown_pages(*this);
     js::take_script_effects(*this);

@@ -24,8 +24,10 @@ std::string tr_string(std::string_view english) {
     return std::string(i18n::tr(english));
 }
 
-// A box that grows with its text up to `max_height` points and scrolls beyond.
-void text_box(const char* id, std::string_view text, float max_height) {
+// A box that grows with its text up to `max_height` points and scrolls beyond; the text in
+// `face` when one is given, else in the body face.
+void text_box(const char* id, std::string_view text, float max_height, ImFont* face = nullptr) {
+    if (face != nullptr) ImGui::PushFont(face);
     const float width = ImGui::GetContentRegionAvail().x;
     const float wrap = width - 2 * ImGui::GetStyle().WindowPadding.x;
     const float height = ImGui::CalcTextSize(text.data(), text.data() + text.size(), false, wrap).y +
@@ -35,6 +37,7 @@ void text_box(const char* id, std::string_view text, float max_height) {
     widgets::label(text);
     ImGui::PopTextWrapPos();
     widgets::end_child();
+    if (face != nullptr) ImGui::PopFont();
 }
 
 std::uint32_t rgba_of(theme::Color c) {
@@ -150,8 +153,10 @@ void linked_pdf_prompt_content(const theme::Palette& p, const std::filesystem::p
     heading(i18n::tr("Open this local PDF?"), 16);
     gap(6);
     message(i18n::tr("This document is trying to open a local file:"));
-    // Linux paths are bytes: anything that is not UTF-8 shows as U+FFFD.
-    text_box("##path", i18n::encode_utf8(i18n::decode_utf8(path.string())), 160);
+    // Linux paths are bytes: anything that is not UTF-8 shows as U+FFFD. Monospaced, so look-alike
+    // names stand apart letter by letter.
+    text_box("##path", i18n::encode_utf8(i18n::decode_utf8(path.string())), 160,
+             theme::font(theme::FontFamily::Monospace, 13));
     gap(8);
     message(i18n::tr("Only allow this if you trust the source document."));
     gap(14);

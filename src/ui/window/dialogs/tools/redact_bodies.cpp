@@ -18,6 +18,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/redact_rows.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 
 // The four redaction dialogs: Mark Page Range, Find text and redact, Redaction Tool Properties
@@ -361,42 +362,21 @@ void word_list_field(std::string& list, bool disabled) {
 void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     dialog_title("Find text and redact");
     auto mode = static_cast<std::uint8_t>(form.mode);
-    bool enter = false;
+    bool submitted = false;
 
     widgets::choice_value(redact_label("Single word or phrase").c_str(), mode, 0);
-    widgets::gated(mode == 0, [&] {
-        ImGui::SetNextItemWidth(380);
-        const std::string hint(i18n::tr("Text to find"));
-        const ImGuiID id = ImGui::GetID("##redact-phrase");
-        if (widgets::driver_focus_asked(id))
-            ImGui::SetKeyboardFocusHere();
-        enter = ImGui::InputTextWithHint("##redact-phrase", hint.c_str(), &form.phrase,
-                                         ImGuiInputTextFlags_EnterReturnsTrue);
-        WidgetNode node;
-        node.id = id;
-        node.role = "TextInput";
-        node.label = "Text to find";
-        node.value = form.phrase;
-        node.clickable = node.focusable = true;
-        node.disabled = mode != 0;
-        widgets::record_last_item(std::move(node), ImGui::IsItemActive());
-    });
+    widgets::gated(mode == 0, [&] { redact_ui::find_text_row(form.phrase, submitted, mode != 0); });
     gap(6);
     widgets::choice_value(redact_label("Multiple words or phrases").c_str(), mode, 1);
     widgets::gated(mode == 1, [&] {
-        word_list_field(form.word_list, mode != 1);
-        word_list_import_row(form.word_list, outcome.import_word_list);
+        redact_ui::word_list_row(form.word_list, outcome.import_word_list, mode != 1);
     });
     widgets::gated(mode != 2, [&] {
-        widgets::checkbox(redact_label("Whole words only").c_str(), &form.whole_words);
-        ImGui::SameLine();
-        widgets::checkbox(redact_label("Case-sensitive").c_str(), &form.case_sensitive);
+        redact_ui::match_options_row(form.whole_words, form.case_sensitive);
     });
     gap(6);
     widgets::choice_value(redact_label("Patterns").c_str(), mode, 2);
-    widgets::gated(mode == 2, [&] {
-        pattern_menu(form.pattern);
-    });
+    widgets::gated(mode == 2, [&] { redact_ui::pattern_row(form.pattern); });
     form.mode = static_cast<RedactSearchMode>(mode);
     gap(6);
     message(i18n::tr("Text in images isn't found; recognise text (OCR) first."), redact_faint());
@@ -405,7 +385,7 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     gap(12);
     const std::array<RowButton, 2> buttons{redact_button("Mark all"), redact_button("Cancel")};
     const auto clicked = button_row(buttons);
-    if ((clicked && *clicked == 0) || (enter && form.mode == RedactSearchMode::Phrase))
+    if ((clicked && *clicked == 0) || (submitted && form.mode == RedactSearchMode::Phrase))
         outcome.confirmed = Dialog::RedactSearch;  // stays open so the result can be read
     else if (clicked)
         outcome.close = true;
@@ -456,3 +436,49 @@ void restore_redaction_backup(RedactDialogs& redact, settings::RedactPrefs& work
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::redact_ui {
+
+void find_text_row(std::string& text, bool& submitted, bool disabled) {
+    ImGui::SetNextItemWidth(380);
+    const std::string hint(i18n::tr("Text to find"));
+    const ImGuiID id = ImGui::GetID("##redact-phrase");
+    if (widgets::driver_focus_asked(id))
+        ImGui::SetKeyboardFocusHere();
+    // At least 30 points high, whatever the interface font's size.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(ImGui::GetStyle().FramePadding.x,
+                               std::max(ImGui::GetStyle().FramePadding.y,
+                                        (30 - ImGui::GetFontSize()) / 2)));
+    ImGui::InputTextWithHint("##redact-phrase", hint.c_str(), &text);
+    ImGui::PopStyleVar();
+    // Enter lets go of a one-line field: the frame it does so is the one that submits.
+    submitted = ImGui::IsItemDeactivated() &&
+                (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                 ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false));
+    WidgetNode node;
+    node.id = id;
+    node.role = "TextInput";
+    node.label = "Text to find";
+    node.value = text;
+    node.clickable = node.focusable = true;
+    node.disabled = disabled;
+    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
+}
+
+void word_list_row(std::string& word_list, bool& import_requested, bool disabled) {
+    dialogs::word_list_field(word_list, disabled);
+    dialogs::word_list_import_row(word_list, import_requested);
+}
+
+void match_options_row(bool& whole_words, bool& case_sensitive) {
+    widgets::checkbox(dialogs::redact_label("Whole words only").c_str(), &whole_words);
+    ImGui::SameLine();
+    widgets::checkbox(dialogs::redact_label("Case-sensitive").c_str(), &case_sensitive);
+}
+
+void pattern_row(std::uint8_t& pattern) {
+    dialogs::pattern_menu(pattern);
+}
+
+}  // namespace folionix::ui::redact_ui
