@@ -3,7 +3,7 @@
 
 Run by CTest from the repository root: callout_drag_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
 qpdf or the shared corpus is missing. On a copy of tagged/pdfua-and-pdfa.pdf the Callout tool is
-dragged 10 points (5 page units) in one step at 200 %: nothing is made and the status line says why. A drag of one step
+dragged 10 points (5 page units) in one step at 200 %: nothing is made, and nothing is said. A drag of one step
 across the page opens the callout's composer; its text posted and the file saved, qpdf --json
 reads back one FreeText callout. Screenshots are saved in the build folder as
 e2e_callout_drag_*.png.
@@ -17,7 +17,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, check, choose_tool, notice, poll, run_on_xvfb,  # noqa: E402
-                            running_program, save_screenshot, settled_page, wait_for, CORPUS)
+                            running_program, save_screenshot, settle, settled_page, wait_for,
+                            CORPUS)
 
 DOCUMENT = os.path.join(CORPUS, "tagged", "pdfua-and-pdfa.pdf")
 
@@ -46,8 +47,10 @@ def run(program, temp, display):
         at = [view[0] + 0.3 * (view[2] - view[0]), view[1] + 0.5 * (view[3] - view[1])]
 
         driver.ok("ui.drag", {"from": at, "to": [at[0] + 10, at[1]], "steps": 1})
-        poll("the reason nothing was made", lambda: "callout" in notice(driver))
+        settle(driver)
         check(not active(driver)["canvas"]["composer_open"], "a short drag opened a composer")
+        check("callout" not in notice(driver), f"a short drag said: {notice(driver)}")
+        check(not driver.state()["documents"][0]["dirty"], "a short drag made a comment")
         save_screenshot(driver, program, "e2e_callout_drag_short.png")
 
         driver.ok("ui.drag", {"from": at, "to": [at[0] + 120, at[1] - 60], "steps": 1})
