@@ -137,19 +137,7 @@ std::string form_of_fields() {
             fmt::format("<< /Type /Annot /Subtype /Widget /FT /Tx /T ({}) "
                         "/Rect [10 {} 200 {}] /P 3 0 R >>",
                         field_name(i), 2 + 3 * i, 4 + 3 * i));
-    std::string out = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
-    }
-    const std::size_t xref = out.size();
-    out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
-    for (const std::size_t offset : offsets)
-        out += fmt::format("{:010} 00000 n \n", offset);
-    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
-                       objects.size() + 1, xref);
-    return out;
+    return folionix::testing::pdf_of(objects);
 }
 
 // Every field's value in one kind of data file, written value by value.

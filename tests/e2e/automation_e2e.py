@@ -631,6 +631,23 @@ def settled_page(driver):
     return page if first_page_ready(driver) == page else None
 
 
+def work_copy(temp, source, name):
+    """A copy of a read-only source file in the test's own folder, for the program to save over."""
+    work = os.path.join(temp, "work")
+    os.makedirs(work, exist_ok=True)
+    path = os.path.join(work, name)
+    shutil.copyfile(source, path)
+    return path
+
+
+def open_settled(driver, path):
+    """Opens the file and waits until its first page is drawn; returns that page's rectangle."""
+    driver.ok("ui.open", {"path": path})
+    wait_for(driver, "the page", lambda a: a["pages_on_screen"])
+    poll("the settled page", lambda: settled_page(driver))
+    return active(driver)["pages_on_screen"][0]["rect"]
+
+
 def write_pdf(path, objects):
     """Writes the numbered objects (1 the catalogue) as a PDF with its cross-reference table."""
     out = bytearray(b"%PDF-1.7\n")

@@ -12,13 +12,13 @@ build folder as e2e_crop_buttons_*.png.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, choose_tool, active, wait_for, run_on_xvfb, CORPUS,  # noqa: E402
-                            check, poll, running_program, save_screenshot, settled_page)
+from automation_e2e import (open_settled, work_copy, page_to_screen, choose_tool,  # noqa: E402
+                            active, wait_for, run_on_xvfb, CORPUS, check, poll,
+                            running_program, save_screenshot, settled_page)
 
 SOURCE = os.path.join(CORPUS, "filters", "dct-jpeg.pdf")
 PAGE_SIZE = (595.276, 841.89)
@@ -39,15 +39,9 @@ def start_crop(driver, centre):
 
 
 def run(program, temp, display):
-    work = os.path.join(temp, "work")
-    os.makedirs(work)
-    path = os.path.join(work, "picture.pdf")
-    shutil.copyfile(SOURCE, path)
+    path = work_copy(temp, SOURCE, "picture.pdf")
     with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": path})
-        wait_for(driver, "the page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
+        page = open_settled(driver, path)
         choose_tool(driver, "edit.edit_text", "edit-text")
 
         centre = page_to_screen(page, (IMAGE[0] + IMAGE[2]) / 2, (IMAGE[1] + IMAGE[3]) / 2, PAGE_SIZE)

@@ -10,28 +10,22 @@ e2e_image_*.png.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (page_to_screen, traced_image_box, choose_tool, active, wait_for, run_on_xvfb, CORPUS, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (open_settled, work_copy, page_to_screen, traced_image_box,  # noqa: E402
+                            choose_tool, wait_for, run_on_xvfb, CORPUS, check, poll,
+                            running_program, save_screenshot, settled_page)
 
 SOURCE = os.path.join(CORPUS, "filters", "image-streams-small.pdf")
 PAGE_SIZE = (612.0, 392.0)
 
 
 def run(program, temp, display):
-    work = os.path.join(temp, "work")
-    os.makedirs(work)
-    path = os.path.join(work, "images.pdf")
-    shutil.copyfile(SOURCE, path)
+    path = work_copy(temp, SOURCE, "images.pdf")
     with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": path})
-        wait_for(driver, "the page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
+        page = open_settled(driver, path)
 
         choose_tool(driver, "edit.edit_text", "edit-text")
 
@@ -74,7 +68,7 @@ def run(program, temp, display):
         check(box is not None, "mutool finds no image")
         check(abs((box[2] - box[0]) - 305) < 3 and abs((box[3] - box[1]) - 180) < 3,
               f"resized image placement: {box}")
-        drawn = subprocess.run(["mutool", "draw", "-q", "-o", os.path.join(work, "p.png"), path,
+        drawn = subprocess.run(["mutool", "draw", "-q", "-o", os.path.join(os.path.dirname(path), "p.png"), path,
                                 "1"], capture_output=True, text=True)
         check(drawn.returncode == 0, f"mutool draw: {drawn.stderr}")
 

@@ -14,6 +14,7 @@
 #include "engine/output/page_export.hpp"
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "opened_for_export.hpp"
 #include "support/command_output.hpp"
 #include "support/temp_path.hpp"
 
@@ -40,10 +41,7 @@ std::vector<std::pair<std::string, std::string>> exports_read_back(const fs::pat
     const OpenDocument* open = engine.find(*id);
     const auto shown = open->current_bytes();
     if (!shown) return {};
-    PageRenderSource text;
-    text.page_count = open->pages.size();
-    text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), *shown,
-                                                        render::RenderSettings{});
+    const PageRenderSource text = renderer_text(open->pages.size(), *shown);
     std::vector<std::pair<std::string, std::string>> out;
     const auto plain = export_text(text, std::vector<std::uint64_t>{0});
     out.emplace_back("txt", plain ? *plain : std::string());

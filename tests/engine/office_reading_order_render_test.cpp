@@ -13,6 +13,7 @@
 #include "engine/output/page_export.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "engine/session/engine.hpp"
+#include "opened_for_export.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/temp_path.hpp"
@@ -63,10 +64,7 @@ TEST(OfficeReadingOrder, EveryWordComesBackInOrder) {
         const auto id = engine.open_bytes(document.filename().string(), std::nullopt, bytes);
         ASSERT_TRUE(id) << document;
         const OpenDocument& open = *engine.find(*id);
-        PageRenderSource text;
-        text.page_count = open.pages.size();
-        text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
-                                                            render::RenderSettings{});
+        const PageRenderSource text = renderer_text(open.pages.size(), bytes);
         const std::string stem = document.stem().string();
         // Export to text reads the same extraction.
         std::vector<std::uint64_t> all(open.pages.size());

@@ -20,6 +20,7 @@
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render_mupdf/pdf_builder.hpp"
+#include "opened_for_export.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/temp_path.hpp"
@@ -42,10 +43,7 @@ fs::path exported(const fs::path& document, OfficeKind kind, const fs::path& fol
     const auto id = engine.open_bytes(document.filename().string(), std::nullopt, bytes);
     if (!id) return {};
     const OpenDocument& open = *engine.find(*id);
-    PageRenderSource text;
-    text.page_count = open.pages.size();
-    text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
-                                                        render::RenderSettings{});
+    const PageRenderSource text = renderer_text(open.pages.size(), bytes);
     const auto file = export_office_document(open, kind, &text);
     if (!file) return {};
     const fs::path out = folder / fmt::format("{}.{}", document.stem().string(), extension);
@@ -860,10 +858,7 @@ TEST(OfficeFigures, AnUprightAxisTitleIsInThePlotsPicture) {
         const cos::SharedBuffer bytes = read_bytes(document);
         const auto id = engine.open_bytes(name, std::nullopt, bytes);
         ASSERT_TRUE(id);
-        PageRenderSource text;
-        text.page_count = engine.find(*id)->pages.size();
-        text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
-                                                            render::RenderSettings{});
+        const PageRenderSource text = renderer_text(engine.find(*id)->pages.size(), bytes);
         const std::vector<office::Page> pages = office_pages(*engine.find(*id), &text);
         ASSERT_EQ(pages.size(), 1u);
         const double height = pages[0].height;

@@ -16,6 +16,7 @@
 #include "engine/output/page_export.hpp"
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "opened_for_export.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/temp_path.hpp"
@@ -27,24 +28,7 @@ namespace fs = std::filesystem;
 
 const fs::path kFolder = "tests/data/paragraphs";
 
-struct Opened {
-    Engine engine;
-    const OpenDocument* open = nullptr;
-    PageRenderSource text;
-
-    explicit Opened(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        const cos::SharedBuffer bytes =
-            cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
-        const auto id = engine.open_bytes(path.filename().string(), std::nullopt, bytes);
-        if (!id)
-            return;
-        open = engine.find(*id);
-        text.page_count = open->pages.size();
-        text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
-                                                            render::RenderSettings{});
-    }
-};
+using Opened = OpenedForExport;
 
 constexpr std::pair<OfficeKind, const char*> kFormats[] = {{OfficeKind::Docx, "docx"},
                                                            {OfficeKind::Pptx, "pptx"},

@@ -22,6 +22,7 @@
 #include "engine/output/page_export.hpp"
 #include "engine/session/engine.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "opened_for_export.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/temp_path.hpp"
@@ -33,24 +34,9 @@ namespace fs = std::filesystem;
 
 const fs::path kFolder = "tests/data/paragraphs";
 
-// A document opened as the export commands see it: the session's pages and the renderer's text.
-struct Opened {
-    Engine engine;
-    const OpenDocument* open = nullptr;
-    PageRenderSource text;
-
-    explicit Opened(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        const cos::SharedBuffer bytes =
-            cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
-        const auto id = engine.open_bytes(path.filename().string(), std::nullopt, bytes);
-        if (!id)
-            return;
-        open = engine.find(*id);
-        text.page_count = open->pages.size();
-        text.context = std::make_shared<render::PdfContext>(render::mupdf::mupdf_engine(), bytes,
-                                                            render::RenderSettings{});
-    }
+// The export commands' view of a document, with the readings these tests compare.
+struct Opened : OpenedForExport {
+    using OpenedForExport::OpenedForExport;
 
     std::string plain() const {
         const std::uint64_t first[] = {0};
