@@ -4,7 +4,6 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "base/try.hpp"
@@ -21,16 +20,9 @@ bool one_of(std::string_view style, std::initializer_list<std::string_view> styl
     return std::find(styles.begin(), styles.end(), style) != styles.end();
 }
 
-// The float's shortest decimal form as a PDF real: 0.1 is written 0.1, not the widened
-// 0.10000000149011612 that says more than the setting did.
+// The setting's 32-bit value widened to a PDF real (the writer drops the sign of a zero).
 cos::Object real_of(float value) {
-    if (value == 0)
-        return cos::Object(0.0);  // never "-0"
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double widened = value;
-    std::from_chars(buffer, result.ptr, widened);
-    return cos::Object(widened);
+    return cos::Object(static_cast<double>(value));
 }
 
 bool zero_or_more(float value) {

@@ -240,7 +240,7 @@ TEST(PageTransitions, DictionariesWritten) {
         {split,
          {{"Type", T}, {"S", name("Split")}, {"D", 2.5}, {"Dm", name("V")}, {"M", name("O")}}},
         {wipe, {{"Type", T}, {"S", name("Wipe")}, {"Di", 315}}},
-        {box, {{"Type", T}, {"S", name("Box")}, {"D", 0.1}}},
+        {box, {{"Type", T}, {"S", name("Box")}, {"D", static_cast<double>(0.1f)}}},
         {fly, {{"Type", T}, {"S", name("Fly")}, {"Di", 270}, {"SS", 0.5}, {"B", true}}},
     };
     for (const Case& c : cases) {
