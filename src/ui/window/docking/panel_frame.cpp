@@ -24,7 +24,7 @@ void panel_frame(AppCore& app, float width, float height) {
     // The whole tab scrolls, whatever the content's height.
     begin_child("##home-panel", ImVec2(width, height), false,
                 ImGuiWindowFlags_AlwaysUseWindowPadding);
-    home::home_screen(app, std::max(width - 2 * kSideMargin, 0.0f));
+    home::body_callback(theme::palette(), app, std::max(width - 2 * kSideMargin, 0.0f));
     ImGui::Dummy(ImVec2(0, kTopMargin - ImGui::GetStyle().ItemSpacing.y));
     end_child();
     ImGui::PopStyleVar();

@@ -49,8 +49,7 @@ void open_listed_file(AppCore& app, const std::string& path) {
     app.open_path(path);
 }
 
-void home_screen(AppCore& app, float width) {
-    const theme::Palette p = theme::palette();
+void home_screen(const theme::Palette& p, AppCore& app, float width) {
     text_item(i18n::tr("Welcome to Quib Pro"), theme::FontFamily::Semibold, 24, p.text);
     text_item(i18n::tr("Open a PDF or choose a tool to begin."), theme::FontFamily::Proportional,
               14, p.text_secondary, width);
@@ -65,6 +64,10 @@ void home_screen(AppCore& app, float width) {
     text_item(i18n::tr("Quib Pro works offline. No telemetry, no account, and no cloud processing "
                        "unless you add a provider."),
               theme::FontFamily::Proportional, 13, p.text_secondary, width);
+}
+
+void body_callback(const theme::Palette& p, AppCore& app, float width) {
+    home_screen(p, app, width);
 }
 
 }  // namespace folionix::ui::home

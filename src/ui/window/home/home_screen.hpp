@@ -15,8 +15,12 @@ struct AppCore;
 // recommended tools, the newest PDFs of the pinned folders, the recent files and a privacy note.
 namespace folionix::ui::home {
 
-// The whole page, at the cursor, `width` points wide.
-void home_screen(AppCore& app, float width);
+// The whole page, at the cursor, `width` points wide, in the palette given.
+void home_screen(const theme::Palette& p, AppCore& app, float width);
+
+// What the home tab's frame runs: the home screen with the palette, state and width it hands
+// over, adding nothing of its own.
+void body_callback(const theme::Palette& p, AppCore& app, float width);
 
 // Brings forward the tab that already shows the file, or opens it.
 void open_listed_file(AppCore& app, const std::string& path);
