@@ -57,7 +57,9 @@ def check_splitter_drag(driver, program):
 
 
 def run(program, temp, display):
-    with running_program(program, temp, display) as (_, driver):
+    # The installed faces, as a user has them: the built-in ones have no Hebrew, and the tab
+    # would show its title as question marks.
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (_, driver):
         driver.ok("ui.resize", {"width": 1280, "height": 800})
         poll("the window size", lambda: driver.state()["window"]["width"] == 1280)
         check_right_to_left_tab(driver, program, temp)
