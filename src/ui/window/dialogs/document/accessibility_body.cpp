@@ -176,6 +176,53 @@ void dialog_buttons(bool installed, DialogOutcome& outcome) {
     }
 }
 
+// The bodies of the checker options' three groups.
+void checker_report_options(a11y::CheckerOptions& options) {
+    widgets::checkbox(a11y_label("Create accessibility report").c_str(), &options.create_report);
+}
+
+void checker_page_range(a11y::CheckerOptions& options, std::uint64_t pages) {
+    check_pages_row(options, pages);
+}
+
+void checker_rule_options(a11y::CheckerOptions& options) {
+    category_row(options);
+    gap(4);
+    for (std::size_t rule = 0; rule < a11y::kRuleCount; ++rule) {
+        if (a11y::kCheckerRules[rule].category != options.category) continue;
+        const auto number = static_cast<std::uint8_t>(rule);
+        bool on = options.enabled_rules.contains(number);
+        if (widgets::checkbox(a11y_label(a11y::kCheckerRules[rule].label).c_str(), &on)) {
+            if (on) {
+                options.enabled_rules.insert(number);
+            } else {
+                options.enabled_rules.erase(number);
+            }
+        }
+    }
+    category_select_buttons(options);
+}
+
+// The bodies of the recognition dialog's two groups.
+void ocr_pages_options(ocr::OcrOptions& options, std::uint64_t pages) {
+    widgets::choice_enum(a11y_label("All pages", "ocr-all").c_str(), options.scope,
+                         ocr::PageChoice::AllPages);
+    widgets::choice_enum(a11y_label("Current page", "ocr-current").c_str(), options.scope,
+                         ocr::PageChoice::CurrentPage);
+    page_range_row(options, pages);
+}
+
+void ocr_settings_options(ocr::OcrOptions& options) {
+    options_grid(options);
+    widgets::checkbox(a11y_label("Also recognize pages that already have text").c_str(),
+                      &options.include_pages_with_text);
+    if (ImGui::IsItemHovered())
+        widgets::tooltip(std::string(i18n::tr("Pictures on those pages are recognized too; "
+                                              "words already in the page's text are not "
+                                              "added again"))
+                             .c_str());
+}
+
 }  // namespace
 
 void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
@@ -184,30 +231,12 @@ void accessibility_options_body(a11y::CheckerOptions& options, const engine::Ope
     a11y::clamp_range(options.first_page, options.last_page, pages);
     dialog_title("Accessibility Checker Options");
 
-    option_section(i18n::tr("Report Options"), [&] {
-        widgets::checkbox(a11y_label("Create accessibility report").c_str(), &options.create_report);
-    });
-    option_section(i18n::tr("Page Range"), [&] { check_pages_row(options, pages); });
+    option_section(i18n::tr("Report Options"), [&] { checker_report_options(options); });
+    option_section(i18n::tr("Page Range"), [&] { checker_page_range(options, pages); });
     const std::string checking = i18n::fill_placeholders(
         i18n::tr("Checking Options ({on} of 32 in all categories)"),
         {{"on", fmt::to_string(options.enabled_rules.size())}});
-    option_section(checking, [&] {
-        category_row(options);
-        gap(4);
-        for (std::size_t rule = 0; rule < a11y::kRuleCount; ++rule) {
-            if (a11y::kCheckerRules[rule].category != options.category) continue;
-            const auto number = static_cast<std::uint8_t>(rule);
-            bool on = options.enabled_rules.contains(number);
-            if (widgets::checkbox(a11y_label(a11y::kCheckerRules[rule].label).c_str(), &on)) {
-                if (on) {
-                    options.enabled_rules.insert(number);
-                } else {
-                    options.enabled_rules.erase(number);
-                }
-            }
-        }
-        category_select_buttons(options);
-    });
+    option_section(checking, [&] { checker_rule_options(options); });
     widgets::checkbox(a11y_label("Show this dialog when the Checker starts").c_str(),
                       &options.show_on_start);
     gap(10);
@@ -219,23 +248,8 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
     const std::uint64_t pages = a11y_document_pages(doc);
     a11y::clamp_range(options.first_page, options.last_page, pages);
     dialog_title("Recognize Text");
-    option_section(i18n::tr("Pages"), [&] {
-        widgets::choice_enum(a11y_label("All pages", "ocr-all").c_str(), options.scope,
-                             ocr::PageChoice::AllPages);
-        widgets::choice_enum(a11y_label("Current page", "ocr-current").c_str(), options.scope,
-                             ocr::PageChoice::CurrentPage);
-        page_range_row(options, pages);
-    });
-    option_section(i18n::tr("Settings"), [&] {
-        options_grid(options);
-        widgets::checkbox(a11y_label("Also recognize pages that already have text").c_str(),
-                          &options.include_pages_with_text);
-        if (ImGui::IsItemHovered())
-            widgets::tooltip(std::string(i18n::tr("Pictures on those pages are recognized "
-                                                  "too; words already in the page's text "
-                                                  "are not added again"))
-                                 .c_str());
-    });
+    option_section(i18n::tr("Pages"), [&] { ocr_pages_options(options, pages); });
+    option_section(i18n::tr("Settings"), [&] { ocr_settings_options(options); });
     const bool installed = ocr::models_installed();
     if (!installed) {
         message(i18n::tr("Text recognition isn't installed: its model files are missing. Install "
