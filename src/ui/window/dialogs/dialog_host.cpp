@@ -83,7 +83,7 @@ void prepare_dialog(App& app) {
     }
 }
 
-void standard_footer(const App& app, DialogOutcome& outcome) {
+void common_footer(const App& app, DialogOutcome& outcome) {
     const auto dialog = static_cast<Dialog>(app.dialog.id);
     const std::vector<FooterButton> row = standard_buttons(dialog, false);
     std::vector<RowButton> buttons;
@@ -237,7 +237,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::Preferences: return;
     }
     if (footer_of(dialog) == Footer::Standard)
-        standard_footer(app, outcome);
+        common_footer(app, outcome);
 }
 
 }  // namespace folionix::ui::dialogs

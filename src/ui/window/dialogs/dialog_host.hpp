@@ -69,7 +69,7 @@ void prepare_dialog(App& app);
 PageScope page_scope(const AppCore& app);
 
 // The standard row of Split, NumberPages, Recovery and the dialogs without buttons of their own.
-void standard_footer(const App& app, DialogOutcome& outcome);
+void common_footer(const App& app, DialogOutcome& outcome);
 
 // Bodies, one per dialog.
 void about_body(App& app, DialogOutcome& outcome);
