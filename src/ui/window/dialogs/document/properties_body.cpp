@@ -163,17 +163,22 @@ void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
 
 }  // namespace
 
-bool magnification_menu(folionix::organize::Magnification& magnification) {
+void magnification_menu(folionix::organize::Magnification& magnification) {
+    using Kind = folionix::organize::Magnification::Kind;
+    std::array<MagnificationEntry, magnification_labels.size()> named;
+    for (std::size_t i = 0; i < named.size(); ++i)
+        named[i] = {static_cast<Kind>(i), std::string(i18n::tr(magnification_labels[i]))};
+    magnification_choices(named, magnification);
+}
+
+bool magnification_box(folionix::organize::Magnification& magnification) {
     using Kind = folionix::organize::Magnification::Kind;
     const folionix::organize::Magnification before = magnification;
     const std::string face = magnification.kind == Kind::Percent
                                  ? magnification_text(magnification)
                                  : std::string(i18n::tr(magnification_text(magnification)));
     if (widgets::begin_combo("##magnification", i18n::tr("Magnification"), face)) {
-        std::array<MagnificationEntry, magnification_labels.size()> named;
-        for (std::size_t i = 0; i < named.size(); ++i)
-            named[i] = {static_cast<Kind>(i), std::string(i18n::tr(magnification_labels[i]))};
-        magnification_choices(named, magnification);
+        magnification_menu(magnification);
         widgets::end_combo();
     }
     return !(magnification == before);
@@ -230,7 +235,7 @@ void page_layout_choice(folionix::organize::PageLayout& page_layout) {
 
 void magnification_choice(folionix::organize::Magnification& magnification) {
     props_row_label(i18n::tr("Magnification"));
-    magnification_menu(magnification);
+    magnification_box(magnification);
 }
 
 namespace {
