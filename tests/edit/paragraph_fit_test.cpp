@@ -17,6 +17,7 @@
 #include "edit/text/text_block_edit.hpp"
 #include "spelling/hyphenation.hpp"
 #include "support/corpus.hpp"
+#include "text_fixtures.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -145,6 +146,56 @@ TEST(ParagraphFit, AnEditThatWouldAddALineKeepsToTheParagraphsLinesWhereItCan) {
             EXPECT_EQ(testing::pixels_changed_outside(old_pages[reader], new_pages[reader], {box}),
                       0u);
         }
+    }
+}
+
+// Lines of one font retyped one by one: " old" typed on the first line carries "generations"
+// down, and the last line, nearly full, has no room for what comes down to it. Broken as
+// "genera-" / "tions", the words keep to the three lines; whole, "sadly" takes a fourth, drawn
+// into the paragraph below it, and the retyping's plan says so (the window asks).
+TEST(ParagraphFit, RetypedLinesBreakAWordRatherThanTakeALineMore) {
+    const char* const rows[] = {
+        "the harbour records were bound in leather and kept for generations",
+        "in the customs house that stood beside the water near the old quay",
+        "until the great fire of the winter destroyed them all and sadly",
+    };
+    std::string content = "BT 12 TL /F1 10 Tf 1 0 0 1 72 740 Tm ";
+    for (const char* row : rows)
+        content += std::string("(") + row + ") Tj T* ";
+    content += "ET BT /F1 10 Tf 1 0 0 1 72 698 Tm (Below the paragraph stands another.) Tj ET";
+    testing::TextPage page({content});
+    page.use_letter_size();
+    const auto runs = collect_text_runs(page.doc(), 0).value();
+    const auto blocks = group_text_runs(runs, true);
+    ASSERT_EQ(blocks.size(), 2u);
+    ASSERT_EQ(blocks[0].lines.size(), 3u);
+    std::string text = blocks[0].text;
+    text.insert(std::strlen("the harbour"), " old");
+    const bool hyphens = spelling::hyphenator_for(text) != nullptr;
+
+    const auto plan = plan_retype(page.doc(), 0, runs, blocks[0], text, LineBreaking::Wrap);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->line_count, hyphens ? 3u : 4u);
+    EXPECT_EQ(plan->overflows(), !hyphens);
+
+    ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, text, TextBlockEdit{}));
+    const auto after = collect_text_runs(page.doc(), 0).value();
+    std::vector<std::string> shown;
+    for (const TextRun& run : after)
+        shown.push_back(run.text);
+    using Rows = std::vector<std::string>;
+    if (hyphens) {
+        EXPECT_EQ(shown, (Rows{"the harbour old records were bound in leather and kept for genera-",
+                               "tions in the customs house that stood beside the water near the old",
+                               "quay until the great fire of the winter destroyed them all and sadly",
+                               "Below the paragraph stands another."}));
+        // Read back, the broken word is whole again.
+        const auto again = group_text_runs(after, true);
+        ASSERT_FALSE(again.empty());
+        EXPECT_EQ(again[0].text, text);
+    } else {
+        ASSERT_EQ(shown.size(), 5u);
+        EXPECT_EQ(shown[3], "sadly");
     }
 }
 
