@@ -489,10 +489,11 @@ bool hyphens_end_lines(const SetText& set) {
 // The paragraph set out again with words broken at the ends of its lines, line by line from
 // the first: the first word of each next line is broken at the latest point its language
 // allows whose first part, with its hyphen, still ends the line above. The text as it was when
-// that still takes more than `lines` lines.
-Result<std::unique_ptr<SetText>> hyphenated_to_fit(std::unique_ptr<SetText> plain,
-                                                   const spelling::Hyphenator& hyphens,
-                                                   std::size_t lines, const SetOut& set_out) {
+// that still takes more than `lines` lines. A word whose font draws no hyphen (a subset of the
+// glyphs a page shows) is not tried: its hyphen would add a fallback face to the page.
+Result<std::unique_ptr<SetText>> hyphenated_to_fit(
+    std::unique_ptr<SetText> plain, const spelling::Hyphenator& hyphens, std::size_t lines,
+    const SetOut& set_out, const std::function<bool(const Placement&)>& draws_hyphen) {
     // A paragraph holds a few lines; each break tried sets it out once more.
     constexpr std::size_t kMostLines = 64;
     if (plain->broken.lines.size() > kMostLines)
@@ -503,7 +504,8 @@ Result<std::unique_ptr<SetText>> hyphenated_to_fit(std::unique_ptr<SetText> plai
         if (current->broken.lines.size() <= lines)
             break;
         const StyledLine& next = current->broken.lines[i + 1];
-        if (next.placements.empty() || current->broken.lines[i].hard_break)
+        if (next.placements.empty() || current->broken.lines[i].hard_break ||
+            !draws_hyphen(current->placements[next.placements.front()]))
             continue;
         const std::string& text = current->text;
         const std::size_t start = current->placements[next.placements.front()].start;
@@ -605,9 +607,14 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     // what lies below it: it first tries to keep to its lines by breaking words where its
     // language allows, as its producer would have.
     if (new_text && ranges.empty() && set->broken.lines.size() > block.lines.size()) {
+        const auto draws_hyphen = [&](const Placement& p) {
+            const auto font = fonts.map.find(p.font);
+            return font != fonts.map.end() && !fonts.fallback_names.contains(p.font) &&
+                   font_draws_words(document, font->second.dict, font->second.font, "-");
+        };
         if (const spelling::Hyphenator* hyphens = spelling::hyphenator_for(block.text))
-            set = FOLIONIX_TRY(
-                hyphenated_to_fit(std::move(set), *hyphens, block.lines.size(), set_out));
+            set = FOLIONIX_TRY(hyphenated_to_fit(std::move(set), *hyphens, block.lines.size(),
+                                                 set_out, draws_hyphen));
     }
     const StyledLayout& layout = *set->layout;
     const std::vector<Placement>& placements = set->placements;
