@@ -117,3 +117,15 @@ function(folionix_test_without_office_faces program filter)
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
     ENVIRONMENT "OMP_THREAD_LIMIT=1;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/data/fontconfig/without-office-faces.conf")
 endfunction()
+
+# folionix_test_without_hyphenation(PROGRAM FILTER): runs PROGRAM's tests FILTER once more with
+# no hyphenation dictionary at all (the dictionaries' folder pointed at one that isn't there), so
+# that what line breaking does without one is checked wherever the suite runs, beside what it
+# does with the machine's own.
+function(folionix_test_without_hyphenation program filter)
+  set(test_name "${program}:${filter}:without-hyphenation")
+  add_test(NAME "${test_name}" COMMAND ${program} "--gtest_filter=${filter}" --gtest_brief=1)
+  set_tests_properties("${test_name}" PROPERTIES
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "OMP_THREAD_LIMIT=1;FOLIONIX_HYPHENATION_DIR=${CMAKE_BINARY_DIR}/no-hyphenation-dictionaries")
+endfunction()

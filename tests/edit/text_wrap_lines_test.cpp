@@ -50,6 +50,34 @@ TEST(WrapTextLines, UnmeasurableLinesCountAsFitting) {
     EXPECT_EQ(wrap_text_lines("a b c", 1, nan), std::vector<std::string>{"a b c"});
 }
 
+TEST(WrapTextLines, AWordGoingDownIsBrokenWhereThePatternsAllow) {
+    // Knuth's patterns for "hyphenation": hy-phen-ation.
+    const auto hyphens = spelling::Hyphenator::parse(
+        "UTF-8\nLEFTHYPHENMIN 2\nRIGHTHYPHENMIN 3\nhy3ph\nhe2n\nhena4\nhen5at\n1na\nn2at\n"
+        "1tio\n2io\no2n\n",
+        "knuth");
+    ASSERT_TRUE(hyphens);
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        double width;
+        Lines lines;
+    };
+    const Case cases[] = {
+        // The latest break whose part fits: "the hyphen-" is 11 units.
+        {"the hyphenation rule", 12, {"the hyphen-", "ation rule"}},
+        // The rest goes down whole, wider than the limit or not, as a long word does.
+        {"the hyphenation rule", 8, {"the hy-", "phenation", "rule"}},
+        // No break leaves a part that fits: the word goes down whole, as without patterns.
+        {"the hyphenation", 5, {"the", "hyphenation"}},
+        {"a word", 4, {"a", "word"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrap_text_lines(c.text, c.width, char_count, &*hyphens), c.lines) << c.text;
+    EXPECT_EQ(wrap_text_lines("the hyphenation rule", 12, char_count),
+              (Lines{"the", "hyphenation", "rule"}));
+}
+
 TEST(CanBreakBetween, OnlyNearCjkAndNotAroundPunctuation) {
     struct Case {
         char32_t before;

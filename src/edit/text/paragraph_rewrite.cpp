@@ -28,6 +28,7 @@
 #include "edit/text/text_encoder.hpp"
 #include "edit/text/text_state_restatement.hpp"
 #include "edit/text/wrap_lines.hpp"
+#include "spelling/hyphenation.hpp"
 #include "fonts/winansi.hpp"
 #include "pages/page_geometry.hpp"
 
@@ -633,9 +634,23 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
             ? std::max(paragraph.block.bounds[2] - paragraph.block.bounds[0], 0.0)
             : box.width;
     const double box_offset = (box.left - first.origin[0]) / layout.scale;
-    const std::vector<std::string> lines = wrap_text_lines(
-        layout_text, box.width + 0.5,
-        [&setup](std::string_view line) { return replacement_text_width(setup, line); });
+    const auto measure = [&setup](std::string_view line) {
+        return replacement_text_width(setup, line);
+    };
+    std::vector<std::string> lines = wrap_text_lines(layout_text, box.width + 0.5, measure);
+    // Typed text that would take a line more than the paragraph had first tries to keep to its
+    // lines by breaking words where its language allows, as its producer would have; only a
+    // break that saves the line is kept.
+    if (!request.width && !request.font_size && lines.size() > paragraph.block.lines.size()) {
+        if (const spelling::Hyphenator* hyphens = spelling::hyphenator_for(paragraph.block.text);
+            hyphens != nullptr &&
+            (!font.use_source || font_can_encode_words(*font.source, "-"))) {
+            std::vector<std::string> broken =
+                wrap_text_lines(layout_text, box.width + 0.5, measure, hyphens);
+            if (broken.size() <= paragraph.block.lines.size())
+                lines = std::move(broken);
+        }
+    }
 
     FOLIONIX_TRY_VOID(
         set_up_encoder(document, fonts, font, resource, check_text, paragraph.block.font_name));

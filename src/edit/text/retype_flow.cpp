@@ -10,6 +10,8 @@
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/paragraph_layout.hpp"
 #include "edit/text/run_geometry.hpp"
+#include "edit/text/source_font_text.hpp"
+#include "spelling/hyphenation.hpp"
 
 namespace folionix::edit::retyping {
 
@@ -292,12 +294,40 @@ std::size_t take_words_up(RetypeContext& c, const ParagraphEdges& e, const Justi
     return taken;
 }
 
+// Where the first word the line gives down can be broken with its first part still fitting on
+// the line, the line keeps that part with a hyphen after it and the rest goes down. A word set
+// in the fallback face is kept whole: its pieces are measured as a whole word.
+void hyphenate_into(const RetypeContext& c, const LinePlace& place, double right, double squeeze,
+                    const spelling::Hyphenator& hyphens, NewRetypeLine& line,
+                    NewRetypeLine& carry) {
+    const std::string& word = carry.words.front();
+    if (c.fallback && c.fallback->words.contains(word))
+        return;
+    const std::vector<std::size_t> points = hyphens.break_points(word);
+    for (auto at = points.rbegin(); at != points.rend(); ++at) {
+        NewRetypeLine longer = line;
+        longer.push_back(word.substr(0, *at) + "-", 0);
+        if (passes_edge(c, place, longer, squeeze, right))
+            continue;
+        line = std::move(longer);
+        carry.words.front() = word.substr(*at);
+        return;
+    }
+}
+
 }  // namespace
+
+LineFitting hyphenated_fitting(const RetypeContext& c) {
+    if (!font_draws_words(c.document, c.font_dict, c.font, "-"))
+        return {};
+    return {spelling::hyphenator_for(c.block.text)};
+}
 
 std::optional<FlowedLines> flow_words(RetypeContext& c, std::size_t k, const ParagraphEdges& e,
                                       const std::vector<NewRetypeLine>& words,
                                       const JustifiedGaps& g, double left,
-                                      const ProgressStretch& flowing) {
+                                      const ProgressStretch& flowing,
+                                      const LineFitting& fitting) {
     FlowedLines out;
     NewRetypeLine carry;
     std::size_t taken = 0;  // words of line j the line above took up
@@ -319,6 +349,8 @@ std::optional<FlowedLines> flow_words(RetypeContext& c, std::size_t k, const Par
             return std::nullopt;
         }
         carry = words_past_edge(c, place, right, squeeze, line);
+        if (fitting.hyphens != nullptr && !carry.words.empty())
+            hyphenate_into(c, place, right, squeeze, *fitting.hyphens, line, carry);
         if (passes_edge(c, place, line, squeeze, right))
             return std::nullopt;  // one word wider than the paragraph
         taken = 0;

@@ -11,6 +11,7 @@
 #include "edit/text/edit_progress.hpp"
 #include "edit/text/retype_context.hpp"
 #include "edit/text/word_gap_rules.hpp"
+#include "spelling/hyphenation.hpp"
 
 namespace folionix::edit::retyping {
 
@@ -65,12 +66,24 @@ struct FlowedLines {
     bool dropped_last = false;  // the last line's words all went up into the line above
 };
 
+// What a paragraph that would need a line more may do to keep to the lines it has: break the
+// word that goes down from a line at a hyphenation point of the paragraph's language, its first
+// part kept on the line with a hyphen after it. None: words go down whole.
+struct LineFitting {
+    const spelling::Hyphenator* hyphens = nullptr;
+};
+
+// The hyphenation that keeps the paragraph to its lines: the patterns of its language, where
+// the lines' font draws a hyphen; none where no dictionary of the language is installed.
+LineFitting hyphenated_fitting(const RetypeContext& c);
+
 // Words move down from the edited line only as far as they must; a line whose words are its old
 // ones is left alone. None when a line can't be set: it is drawn by several runs, one word is
 // wider than the paragraph, or a line of code would pass the room it has (`c.past_room`).
 std::optional<FlowedLines> flow_words(RetypeContext& c, std::size_t k, const ParagraphEdges& e,
                                       const std::vector<NewRetypeLine>& words,
                                       const JustifiedGaps& g, double left,
-                                      const ProgressStretch& flowing);
+                                      const ProgressStretch& flowing,
+                                      const LineFitting& fitting = {});
 
 }  // namespace folionix::edit::retyping

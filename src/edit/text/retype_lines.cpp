@@ -264,9 +264,19 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     const ProgressStretch planning = c.progress.part(kRetypeFlowedShare, kRetypePlannedShare);
     const ProgressStretch writing = c.progress.part(kRetypePlannedShare, 1);
     flowing.at(0);
-    const auto flow = flow_words(c, k, *edges, words, gaps, left, flowing);
+    auto flow = flow_words(c, k, *edges, words, gaps, left, flowing);
     if (!flow)
         return std::nullopt;
+    // A paragraph that would need a line more first tries to keep to its lines, as its
+    // producer would have set it, by breaking words where its language allows.
+    if (k + flow->laid.size() > c.lines.size()) {
+        if (const LineFitting fitting = hyphenated_fitting(c); fitting.hyphens != nullptr) {
+            // Told already by the first flow: the progress only grows.
+            auto fitted = flow_words(c, k, *edges, words, gaps, left, ProgressStretch{}, fitting);
+            if (fitted && k + fitted->laid.size() <= c.lines.size())
+                flow = std::move(fitted);
+        }
+    }
     RetypeBuilt built;
     built.plan = retype_plan(c, reference, *edges, k, *flow, pitch, planning);
     const auto extra_lines = write_laid_lines(c, *edges, k, *flow, left, pitch, built, writing);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <tuple>
@@ -110,6 +111,10 @@ class StyledLayout {
     }
 
     const std::string& source_text() const { return text_; }
+
+    // The hyphens put into a word to break it at a line's end, by their byte offset in the
+    // text: a line may end after each of them as after a space.
+    void break_after(std::set<std::size_t> hyphens) { breaks_after_ = std::move(hyphens); }
 
     // What the placements draw: a character mapped only by its compatibility form as that form.
     std::string text_of(std::size_t first, std::size_t last) const {
@@ -284,7 +289,8 @@ class StyledLayout {
                 while (end < placements_.size()) {
                     const char32_t next = placements_[end].ch;
                     if (next == '\n' || layout_white_space(next) ||
-                        can_break_between(placements_[end - 1].ch, next))
+                        can_break_between(placements_[end - 1].ch, next) ||
+                        breaks_after_.contains(placements_[end - 1].start))
                         break;
                     ++end;
                 }
@@ -324,6 +330,7 @@ class StyledLayout {
     const ProducerGaps& producer_;
     const std::map<std::size_t, double>& wide_gaps_;  // by the space's offset in the text
     std::vector<double> wide_;  // what the producer set each space wider than its line's others
+    std::set<std::size_t> breaks_after_;  // see break_after
     // Widths of plain groups by font, styled run and text, each measured once: CJK text breaks
     // after every character, and encoding one walks the font's whole code table.
     mutable std::map<std::tuple<std::string, std::size_t, std::string>, double> plain_widths_;

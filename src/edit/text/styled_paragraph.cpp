@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <tuple>
@@ -45,6 +47,7 @@
 #include "fonts/shaped_subset.hpp"
 #include "fonts/unicode_cmap.hpp"
 #include "pages/page_geometry.hpp"
+#include "spelling/hyphenation.hpp"
 
 namespace folionix::edit {
 namespace {
@@ -445,6 +448,91 @@ void keep_own_glyphs(StyledFonts& fonts, const TextBlock& block, const std::vect
     }
 }
 
+// The paragraph's text as it is set: its styled runs, where each character is drawn, the
+// layout measuring them and the lines they break into. Kept in one place: the layout refers to
+// the others.
+struct SetText {
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    std::vector<StyledRun> styled;
+    std::vector<Placement> placements;
+    std::map<std::size_t, double> kept_wide;
+    std::set<std::size_t> hyphens;  // put into words to break them, by byte offset
+    std::optional<StyledLayout> layout;
+    BrokenLines broken;
+};
+
+// Sets out a text with hyphens put into it at the given offsets.
+using SetOut =
+    std::function<Result<std::unique_ptr<SetText>>(std::string, std::set<std::size_t>)>;
+
+// Whether each hyphen put into the text ends a line, drawn in the font of the letter before it
+// (a font without a hyphen would draw it in a fallback face): else it stands inside a word.
+bool hyphens_end_lines(const SetText& set) {
+    for (const std::size_t at : set.hyphens) {
+        const auto ends = std::ranges::any_of(set.broken.lines, [&](const StyledLine& line) {
+            std::size_t n = line.placements.size();
+            while (n > 0 && layout_white_space(set.placements[line.placements[n - 1]].ch))
+                --n;
+            if (n < 2)
+                return false;
+            const Placement& hyphen = set.placements[line.placements[n - 1]];
+            const Placement& before = set.placements[line.placements[n - 2]];
+            return hyphen.start == at && hyphen.ch == '-' && hyphen.font == before.font;
+        });
+        if (!ends)
+            return false;
+    }
+    return true;
+}
+
+// The paragraph set out again with words broken at the ends of its lines, line by line from
+// the first: the first word of each next line is broken at the latest point its language
+// allows whose first part, with its hyphen, still ends the line above. The text as it was when
+// that still takes more than `lines` lines. A word whose font draws no hyphen (a subset of the
+// glyphs a page shows) is not tried: its hyphen would add a fallback face to the page.
+Result<std::unique_ptr<SetText>> hyphenated_to_fit(
+    std::unique_ptr<SetText> plain, const spelling::Hyphenator& hyphens, std::size_t lines,
+    const SetOut& set_out, const std::function<bool(const Placement&)>& draws_hyphen) {
+    // A paragraph holds a few lines; each break tried sets it out once more.
+    constexpr std::size_t kMostLines = 64;
+    if (plain->broken.lines.size() > kMostLines)
+        return plain;
+    const SetText* current = plain.get();
+    std::unique_ptr<SetText> best;
+    for (std::size_t i = 0; i + 1 < current->broken.lines.size(); ++i) {
+        if (current->broken.lines.size() <= lines)
+            break;
+        const StyledLine& next = current->broken.lines[i + 1];
+        if (next.placements.empty() || current->broken.lines[i].hard_break ||
+            !draws_hyphen(current->placements[next.placements.front()]))
+            continue;
+        const std::string& text = current->text;
+        const std::size_t start = current->placements[next.placements.front()].start;
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        const std::vector<std::size_t> points =
+            hyphens.break_points(std::string_view(text).substr(start, end - start));
+        for (auto point = points.rbegin(); point != points.rend(); ++point) {
+            const std::size_t at = start + *point;
+            std::string tried = text;
+            tried.insert(at, "-");
+            std::set<std::size_t> placed;
+            for (const std::size_t h : current->hyphens)
+                placed.insert(h >= at ? h + 1 : h);
+            placed.insert(at);
+            auto set = set_out(std::move(tried), std::move(placed));
+            if (!set || !hyphens_end_lines(**set))
+                continue;
+            best = std::move(*set);
+            current = best.get();
+            break;
+        }
+    }
+    if (best && best->broken.lines.size() <= lines)
+        return best;
+    return plain;
+}
+
 }  // namespace
 }  // namespace styled
 
@@ -489,23 +577,51 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
                          detected_alignment(block, runs, first.font_size) == ParagraphAlign::Center;
     const double width = paragraph_width(document, page, block, request, centred);
 
-    const std::vector<Placement> placements =
-        FOLIONIX_TRY(place_characters(document, text, pieces, styled, request, fonts));
     const std::map<std::size_t, double> wide = paragraph_wide_gaps(block, runs);
-    fit_widths(styled, fonts, request, block, wide);
     const ProducerGaps producer =
         request.spaces_may_shrink ? producer_gaps(block, runs, fonts, request.paragraph_continues)
                                   : ProducerGaps{};
-    const std::map<std::size_t, double> kept_wide = kept_wide_gaps(block, text, wide);
-    const StyledLayout layout(document, text, styled, placements, request, fonts, producer,
-                              kept_wide);
     // Lines kept in place start where their old lines started.
     const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
     const bool limited = keep_placement || request.lines_in_place;
-    BrokenLines broken = FOLIONIX_TRY(break_paragraph(layout, page, block, runs, text, placements,
-                                                      request, width, centred, limited));
+    const SetOut set_out = [&](std::string set_text,
+                               std::set<std::size_t> hyphens) -> Result<std::unique_ptr<SetText>> {
+        auto out = std::make_unique<SetText>();
+        out->text = std::move(set_text);
+        out->styled = styled_runs(out->text, block, runs, ranges, request, out->pieces);
+        out->placements = FOLIONIX_TRY(
+            place_characters(document, out->text, out->pieces, out->styled, request, fonts));
+        fit_widths(out->styled, fonts, request, block, wide);
+        out->kept_wide = kept_wide_gaps(block, out->text, wide);
+        out->layout.emplace(document, out->text, out->styled, out->placements, request, fonts,
+                            producer, out->kept_wide);
+        out->hyphens = hyphens;
+        out->layout->break_after(std::move(hyphens));
+        out->broken = FOLIONIX_TRY(break_paragraph(*out->layout, page, block, runs, out->text,
+                                                   out->placements, request, width, centred,
+                                                   limited));
+        return out;
+    };
+    std::unique_ptr<SetText> set = FOLIONIX_TRY(set_out(text, {}));
+    // Set again in more lines than it had, a paragraph whose lines stay in place would run into
+    // what lies below it: it first tries to keep to its lines by breaking words where its
+    // language allows, as its producer would have.
+    if (new_text && ranges.empty() && set->broken.lines.size() > block.lines.size()) {
+        const auto draws_hyphen = [&](const Placement& p) {
+            const auto font = fonts.map.find(p.font);
+            return font != fonts.map.end() && !fonts.fallback_names.contains(p.font) &&
+                   font_draws_words(document, font->second.dict, font->second.font, "-");
+        };
+        if (const spelling::Hyphenator* hyphens = spelling::hyphenator_for(block.text))
+            set = FOLIONIX_TRY(hyphenated_to_fit(std::move(set), *hyphens, block.lines.size(),
+                                                 set_out, draws_hyphen));
+    }
+    const StyledLayout& layout = *set->layout;
+    const std::vector<Placement>& placements = set->placements;
+    BrokenLines& broken = set->broken;
     std::vector<StyledLine>& lines = broken.lines;
-    FOLIONIX_TRY_VOID(measure_lines(document, layout, fonts, text, placements, request, lines));
+    FOLIONIX_TRY_VOID(
+        measure_lines(document, layout, fonts, set->text, placements, request, lines));
 
     // Where each line goes.
     const std::vector<const TextRun*> replaced = source_runs(block.runs, runs);
@@ -527,7 +643,7 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     if (!inverse)
         return std::unexpected(
             Error::message("the paragraph is drawn in a space it cannot be edited in"));
-    const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
+    const Emitter emit{layout, set->styled, placements, request, fonts, *inverse, reference.ctm};
     FOLIONIX_TRY_VOID(draw_lines(ops, emit, lines, block, runs, request, align, edge));
     ops.push_back(styled_op("Q"));
     FOLIONIX_TRY_VOID(write_page(document, page, std::move(resources), fonts, runs, replaced,

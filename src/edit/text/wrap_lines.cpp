@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -130,8 +131,28 @@ bool can_break_between(char32_t before, char32_t after) {
     return !in_wrap_ranges(kNoLineStart, after) && !in_wrap_ranges(kNoLineEnd, before);
 }
 
+namespace {
+
+// Where the line `current` can take the first part of `word` with a hyphen after it and stay
+// within `max_width`: that part and the rest, at the latest break the patterns allow.
+std::optional<std::pair<std::string, std::string>> hyphenated_end(
+    const std::string& current, const std::string& word, double max_width,
+    const MeasureText& measure, const spelling::Hyphenator& hyphens) {
+    const std::vector<std::size_t> points = hyphens.break_points(word);
+    for (auto at = points.rbegin(); at != points.rend(); ++at) {
+        std::string part = word.substr(0, *at) + "-";
+        const double width = measure(current + ' ' + part);
+        if (!std::isnan(width) && width <= max_width)
+            return std::pair{std::move(part), word.substr(*at)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<std::string> wrap_text_lines(std::string_view text, double max_width,
-                                         const MeasureText& measure) {
+                                         const MeasureText& measure,
+                                         const spelling::Hyphenator* hyphens) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
@@ -151,6 +172,12 @@ std::vector<std::string> wrap_text_lines(std::string_view text, double max_width
             // A width that is no number can't prove the line too long.
             if (std::isnan(width) || width <= max_width) {
                 current = std::move(candidate);
+            } else if (auto split = hyphens != nullptr && piece.starts_word
+                                        ? hyphenated_end(current, piece.text, max_width, measure,
+                                                         *hyphens)
+                                        : std::nullopt) {
+                lines.push_back(current + ' ' + split->first);
+                current = std::move(split->second);
             } else {
                 lines.push_back(std::move(current));
                 current = std::move(piece.text);

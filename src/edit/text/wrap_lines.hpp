@@ -6,15 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "spelling/hyphenation.hpp"
+
 namespace folionix::edit {
 
 using MeasureText = std::function<double(std::string_view)>;
 
 // The lines of a UTF-8 text, in order and without line breaks. Every line feed ends a line;
 // words are joined with one space; text without spaces breaks where `can_break_between` allows.
-// A word wider than the limit still comes out whole, alone on its line.
+// A word wider than the limit still comes out whole, alone on its line. With `hyphens`, a word
+// that would go down is broken where its patterns allow, its first part and a hyphen ending
+// the line (see spelling::Hyphenator::break_points).
 std::vector<std::string> wrap_text_lines(std::string_view text, double max_width,
-                                         const MeasureText& measure);
+                                         const MeasureText& measure,
+                                         const spelling::Hyphenator* hyphens = nullptr);
 
 // Whether a line may break between two adjacent characters: only next to CJK text, and never
 // before closing punctuation and small kana or after opening punctuation.

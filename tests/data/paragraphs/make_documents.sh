@@ -373,3 +373,7 @@ mv "$work/tex-bar-chart.pdf" "$here/tex-bar-chart.pdf"
 # (a float) and the chart's caption, the page number "1" at the first page's foot.
 (cd "$work" && pdflatex -interaction=batchmode -jobname=tex-paragraph-over-figures "$here/towpath-over-page.tex" >/dev/null)
 mv "$work/tex-paragraph-over-figures.pdf" "$here/tex-paragraph-over-figures.pdf"
+# A justified paragraph beside a wrapfig figure whose last line is full, the next paragraph right
+# under it (needs texlive-latex-extra for wrapfig).
+(cd "$work" && pdflatex -interaction=batchmode -jobname=pdftex-wrapfig "$here/wrapfig-building.tex" >/dev/null)
+mv "$work/pdftex-wrapfig.pdf" "$here/pdftex-wrapfig.pdf"
