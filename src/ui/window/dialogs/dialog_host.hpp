@@ -92,19 +92,19 @@ void recovery_body(const settings::recovery::RecoverySession* recovery, const en
 void rotate_pages_dialog(RotateChoices& choices, const settings::DocumentTab* tab,
                          const PageScope& scope, DialogOutcome& outcome);
 // "Direction:", "Pages:" and "Rotate:" in the "rotate-pages" grid, the range limited to n pages.
-void rotate_rows(RotateChoices& choices, std::uint64_t n);
+void rotate_pages_body(RotateChoices& choices, std::uint64_t n);
 // "All", "Selection" and the From row, one under the other.
 void rotate_pages_choice(RotateChoices& choices, std::uint64_t n);
 // "From", the first and last page (enabled only for a range) and "of n".
 void rotate_range_row(RotateChoices& choices, std::uint64_t n);
 // "OK" (rotate_pages and close) and "Cancel" (close).
-void rotate_buttons(DialogOutcome& outcome);
+void rotate_pages_buttons(DialogOutcome& outcome);
 void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* tab,
                         const PageScope& scope, DialogOutcome& outcome);
 // "File name" and a 240-point text field.
-void extract_name_row(std::string& name);
+void extract_file_name_row(std::string& name);
 // "Extract" (extract_pages and close) and "Cancel" (close).
-void extract_buttons(DialogOutcome& outcome);
+void extract_pages_buttons(DialogOutcome& outcome);
 void split_body(SplitChoices& choices, const engine::Engine& engine,
                 const settings::DocumentTab* tab, const PageScope& scope, DialogOutcome& outcome);
 // "Pages per file" with a field of 1 to max(n, 1).
@@ -137,7 +137,7 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
 void number_pages_dialog(NumberPagesForm& form, const settings::DocumentTab* tab,
                          std::uint64_t page_count, DialogOutcome& outcome);
 // "Pages", "Style", "Prefix" and "Start" in the "number-pages" grid, the range within n pages.
-void page_label_rows(NumberPagesForm& form, std::uint64_t n);
+void number_pages_body(NumberPagesForm& form, std::uint64_t n);
 // The first and last page of the run (1 to n) and "of n".
 void number_pages_range_row(NumberPagesForm& form, std::uint64_t n);
 void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome);
@@ -147,7 +147,7 @@ void replace_original_row(ReplaceRequest& request, std::uint64_t n);
 // "Replacement: pages of {name}", the first page used, "to {n}" and the file's page count.
 void replace_source_row(ReplaceRequest& request, const ReplaceCounts& counts);
 // "OK" (replace_pages and close; enabled when the file has enough pages) and "Cancel".
-void replace_buttons(bool enough, DialogOutcome& outcome);
+void replace_pages_buttons(bool enough, DialogOutcome& outcome);
 void shortcuts_body(App& app, DialogOutcome& outcome);
 // The open list of "Sort comments by:": Page, Author, Date, Type; a click on another entry
 // stores it.

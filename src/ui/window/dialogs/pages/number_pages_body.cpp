@@ -22,7 +22,7 @@ void number_pages_range_row(NumberPagesForm& form, std::uint64_t n) {
     tool_of_count(n);
 }
 
-void page_label_rows(NumberPagesForm& form, std::uint64_t n) {
+void number_pages_body(NumberPagesForm& form, std::uint64_t n) {
     // Cell padding on both sides: 12 points between the columns, 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("number-pages", 2)) {
@@ -63,7 +63,7 @@ void number_pages_dialog(NumberPagesForm& form, const settings::DocumentTab* tab
         return;
     const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
     clamp_number_pages(form, n);
-    page_label_rows(form, n);
+    number_pages_body(form, n);
     // A first page typed past the last one carries the last one with it.
     form.last_page = std::max(form.last_page, form.first_page);
     gap(8);

@@ -102,7 +102,7 @@ void rotate_pages_choice(RotateChoices& choices, std::uint64_t n) {
     ImGui::EndGroup();
 }
 
-void rotate_rows(RotateChoices& choices, std::uint64_t n) {
+void rotate_pages_body(RotateChoices& choices, std::uint64_t n) {
     // Cell padding on both sides: 12 points between the columns, 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("rotate-pages", 2)) {
@@ -140,14 +140,14 @@ void rotate_pages_dialog(RotateChoices& choices, const settings::DocumentTab* ta
                                 ? scope.page_count
                                 : 1;
     dialog_title("Rotate Pages");
-    rotate_rows(choices, n);
+    rotate_pages_body(choices, n);
     // The range never runs backwards.
     choices.to = std::max(choices.to, choices.from);
     gap(12);
-    rotate_buttons(outcome);
+    rotate_pages_buttons(outcome);
 }
 
-void rotate_buttons(DialogOutcome& outcome) {
+void rotate_pages_buttons(DialogOutcome& outcome) {
     const std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
         outcome.rotate_pages = *clicked == 0;
@@ -162,14 +162,14 @@ void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* ta
     dialog_title("Extract pages");
     widgets::label(extract_count_text(count));
     gap(4);
-    extract_name_row(choices.name);
+    extract_file_name_row(choices.name);
     widgets::checkbox(labelled("Delete pages after extracting").c_str(), &choices.delete_after);
     widgets::checkbox(labelled("Extract pages as separate files").c_str(), &choices.separate);
     gap(12);
-    extract_buttons(outcome);
+    extract_pages_buttons(outcome);
 }
 
-void extract_name_row(std::string& name) {
+void extract_file_name_row(std::string& name) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("File name"));
     ImGui::SameLine();
@@ -177,7 +177,7 @@ void extract_name_row(std::string& name) {
     widgets::input_text("##extract_name", name);
 }
 
-void extract_buttons(DialogOutcome& outcome) {
+void extract_pages_buttons(DialogOutcome& outcome) {
     const std::array<RowButton, 2> buttons{RowButton{"Extract"}, RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
         outcome.extract_pages = *clicked == 0;

@@ -66,7 +66,7 @@ void replace_source_row(ReplaceRequest& request, const ReplaceCounts& counts) {
 
 }
 
-void replace_buttons(bool enough, DialogOutcome& outcome) {
+void replace_pages_buttons(bool enough, DialogOutcome& outcome) {
     std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
     buttons[0].enabled = enough;
     if (const auto clicked = button_row(buttons)) {
@@ -98,7 +98,7 @@ void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& out
                 : i18n::tr("The replacement file doesn't have that many pages."),
             theme::rgba(theme::palette().text_muted));
     gap(10);
-    replace_buttons(counts.enough, outcome);
+    replace_pages_buttons(counts.enough, outcome);
 }
 
 void replace_from_dialog(AppCore& app, PageToolDialogs& tools) {
