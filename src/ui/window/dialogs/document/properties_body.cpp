@@ -192,31 +192,17 @@ void props_check(std::string_view english, bool& value) {
 
 }  // namespace
 
-void window_option_boxes(folionix::organize::ViewSettings& view) {
+void window_options(folionix::organize::ViewSettings& view) {
     props_check("Resize window to initial page", view.fit_window);
     props_check("Center window on screen", view.center_window);
     props_check("Open in Full Screen mode", view.full_screen);
     title_display_choice(view.display_doc_title);
 }
 
-void interface_option_boxes(folionix::organize::ViewSettings& view) {
+void interface_options(folionix::organize::ViewSettings& view) {
     props_check("Hide menu bar", view.hide_menubar);
     props_check("Hide toolbars", view.hide_toolbar);
     props_check("Hide window controls", view.hide_window_ui);
-}
-
-// Each set of boxes as one group in its grid cell (the tab disables them where the document
-// can't be changed).
-void window_options(folionix::organize::ViewSettings& view) {
-    ImGui::BeginGroup();
-    window_option_boxes(view);
-    ImGui::EndGroup();
-}
-
-void interface_options(folionix::organize::ViewSettings& view) {
-    ImGui::BeginGroup();
-    interface_option_boxes(view);
-    ImGui::EndGroup();
 }
 
 void navigation_tab_choice(folionix::organize::PageMode& page_mode) {

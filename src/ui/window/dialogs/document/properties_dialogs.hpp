@@ -49,11 +49,8 @@ void page_layout_choice(folionix::organize::PageLayout& page_layout);
 void magnification_choice(folionix::organize::Magnification& magnification);
 // "Resize window to initial page", "Center window on screen", "Open in Full Screen mode" and
 // "Show:" File Name / Document Title.
-void window_option_boxes(folionix::organize::ViewSettings& view);
-// "Hide menu bar", "Hide toolbars" and "Hide window controls".
-void interface_option_boxes(folionix::organize::ViewSettings& view);
-// The two sets of boxes, each drawn as one group.
 void window_options(folionix::organize::ViewSettings& view);
+// "Hide menu bar", "Hide toolbars" and "Hide window controls".
 void interface_options(folionix::organize::ViewSettings& view);
 // "Unlock…" (only when `show_unlock`), "Change settings…" and "Remove security", each a
 // "protect." command that closes the dialog.
