@@ -54,11 +54,11 @@ bool two_sided_combo(std::uint8_t& value) {
     return changed;
 }
 
-bool navigation_tab_menu(std::uint8_t& value) {
+bool navigation_choices(std::uint8_t& value) {
     return label_combo_entries(navigation_entries, value);
 }
 
-bool page_layout_menu(std::uint8_t& value) {
+bool page_layout_choices(std::uint8_t& value) {
     return label_combo_entries(page_layout_labels, value);
 }
 
@@ -67,7 +67,7 @@ bool navigation_combo(std::uint8_t& value) {
     // Closed it names the panel only; the list says that the page is shown beside it.
     if (begin_combo("##navigation_tab", i18n::tr("Navigation tab"),
                     i18n::tr(navigation_text(value)))) {
-        changed = navigation_tab_menu(value);
+        changed = navigation_choices(value);
         end_combo();
     }
     return changed;
@@ -76,7 +76,7 @@ bool navigation_combo(std::uint8_t& value) {
 bool page_layout_combo(std::uint8_t& value) {
     bool changed = false;
     if (begin_combo("##page_layout", i18n::tr("Page layout"), i18n::tr(page_layout_text(value)))) {
-        changed = page_layout_menu(value);
+        changed = page_layout_choices(value);
         end_combo();
     }
     return changed;

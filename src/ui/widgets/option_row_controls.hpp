@@ -16,8 +16,8 @@ bool two_sided_combo(std::uint8_t& value);
 bool navigation_combo(std::uint8_t& value);
 bool page_layout_combo(std::uint8_t& value);
 // Their lists: every label in value order, the current one marked, a pick stored.
-bool navigation_tab_menu(std::uint8_t& value);
-bool page_layout_menu(std::uint8_t& value);
+bool navigation_choices(std::uint8_t& value);
+bool page_layout_choices(std::uint8_t& value);
 // The page the document opens at, shown one-based and followed by "of {pages}".
 bool open_to_page_row(std::uint64_t& page_index, std::uint64_t page_count);
 

@@ -171,7 +171,7 @@ void magnification_menu(folionix::organize::Magnification& magnification) {
     magnification_choices(named, magnification);
 }
 
-bool magnification_box(folionix::organize::Magnification& magnification) {
+bool magnification_combo(folionix::organize::Magnification& magnification) {
     using Kind = folionix::organize::Magnification::Kind;
     const folionix::organize::Magnification before = magnification;
     const std::string face = magnification.kind == Kind::Percent
@@ -221,7 +221,7 @@ void page_layout_choice(folionix::organize::PageLayout& page_layout) {
 
 void magnification_choice(folionix::organize::Magnification& magnification) {
     props_row_label(i18n::tr("Magnification"));
-    magnification_box(magnification);
+    magnification_combo(magnification);
 }
 
 namespace {

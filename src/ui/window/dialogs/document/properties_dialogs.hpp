@@ -39,7 +39,7 @@ void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& 
 // "Left Edge" / "Right Edge", bound to the working settings' right-to-left binding.
 void binding_choice(folionix::organize::ViewSettings& view);
 // The Magnification drop-down over the working settings; true when the choice changed.
-bool magnification_box(folionix::organize::Magnification& magnification);
+bool magnification_combo(folionix::organize::Magnification& magnification);
 // Its list: the named views, then the percentages.
 void magnification_menu(folionix::organize::Magnification& magnification);
 // The "Navigation tab", "Page layout" and "Magnification" rows of the Initial View grid: the

@@ -276,7 +276,7 @@ void pattern_menu(std::uint8_t& pattern) {
 
 }  // namespace
 
-void redaction_properties_body(settings::RedactPrefs& prefs) {
+void redact_props_body(settings::RedactPrefs& prefs) {
     // Two columns side by side, 28 points apart: the overlay rows and the mark's appearance.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(14, 0));
     if (ImGui::BeginTable("redact-props-columns", 2, ImGuiTableFlags_NoPadOuterX)) {
@@ -395,7 +395,7 @@ void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& work
                               settings::RedactPrefs& defaults, DialogOutcome& outcome) {
     dialog_title("Redaction Tool Properties");
     // Changed in place, live: marks made meanwhile take the new look.
-    redaction_properties_body(working);
+    redact_props_body(working);
     gap(12);
     const std::array<RowButton, 2> buttons{redact_button("OK"), redact_button("Cancel")};
     const auto clicked = button_row(buttons);

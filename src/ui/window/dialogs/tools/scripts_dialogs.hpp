@@ -50,7 +50,7 @@ void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome&
 void action_wizard_body(AppCore& app, ActionWizardState& state, DialogOutcome& outcome);
 
 // The rows of Redaction Tool Properties over one preferences record, changed in place.
-void redaction_properties_body(settings::RedactPrefs& prefs);
+void redact_props_body(settings::RedactPrefs& prefs);
 
 // The first frame a dialog of this family shows: the page range starts at the current page, the
 // search forgets its last result, the properties keep a backup, the clean-up counts are taken,
