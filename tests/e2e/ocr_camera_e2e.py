@@ -121,6 +121,9 @@ def run(program, temp, display):
         poll("the settled page", lambda: settled_page(driver))
         proposed_frame(driver, program)
         enhance(driver, program, path)
+        # Escape leaves the clean-up tool: the photo's frame goes with it.
+        driver.ok("ui.key", {"key": "Escape"})
+        poll("the clean-up tool left", lambda: not active(driver)["canvas"].get("camera_frame"))
 
 
 def main():

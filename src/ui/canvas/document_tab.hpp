@@ -247,9 +247,6 @@ struct DocumentTab {
     std::optional<canvas::LinkedPdfRequest> linked_pdf;
     std::optional<Snapshot> snapshot;
     std::optional<TextBoxEditor> text_box;
-    // Set while a scan clean-up session is open on this tab (its session and its preview).
-    std::optional<std::uint64_t> cleanup_session;
-    std::optional<std::uint64_t> cleanup_preview;
 
     bool notes_dismissed = false;
     bool file_changed_on_disk = false;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ui/bars/camera_job.hpp"
+#include "ui/canvas/tools/camera_frame.hpp"
 
 namespace folionix::ui {
 
@@ -106,6 +107,13 @@ void arrow_in_single_view(DocumentTab& tab, bool down, float delta) {
     }
 }
 
+// The scan clean-up tool is open from the moment a photographed page is framed, through its
+// enhancement, until the tool is left (which resets all three).
+bool cleanup_session_open(const DocumentTab& tab) {
+    return tab.tools.camera.state != canvas::CameraFrame::State::NotSetUp ||
+           tab.tools.camera_tool || tab.tools.camera_job;
+}
+
 }  // namespace
 
 void handle_view_shortcuts(DocumentTab& tab, ViewKeyInput& input, settings::ScrollSpeed speed) {
@@ -163,10 +171,8 @@ void handle_view_shortcuts(DocumentTab& tab, ViewKeyInput& input, settings::Scro
     if (consume_shortcut(input, key_close_bracket))
         tab.history_step(true);
 
-    // A running camera enhancement takes Escape first: it stops, and the tool stays open.
-    if (key_pressed(input, ViewKey::Escape) &&
-        !camera::cancel_enhancement(tab.tools.camera_job, tab.tools.camera_tool)) {
-        if (tab.cleanup_session || tab.cleanup_preview) {
+    if (key_pressed(input, ViewKey::Escape)) {
+        if (cleanup_session_open(tab)) {
             tab.pending_action = PendingAction{PendingAction::leave_tool, 0, {}};
         } else if (!tab.text_selection) {
             tab.find.reset();

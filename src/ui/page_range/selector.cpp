@@ -11,6 +11,7 @@
 
 #include "engine/output/page_filter.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/frame/title_row_rules.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -115,7 +116,8 @@ ImGuiID field_input_id(ImGuiID field_id) {
 
 void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_page,
               bool& committed, bool escape_pressed,
-              std::optional<std::vector<std::uint64_t>>& menu_choice, const MenuSource& source) {
+              std::optional<std::vector<std::uint64_t>>& menu_choice, const MenuSource& source,
+              IconPainter paint_icon) {
     const bool area_enabled = !widgets::item_disabled();
     const std::string hint = hint_text(current_page);
     const std::string field_label(i18n::tr("Selected pages"));
@@ -161,8 +163,10 @@ void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_p
         painter->AddRectFilled(
             min, max, theme::packed(held ? colours.pressed_bg : colours.hover_bg), colours.radius);
     }
-    widgets::draw_chevron(*painter, ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2),
-                          std::round(menu_button_size / 2), false, theme::packed(colours.icon));
+    if (paint_icon != nullptr) {
+        paint_icon(*painter, min, max, "chevron-down", frame::icon_side_in_button(menu_button_size, 0),
+                   theme::packed(colours.icon));
+    }
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         widgets::tooltip(tooltip);

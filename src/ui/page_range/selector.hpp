@@ -62,11 +62,18 @@ std::optional<std::vector<std::uint64_t>> selection_menu(const MenuSource& sourc
 // The id of the row's text field under the owner's `field_id`, to tell whether it has focus.
 ImGuiID field_input_id(ImGuiID field_id);
 
+// Paints the named icon of the built-in set as a square of `side` points centred in the box,
+// tinted. The window owns the icon textures, so the owner hands its painter down.
+using IconPainter = void (*)(ImDrawList& painter, ImVec2 box_min, ImVec2 box_max,
+                             std::string_view name, float side, ImU32 tint);
+
 // Draws the row for this frame. `range_text` is edited in place; `committed` and `menu_choice`
 // are written every frame; `escape_pressed` is the owner's report that it consumed Escape while
-// the field had focus.
+// the field had focus. The menu button's mark is the set's "chevron-down", painted by
+// `paint_icon` (no mark without one).
 void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_page,
               bool& committed, bool escape_pressed,
-              std::optional<std::vector<std::uint64_t>>& menu_choice, const MenuSource& source);
+              std::optional<std::vector<std::uint64_t>>& menu_choice, const MenuSource& source,
+              IconPainter paint_icon = nullptr);
 
 }  // namespace folionix::ui::page_range

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "page_fixtures.hpp"
+#include "ui/bars/camera_job.hpp"
 #include "ui/canvas/view_shortcuts.hpp"
 
 namespace folionix::ui {
@@ -133,32 +134,19 @@ TEST(ViewShortcuts, EscapeClearsTheSelectionThenClosesFind) {
     run(tab, {plain(ViewKey::Escape)});
     EXPECT_FALSE(tab.find);
 
-    DocumentTab cleanup = shortcut_tab();
-    cleanup.cleanup_session = 4;
-    cleanup.find = FindState{};
-    run(cleanup, {plain(ViewKey::Escape)});
-    ASSERT_TRUE(cleanup.pending_action);
-    EXPECT_EQ(cleanup.pending_action->code, PendingAction::leave_tool);
-    EXPECT_TRUE(cleanup.find);
-
-    // A running camera enhancement is stopped first: the bar's choice goes back to the one in the
-    // document, the tool stays open, and only the next Escape reaches the find bar.
-    DocumentTab enhancing = shortcut_tab();
-    enhancing.find = FindState{};
-    camera::CameraTool tool;
-    tool.mode = camera::colour_mode::greyscale;
-    tool.level = 80;
-    enhancing.tools.camera_tool = tool;
-    enhancing.tools.camera_job = camera::EnhanceJob{};
-    run(enhancing, {plain(ViewKey::Escape)});
-    EXPECT_FALSE(enhancing.tools.camera_job);
-    ASSERT_TRUE(enhancing.tools.camera_tool);
-    EXPECT_EQ(enhancing.tools.camera_tool->mode, camera::colour_mode::colour);
-    EXPECT_EQ(enhancing.tools.camera_tool->level, camera::first_level);
-    EXPECT_TRUE(enhancing.find);
-    EXPECT_FALSE(enhancing.pending_action);
-    run(enhancing, {plain(ViewKey::Escape)});
-    EXPECT_FALSE(enhancing.find);
+    // The photographed page's frame, its enhancement and an enhancement being worked out each
+    // mean the clean-up tool is open: Escape leaves it, and the find bar stays.
+    for (const int open : {0, 1, 2}) {
+        DocumentTab cleanup = shortcut_tab();
+        cleanup.find = FindState{};
+        if (open == 0) cleanup.tools.camera.state = canvas::CameraFrame::State::Idle;
+        if (open == 1) cleanup.tools.camera_tool = camera::CameraTool{};
+        if (open == 2) cleanup.tools.camera_job = camera::EnhanceJob{};
+        run(cleanup, {plain(ViewKey::Escape)});
+        ASSERT_TRUE(cleanup.pending_action) << open;
+        EXPECT_EQ(cleanup.pending_action->code, PendingAction::leave_tool) << open;
+        EXPECT_TRUE(cleanup.find) << open;
+    }
 }
 
 TEST(ViewShortcuts, PageKeysInContinuousView) {

@@ -138,6 +138,31 @@ TEST_F(Headless, ReadingShowsTheHomeScreenWithoutDockedPanels) {
     }
 }
 
+// The active window whose name holds `name`, or none.
+const ImGuiWindow* window_named(std::string_view name) {
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (window->Active && std::string_view(window->Name).find(name) != std::string_view::npos)
+            return window;
+    return nullptr;
+}
+
+// The tools panel's content sits inside its dock panel by 14 points left, 10 right, 12 above
+// and 10 below.
+TEST_F(Headless, TheToolsPanelIsInsetInItsDockPanel) {
+    App app;
+    app.settings.docking_left_open = true;
+    frame(app);
+    frame(app);
+    const ImGuiWindow* panel = window_named("##dock-panel-1");
+    const ImGuiWindow* tools = window_named("##tools-panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_FLOAT_EQ(tools->Pos.x - panel->Pos.x, 14);
+    EXPECT_FLOAT_EQ(tools->Pos.y - panel->Pos.y, 12);
+    EXPECT_FLOAT_EQ(panel->Size.x - tools->Size.x, 24);
+    EXPECT_FLOAT_EQ(panel->Size.y - tools->Size.y, 22);
+}
+
 TEST_F(Headless, DecorationsFollowTheSystemTitleBarOnlyWithACustomFrame) {
     App plain;
     plain.settings.system_title_bar = true;

@@ -20,6 +20,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/menus/tool_panel_header.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/widgets/icon_button.hpp"
 
 namespace folionix::ui::menus {
 
@@ -72,7 +73,7 @@ void range_row(FrameInput& input, DocumentTab& tab, std::span<const engine::Page
         ImGui::ClearActiveID();
     }
     page_range::selector(field.text, field_id, tab.current_page, outcome.committed, outcome.escape,
-                         outcome.picked, {tab.page_count, geometry});
+                         outcome.picked, {tab.page_count, geometry}, &icons::paint_icon);
     if (auto pages = page_range::apply_outcome(field, std::move(outcome), tab.page_selection,
                                                tab.page_count)) {
         tab.select_pages(*pages);

@@ -199,8 +199,9 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
 }
 
 void tools_panel(AppCore& app, FrameInput& input, float width, float height) {
-    ImGui::SetCursorPos(ImVec2(10, 8));
-    const ImVec2 size(std::max(width - 20, 1.0f), std::max(height - 16, 1.0f));
+    // Inset 14 left, 10 right, 12 above and 10 below within the dock panel.
+    ImGui::SetCursorPos(ImVec2(14, 12));
+    const ImVec2 size(std::max(width - 24, 1.0f), std::max(height - 22, 1.0f));
     if (widgets::begin_child("##tools-panel", size)) {
         app.leave_organize_tools_for_tab_without_grid();
         if (shows_organize_panel(app)) {
