@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/utf8.hpp"
 #include "fonts/pdf_literal_string.hpp"
 #include "fonts/text_width.hpp"
 #include "fonts/winansi.hpp"
 #include "ocr/glyph_extent.hpp"
+#include "ocr/line_reach.hpp"
 
 namespace folionix::ocr {
 namespace {
@@ -59,9 +61,11 @@ std::string layer_number(double value) {
     return text == "-0" ? "0" : text;
 }
 
-std::string text_layer_content(std::span<const PlacedWord> words) {
+std::string text_layer_content(std::span<const PlacedWord> placed) {
     std::string out = "/OCR BMC\nq\nBT\n3 Tr\n/FXHelv 1 Tf\n";
     constexpr double h = kCapHeight - kDescender;
+    std::vector<PlacedWord> words(placed.begin(), placed.end());
+    bridge_reach_cuts(words);
     for (const PlacedWord& word : words) {
         const std::string bytes = fonts::winansi_text(word.text);
         const double width = fonts::helvetica_text_width(word.text, 1.0);

@@ -22,8 +22,10 @@ struct PlacedWord {
 // cap height, so the words of a line (boxes of one height on one lower edge) take one size and
 // one baseline. A word turned a little off the page's axes, whose letters step across the line
 // by more than a quarter of a point, stands in a span whose ActualText is the word as its
-// glyphs show it, so that readers keep it one word. Words of zero width or height are left
-// out. Never fails.
+// glyphs show it, so that readers keep it one word. Where a reader cuts a long turned line,
+// one of the two words at the cut reaches over the gap to the other (bridge_reach_cuts), so
+// that the line's pieces are read in order. Words of zero width or height are left out.
+// Never fails.
 std::string text_layer_content(std::span<const PlacedWord> words);
 
 // A number as the text layer writes it: four decimals at most, trailing zeros and point

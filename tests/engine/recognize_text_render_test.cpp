@@ -537,6 +537,72 @@ TEST_F(Recognition, EveryLetterOfALongWordOnATurnedScanSitsOnItsLine) {
     fs::remove(after);
 }
 
+TEST_F(Recognition, LongLinesOfAPageScannedAskewReadInOrderOnEveryNoiseDraw) {
+    // A Chromium page of long lines 1.56 sizes apart beside a picture, drawn at 300 dpi and
+    // turned 1.5° with four draws of light noise. pdftotext cuts each line where a word's
+    // baseline leaves half a size of the line's first one (about 210 points along) and reads
+    // the piece after the cut as a column of its own unless it overlaps the block of its line;
+    // on the third draw the first four lines' ends ("the quay past the", ...) were read after
+    // the paragraph's first five lines. Every draw reads as pdftotext reads the page itself,
+    // and each word stays on the word it was read from (pdftotext's box over tesseract's).
+    const std::string source = "tests/data/paragraphs/chromium-picture-beside.pdf";
+    const std::vector<std::string> page =
+        words_of(command_output("pdftotext " + source + " - 2>/dev/null"));
+    const fs::path folder = folionix::testing::unique_temp_path("ocr-draws");
+    fs::create_directories(folder);
+    command_output("pdftoppm -r 300 -f 1 -l 1 -singlefile -png " + source + " " +
+                   (folder / "page").string());
+    for (int seed = 1; seed <= 4; ++seed) {
+        const fs::path png = folder / ("turned" + std::to_string(seed) + ".png");
+        command_output("convert " + (folder / "page.png").string() + " -seed " +
+                       std::to_string(seed) +
+                       " -background white -rotate 1.5 -attenuate 0.3 +noise Gaussian"
+                       " -colorspace gray " + png.string());
+        auto picture = std::make_shared<const std::vector<std::uint8_t>>(
+            folionix::testing::read_file_bytes(png));
+        auto scan = pdf_from_images(std::vector<ImageInput>{{"page.png", picture}}, 300.0, Clock{});
+        ASSERT_TRUE(scan);
+        const std::uint64_t id = open(*scan);
+        auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
+        ASSERT_TRUE(results) << results.error();
+        auto saved = engine.write_document(id);
+        ASSERT_TRUE(saved);
+        const fs::path after = write_ocr_file(*saved, "ocr-draw.pdf");
+        const std::string read = command_output("pdftotext " + after.string() + " - 2>/dev/null");
+        // The engine misreads a word or two ("Small" for "small") on some draws.
+        EXPECT_GE(share_in_order(page, words_of(read)), 0.98) << "seed " << seed << ":\n" << read;
+
+        const std::string hocr =
+            command_output("tesseract " + png.string() + " stdout hocr 2>/dev/null");
+        const std::regex hocr_word(
+            R"re(class='ocrx_word'[^>]*title='bbox (\d+) (\d+) (\d+) (\d+)[^']*'[^>]*>(?:<[^>]+>)*([^<]*))re");
+        std::vector<Word> seen;
+        for (auto it = std::sregex_iterator(hocr.begin(), hocr.end(), hocr_word);
+             it != std::sregex_iterator(); ++it) {
+            const auto points = [&](int i) { return std::stod((*it)[i]) * 72 / 300; };
+            seen.push_back({(*it)[5], points(1), points(2), points(3), points(4)});
+        }
+        const std::vector<Word> placed = bbox_words(after, 1);
+        std::size_t on_their_own = 0;
+        for (const Word& word : placed) {
+            double best = 0;
+            for (const Word& other : seen) {
+                if (other.text != word.text) continue;
+                const double w = std::min(word.x1, other.x1) - std::max(word.x0, other.x0);
+                const double h = std::min(word.y1, other.y1) - std::max(word.y0, other.y0);
+                const double both = w > 0 && h > 0 ? w * h : 0;
+                best = std::max(best, both / ((word.x1 - word.x0) * (word.y1 - word.y0) +
+                                              (other.x1 - other.x0) * (other.y1 - other.y0) - both));
+            }
+            on_their_own += best >= 0.5;
+        }
+        EXPECT_GE(static_cast<double>(on_their_own), 0.97 * static_cast<double>(placed.size()))
+            << "seed " << seed << ": " << on_their_own << " of " << placed.size();
+        fs::remove(after);
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(Recognition, ReadsAScannedPatentPageAndNothingOnItsBlankPages) {
     const std::uint64_t id = open(read_ocr_buffer("../shared/corpus/encrypted/R2-no-id.pdf"));
     auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
