@@ -16,7 +16,7 @@
 #include "ui/window/page_view/tab_tool.hpp"
 #include "ui/window/files/dropped_files.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/launch_options.hpp"
+#include "ui/window/open/launch_options.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/open/open_submit.hpp"
 

@@ -1,4 +1,4 @@
-#include "ui/window/launch_options.hpp"
+#include "ui/window/open/launch_options.hpp"
 
 #include "log/log.hpp"
 #include "settings/option_parser.hpp"
