@@ -19,7 +19,7 @@
 #include "ui/window/commands/new_documents.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/launch_options.hpp"
+#include "ui/window/open/launch_options.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/prefs/preferences_window.hpp"

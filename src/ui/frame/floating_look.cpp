@@ -1,7 +1,5 @@
 #include "ui/frame/floating_look.hpp"
 
-#include <algorithm>
-
 namespace folionix::ui::frame {
 namespace {
 
@@ -48,21 +46,6 @@ FloatingPlace floating_place(FloatingKind kind, float left, float top, float rig
 
 bool shows_tool_palette(std::uint8_t workspace_mode) {
     return workspace_mode != kReadingWorkspace;
-}
-
-float inset_past_floating(const AreaBox& area, std::span<const AreaBox> windows, float min_room) {
-    const float middle = (area.left + area.right) / 2;
-    float inset = 0;
-    for (const AreaBox& w : windows) {
-        const bool overlaps = w.left < area.right && w.right > area.left && w.top < area.bottom &&
-                              w.bottom > area.top;
-        if (overlaps && w.left < middle)
-            inset = std::max(inset, w.right - area.left);
-    }
-    // Not a number (a broken window record) or too little room left: no inset.
-    if (!(inset > 0) || area.right - area.left - inset < min_room)
-        return 0;
-    return inset;
 }
 
 }  // namespace folionix::ui::frame

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "ui/theme/theme.hpp"
 
@@ -41,16 +40,5 @@ FloatingPlace floating_place(FloatingKind kind, float left, float top, float rig
 
 // The palette is hidden in the reading workspace, which shows the pages alone.
 bool shows_tool_palette(std::uint8_t workspace_mode);
-
-// A floating panel window over an area, [left, top, right, bottom].
-struct AreaBox {
-    float left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// How far content laid out from the area's left edge moves right to stay clear of floating
-// windows lying over that edge (a panel floated off the left column sits there). Windows that
-// start in the right half, or miss the area, are ignored; so is an inset that would leave less
-// than `min_room` beside the windows: the content then stays where it is.
-float inset_past_floating(const AreaBox& area, std::span<const AreaBox> windows, float min_room);
 
 }  // namespace folionix::ui::frame

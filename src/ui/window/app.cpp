@@ -44,6 +44,8 @@ AppCore::~AppCore() { dialogs.control->stop(); }
 ui::App& AppCore::whole() { return static_cast<ui::App&>(*this); }
 const ui::App& AppCore::whole() const { return static_cast<const ui::App&>(*this); }
 
+void AppCore::drop_queued_commands() { whole().queued_commands.clear(); }
+
 App::App()
     : shortcuts(registry_shortcuts()),
       command_families{commands::run_file_command, commands::run_dialog_command},

@@ -45,7 +45,9 @@
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/script_runner.hpp"
+#include "ui/window/frame/popup_owner.hpp"
 #include "ui/window/frame/shortcut_row.hpp"
+#include "ui/window/frame/window_rescue.hpp"
 #include "ui/frame/frame_input.hpp"
 #include "ui/window/native/memory_trim.hpp"
 #include "ui/window/open/pending_open.hpp"
@@ -79,15 +81,6 @@ using CommandFamily = bool (*)(struct App&, std::string_view id);
 // part reads and one record per part. The settings, options and recovery work on its settings
 // part; the document session holds the documents, and each document tab of the settings part
 // names one of them.
-// The document and side panels shown, which the window's pop-ups belong to.
-struct PopupOwner {
-    std::optional<std::uint64_t> document;
-    bool left_open = true;
-    std::optional<settings::SidePanel> right;
-    bool right_closed = false;
-    bool comments_closed = false;
-    bool operator==(const PopupOwner&) const = default;
-};
 
 struct App final : AppCore {
     App();
@@ -160,16 +153,8 @@ struct App final : AppCore {
 
     // Appearance and window.
     std::string window_title;
-    // The placement the window was restored at (the storage's "window" text) and whether its
-    // first real size was looked at.
-    struct WindowSizeFix {
-        std::optional<std::string> text;
-        bool done = false;
-    } window_size_fix;
-    // A window restored from a placement too small to use (a few points across) gets a usable
-    // size once, on the first frame the window system reports its size.
-    static void rescue_tiny_window(WindowSizeFix& state, const FrameInput& input,
-                                   WindowCommands& commands);
+    // The placement the window was restored at and whether its first real size was looked at.
+    WindowSizeFix window_size_fix;
     std::optional<std::pair<std::string, std::string>> custom_frame;
     std::uint8_t decorations_applied = 2;  // 1 hidden, 0 shown, 2 unknown
     float right_panel_width = 330;  // the side panel at the right edge when docking is off

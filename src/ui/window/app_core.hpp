@@ -71,6 +71,8 @@ struct AppCore : settings::App {
     // The whole application record, for a call into a function that needs more than this.
     ui::App& whole();
     const ui::App& whole() const;
+    // Drops the shortcut commands queued for later frames: what follows a failed action.
+    void drop_queued_commands();
 
     // The status-line message: absent when none; `status_since` is the input time of the first
     // frame that showed it, 0 until then. Every setter puts it back to 0, so each message gets its
@@ -115,8 +117,9 @@ struct AppCore : settings::App {
     WaitingRunner run_waiting;
     // Runs the work through run_waiting, or on the calling thread without a window.
     void wait_for_work(const WaitCard& card, const std::function<void(WaitProgress&)>& work);
-    // The running jobs' polls: text recognition, optimisation, actions.
-    std::vector<std::function<void(ui::App&)>> job_polls;
+    // The running jobs' polls: text recognition, optimisation, actions. Like a picker's
+    // continuation a poll is handed the core; one that reads a part's record asks `whole()`.
+    std::vector<std::function<void(AppCore&)>> job_polls;
 
     // Documents arriving: requests waiting for the open worker, documents and picked files handed
     // over by other threads, files dropped on a document.

@@ -9,7 +9,6 @@
 #include "render/opaque_pixels.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
-#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
@@ -18,10 +17,7 @@
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui/window/native/early_fonts.hpp"
-#include "ui/window/native/font_baker.hpp"
-#include "ui/window/native/glyph_upload.hpp"
 #include "ui/window/native/hidden_triangles.hpp"
-#include "ui/window/native/late_fallbacks.hpp"
 #include "ui/window/native/native_frame.hpp"
 #include "ui/window/native/plain_draws.hpp"
 #include "ui/window/native/repeated_frame.hpp"
@@ -29,8 +25,8 @@
 #include "ui/window/native/software_adapter.hpp"
 #include "ui/window/native/window_wake.hpp"
 #include "ui/window/native/window_placement.hpp"
+#include "ui/window/native/window_fonts.hpp"
 #include "ui_services/clock_origin.hpp"
-#include "ui_services/interface_font_set.hpp"
 
 #define GL_GLEXT_PROTOTYPES
 #include <algorithm>
@@ -186,68 +182,6 @@ std::optional<bool> mesa_accelerated() {
     return value != 0;
 }
 
-// The toolkit has no zoom: text is baked for one size. Until the fonts are baked again for the
-// new factor (between frames), the baked glyphs are scaled so the layout is right at once.
-class ToolkitZoom : public ZoomControl {
-public:
-    void disable_keyboard_zoom() override {}  // ImGui has no keyboard zoom of its own
-    float zoom_factor() const override { return factor_; }
-    void set_zoom_factor(float factor) override {
-        factor_ = factor;
-        ImGui::GetIO().FontGlobalScale = factor_ / baked_;
-    }
-    // A factor that can't size a font keeps the fonts as they are.
-    bool bakeable() const { return std::isfinite(factor_) && factor_ > 0; }
-    bool needs_baking() const { return bakeable() && factor_ != baked_; }
-    // The fonts are now baked at the zoom factor: no scaling left.
-    void baked_at(float factor) {
-        baked_ = factor;
-        ImGui::GetIO().FontGlobalScale = factor_ / baked_;
-    }
-
-private:
-    float factor_ = 1;
-    float baked_ = 1;
-};
-
-void upload_fonts(bool gpu, bool dark);
-
-// Before the first frame the back end has no texture yet: it makes one from the atlas's pixels
-// itself, so those only need the theme's text opacity.
-void prepare_first_upload(bool dark) {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-    theme::apply_text_opacity(atlas, dark);
-}
-
-// The interface fonts with the installed fallbacks read so far (none before a text needed
-// one), baked for the interface size.
-// Before the first frame only: later ones are baked by the font baker.
-void install_fonts(bool dark, const fonts::Fallbacks& fallbacks, float pixels_per_point) {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    theme::install_font_set(atlas, fonts::font_definitions(fallbacks), pixels_per_point);
-    prepare_first_upload(dark);
-}
-
-void upload_fonts(bool gpu, bool dark) {
-    ++texture_changes;
-    ImGuiIO& io = ImGui::GetIO();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    theme::apply_text_opacity(*io.Fonts, dark);
-    if (gpu) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    } else {
-        ImGui_ImplOpenGL2_DestroyFontsTexture();
-        ImGui_ImplOpenGL2_CreateFontsTexture();
-    }
-    theme::drop_uploaded_colour_pixels(*io.Fonts);
-}
-
 // GLFW copies the pixels, so the options keep their own.
 void set_window_icon(GLFWwindow* window, const WindowIcon& icon) {
     if (icon.width <= 0 || icon.height <= 0 ||
@@ -391,103 +325,6 @@ void wire_waiting(App& app, std::optional<WaitFrames>& wait_frames, double*& fra
     };
 }
 
-// The interface fonts of the window: the zoom they are baked for, the script variant installed,
-// the installed fallbacks once a drawn text has needed them, and the baker that makes new atlases
-// off the frame.
-struct WindowFonts {
-    // The text's opacity changes with the theme; the font texture is replaced between frames.
-    bool upload = false;
-    ToolkitZoom zoom;
-    std::uint8_t installed_variant =
-        static_cast<std::uint8_t>(system_fonts::fallback_choice(i18n::current_language().tag));
-    native::LateFallbacks late_fallbacks;
-    std::optional<fonts::Fallbacks> fallbacks;
-    // The atlas drawn with once the first bake of the baker is swapped in (the early one till
-    // then). The baker ends before the toolkit's context does.
-    std::unique_ptr<ImFontAtlas> window_atlas;
-    float wanted_factor = 1;
-    std::optional<native::FontBaker> baker;
-    // The installed fallbacks are read beside the window from its start, and put in the atlas
-    // once a frame draws a character it lacks: a session that needs none bakes none.
-    bool fallbacks_needed = false;
-    // Since when frames that draw the missing-glyph sign have not been shown, waiting for them.
-    std::optional<double> held_since;
-    // The fallbacks were taken and the atlas that bakes them is not swapped in yet: what is
-    // not drawn on demand (Hebrew, Arabic, the Indic scripts) waits for it.
-    bool fallbacks_baking = false;
-
-    fonts::Fallbacks fallbacks_now() const { return fallbacks ? *fallbacks : fonts::Fallbacks{}; }
-};
-
-// Installed before the first frame so nothing is ever drawn with the toolkit's font.
-void install_first_fonts(WindowFonts& fonts, native::EarlyFonts& early_fonts, const App& app) {
-    if (early_fonts.baked(fonts.installed_variant, fonts.zoom.zoom_factor())) {
-        prepare_first_upload(app.theme.dark);
-    } else {
-        install_fonts(app.theme.dark, fonts.fallbacks_now(), fonts.zoom.zoom_factor());
-    }
-    fonts.wanted_factor = fonts.zoom.zoom_factor();
-    fonts.baker.emplace(native::wake_window);
-    // Read now, so the first label in another script finds them read (a second and more).
-    if (system_fonts::fallbacks_enabled())
-        fonts.late_fallbacks.start(fonts.installed_variant, native::wake_window);
-}
-
-// Between frames: asks the baker for new fonts when the script variant, the zoom or the
-// fallbacks changed, swaps in what it baked, and tells the application how far the fallbacks
-// have come.
-void refresh_fonts(WindowFonts& fonts, App& app, ImGuiIO& io, bool gpu) {
-    // Only a new script variant or interface size needs new fonts; the first frame asks for the
-    // variant installed before it, which is kept.
-    const bool new_variant = std::exchange(app.theme.fonts_rebuild, false) &&
-                             app.theme.font_variant != fonts.installed_variant;
-    std::optional<fonts::Fallbacks> arrived =
-        fonts.fallbacks_needed ? fonts.late_fallbacks.take() : std::nullopt;
-    if (arrived) fonts.fallbacks = std::move(arrived);
-    // Until the atlas that bakes the faces just read is swapped in (a second and more with a
-    // Chinese face), the one drawn with draws their Chinese, Japanese and Korean characters on
-    // demand.
-    if (arrived)
-        theme::draw_late_faces_on_demand(*io.Fonts, fonts::font_definitions(*fonts.fallbacks));
-    const std::uint8_t variant = new_variant ? app.theme.font_variant : fonts.installed_variant;
-    // The variant may have changed while the reading ran.
-    if (fonts.fallbacks &&
-        (new_variant || (arrived && fonts.late_fallbacks.variant() != variant))) {
-        // Read once per process and variant: a variant used before costs no reading.
-        fonts.fallbacks =
-            fonts::installed_fallbacks(static_cast<system_fonts::FallbackChoice>(variant));
-    }
-    // The fonts are baked on the baker's thread; until they arrive the frames draw with the atlas
-    // they have (characters it lacks as the missing-glyph sign, a new zoom scaled).
-    const bool new_factor = fonts.zoom.bakeable() && fonts.zoom.zoom_factor() != fonts.wanted_factor;
-    if (new_variant || new_factor || arrived) {
-        fonts.installed_variant = app.theme.font_variant;
-        fonts.wanted_factor = fonts.zoom.zoom_factor();
-        fonts.baker->request(fonts::font_definitions(fonts.fallbacks_now()), fonts.wanted_factor);
-        if (arrived) fonts.fallbacks_baking = true;
-    }
-    if (auto baked = fonts.baker->take()) {
-        if (!fonts.baker->busy()) fonts.fallbacks_baking = false;
-        std::unique_ptr<ImFontAtlas> old =
-            std::exchange(fonts.window_atlas, std::move(baked->atlas));
-        io.Fonts = fonts.window_atlas.get();
-        upload_fonts(gpu, app.theme.dark);
-        fonts.zoom.baked_at(baked->pixels_per_point);
-        fonts.upload = false;
-        // Nothing holds the old atlas's fonts between frames: the theme's lookups go by the
-        // context's atlas, and the wait frames take the window's atlas each time they draw.
-        native::drop_atlas(std::move(old));
-    }
-    if (std::exchange(fonts.upload, false)) upload_fonts(gpu, app.theme.dark);
-    // Read faces count as installed once their glyphs are in the atlas drawn with.
-    const auto stage = fonts.fallbacks_needed ? fonts.late_fallbacks.stage()
-                                              : native::LateFallbacks::Stage::NotNeeded;
-    app.theme.installed_fallbacks = static_cast<std::uint8_t>(
-        stage == native::LateFallbacks::Stage::Installed && fonts.baker->busy()
-            ? native::LateFallbacks::Stage::Read
-            : stage);
-}
-
 // When the next frame is drawn, and whether the last one was.
 struct FramePacing {
     int frames_left = 2;
@@ -563,61 +400,23 @@ void begin_toolkit_frame(ImGuiIO& io, bool gpu) {
     ImGui::NewFrame();
 }
 
-// The characters the atlas draws on demand that this frame shows, drawn in before it is
-// compared with the picture shown; those over the frame's share are drawn in the next frames.
-void glyphs_on_demand(App& app, ImGuiIO& io, FramePacing& pacing) {
-    bool more = false;
-    if (native::draw_and_upload_glyphs(*ImGui::GetDrawData(), *io.Fonts, app.theme.dark, more))
-        ++texture_changes;
-    if (more) pacing.frames_left = std::max(pacing.frames_left, 1);
-}
-
-// How long frames that draw the missing-glyph sign wait unshown for the installed fallbacks:
-// longer than their reading takes on a loaded machine, short enough that a character no
-// installed face has never holds the window.
-constexpr double missing_glyph_hold_seconds = 4;
-
-// A frame whose picture differs from the one shown that draws a character the atlas lacks asks
-// for the installed fallbacks. Until they are in the atlas (the Chinese, Japanese and Korean
-// characters drawn on demand from the next frame, the others once the atlas baking them is
-// swapped in) such a frame is not shown, so a label or a typed word never shows the
-// missing-glyph sign for the moment the faces take: true when this one is held.
-bool look_for_missing_glyphs(App& app, WindowFonts& fonts, ImGuiIO& io, bool same, double now) {
-    using Stage = native::LateFallbacks::Stage;
-    if (same) return false;
-    const bool waiting =
-        system_fonts::fallbacks_enabled() &&
-        (fonts.late_fallbacks.stage() != Stage::Installed || fonts.fallbacks_baking);
-    if (!waiting && !app.control) return false;
-    const bool missing = native::draws_missing_glyph(*ImGui::GetDrawData(), *io.Fonts);
-    if (!waiting || !missing) {
-        fonts.held_since.reset();
-        if (app.control) app.theme.drew_missing_glyph = missing;
-        return false;
-    }
-    if (fonts.late_fallbacks.stage() == Stage::NotNeeded)
-        fonts.late_fallbacks.start(fonts.installed_variant, native::wake_window);
-    fonts.fallbacks_needed = true;
-    if (!fonts.held_since) fonts.held_since = now;
-    const bool hold = now - *fonts.held_since < missing_glyph_hold_seconds;
-    if (!hold && app.control) app.theme.drew_missing_glyph = true;
-    return hold;
-}
-
 // The toolkit's draw lists into the back buffer, shown, or kept unshown when they repeat the
 // picture on screen.
-void draw_frame(GLFWwindow* window, App& app, WindowFonts& fonts, ImGuiIO& io, FramePacing& pacing,
-                WaitFrames& wait_frames, const RunHooks& hooks, bool gpu) {
+void draw_frame(GLFWwindow* window, App& app, native::WindowFonts& fonts, ImGuiIO& io,
+                FramePacing& pacing, WaitFrames& wait_frames, const RunHooks& hooks, bool gpu) {
     ImGui::Render();
     int fw = 0, fh = 0;
     glfwGetFramebufferSize(window, &fw, &fh);
     const theme::Color c = theme::palette().canvas_bg;
     // Frames drawn while a script ran (within this frame) replaced the picture shown.
     if (wait_frames.take_drawn()) pacing.repeated.forget();
-    glyphs_on_demand(app, io, pacing);
+    if (native::glyphs_on_demand(fonts, app.theme.dark, io))
+        pacing.frames_left = std::max(pacing.frames_left, 1);
     const bool same = pacing.repeated.same_as_shown(*ImGui::GetDrawData(), fw, fh,
-                                                    theme::packed(c), texture_changes);
-    if (look_for_missing_glyphs(app, fonts, io, same, elapsed_seconds())) {
+                                                    theme::packed(c),
+                                                    texture_changes + fonts.texture_changes);
+    if (native::look_for_missing_glyphs(fonts, app.theme, app.control != nullptr, io, same,
+                                        elapsed_seconds())) {
         // Shown once the faces are in: their reading wakes the window when it ends.
         pacing.repeated.forget();
         return;
@@ -690,8 +489,8 @@ void save_storage(GLFWwindow* window, App& app, settings::AppStorage& storage,
 
 // How soon the next frame comes. A zoom waiting for its fonts is woken by the baker, not by
 // frames spun meanwhile.
-void pace_next_frame(FramePacing& pacing, const WindowCommands& commands, WindowFonts& fonts,
-                     const App& app) {
+void pace_next_frame(FramePacing& pacing, const WindowCommands& commands,
+                     native::WindowFonts& fonts, const App& app) {
     pacing.immediate = commands.repaint || commands.close ||
                        (fonts.zoom.needs_baking() && !fonts.baker->busy()) ||
                        app.theme.fonts_rebuild;
@@ -751,13 +550,13 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
 
     NativeFrame native_frame;
     theme::PlatformThemeWatch platform_theme(theme::query_platform_dark);
-    WindowFonts fonts;
+    native::WindowFonts fonts;
     app->theme.apply_theme = [&fonts](bool dark) {
         theme::apply(dark);
         fonts.upload = true;
     };
     app->theme.zoom_control = &fonts.zoom;
-    install_first_fonts(fonts, early_fonts, *app);
+    native::install_first_fonts(fonts, early_fonts, app->theme.dark);
 
     platform::listen_for_termination(native::wake_window);
     double last_storage_save = elapsed_seconds();
@@ -767,7 +566,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         if (input_collector.activity) pacing.frames_left = 2;
         input_collector.activity = false;
         if (std::exchange(input_collector.exposed, false)) pacing.repeated.forget();
-        refresh_fonts(fonts, *app, io, options.gpu);
+        native::refresh_fonts(fonts, app->theme, io, options.gpu);
 
         const auto frame_start = std::chrono::steady_clock::now();
         FrameInput input =

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <vector>
-
 #include "ui/frame/crop_point.hpp"
 #include "ui/frame/floating_look.hpp"
 #include "ui/widgets/card_shadow.hpp"
@@ -76,7 +73,6 @@ TEST(CropPointToPage, EmptyPreviewAndOffsetBoxStayFinite) {
     EXPECT_EQ(crop::point_to_page(flat, pages, 3, 10, 10), (crop::PagePoint{}));
 }
 
-
 TEST(FloatingFrames, LookAndPlaceByKindAndTheme) {
     using frame::FloatingKind;
     const theme::Palette light = theme::palette_for(false);
@@ -114,26 +110,6 @@ TEST(FloatingFrames, LookAndPlaceByKindAndTheme) {
     EXPECT_FALSE(frame::shows_tool_palette(1));
     EXPECT_TRUE(frame::shows_tool_palette(0));
     EXPECT_TRUE(frame::shows_tool_palette(2));
-}
-
-TEST(FloatingFrames, HomeContentMovesPastWindowsOverTheLeftEdgeOnly) {
-    using frame::AreaBox;
-    const AreaBox area{0, 90, 1280, 800};
-    const auto inset = [&](std::vector<AreaBox> windows) {
-        return frame::inset_past_floating(area, windows, 400);
-    };
-    EXPECT_EQ(inset({}), 0);
-    // The tools panel floated off the left column.
-    EXPECT_EQ(inset({{24, 114, 296, 800}}), 296);
-    // Two windows on the left: past the wider one.
-    EXPECT_EQ(inset({{24, 114, 296, 800}, {100, 300, 500, 400}}), 500);
-    // Right half, or outside the area: nothing moves.
-    EXPECT_EQ(inset({{700, 114, 980, 800}}), 0);
-    EXPECT_EQ(inset({{24, 0, 296, 80}}), 0);
-    // Too little room left beside the window, or a broken record.
-    EXPECT_EQ(inset({{0, 90, 900, 800}}), 0);
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(inset({{nan, 114, nan, 800}}), 0);
 }
 
 }  // namespace

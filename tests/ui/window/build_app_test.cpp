@@ -14,7 +14,7 @@
 #include "settings/comment_settings.hpp"
 #include "settings/settings_json.hpp"
 #include "support/corpus.hpp"
-#include "ui/window/launch_options.hpp"
+#include "ui/window/open/launch_options.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/software_adapter.hpp"
 #include "ui/window/native/window_placement.hpp"

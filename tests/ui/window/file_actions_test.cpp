@@ -315,7 +315,7 @@ TEST(FileActions, WordsRecognisedDuringASaveAreKeptOnceItEnds) {
     auto progress = std::make_shared<jobs::OcrPagesProgress>();
     progress->total = 1;
     app.tool_records.page_ocr_job = PageOcrRun{progress, id, plan->revision};
-    app.job_polls.insert(app.job_polls.begin(), [](App& target) { ocr_ui::poll_ocr(target); });
+    app.job_polls.insert(app.job_polls.begin(), [](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });
 
     app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)>) {};
     std::promise<void> release;

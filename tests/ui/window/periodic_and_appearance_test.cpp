@@ -18,7 +18,7 @@
 
 namespace folionix::ui {
 
-float interface_zoom(const App& app, std::optional<float> native_pixels_per_point);
+float interface_zoom(const AppCore& app, std::optional<float> native_pixels_per_point);
 
 namespace {
 
@@ -305,7 +305,7 @@ TEST(JobProgress, ProgressArrivingAfterAJobEndedLeavesItsSummary) {
     auto files = std::make_shared<jobs::OcrFilesProgress>();
     files->total = 4;
     app.tool_records.file_ocr_job = files;
-    app.job_polls.push_back([](App& target) { ocr_ui::poll_ocr(target); });
+    app.job_polls.push_back([](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });
     auto [tx2, rx2] = jobs::make_channel<print_ui::PrintJobEvent>();
     app.printing.print_jobs.push_back({std::nullopt, std::move(rx2), "Plain"});
     app.exports.job = std::make_shared<exports::Progress>();

@@ -69,7 +69,7 @@ PanelFrame panel_frame(App& app, const engine::OpenDocument& doc, float width) {
     ImGui::SetNextWindowSize(ImVec2(width, 880));
     ImGui::Begin("panel");
     const float left = ImGui::GetCursorScreenPos().x;
-    panels::signatures_panel(app, doc);
+    panels::signatures_panel(app, app.side_panels, app.sign_opening, doc);
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     ImGui::End();
     ImGui::Render();
@@ -147,7 +147,7 @@ TEST_F(SignatureRows, AnEmptyFieldOfAnUnsignedDocumentIsAnEntry) {
     widgets::registry().begin_frame({{WidgetAction::Click, *entry}});
     ImGui::NewFrame();
     ImGui::Begin("panel");
-    panels::signatures_panel(app_, *doc);
+    panels::signatures_panel(app_, app_.side_panels, app_.sign_opening, *doc);
     ImGui::End();
     ImGui::Render();
     widgets::registry().end_frame();

@@ -83,7 +83,7 @@ class SignaturesPanelFrames : public PanelFrames {
                      const std::function<void()>& after = [] {}) {
         return frame(
             [&] {
-                panels::signatures_panel(app_, *doc_);
+                panels::signatures_panel(app_, app_.side_panels, app_.sign_opening, *doc_);
                 after();
             },
             std::move(actions), place);

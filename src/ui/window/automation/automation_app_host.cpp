@@ -28,7 +28,7 @@
 #include "ui/window/commands/save_wait.hpp"
 #include "ui/window/files/save_job.hpp"
 #include "ui/window/page_view/document_view.hpp"
-#include "ui/window/prefs/preferences_window.hpp"
+#include "ui/prefs/session_settings.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/frame/job_cards.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -446,7 +446,7 @@ Reply AppHost::set_option(std::string_view name, std::string_view value) {
     if (!applied)
         return std::unexpected(std::move(applied.error()));
     // The date options change the stored record; the session that stamps dates follows it.
-    prefs::session_from_settings(app_);
+    prefs::session_from_settings(app_.settings, app_.engine);
     Json reply = Json::object();
     reply["set"] = name;
     reply["value"] = value;

@@ -59,7 +59,7 @@ bool execute_family(App& app, std::string_view id, const std::vector<std::uint64
     for (const CommandFamily family : app.command_families) {
         if (family(app, id)) return true;
     }
-    if (run_page_command(app, id, targets)) return true;
+    if (run_page_command(app, app.page_dialogs, app.side_panels, id, targets)) return true;
     if (run_tool_command(app, id, targets)) return true;
     not_available_yet(app, id);
     return true;

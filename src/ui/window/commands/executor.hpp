@@ -10,7 +10,16 @@
 
 namespace folionix::ui {
 struct App;
-}
+struct AppCore;
+}  // namespace folionix::ui
+
+namespace folionix::ui::dialogs {
+struct PageDialogState;
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::widgets {
+struct SidePanelsState;
+}  // namespace folionix::ui::widgets
 
 // The one entry through which every command runs: availability with the reason of a refusal,
 // the guard that turns an internal failure into a status message, and the hand-over to the
@@ -52,7 +61,10 @@ void not_available_yet(App& app, std::string_view id);
 // parts above this layer are `App::command_families`; they are asked after the view and panel
 // commands.
 bool run_view_panel_command(App& app, std::string_view id, bool& outcome);
-bool run_page_command(App& app, std::string_view id, const std::vector<std::uint64_t>& targets);
+// The page commands read the page dialogs' kept choices and the side panels' requests.
+bool run_page_command(AppCore& app, dialogs::PageDialogState& page_dialogs,
+                      widgets::SidePanelsState& side_panels, std::string_view id,
+                      const std::vector<std::uint64_t>& targets);
 bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint64_t>& targets);
 
 }  // namespace folionix::ui::commands

@@ -6,7 +6,9 @@
 #include "engine/commands/edit_op.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/panels/organize_rules.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/page_dialogs.hpp"
+#include "ui/widgets/side_panel_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/commands/bookmark_requests.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/commands/page_clipboard.hpp"
@@ -19,7 +21,7 @@ namespace {
 using engine::EditOp;
 
 // With two or more target pages only those are reversed, else the whole document.
-void reverse_pages(App& app, const std::vector<std::uint64_t>& targets) {
+void reverse_pages(AppCore& app, const std::vector<std::uint64_t>& targets) {
     std::vector<std::uint64_t> pages = targets;
     if (pages.size() < 2) {
         pages.clear();
@@ -31,13 +33,13 @@ void reverse_pages(App& app, const std::vector<std::uint64_t>& targets) {
 }
 
 // A blank page after the last target page, as large as that page.
-void insert_blank(App& app, const std::vector<std::uint64_t>& targets) {
+void insert_blank(AppCore& app, const std::vector<std::uint64_t>& targets) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr || targets.empty() || targets.back() >= doc->page_count()) return;
     editing::apply_edit(app, EditOp{panels::blank_page_after(doc->pages, targets.back())});
 }
 
-void toggle_organize(App& app) {
+void toggle_organize(AppCore& app) {
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
     settings::DocumentTab& tab = app.tabs[*app.active_tab];
     if (tab.organize) {
@@ -47,18 +49,20 @@ void toggle_organize(App& app) {
     }
 }
 
-void open_extract(App& app) {
+void open_extract(AppCore& app, dialogs::PageDialogState& page_dialogs) {
     if (const engine::OpenDocument* doc = app.current_document()) {
         std::string stem = doc->name;
         if (stem.ends_with(".pdf") || stem.ends_with(".PDF")) stem.resize(stem.size() - 4);
-        app.page_dialogs.extract.name = stem;
+        page_dialogs.extract.name = stem;
     }
     app.dialog.open(Dialog::Extract);
 }
 
 }  // namespace
 
-bool run_page_command(App& app, std::string_view id, const std::vector<std::uint64_t>& targets) {
+bool run_page_command(AppCore& app, dialogs::PageDialogState& page_dialogs,
+                      widgets::SidePanelsState& side_panels, std::string_view id,
+                      const std::vector<std::uint64_t>& targets) {
     if (id == "page.copy" || id == "page.cut") {
         pages::cut_or_copy(app, id == "page.cut");
     } else if (id == "page.paste") {
@@ -74,7 +78,7 @@ bool run_page_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "page.insert_blank") {
         insert_blank(app, targets);
     } else if (id == "page.extract") {
-        open_extract(app);
+        open_extract(app, page_dialogs);
     } else if (id == "page.split") {
         app.dialog.open(Dialog::Split);
     } else if (id == "page.boxes") {
@@ -90,9 +94,9 @@ bool run_page_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "page.organize") {
         toggle_organize(app);
     } else if (id == "bookmark.add") {
-        editing::apply_bookmark_request(app, app.side_panels, panels::bookmark_request::Add{});
+        editing::apply_bookmark_request(app, side_panels, panels::bookmark_request::Add{});
     } else if (id == "bookmark.from_structure") {
-        editing::apply_bookmark_request(app, app.side_panels,
+        editing::apply_bookmark_request(app, side_panels,
                                         panels::bookmark_request::FromStructure{});
     } else {
         return false;

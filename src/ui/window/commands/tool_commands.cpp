@@ -310,7 +310,7 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id == "a11y.reading_options") {
         app.dialog.open(PropertiesTab::Advanced);
     } else if (id == "a11y.alt_text") {
-        alt_text::open(app);
+        alt_text::open(app, app.tool_records, app.page_dialogs);
     } else if (id.starts_with("measure.")) {
         // The scale, the information readout and snapping are set in the panel itself.
         show_measure_group(app);

@@ -156,7 +156,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.replace_pages)
         replace_from_dialog(app, app.page_tools);
     if (outcome.summarize_comments)
-        files::summarize_comments(app);
+        files::summarize_comments(app, app.page_tools);
     if (outcome.create_from_images)
         create_pdf_from_images(app, app.page_tools);
     if (outcome.compare)

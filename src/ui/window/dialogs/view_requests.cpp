@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "ui/canvas/tab_view.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/page_tool_dialogs.hpp"
+#include "ui/field_props/field_dialog.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/editing/acting_tab.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
@@ -13,9 +15,10 @@
 
 namespace folionix::ui::dialogs {
 
-void carry_out_requests(App& app) {
-    if (auto picked = std::exchange(app.page_tools.picked_replacement, std::nullopt)) {
-        offer_replacement(app, std::move(picked->name), std::move(picked->bytes));
+void carry_out_requests(AppCore& app, PageToolDialogs& page_tools,
+                        field_props::FieldDialogs& field_dialogs) {
+    if (auto picked = std::exchange(page_tools.picked_replacement, std::nullopt)) {
+        offer_replacement(app.whole(), std::move(picked->name), std::move(picked->bytes));
     }
     for (auto& [document, view] : app.tab_views) {
         if (!view) continue;
@@ -23,7 +26,7 @@ void carry_out_requests(App& app) {
         // A rectangle drawn with the link tool, or two quick clicks on a link, open the link
         // dialog.
         if (auto drawn = std::exchange(tools.links.new_link, std::nullopt)) {
-            links::open_link_dialog(app, drawn->page,
+            links::open_link_dialog(app.whole(), drawn->page,
                                     std::array{drawn->min.x, drawn->min.y, drawn->max.x,
                                                drawn->max.y},
                                     false, 0);
@@ -32,10 +35,10 @@ void carry_out_requests(App& app) {
             // The dialog opens over the document whose page asked for it: the side-by-side
             // comparison shows one beside the active tab.
             const editing::ActingTab acting(app, document);
-            links::open_link_dialog(app, link->page, std::nullopt, true, link->link);
+            links::open_link_dialog(app.whole(), link->page, std::nullopt, true, link->link);
         }
         if (std::exchange(tools.open_field_properties, false))
-            open_field_properties(app, app.field_dialogs);
+            open_field_properties(app, field_dialogs);
     }
 }
 

@@ -433,7 +433,9 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
             break;
         case settings::SidePanel::Layers: layers_panel(app, *doc); break;
         case settings::SidePanel::Attachments: attachments_panel(app, *doc); break;
-        case settings::SidePanel::Signatures: signatures_panel(app, *doc); break;
+        case settings::SidePanel::Signatures:
+            signatures_panel(app, app.side_panels, app.sign_opening, *doc);
+            break;
         case settings::SidePanel::Search: search_panel(app.side_panels, tab); break;
         case settings::SidePanel::Compare:
             compare_panel(app, app.compare, *doc);

@@ -22,6 +22,10 @@ namespace folionix::ui::compare {
 struct CompareSession;
 }  // namespace folionix::ui::compare
 
+namespace folionix::ui::sign_ui {
+struct SignOpening;
+}  // namespace folionix::ui::sign_ui
+
 // The content of the side area: the panel chosen in View > Side panels, drawn for the shown
 // document. Clicks are recorded while the panel draws and carried out once it has been drawn.
 namespace folionix::ui::panels {
@@ -39,7 +43,10 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
                  const engine::OpenDocument& doc);
 void layers_panel(App& app, const engine::OpenDocument& doc);
 void attachments_panel(App& app, const engine::OpenDocument& doc);
-void signatures_panel(App& app, const engine::OpenDocument& doc);
+// The panel's memory is in `panels`; a field's Sign asks for the Sign dialog in `sign_opening`.
+void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
+                      std::optional<sign_ui::SignOpening>& sign_opening,
+                      const engine::OpenDocument& doc);
 // A document time stamp that no signature field holds: listed and counted after the fields.
 bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::SignatureReport& report);
 // A signature entry's header row: its chevron, status icon ("square" when the set lacks it) and

@@ -13,7 +13,11 @@
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/dialog.hpp"
+#include "ui/sign_ui/sign_dialog_state.hpp"
+#include "ui/widgets/side_panel_state.hpp"
+#include "ui/window/app_core.hpp"
+#include "ui_services/icon_set.hpp"
 #include "ui/window/dialogs/document/certificate_actions.hpp"
 #include "ui/window/dialogs/document/snapshot_tabs.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -153,16 +157,17 @@ void signature_details(const sign::SignatureReport& report,
     signature_actions(report, request);
 }
 
-void act_on_signature_request(App& app, const engine::OpenDocument& doc,
-                              SignaturePanelRequest request) {
+void act_on_signature_request(AppCore& app, widgets::SidePanelsState& panels,
+                              std::optional<sign_ui::SignOpening>& sign_opening,
+                              const engine::OpenDocument& doc, SignaturePanelRequest request) {
     using Kind = SignaturePanelRequest::Kind;
     switch (request.kind) {
     case Kind::ValidateAll:
-        if (app.run_command) app.run_command(app, "sign.validate");
+        if (app.run_command) app.run_command(app.whole(), "sign.validate");
         break;
     case Kind::GoToPage:
-        app.side_panels.bookmark_page = request.value;
-        app.side_panels.bookmark_view.reset();
+        panels.bookmark_page = request.value;
+        panels.bookmark_view.reset();
         break;
     case Kind::Trust: dialogs::trust_certificate(app, request.certificates.front()); break;
     case Kind::ViewSignedVersion: dialogs::open_signed_version(app, request.value, request.revision); break;
@@ -174,8 +179,8 @@ void act_on_signature_request(App& app, const engine::OpenDocument& doc,
         break;
     case Kind::SignField: {
         const settings::DocumentTab* tab = app.current_tab();
-        app.sign_opening = sign_ui::SignOpening{tab != nullptr ? tab->current_page : 0, {},
-                                                std::move(request.field), std::nullopt};
+        sign_opening = sign_ui::SignOpening{tab != nullptr ? tab->current_page : 0, {},
+                                            std::move(request.field), std::nullopt};
         app.dialog.open(Dialog::Sign);
         break;
     }
@@ -240,13 +245,15 @@ bool signature_header(bool expanded, const widgets::StatusIcon& status, const st
     return clicked;
 }
 
-void signatures_panel(App& app, const engine::OpenDocument& doc) {
+void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
+                      std::optional<sign_ui::SignOpening>& sign_opening,
+                      const engine::OpenDocument& doc) {
     std::optional<SignaturePanelRequest> request;
     validate_all_button(request);
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
         no_signatures();
-        if (request) act_on_signature_request(app, doc, std::move(*request));
+        if (request) act_on_signature_request(app, panels, sign_opening, doc, std::move(*request));
         return;
     }
     // Every signature field, then the document time stamps that sit outside the fields: the
@@ -261,7 +268,7 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
     for (const sign::SignatureReport& report : doc.signature_reports)
         if (stamp_outside_fields(doc, report)) entries.push_back({report.field_name, true, &report});
-    std::vector<std::string>& expanded = app.side_panels.expanded_signatures;
+    std::vector<std::string>& expanded = panels.expanded_signatures;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& record = entries[i];
         widgets::SignatureSummary summary;
@@ -304,7 +311,7 @@ void signatures_panel(App& app, const engine::OpenDocument& doc) {
         }
         ImGui::PopID();
     }
-    if (request) act_on_signature_request(app, doc, std::move(*request));
+    if (request) act_on_signature_request(app, panels, sign_opening, doc, std::move(*request));
 }
 
 }  // namespace folionix::ui::panels

@@ -12,7 +12,6 @@
 #include "ui/files/file_names.hpp"
 #include "ui/wait/wait_work.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
-#include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/native/file_pickers.hpp"
@@ -127,7 +126,7 @@ void open_attachment(AppCore& app, std::uint64_t document, std::size_t index, bo
     }
     if (!app.file_state.attachment_poll_installed) {
         app.file_state.attachment_poll_installed = true;
-        app.job_polls.push_back([](App& target) { poll_attachment_reads(target); });
+        app.job_polls.push_back([](AppCore& target) { poll_attachment_reads(target); });
     }
     auto [sender, receiver] = jobs::make_channel<AttachmentBytes>();
     auto read = std::make_shared<AttachmentRead>(AttachmentRead{

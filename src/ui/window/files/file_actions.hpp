@@ -28,6 +28,10 @@ struct App;
 struct AppCore;
 }
 
+namespace folionix::ui::dialogs {
+struct PageToolDialogs;
+}  // namespace folionix::ui::dialogs
+
 namespace folionix::ui::files {
 
 // --- Opening and tabs ---
@@ -72,11 +76,11 @@ void save_files_into_folder(App& app, std::vector<jobs::OutputFile> files, std::
 // --- Split and extract ---
 
 // Splits the current document by a page rule and asks for a folder for the parts.
-void split_document(App& app, const organize::SplitRule& rule);
+void split_document(AppCore& app, const organize::SplitRule& rule);
 // Splits so that each part holds at most `limit` bytes (a part always has one page).
-void split_by_size(App& app, std::uint64_t limit);
+void split_by_size(AppCore& app, std::uint64_t limit);
 // Splits before every page a top-level bookmark leads to; parts are named after the bookmarks.
-void split_by_bookmarks(App& app);
+void split_by_bookmarks(AppCore& app);
 
 struct ExtractChoice {
     std::vector<std::uint64_t> pages;  // 0-based, in output order; empty: the selection
@@ -86,15 +90,15 @@ struct ExtractChoice {
 };
 // Extracts pages of the current document. The pages leave the source only after the extract
 // succeeded (opened as a tab, or every file written).
-void extract_pages(App& app, const ExtractChoice& choice);
+void extract_pages(AppCore& app, const ExtractChoice& choice);
 
 // The comment summary of the current document, in the order chosen in Summarize Options, opened
 // as a new unsaved tab.
-void summarize_comments(App& app);
+void summarize_comments(AppCore& app, const dialogs::PageToolDialogs& page_tools);
 
 // Opens bytes an action produced as a new, unsaved document in a new current tab and shows
 // `message` (translated). False when the bytes don't open ("Couldn't open the result: {e}").
-bool open_result(App& app, const std::string& name, cos::SharedBuffer bytes,
+bool open_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes,
                  std::string_view message);
 
 // --- Pages from other files ---

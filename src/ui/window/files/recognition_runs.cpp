@@ -46,7 +46,7 @@ std::function<void()> waker(const App& app) { return app.wake; }
 // The frame polls text recognition first, before the other jobs, once a job has been started.
 void install_poll(App& app) {
     if (std::exchange(app.tool_records.ocr_poll_installed, true)) return;
-    app.job_polls.insert(app.job_polls.begin(), [](App& target) { poll_ocr(target); });
+    app.job_polls.insert(app.job_polls.begin(), [](AppCore& target) { poll_ocr(target.whole()); });
 }
 
 void poll_file_batch(App& app) {

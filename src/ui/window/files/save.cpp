@@ -258,7 +258,7 @@ bool start_save(App& app, RunningSave job, bool rewrite) {
     }
     if (!app.file_state.save_poll_installed) {
         app.file_state.save_poll_installed = true;
-        app.job_polls.push_back([](App& target) { poll_save(target); });
+        app.job_polls.push_back([](AppCore& target) { poll_save(target.whole()); });
     }
     auto [sender, receiver] = jobs::make_channel<StoredFile>();
     job.result = std::make_shared<jobs::Receiver<StoredFile>>(std::move(receiver));

@@ -7,7 +7,8 @@
 #include "ui/files/file_names.hpp"
 #include "ui/dialogs/comment_summary.hpp"
 #include "ui/files/output_names.hpp"
-#include "ui/window/app.hpp"
+#include "ui/dialogs/page_tool_dialogs.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
@@ -20,12 +21,12 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-std::optional<std::string_view> document_name(const App& app, std::uint64_t id) {
+std::optional<std::string_view> document_name(const AppCore& app, std::uint64_t id) {
     const engine::OpenDocument* doc = app.engine.find(id);
     return doc ? std::optional<std::string_view>(doc->name) : std::nullopt;
 }
 
-void offer_split_parts(App& app, std::uint64_t id,
+void offer_split_parts(AppCore& app, std::uint64_t id,
                        engine::Result<std::vector<engine::SplitPart>> parts,
                        const std::vector<PageBookmark>& bookmarks) {
     if (!parts) {
@@ -40,7 +41,7 @@ void offer_split_parts(App& app, std::uint64_t id,
     std::vector<jobs::OutputFile> files;
     files.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], (*parts)[i].bytes});
-    save_files_into_folder(app, std::move(files),
+    save_files_into_folder(app.whole(), std::move(files),
                            std::string(i18n::tr("Choose a folder for the split files")));
 }
 
@@ -52,21 +53,21 @@ std::vector<std::uint64_t> chosen_pages(const settings::DocumentTab& tab) {
 
 }  // namespace
 
-void split_document(App& app, const organize::SplitRule& rule) {
+void split_document(AppCore& app, const organize::SplitRule& rule) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
     offer_split_parts(app, id, engine::split_document(app.engine, id, rule), {});
 }
 
-void split_by_size(App& app, std::uint64_t limit) {
+void split_by_size(AppCore& app, std::uint64_t limit) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
     offer_split_parts(app, id, engine::split_by_size(app.engine, id, limit), {});
 }
 
-void split_by_bookmarks(App& app) {
+void split_by_bookmarks(AppCore& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
@@ -83,7 +84,7 @@ void split_by_bookmarks(App& app) {
                       bookmarks);
 }
 
-bool open_result(App& app, const std::string& name, cos::SharedBuffer bytes,
+bool open_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes,
                  std::string_view message) {
     auto opened =
         engine::Engine::open(app.engine.open_options(), name, std::nullopt, std::move(bytes),
@@ -100,7 +101,7 @@ bool open_result(App& app, const std::string& name, cos::SharedBuffer bytes,
     return true;
 }
 
-void extract_pages(App& app, const ExtractChoice& choice) {
+void extract_pages(AppCore& app, const ExtractChoice& choice) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const std::uint64_t id = tab->document_id;
@@ -108,7 +109,7 @@ void extract_pages(App& app, const ExtractChoice& choice) {
     if (commands::settle_document(app, id, [id, choice](AppCore& core) {
             if (const settings::DocumentTab* shown = core.current_tab();
                 shown != nullptr && shown->document_id == id)
-                extract_pages(core.whole(), choice);
+                extract_pages(core, choice);
         }) != commands::Settled::Ready)
         return;
     tab = app.current_tab();
@@ -190,13 +191,13 @@ void extract_pages(App& app, const ExtractChoice& choice) {
     }
 }
 
-void summarize_comments(App& app) {
+void summarize_comments(AppCore& app, const dialogs::PageToolDialogs& page_tools) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return;
     const engine::OpenDocument* doc = app.engine.find(tab->document_id);
     const std::string stem = path_stem(doc ? std::optional<std::string_view>(doc->name) : std::nullopt);
     auto bytes = app.engine.summarize_comments(tab->document_id,
-                                               dialogs::summary_order(app.page_tools.summary_sort));
+                                               dialogs::summary_order(page_tools.summary_sort));
     if (!bytes) {
         app.set_status_with("Couldn't summarize comments: {e}", Pairs{{"e", bytes.error().to_string()}});
         return;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/camera_enhance.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
@@ -26,21 +25,17 @@ void leave_camera_tool(AppCore& app, DocumentTab& tab) {
 
 // Save asked for from the page grid: the typed paragraph and a queued gesture go in first, as for
 // File > Save, and the save goes on once they are.
-bool save_settled(App& app, std::uint64_t document) {
+bool save_settled(AppCore& app, std::uint64_t document) {
     if (settle_document(app, document, [document](AppCore& core) {
-            save_settled(core.whole(), document);
+            save_settled(core, document);
         }) != Settled::Ready)
         return true;
     for (std::size_t i = 0; i < app.tabs.size(); ++i)
-        if (app.tabs[i].document_id == document) return files::save_tab(app, i, false);
+        if (app.tabs[i].document_id == document) return files::save_tab(app.whole(), i, false);
     return true;
 }
 
 }  // namespace
-
-void drop_queued_commands(AppCore& app) {
-    app.whole().queued_commands.clear();
-}
 
 bool run_pending_tab_action(AppCore& app) {
     camera::poll_enhancements(app);
@@ -70,7 +65,7 @@ bool run_pending_tab_action(AppCore& app) {
         case PendingAction::replace_pages: run_guarded(app.whole(), "page.replace"); break;
         case PendingAction::save:
             guarded(app.whole(), "file.save", [&] {
-                return save_settled(app.whole(), app.tabs[index].document_id);
+                return save_settled(app, app.tabs[index].document_id);
             });
             break;
         case PendingAction::extract: run_guarded(app.whole(), "page.extract"); break;

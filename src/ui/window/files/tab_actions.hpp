@@ -14,7 +14,5 @@ namespace folionix::ui::commands {
 // An edit left queued in the active tab goes in before the action; false when it failed, and
 // then the caller drops the shortcut commands waiting behind it.
 bool run_pending_tab_action(AppCore& app);
-// Drops the commands queued for later frames: what follows a failed action.
-void drop_queued_commands(AppCore& app);
 
 }  // namespace folionix::ui::commands

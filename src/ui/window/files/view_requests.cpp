@@ -74,7 +74,7 @@ void carry_out_requests(AppCore& app) {
         follow_file_link(app, link.document, link.file_spec,
                          remote_destination({"", link.page, link.named_destination}));
     }
-    if (!commands::run_pending_tab_action(app)) commands::drop_queued_commands(app);
+    if (!commands::run_pending_tab_action(app)) app.drop_queued_commands();
 }
 
 }  // namespace folionix::ui::files

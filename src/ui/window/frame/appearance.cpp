@@ -1,7 +1,8 @@
 #include <cmath>
 
 #include "i18n/language.hpp"
-#include "ui/window/app.hpp"
+#include "ui/combine/combine_state.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui_services/system_fonts.hpp"
 
@@ -21,7 +22,7 @@ bool positive_normal(float v) {
 
 // The toolkit zoom for the interface scale: a chosen scale over the monitor's own pixels per
 // point, else the automatic scale when it is sensible.
-float interface_zoom(const App& app, std::optional<float> native_pixels_per_point) {
+float interface_zoom(const AppCore& app, std::optional<float> native_pixels_per_point) {
     if (app.settings.ui_scale) {
         const float native = native_pixels_per_point && positive_normal(*native_pixels_per_point)
                                  ? *native_pixels_per_point
@@ -32,7 +33,8 @@ float interface_zoom(const App& app, std::optional<float> native_pixels_per_poin
     return std::isfinite(a) && a >= 0.5f && a <= 3.0f ? a : 1.0f;
 }
 
-void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
+void apply_appearance(AppCore& app, const combine::CombineState& combine, bool& frame_ready,
+                      bool& shown_content, FrameInput& input, WindowCommands& commands) {
     // Fonts: installed on the first frame, again only when the script variant changes.
     const std::uint8_t variant = script_variant();
     if (!app.theme.fonts_installed) {
@@ -42,7 +44,7 @@ void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
         if (app.theme.apply_theme)
             app.theme.apply_theme(app.theme.dark);
     } else {
-        app.frame_ready = true;
+        frame_ready = true;
         if (variant != app.theme.font_variant) {
             app.theme.font_variant = variant;
             app.theme.fonts_rebuild = true;
@@ -62,9 +64,9 @@ void apply_appearance(App& app, FrameInput& input, WindowCommands& commands) {
                    app.theme.applied_zoom);
     }
 
-    if (app.view() == ViewKind::Tab || (app.combine.open && app.combine.active) ||
+    if (app.view() == ViewKind::Tab || (combine.open && combine.active) ||
         app.dialog.is_open() || app.prompts.open_password_prompt) {
-        app.shown_content = true;
+        shown_content = true;
     }
 
     static constexpr float line_points[] = {50, 100, 200};

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/frame/frame_input.hpp"
+#include "ui/window/frame/popup_owner.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 // The groups of steps of the frame's logic, in the order `App::update` runs them.
@@ -13,12 +15,20 @@ struct App;
 struct AppCore;
 struct QueuedCommand;
 
+namespace combine {
+struct CombineState;
+}  // namespace combine
+
 // Makes the language with this tag (any case) the thread's language; "auto" gives the start-up
 // choice.
 void install_language(const std::string& tag);
 
 void apply_pending_opens(App& app);
-void apply_appearance(App& app, FrameInput& input, WindowCommands& commands);
+// The theme, fonts, interface zoom, motion and wheel zoom for this frame; `frame_ready` once the
+// fonts of the first frame are in, `shown_content` once a document, the combine workspace, a
+// dialog or a password prompt was shown.
+void apply_appearance(AppCore& app, const combine::CombineState& combine, bool& frame_ready,
+                      bool& shown_content, FrameInput& input, WindowCommands& commands);
 void apply_handover_queues(App& app);
 void apply_external_requests(App& app, WindowCommands& commands);
 void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands);
@@ -29,7 +39,8 @@ void poll_update_check(App& app);
 void poll_printing(App& app, WindowCommands& commands);
 // Escape closes the topmost pop-up (a menu, not a dialog) before any key runs; a document or
 // side panel that goes away takes its pop-ups with it.
-void close_left_popups(App& app, FrameInput& input);
+// `last_owner`: what the pop-ups belonged to in the last frame.
+void close_left_popups(AppCore& app, std::optional<PopupOwner>& last_owner, FrameInput& input);
 // After the frame's windows: a menu or pop-up that grew past the window's edge moves back inside
 // (it keeps where it opened, so from the next frame on it is drawn there).
 void keep_popups_inside();

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 
 namespace folionix::ui {
@@ -22,7 +22,7 @@ bool modal_open(const ImGuiContext& g) {
     return false;
 }
 
-PopupOwner popup_owner(const App& app) {
+PopupOwner popup_owner(const AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     return {doc != nullptr ? std::optional(doc->id) : std::nullopt, app.settings.docking_left_open,
             app.settings.docking_right, app.settings.right_panel_closed,
@@ -31,13 +31,13 @@ PopupOwner popup_owner(const App& app) {
 
 }  // namespace
 
-void close_left_popups(App& app, FrameInput& input) {
+void close_left_popups(AppCore& app, std::optional<PopupOwner>& last_owner, FrameInput& input) {
     // The logic step also runs before the interface has its first frame.
     if (ImGui::GetCurrentContext() == nullptr) return;
     ImGuiContext& g = *ImGui::GetCurrentContext();
     const PopupOwner owner = popup_owner(app);
-    const bool owner_changed = app.popup_owner && *app.popup_owner != owner;
-    app.popup_owner = owner;
+    const bool owner_changed = last_owner && *last_owner != owner;
+    last_owner = owner;
     if (g.OpenPopupStack.Size == 0 || modal_open(g))
         return;
     // A menu of a document or panel that went away would act on what is shown now.

@@ -1,6 +1,7 @@
-#include <algorithm>
+#include "ui/window/frame/window_rescue.hpp"
 
-#include "ui/window/app.hpp"
+#include <algorithm>
+#include <utility>
 
 namespace folionix::ui {
 namespace {
@@ -12,8 +13,7 @@ constexpr float kFallbackHeight = 920;
 
 }  // namespace
 
-void App::rescue_tiny_window(WindowSizeFix& state, const FrameInput& input,
-                             WindowCommands& commands) {
+void rescue_tiny_window(WindowSizeFix& state, const FrameInput& input, WindowCommands& commands) {
     if (state.done) return;
     // Before the window is shown, or while it is minimised, its size says nothing yet.
     if (!input.window_inner_size || input.minimised) return;

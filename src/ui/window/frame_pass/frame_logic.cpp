@@ -16,7 +16,7 @@
 #include "ui/window/page_view/tab_tool.hpp"
 #include "ui/window/files/dropped_files.hpp"
 #include "ui/window/files/file_actions.hpp"
-#include "ui/window/launch_options.hpp"
+#include "ui/window/open/launch_options.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/window/open/open_submit.hpp"
 
@@ -179,7 +179,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     apply_pending_opens(*this);
     settle_form_appearances(*this, commands);
     follow_front_tab_tool(*this, tool, tool_before_space);
-    apply_appearance(*this, input, commands);
+    apply_appearance(*this, combine, frame_ready, shown_content, input, commands);
     apply_pending_insert(*this, input, commands);
     route_dropped_files(*this, input, commands);
     apply_handover_queues(*this);
@@ -195,7 +195,7 @@ void App::update(FrameInput& input, WindowCommands& commands) {
     // Shortcuts pressed behind an edit that failed would act on a document without it.
     if (!commands::run_pending_tab_action(*this)) queued_commands.clear();
     std::vector<QueuedCommand> queued = std::exchange(queued_commands, {});
-    close_left_popups(*this, input);
+    close_left_popups(*this, popup_owner, input);
     apply_keyboard(*this, input, commands);
     // Ctrl+C (or Ctrl+Insert) copies the page view's selected text unless a field has the keys.
     if (active_tab && !input.text_input_focused &&

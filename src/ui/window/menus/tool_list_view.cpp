@@ -21,7 +21,7 @@
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "ui/window/app.hpp"
+#include "ui/window/app_core.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
@@ -51,7 +51,7 @@ ImFont& font_or_default(theme::FontFamily family, float points) {
 // The drop-down of a tool's further commands, by their registry labels. With no document open
 // the first is offered as it is (it starts from a file); the others, and the first once a
 // document is open, are greyed while they could not run.
-void tool_command_menu(const App& app, const engine::ToolEntry& entry,
+void tool_command_menu(const AppCore& app, const engine::ToolEntry& entry,
                        std::optional<std::string_view>& chosen) {
     const bool no_document = app.current_tab() == nullptr;
     for (std::size_t position = 0; position < entry.related.size(); ++position) {
@@ -59,7 +59,8 @@ void tool_command_menu(const App& app, const engine::ToolEntry& entry,
         const engine::CommandSpec* spec = engine::find_command(id);
         // An id the registry does not know could not run: no row for it.
         if (spec == nullptr) continue;
-        const bool enabled = (position == 0 && no_document) || commands::is_enabled(app, *spec);
+        const bool enabled =
+            (position == 0 && no_document) || commands::is_enabled(app.whole(), *spec);
         const std::string label = i18n::command_label(id, spec->label) + "##" + std::string(id);
         if (widgets::menu_item(label.c_str(), nullptr, false, enabled)) chosen = id;
     }
@@ -67,14 +68,14 @@ void tool_command_menu(const App& app, const engine::ToolEntry& entry,
 
 // Why the shown document refuses a tool's registered command; none while it would run (or when
 // the registry doesn't know the command, which the catalogue answers itself).
-std::optional<std::string> refusal_here(const App& app, std::string_view command) {
+std::optional<std::string> refusal_here(const AppCore& app, std::string_view command) {
     const engine::CommandSpec* spec = engine::find_command(command);
-    if (spec == nullptr || commands::is_enabled(app, *spec)) return std::nullopt;
-    return commands::refusal_text(app, *spec);
+    if (spec == nullptr || commands::is_enabled(app.whole(), *spec)) return std::nullopt;
+    return commands::refusal_text(app.whole(), *spec);
 }
 
 // One 34-point row; true when clicked (pointer or keyboard).
-bool tool_row(const App& app, const engine::ToolGroup& group, const engine::ToolEntry& entry,
+bool tool_row(const AppCore& app, const engine::ToolGroup& group, const engine::ToolEntry& entry,
               std::optional<std::string_view>& chosen) {
     const theme::Palette palette = theme::palette();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -188,7 +189,7 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
         for (const engine::ToolEntry& entry : section.tools) {
             if (!tl::listed(group.id, entry)) continue;
             ImGui::PushID(&entry);
-            if (tool_row(app.whole(), group, entry, chosen)) chosen = entry.command;
+            if (tool_row(app, group, entry, chosen)) chosen = entry.command;
             ImGui::PopID();
         }
     }

@@ -12,6 +12,7 @@
 #include "ui/dialogs/dialog.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/prefs/pref_choices.hpp"
+#include "ui/prefs/session_settings.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/dialog_buttons.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -186,18 +187,6 @@ bool preferences_window(AppCore& app, std::optional<std::string>& date_pattern_e
     return clicked == "OK";
 }
 
-void session_from_settings(AppCore& app) {
-    app.engine.date_format = app.settings.date_pattern;
-    app.engine.date_language = app.settings.date_language;
-    app.engine.javascript_off = app.settings.scripts_disabled;
-}
-
-void settings_from_session(AppCore& app) {
-    app.settings.date_pattern = app.engine.date_format;
-    app.settings.date_language = app.engine.date_language;
-    app.settings.scripts_disabled = app.engine.javascript_off;
-}
-
 void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edit,
                       const FrameInput& input) {
     if (app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences)) {
@@ -205,7 +194,7 @@ void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edi
         return;
     }
     // The stored record is what gets saved; the session follows it while the window edits it.
-    session_from_settings(app);
+    session_from_settings(app.settings, app.engine);
     const theme::Palette p = theme::palette();
     bool ok = false;
     const float area = ImGui::GetIO().DisplaySize.y;
@@ -224,7 +213,7 @@ void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edi
             ImGui::CloseCurrentPopup();
         dialogs::end_modal();
     }
-    settings_from_session(app);
+    settings_from_session(app.engine, app.settings);
     if (ok)
         app.dialog.close();
 }

@@ -24,8 +24,4 @@ bool preferences_window(AppCore& app, std::optional<std::string>& date_pattern_e
 void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edit,
                       const FrameInput& input);
 
-// The document session's settings follow the stored settings record, which is what is saved.
-void session_from_settings(AppCore& app);
-void settings_from_session(AppCore& app);
-
 }  // namespace folionix::ui::prefs

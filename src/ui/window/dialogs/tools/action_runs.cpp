@@ -38,7 +38,7 @@ engine::GuidedAction guided_action(const settings::actions::CustomAction& action
 void install_poll(App& app) {
     if (std::exchange(app.tool_records.action_poll_installed, true))
         return;
-    app.job_polls.push_back([](App& target) { poll_run(target); });
+    app.job_polls.push_back([](AppCore& target) { poll_run(target.whole()); });
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void show_comparison(App& app, const CompareJob& job, engine::DocumentComparison
 
 void install_poll(App& app) {
     if (std::exchange(app.tool_records.compare_poll_installed, true)) return;
-    app.job_polls.push_back([](App& target) { poll_compare(target); });
+    app.job_polls.push_back([](AppCore& target) { poll_compare(target.whole()); });
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ void create_pdf_from_images(AppCore& app, PageToolDialogs& tools) {
         app.set_status_with("Couldn't create a PDF: {e}", {{"e", pdf.error().to_string()}});
         return;
     }
-    files::open_result(app.whole(), images_document_name(*files), std::move(*pdf),
+    files::open_result(app, images_document_name(*files), std::move(*pdf),
                        "Created a PDF from images");
 }
 

@@ -285,7 +285,7 @@ void poll_optimize(App& app) {
 void install_polls(App& app) {
     if (app.tool_records.polls_installed) return;
     app.tool_records.polls_installed = true;
-    app.job_polls.push_back([](App& target) { poll_optimize(target); });
+    app.job_polls.push_back([](AppCore& target) { poll_optimize(target.whole()); });
 }
 
 }  // namespace

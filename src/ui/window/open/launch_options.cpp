@@ -1,9 +1,9 @@
-#include "ui/window/launch_options.hpp"
+#include "ui/window/open/launch_options.hpp"
 
 #include "log/log.hpp"
 #include "settings/option_parser.hpp"
+#include "ui/prefs/session_settings.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/prefs/preferences_window.hpp"
 
 namespace folionix::ui {
 
@@ -20,7 +20,7 @@ void apply_now(AppCore& app, const LaunchOptions& options) {
         }
     }
     // The session's date and script settings are kept in the settings record until now.
-    prefs::session_from_settings(app);
+    prefs::session_from_settings(app.settings, app.engine);
 }
 
 }  // namespace
