@@ -42,17 +42,4 @@ bool driver_focus_asked(ImGuiID id) {
     return registry().take_action(WidgetAction::Focus, id);
 }
 
-void draw_chevron(ImDrawList& painter, ImVec2 centre, float size, bool up, ImU32 colour) {
-    // The outline icon's proportions: a 24-unit box holding a chevron 12 wide and 6 high.
-    const float half_width = size * 0.25f;
-    const float half_height = size * 0.125f;
-    const float tip = up ? -half_height : half_height;
-    const ImVec2 points[3] = {
-        ImVec2(centre.x - half_width, centre.y - tip),
-        ImVec2(centre.x, centre.y + tip),
-        ImVec2(centre.x + half_width, centre.y - tip),
-    };
-    painter.AddPolyline(points, 3, colour, ImDrawFlags_None, size / 12.0f * 1.5f);
-}
-
 }  // namespace folionix::ui::widgets

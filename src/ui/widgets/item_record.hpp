@@ -34,8 +34,4 @@ struct ClickableItem {
 // when the toolkit clips it away, so there is nothing to draw or record.
 std::optional<ClickableItem> add_clickable_item(ImGuiID id, const ImRect& rect);
 
-// A downward or upward chevron of `size` points centred at `centre`, stroked in `colour`. The
-// program's own widgets paint their sort and menu marks with it.
-void draw_chevron(ImDrawList& painter, ImVec2 centre, float size, bool up, ImU32 colour);
-
 }  // namespace folionix::ui::widgets
