@@ -407,15 +407,17 @@ void stamp_or_measure(DocumentTab& tab, const PageToolContext& ctx, const DrawnP
                       const CanvasInput& in, bool over_page, std::optional<PointerShape>& cursor) {
     const settings::QuickTool& tool = ctx.tool;
     if (tool.kind == Kind::Stamp) {
+        // A stamp is placed by one click where the user means it: it takes the slot over any
+        // edit still waiting there.
         StampClick click = place_standard_stamp(tool.sub, drawn, ctx.may_comment, in, ctx.author,
                                                 ctx.byline);
         take_cursor(cursor, click.cursor);
-        if (click.edit) queue_edit(tab, std::move(*click.edit));
+        if (click.edit) replace_queued_edit(tab, std::move(*click.edit));
     } else if (tool.kind == Kind::CustomStamp) {
         StampClick click = place_custom_stamp(ctx.custom_stamp, drawn, ctx.may_comment, in,
                                               ctx.author);
         take_cursor(cursor, click.cursor);
-        if (click.edit) queue_edit(tab, std::move(*click.edit));
+        if (click.edit) replace_queued_edit(tab, std::move(*click.edit));
     } else if (tool.kind == Kind::Measure && ctx.may_comment) {
         std::optional<engine::EditOp> made;
         measure_on_page(tab.tools.measure, drawn, ctx.measure,

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/field_edit_for.hpp"
 #include "ui/canvas/live_field_drawing.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -128,7 +130,9 @@ void run_form_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
                                 field_tool ? std::optional(ctx.tool.sub) : std::nullopt};
         FormEditOutcome out = form_editor_on_page(tools.form, page, in);
         if (out.cursor) cursor = out.cursor;
-        queue(tab, out.edit);
+        // A field added or moved is what the user just did here: it takes the slot over an
+        // edit still waiting there.
+        if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
         tools.field_added |= out.field_added;
         tools.open_field_properties |= out.open_properties;
         frame.pointer_taken |= out.pointer_taken;
@@ -137,7 +141,9 @@ void run_form_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     if (ctx.tool.kind != Kind::Select || tools.form.preparing) return;
     FillOutcome out = fill_fields_on_page({drawn, fields_of(ctx), ctx.may_fill, blocked}, in);
     if (out.cursor) cursor = out.cursor;
-    queue(tab, out.edit);
+    // A value just filled in replaces an edit still waiting in the slot, as the inline
+    // editor's commit does.
+    if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
     if (out.notice) tools.field_notice = out.notice;
     if (out.signature_field) tools.signature_field_request = out.signature_field;
     frame.pointer_taken |= out.pointer_taken;
@@ -483,7 +489,9 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         FillSignOutcome out = fill_sign_on_page(
             static_cast<FillSignTool>(std::min<std::uint8_t>(ctx.tool.sub, 7)), page, in);
         if (out.cursor) cursor = out.cursor;
-        queue(tab, out.edit);
+        // An item is placed by one click where the user means it: it replaces an edit still
+        // waiting in the slot.
+        if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
         tools.create_signature |= out.create_signature;
         tools.create_initials |= out.create_initials;
         frame.pointer_taken |= out.pointer_taken;

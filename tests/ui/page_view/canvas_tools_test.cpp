@@ -224,6 +224,54 @@ TEST(PageTools, AToolsGestureQueuesOneEditAndNeverReplacesOneWaiting) {
               (engine::Rect{100, 640, 200, 700}));
 }
 
+// A click placing a stamp, a saved stamp, a new form field or a Fill & Sign mark, or ticking a
+// check box, takes the slot from an edit still waiting there.
+TEST(PageTools, AClickPlacingAStampOrAFieldReplacesAWaitingEdit) {
+    settings::CustomStamp saved;
+    saved.name = "Paid";
+    saved.file = "/tmp/paid.png";
+    using Kind = settings::QuickTool::Kind;
+    struct Case {
+        Kind kind;
+        std::uint8_t sub;
+        std::size_t made;  // the index of the edit's kind in EditOp's variant
+    };
+    const engine::EditOp stamp{engine::EditOp::AddComment{}};
+    const engine::EditOp custom{engine::EditOp::AddStamp{}};
+    const engine::EditOp field{engine::EditOp::AddField{}};
+    const engine::EditOp filled{engine::EditOp::FillField{}};
+    // A check box under the click at (100, 100), user space (100, 700).
+    folionix::forms::FieldList form;
+    folionix::forms::Field box;
+    box.name = "agree";
+    box.kind = folionix::forms::FieldKind::CheckBox;
+    box.widgets.emplace_back();
+    box.widgets.back().page = 0;
+    box.widgets.back().on_state = "Yes";
+    box.widgets.back().rect = {90, 690, 110, 710};
+    form.fields.push_back(box);
+    for (const Case& c : {Case{Kind::Stamp, 11, stamp.data.index()},
+                          Case{Kind::CustomStamp, 0, custom.data.index()},
+                          Case{Kind::AddField, 1, field.data.index()},
+                          Case{Kind::FillSign, 1, stamp.data.index()},
+                          Case{Kind::Select, 0, filled.data.index()}}) {
+        ToolsFixture f;
+        f.context.tool = {c.kind, c.sub};
+        f.context.custom_stamp = &saved;
+        f.context.fields = &form;
+        f.context.may_fill = true;
+        f.tab.tools.form.preparing = c.kind == Kind::AddField;
+        f.tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{{0}}};
+        CanvasInput click;
+        click.pointer = ScreenPoint{100, 100};
+        click.hovered = true;
+        click.clicked = true;
+        f.frame(click);
+        ASSERT_TRUE(f.tab.pending_operation);
+        EXPECT_EQ(f.tab.pending_operation->data.index(), c.made) << static_cast<int>(c.kind);
+    }
+}
+
 // A shape just drawn is painted over its page for 20 seconds while the page's new image is made,
 // whichever tool is out by then; an image asked for after it, once arrived, shows it instead.
 TEST(PageTools, AShapeJustDrawnIsPaintedUntilThePageShowsIt) {
