@@ -494,6 +494,7 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
         tools.create_signature |= out.create_signature;
         tools.create_initials |= out.create_initials;
+        if (out.signed_page) tools.last_signed_page = out.signed_page;
         frame.pointer_taken |= out.pointer_taken;
     }
     return frame;

@@ -241,6 +241,7 @@ TEST(PageTools, AClickPlacingAStampOrAFieldReplacesAWaitingEdit) {
     const engine::EditOp field{engine::EditOp::AddField{}};
     const engine::EditOp filled{engine::EditOp::FillField{}};
     // A check box under the click at (100, 100), user space (100, 700).
+    const std::optional<settings::SavedSignature> signature = settings::Typed{"Ann"};
     folionix::forms::FieldList form;
     folionix::forms::Field box;
     box.name = "agree";
@@ -254,12 +255,14 @@ TEST(PageTools, AClickPlacingAStampOrAFieldReplacesAWaitingEdit) {
                           Case{Kind::CustomStamp, 0, custom.data.index()},
                           Case{Kind::AddField, 1, field.data.index()},
                           Case{Kind::FillSign, 1, stamp.data.index()},
+                          Case{Kind::FillSign, 6, stamp.data.index()},
                           Case{Kind::Select, 0, filled.data.index()}}) {
         ToolsFixture f;
         f.context.tool = {c.kind, c.sub};
         f.context.custom_stamp = &saved;
         f.context.fields = &form;
         f.context.may_fill = true;
+        f.context.signature = &signature;
         f.tab.tools.form.preparing = c.kind == Kind::AddField;
         f.tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{{0}}};
         CanvasInput click;
@@ -269,6 +272,9 @@ TEST(PageTools, AClickPlacingAStampOrAFieldReplacesAWaitingEdit) {
         f.frame(click);
         ASSERT_TRUE(f.tab.pending_operation);
         EXPECT_EQ(f.tab.pending_operation->data.index(), c.made) << static_cast<int>(c.kind);
+        // A signature placed marks its page as the last one signed.
+        const bool signs = c.kind == Kind::FillSign && c.sub == 6;
+        EXPECT_EQ(f.tab.tools.last_signed_page, signs ? std::optional<std::uint64_t>(0) : std::nullopt);
     }
 }
 
