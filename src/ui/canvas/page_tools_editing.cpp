@@ -444,7 +444,9 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         TextBoxOutcome out = text_box_tool_on_page(
             tools.text_boxes, {drawn, frame.items, boxes, ctx.text_style, items_on}, in);
         if (out.cursor) cursor = out.cursor;
-        queue(tab, out.edit);
+        // The box just finished is already out of the tab: its edit must not be lost to one
+        // still waiting in the slot, so the later one replaces it.
+        if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
         frame.pointer_taken |= out.pointer_taken;
     } else if (kind == Kind::EditText && ctx.may_modify) {
         frame.paragraphs = paragraphs_of(tab, ctx, drawn);
@@ -466,7 +468,9 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         }
         if (item_drag) {
             if (item_drag->cursor) cursor = item_drag->cursor;
-            queue(tab, item_drag->edit);
+            if (item_drag->edit) {
+                replace_queued_edit(tab, std::move(*std::exchange(item_drag->edit, std::nullopt)));
+            }
             frame.pointer_taken |= item_drag->pointer_taken;
         } else if (!selecting) {
             const std::vector<ScreenRect> unreadable = unreadable_text_of(tab, ctx, drawn);

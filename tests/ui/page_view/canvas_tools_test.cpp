@@ -278,6 +278,33 @@ TEST(PageTools, AClickPlacingAStampOrAFieldReplacesAWaitingEdit) {
     }
 }
 
+// A text box finished by a click elsewhere is out of the tab: its edit takes the slot rather
+// than being lost to an edit still waiting there.
+TEST(PageTools, ATextBoxFinishedByAClickReplacesAWaitingEdit) {
+    ToolsFixture f;
+    f.context.tool = {settings::QuickTool::Kind::AddText, 0};
+    f.context.text_style.size = 12;
+    TextBoxEdit box;
+    box.text = "Hello";
+    box.style.size = 12;
+    box.rect = {300, 300, 400, 314};
+    box.opening_rect = box.rect;
+    f.tab.tools.text_boxes.box = box;
+    f.tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{{0}}};
+    CanvasInput click;
+    click.pointer = ScreenPoint{100, 100};
+    click.hovered = true;
+    click.clicked = true;
+    f.frame(click);
+    ASSERT_TRUE(f.tab.pending_operation);
+    const auto* added = std::get_if<engine::EditOp::AddTextBox>(&f.tab.pending_operation->data);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->item.text, "Hello");
+    // The click opened the next box.
+    ASSERT_TRUE(f.tab.tools.text_boxes.box);
+    EXPECT_TRUE(f.tab.tools.text_boxes.box->text.empty());
+}
+
 // A shape just drawn is painted over its page for 20 seconds while the page's new image is made,
 // whichever tool is out by then; an image asked for after it, once arrived, shows it instead.
 TEST(PageTools, AShapeJustDrawnIsPaintedUntilThePageShowsIt) {
