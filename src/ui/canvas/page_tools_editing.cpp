@@ -169,10 +169,8 @@ void draw_form_editor(ImDrawList* draw, const DocumentTab& tab, const PageToolCo
         const ScreenRect label = field_label_box(r, size.x, size.y, drawn.placement.screen);
         draw->AddRectFilled(im_point(label.min), im_point(label.max),
                             im_colour(look.primary ? selection_blue : label_black), 1);
-        // Centred in its box: drawn at the box's corner the name sat high in the dark label.
         if (!name.empty()) {
-            const ScreenPoint c = label.centre();
-            draw->AddText(font, text_size, {c.x - size.x / 2, c.y - size.y / 2}, im_colour(white),
+            draw->AddText(font, text_size, {label.min.x + 3, label.min.y + 1}, im_colour(white),
                           name.data(), name.data() + name.size());
         }
         if (look.primary) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
+
+#include <imgui.h>
 
 #include "actual_size_page.hpp"
 #include "support/headless_toolkit.hpp"
@@ -303,6 +306,50 @@ TEST(PageTools, ATextBoxFinishedByAClickReplacesAWaitingEdit) {
     // The click opened the next box.
     ASSERT_TRUE(f.tab.tools.text_boxes.box);
     EXPECT_TRUE(f.tab.tools.text_boxes.box->text.empty());
+}
+
+// In form preparation a field's short name is written at its dark label's top-left corner,
+// 3 points in and 1 down.
+TEST(PageTools, AFieldsNameSitsAtItsLabelsCorner) {
+    folionix::testing::create_headless_toolkit(ImVec2(800, 800));
+    folionix::forms::FieldList form;
+    folionix::forms::Field name;
+    name.name = "person.name";
+    name.widgets.emplace_back();
+    name.widgets.back().page = 0;
+    name.widgets.back().rect = {100, 500, 300, 530};
+    form.fields.push_back(name);
+    ToolsFixture f;
+    f.context.tool = {settings::QuickTool::Kind::Select, 0};
+    f.context.fields = &form;
+    f.tab.tools.form.preparing = true;
+
+    const auto frame = folionix::testing::draw_shapes_frame({[&](ImDrawList& list) {
+        CanvasInput in;
+        PageToolsOutput out;
+        run_page_tools(f.tab, f.context, f.drawn, f.placement.screen, in, &list, out);
+    }});
+    // The label is the only black fill; the name the only white ink (no widget is primary).
+    std::optional<ScreenRect> label, text;
+    const auto grow = [](std::optional<ScreenRect>& box, const ImDrawVert& v) {
+        if (!box) box = ScreenRect{{v.pos.x, v.pos.y}, {v.pos.x, v.pos.y}};
+        box->min = {std::min(box->min.x, v.pos.x), std::min(box->min.y, v.pos.y)};
+        box->max = {std::max(box->max.x, v.pos.x), std::max(box->max.y, v.pos.y)};
+    };
+    for (int i = frame.ranges[0].first; i < frame.ranges[0].second; ++i) {
+        const ImDrawVert& v = frame.list.VtxBuffer[frame.list.IdxBuffer[i]];
+        if (v.col == IM_COL32(0, 0, 0, 255)) grow(label, v);
+        if (v.col == IM_COL32(255, 255, 255, 255)) grow(text, v);
+    }
+    ImGui::DestroyContext();
+
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(text);
+    // Glyph boxes start within a point or two of the pen; centred they would start 6 in.
+    EXPECT_GT(text->min.x, label->min.x + 2.5f);
+    EXPECT_LT(text->min.x, label->min.x + 5);
+    EXPECT_GT(text->min.y, label->min.y + 0.5f);
+    EXPECT_LT(text->min.y, label->min.y + 5);
 }
 
 // A shape just drawn is painted over its page for 20 seconds while the page's new image is made,
