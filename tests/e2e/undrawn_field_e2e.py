@@ -48,7 +48,8 @@ def run(program, temp, display):
         wait_for(driver, "the filled text field",
                  lambda a: a["canvas"]["last_edit"] and "text" in a["canvas"]["last_edit"])
         notice = poll("the warning", lambda: driver.state().get("notice"))
-        check(notice == "The field “text” shows “?” for “π” (U+03C0): its font can't draw it",
+        check(notice == "This field's font can't draw “π” (U+03C0), so Quib Pro shows ? in its "
+              "place. The value is saved, and other PDF viewers redraw the field from it.",
               f"status: {notice!r}")
         poll("the redrawn form", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_undrawn_field.png")

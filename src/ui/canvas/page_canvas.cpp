@@ -392,12 +392,26 @@ void run_tools(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
     }
 }
 
+// The outline lies just outside the sheet, in the border colour a fifth darker.
+void draw_outline(ImDrawList* draw, const CanvasFrame& frame, const PageDraw& p) {
+    const ImU32 b = frame.colours.border;
+    const auto dim = [](ImU32 c, int shift) {
+        return static_cast<ImU32>(std::min(255.0f, ((c >> shift) & 0xff) * 0.8f + 0.5f)) << shift;
+    };
+    const ImU32 outline = dim(b, IM_COL32_R_SHIFT) | dim(b, IM_COL32_G_SHIFT) |
+                          dim(b, IM_COL32_B_SHIFT) | dim(b, IM_COL32_A_SHIFT);
+    draw->AddRect(ImVec2(p.rect.min.x - 0.25f, p.rect.min.y - 0.25f),
+                  ImVec2(p.rect.max.x + 0.25f, p.rect.max.y + 0.25f), outline, 0, 0, 0.5f);
+}
+
 void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, const PageDraw& p,
                const DocumentPages& document, CanvasOutput& out) {
     shadow(draw, p.rect, frame.colours.shadow);
     draw->AddRectFilled(im(p.rect.min), im(p.rect.max), sheet_colour);
-    if (const auto failed = tab.render_errors.find(p.page); failed != tab.render_errors.end()) {
-        failed_page(draw, frame.tools, p.rect, failed->second);
+    const auto error = tab.render_errors.find(p.page);
+    const bool failed = error != tab.render_errors.end();
+    if (failed) {
+        failed_page(draw, frame.tools, p.rect, error->second);
     } else {
         const auto held = tab.page_renders.find(p.page);
         std::optional<std::uint64_t> held_key;
@@ -429,23 +443,16 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
                           frame.colours.weak_text, text.data(), text.data() + text.size());
         }
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
-        if (p.visible) draw_find_hits(draw, tab, p);
-        if (p.visible) draw_compare_highlights(draw, tab, p);
-        if (p.visible) draw_recent_markups(draw, tab, frame, p);
     }
-    if (p.visible) {
-        run_tools(draw, tab, frame, p, document, out);
-        draw_text_selection(draw, tab, p);
-    }
-    // The outline lies just outside the sheet.
-    const ImU32 b = frame.colours.border;
-    const auto dim = [](ImU32 c, int shift) {
-        return static_cast<ImU32>(std::min(255.0f, ((c >> shift) & 0xff) * 0.8f + 0.5f)) << shift;
-    };
-    const ImU32 outline = dim(b, IM_COL32_R_SHIFT) | dim(b, IM_COL32_G_SHIFT) |
-                          dim(b, IM_COL32_B_SHIFT) | dim(b, IM_COL32_A_SHIFT);
-    draw->AddRect(ImVec2(p.rect.min.x - 0.25f, p.rect.min.y - 0.25f),
-                  ImVec2(p.rect.max.x + 0.25f, p.rect.max.y + 0.25f), outline, 0, 0, 0.5f);
+    // The sheet is finished (outline, highlights) before the tools, so their marks and grips
+    // lie over it.
+    draw_outline(draw, frame, p);
+    if (!p.visible) return;
+    if (!failed) draw_find_hits(draw, tab, p);
+    draw_text_selection(draw, tab, p);
+    if (!failed) draw_compare_highlights(draw, tab, p);
+    if (!failed) draw_recent_markups(draw, tab, frame, p);
+    run_tools(draw, tab, frame, p, document, out);
 }
 
 }  // namespace

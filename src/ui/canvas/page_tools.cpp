@@ -310,11 +310,11 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
     std::optional<SelectionRegion> region = text_selection_region(tab, drawn.document.pages);
     if (!region) return;
     std::vector<engine::Quad> quads = std::move(region->quads);
+    // The mark made of the selection replaces an edit still waiting in the slot.
     if (redact) {
-        if (queue_edit(tab, area_mark_edit({drawn.page, std::move(quads)}, true, ctx))) {
-            tab.text_selection.reset();
-            tab.shown_text_selection.reset();
-        }
+        replace_queued_edit(tab, area_mark_edit({drawn.page, std::move(quads)}, true, ctx));
+        tab.text_selection.reset();
+        tab.shown_text_selection.reset();
         return;
     }
     // The region's text is there: the boxes are the ones the quadrilaterals were made of.
@@ -329,14 +329,13 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
                                 static_cast<settings::CommentToolKind>(ctx.tool.sub), ctx.author,
                                 std::move(markup), drawn.page, {})
             : comment_edit(drawn.page, std::move(markup), {}, ctx.author);
-    if (queue_edit(tab, std::move(edit))) {
-        std::vector<std::array<float, 4>> rects;
-        for (const render::Box& b : boxes)
-            rects.push_back({b.x0, b.y0, b.x1, b.y1});
-        tab.recent_markups.record(in.time, drawn.page, ctx.tool.sub, rects);
-        tab.text_selection.reset();
-        tab.shown_text_selection.reset();
-    }
+    replace_queued_edit(tab, std::move(edit));
+    std::vector<std::array<float, 4>> rects;
+    for (const render::Box& b : boxes)
+        rects.push_back({b.x0, b.y0, b.x1, b.y1});
+    tab.recent_markups.record(in.time, drawn.page, ctx.tool.sub, rects);
+    tab.text_selection.reset();
+    tab.shown_text_selection.reset();
 }
 
 bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand) {
@@ -407,15 +406,17 @@ void stamp_or_measure(DocumentTab& tab, const PageToolContext& ctx, const DrawnP
                       const CanvasInput& in, bool over_page, std::optional<PointerShape>& cursor) {
     const settings::QuickTool& tool = ctx.tool;
     if (tool.kind == Kind::Stamp) {
+        // A stamp is placed by one click where the user means it: it takes the slot over any
+        // edit still waiting there.
         StampClick click = place_standard_stamp(tool.sub, drawn, ctx.may_comment, in, ctx.author,
                                                 ctx.byline);
         take_cursor(cursor, click.cursor);
-        if (click.edit) queue_edit(tab, std::move(*click.edit));
+        if (click.edit) replace_queued_edit(tab, std::move(*click.edit));
     } else if (tool.kind == Kind::CustomStamp) {
         StampClick click = place_custom_stamp(ctx.custom_stamp, drawn, ctx.may_comment, in,
                                               ctx.author);
         take_cursor(cursor, click.cursor);
-        if (click.edit) queue_edit(tab, std::move(*click.edit));
+        if (click.edit) replace_queued_edit(tab, std::move(*click.edit));
     } else if (tool.kind == Kind::Measure && ctx.may_comment) {
         std::optional<engine::EditOp> made;
         measure_on_page(tab.tools.measure, drawn, ctx.measure,

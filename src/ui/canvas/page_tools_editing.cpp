@@ -4,11 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/field_edit_for.hpp"
 #include "ui/canvas/live_field_drawing.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -128,7 +130,9 @@ void run_form_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
                                 field_tool ? std::optional(ctx.tool.sub) : std::nullopt};
         FormEditOutcome out = form_editor_on_page(tools.form, page, in);
         if (out.cursor) cursor = out.cursor;
-        queue(tab, out.edit);
+        // A field added or moved is what the user just did here: it takes the slot over an
+        // edit still waiting there.
+        if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
         tools.field_added |= out.field_added;
         tools.open_field_properties |= out.open_properties;
         frame.pointer_taken |= out.pointer_taken;
@@ -137,7 +141,9 @@ void run_form_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     if (ctx.tool.kind != Kind::Select || tools.form.preparing) return;
     FillOutcome out = fill_fields_on_page({drawn, fields_of(ctx), ctx.may_fill, blocked}, in);
     if (out.cursor) cursor = out.cursor;
-    queue(tab, out.edit);
+    // A value just filled in replaces an edit still waiting in the slot, as the inline
+    // editor's commit does.
+    if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
     if (out.notice) tools.field_notice = out.notice;
     if (out.signature_field) tools.signature_field_request = out.signature_field;
     frame.pointer_taken |= out.pointer_taken;
@@ -163,10 +169,8 @@ void draw_form_editor(ImDrawList* draw, const DocumentTab& tab, const PageToolCo
         const ScreenRect label = field_label_box(r, size.x, size.y, drawn.placement.screen);
         draw->AddRectFilled(im_point(label.min), im_point(label.max),
                             im_colour(look.primary ? selection_blue : label_black), 1);
-        // Centred in its box: drawn at the box's corner the name sat high in the dark label.
         if (!name.empty()) {
-            const ScreenPoint c = label.centre();
-            draw->AddText(font, text_size, {c.x - size.x / 2, c.y - size.y / 2}, im_colour(white),
+            draw->AddText(font, text_size, {label.min.x + 3, label.min.y + 1}, im_colour(white),
                           name.data(), name.data() + name.size());
         }
         if (look.primary) {
@@ -438,7 +442,9 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         TextBoxOutcome out = text_box_tool_on_page(
             tools.text_boxes, {drawn, frame.items, boxes, ctx.text_style, items_on}, in);
         if (out.cursor) cursor = out.cursor;
-        queue(tab, out.edit);
+        // The box just finished is already out of the tab: its edit must not be lost to one
+        // still waiting in the slot, so the later one replaces it.
+        if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
         frame.pointer_taken |= out.pointer_taken;
     } else if (kind == Kind::EditText && ctx.may_modify) {
         frame.paragraphs = paragraphs_of(tab, ctx, drawn);
@@ -460,7 +466,9 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         }
         if (item_drag) {
             if (item_drag->cursor) cursor = item_drag->cursor;
-            queue(tab, item_drag->edit);
+            if (item_drag->edit) {
+                replace_queued_edit(tab, std::move(*std::exchange(item_drag->edit, std::nullopt)));
+            }
             frame.pointer_taken |= item_drag->pointer_taken;
         } else if (!selecting) {
             const std::vector<ScreenRect> unreadable = unreadable_text_of(tab, ctx, drawn);
@@ -483,9 +491,12 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
         FillSignOutcome out = fill_sign_on_page(
             static_cast<FillSignTool>(std::min<std::uint8_t>(ctx.tool.sub, 7)), page, in);
         if (out.cursor) cursor = out.cursor;
-        queue(tab, out.edit);
+        // An item is placed by one click where the user means it: it replaces an edit still
+        // waiting in the slot.
+        if (out.edit) replace_queued_edit(tab, std::move(*std::exchange(out.edit, std::nullopt)));
         tools.create_signature |= out.create_signature;
         tools.create_initials |= out.create_initials;
+        if (out.signed_page) tools.last_signed_page = out.signed_page;
         frame.pointer_taken |= out.pointer_taken;
     }
     return frame;

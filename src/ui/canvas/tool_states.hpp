@@ -87,6 +87,8 @@ struct CanvasTools {
     std::optional<InspectedObject> inspected;
     bool create_signature = false;
     bool create_initials = false;
+    // The page a saved signature or initials was last placed on.
+    std::optional<std::uint64_t> last_signed_page;
     // The added items of each page read at `items_revision`.
     std::map<std::uint64_t, std::vector<PageAddedItem>> added_items;
     std::uint64_t items_revision = 0;

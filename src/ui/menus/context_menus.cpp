@@ -5,11 +5,16 @@
 
 #include <fmt/format.h>
 
+#include "ui/shortcuts/shortcut_label.hpp"
+
 namespace folionix::ui::menus {
 
 namespace {
 
 namespace a = context_action;
+
+// The page menu's Copy shows the key that copies the selection; the menu does not listen for it.
+constexpr engine::Shortcut page_copy_keys{"C", true, false, false};
 
 bool ascii_iends_with(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size()) return false;
@@ -40,7 +45,8 @@ MenuEntries page_menu_entries(const PageMenuFacts& facts, const MenuPermissions&
         // Copy shows its key although the toolkit's text fields own it; the page view runs the
         // copy command for the tab's selection.
         rows.push_back(item("Copy", std::string(a::copy),
-                            facts.has_selected_text && permissions.copy_allowed));
+                            facts.has_selected_text && permissions.copy_allowed,
+                            shortcut_label(page_copy_keys)));
         rows.push_back(separator());
         if (facts.has_point && facts.image_found) {
             // Always enabled: the copy itself reports a document that forbids copying.

@@ -71,6 +71,8 @@ TEST(PageMenu, RowsForTheFactsOfTheClick) {
     // The picture rows are closed off by a separator before the note row.
     const MenuEntries rows = page_menu_entries({false, true, true, false}, everything);
     EXPECT_EQ(rows[rows.size() - 3].kind, MenuEntry::Kind::Separator);
+    // Copy shows its key on the right.
+    EXPECT_EQ(rows[0].shortcut, "Ctrl+C");
 }
 
 TEST(CommentMenu, EnabledRowsByPermissionAndLock) {

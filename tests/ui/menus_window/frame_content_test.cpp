@@ -83,6 +83,39 @@ TEST_F(FrameContentFrames, OnlyTheNewFilesTabShowsBothAndOnlyWhileTheOtherIsOpen
 
 // The rail beside the pages: the side-panel buttons at its top never run into the view toolbar
 // at its bottom; a short window offers the pages that don't fit from its last slot instead.
+// The menu row's items stand from its left edge, 2 points apart up to the launcher's first
+// quick-action button.
+TEST_F(FrameContentFrames, TheMenuRowStartsAtItsEdgeAndKeepsItsSpacing) {
+    frame();
+    const WidgetTree tree = frame();
+    const auto bounds = [&](std::string_view label) {
+        for (const auto& [id, n] : tree.nodes) {
+            if (n.label == label && n.bounds) return *n.bounds;
+        }
+        ADD_FAILURE() << "no " << label;
+        return WidgetRect{};
+    };
+    EXPECT_EQ(bounds("Menu").x0, 0);
+    EXPECT_EQ(bounds("Print (Ctrl+P)").x0 - bounds("E-Sign").x1, 2);
+}
+
+// The window buttons a drawn frame carries stand at the tab row's right edge, the display-theme
+// button 6 points before them.
+TEST_F(FrameContentFrames, WindowButtonsStandAtTheRightEdge) {
+    app_.custom_frame = std::pair<std::string, std::string>{"", "minimize,maximize,close"};
+    frame();
+    const WidgetTree tree = frame();
+    const auto bounds = [&](std::string_view label) {
+        for (const auto& [id, n] : tree.nodes) {
+            if (n.label == label && n.bounds) return *n.bounds;
+        }
+        ADD_FAILURE() << "no " << label;
+        return WidgetRect{};
+    };
+    EXPECT_EQ(bounds("Close").x1, 1400);
+    EXPECT_EQ(bounds("Minimize").x0 - bounds("Display theme: Light gray").x1, 6);
+}
+
 TEST_F(FrameContentFrames, SidePanelSwitcherStopsAboveTheViewToolbar) {
     open("rail.pdf");
     const std::array<std::string_view, 8> pages{"Comments", "Bookmarks", "Page thumbnails",

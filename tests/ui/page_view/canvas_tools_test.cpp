@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
+
+#include <imgui.h>
 
 #include "actual_size_page.hpp"
 #include "support/headless_toolkit.hpp"
@@ -222,6 +225,131 @@ TEST(PageTools, AToolsGestureQueuesOneEditAndNeverReplacesOneWaiting) {
     const auto& still = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
     EXPECT_EQ(std::get<engine::comment_tool::Rectangle>(still.comment.geometry).rect,
               (engine::Rect{100, 640, 200, 700}));
+}
+
+// A click placing a stamp, a saved stamp, a new form field or a Fill & Sign mark, or ticking a
+// check box, takes the slot from an edit still waiting there.
+TEST(PageTools, AClickPlacingAStampOrAFieldReplacesAWaitingEdit) {
+    settings::CustomStamp saved;
+    saved.name = "Paid";
+    saved.file = "/tmp/paid.png";
+    using Kind = settings::QuickTool::Kind;
+    struct Case {
+        Kind kind;
+        std::uint8_t sub;
+        std::size_t made;  // the index of the edit's kind in EditOp's variant
+    };
+    const engine::EditOp stamp{engine::EditOp::AddComment{}};
+    const engine::EditOp custom{engine::EditOp::AddStamp{}};
+    const engine::EditOp field{engine::EditOp::AddField{}};
+    const engine::EditOp filled{engine::EditOp::FillField{}};
+    // A check box under the click at (100, 100), user space (100, 700).
+    const std::optional<settings::SavedSignature> signature = settings::Typed{"Ann"};
+    folionix::forms::FieldList form;
+    folionix::forms::Field box;
+    box.name = "agree";
+    box.kind = folionix::forms::FieldKind::CheckBox;
+    box.widgets.emplace_back();
+    box.widgets.back().page = 0;
+    box.widgets.back().on_state = "Yes";
+    box.widgets.back().rect = {90, 690, 110, 710};
+    form.fields.push_back(box);
+    for (const Case& c : {Case{Kind::Stamp, 11, stamp.data.index()},
+                          Case{Kind::CustomStamp, 0, custom.data.index()},
+                          Case{Kind::AddField, 1, field.data.index()},
+                          Case{Kind::FillSign, 1, stamp.data.index()},
+                          Case{Kind::FillSign, 6, stamp.data.index()},
+                          Case{Kind::Select, 0, filled.data.index()}}) {
+        ToolsFixture f;
+        f.context.tool = {c.kind, c.sub};
+        f.context.custom_stamp = &saved;
+        f.context.fields = &form;
+        f.context.may_fill = true;
+        f.context.signature = &signature;
+        f.tab.tools.form.preparing = c.kind == Kind::AddField;
+        f.tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{{0}}};
+        CanvasInput click;
+        click.pointer = ScreenPoint{100, 100};
+        click.hovered = true;
+        click.clicked = true;
+        f.frame(click);
+        ASSERT_TRUE(f.tab.pending_operation);
+        EXPECT_EQ(f.tab.pending_operation->data.index(), c.made) << static_cast<int>(c.kind);
+        // A signature placed marks its page as the last one signed.
+        const bool signs = c.kind == Kind::FillSign && c.sub == 6;
+        EXPECT_EQ(f.tab.tools.last_signed_page, signs ? std::optional<std::uint64_t>(0) : std::nullopt);
+    }
+}
+
+// A text box finished by a click elsewhere is out of the tab: its edit takes the slot rather
+// than being lost to an edit still waiting there.
+TEST(PageTools, ATextBoxFinishedByAClickReplacesAWaitingEdit) {
+    ToolsFixture f;
+    f.context.tool = {settings::QuickTool::Kind::AddText, 0};
+    f.context.text_style.size = 12;
+    TextBoxEdit box;
+    box.text = "Hello";
+    box.style.size = 12;
+    box.rect = {300, 300, 400, 314};
+    box.opening_rect = box.rect;
+    f.tab.tools.text_boxes.box = box;
+    f.tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{{0}}};
+    CanvasInput click;
+    click.pointer = ScreenPoint{100, 100};
+    click.hovered = true;
+    click.clicked = true;
+    f.frame(click);
+    ASSERT_TRUE(f.tab.pending_operation);
+    const auto* added = std::get_if<engine::EditOp::AddTextBox>(&f.tab.pending_operation->data);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->item.text, "Hello");
+    // The click opened the next box.
+    ASSERT_TRUE(f.tab.tools.text_boxes.box);
+    EXPECT_TRUE(f.tab.tools.text_boxes.box->text.empty());
+}
+
+// In form preparation a field's short name is written at its dark label's top-left corner,
+// 3 points in and 1 down.
+TEST(PageTools, AFieldsNameSitsAtItsLabelsCorner) {
+    folionix::testing::create_headless_toolkit(ImVec2(800, 800));
+    folionix::forms::FieldList form;
+    folionix::forms::Field name;
+    name.name = "person.name";
+    name.widgets.emplace_back();
+    name.widgets.back().page = 0;
+    name.widgets.back().rect = {100, 500, 300, 530};
+    form.fields.push_back(name);
+    ToolsFixture f;
+    f.context.tool = {settings::QuickTool::Kind::Select, 0};
+    f.context.fields = &form;
+    f.tab.tools.form.preparing = true;
+
+    const auto frame = folionix::testing::draw_shapes_frame({[&](ImDrawList& list) {
+        CanvasInput in;
+        PageToolsOutput out;
+        run_page_tools(f.tab, f.context, f.drawn, f.placement.screen, in, &list, out);
+    }});
+    // The label is the only black fill; the name the only white ink (no widget is primary).
+    std::optional<ScreenRect> label, text;
+    const auto grow = [](std::optional<ScreenRect>& box, const ImDrawVert& v) {
+        if (!box) box = ScreenRect{{v.pos.x, v.pos.y}, {v.pos.x, v.pos.y}};
+        box->min = {std::min(box->min.x, v.pos.x), std::min(box->min.y, v.pos.y)};
+        box->max = {std::max(box->max.x, v.pos.x), std::max(box->max.y, v.pos.y)};
+    };
+    for (int i = frame.ranges[0].first; i < frame.ranges[0].second; ++i) {
+        const ImDrawVert& v = frame.list.VtxBuffer[frame.list.IdxBuffer[i]];
+        if (v.col == IM_COL32(0, 0, 0, 255)) grow(label, v);
+        if (v.col == IM_COL32(255, 255, 255, 255)) grow(text, v);
+    }
+    ImGui::DestroyContext();
+
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(text);
+    // Glyph boxes start within a point or two of the pen; centred they would start 6 in.
+    EXPECT_GT(text->min.x, label->min.x + 2.5f);
+    EXPECT_LT(text->min.x, label->min.x + 5);
+    EXPECT_GT(text->min.y, label->min.y + 0.5f);
+    EXPECT_LT(text->min.y, label->min.y + 5);
 }
 
 // A shape just drawn is painted over its page for 20 seconds while the page's new image is made,

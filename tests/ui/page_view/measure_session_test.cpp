@@ -232,8 +232,11 @@ TEST(MeasureTool, LiveValueFollowsThePointer) {
     ASSERT_TRUE(f.session.live);
     EXPECT_NEAR(f.session.live->value, 2, 1e-9);
     EXPECT_EQ(f.session.notice, std::nullopt);
-    f.frame(std::nullopt, false);  // off the page: the lone vertex has no value
-    EXPECT_EQ(f.session.live, std::nullopt);
+    // Off the page the lone vertex measures nothing: zero, and no error for the panel.
+    f.frame(std::nullopt, false);
+    ASSERT_TRUE(f.session.live);
+    EXPECT_EQ(f.session.live->value, 0);
+    EXPECT_EQ(f.session.notice, std::nullopt);
 }
 
 TEST(MeasureTool, AreasCloseOnTheFirstVertexOnlyWithThreeVertices) {

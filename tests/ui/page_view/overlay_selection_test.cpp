@@ -226,19 +226,26 @@ TEST(SelectionActions, TheCanvasMarksTheSelectionAtADragEndOrADoubleClick) {
         std::uint8_t kind;
         bool drag_stopped, double_click;
         bool marked;
+        bool waiting = false;  // an edit already waits in the slot
+        Kind tool = Kind::Comment;
     };
+    const auto redact = static_cast<std::uint8_t>(0);
     for (const Case& c : {Case{"highlight, double click", highlight, false, true, true},
                           Case{"highlight, plain click", highlight, false, false, false},
                           Case{"replace, drag end", replace, true, false, true},
-                          Case{"replace, double click", replace, false, true, true}}) {
+                          Case{"replace, double click", replace, false, true, true},
+                          Case{"highlight over a waiting edit", highlight, true, false, true, true},
+                          Case{"redaction over a waiting edit", redact, true, false, true, true,
+                               Kind::Redact}}) {
         SCOPED_TRACE(c.name);
         const folionix::ui::testing::ActualSizePage page;
         DocumentTab tab(1, pages(1), {});
         tab.page_texts[0] = line_of_text();
         tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 2, {}, 0};
         PageToolContext ctx;
-        ctx.tool = settings::QuickTool{Kind::Comment, c.kind};
-        ctx.may_comment = true;
+        ctx.tool = settings::QuickTool{c.tool, c.kind};
+        ctx.may_comment = ctx.may_modify = true;
+        if (c.waiting) tab.pending_operation = engine::EditOp{engine::EditOp::DeletePages{{0}}};
         ctx.author = "Ann";
         EXPECT_TRUE(tool_uses_text_selection(ctx.tool, false));
         CanvasInput in;
@@ -251,7 +258,10 @@ TEST(SelectionActions, TheCanvasMarksTheSelectionAtADragEndOrADoubleClick) {
             EXPECT_EQ(tab.replace_quads.has_value(), c.marked);
             EXPECT_EQ(tab.tools.comments.composer.has_value(), c.marked);
         } else {
-            EXPECT_EQ(tab.pending_operation.has_value(), c.marked);
+            // The mark takes the slot, over an edit waiting there too.
+            EXPECT_EQ(tab.pending_operation &&
+                          std::holds_alternative<engine::EditOp::AddComment>(tab.pending_operation->data),
+                      c.marked);
         }
     }
 }

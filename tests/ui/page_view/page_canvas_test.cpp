@@ -131,6 +131,64 @@ TEST(PageCanvas, FindHitsAndTheSelectionArePaintedInTheirColours) {
     EXPECT_TRUE(near(selected, {{60, 60}, {78, 70}}));
 }
 
+// Where the first vertex of a colour lies in the page's drawing, or the end when it has none.
+std::size_t first_vertex_in(const ImDrawList& list, ImU32 colour) {
+    for (int i = 0; i < list.VtxBuffer.Size; ++i) {
+        if (list.VtxBuffer[i].col == colour) return static_cast<std::size_t>(i);
+    }
+    return static_cast<std::size_t>(list.VtxBuffer.Size);
+}
+
+// The sheet is finished before anything is drawn over it: its outline, then the find hits,
+// then the selection. One letter on a 200 × 300 page, found and selected.
+TEST(PageCanvas, TheOutlineComesBeforeTheHitsAndTheSelection) {
+    folionix::testing::create_headless_toolkit(ImVec2(800, 600));
+    std::vector<engine::PageInfo> pages(1);
+    pages[0].width = 200;
+    pages[0].height = 300;
+    PageLayout layout;
+    layout.page_rects = {ScreenRect{{50, 40}, {250, 340}}};
+    layout.shown_pages = {0};
+    auto text = std::make_shared<render::PageText>();
+    render::PageChar c;
+    c.text = "a";
+    c.rect = {10, 20, 16, 30};
+    text->chars.push_back(c);
+    text->lines.push_back(0);
+    text->space_before.push_back(0);
+    DocumentTab tab;
+    tab.page_texts[0] = text;
+    tab.find.emplace();
+    tab.find->hits = {{0, 0, 1}};
+    tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 1, {}, 0};
+    PageToolContext tools;
+    CanvasFrame frame;
+    frame.pages = pages;
+    frame.layout = &layout;
+    frame.visible = ScreenRect{{0, 0}, {800, 600}};
+    frame.tools = &tools;
+    frame.colours.border = IM_COL32(100, 100, 100, 255);
+
+    ImGui::NewFrame();
+    ImGui::Begin("canvas");
+    page_canvas(tab, frame);
+    const ImDrawList& list = *ImGui::GetWindowDrawList();
+    // The border colour a fifth darker, alpha included.
+    const std::size_t outline = first_vertex_in(list, IM_COL32(80, 80, 80, 204));
+    const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
+    const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
+    const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
+    ImGui::End();
+    ImGui::EndFrame();
+    ImGui::DestroyContext();
+
+    ASSERT_LT(outline, end);
+    ASSERT_LT(hit, end);
+    ASSERT_LT(selected, end);
+    EXPECT_LT(outline, hit);
+    EXPECT_LT(hit, selected);
+}
+
 // A column dragged out over the page is framed while the drag lasts, not after it.
 TEST(PageCanvas, AColumnBeingDraggedIsFramed) {
     for (const bool dragging : {true, false}) {

@@ -390,6 +390,27 @@ TEST(CommandExecution, DialogAndToolCommandsOpenTheirDialogOrChooseTheirTool) {
     EXPECT_EQ(app.tool_group, "form");
 }
 
+// A comment tool brings the hidden side panel forward on its Comments tab unless the user
+// closed the panel while it showed Comments; closing it from another tab does not count.
+TEST(CommandExecution, ACommentToolShowsCommentsUnlessTheyWereClosed) {
+    struct Case {
+        const char* what;
+        bool panel_closed, comments_closed;
+        bool shown;
+    };
+    for (const Case& c : {Case{"never closed", false, false, true},
+                          Case{"closed from Bookmarks", true, false, true},
+                          Case{"closed from Comments", true, true, false}}) {
+        App app;
+        open_pages(app, {612}, "a.pdf");
+        app.settings.docking_right.reset();
+        app.settings.right_panel_closed = c.panel_closed;
+        app.settings.comments_panel_closed = c.comments_closed;
+        run_window_command(app, "comment.note");
+        EXPECT_EQ(app.settings.docking_right == settings::SidePanel::Comments, c.shown) << c.what;
+    }
+}
+
 // Set Alternate Text opens only over an open document, and each time with a fresh record of
 // its figures: texts as the figures have them, the first figure shown.
 TEST(CommandExecution, AltTextOpensOverTheCurrentDocumentWithAFreshRecord) {

@@ -267,15 +267,14 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
                   point_distance(points.back(), *p) > annot::measure::kSamePointDistance))
             points.push_back(*p);
         session.live.reset();
-        // A lone vertex has no value yet; asking would only put an error in the notice.
-        if (points.size() >= 2) {
-            const auto result =
-                annot::measure::compute(figures_kind(kind), points, session.scale->figures);
-            if (result) {
-                session.live = *result;
-            } else {
-                session.notice = result.error().to_string();
-            }
+        // A lone vertex measures nothing yet: its value is zero, shown while the pointer rests
+        // on it.
+        const auto result =
+            annot::measure::compute(figures_kind(kind), points, session.scale->figures);
+        if (result) {
+            session.live = *result;
+        } else {
+            session.notice = result.error().to_string();
         }
     }
 }

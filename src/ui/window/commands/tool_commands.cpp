@@ -150,7 +150,7 @@ void choose_tool(App& app, std::string_view id, const ToolRoute& route) {
         const auto kind = static_cast<settings::CommentToolKind>(route.tool.sub);
         app.last_comment_tool[static_cast<std::size_t>(settings::tool_group(kind))] = kind;
         // The comments tab comes forward unless the user closed the panel from it.
-        if (!app.settings.docking_right && !app.settings.right_panel_closed) {
+        if (!app.settings.docking_right && !app.settings.comments_panel_closed) {
             show_side_panel(app, settings::SidePanel::Comments);
         }
         mark_selected_text(app, kind);

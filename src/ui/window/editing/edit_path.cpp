@@ -48,9 +48,9 @@ void warn_of_undrawn_value(AppCore& app, const engine::EditOp& op,
     if (!c) return;
     std::string shown;
     cos::utf8::append(shown, *c);
-    app.set_status_with("The field “{name}” shows “?” for “{c}” ({code}): its font can't draw it",
-                        {{"name", fill->name},
-                         {"c", shown},
+    app.set_status_with("This field's font can't draw “{c}” ({code}), so Quib Pro shows ? in its "
+                        "place. The value is saved, and other PDF viewers redraw the field from it.",
+                        {{"c", shown},
                          {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(*c))}});
 }
 

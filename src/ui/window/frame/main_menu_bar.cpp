@@ -155,7 +155,6 @@ void main_menu_row(AppCore& app, ImU32 divider) {
     const auto centred = [&](float height) {
         ImGui::SetCursorPosY(row_top + std::max((row_height - height) / 2, 0.0f));
     };
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 8);
     centred(30);
     if (icon_text_button("##main_menu_button", "panel-left", std::string(i18n::tr("Menu")), 30)) {
         ImGui::OpenPopup("##main_menu");
@@ -193,7 +192,6 @@ void main_menu_row(AppCore& app, ImU32 divider) {
         ImGui::SameLine();
     }
 
-    ImGui::SameLine(0, 16);
     centred(launcher_height);
     command_search_launcher(app);
     ImGui::PopStyleVar();

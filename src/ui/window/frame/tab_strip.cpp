@@ -490,7 +490,7 @@ void tab_row_end_buttons(AppCore& app, float icon_side) {
     const float y = ImGui::GetCursorPosY();
     if (!buttons.empty()) {
         const float row = frame::window_buttons_width(buttons.size());
-        right -= row + 4;
+        right -= row;
         ImGui::SetCursorPos(ImVec2(right, y + (icon_side - 24) / 2));
         window_buttons(app.whole(), buttons);
         right -= 6;

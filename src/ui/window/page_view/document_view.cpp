@@ -147,7 +147,8 @@ PageToolContext tool_context(const App& app, const TabView& view, const StoredTa
     c.measure.author = app.settings.author;
     c.measure.snap_geometry = [d](std::uint64_t page)
         -> std::expected<annot::measure::SnapGeometry, std::string> {
-        if (!d->document) return std::unexpected(std::string("no document"));
+        // The measurement panel shows this text as its notice.
+        if (!d->document) return std::unexpected(std::string("the document can't be read"));
         auto g = annot::measure::page_snap_geometry(*d->document, page);
         if (!g) return std::unexpected(fmt::format("{}", g.error()));
         return std::move(*g);
