@@ -34,8 +34,8 @@ struct Paragraph {
 const Paragraph kParagraphs[] = {
     {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", 5},
     // XeLaTeX pushes the Arabic lines apart where Amiri's tall letters meet (\lineskip) and
-    // sets the short last one at the plain pitch, nearer: that one is read as a line of its own.
-    {"xelatex-arabic.pdf", "\u0630\u0647\u0628", 3},
+    // sets the short last line at the plain pitch, nearer: it is the paragraph's all the same.
+    {"xelatex-arabic.pdf", "\u0630\u0647\u0628", 4},
     {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", 4},
     {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", 3},
 };
