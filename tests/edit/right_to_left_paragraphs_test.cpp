@@ -173,6 +173,13 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         // An Arabic word shortened: shaped again with the installed Amiri, whose subset on the
         // page can't shape.
         {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628", 1, "", 0},
+        // " الولد" taken from line 1: the words coming up from line 2 are another of the page's
+        // runs, of the same face and size, shaped with the line's own.
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062F", 6,
+         "", 0},
+        // " خبز" typed after "الولد": letters the page's subset never held.
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062F", 0,
+         " \u062E\u0628\u0632", 0},
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
          " \u05D1\u05D5\u05E7\u05E8", 4, "\u05E2\u05E8\u05D1", 1},
         // " הכפר," taken from line 2: words come up from the lines below.

@@ -151,6 +151,15 @@ std::optional<double> room_beside(const Box& line, const TextBlock& block,
 namespace styled {
 namespace {
 
+bool right_to_left_line(const std::vector<TextRun>& runs, const std::vector<std::size_t>& line) {
+    std::string text;
+    for (const std::size_t i : line) {
+        if (i < runs.size())
+            text += runs[i].text;
+    }
+    return rtl_majority(text);
+}
+
 // The room the paragraph's lines are broken in: its own width, or for a paragraph of one line,
 // an invisible one or a centred one, what the page leaves it beside its margins.
 double paragraph_width(const cos::Document& document, const PageText& page, const TextBlock& block,
@@ -197,7 +206,12 @@ Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& 
         std::vector<double> limits;
         for (std::size_t i = 0; limited && i < block.lines.size(); ++i) {
             const auto extent = runs_bounds(runs, block.lines[i]);
-            const double indent = extent && !centred ? std::max(0.0, starts[i] - block.bounds[0]) : 0;
+            // A right-to-left line starts at its right end: a short last line stands flush
+            // right with the others and has their room.
+            const double indent = !extent || centred ? 0
+                                  : right_to_left_line(runs, block.lines[i])
+                                      ? std::max(0.0, block.bounds[2] - (*extent)[2])
+                                      : std::max(0.0, starts[i] - block.bounds[0]);
             double limit = width - indent;
             if (extent) {
                 if (const auto room = room_beside(*extent, block, runs, drawings, first.font_size))
@@ -245,6 +259,11 @@ Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
         for (const std::size_t i : line.placements)
             joined.append(text, placements[i].start, placements[i].length);
         line.groups = layout.groups_of(line.placements);
+        // Words of one look from several of the page's runs are shaped together.
+        if (fonts::needs_shaping(joined) && line.groups.size() > 1) {
+            if (auto whole = layout.one_look_group(line.placements))
+                line.groups = {std::move(*whole)};
+        }
         if (fonts::needs_shaping(joined) && line.groups.size() > 1)
             return std::unexpected(Error::message(
                 "contextual/bidi text across font or style boundaries needs a uniform full-face "
