@@ -212,6 +212,10 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         ASSERT_TRUE(result) << result.error().to_string();
         const testing::TempFile new_file(testing::saved(doc));
         EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        // Letters the subset lacked are drawn by the shaped face's glyphs, not by fallback glyphs
+        // of their own.
+        EXPECT_EQ(folionix::testing::command_output("pdffonts " + new_file.path()).find("Type 3"),
+                  std::string::npos);
 
         // pdftotext reads the page's words in logical order: those of the paragraph are the
         // typed text's, every other word is as it was.

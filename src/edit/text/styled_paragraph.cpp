@@ -290,6 +290,28 @@ Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
     return {};
 }
 
+// The placements drawn by their own fonts: a shaped group's letters, those the fallback glyphs
+// would have drawn among them, are drawn by its face's glyphs. Fallback fonts added for this
+// edit that none of them uses leave the page's resources (`page_fonts`, those it had before),
+// so that neither a reader nor the caller's note finds them.
+std::vector<Placement> placements_drawn_alone(StyledFonts& fonts, const cos::Dictionary& page_fonts,
+                                              const std::vector<StyledLine>& lines,
+                                              const std::vector<Placement>& placements) {
+    std::vector<Placement> out;
+    for (const StyledLine& line : lines) {
+        for (const Group& group : line.groups) {
+            for (std::size_t i = group.first; !group.shaped && i < group.last; ++i)
+                out.push_back(placements[i]);
+        }
+    }
+    for (const std::string& name : fonts.fallback_names) {
+        if (page_fonts.get(name) == nullptr &&
+            std::ranges::none_of(out, [&](const Placement& p) { return p.font == name; }))
+            fonts.dict.remove(name);
+    }
+    return out;
+}
+
 // Where each line goes: its start by the alignment, its baseline the old line's or one pitch
 // below the line before.
 void place_lines(std::vector<StyledLine>& lines, const std::vector<double>& starts,
@@ -525,6 +547,8 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
                                                       request, width, centred, limited));
     std::vector<StyledLine>& lines = broken.lines;
     FOLIONIX_TRY_VOID(measure_lines(document, layout, fonts, text, placements, request, lines));
+    const std::vector<Placement> drawn_alone = placements_drawn_alone(
+        fonts, dictionary_or_empty(document, resources.get("Font")), lines, placements);
 
     // Where each line goes.
     const std::vector<const TextRun*> replaced = source_runs(block.runs, runs);
@@ -551,7 +575,7 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     ops.push_back(styled_op("Q"));
     FOLIONIX_TRY_VOID(write_page(document, page, std::move(resources), fonts, runs, replaced,
                                  reference, std::move(ops)));
-    return last_fallback_face(placements, fonts);
+    return last_fallback_face(drawn_alone, fonts);
 }
 
 }  // namespace folionix::edit
