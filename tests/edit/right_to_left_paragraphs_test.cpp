@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -238,6 +239,29 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
 
         // Nothing outside the paragraph's old and new box changes.
         const PageText after = read_page(doc, std::string_view(text).substr(0, 4));
+        // A justified Arabic paragraph, its lines shaped again, stays one paragraph and
+        // justified: every line but its last reaches both edges.
+        const bool arabic = base::next_utf8(e.start, 0).code_point >= 0x0600 &&
+                            base::next_utf8(e.start, 0).code_point < 0x0700;
+        ASSERT_LT(after.block, after.blocks.size());
+        const TextBlock& now = after.blocks[after.block];
+        if (arabic) {
+            EXPECT_EQ(now.text, text);
+        }
+        const auto extent = [](const PageText& page, const std::vector<std::size_t>& line) {
+            std::array<double, 2> out{1e9, -1e9};
+            for (const std::size_t r : line) {
+                out[0] = std::min(out[0], page.runs[r].bounds[0]);
+                out[1] = std::max(out[1], page.runs[r].bounds[2]);
+            }
+            return out;
+        };
+        const std::array<double, 2> edges = extent(before, block.lines.front());
+        for (std::size_t l = 0; arabic && l + 1 < now.lines.size(); ++l) {
+            const std::array<double, 2> line = extent(after, now.lines[l]);
+            EXPECT_NEAR(line[0], edges[0], 1.0) << "line " << l;
+            EXPECT_NEAR(line[1], edges[1], 1.0) << "line " << l;
+        }
         std::vector<Box> boxes{block.bounds};
         if (after.block < after.blocks.size()) boxes.push_back(after.blocks[after.block].bounds);
         const auto old_pages = testing::poppler_and_mupdf(old_file);

@@ -290,6 +290,23 @@ Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
     return {};
 }
 
+// Whether the paragraph reads right to left and every line but its last reaches both its edges:
+// justified, though its flush-right last line makes it read as aligned right.
+bool justified_right_to_left(const TextBlock& block, const std::vector<TextRun>& runs) {
+    constexpr double kNear = 1.0;
+    if (block.lines.size() < 2)
+        return false;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const auto extent = runs_bounds(runs, block.lines[i]);
+        if (!extent || !right_to_left_line(runs, block.lines[i]))
+            return false;
+        if (i + 1 < block.lines.size() &&
+            ((*extent)[0] > block.bounds[0] + kNear || (*extent)[2] < block.bounds[2] - kNear))
+            return false;
+    }
+    return true;
+}
+
 // The placements drawn by their own fonts: a shaped group's letters, those the fallback glyphs
 // would have drawn among them, are drawn by its face's glyphs. Fallback fonts added for this
 // edit that none of them uses leave the page's resources (`page_fonts`, those it had before),
@@ -415,10 +432,12 @@ LineStretch line_stretch(const StyledLine& line, const Emitter& emit, const Text
 // Draws every line's groups, moved by the request's offset.
 Result<void> draw_lines(Ops& ops, const Emitter& emit, const std::vector<StyledLine>& lines,
                         const TextBlock& block, const std::vector<TextRun>& runs,
-                        const TextBlockEdit& request, ParagraphAlign align, double edge) {
-    // The spacing the producer set the paragraph's ragged last line at.
-    const bool ragged_last_line =
-        align == ParagraphAlign::Justify && !request.paragraph_continues && !block.lines.empty();
+                        const TextBlockEdit& request, ParagraphAlign align, double edge,
+                        bool right_to_left) {
+    // The spacing the producer set the paragraph's ragged last line at (a right-to-left one is
+    // set flush right at its own spacing).
+    const bool ragged_last_line = align == ParagraphAlign::Justify && !right_to_left &&
+                                  !request.paragraph_continues && !block.lines.empty();
     const std::optional<double> ragged_spacing =
         !ragged_last_line            ? std::nullopt
         : request.last_line_spacing ? request.last_line_spacing
@@ -559,6 +578,18 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     place_lines(lines, broken.starts, block, runs, request, align, width, keep_placement);
     // The right edge a justified paragraph's lines reach.
     const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
+    // A justified right-to-left paragraph keeps its last line flush right, as placed; its other
+    // lines start at the left edge and are stretched to the right one.
+    const bool rtl_justified = align == ParagraphAlign::Right &&
+                               request.alignment == ParagraphAlign::Auto && keep_placement &&
+                               justified_right_to_left(block, runs);
+    if (rtl_justified) {
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].hard_break)
+                lines[i].x = i < broken.starts.size() ? broken.starts[i] : block.bounds[0];
+        }
+    }
+    const ParagraphAlign drawn = rtl_justified ? ParagraphAlign::Justify : align;
 
     // The new content, in the reference run's user space.
     const auto inverse = invert_matrix(reference.ctm);
@@ -571,7 +602,7 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
         return std::unexpected(
             Error::message("the paragraph is drawn in a space it cannot be edited in"));
     const Emitter emit{layout, styled, placements, request, fonts, *inverse, reference.ctm};
-    FOLIONIX_TRY_VOID(draw_lines(ops, emit, lines, block, runs, request, align, edge));
+    FOLIONIX_TRY_VOID(draw_lines(ops, emit, lines, block, runs, request, drawn, edge, rtl_justified));
     ops.push_back(styled_op("Q"));
     FOLIONIX_TRY_VOID(write_page(document, page, std::move(resources), fonts, runs, replaced,
                                  reference, std::move(ops)));
