@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <array>
+#include <unicode/uchar.h>
 #include <unicode/ushape.h>
 
 #include "i18n/unicode_text.hpp"
@@ -71,7 +73,125 @@ std::string shape_stretches(std::string_view text, bool drawing_order) {
     return encode_utf8(out);
 }
 
+enum class Joining { None, Right, Left, Dual, Causing, Transparent };
+
+Joining joining_of(char32_t c) {
+    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_JOINING_TYPE)) {
+        case U_JT_RIGHT_JOINING: return Joining::Right;
+        case U_JT_LEFT_JOINING: return Joining::Left;
+        case U_JT_DUAL_JOINING: return Joining::Dual;
+        case U_JT_JOIN_CAUSING: return Joining::Causing;
+        case U_JT_TRANSPARENT: return Joining::Transparent;
+        default: return Joining::None;
+    }
+}
+
+bool joins_back(Joining j) {
+    return j == Joining::Right || j == Joining::Dual || j == Joining::Causing;
+}
+
+bool joins_on(Joining j) {
+    return j == Joining::Left || j == Joining::Dual || j == Joining::Causing;
+}
+
+enum Form { Isolated, Final, Initial, Medial };
+
+// The presentation form of a letter, found by shaping it between tatweels (which join on both
+// sides and have no forms of their own); the letter itself where it has none.
+char32_t form_of(char32_t letter, Form form) {
+    constexpr char16_t tatweel = 0x0640;
+    std::u16string units;
+    if (form == Final || form == Medial) units.push_back(tatweel);
+    const std::size_t at = units.size();
+    units.push_back(static_cast<char16_t>(letter));
+    if (form == Initial || form == Medial) units.push_back(tatweel);
+    std::u16string shaped(units.size(), u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t length = u_shapeArabic(
+        units.data(), static_cast<std::int32_t>(units.size()), shaped.data(),
+        static_cast<std::int32_t>(shaped.size()),
+        U_SHAPE_LETTERS_SHAPE | U_SHAPE_TEXT_DIRECTION_LOGICAL, &status);
+    if (U_FAILURE(status) || static_cast<std::size_t>(length) != units.size()) return letter;
+    return shaped[at];
+}
+
+// The four forms of every letter of the Arabic block, shaped once.
+const std::array<std::array<char32_t, 4>, 256>& arabic_forms() {
+    static const auto table = [] {
+        std::array<std::array<char32_t, 4>, 256> out{};
+        for (char32_t c = 0x0600; c < 0x0700; ++c) {
+            for (int f = Isolated; f <= Medial; ++f) out[c - 0x0600][f] = form_of(c, Form(f));
+        }
+        return out;
+    }();
+    return table;
+}
+
+// The lam-alef ligature of the alef, isolated or final; none for a letter that is no alef.
+char32_t lam_alef(char32_t alef, bool final) {
+    char32_t isolated = 0;
+    switch (alef) {
+        case 0x0622: isolated = 0xFEF5; break;
+        case 0x0623: isolated = 0xFEF7; break;
+        case 0x0625: isolated = 0xFEF9; break;
+        case 0x0627: isolated = 0xFEFB; break;
+        default: return 0;
+    }
+    return final ? isolated + 1 : isolated;
+}
+
 }  // namespace
+
+std::u32string joined_letter_forms(std::u32string_view logical) {
+    std::u32string out(logical);
+    if (!holds_arabic_letter(logical)) return out;
+    std::vector<Joining> joining(logical.size());
+    for (std::size_t i = 0; i < logical.size(); ++i) joining[i] = joining_of(logical[i]);
+    // The nearest character each side that is not a mark (marks sit on their letter).
+    const auto neighbour = [&](std::size_t i, bool after) -> Joining {
+        for (std::size_t k = i; after ? k + 1 < logical.size() : k > 0;) {
+            k = after ? k + 1 : k - 1;
+            if (joining[k] != Joining::Transparent) return joining[k];
+        }
+        return Joining::None;
+    };
+    const auto next_letter = [&](std::size_t i) {
+        std::size_t k = i + 1;
+        while (k < logical.size() && joining[k] == Joining::Transparent) ++k;
+        return k;
+    };
+    for (std::size_t i = 0; i < logical.size(); ++i) {
+        const char32_t c = logical[i];
+        if (c < 0x0600 || c >= 0x0700 || joining[i] == Joining::Transparent) continue;
+        const bool back = joins_back(joining[i]) && joins_on(neighbour(i, false));
+        const bool on = joins_on(joining[i]) && joins_back(neighbour(i, true));
+        const std::size_t alef = next_letter(i);
+        if (c == 0x0644 && alef < logical.size()) {
+            if (const char32_t ligature = lam_alef(logical[alef], back)) {
+                out[i] = 0;
+                out[alef] = ligature;
+                i = alef;
+                continue;
+            }
+        }
+        const Form form = back && on ? Medial : back ? Final : on ? Initial : Isolated;
+        out[i] = arabic_forms()[c - 0x0600][form];
+    }
+    return out;
+}
+
+std::u32string joined_forms_of(char32_t c) {
+    std::u32string out;
+    if (c < 0x0600 || c >= 0x0700) return out;
+    for (const char32_t form : arabic_forms()[c - 0x0600]) {
+        if (form != c && out.find(form) == std::u32string::npos) out.push_back(form);
+    }
+    if (const char32_t ligature = lam_alef(c, false)) {
+        out.push_back(ligature);
+        out.push_back(ligature + 1);
+    }
+    return out;
+}
 
 std::string shape_arabic_for_drawing(std::string_view text) {
     return shape_stretches(text, true);

@@ -6,7 +6,8 @@ LuaLaTeX page that set "Caslon" in Noto Serif's small caps (glyphs their ToUnico
 lower-case letters the same subset holds) in a middle line of a justified paragraph: a click
 after "hand" and typing " and eye" set the word's line again; on a copy of the Chromium page with
 0.02 em letter spacing (each glyph placed by itself), " long" typed after "book" in the word's own
-line does, and the word keeps its width. The paragraph as it opens
+line does, and the word keeps its width; on a user's Chromium page whose word the browser spaced
+apart, " notably" typed after "the small letters" does too. The paragraph as it opens
 (e2e_paragraph_small_caps_<producer>_opened.png), the open preview after the typing (..._open.png)
 and the committed page (..._done.png) are saved in the build folder, in reading mode at the
 window's width. In each the letters after the "C" stand lower than its top, as small caps do
@@ -36,6 +37,10 @@ PAGES = {
     # word's own line.
     "chromium_spaced": ("tests/data/paragraphs/chromium-small-caps-spaced.pdf", (594.96, 841.92),
                         (142.5, 152.5), (55.0, 100.0, 545.0, 270.0), " long", "book long on"),
+    # A user's page (Chromium, the word's small capitals set 0.28 units further apart than the
+    # subset's widths): typed after "the small letters", the line above the word's.
+    "users": ("../shared/corpus/from-users/smallcaps-chromium.pdf", (594.96, 841.92),
+              (390.6, 236.0), (55.0, 200.0, 545.0, 310.0), " notably", "small letters notably in"),
 }
 WORD = "Caslon"
 FONT_SIZE = 11.0
@@ -110,8 +115,8 @@ def run_producer(program, temp, display, producer):
     now = first_word_box(document, WORD)
     check(now is not None and abs(now[0] - was[0]) > 1, f"{WORD} did not move along its line: {now}")
     # As wide as it was: its letters keep the page's spacing (1.09 pt narrower once on the
-    # letter-spaced page).
-    check(abs((now[2] - now[0]) - (was[2] - was[0])) < 0.3, f"{WORD} was {was}, is {now}")
+    # letter-spaced page, 1.05 pt on the user's).
+    check(abs((now[2] - now[0]) - (was[2] - was[0])) < 0.1, f"{WORD} was {was}, is {now}")
     # The open preview draws the word where the commit sets it.
     for stage, box in (("opened", was), ("open", now), ("done", now)):
         shot, region = shots[stage]

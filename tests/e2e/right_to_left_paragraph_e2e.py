@@ -5,10 +5,12 @@ Skips (exit 77) when Xvfb or pdftotext is missing. On copies of the documents un
 tests/data/producers/rtl/: a justified Hebrew paragraph and a justified Arabic one, both set by
 XeLaTeX. A click on the paragraph opens it; the open paragraph is drawn as the page draws it,
 in display order (its ink, column by column, follows the page's, not the page's mirror image;
-the Arabic letters are drawn unjoined, so there only their order is compared).
+the Arabic letters joined by the installed Amiri's presentation forms).
 On the Hebrew page the click falls just left of "בוקר" on the second line, where that word ends;
 four Backspaces take the word, "ערב" typed there takes its place, Enter commits and the saved
-file reads back with pdftotext as before with only that word changed. Screenshots of the page,
+file reads back with pdftotext as before with only that word changed. On the Arabic page the
+click falls after "المعلم" and " جدا" is typed there, which sets the line's words again with
+words of the next line. Screenshots of the page,
 the open and the committed paragraph are saved in the build folder as e2e_rtl_*.png.
 """
 
@@ -136,14 +138,29 @@ def run(program, temp, display):
     expected = before.replace("בוקר באו", "ערב באו", 1)
     check(after == expected, f"saved words differ:\n{after!r}\nexpected:\n{expected!r}")
 
-    # Arabic: the open paragraph's letters stand where the page draws them, from the right. The
-    # faces draw a character at a time, each in its isolated form, so the ink of a joined word
-    # differs from the page's: its order is what is compared.
+    # Arabic: the open paragraph's letters stand where the page draws them, from the right, each
+    # drawn by the form that joins it to its neighbours (the installed faces are read for it).
     document = os.path.join(work, "xelatex-arabic.pdf")
     shutil.copyfile(os.path.join(FOLDER, "xelatex-arabic.pdf"), document)
     os.chmod(document, 0o644)
-    with running_program(program, temp, display) as (app, driver):
-        open_and_compare(driver, program, document, "ملعملا", "arabic", 0.4)
+    before = words_of(document)
+    with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
+        open_and_compare(driver, program, document, "ملعملا", "arabic", 0.65)
+        # " جدا" typed after "المعلم": the line grows and takes words from the next one,
+        # another of the page's runs in the same face.
+        driver.ok("ui.type", {"text": " جدا"})
+        wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
+        poll("the open preview", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_rtl_arabic_typed.png")
+        driver.ok("ui.key", {"key": "Enter"})
+        wait_for_commit(driver)
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_rtl_arabic_done.png")
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    after = words_of(document)
+    expected = before.replace("المعلم درس", "المعلم جدا درس", 1)
+    check(after == expected, f"saved words differ:\n{after!r}\nexpected:\n{expected!r}")
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -34,8 +35,8 @@ struct Paragraph {
 const Paragraph kParagraphs[] = {
     {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", 5},
     // XeLaTeX pushes the Arabic lines apart where Amiri's tall letters meet (\lineskip) and
-    // sets the short last one at the plain pitch, nearer: that one is read as a line of its own.
-    {"xelatex-arabic.pdf", "\u0630\u0647\u0628", 3},
+    // sets the short last line at the plain pitch, nearer: it is the paragraph's all the same.
+    {"xelatex-arabic.pdf", "\u0630\u0647\u0628", 4},
     {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", 4},
     {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", 3},
 };
@@ -173,6 +174,13 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         // An Arabic word shortened: shaped again with the installed Amiri, whose subset on the
         // page can't shape.
         {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628", 1, "", 0},
+        // " الولد" taken from line 1: the words coming up from line 2 are another of the page's
+        // runs, of the same face and size, shaped with the line's own.
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062F", 6,
+         "", 0},
+        // " خبز" typed after "الولد": letters the page's subset never held.
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062F", 0,
+         " \u062E\u0628\u0632", 0},
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
          " \u05D1\u05D5\u05E7\u05E8", 4, "\u05E2\u05E8\u05D1", 1},
         // " הכפר," taken from line 2: words come up from the lines below.
@@ -205,6 +213,10 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         ASSERT_TRUE(result) << result.error().to_string();
         const testing::TempFile new_file(testing::saved(doc));
         EXPECT_TRUE(testing::qpdf_accepts(new_file));
+        // Letters the subset lacked are drawn by the shaped face's glyphs, not by fallback glyphs
+        // of their own.
+        EXPECT_EQ(folionix::testing::command_output("pdffonts " + new_file.path()).find("Type 3"),
+                  std::string::npos);
 
         // pdftotext reads the page's words in logical order: those of the paragraph are the
         // typed text's, every other word is as it was.
@@ -227,6 +239,29 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
 
         // Nothing outside the paragraph's old and new box changes.
         const PageText after = read_page(doc, std::string_view(text).substr(0, 4));
+        // A justified Arabic paragraph, its lines shaped again, stays one paragraph and
+        // justified: every line but its last reaches both edges.
+        const bool arabic = base::next_utf8(e.start, 0).code_point >= 0x0600 &&
+                            base::next_utf8(e.start, 0).code_point < 0x0700;
+        ASSERT_LT(after.block, after.blocks.size());
+        const TextBlock& now = after.blocks[after.block];
+        if (arabic) {
+            EXPECT_EQ(now.text, text);
+        }
+        const auto extent = [](const PageText& page, const std::vector<std::size_t>& line) {
+            std::array<double, 2> out{1e9, -1e9};
+            for (const std::size_t r : line) {
+                out[0] = std::min(out[0], page.runs[r].bounds[0]);
+                out[1] = std::max(out[1], page.runs[r].bounds[2]);
+            }
+            return out;
+        };
+        const std::array<double, 2> edges = extent(before, block.lines.front());
+        for (std::size_t l = 0; arabic && l + 1 < now.lines.size(); ++l) {
+            const std::array<double, 2> line = extent(after, now.lines[l]);
+            EXPECT_NEAR(line[0], edges[0], 1.0) << "line " << l;
+            EXPECT_NEAR(line[1], edges[1], 1.0) << "line " << l;
+        }
         std::vector<Box> boxes{block.bounds};
         if (after.block < after.blocks.size()) boxes.push_back(after.blocks[after.block].bounds);
         const auto old_pages = testing::poppler_and_mupdf(old_file);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -52,13 +53,35 @@ bool small_capitals_kept(cos::Document& doc) {
     return false;
 }
 
-double word_width(const std::vector<testing::PlacedWord>& words, std::string_view text) {
-    const auto found = std::ranges::find(words, text, &testing::PlacedWord::text);
-    return found == words.end() ? -1 : found->box[2] - found->box[0];
+// The words both pages hold before and after the one place their texts part, each with its width
+// on the old page and on the new: (text, old, new, row top on the new page).
+struct KeptWidth {
+    std::string text;
+    double before = 0;
+    double after = 0;
+    double top = 0;
+};
+
+std::vector<KeptWidth> untouched_widths(const std::vector<testing::PlacedWord>& old_words,
+                                        const std::vector<testing::PlacedWord>& new_words) {
+    const auto width = [](const testing::PlacedWord& w) { return w.box[2] - w.box[0]; };
+    std::vector<KeptWidth> out;
+    std::size_t head = 0;
+    while (head < old_words.size() && head < new_words.size() &&
+           old_words[head].text == new_words[head].text) {
+        out.push_back({old_words[head].text, width(old_words[head]), width(new_words[head]),
+                       new_words[head].box[1]});
+        ++head;
+    }
+    for (std::size_t tail = 1; tail + head <= std::min(old_words.size(), new_words.size()); ++tail) {
+        const auto& a = old_words[old_words.size() - tail];
+        const auto& b = new_words[new_words.size() - tail];
+        if (a.text != b.text) break;
+        out.push_back({a.text, width(a), width(b), b.box[1]});
+    }
+    return out;
 }
 
-// Lines set again keep the glyphs their words were shown in, whether the edit is on the line or
-// pushes its words on from the line above.
 TEST(SmallCapitals, ALineSetAgainKeepsItsWordsSmallCapitalGlyphs) {
     const cos::Bytes bytes = folionix::testing::read_file_bytes(kCaslonPage);
     if (bytes.empty()) GTEST_SKIP() << "the shared corpus is missing";
@@ -91,14 +114,35 @@ TEST(SmallCapitals, ALineSetAgainKeepsItsWordsSmallCapitalGlyphs) {
         const testing::TempFile new_file(testing::saved(*doc));
         EXPECT_TRUE(testing::qpdf_accepts(new_file));
         EXPECT_TRUE(small_capitals_kept(*doc));
-        // Read from outside: the word still reads as it did and is as wide as its small capitals
-        // (within the little the producer spaced them apart beyond the font's widths; in the
-        // ordinary lower case it is an eighth narrower).
-        const double before = word_width(testing::placed_words(old_file), "Caslon");
-        const double after = word_width(testing::placed_words(new_file), "Caslon");
-        ASSERT_GT(before, 0);
-        EXPECT_NEAR(after, before, 0.04 * before);
         EXPECT_NE(testing::document_text(new_file).find(c.typed), std::string::npos);
+        // Read from outside: every word the edit left stands as wide as it stood, "Caslon" too,
+        // whose small capitals the browser set 0.28 units further apart than the subset's
+        // widths (in the ordinary lower case it is an eighth narrower). The edited row's own
+        // words are set by the font's widths: a kern the page made there ("r," in "lower,")
+        // is not kept.
+        const std::vector<testing::PlacedWord> new_words = testing::placed_words(new_file);
+        const std::string word = c.typed.substr(c.typed.find_first_not_of(' '));
+        const auto typed = std::ranges::find_if(new_words, [&](const testing::PlacedWord& w) {
+            return w.text.find(word) != std::string::npos;
+        });
+        ASSERT_NE(typed, new_words.end());
+        bool caslon = false;
+        for (const KeptWidth& w : untouched_widths(testing::placed_words(old_file), new_words)) {
+            caslon = caslon || w.text == "Caslon";
+            if (w.text == "Caslon" || std::abs(w.top - typed->box[1]) > 1) {
+                EXPECT_NEAR(w.after, w.before, 0.1) << w.text;
+            }
+        }
+        EXPECT_TRUE(caslon);
+        // Nothing outside the paragraph is drawn anew.
+        const std::vector<Box> boxes{page.blocks[*index].bounds};
+        const auto old_pages = testing::poppler_and_mupdf(old_file);
+        const auto new_pages = testing::poppler_and_mupdf(new_file);
+        for (std::size_t reader = 0; reader < 2; ++reader) {
+            SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
+            ASSERT_GT(old_pages[reader].width, 0);
+            EXPECT_EQ(testing::pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
+        }
     }
 }
 

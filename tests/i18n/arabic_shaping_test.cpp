@@ -66,5 +66,30 @@ TEST(ArabicShaping, DisplayCataloguesStoreJoinedLetters) {
     EXPECT_EQ(shaped_in_reading_order("\u0645\u0644\u0641"), "\uFEE3\uFEE0\uFED2");
 }
 
+// Letters drawn one at a time where a layout placed them: each gets its joined form in place, the
+// text's length kept, so that the forms line up with the characters they draw.
+TEST(ArabicShaping, JoinedLetterFormsKeepEachCharactersPlace) {
+    struct Case {
+        const char* name;
+        std::u32string text;
+        std::u32string forms;
+    };
+    const Case cases[] = {
+        {"initial, medial, final", U"\u0628\u0628\u0628", U"\uFE91\uFE92\uFE90"},
+        {"a right-joining letter breaks the word", U"\u0628\u0627\u0628",
+         U"\uFE91\uFE8E\uFE8F"},
+        // Of lam-alef the alef, drawn to the left, carries the ligature; the lam draws nothing.
+        {"lam-alef alone", U"\u0644\u0627", std::u32string{0, 0xFEFB}},
+        {"lam-alef after beh", U"\u0628\u0644\u0627", std::u32string{0xFE91, 0, 0xFEFC}},
+        // A mark between letters neither joins nor breaks them, and stays itself.
+        {"a mark inside a word", U"\u0628\u064E\u0628", U"\uFE91\u064E\uFE90"},
+        {"words apart and Latin", U"\u0628\u0628 x \u0628", U"\uFE91\uFE90 x \uFE8F"},
+        {"Hebrew is left alone", U"\u05D0\u05D1", U"\u05D0\u05D1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(joined_letter_forms(c.text), c.forms) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::i18n

@@ -244,6 +244,8 @@ struct OpenBlock {
     std::optional<double> pitch;
     BlockAlign align = BlockAlign::Unknown;
     std::optional<Line> first;  // the first line while the block has two
+    // Its lines stand at pitches that differ: set apart where tall letters would have met.
+    bool pushed_apart = false;
 };
 
 // The runs that may be a drop cap: one visible letter each.
@@ -382,7 +384,11 @@ std::optional<BlockAlign> joins_block(const OpenBlock& open, const std::vector<T
         return std::nullopt;
     const double pitch = open.look.across - look.across;
     if (open.pitch) {
-        if (!(std::abs(pitch - *open.pitch) <= std::max(0.5, 0.15 * size)))
+        // TeX sets a line further below the one above than its baseline skip where their tall
+        // letters would come too near (Amiri's Arabic): a paragraph so pushed apart takes a line
+        // at the nearer, plain pitch (its short last line most often, where no tall letter met).
+        const bool plain_after_pushed = open.pushed_apart && pitch < *open.pitch && pitch >= size;
+        if (!(std::abs(pitch - *open.pitch) <= std::max(0.5, 0.15 * size)) && !plain_after_pushed)
             return std::nullopt;
     } else if (!(0.8 * lo < pitch && pitch < 2.1 * size) &&
                !(pitch < 3.2 * size && page_spacing(pitches, pitch, size))) {
@@ -582,7 +588,7 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
         if (!target && !list_item && !open.empty() && open.back().first &&
             open.back().block + 1 == blocks.size()) {
             OpenBlock rest{open.back().block, open.back().last, open.back().look, std::nullopt,
-                           std::nullopt, BlockAlign::Unknown, std::nullopt};
+                           std::nullopt, BlockAlign::Unknown, std::nullopt, false};
             const double size = max_size(rest.look.size, look.size);
             const double pitch = rest.look.across - look.across;
             if (pitch < *open.back().pitch - std::max(0.5, 0.15 * size) &&
@@ -607,12 +613,14 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
             open.push_back(OpenBlock{blocks.size() - 1, line, look,
                                      list_item ? item_text_start(runs[line.runs.front()])
                                                : std::nullopt,
-                                     {}, BlockAlign::Unknown, std::nullopt});
+                                     {}, BlockAlign::Unknown, std::nullopt, false});
             target = open.size() - 1;
         } else {
             OpenBlock& o = open[*target];
             o.first = blocks[o.block].lines.size() == 1 ? std::optional{o.last} : std::nullopt;
-            o.pitch = o.look.across - look.across;
+            const double pitch = o.look.across - look.across;
+            o.pushed_apart = o.pushed_apart || (o.pitch && std::abs(pitch - *o.pitch) > 0.5);
+            o.pitch = pitch;
             o.align = *align;
             o.look = look;
         }

@@ -1,6 +1,8 @@
 #include "edit/text/kept_glyphs.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
@@ -94,7 +96,79 @@ std::vector<std::string_view> words_of(std::string_view text) {
     return out;
 }
 
+// Letters set apart by less than this share of an em stand as their widths set them.
+constexpr double kLeastGap = 0.005;
+// And within this share of an em of each other, alike.
+constexpr double kSameGap = 0.01;
+
+// For each byte of the text, how many characters start before it.
+std::vector<std::size_t> characters_before(std::string_view text) {
+    std::vector<std::size_t> out(text.size() + 1, 0);
+    std::size_t n = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        out[at] = n;
+        if (base::starts_utf8_character(text, at))
+            ++n;
+    }
+    out[text.size()] = n;
+    return out;
+}
+
+// The gap the run set between the word's glyphs beyond their widths, per unit of size, where
+// every pair stands alike; none else. `first` is the word's first glyph, `starts` the byte
+// where each of its glyphs starts in the run's text, `character` as characters_before gives it.
+std::optional<double> placed_gap(const fonts::PdfFont& font, const TextRun& run,
+                                 const std::vector<ShownGlyph>& glyphs, std::size_t first,
+                                 const std::vector<std::size_t>& starts,
+                                 const std::vector<std::size_t>& character) {
+    const double size = run.state.font_size;
+    const double page_scale = run.state.horizontal_scale * run.baseline_scale();
+    if (starts.size() < 3 || !(size > 0) || !(std::abs(page_scale) > 1e-9) ||
+        run.char_origins.empty())
+        return std::nullopt;
+    std::vector<double> gaps;
+    for (std::size_t g = 0; g + 1 < starts.size(); ++g) {
+        const std::size_t a = character[starts[g]], b = character[starts[g + 1]];
+        if (b >= run.char_origins.size())
+            return std::nullopt;
+        const auto codes = font.split_codes(glyphs[first + g].bytes);
+        if (codes.size() != 1)
+            return std::nullopt;
+        const double advance = font.glyph_width(codes.front().code) * size;
+        const double placed = (run.char_origins[b][0] - run.char_origins[a][0]) / page_scale;
+        gaps.push_back((placed - advance) / size);
+    }
+    const double mean = std::accumulate(gaps.begin(), gaps.end(), 0.0) / static_cast<double>(gaps.size());
+    if (!std::isfinite(mean) ||
+        std::ranges::any_of(gaps, [&](double gap) { return std::abs(gap - mean) > kSameGap; }))
+        return std::nullopt;
+    return mean;
+}
+
 }  // namespace
+
+double KeptGlyphs::extra_gap(std::string_view word, double size, double char_spacing) const {
+    const auto found = letter_gaps.find(word);
+    if (found == letter_gaps.end())
+        return 0;
+    return found->second * size - char_spacing;
+}
+
+double KeptGlyphs::gaps_width(const fonts::PdfFont& font, std::string_view text, double size,
+                              double char_spacing) const {
+    if (letter_gaps.empty())
+        return 0;
+    double width = 0;
+    for (const std::string_view word : words_of(text)) {
+        const auto found = words.find(word);
+        if (found == words.end())
+            continue;
+        const std::size_t codes = font.split_codes(found->second).size();
+        if (codes > 1)
+            width += extra_gap(word, size, char_spacing) * static_cast<double>(codes - 1);
+    }
+    return width;
+}
 
 std::optional<std::string> KeptGlyphs::encode_word(const fonts::PdfFont& font,
                                                    std::string_view word) const {
@@ -130,15 +204,21 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
     // Each word's codes where they were the same at every place it was shown; none once two
     // places differ.
     std::map<std::string, std::optional<std::string>, std::less<>> seen;
+    std::map<std::string, std::optional<double>, std::less<>> gaps;  // as `seen`
     for (const TextRun* run : runs) {
         if (run == nullptr || run->font_resource != font_resource)
             continue;
         const std::vector<ShownGlyph> glyphs = shown_glyphs(font, *run, operations);
+        const std::vector<std::size_t> character = characters_before(run->text);
         std::size_t next = 0;
         for (const std::string_view word : words_of(run->text)) {
             std::string text, bytes;
             bool own_text = true;  // the codes' own text spells the word
+            const std::size_t first = next;
+            const auto offset = static_cast<std::size_t>(word.data() - run->text.data());
+            std::vector<std::size_t> starts;  // where each glyph's letters start in the run's text
             while (text.size() < word.size() && next < glyphs.size() && glyphs[next].text) {
+                starts.push_back(offset + text.size());
                 const std::string_view letters = spelled(*glyphs[next].text);
                 // A ligature whose map gives its presentation form read so on the page already;
                 // only one that an ActualText span spelled out would read otherwise alone.
@@ -154,6 +234,10 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
                 seen.try_emplace(std::string(word), own_text ? std::optional(bytes) : std::nullopt);
             if (!added && at->second != bytes)
                 at->second.reset();
+            const std::optional<double> gap = placed_gap(font, *run, glyphs, first, starts, character);
+            const auto [known, fresh] = gaps.try_emplace(std::string(word), gap);
+            if (!fresh && (!gap || !known->second || std::abs(*gap - *known->second) > kSameGap))
+                known->second.reset();
         }
     }
     KeptGlyphs out;
@@ -161,8 +245,12 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
         if (!bytes)
             continue;
         const auto chosen = font.encode_text(word);
-        if (!chosen || *chosen != *bytes)
-            out.words.emplace(word, std::move(*bytes));
+        if (chosen && *chosen == *bytes)
+            continue;
+        if (const auto gap = gaps.find(word);
+            gap != gaps.end() && gap->second && std::abs(*gap->second) >= kLeastGap)
+            out.letter_gaps.emplace(word, *gap->second);
+        out.words.emplace(word, std::move(*bytes));
     }
     return out;
 }

@@ -18,6 +18,17 @@ namespace folionix::edit {
 // their text, they would come back in the ordinary glyphs.
 struct KeptGlyphs {
     std::map<std::string, std::string, std::less<>> words;  // word -> the codes it was shown in
+    // Word -> how far apart the page set its letters, beyond their glyphs' widths, per unit of
+    // size (a browser places small capitals by the face's own advances, not the subset's
+    // widths). Only words set so, every letter alike; the others follow the run's spacing.
+    std::map<std::string, double, std::less<>> letter_gaps;
+
+    // What a gap between the word's letters takes beyond `char_spacing` to stand as the page
+    // had it, in text space at `size`; 0 for a word without gaps of its own.
+    double extra_gap(std::string_view word, double size, double char_spacing) const;
+    // What those gaps add to a text of words and spaces.
+    double gaps_width(const fonts::PdfFont& font, std::string_view text, double size,
+                      double char_spacing) const;
 
     // The codes that show the word: its own where it is one of these, else the font's choice.
     std::optional<std::string> encode_word(const fonts::PdfFont& font, std::string_view word) const;

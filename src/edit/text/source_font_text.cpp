@@ -7,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/text/kept_glyphs.hpp"
+#include "edit/text/stretched_spaces.hpp"
 #include "fonts/program_glyphs.hpp"
 #include "fonts/winansi.hpp"
 
@@ -181,15 +182,17 @@ double space_advance(const cos::Document& document, const cos::Dictionary& font_
 double text_advance(const fonts::PdfFont& font, std::string_view text, double size,
                     double space_advance, double char_spacing, double word_spacing,
                     const KeptGlyphs* kept) {
+    // Words whose letters the page set apart keep those gaps.
+    const double gaps = kept != nullptr ? kept->gaps_width(font, text, size, char_spacing) : 0;
     if (auto bytes = encode_with_spaces(font, text, kept))
-        return codes_advance(font, *bytes, size, char_spacing, word_spacing);
+        return codes_advance(font, *bytes, size, char_spacing, word_spacing) + gaps;
     double total = 0;
     for (const std::string_view piece : space_pieces(text)) {
         if (auto bytes = encode_piece(font, piece, kept))
             total += codes_advance(font, *bytes, size, char_spacing, 0);
     }
     const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
-    return total + spaces * (size * space_advance + char_spacing + word_spacing);
+    return total + gaps + spaces * (size * space_advance + char_spacing + word_spacing);
 }
 
 Result<std::vector<content::Operation>> source_font_text_ops(const fonts::PdfFont& font,
@@ -198,6 +201,10 @@ Result<std::vector<content::Operation>> source_font_text_ops(const fonts::PdfFon
                                                              double char_spacing,
                                                              double word_spacing,
                                                              const KeptGlyphs* kept) {
+    // Words the page set their letters apart in are shown a glyph at a time.
+    if (kept != nullptr && kept->gaps_width(font, text, size, char_spacing) != 0)
+        return stretched_text_ops(font, text, size, space_advance, char_spacing, word_spacing, 0,
+                                  kept);
     std::vector<content::Operation> ops;
     if (auto bytes = encode_with_spaces(font, text, kept)) {
         ops.push_back(content::Operation::make("Tj", {cos::Object::string(*bytes)}));

@@ -62,7 +62,28 @@ Result<std::vector<content::Operation>> stretched_text_ops(const fonts::PdfFont&
         std::string shown(piece);
         if (!last && drawn_space)
             shown.push_back(' ');
-        if (!shown.empty()) {
+        const double gap = kept != nullptr ? kept->extra_gap(piece, size, char_spacing) : 0;
+        if (gap != 0) {
+            // A word the page set its own letters apart in: each glyph by itself, the gap
+            // between them.
+            auto bytes = shown_codes(font, piece, piece, kept);
+            const auto space = font.encode_text(shown.substr(piece.size()));
+            if (!bytes || !space)
+                return std::unexpected(
+                    Error::message("the source font cannot show the replacement text"));
+            const auto codes = font.split_codes(*bytes);
+            std::size_t at = 0;
+            for (std::size_t k = 0; k < codes.size(); ++k) {
+                if (k > 0)
+                    array.push_back(content_number(-1000 * gap / size));
+                const auto length = static_cast<std::size_t>(codes[k].length);
+                std::string code = bytes->substr(at, length);
+                at += length;
+                if (k + 1 == codes.size())
+                    code += *space;
+                array.push_back(cos::Object::string(code));
+            }
+        } else if (!shown.empty()) {
             auto bytes = shown_codes(font, piece, shown, kept);
             if (!bytes)
                 return std::unexpected(

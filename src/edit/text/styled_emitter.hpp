@@ -118,7 +118,10 @@ struct Emitter {
         if (!spaces_by_word_spacing(group))
             return static_cast<double>(std::ranges::count(layout.text_of(group.first, group.last), ' '));
         const Placement& p = placements[group.first];
-        if (group.shaped || fonts.fallback_names.contains(p.font))
+        // A shaped group's glyphs are placed one by one: each space's glyphs after it move on.
+        if (group.shaped)
+            return static_cast<double>(std::ranges::count(layout.text_of(group.first, group.last), ' '));
+        if (fonts.fallback_names.contains(p.font))
             return 0;
         const auto font = fonts.map.find(p.font);
         if (font == fonts.map.end())
@@ -175,6 +178,7 @@ struct Emitter {
             }
             double spacing = 0;
             std::uint32_t code = 0;
+            const double widened = stretch / (g.ratio * g.xscale);  // after each space
             for (const fonts::ShapedGlyph& glyph : group.shaped->row.glyphs) {
                 ++code;
                 const double ax = g.ratio * (spacing + g.size * glyph.x);
@@ -188,6 +192,7 @@ struct Emitter {
                 ops.push_back(styled_op("Tj", {cos::Object::string(std::string_view(bytes, 2))}));
                 ops.push_back(styled_op("ET"));
                 spacing += StyledLayout::spacing_of(g, glyph.text);
+                spacing += widened * static_cast<double>(std::ranges::count(glyph.text, ' '));
             }
             if (spanned)
                 ops.push_back(styled_op("EMC"));

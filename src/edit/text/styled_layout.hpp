@@ -137,6 +137,57 @@ class StyledLayout {
                placements_[b].shown.empty();
     }
 
+    // Whether placements `a` and `b` are set alike, whichever of the page's runs they come
+    // from: one font, and the same size, spacing, scale, colour and mode (a line set again takes
+    // its words from the runs of other lines).
+    bool same_look(std::size_t a, std::size_t b) const {
+        const Placement& pa = placements_[a];
+        const Placement& pb = placements_[b];
+        if (!same_face(pa.font, pb.font) || !pa.shown.empty() || !pb.shown.empty())
+            return false;
+        if (pa.run == pb.run)
+            return true;
+        const StyledRun& sa = styled_[pa.run];
+        const StyledRun& sb = styled_[pb.run];
+        const GroupSetup ga = setup(sa, false);
+        const GroupSetup gb = setup(sb, false);
+        const auto near = [](double x, double y) {
+            return std::abs(x - y) <= 1e-4 * std::max({1.0, std::abs(x), std::abs(y)});
+        };
+        return sa.range == sb.range && near(ga.size, gb.size) &&
+               near(ga.char_spacing, gb.char_spacing) && near(ga.word_spacing, gb.word_spacing) &&
+               near(ga.ratio, gb.ratio) && near(ga.scale, gb.scale) && near(ga.xscale, gb.xscale) &&
+               near(sa.raise, sb.raise) && sa.run.fill_colour == sb.run.fill_colour &&
+               sa.run.state.render_mode == sb.run.state.render_mode;
+    }
+
+    // Whether two font resources draw contextual text with one face: the same resource, or a
+    // page font and the fallback glyphs taken for letters its subset lacks. Such a line is
+    // shaped whole by the page font's own face where its subset can't shape (see
+    // shape_with_source_font), which draws those letters joined to the rest, or is refused.
+    bool same_face(const std::string& a, const std::string& b) const {
+        const auto page_font = [&](const std::string& resource) {
+            return fonts_.map.contains(resource) && !fonts_.fallback_names.contains(resource) &&
+                   !fonts_.fallback_faces.contains(resource);
+        };
+        return a == b || (page_font(a) && fonts_.fallback_names.contains(b)) ||
+               (page_font(b) && fonts_.fallback_names.contains(a));
+    }
+
+    // The line's placements as one group when they follow each other and are all set alike,
+    // with no wide gap inside: contextual text is shaped a line at a time, as its producer did.
+    std::optional<Group> one_look_group(std::span<const std::size_t> indices) const {
+        // The group is shaped by its first placement's font.
+        if (indices.empty() || fonts_.fallback_names.contains(placements_[indices.front()].font))
+            return std::nullopt;
+        for (std::size_t k = 1; k < indices.size(); ++k) {
+            if (indices[k] != indices[k - 1] + 1 || !same_look(indices.front(), indices[k]) ||
+                wide_[indices[k - 1]] > 0)
+                return std::nullopt;
+        }
+        return Group{indices.front(), indices.back() + 1, 0, std::nullopt, {}};
+    }
+
     // The group's width in page units, its wide gaps with it.
     Result<double> measure_group(Group& group) const {
         return FOLIONIX_TRY(measure_glyphs(group)) + wide_in(group);

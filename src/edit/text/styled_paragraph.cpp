@@ -154,6 +154,15 @@ std::optional<double> room_beside(const Box& line, const TextBlock& block,
 namespace styled {
 namespace {
 
+bool right_to_left_line(const std::vector<TextRun>& runs, const std::vector<std::size_t>& line) {
+    std::string text;
+    for (const std::size_t i : line) {
+        if (i < runs.size())
+            text += runs[i].text;
+    }
+    return rtl_majority(text);
+}
+
 // The room the paragraph's lines are broken in: its own width, or for a paragraph of one line,
 // an invisible one or a centred one, what the page leaves it beside its margins.
 double paragraph_width(const cos::Document& document, const PageText& page, const TextBlock& block,
@@ -200,7 +209,12 @@ Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& 
         std::vector<double> limits;
         for (std::size_t i = 0; limited && i < block.lines.size(); ++i) {
             const auto extent = runs_bounds(runs, block.lines[i]);
-            const double indent = extent && !centred ? std::max(0.0, starts[i] - block.bounds[0]) : 0;
+            // A right-to-left line starts at its right end: a short last line stands flush
+            // right with the others and has their room.
+            const double indent = !extent || centred ? 0
+                                  : right_to_left_line(runs, block.lines[i])
+                                      ? std::max(0.0, block.bounds[2] - (*extent)[2])
+                                      : std::max(0.0, starts[i] - block.bounds[0]);
             double limit = width - indent;
             if (extent) {
                 if (const auto room = room_beside(*extent, block, runs, drawings, first.font_size))
@@ -248,6 +262,11 @@ Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
         for (const std::size_t i : line.placements)
             joined.append(text, placements[i].start, placements[i].length);
         line.groups = layout.groups_of(line.placements);
+        // Words of one look from several of the page's runs are shaped together.
+        if (fonts::needs_shaping(joined) && line.groups.size() > 1) {
+            if (auto whole = layout.one_look_group(line.placements))
+                line.groups = {std::move(*whole)};
+        }
         if (fonts::needs_shaping(joined) && line.groups.size() > 1)
             return std::unexpected(Error::message(
                 "contextual/bidi text across font or style boundaries needs a uniform full-face "
@@ -272,6 +291,45 @@ Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
         }
     }
     return {};
+}
+
+// Whether the paragraph reads right to left and every line but its last reaches both its edges:
+// justified, though its flush-right last line makes it read as aligned right.
+bool justified_right_to_left(const TextBlock& block, const std::vector<TextRun>& runs) {
+    constexpr double kNear = 1.0;
+    if (block.lines.size() < 2)
+        return false;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const auto extent = runs_bounds(runs, block.lines[i]);
+        if (!extent || !right_to_left_line(runs, block.lines[i]))
+            return false;
+        if (i + 1 < block.lines.size() &&
+            ((*extent)[0] > block.bounds[0] + kNear || (*extent)[2] < block.bounds[2] - kNear))
+            return false;
+    }
+    return true;
+}
+
+// The placements drawn by their own fonts: a shaped group's letters, those the fallback glyphs
+// would have drawn among them, are drawn by its face's glyphs. Fallback fonts added for this
+// edit that none of them uses leave the page's resources (`page_fonts`, those it had before),
+// so that neither a reader nor the caller's note finds them.
+std::vector<Placement> placements_drawn_alone(StyledFonts& fonts, const cos::Dictionary& page_fonts,
+                                              const std::vector<StyledLine>& lines,
+                                              const std::vector<Placement>& placements) {
+    std::vector<Placement> out;
+    for (const StyledLine& line : lines) {
+        for (const Group& group : line.groups) {
+            for (std::size_t i = group.first; !group.shaped && i < group.last; ++i)
+                out.push_back(placements[i]);
+        }
+    }
+    for (const std::string& name : fonts.fallback_names) {
+        if (page_fonts.get(name) == nullptr &&
+            std::ranges::none_of(out, [&](const Placement& p) { return p.font == name; }))
+            fonts.dict.remove(name);
+    }
+    return out;
 }
 
 // Where each line goes: its start by the alignment, its baseline the old line's or one pitch
@@ -377,10 +435,12 @@ LineStretch line_stretch(const StyledLine& line, const Emitter& emit, const Text
 // Draws every line's groups, moved by the request's offset.
 Result<void> draw_lines(Ops& ops, const Emitter& emit, const std::vector<StyledLine>& lines,
                         const TextBlock& block, const std::vector<TextRun>& runs,
-                        const TextBlockEdit& request, ParagraphAlign align, double edge) {
-    // The spacing the producer set the paragraph's ragged last line at.
-    const bool ragged_last_line =
-        align == ParagraphAlign::Justify && !request.paragraph_continues && !block.lines.empty();
+                        const TextBlockEdit& request, ParagraphAlign align, double edge,
+                        bool right_to_left) {
+    // The spacing the producer set the paragraph's ragged last line at (a right-to-left one is
+    // set flush right at its own spacing).
+    const bool ragged_last_line = align == ParagraphAlign::Justify && !right_to_left &&
+                                  !request.paragraph_continues && !block.lines.empty();
     const std::optional<double> ragged_spacing =
         !ragged_last_line            ? std::nullopt
         : request.last_line_spacing ? request.last_line_spacing
@@ -622,6 +682,8 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     std::vector<StyledLine>& lines = broken.lines;
     FOLIONIX_TRY_VOID(
         measure_lines(document, layout, fonts, set->text, placements, request, lines));
+    const std::vector<Placement> drawn_alone = placements_drawn_alone(
+        fonts, dictionary_or_empty(document, resources.get("Font")), lines, placements);
 
     // Where each line goes.
     const std::vector<const TextRun*> replaced = source_runs(block.runs, runs);
@@ -632,6 +694,18 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     place_lines(lines, broken.starts, block, runs, request, align, width, keep_placement);
     // The right edge a justified paragraph's lines reach.
     const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
+    // A justified right-to-left paragraph keeps its last line flush right, as placed; its other
+    // lines start at the left edge and are stretched to the right one.
+    const bool rtl_justified = align == ParagraphAlign::Right &&
+                               request.alignment == ParagraphAlign::Auto && keep_placement &&
+                               justified_right_to_left(block, runs);
+    if (rtl_justified) {
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].hard_break)
+                lines[i].x = i < broken.starts.size() ? broken.starts[i] : block.bounds[0];
+        }
+    }
+    const ParagraphAlign drawn = rtl_justified ? ParagraphAlign::Justify : align;
 
     // The new content, in the reference run's user space.
     const auto inverse = invert_matrix(reference.ctm);
@@ -644,11 +718,12 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
         return std::unexpected(
             Error::message("the paragraph is drawn in a space it cannot be edited in"));
     const Emitter emit{layout, set->styled, placements, request, fonts, *inverse, reference.ctm};
-    FOLIONIX_TRY_VOID(draw_lines(ops, emit, lines, block, runs, request, align, edge));
+    FOLIONIX_TRY_VOID(
+        draw_lines(ops, emit, lines, block, runs, request, drawn, edge, rtl_justified));
     ops.push_back(styled_op("Q"));
     FOLIONIX_TRY_VOID(write_page(document, page, std::move(resources), fonts, runs, replaced,
                                  reference, std::move(ops)));
-    return last_fallback_face(placements, fonts);
+    return last_fallback_face(drawn_alone, fonts);
 }
 
 }  // namespace folionix::edit

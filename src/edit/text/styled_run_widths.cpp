@@ -9,6 +9,7 @@
 #include "edit/text/styled_layout.hpp"
 #include "edit/text/styled_run_widths.hpp"
 #include "edit/text/text_encoder.hpp"
+#include "fonts/unicode_cmap.hpp"
 
 namespace folionix::edit::styled {
 
@@ -26,6 +27,11 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
     for (StyledRun& s : styled) {
         if (s.range &&
             (s.range->standard_font || s.range->font_resource || s.range->bold || s.range->italic))
+            continue;
+        // Contextual text is shaped by its face, which sets its letters' widths: measured
+        // unshaped, one glyph for each character, its words would leave its spaces a width
+        // of nothing, or less.
+        if (fonts::needs_shaping(s.run.text))
             continue;
         const auto font = fonts.map.find(s.run.font_resource);
         if (font == fonts.map.end())

@@ -19,6 +19,7 @@
 #include "edit/text/wrap_lines.hpp"
 #include "fonts/fallback_face.hpp"
 #include "fonts/font_name.hpp"
+#include "i18n/arabic_shaping.hpp"
 #include "log/log.hpp"
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/overlays/face_baking.hpp"
@@ -185,6 +186,10 @@ void EditorFonts::want(std::string_view text, const std::set<std::string>& famil
         const base::Utf8Step step = base::next_utf8(text, i);
         i += step.length;
         if (wanted_.insert(step.code_point).second && lacks(step.code_point)) wanted_unbaked_ = true;
+        // Arabic letters are drawn by the forms that join them (see draws_joined).
+        for (const char32_t form : i18n::joined_forms_of(step.code_point)) {
+            if (wanted_.insert(form).second && lacks(form)) wanted_unbaked_ = true;
+        }
     }
     // The text kept changes where the given one did: not a copy of the whole text each frame,
     // into memory taken anew.
@@ -287,6 +292,22 @@ std::optional<char32_t> EditorFonts::own_glyph(std::uint32_t code,
         own->second->FindGlyphNoFallback(static_cast<ImWchar>(found->second)) == nullptr)
         return std::nullopt;
     return found->second;
+}
+
+bool EditorFonts::draws_joined(char32_t form, const edit_text::PreviewFormat& format) const {
+    if (!ready() || form > 0xFFFF) return false;
+    const Choice choice = choose(form, format);
+    if (choice.font == nullptr || choice.font->FindGlyphNoFallback(static_cast<ImWchar>(form)) == nullptr)
+        return false;
+    if (format.family != edit_text::PreviewFamily::Registered) return true;
+    // A page's face draws its letters joined only through itself or the installed faces that
+    // stand in for it, never through the interface's.
+    const auto own = faces_->by_family.find(format.registered);
+    if (own == faces_->by_family.end()) return false;
+    if (choice.font == own->second) return true;
+    const auto stand_ins = faces_->substitutes.find(own->second);
+    return stand_ins != faces_->substitutes.end() &&
+           std::ranges::find(stand_ins->second, choice.font) != stand_ins->second.end();
 }
 
 std::string EditorFonts::face_of(char32_t c, const edit_text::PreviewFormat& format) const {

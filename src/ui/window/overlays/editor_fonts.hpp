@@ -124,6 +124,12 @@ public:
     // the page reads as its lower-case letter) and that glyph is baked; none else.
     std::optional<char32_t> own_glyph(std::uint32_t code, const edit_text::PreviewFormat& format) const;
 
+    // Whether `form`, a presentation form that joins an Arabic letter to its neighbours, is
+    // drawn by the format's face (for a page's face, by it or an installed face standing in for
+    // it): the page's subset maps each letter to one of its glyphs alone, and the faces draw one
+    // character at a time, so joined letters are drawn by their forms where a face has them.
+    bool draws_joined(char32_t form, const edit_text::PreviewFormat& format) const;
+
     // Draws one character whose left edge is at x on the baseline, slanted when the format is
     // italic. Call between begin_glyphs and end_glyphs.
     void draw(ImDrawList& list, char32_t c, const edit_text::PreviewFormat& format, float x,

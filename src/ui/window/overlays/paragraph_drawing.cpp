@@ -29,6 +29,7 @@
 #include "engine/session/page_objects.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
+#include "i18n/arabic_shaping.hpp"
 #include "jobs/background_result.hpp"
 #include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/overlays/discard_question.hpp"
@@ -210,6 +211,39 @@ private:
     std::unordered_map<std::uint64_t, Prepared> others_;
 };
 
+// The characters that draw a row's glyphs, Arabic letters joined by their presentation forms
+// where the face of their format has them (0: drawn as nothing, a lam whose alef draws their
+// ligature); empty for a row without Arabic letters, whose glyphs draw their own characters.
+std::u32string joined_row(const LaidParagraph& laid, const edit_text::PreviewRow& row,
+                          PreparedGlyphs& prepared, const EditorFonts& fonts) {
+    const auto& glyphs = laid.layout.glyphs;
+    const auto arabic = [](char32_t c) { return c >= 0x0600 && c < 0x0700; };
+    if (std::none_of(glyphs.begin() + static_cast<std::ptrdiff_t>(row.first),
+                     glyphs.begin() + static_cast<std::ptrdiff_t>(row.end),
+                     [&](const edit_text::PlacedGlyph& g) { return arabic(g.code); }))
+        return {};
+    std::u32string codes;
+    for (std::size_t g = row.first; g < row.end; ++g) codes.push_back(glyphs[g].code);
+    std::u32string forms = i18n::joined_letter_forms(codes);
+    const auto drawable = [&](std::size_t k) {
+        return forms[k] == codes[k] ||
+               fonts.draws_joined(forms[k], prepared.format(glyphs[row.first + k].section));
+    };
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+        if (forms[k] != 0) {
+            if (!drawable(k)) forms[k] = codes[k];
+            continue;
+        }
+        // A lam whose ligature the alef after it can't draw is drawn, with that alef, alone.
+        std::size_t alef = k + 1;
+        while (alef < forms.size() && forms[alef] == codes[alef]) ++alef;
+        if (alef < forms.size() && drawable(alef)) continue;
+        forms[k] = codes[k];
+        if (alef < forms.size()) forms[alef] = codes[alef];
+    }
+    return forms;
+}
+
 // Whether the prepared glyph is too small on the screen to draw by itself (see tiny_glyphs.hpp).
 bool tiny(const EditorFonts::PreparedGlyph& glyph, const PixelGrid& grid) {
     return glyph.ascent * grid.scale.y < tiny_glyph_ascent;
@@ -247,6 +281,7 @@ void place_glyphs(ImDrawList& list, const LaidParagraph& laid, const KeptByFamil
         const float top = origin.y + row.top - row.height;
         const float bottom = origin.y + row.top + 2 * row.height;
         if (view.min.y <= view.max.y && (bottom < view.min.y || top > view.max.y)) continue;
+        const std::u32string joined = joined_row(laid, row, prepared, fonts);
         for (std::size_t g = row.first; g < row.end; ++g) {
             if (!kept.empty()) {
                 EditorFonts::draw_quads(list, quads);
@@ -258,7 +293,10 @@ void place_glyphs(ImDrawList& list, const LaidParagraph& laid, const KeptByFamil
             }
             const edit_text::PlacedGlyph& glyph = laid.layout.glyphs[g];
             char32_t code = glyph.code;
-            if (prepared.ligates(glyph.section)) {
+            if (!joined.empty()) {
+                code = joined[g - row.first];
+                if (code == 0) continue;
+            } else if (prepared.ligates(glyph.section)) {
                 if (const auto ligature = ligature_at(laid, row, g, fonts)) {
                     code = ligature->code;
                     g += ligature->letters - 1;
