@@ -44,15 +44,19 @@ void field_tab_bar(fp::FieldDialog& d) {
     ImGui::Separator();
 }
 
+// "Name:" and "Tooltip:" in the open grid; Enter on leaving the Name field confirms as OK does.
+void general_rows(std::string& name, std::string& tooltip, bool& confirm) {
+    field_rows::grid_label("Name:");
+    field_rows::text_field("##field-name", "Name:", name, 340);
+    if (ImGui::IsItemDeactivated() && field_rows::enter_pressed())
+        confirm = true;
+    field_rows::grid_label("Tooltip:");
+    field_rows::text_field("##field-tooltip", "Tooltip:", tooltip, 340);
+}
+
 void field_general_tab(fp::FieldDialog& d, bool& confirmed) {
     if (field_rows::begin_grid("field-name-rows", 12, 10)) {
-        field_rows::grid_label("Name:");
-        field_rows::text_field("##field-name", "Name:", d.name, 340);
-        // Enter in the Name field confirms the dialog as OK does.
-        if (ImGui::IsItemDeactivated() && field_rows::enter_pressed())
-            confirmed = true;
-        field_rows::grid_label("Tooltip:");
-        field_rows::text_field("##field-tooltip", "Tooltip:", d.tooltip, 340);
+        general_rows(d.name, d.tooltip, confirmed);
         field_rows::end_grid();
     }
     gap(12);
@@ -105,40 +109,69 @@ void field_appearance_tab(fp::FieldDialog& d) {
     }
 }
 
+// Left, bottom, width and height, two to a row of the open four-column grid.
+void position_rows(std::array<double, 4>& rect) {
+    static constexpr std::array<std::string_view, 4> labels{"Left:", "Bottom:", "Width:",
+                                                            "Height:"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i % 2 == 0)
+            ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr(labels[i]));
+        ImGui::TableNextColumn();
+        float value = static_cast<float>(rect[i]);
+        const float low = i < 2 ? -14400.0f : 4.0f;
+        ImGui::SetNextItemWidth(120);
+        const std::string id = fmt::format("##rect-{}", i);
+        if (widgets::drag_float(id.c_str(), labels[i], value, 0.5f, low, 14400, "%.2f pt"))
+            rect[i] = value;
+    }
+}
+
+std::string degrees_text(std::int64_t degrees) {
+    return fmt::format("{}\u00b0", degrees);
+}
+
+// The popup of "Rotation:": a quarter turn keeps the widget's centre, a half turn its box.
+void rotation_choices(std::array<double, 4>& rect, std::int64_t& rotation,
+                      std::int64_t rotation_at_frame_start) {
+    for (const std::int64_t degrees : {0, 90, 180, 270}) {
+        const std::string entry = degrees_text(degrees) + "##rotation-" + std::to_string(degrees);
+        if (!widgets::selectable(entry.c_str(), rotation == degrees) || rotation == degrees)
+            continue;
+        fp::FieldDialog turned;
+        turned.rect = rect;
+        turned.rotation = rotation_at_frame_start;
+        fp::set_rotation(turned, degrees);
+        rect = turned.rect;
+        rotation = degrees;
+    }
+}
+
+void rotation_row(std::array<double, 4>& rect, std::int64_t& rotation) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Rotation:"));
+    ImGui::SameLine();
+    const std::int64_t at_start = rotation;
+    if (widgets::begin_combo("##rotation", "Rotation:", degrees_text(rotation), 120)) {
+        rotation_choices(rect, rotation, at_start);
+        widgets::end_combo();
+    }
+}
+
 void field_position_tab(fp::FieldDialog& d) {
     // Four cells a row, 12 points between columns and 10 between rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 5));
     if (ImGui::BeginTable("field-rect-rows", 4, ImGuiTableFlags_SizingFixedFit)) {
-        static constexpr std::array<std::string_view, 4> labels{
-            "Left:", "Bottom:", "Width:", "Height:"};
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (i % 2 == 0)
-                ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            ImGui::AlignTextToFramePadding();
-            widgets::label(i18n::tr(labels[i]));
-            ImGui::TableNextColumn();
-            float value = static_cast<float>(d.rect[i]);
-            const float low = i < 2 ? -14400.0f : 4.0f;
-            ImGui::SetNextItemWidth(120);
-            const std::string id = fmt::format("##rect-{}", i);
-            if (widgets::drag_float(id.c_str(), labels[i], value, 0.5f, low, 14400, "%.2f pt"))
-                d.rect[i] = value;
-        }
+        position_rows(d.rect);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
     message(i18n::tr("Points from the page's bottom-left corner."),
             theme::rgba(theme::palette().text_muted));
     gap(8);
-    static constexpr std::array<std::string_view, 4> degrees{"0°", "90°", "180°", "270°"};
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Rotation:"));
-    ImGui::SameLine();
-    std::uint8_t turn = static_cast<std::uint8_t>(((d.rotation % 360 + 360) % 360) / 90);
-    ImGui::SetNextItemWidth(120);
-    if (widgets::label_combo("##rotation", degrees, turn))
-        fp::set_rotation(d, turn * 90);
+    rotation_row(d.rect, d.rotation);
 }
 
 void field_check_options(fp::FieldDialog& d) {
