@@ -297,6 +297,26 @@ TEST_F(FieldDialogsWindow, RotationTurnsTheWidgetAboutItsCentre) {
     click("Cancel", "Button");
 }
 
+// "Auto" stands for size 0: unticking it gives 12 points, ticking it again 0; a field without an
+// appearance to edit shows the size row alone.
+TEST_F(FieldDialogsWindow, AutoFontSizeTogglesBetweenZeroAndTwelve) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    ASSERT_TRUE(open_properties_of("text", field_props::kAppearanceTab));
+    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    d.font_size = 0;
+    click("Auto", "CheckBox");
+    EXPECT_EQ(d.font_size, 12);
+    click("Auto", "CheckBox");
+    EXPECT_EQ(d.font_size, 0);
+    d.appearance.reset();
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Auto", "CheckBox"));
+    EXPECT_FALSE(find(tree, "Text Color:")) << "no appearance, no text style rows";
+    EXPECT_FALSE(find(tree, "Line Style:", "ComboBox"));
+    click("Cancel", "Button");
+}
+
 TEST_F(FieldDialogsWindow, PictureChoiceAndCustomPictureShareOneRow) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");

@@ -65,29 +65,58 @@ void field_general_tab(fp::FieldDialog& d, bool& confirmed) {
     field_rows::checkbox_row("Required", d.required);
 }
 
+// "Auto" and the size field: turning Auto off gives 12 points, turning it on 0 (automatic).
+void font_size_cell(bool automatic, double& font_size) {
+    if (field_rows::checkbox_row("Auto", automatic))
+        font_size = automatic ? 0 : 12;
+    ImGui::SameLine();
+    float size = font_size == 0 ? 12.0f : static_cast<float>(font_size);
+    ImGui::BeginDisabled(automatic);
+    ImGui::SetNextItemWidth(120);
+    if (widgets::drag_float("##font-size", "Font Size:", size, 0.25f, 2, 100, "%.2f pt") &&
+        !automatic)
+        font_size = size;
+    ImGui::EndDisabled();
+}
+
+// "Font Size:" always; "Font:" and "Text Color:" for a field with an appearance to edit.
+void text_style_rows(double& font_size, fp::FieldDialog& state) {
+    field_rows::grid_label("Font Size:");
+    font_size_cell(font_size == 0, font_size);
+    if (!state.appearance)
+        return;
+    field_rows::grid_label("Font:");
+    const std::string custom(state.appearance->custom_font ? i18n::tr("Custom font") : "");
+    ImGui::SetNextItemWidth(200);
+    if (widgets::font_combo("##field-font", custom, state.appearance->font))
+        state.appearance->custom_font = false;
+    field_rows::grid_label("Text Color:");
+    field_rows::colour_row("##text-colour", "Text Color:", state.appearance->text_color);
+}
+
+// One optional colour: "No color" and the colour button, under an identity of its own.
+void colour_cell(std::size_t row, std::optional<std::array<double, 3>>& colour) {
+    const std::string id = "##field-color-" + std::to_string(row);
+    field_rows::optional_colour_row(id.c_str(), colour);
+}
+
+void border_rows(std::optional<std::array<double, 3>>& border_colour,
+                 std::optional<std::array<double, 3>>& fill_colour, double& line_width,
+                 std::uint8_t& line_style) {
+    field_rows::grid_label("Border Color:");
+    colour_cell(0, border_colour);
+    field_rows::grid_label("Fill Color:");
+    colour_cell(1, fill_colour);
+    field_rows::grid_label("Line Thickness:");
+    field_rows::thickness_combo(line_width);
+    field_rows::grid_label("Line Style:");
+    ImGui::SetNextItemWidth(200);
+    widgets::label_combo("##line-style", widgets::line_style_labels, line_style);
+}
+
 void field_appearance_tab(fp::FieldDialog& d) {
     if (field_rows::begin_grid("field-text-style", 12, 10)) {
-        field_rows::grid_label("Font Size:");
-        bool automatic = d.font_size == 0;
-        if (field_rows::checkbox_row("Auto", automatic))
-            d.font_size = automatic ? 0 : 12;
-        ImGui::SameLine();
-        float size = d.font_size == 0 ? 12.0f : static_cast<float>(d.font_size);
-        ImGui::BeginDisabled(automatic);
-        ImGui::SetNextItemWidth(120);
-        if (widgets::drag_float("##font-size", "Font Size:", size, 0.25f, 2, 100, "%.2f pt") &&
-            !automatic)
-            d.font_size = size;
-        ImGui::EndDisabled();
-        if (d.appearance) {
-            field_rows::grid_label("Font:");
-            const std::string custom(d.appearance->custom_font ? i18n::tr("Custom font") : "");
-            ImGui::SetNextItemWidth(200);
-            if (widgets::font_combo("##field-font", custom, d.appearance->font))
-                d.appearance->custom_font = false;
-            field_rows::grid_label("Text Color:");
-            field_rows::colour_row("##text-colour", "Text Color:", d.appearance->text_color);
-        }
+        text_style_rows(d.font_size, d);
         field_rows::end_grid();
     }
     if (!d.appearance)
@@ -96,15 +125,7 @@ void field_appearance_tab(fp::FieldDialog& d) {
     widgets::section_heading("Borders and Colors");
     fp::FieldAppearance& look = *d.appearance;
     if (field_rows::begin_grid("field-border-rows", 12, 8)) {
-        field_rows::grid_label("Border Color:");
-        field_rows::optional_colour_row("##border-colour", look.border_color);
-        field_rows::grid_label("Fill Color:");
-        field_rows::optional_colour_row("##fill-colour", look.fill_color);
-        field_rows::grid_label("Line Thickness:");
-        field_rows::thickness_combo(look.border_width);
-        field_rows::grid_label("Line Style:");
-        ImGui::SetNextItemWidth(200);
-        widgets::label_combo("##line-style", widgets::line_style_labels, look.border_style);
+        border_rows(look.border_color, look.fill_color, look.border_width, look.border_style);
         field_rows::end_grid();
     }
 }

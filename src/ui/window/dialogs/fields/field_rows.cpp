@@ -204,21 +204,31 @@ bool alignment_combo(std::uint64_t& alignment) {
     return changed;
 }
 
-bool thickness_combo(double& width) {
-    static constexpr std::array<std::string_view, 3> labels{"Thin", "Medium", "Thick"};
+namespace {
+constexpr std::array<std::string_view, 3> kThicknessLabels{"Thin", "Medium", "Thick"};
+}  // namespace
+
+bool thickness_choices(double& width) {
     bool changed = false;
-    const std::string_view shown = labels[field_props::thickness_choice(width)];
+    for (std::size_t i = 0; i < kThicknessLabels.size(); ++i) {
+        const double value = static_cast<double>(i + 1);
+        // Only an exact width is marked: 1.5 from a document is shown as Medium but is none of
+        // the three until one is picked.
+        if (widgets::selectable(labelled(kThicknessLabels[i], "thickness").c_str(),
+                                width == value)) {
+            changed = width != value;
+            width = value;
+        }
+    }
+    return changed;
+}
+
+bool thickness_combo(double& width) {
+    bool changed = false;
+    const std::string_view shown = kThicknessLabels[field_props::thickness_choice(width)];
     if (widgets::begin_combo("##line-thickness", i18n::tr("Line Thickness:"), i18n::tr(shown),
                              200)) {
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            const double value = static_cast<double>(i + 1);
-            // Only an exact width is marked: 1.5 from a document is shown as Medium but is
-            // none of the three until one is picked.
-            if (widgets::selectable(labelled(labels[i], "thickness").c_str(), width == value)) {
-                changed = width != value;
-                width = value;
-            }
-        }
+        changed = thickness_choices(width);
         widgets::end_combo();
     }
     return changed;

@@ -50,6 +50,8 @@ bool clamped_combo(const char* id, std::string_view name,
 // Left, Center, Right over a quadding value (shown "Left" at 0 or less, "Right" at 2 or more).
 bool alignment_combo(std::uint64_t& alignment);
 // Thin (1), Medium (2), Thick (3) over a border width, shown by the nearest band above it.
+// The list of the "Line Thickness:" combo box: Thin (1), Medium (2), Thick (3).
+bool thickness_choices(double& width);
 bool thickness_combo(double& width);
 
 // The plain "Delete" button that ends a row of the Actions list; true when clicked.
