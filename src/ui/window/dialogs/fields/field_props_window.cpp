@@ -195,6 +195,15 @@ void field_position_tab(fp::FieldDialog& d) {
     rotation_row(d.rect, d.rotation);
 }
 
+// The style combo box of a check box ("Check Box Style:") or a radio button ("Button Style:").
+void check_style_row(std::uint8_t kind, std::uint8_t& check_style) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(kind == fp::kRadio ? "Button Style:" : "Check Box Style:"));
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(200);
+    widgets::label_combo("##check-style", widgets::button_style_labels, check_style);
+}
+
 void field_check_options(fp::FieldDialog& d) {
     const bool radio = d.kind == fp::kRadio;
     widgets::label(
@@ -203,42 +212,44 @@ void field_check_options(fp::FieldDialog& d) {
     if (field_rows::checkbox_row(
             radio ? "Button is checked by default" : "Check box is checked by default", checked))
         d.default_value = checked ? d.export_value : std::string();
-    if (d.check_style != 255) {
-        ImGui::AlignTextToFramePadding();
-        widgets::label(i18n::tr(radio ? "Button Style:" : "Check Box Style:"));
-        ImGui::SameLine();
-        ImGui::SetNextItemWidth(200);
-        widgets::label_combo("##check-style", widgets::button_style_labels, d.check_style);
-    }
+    if (d.check_style != 255)
+        check_style_row(d.kind, d.check_style);
     if (radio)
         field_rows::flag_checkbox("Buttons with the same name and value are selected in unison",
                                   d.flags, fp::kRadiosInUnisonFlag, false);
 }
 
-void field_text_options(fp::FieldDialog& d) {
-    if (field_rows::begin_grid("field-default-rows", 12, 8)) {
-        field_rows::grid_label("Alignment:");
-        field_rows::alignment_combo(d.alignment);
-        field_rows::grid_label("Default Value:");
-        field_rows::text_field("##default-value", "Default Value:", d.default_value, 260);
-        field_rows::end_grid();
-    }
-    gap(6);
-    field_rows::checkbox_row("Multi-line", d.multi_line);
-    field_rows::flag_checkbox("Scroll long text", d.flags, fp::kDoNotScrollFlag, true);
-    field_rows::flag_checkbox("Allow Rich Text Formatting", d.flags, fp::kRichTextFlag, false);
-    field_rows::checkbox_row("Limit of", d.limit_length);
+// "Label" and the push button's caption.
+void caption_row(std::string& caption) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Label"));
     ImGui::SameLine();
-    ImGui::BeginDisabled(!d.limit_length);
+    field_rows::text_field("##caption", "Label", caption, 340);
+}
+
+// "Alignment:" and "Default Value:" of a text field, in the open grid.
+void text_default_rows(std::uint64_t& quadding, std::string& default_value) {
+    field_rows::grid_label("Alignment:");
+    field_rows::alignment_combo(quadding);
+    field_rows::grid_label("Default Value:");
+    field_rows::text_field("##default-value", "Default Value:", default_value, 260);
+}
+
+// "Limit of", the limit (0 to 10000, editable while ticked) and "characters".
+void char_limit_row(bool& limit_on, std::uint64_t& max_len) {
+    field_rows::checkbox_row("Limit of", limit_on);
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!limit_on);
     ImGui::SetNextItemWidth(90);
-    widgets::drag_u64("##limit", "Limit of", d.max_length, 0, 10000);
+    widgets::drag_u64("##limit", "Limit of", max_len, 0, 10000);
     ImGui::EndDisabled();
     ImGui::SameLine();
     widgets::label(i18n::tr("characters"));
-    field_rows::flag_checkbox("Password", d.flags, fp::kPasswordFlag, false);
-    field_rows::flag_checkbox("Field is used for file selection", d.flags, fp::kFileSelectFlag,
-                              false);
-    field_rows::flag_checkbox("Check spelling", d.flags, fp::kDoNotSpellCheckFlag, true);
+}
+
+// "Comb of" on the comb bit, its count (1 to 500, editable while set) and "characters"; while
+// the comb is on, its rules hold every frame.
+void comb_row(fp::FieldDialog& d) {
     field_rows::flag_checkbox("Comb of", d.flags, fp::kCombFlag, false);
     ImGui::SameLine();
     const bool comb = (d.flags & fp::kCombFlag) != 0;
@@ -253,12 +264,32 @@ void field_text_options(fp::FieldDialog& d) {
     fp::apply_comb_rules(d);
 }
 
-void field_choice_options(fp::FieldDialog& d) {
+void field_text_options(fp::FieldDialog& d) {
+    if (field_rows::begin_grid("field-default-rows", 12, 8)) {
+        text_default_rows(d.alignment, d.default_value);
+        field_rows::end_grid();
+    }
+    gap(6);
+    field_rows::checkbox_row("Multi-line", d.multi_line);
+    field_rows::flag_checkbox("Scroll long text", d.flags, fp::kDoNotScrollFlag, true);
+    field_rows::flag_checkbox("Allow Rich Text Formatting", d.flags, fp::kRichTextFlag, false);
+    char_limit_row(d.limit_length, d.max_length);
+    field_rows::flag_checkbox("Password", d.flags, fp::kPasswordFlag, false);
+    field_rows::flag_checkbox("Field is used for file selection", d.flags, fp::kFileSelectFlag,
+                              false);
+    field_rows::flag_checkbox("Check spelling", d.flags, fp::kDoNotSpellCheckFlag, true);
+    comb_row(d);
+}
+
+void choice_alignment_row(std::uint64_t& quadding) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Alignment:"));
     ImGui::SameLine();
-    field_rows::alignment_combo(d.alignment);
-    gap(6);
+    field_rows::alignment_combo(quadding);
+}
+
+// "Item:", its entry box and "Add"; Enter on leaving the box adds as the button does.
+void item_entry_row(fp::FieldDialog& d) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Item:"));
     ImGui::SameLine();
@@ -267,6 +298,50 @@ void field_choice_options(fp::FieldDialog& d) {
     ImGui::SameLine();
     if (widgets::pill_button("add-item", i18n::tr("Add"), false) || entered)
         fp::add_item(d);
+}
+
+// One item of the list with its Delete and Up buttons at the row's right edge.
+void item_row(const std::string& item, std::optional<std::size_t>& delete_request,
+              std::size_t index, std::optional<std::size_t>& move_request) {
+    ImGui::PushID(static_cast<int>(index));
+    ImGui::AlignTextToFramePadding();
+    widgets::label(item);
+    ImGui::SameLine(ImGui::GetContentRegionMax().x - 110);
+    field_rows::option_item_menu(item, index, delete_request, move_request);
+    ImGui::PopID();
+}
+
+// "(none)" and then every item as it reads; picking stores a copy of the text.
+void choice_default_choices(const std::vector<folionix::forms::ChoiceOption>& items,
+                            std::string& default_value) {
+    if (widgets::selectable(field_rows::labelled("(none)", "default").c_str(),
+                            default_value.empty()))
+        default_value.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& text = items[i].shown();
+        const std::string label = fmt::format("{}##choice-{}", text, i);
+        if (widgets::selectable(label.c_str(), default_value == text))
+            default_value = text;
+    }
+}
+
+void choice_default_row(const std::vector<folionix::forms::ChoiceOption>& items,
+                        std::string& default_value) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Default:"));
+    ImGui::SameLine();
+    const std::string none(i18n::tr("(none)"));
+    if (widgets::begin_combo("##default-choice", "Default:",
+                             default_value.empty() ? none : default_value, 240)) {
+        choice_default_choices(items, default_value);
+        widgets::end_combo();
+    }
+}
+
+void field_choice_options(fp::FieldDialog& d) {
+    choice_alignment_row(d.alignment);
+    gap(6);
+    item_entry_row(d);
     gap(6);
     widgets::section_heading("Item List");
     const float row = ImGui::GetFrameHeightWithSpacing();
@@ -275,14 +350,8 @@ void field_choice_options(fp::FieldDialog& d) {
     std::optional<std::size_t> remove;
     std::optional<std::size_t> raise;
     if (widgets::begin_child("item-list", ImVec2(0, height), true)) {
-        for (std::size_t i = 0; i < d.items.size(); ++i) {
-            ImGui::PushID(static_cast<int>(i));
-            ImGui::AlignTextToFramePadding();
-            widgets::label(d.items[i].shown());
-            ImGui::SameLine(ImGui::GetContentRegionMax().x - 110);
-            field_rows::option_item_menu(d.items[i].shown(), i, remove, raise);
-            ImGui::PopID();
-        }
+        for (std::size_t i = 0; i < d.items.size(); ++i)
+            item_row(d.items[i].shown(), remove, i, raise);
     }
     widgets::end_child();
     if (remove) {
@@ -298,23 +367,7 @@ void field_choice_options(fp::FieldDialog& d) {
         message(i18n::tr("Add the choices people pick from."),
                 theme::rgba(theme::palette().text_secondary));
     gap(6);
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Default:"));
-    ImGui::SameLine();
-    const std::string none(i18n::tr("(none)"));
-    if (widgets::begin_combo("##default-choice",
-                             "Default:", d.default_value.empty() ? none : d.default_value, 240)) {
-        if (widgets::selectable(field_rows::labelled("(none)", "default").c_str(),
-                                d.default_value.empty()))
-            d.default_value.clear();
-        for (std::size_t i = 0; i < d.items.size(); ++i) {
-            const std::string& text = d.items[i].shown();
-            const std::string label = fmt::format("{}##choice-{}", text, i);
-            if (widgets::selectable(label.c_str(), d.default_value == text))
-                d.default_value = text;
-        }
-        widgets::end_combo();
-    }
+    choice_default_row(d.items, d.default_value);
     field_rows::flag_checkbox("Sort items", d.flags, fp::kSortFlag, false);
     if (d.kind == fp::kDropdown) {
         field_rows::flag_checkbox("Allow user to enter custom text", d.flags, fp::kEditFlag, false);
@@ -333,10 +386,7 @@ void field_options_tab(fp::FieldDialog& d) {
             field_check_options(d);
             break;
         case fp::kButton:
-            ImGui::AlignTextToFramePadding();
-            widgets::label(i18n::tr("Label"));
-            ImGui::SameLine();
-            field_rows::text_field("##caption", "Label", d.caption, 340);
+            caption_row(d.caption);
             break;
         case fp::kText:
             field_text_options(d);

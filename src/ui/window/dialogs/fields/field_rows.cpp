@@ -186,19 +186,25 @@ bool clamped_combo(const char* id, std::string_view name,
     return changed;
 }
 
+bool alignment_choices(std::uint64_t& alignment) {
+    bool changed = false;
+    for (std::uint64_t i = 0; i < widgets::alignment_labels.size(); ++i) {
+        const std::string entry = std::string(i18n::tr(widgets::alignment_labels[i])) + "##" +
+                                  std::string(widgets::alignment_labels[i]);
+        if (widgets::selectable(entry.c_str(), alignment == i)) {
+            changed = alignment != i;
+            alignment = i;
+        }
+    }
+    return changed;
+}
+
 bool alignment_combo(std::uint64_t& alignment) {
     const std::size_t shown = std::min<std::uint64_t>(alignment, 2);
     bool changed = false;
     if (widgets::begin_combo("##field-alignment", i18n::tr("Alignment:"),
                              i18n::tr(widgets::alignment_labels[shown]), 160)) {
-        for (std::uint64_t i = 0; i < widgets::alignment_labels.size(); ++i) {
-            const std::string entry = std::string(i18n::tr(widgets::alignment_labels[i])) + "##" +
-                                      std::string(widgets::alignment_labels[i]);
-            if (widgets::selectable(entry.c_str(), alignment == i)) {
-                changed = alignment != i;
-                alignment = i;
-            }
-        }
+        changed = alignment_choices(alignment);
         widgets::end_combo();
     }
     return changed;

@@ -48,6 +48,8 @@ bool optional_colour_row(const char* id, std::optional<std::array<double, 3>>& c
 bool clamped_combo(const char* id, std::string_view name,
                    std::span<const std::string_view> labels, std::uint8_t& value, float width);
 // Left, Center, Right over a quadding value (shown "Left" at 0 or less, "Right" at 2 or more).
+// The list of the alignment combo box: Left (0), Center (1), Right (2).
+bool alignment_choices(std::uint64_t& alignment);
 bool alignment_combo(std::uint64_t& alignment);
 // Thin (1), Medium (2), Thick (3) over a border width, shown by the nearest band above it.
 // The list of the "Line Thickness:" combo box: Thin (1), Medium (2), Thick (3).
