@@ -176,11 +176,12 @@ bool optional_colour_row(const char* id, std::optional<std::array<double, 3>>& c
 }
 
 bool clamped_combo(const char* id, std::string_view name,
-                   std::span<const std::string_view> labels, std::uint8_t& value, float width) {
+                   std::span<const std::string_view> labels, std::uint8_t& value, float width,
+                   bool (*choices)(std::uint8_t&)) {
     const std::size_t shown = std::min<std::size_t>(value, labels.size() - 1);
     bool changed = false;
     if (widgets::begin_combo(id, i18n::tr(name), i18n::tr(labels[shown]), width)) {
-        changed = widgets::label_combo_entries(labels, value);
+        changed = choices ? choices(value) : widgets::label_combo_entries(labels, value);
         widgets::end_combo();
     }
     return changed;
