@@ -30,7 +30,7 @@ namespace fp = field_props;
 namespace {
 
 // The tab row: one tab button per offered tab; a click stores its number.
-void field_tab_bar(fp::FieldDialog& d) {
+void tab_bar(fp::FieldDialog& d) {
     const std::vector<std::uint8_t> tabs = fp::offered_tabs(d.kind);
     if (std::ranges::find(tabs, d.tab) == tabs.end())
         d.tab = tabs.front();
@@ -435,7 +435,7 @@ WindowAnswer field_properties_window(fp::FieldDialog& d) {
     WindowAnswer answer;
     heading(i18n::tr(fp::dialog_title(d.kind)), 18);
     gap(6);
-    field_tab_bar(d);
+    tab_bar(d);
     gap(6);
     // Decided before the body, so unticking "Locked" frees the tabs from the next frame on.
     const bool locked_view = d.snapshot && d.snapshot->locked && d.locked;
