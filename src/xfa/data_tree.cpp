@@ -264,8 +264,8 @@ std::optional<std::string> data_text_at(const DataElement& data, const std::vect
     return current->text;
 }
 
-std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
-                         std::string_view name) {
+std::uint64_t data_instance_count(const DataElement& data, const std::vector<SomSegment>& path,
+                                  std::string_view name) {
     const DataElement* current = data_element_at(data, path);
     if (current == nullptr) return 0;
     return static_cast<std::uint64_t>(std::count_if(

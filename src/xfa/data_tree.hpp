@@ -69,8 +69,8 @@ const TemplateItem* find_in_unnamed(const std::vector<TemplateItem>& items, std:
 
 // How many data elements called `name` are under the data node at `path` (0 when a step is
 // missing).
-std::uint64_t data_count(const DataElement& data, const std::vector<SomSegment>& path,
-                         std::string_view name);
+std::uint64_t data_instance_count(const DataElement& data, const std::vector<SomSegment>& path,
+                                  std::string_view name);
 
 // The data element's own text at `path`, as the tree holds it: untrimmed, and empty for an
 // element with element children; none when a step is missing.

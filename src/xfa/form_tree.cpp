@@ -130,8 +130,8 @@ class FormWalk {
         const bool repeatable = subform.occur_max != 1u;
         std::uint64_t wanted = 0;
         if (data_ != nullptr && subform.common.name && repeatable)
-            wanted = data_count(*data_, template_ref_to_data_path(form_.root, parent),
-                                *subform.common.name);
+            wanted = data_instance_count(*data_, template_ref_to_data_path(form_.root, parent),
+                                         *subform.common.name);
         if (wanted == 0) wanted = subform.occur_initial;
         if (subform.occur_max) wanted = std::min<std::uint64_t>(wanted, *subform.occur_max);
         const std::uint64_t count = wanted == 0 ? 1 : std::min(wanted, kMaxTreeInstances);

@@ -44,6 +44,9 @@ std::string choice_value(const Field& field, std::string_view text) {
         chosen.push_back(std::move(value));
         if (chosen.size() >= most) break;
     }
+    // With no line to choose, a single choice is the empty text in export form: a blank
+    // display item may stand for a save value of its own.
+    if (!field.multi_select) return choice_export_value(field, "");
     std::string joined;
     for (const std::string& value : chosen) {
         if (!joined.empty()) joined += '\n';

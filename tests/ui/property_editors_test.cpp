@@ -72,9 +72,9 @@ TEST_F(PropertyEditorFrames, TheFontDropDownListsTheThreeFontsAndStoresTheChoice
     EXPECT_EQ(font, 2);
 }
 
-// A language that writes two of the font names its own way: the list and the closed box show
-// its names, and the choice still stores the font's value.
-TEST_F(PropertyEditorFrames, TheFontDropDownShowsTheLanguagesNamesOfTheFonts) {
+// The font names are the fonts' own: a language that has entries for two of them still sees
+// them in English, in the list and in the closed box, and the choice stores the font's value.
+TEST_F(PropertyEditorFrames, TheFontDropDownNamesTheFontsInEnglishInEveryLanguage) {
     static const i18n::Language spelled(
         "xx", "Test", "\tTimes Roman\tTimes Romaani\n\tCourier\tKuriiri\n", i18n::plural_none, false);
     i18n::set_current_language(spelled);
@@ -83,12 +83,13 @@ TEST_F(PropertyEditorFrames, TheFontDropDownShowsTheLanguagesNamesOfTheFonts) {
     frame(draw);
     const WidgetNode* combo = combo_node(tree);
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->value, "Times Romaani");
+    EXPECT_EQ(combo->value, "Times Roman");
     frame(draw, {{WidgetAction::Click, combo->id}});
     frame(draw);
-    for (std::string_view name : {"Helvetica", "Times Romaani", "Kuriiri"})
+    for (std::string_view name : {"Helvetica", "Times Roman", "Courier"})
         EXPECT_EQ(labelled(name).size(), 1u) << name;
-    frame(draw, {{WidgetAction::Click, only("Kuriiri").id}});
+    EXPECT_TRUE(labelled("Kuriiri").empty());
+    frame(draw, {{WidgetAction::Click, only("Courier").id}});
     EXPECT_EQ(font, 2);
     i18n::set_current_language(i18n::english());
 }

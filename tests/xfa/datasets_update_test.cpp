@@ -148,9 +148,9 @@ TEST(XfaDataTree, ValuesAlongPaths) {
     EXPECT_EQ(data_text_at(*data, split_som("form1[0].list[0]")), "");
     EXPECT_EQ(data_text_at(*data, split_som("form1[0].b[2]")), std::nullopt);
     EXPECT_EQ(data_text_at(*data, {}), "");
-    EXPECT_EQ(data_count(*data, split_som("form1[0]"), "b"), 2u);
-    EXPECT_EQ(data_count(*data, split_som("form1[0]"), "B"), 0u);
-    EXPECT_EQ(data_count(*data, split_som("form1[0].b[2]"), "x"), 0u);
+    EXPECT_EQ(data_instance_count(*data, split_som("form1[0]"), "b"), 2u);
+    EXPECT_EQ(data_instance_count(*data, split_som("form1[0]"), "B"), 0u);
+    EXPECT_EQ(data_instance_count(*data, split_som("form1[0].b[2]"), "x"), 0u);
     EXPECT_FALSE(parse_xml("<xdp><datasets/></xdp>"));
     EXPECT_FALSE(parse_xml("<xdp><datasets><x/></datasets><datasets><data/></datasets></xdp>"));
     EXPECT_FALSE(parse_xml("<!DOCTYPE x><datasets><data/></datasets>"));

@@ -35,6 +35,11 @@ TEST(XfaFieldValues, ChoiceValuesBecomeSaveTexts) {
     EXPECT_EQ(choice_export_value(field, "A"), "B");
     field.save_items.clear();
     EXPECT_EQ(choice_export_value(field, "A"), "A");
+
+    // A value without a line to choose is the empty text, which a blank item may save as more.
+    field.items = {"", "A"};
+    field.save_items = {"none", "a"};
+    EXPECT_EQ(choice_value(field, " \n"), "none");
 }
 
 TEST(XfaFieldValues, UniqueNames) {

@@ -269,6 +269,25 @@ TEST(XfaLayout, WidgetKindsFromTheTemplate) {
     EXPECT_TRUE(shown);
 }
 
+// A non-interactive image field is page content only, like every non-interactive field; a
+// button's template value is still its default value.
+TEST(XfaLayout, NonInteractivePicturesTakeNoWidgetAndButtonsKeepTheirDefault) {
+    const Template form = read(
+        kPage +
+        "<field name=\"i\" w=\"40pt\" h=\"20pt\" access=\"nonInteractive\"><ui><imageEdit/></ui>"
+        "</field>"
+        "<field name=\"b\" w=\"40pt\" h=\"20pt\"><ui><button/></ui><value><text>go</text>"
+        "</value></field>");
+    const LayoutResult result = lay_out(form);
+    const auto fields = fields_of(result.pages.at(0));
+    ASSERT_FALSE(fields.empty());
+    const PlacedField& button = *fields.back();
+    EXPECT_TRUE(std::holds_alternative<PushButtonWidget>(button.widget));
+    EXPECT_EQ(button.default_value, "go");
+    EXPECT_EQ(fields.size(), 1u);
+    EXPECT_EQ(result.field_count, 1u);
+}
+
 TEST(XfaLayout, ClickScriptsAndDatePictures) {
     const std::pair<const char*, ClickAction> scripts[] = {
         {"xfa.host.resetData();", {ClickAction::Kind::ResetForm, {}}},

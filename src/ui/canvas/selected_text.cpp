@@ -9,8 +9,11 @@ std::vector<std::size_t> selected_chars(const TextSelection& selection, const re
     if (text.chars.empty()) return chars;
     if (selection.kind == TextSelection::Kind::Range) {
         const std::size_t last = text.chars.size() - 1;
-        const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(
-            std::min(selection.anchor, selection.active), last));
+        const std::uint64_t low = std::min(selection.anchor, selection.active);
+        // A span that starts past the page's characters (a selection older than the text)
+        // selects nothing; one that ends past them stops at the last character.
+        if (low > last) return chars;
+        const std::size_t first = static_cast<std::size_t>(low);
         const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(
             std::max(selection.anchor, selection.active), last));
         for (std::size_t i = first; i <= end; ++i) chars.push_back(i);

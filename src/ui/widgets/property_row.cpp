@@ -145,15 +145,14 @@ std::string_view font_closed_text(std::string_view display_name, std::uint8_t fo
     return display_name.empty() ? label_of(font_labels, font) : display_name;
 }
 
-// The names pass through the lookup like every label of the row, in case a language writes
-// them in its own script; their ids stay English.
+// The names are the fonts' own and stay as they are in every language; a name the caller gives
+// (the selection's own font, "Mixed") is shown as given.
 bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font) {
     bool changed = false;
     const std::string_view closed = font_closed_text(display_name, font);
-    if (begin_combo(id, {}, display_name.empty() ? i18n::tr(closed) : closed)) {
+    if (begin_combo(id, {}, closed)) {
         for (std::size_t i = 0; i < font_labels.size(); ++i) {
-            const std::string entry =
-                std::string(i18n::tr(font_labels[i])) + "##" + std::string(font_labels[i]);
+            const std::string entry = std::string(font_labels[i]) + "##" + std::string(font_labels[i]);
             if (selectable(entry.c_str(), font == i) && font != i) {
                 font = static_cast<std::uint8_t>(i);
                 changed = true;

@@ -172,7 +172,6 @@ bool place_widget(PlacedField& placed, const Field& field, const Rect& box,
             placed.widget = PushButtonWidget{std::move(label)};
             placed.appearance = widget_border(field.common.border, false);
             placed.action = click_action(field.events);
-            placed.default_value.reset();
             break;
         }
         case UiKind::Barcode:
@@ -219,7 +218,10 @@ Result<bool> Layout::field_as_content(const Field& field, const Rect& ui_box,
             if (auto placed = place_picture(std::move(bytes), image->content_type, ui_box); !placed)
                 return std::unexpected(placed.error());
         }
-        return false;
+        // A non-interactive image field shows its picture and takes no widget, as any other
+        // non-interactive field.
+        if (field.access != Access::NonInteractive)
+            return false;
     }
     if (field.ui == UiKind::Barcode) {
         note("barcode fields show their value as text, not as bars");

@@ -23,7 +23,7 @@ std::uint64_t Layout::instance_count(const TemplateItem& item, std::string_view 
         return 1;
     std::uint64_t n = subform->occur_initial;
     if (data_ != nullptr && subform->common.name && subform->occur_max != 1u) {
-        const std::uint64_t records = data_count(
+        const std::uint64_t records = data_instance_count(
             *data_, template_ref_to_data_path(form_.root, parent_path), *subform->common.name);
         if (records != 0)
             n = records;
@@ -38,7 +38,7 @@ void Layout::note_truncated_rows(const TemplateItem& item, std::string_view pare
     const Subform* subform = subform_of(item);
     if (subform == nullptr || data_ == nullptr || !subform->common.name || subform->occur_max == 1u)
         return;
-    const std::uint64_t records = data_count(
+    const std::uint64_t records = data_instance_count(
         *data_, template_ref_to_data_path(form_.root, parent_path), *subform->common.name);
     if (records > laid_out)
         note(

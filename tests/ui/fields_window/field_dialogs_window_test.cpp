@@ -271,6 +271,52 @@ TEST_F(FieldDialogsWindow, OutOfRangeStylesShowTheNearestNameAndPickingItStoresI
 }
 
 // A date or time picture is picked from "Format:" or typed into "Custom:" beside it, in one row.
+// A quarter turn keeps the widget's centre, a half turn its box; the closed text is the angle.
+TEST_F(FieldDialogsWindow, RotationTurnsTheWidgetAboutItsCentre) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    ASSERT_TRUE(open_properties_of("text", field_props::kPositionTab));
+    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    d.rect = {100, 200, 50, 20};
+    d.rotation = 0;
+    const auto closed_text = [&] {
+        const WidgetTree tree = show();
+        const auto combo = find(tree, "Rotation:", "ComboBox");
+        return combo ? tree.nodes.at(*combo).value.value_or("") : std::string("(none)");
+    };
+    EXPECT_EQ(closed_text(), "0\u00b0");
+    click("Rotation:", "ComboBox");
+    click("90\u00b0", "ListItem");
+    EXPECT_EQ(d.rotation, 90);
+    EXPECT_EQ(d.rect, (std::array<double, 4>{115, 185, 20, 50}));
+    click("Rotation:", "ComboBox");
+    click("270\u00b0", "ListItem");
+    EXPECT_EQ(d.rotation, 270);
+    EXPECT_EQ(d.rect, (std::array<double, 4>{115, 185, 20, 50})) << "a half turn keeps the box";
+    EXPECT_EQ(closed_text(), "270\u00b0");
+    click("Cancel", "Button");
+}
+
+// "Auto" stands for size 0: unticking it gives 12 points, ticking it again 0; a field without an
+// appearance to edit shows the size row alone.
+TEST_F(FieldDialogsWindow, AutoFontSizeTogglesBetweenZeroAndTwelve) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    ASSERT_TRUE(open_properties_of("text", field_props::kAppearanceTab));
+    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    d.font_size = 0;
+    click("Auto", "CheckBox");
+    EXPECT_EQ(d.font_size, 12);
+    click("Auto", "CheckBox");
+    EXPECT_EQ(d.font_size, 0);
+    d.appearance.reset();
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Auto", "CheckBox"));
+    EXPECT_FALSE(find(tree, "Text Color:")) << "no appearance, no text style rows";
+    EXPECT_FALSE(find(tree, "Line Style:", "ComboBox"));
+    click("Cancel", "Button");
+}
+
 TEST_F(FieldDialogsWindow, PictureChoiceAndCustomPictureShareOneRow) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");

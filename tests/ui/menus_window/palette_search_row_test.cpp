@@ -18,7 +18,7 @@ class PaletteSearchRow : public testing_frames::ToolkitFrames {
     }
     void draw(bool enter = false) {
         ImGui::GetIO().KeysDown[kEnter] = enter;
-        frame([&] { palette_search_row(IM_COL32_WHITE, 400, query, results, selected, chosen); });
+        frame([&] { palette::search_row(IM_COL32_WHITE, 400, query, results, selected, chosen); });
         ImGui::GetIO().KeysDown[kEnter] = false;
     }
     bool box_focused() const {

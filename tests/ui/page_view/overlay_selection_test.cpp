@@ -137,6 +137,8 @@ TEST(SelectionActions, SelectedTextOfARangeEitherWayOrOfARectangle) {
     const Case cases[] = {
         {"a range dragged backwards", {Kind::Range, 2, 0, {}, 1}, "abc"},
         {"one character", {Kind::Range, 1, 1, {}, 1}, "b"},
+        {"a range past the page's characters", {Kind::Range, 7, 5, {}, 1}, std::nullopt},
+        {"a range that runs past the last character", {Kind::Range, 1, 9, {}, 1}, "bc"},
         {"a rectangle around the middle centre", {Kind::Rectangle, 0, 0, {61, 100, 69, 110}, 1}, "b"},
         {"a rectangle with no centre inside", {Kind::Rectangle, 0, 0, {0, 0, 10, 10}, 1}, std::nullopt},
     };

@@ -208,6 +208,18 @@ TEST_F(MarkDialogs, LinkAppearanceRowsFollowTheLinkType) {
     EXPECT_EQ(combo_text("Line Style:"), "Dashed");
     EXPECT_TRUE(look.dashed);
     EXPECT_FALSE(look.underline) << "one line style after the row is drawn";
+
+    // The rows' grid: 12 points between the 120-point label column and the boxes, 8 between rows.
+    const auto bounds = [&](std::string_view name, std::string_view role) {
+        const auto id = find(tree, name, role);
+        return id ? tree.nodes.at(*id).bounds : std::nullopt;
+    };
+    const auto label = bounds("Line Thickness:", "Label");
+    const auto thickness = bounds("Line Thickness:", "ComboBox");
+    const auto style = bounds("Line Style:", "ComboBox");
+    ASSERT_TRUE(label && thickness && style);
+    EXPECT_NEAR(thickness->x0 - label->x0, 120 + 12, 0.5);
+    EXPECT_NEAR(style->y0 - thickness->y1, 8, 0.5);
 }
 
 TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {

@@ -22,9 +22,10 @@ bool enter_pressed() {
 
 }  // namespace
 
-void palette_search_row(ImU32 tint, float width, std::string& query,
-                        std::span<const palette::Entry> results, std::size_t selected,
-                        std::optional<palette::Entry>& chosen) {
+namespace palette {
+
+void search_row(ImU32 tint, float width, std::string& query, std::span<const Entry> results,
+                std::size_t selected, std::optional<Entry>& chosen) {
     const ImVec2 row = ImGui::GetCursorScreenPos();
     ImFont* font = theme::font(theme::FontFamily::Proportional, 15);
     if (font != nullptr)
@@ -60,5 +61,7 @@ void palette_search_row(ImU32 tint, float width, std::string& query,
         !ImGui::IsMouseDown(ImGuiMouseButton_Left))
         ImGui::SetKeyboardFocusHere(-1);
 }
+
+}  // namespace palette
 
 }  // namespace folionix::ui

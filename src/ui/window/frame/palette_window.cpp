@@ -142,8 +142,8 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
 void palette_body(const theme::Palette& colours, std::string& query,
                   const std::vector<palette::Entry>& entries, std::size_t selected,
                   std::optional<palette::Entry>& chosen) {
-    palette_search_row(theme::packed(colours.text_secondary), palette_width, query, entries,
-                       selected, chosen);
+    palette::search_row(theme::packed(colours.text_secondary), palette_width, query, entries,
+                        selected, chosen);
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 4));

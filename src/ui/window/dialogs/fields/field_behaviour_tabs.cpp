@@ -53,12 +53,6 @@ std::uint32_t field_faint() {
     return theme::rgba(theme::palette().text_muted);
 }
 
-// A value read from a document beyond the offered styles shows the last one.
-bool field_combo_row(const char* id, std::string_view name,
-                     std::span<const std::string_view> labels, std::uint8_t& value,
-                     float width = 220) {
-    return field_rows::clamped_combo(id, name, labels, value, width);
-}
 
 void field_special_rows(af::FieldFormat& format) {
     const auto* mask = std::get_if<af::MaskFormat>(&format);
@@ -82,35 +76,118 @@ void field_special_rows(af::FieldFormat& format) {
     }
 }
 
-void field_action_list(fp::FieldDialog& d) {
+// One action: its trigger, translated, and the action's summary as it reads; Delete at the right.
+void action_row(const af::FieldActionEntry& entry, std::size_t index,
+                std::optional<std::size_t>& remove_request) {
+    ImGui::PushID(static_cast<int>(index));
+    ImGui::AlignTextToFramePadding();
+    widgets::label(fmt::format("{}: {}", i18n::tr(fp::trigger_label(entry.trigger)),
+                               entry.action.describe()));
+    ImGui::SameLine(ImGui::GetContentRegionMax().x - 60);
+    if (field_rows::action_delete_button() && !remove_request)
+        remove_request = index;
+    ImGui::PopID();
+}
+
+// The field's actions, or "No actions"; one removal asked for in a frame is made after the rows.
+void action_list(std::vector<af::FieldActionEntry>& actions) {
     const theme::Palette p = theme::palette();
     ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.hover_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
     const float row = ImGui::GetFrameHeightWithSpacing();
-    const float height = row * static_cast<float>(std::max<std::size_t>(d.actions.size(), 1)) + 16;
+    const float height = row * static_cast<float>(std::max<std::size_t>(actions.size(), 1)) + 16;
     std::optional<std::size_t> remove;
     if (widgets::begin_child("field-action-list", ImVec2(0, height), false,
                              ImGuiWindowFlags_AlwaysUseWindowPadding)) {
-        if (d.actions.empty())
+        if (actions.empty())
             message(i18n::tr("No actions"), field_muted());
-        for (std::size_t i = 0; i < d.actions.size(); ++i) {
-            ImGui::PushID(static_cast<int>(i));
-            const af::FieldActionEntry& entry = d.actions[i];
-            ImGui::AlignTextToFramePadding();
-            widgets::label(fmt::format("{}: {}", i18n::tr(fp::trigger_label(entry.trigger)),
-                                       entry.action.describe()));
-            ImGui::SameLine(ImGui::GetContentRegionMax().x - 60);
-            if (field_rows::action_delete_button() && !remove)
-                remove = i;
-            ImGui::PopID();
-        }
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            action_row(actions[i], i, remove);
     }
     widgets::end_child();
     ImGui::PopStyleVar(2);
     ImGui::PopStyleColor();
-    if (remove)
-        d.actions.erase(d.actions.begin() + static_cast<std::ptrdiff_t>(*remove));
+    if (remove && *remove < actions.size())
+        actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(*remove));
+}
+
+// The lists of "Select Trigger:" and "Select Action:", translated, in their order.
+bool trigger_choices(std::uint8_t& trigger) {
+    return widgets::label_combo_entries(kFieldTriggers, trigger);
+}
+bool action_kind_choices(std::uint8_t& kind) {
+    return widgets::label_combo_entries(kFieldActionKinds, kind);
+}
+
+// A value read from a document beyond the offered entries shows the last one.
+std::string_view closed_text(std::span<const std::string_view> labels, std::uint8_t value) {
+    return i18n::tr(labels[std::min<std::size_t>(value, labels.size() - 1)]);
+}
+
+// Trigger, kind and the value or script of the action to add, in the open grid.
+void new_action_rows(std::uint8_t& trigger, std::uint8_t& kind, std::string& value) {
+    field_rows::grid_label("Select Trigger:");
+    field_rows::clamped_combo("##trigger", "Select Trigger:", kFieldTriggers, trigger, 220,
+                              trigger_choices);
+    field_rows::grid_label("Select Action:");
+    field_rows::clamped_combo("##action-kind", "Select Action:", kFieldActionKinds, kind, 220,
+                              action_kind_choices);
+    if (kind == 0) {
+        field_rows::grid_label("Script:");
+        // Three lines of script.
+        const float lines = ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2;
+        field_rows::multiline_field("##script", "Script:", value, ImVec2(340, lines),
+                                    "JavaScript");
+    } else {
+        field_rows::grid_label("Value:");
+        ImGui::SetNextItemWidth(340);
+        const std::size_t hint = std::min<std::size_t>(kind, 7) - 1;
+        const std::string_view shown_hint =
+            hint == 0 ? kFieldActionHints[hint] : i18n::tr(kFieldActionHints[hint]);
+        field_rows::hint_text_field("##action-value", "Value:", shown_hint, value);
+    }
+}
+
+// "From:" and "To:", each a box and a value; an unticked bound offers 0 or 100 to start from.
+void range_row(std::optional<double>& from, std::optional<double>& to) {
+    const auto bound_row = [](std::string_view english, const char* id,
+                              std::optional<double>& bound, double shown_when_cleared) {
+        bool present = bound.has_value();
+        if (field_rows::checkbox_row(english, present))
+            bound = present ? std::optional<double>(shown_when_cleared) : std::nullopt;
+        ImGui::SameLine();
+        double value = bound.value_or(shown_when_cleared);
+        ImGui::BeginDisabled(!present);
+        ImGui::SetNextItemWidth(140);
+        if (widgets::drag_double(id, i18n::tr(english), value, 1, "%.2f") && present)
+            bound = value;
+        ImGui::EndDisabled();
+    };
+    // Both bounds in one row, so the range reads from left to right.
+    bound_row("From:", "##range-from", from, 0);
+    ImGui::SameLine(0, 16);
+    bound_row("To:", "##range-to", to, 100);
+}
+
+// The list of the operation: sum, product, average, minimum, maximum.
+bool simple_op_choices(af::CalcOp& op) {
+    std::uint8_t index = static_cast<std::uint8_t>(op);
+    const bool changed = widgets::label_combo_entries(kFieldCalcOps, index);
+    op = static_cast<af::CalcOp>(index);
+    return changed;
+}
+
+// The operation's combo box and "of the following fields:", indented under "Value is the".
+void simple_calc_row(af::CalcOp& op) {
+    ImGui::SetNextItemWidth(160);
+    if (widgets::begin_combo("##calc-op", {},
+                             closed_text(kFieldCalcOps, static_cast<std::uint8_t>(op)))) {
+        simple_op_choices(op);
+        widgets::end_combo();
+    }
+    ImGui::SameLine();
+    widgets::label(i18n::tr("of the following fields:"));
 }
 
 }  // namespace
@@ -157,23 +234,7 @@ void validate_tab(fp::FieldDialog& d) {
     fp::set_range_checked(d, choice == 1);
     if (!d.range)
         return;
-    const auto bound_row = [](std::string_view english, const char* id,
-                              std::optional<double>& bound, double shown_when_cleared) {
-        bool present = bound.has_value();
-        if (field_rows::checkbox_row(english, present))
-            bound = present ? std::optional<double>(shown_when_cleared) : std::nullopt;
-        ImGui::SameLine();
-        double value = bound.value_or(shown_when_cleared);
-        ImGui::BeginDisabled(!present);
-        ImGui::SetNextItemWidth(140);
-        if (widgets::drag_double(id, i18n::tr(english), value, 1, "%.2f") && present)
-            bound = value;
-        ImGui::EndDisabled();
-    };
-    // Both bounds in one row, so the range reads from left to right.
-    bound_row("From:", "##range-from", d.range->min, 0);
-    ImGui::SameLine(0, 16);
-    bound_row("To:", "##range-to", d.range->max, 100);
+    range_row(d.range->min, d.range->max);
 }
 
 // A box per field name, ticked while the calculation takes that field; ticking appends it.
@@ -195,12 +256,7 @@ void calculate_tab(fp::FieldDialog& d) {
     fp::set_calculation_kind(d, kind);
     if (auto* simple = std::get_if<af::SimpleCalculation>(&d.calculation)) {
         ImGui::Indent(24);
-        std::uint8_t op = static_cast<std::uint8_t>(simple->op);
-        ImGui::SetNextItemWidth(160);
-        if (widgets::label_combo("##calc-op", kFieldCalcOps, op))
-            simple->op = static_cast<af::CalcOp>(op);
-        ImGui::SameLine();
-        widgets::label(i18n::tr("of the following fields:"));
+        simple_calc_row(simple->op);
         const float row = ImGui::GetFrameHeightWithSpacing();
         const float height = std::min(
             110.0f, row * static_cast<float>(std::max<std::size_t>(d.field_names.size(), 1)) + 8);
@@ -228,24 +284,7 @@ void actions_tab(fp::FieldDialog& d) {
     heading(i18n::tr("Add an Action"), 13);
     fp::ActionDraft& draft = d.action_draft;
     if (field_rows::begin_grid("field-action-draft", 12, 8)) {
-        field_rows::grid_label("Select Trigger:");
-        field_combo_row("##trigger", "Select Trigger:", kFieldTriggers, draft.trigger);
-        field_rows::grid_label("Select Action:");
-        field_combo_row("##action-kind", "Select Action:", kFieldActionKinds, draft.kind);
-        if (draft.kind == 0) {
-            field_rows::grid_label("Script:");
-            // Three lines of script.
-            const float lines = ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2;
-            field_rows::multiline_field("##script", "Script:", draft.text, ImVec2(340, lines),
-                                        "JavaScript");
-        } else {
-            field_rows::grid_label("Value:");
-            ImGui::SetNextItemWidth(340);
-            const std::size_t hint = std::min<std::size_t>(draft.kind, 7) - 1;
-            const std::string_view shown_hint =
-                hint == 0 ? kFieldActionHints[hint] : i18n::tr(kFieldActionHints[hint]);
-            field_rows::hint_text_field("##action-value", "Value:", shown_hint, draft.text);
-        }
+        new_action_rows(draft.trigger, draft.kind, draft.text);
         field_rows::end_grid();
     }
     if (widgets::pill_button("add-action", i18n::tr("Add"), false))
@@ -254,7 +293,7 @@ void actions_tab(fp::FieldDialog& d) {
         message(i18n::tr(*error), field_muted());
     gap(8);
     heading(i18n::tr("Actions"), 13);
-    field_action_list(d);
+    action_list(d.actions);
 }
 
 }  // namespace folionix::ui::dialogs

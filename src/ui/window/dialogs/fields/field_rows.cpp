@@ -176,12 +176,26 @@ bool optional_colour_row(const char* id, std::optional<std::array<double, 3>>& c
 }
 
 bool clamped_combo(const char* id, std::string_view name,
-                   std::span<const std::string_view> labels, std::uint8_t& value, float width) {
+                   std::span<const std::string_view> labels, std::uint8_t& value, float width,
+                   bool (*choices)(std::uint8_t&)) {
     const std::size_t shown = std::min<std::size_t>(value, labels.size() - 1);
     bool changed = false;
     if (widgets::begin_combo(id, i18n::tr(name), i18n::tr(labels[shown]), width)) {
-        changed = widgets::label_combo_entries(labels, value);
+        changed = choices ? choices(value) : widgets::label_combo_entries(labels, value);
         widgets::end_combo();
+    }
+    return changed;
+}
+
+bool alignment_choices(std::uint64_t& alignment) {
+    bool changed = false;
+    for (std::uint64_t i = 0; i < widgets::alignment_labels.size(); ++i) {
+        const std::string entry = std::string(i18n::tr(widgets::alignment_labels[i])) + "##" +
+                                  std::string(widgets::alignment_labels[i]);
+        if (widgets::selectable(entry.c_str(), alignment == i)) {
+            changed = alignment != i;
+            alignment = i;
+        }
     }
     return changed;
 }
@@ -191,34 +205,37 @@ bool alignment_combo(std::uint64_t& alignment) {
     bool changed = false;
     if (widgets::begin_combo("##field-alignment", i18n::tr("Alignment:"),
                              i18n::tr(widgets::alignment_labels[shown]), 160)) {
-        for (std::uint64_t i = 0; i < widgets::alignment_labels.size(); ++i) {
-            const std::string entry = std::string(i18n::tr(widgets::alignment_labels[i])) + "##" +
-                                      std::string(widgets::alignment_labels[i]);
-            if (widgets::selectable(entry.c_str(), alignment == i)) {
-                changed = alignment != i;
-                alignment = i;
-            }
-        }
+        changed = alignment_choices(alignment);
         widgets::end_combo();
     }
     return changed;
 }
 
-bool thickness_combo(double& width) {
-    static constexpr std::array<std::string_view, 3> labels{"Thin", "Medium", "Thick"};
+namespace {
+constexpr std::array<std::string_view, 3> kThicknessLabels{"Thin", "Medium", "Thick"};
+}  // namespace
+
+bool thickness_choices(double& width) {
     bool changed = false;
-    const std::string_view shown = labels[field_props::thickness_choice(width)];
+    for (std::size_t i = 0; i < kThicknessLabels.size(); ++i) {
+        const double value = static_cast<double>(i + 1);
+        // Only an exact width is marked: 1.5 from a document is shown as Medium but is none of
+        // the three until one is picked.
+        if (widgets::selectable(labelled(kThicknessLabels[i], "thickness").c_str(),
+                                width == value)) {
+            changed = width != value;
+            width = value;
+        }
+    }
+    return changed;
+}
+
+bool thickness_combo(double& width) {
+    bool changed = false;
+    const std::string_view shown = kThicknessLabels[field_props::thickness_choice(width)];
     if (widgets::begin_combo("##line-thickness", i18n::tr("Line Thickness:"), i18n::tr(shown),
                              200)) {
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            const double value = static_cast<double>(i + 1);
-            // Only an exact width is marked: 1.5 from a document is shown as Medium but is
-            // none of the three until one is picked.
-            if (widgets::selectable(labelled(labels[i], "thickness").c_str(), width == value)) {
-                changed = width != value;
-                width = value;
-            }
-        }
+        changed = thickness_choices(width);
         widgets::end_combo();
     }
     return changed;

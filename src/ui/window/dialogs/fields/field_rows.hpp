@@ -44,12 +44,18 @@ bool colour_row(const char* id, std::string_view name, std::array<double, 3>& co
 // "No color" (ticked while absent; unticking gives black) and the colour button.
 bool optional_colour_row(const char* id, std::optional<std::array<double, 3>>& colour);
 // A drop-down over a one-byte value found by automation as `name`; a value beyond the labels
-// shows the last one, and no entry is marked until one is picked.
+// shows the last one, and no entry is marked until one is picked. `choices` draws the list when
+// given, else the labels are listed.
 bool clamped_combo(const char* id, std::string_view name,
-                   std::span<const std::string_view> labels, std::uint8_t& value, float width);
+                   std::span<const std::string_view> labels, std::uint8_t& value, float width,
+                   bool (*choices)(std::uint8_t&) = nullptr);
+// The list of the alignment combo box: Left (0), Center (1), Right (2).
+bool alignment_choices(std::uint64_t& alignment);
 // Left, Center, Right over a quadding value (shown "Left" at 0 or less, "Right" at 2 or more).
 bool alignment_combo(std::uint64_t& alignment);
 // Thin (1), Medium (2), Thick (3) over a border width, shown by the nearest band above it.
+// The list of the "Line Thickness:" combo box: Thin (1), Medium (2), Thick (3).
+bool thickness_choices(double& width);
 bool thickness_combo(double& width);
 
 // The plain "Delete" button that ends a row of the Actions list; true when clicked.

@@ -100,8 +100,9 @@ void link_colour_row(LinkAppearance& look) {
     }
 }
 
-void link_appearance_rows(LinkAppearance& look) {
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12, 8));
+void appearance_rows(LinkAppearance& look) {
+    // A table spaces its cells by their padding: 12 points between the columns, 8 between rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (!ImGui::BeginTable("link-appearance", 2, ImGuiTableFlags_None)) {
         ImGui::PopStyleVar();
         return;
@@ -193,7 +194,7 @@ void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
 
     dialog_title(s.editing ? "Link Properties" : "Create Link");
     heading(i18n::tr("Link Appearance"), 12.5f);
-    link_appearance_rows(s.appearance);
+    appearance_rows(s.appearance);
     gap(8);
     heading(i18n::tr("Link Action"), 12.5f);
     link_action_rows(s, page_count, p);
