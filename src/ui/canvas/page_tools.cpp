@@ -171,6 +171,8 @@ PointerShape comment_hover_cursor(const annot::Comment& c, bool may_change) {
 
 // The comment a drag starting this frame picks up when it is not the selected one: the comment
 // under the press, unless the press grips the selected comment's handles or lands on text markup.
+// It is selected even where it may not change (a document that takes no comments, a locked
+// comment); whether it then moves is move_selected_comment's to decide.
 const annot::Comment* comment_drag_start_target(const PageToolContext& ctx, const DrawnPage& drawn,
                                                 const annot::Comment* selected,
                                                 const std::optional<CommentDrag>& drag,
@@ -178,8 +180,7 @@ const annot::Comment* comment_drag_start_target(const PageToolContext& ctx, cons
     const bool select_tool = ctx.tool.kind == Kind::Select && !ctx.hand;
     const bool fill_sign_tool = ctx.tool.kind == Kind::FillSign && !ctx.hand;
     if ((!select_tool && !fill_sign_tool) || drag || !in.drag_started || !in.press_origin ||
-        !drawn.placement.screen.contains(*in.press_origin) || !ctx.may_comment ||
-        ctx.comments_hidden) {
+        !drawn.placement.screen.contains(*in.press_origin) || ctx.comments_hidden) {
         return nullptr;
     }
     if (selected != nullptr) {
@@ -189,7 +190,7 @@ const annot::Comment* comment_drag_start_target(const PageToolContext& ctx, cons
         if (comment_handle_at(selected, true, on_screen, *in.press_origin)) return nullptr;
     }
     const annot::Comment* pressed = comment_under(ctx.annotations, drawn, *in.press_origin);
-    if (pressed == nullptr || pressed == selected || is_text_markup(*pressed) || pressed->locked) {
+    if (pressed == nullptr || pressed == selected || is_text_markup(*pressed)) {
         return nullptr;
     }
     // The Fill & Sign tool moves only its own items; other comments stay where they are.

@@ -490,5 +490,46 @@ TEST(PageTools, ASelectClickPicksTheCommentUnderThePointerOrNone) {
     EXPECT_FALSE(*out.comment_selection);
 }
 
+// A press-drag on a comment selects it whatever may be changed; it moves only a comment that may
+// be changed: not in a document that takes no comments, nor a locked one.
+TEST(PageTools, APressDragSelectsTheCommentAndMovesOnlyOneThatMayChange) {
+    struct Case {
+        const char* what;
+        bool may_comment;
+        bool locked;
+        bool moved;
+    };
+    for (const Case& c : {Case{"editable", true, false, true},
+                          Case{"read-only document", false, false, false},
+                          Case{"locked comment", true, true, false}}) {
+        ToolsFixture f;
+        f.context.may_comment = c.may_comment;
+        PageAnnotations annotations;
+        annot::Comment square;
+        square.page = 0;
+        square.index = 3;
+        square.subtype = "Square";
+        square.rect = {100, 600, 200, 700};
+        square.locked = c.locked;
+        annotations.comments = PageComments({square});
+        f.context.annotations = &annotations;
+        CanvasInput start;
+        start.pointer = start.press_origin = ScreenPoint{150, 150};
+        start.hovered = true;
+        start.drag_started = start.dragged = start.primary_down = start.any_button_down = true;
+        const PageToolsOutput out = f.frame(start);
+        ASSERT_TRUE(out.comment_selection) << c.what;
+        EXPECT_EQ(*out.comment_selection, (std::pair<std::uint64_t, std::uint64_t>{0, 3})) << c.what;
+        f.context.selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 3};
+        CanvasInput stop;
+        stop.pointer = ScreenPoint{180, 190};
+        stop.press_origin = start.press_origin;
+        stop.hovered = true;
+        stop.drag_stopped = stop.primary_released = true;
+        f.frame(stop);
+        EXPECT_EQ(f.tab.pending_operation.has_value(), c.moved) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

@@ -364,9 +364,9 @@ void file_row(CombineState& state, std::size_t row, const settings::CombineColum
 // The table's body: the column widths as the user left them, then every row of the list in
 // combine order. Widths are kept at least at a column's least and saved once any moved by
 // more than half a point, never while the table first measures itself.
-void table_rows(CombineState& state, settings::CombineColumns& layout, const ColumnWidths& started,
-                const std::vector<bool>& duplicates,
-                const std::vector<FieldCollisions>& collisions, WorkspaceFrame& frame) {
+void file_table_rows(CombineState& state, settings::CombineColumns& layout,
+                     const ColumnWidths& started, const std::vector<bool>& duplicates,
+                     const std::vector<FieldCollisions>& collisions, WorkspaceFrame& frame) {
     ImGuiTable* table = ImGui::GetCurrentTable();
     if (!table->IsInitializing) {
         ColumnWidths reported = started;
@@ -440,7 +440,7 @@ void file_table(CombineState& state, settings::CombineColumns& layout, Workspace
     }
     dragged_column_label();
 
-    table_rows(state, layout, started, duplicates, collisions, frame);
+    file_table_rows(state, layout, started, duplicates, collisions, frame);
     ImGui::EndTable();
     ImGui::PopID();
     if (asked)

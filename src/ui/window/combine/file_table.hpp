@@ -24,8 +24,8 @@ void file_table(CombineState& state, settings::CombineColumns& layout, Workspace
 // The table's body inside the open table: the column widths the user left (saved into
 // `layout` when they moved, never during the table's sizing pass), then a row per file.
 // `started`: the widths the columns were set up with this frame.
-void table_rows(CombineState& state, settings::CombineColumns& layout, const ColumnWidths& started,
-                const std::vector<bool>& duplicates,
-                const std::vector<FieldCollisions>& collisions, WorkspaceFrame& frame);
+void file_table_rows(CombineState& state, settings::CombineColumns& layout,
+                     const ColumnWidths& started, const std::vector<bool>& duplicates,
+                     const std::vector<FieldCollisions>& collisions, WorkspaceFrame& frame);
 
 }  // namespace folionix::ui::combine

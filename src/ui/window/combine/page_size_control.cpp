@@ -9,6 +9,7 @@
 
 #include "i18n/lookup.hpp"
 #include "ui/combine/page_size.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -21,6 +22,7 @@ namespace {
 constexpr float kSliderWidth = 96;
 constexpr float kPercentWidth = 44;
 constexpr float kButtonSide = 30;
+constexpr float kPercentPoints = 12;  // "medium"
 // The toolkit's slider over a thin track of the border colour: its own frame is the field
 // colour, which on the light theme is the white of the panel behind it.
 bool size_slider(float& value) {
@@ -83,9 +85,13 @@ void page_size_control(float size, std::optional<float>& request) {
     const std::string percent = page_size_percent(size);
     const std::string shown = percent + "##reset-page-size";
     ImGui::PushID("reset");
-    // Named for what it does; the percentage it shows is its value.
+    // Named for what it does; the percentage it shows is its value. Its box is fixed, so the
+    // buttons beside it stay put while the percentage changes from "60%" to "125%".
     const ImGuiID id = ImGui::GetID(shown.c_str());
-    bool reset = ImGui::Button(shown.c_str());
+    ImFont* percent_font = theme::font(theme::FontFamily::Medium, kPercentPoints);
+    if (percent_font != nullptr) ImGui::PushFont(percent_font);
+    bool reset = ImGui::Button(shown.c_str(), ImVec2(kPercentWidth, kButtonSide));
+    if (percent_font != nullptr) ImGui::PopFont();
     WidgetNode node;
     node.id = id;
     node.role = "Button";

@@ -80,7 +80,7 @@ void folder_path_line(const theme::Palette& p, const std::string& folder, float 
 }
 
 void folders_heading(const theme::Palette& p, bool& pin) {
-    text_item(i18n::tr("Folders"), theme::FontFamily::Semibold, 17, p.text);
+    heading_label(i18n::tr("Folders"), p.text);
     if (pin_folder_button()) pin = true;
 }
 

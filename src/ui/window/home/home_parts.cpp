@@ -1,5 +1,6 @@
 #include "ui/window/home/home_parts.hpp"
 
+#include <algorithm>
 #include <cfloat>
 #include <utility>
 
@@ -23,6 +24,28 @@ void text_item(std::string_view text, theme::FontFamily family, float points, th
     ImGui::ItemSize(rect);
     if (!ImGui::ItemAdd(rect, id)) return;
     ImGui::GetWindowDrawList()->AddText(font, points, at, painted(colour), begin, end, wrap_width);
+    WidgetNode node;
+    node.id = id;
+    node.role = "Label";
+    node.label = std::string(text);
+    widgets::record_last_item(std::move(node), false);
+}
+
+void heading_label(std::string_view text, theme::Color colour) {
+    constexpr float points = 17;  // "semibold"
+    ImFont* font = theme::font(theme::FontFamily::Semibold, points);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const ImVec2 size = font->CalcTextSizeA(points, FLT_MAX, 0, begin, end);
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    const float height = std::max(heading_row_height, size.y);
+    const ImVec2 at(row.x, row.y + (height - size.y) / 2);
+    const ImRect text_rect(at, ImVec2(at.x + size.x, at.y + size.y));
+    // The layout takes the whole row; the item is the text itself, centred on it.
+    ImGui::ItemSize(ImRect(row, ImVec2(row.x + size.x, row.y + height)));
+    const ImGuiID id = ImGui::GetID(begin, end);
+    if (!ImGui::ItemAdd(text_rect, id)) return;
+    ImGui::GetWindowDrawList()->AddText(font, points, at, painted(colour), begin, end);
     WidgetNode node;
     node.id = id;
     node.role = "Label";

@@ -25,6 +25,11 @@ ImU32 painted(theme::Color premultiplied);
 void text_item(std::string_view text, theme::FontFamily family, float points, theme::Color colour,
                float wrap_width = 0);
 
+// A section's heading label ("Folders", "Recent") on a row `row_height` high, centred on it
+// so that the row's button beside it (laid out from the row's top) stands level with it.
+inline constexpr float heading_row_height = 30;
+void heading_label(std::string_view text, theme::Color colour);
+
 // A clickable area of `size` at the cursor, listed for automation as a button named `name`;
 // none when it is clipped away. `overlap` lets a later item (a remove button) take the pointer.
 struct Pressable {

@@ -101,7 +101,7 @@ void clear_recent_button(bool& clear) {
 }
 
 void recent_heading(const std::vector<settings::RecentFile>& recent, bool& clear) {
-    text_item(i18n::tr("Recent"), theme::FontFamily::Semibold, 17, theme::palette().text);
+    heading_label(i18n::tr("Recent"), theme::palette().text);
     if (recent.empty()) return;
     const float button_width = chrome::icon_text_button_width(i18n::tr("Clear"));
     ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x - button_width, 0.0f));

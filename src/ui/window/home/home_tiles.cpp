@@ -76,7 +76,8 @@ bool open_file_tile(ImDrawList& painter, const theme::Palette& p) {
     const std::string name(i18n::tr("Open file"));
     const auto tile = pressable("tile-open-file", open_tile, name);
     if (!tile) return false;
-    tile_frame(painter, p, *tile, p.panel_bg);
+    // The sunken ground sets the tile apart from the white tool tiles beside it.
+    tile_frame(painter, p, *tile, p.canvas_bg);
     const ImVec2 centre((tile->rect.Min.x + tile->rect.Max.x) / 2,
                         (tile->rect.Min.y + tile->rect.Max.y) / 2 + tile->motion.press);
     icons::paint_icon(painter, ImVec2(centre.x - 14, centre.y - 30), ImVec2(centre.x + 14, centre.y - 2),

@@ -69,10 +69,14 @@ bool icon_text_button(const char* id_text, std::string_view icon, const std::str
     WidgetNode node;
     node.id = id;
     node.role = "Button";
+    // A caller disables the button by disabling its area: the tree says so, and neither the
+    // pointer nor a driver's click gets through.
+    node.disabled = widgets::item_disabled();
     node.clickable = node.focusable = true;
     node.label = name.empty() ? label : std::string(name);
+    const bool disabled = node.disabled;
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
-    return pressed || widgets::driver_clicked(id);
+    return pressed || (widgets::driver_clicked(id) && !disabled);
 }
 
 }  // namespace folionix::ui::chrome

@@ -193,7 +193,7 @@ void marks_percent_slider(const char* id, std::string_view name, double& fractio
 }
 
 // Browse, the chosen file and, for a PDF, its page; then the scale. True when Browse was pressed.
-bool source_file_rows(MarksDialogState& s, double& scale) {
+bool source_rows(MarksDialogState& s, double& scale) {
     const bool browse = widgets::button(marks_tr_id("Browse…", "marks_browse").c_str());
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
@@ -481,13 +481,13 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
     case MarksKind::Background:
         background_source_row(s);
         if (s.from_file)
-            browse = source_file_rows(s, s.background_file_scale);
+            browse = source_rows(s, s.background_file_scale);
         opacity_row(s.background_opacity);
         break;
     case MarksKind::Watermark:
         watermark_source_row(s);
         if (s.from_file)
-            browse = source_file_rows(s, s.file_scale);
+            browse = source_rows(s, s.file_scale);
         watermark_rows(s);
         break;
     case MarksKind::HeaderFooter: marks_header_footer_rows(s, app.settings.units); break;
