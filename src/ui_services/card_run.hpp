@@ -27,9 +27,9 @@ struct Card {
 // before when one is still free, so a card keeps its id across a rebuild as long as one of its
 // pages stays in a run of the same file, and two cards never share an id.
 template <typename File, typename Page>
-void flush_page_group(std::vector<RunEntry<File, Page>>& run, std::set<std::uint64_t>& used,
-                      const std::function<std::uint64_t()>& new_id,
-                      std::vector<Card<File, Page>>& out) {
+void close_card_run(std::vector<RunEntry<File, Page>>& run, std::set<std::uint64_t>& used,
+                    const std::function<std::uint64_t()>& new_id,
+                    std::vector<Card<File, Page>>& out) {
     if (run.empty()) {
         return;
     }

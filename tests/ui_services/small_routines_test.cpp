@@ -73,13 +73,13 @@ TEST(CardRun, CardsKeepAFreeEarlierIdAndNeverShareOne) {
     std::uint64_t next = 100;
     const std::function<std::uint64_t()> new_id = [&] { return next++; };
     std::vector<Entry> run = {{'a', 5, 1}, {'a', 6, 2}};
-    combine::flush_page_group(run, used, new_id, cards);
+    combine::close_card_run(run, used, new_id, cards);
     EXPECT_TRUE(run.empty());
     run = {{'a', 5, 3}, {'a', 6, 4}};  // 5 is taken: the first free id of the run
-    combine::flush_page_group(run, used, new_id, cards);
+    combine::close_card_run(run, used, new_id, cards);
     run = {{'b', 5, 1}};  // every id of the run is taken
-    combine::flush_page_group(run, used, new_id, cards);
-    combine::flush_page_group(run, used, new_id, cards);  // an empty run adds nothing
+    combine::close_card_run(run, used, new_id, cards);
+    combine::close_card_run(run, used, new_id, cards);  // an empty run adds nothing
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_EQ(cards[0].id, 5u);
     EXPECT_EQ(cards[0].pages, (std::vector<int>{1, 2}));

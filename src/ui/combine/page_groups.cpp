@@ -29,7 +29,7 @@ std::vector<PageGroup> regroup_pages(const std::vector<Row>& rows,
     std::vector<RunEntry<std::uint64_t, std::uint64_t>> pending;
     std::vector<Card<std::uint64_t, std::uint64_t>> closed;
     const auto flush = [&] {
-        flush_page_group(pending, taken, next_id, closed);
+        close_card_run(pending, taken, next_id, closed);
         for (Card<std::uint64_t, std::uint64_t>& card : closed)
             groups.push_back(PageGroup{std::move(card.pages), card.id, card.file});
         closed.clear();
