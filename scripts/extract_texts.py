@@ -62,7 +62,6 @@ WRAPPERS = {
     "dialog_title": (0,),
     "entry_header": (1,),
     "export_row_label": (0,),
-    "field_combo_row": (1,),
     "fill": (0,),
     "filled": (0,),
     "flag_checkbox": (0,),
