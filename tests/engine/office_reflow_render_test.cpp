@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -955,10 +956,11 @@ TEST(OfficeExport, ACentredStanzaIsOneParagraph) {
     expect_paragraphs_in_every_format(document, "office-centred-stanza", expected);
 }
 
-// The left edge, in points, of every word of a PDF's first page as pdftotext reads them.
-std::vector<std::pair<std::string, double>> word_lefts(const fs::path& pdf) {
+// The left edge, in points, of every word of a PDF's first pages (up to `last_page`) as pdftotext
+// reads them.
+std::vector<std::pair<std::string, double>> word_lefts(const fs::path& pdf, int last_page = 1) {
     std::istringstream in(folionix::testing::command_output(
-        fmt::format("pdftotext -f 1 -l 1 -bbox '{}' - 2>/dev/null", pdf.string())));
+        fmt::format("pdftotext -f 1 -l {} -bbox '{}' - 2>/dev/null", last_page, pdf.string())));
     std::vector<std::pair<std::string, double>> out;
     for (std::string line; std::getline(in, line);) {
         const std::size_t x = line.find("xMin=\""), open = line.find('>'), close = line.rfind("</word>");
@@ -1105,6 +1107,55 @@ TEST(OfficeWords, ANumberedListingKeepsItsIndentationInWord) {
     for (const char* line : {"'1 for (var i = 2; i < 100; ++i) {'", "'2   if (!primes[i])'",
                              "'3     continue;'", "'5     primes[k] = false;'"})
         EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+    fs::remove_all(folder);
+}
+
+// The same listing as the readers set it: its lines' code stands as far in from the first line's
+// as on the page (2 and 4 columns of its 4.7 pt pitch), where Courier New's wider 0.6 em a letter,
+// or spaces a reader collapses, would move it. Word as python-docx reads it, and Word, RTF, HTML
+// and the slides as LibreOffice draws them.
+TEST(OfficeWords, ANumberedListingKeepsItsColumnsInEveryFormat) {
+    const fs::path paper = folionix::testing::kCorpus / "from-users/tracemonkey.pdf";
+    if (!fs::exists(paper)) GTEST_SKIP() << "shared corpus not found";
+    const fs::path folder = folionix::testing::unique_temp_path("office-listing-columns");
+    fs::create_directories(folder);
+    const fs::path page = pages_of(paper, "2", folder);
+    // Where the code of lines 1 to 3 starts: after each line's number. LibreOffice may draw the
+    // listing on a later page than the first.
+    const auto code_lefts = [](const fs::path& pdf) {
+        const auto words = word_lefts(pdf, 10);
+        std::vector<double> out(3, -1);
+        for (std::size_t i = 0; i + 1 < words.size(); ++i)
+            for (const auto& [k, number, code] : {std::tuple{std::size_t{0}, "1", "for"}, {1, "2", "if"}, {2, "3", "continue;"}})
+                if (out[k] < 0 && words[i].first == number && words[i + 1].first == code)
+                    out[k] = words[i + 1].second;
+        return out;
+    };
+    const std::vector<double> on_page = code_lefts(page);
+    ASSERT_NEAR(on_page[1] - on_page[0], 9.4, 0.1);
+    ASSERT_NEAR(on_page[2] - on_page[0], 18.8, 0.1);
+
+    const fs::path docx = exported(page, OfficeKind::Docx, folder, "docx");
+    ASSERT_FALSE(docx.empty());
+    std::istringstream read(folionix::testing::command_output(fmt::format(
+        "/usr/bin/python3 tests/engine/docx_code_columns.py '{}' for if 'continue;' 2>&1", docx.string())));
+    std::map<std::string, double> in_word;
+    for (std::string word; read >> word;) read >> in_word[word];
+    ASSERT_EQ(in_word.size(), 3u) << read.str();
+    EXPECT_NEAR(in_word["if"] - in_word["for"], on_page[1] - on_page[0], 1);
+    EXPECT_NEAR(in_word["continue;"] - in_word["for"], on_page[2] - on_page[0], 1);
+
+    if (folionix::testing::command_output("command -v soffice").empty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    for (const auto& [kind, extension] : {std::pair{OfficeKind::Docx, "docx"}, {OfficeKind::Rtf, "rtf"},
+                                          {OfficeKind::Html, "html"}, {OfficeKind::Pptx, "pptx"}}) {
+        const fs::path own = folder / extension;
+        fs::create_directories(own);
+        const std::vector<double> drawn = code_lefts(converted(exported(page, kind, own, extension), "pdf"));
+        ASSERT_TRUE(std::ranges::none_of(drawn, [](double x) { return x < 0; })) << extension;
+        EXPECT_NEAR(drawn[1] - drawn[0], on_page[1] - on_page[0], 1) << extension;
+        EXPECT_NEAR(drawn[2] - drawn[0], on_page[2] - on_page[0], 1) << extension;
+    }
     fs::remove_all(folder);
 }
 

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/office/code_lines.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/ooxml_names.hpp"
 #include "engine/office/ooxml_package.hpp"
@@ -26,10 +27,15 @@ std::int64_t twips(double points) {
     return std::clamp<std::int64_t>(round_away(points * 20), 144, 31680);
 }
 
+// A type size as Word writes it.
+std::int64_t half_points(double size) {
+    return std::isfinite(size) ? std::clamp<std::int64_t>(round_away(size * 2), 2, 3276) : 24;
+}
+
 // `typeface` names the face the reader must set the run in (a code listing's fixed pitch);
-// empty leaves the document's default face.
+// empty leaves the document's default face. `spacing`: points added after each character.
 std::string docx_run(std::string_view text, double size, bool bold, bool italic, const Rgb& color,
-                     std::string_view typeface = {}) {
+                     std::string_view typeface = {}, std::optional<double> spacing = std::nullopt) {
     std::string props;
     if (!typeface.empty())
         props += fmt::format("<w:rFonts w:ascii=\"{0}\" w:hAnsi=\"{0}\" w:cs=\"{0}\"/>",
@@ -38,9 +44,10 @@ std::string docx_run(std::string_view text, double size, bool bold, bool italic,
     if (italic) props += "<w:i/>";
     if (const std::string hex = color_hex(color); !hex.empty())
         props += fmt::format("<w:color w:val=\"{}\"/>", hex);
-    const std::int64_t half_points =
-        std::isfinite(size) ? std::clamp<std::int64_t>(round_away(size * 2), 2, 3276) : 24;
-    props += fmt::format("<w:sz w:val=\"{}\"/>", half_points);
+    if (spacing)
+        props += fmt::format("<w:spacing w:val=\"{}\"/>",
+                             std::clamp<std::int64_t>(round_away(*spacing * 20), -31680, 31680));
+    props += fmt::format("<w:sz w:val=\"{}\"/>", half_points(size));
     return fmt::format("<w:r><w:rPr>{}</w:rPr><w:t xml:space=\"preserve\">{}</w:t></w:r>", props,
                        escape_xml(text));
 }
@@ -253,91 +260,30 @@ FlowingPage flowing_page(const Page& page) {
     return out;
 }
 
-// Where the page's text starts on the left: what a code line's indent is measured from.
-double page_text_left(const Page& page) {
-    double left = std::numeric_limits<double>::infinity();
-    for (const TextRun& run : page.runs)
-        if (std::isfinite(run.x0)) left = std::min(left, run.x0);
-    return left;
-}
-
-// A paragraph that is a line of code: one line, every piece set in a fixed-pitch face.
-bool code_line(const Block& block) {
-    if (block.spans.empty() || block.heading != 0) return false;
-    const std::uint32_t line = block.spans.front().run->line;
-    return std::ranges::all_of(block.spans, [&](const Span& span) {
-        return span.run->typeface == "Courier New" && span.run->line == line;
-    });
-}
-
-// How far apart a fixed-pitch run sets its characters: its width, less the gaps it leaves wider
-// than its type size, shared by its characters but the spaces standing for those gaps.
-double character_pitch(const TextRun& run) {
-    double width = run.x1 - run.x0;
-    for (const TextRun::WideGap& gap : run.wide_gaps) width -= gap.to - gap.from;
-    const auto characters = std::ranges::count_if(
-        run.text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    const auto counted = characters - static_cast<std::ptrdiff_t>(run.wide_gaps.size());
-    return counted > 0 ? width / static_cast<double>(counted) : 0;
-}
-
-// The spaces that fill `gap` points of a line set at `pitch`: a listing's code stands some
-// columns right of its line number, and one space would pull every line's code to one column.
-std::string columns_of(double gap, double pitch) {
-    // A gap of hundreds of columns is no listing's.
-    constexpr double kWidestGap = 200;
-    const double columns = pitch > 0 ? gap / pitch : 0;
-    if (!std::isfinite(columns) || columns < 0.5) return "";
-    return std::string(static_cast<std::size_t>(std::round(std::min(columns, kWidestGap))), ' ');
-}
-
-// A piece of a line of code with each wide gap the page leaves in it as that many spaces.
-std::string code_text(const Span& span) {
-    const TextRun& run = *span.run;
-    const std::string_view text = span_text(span);
-    const double pitch = character_pitch(run);
-    std::string out;
-    std::size_t from = 0;
-    for (const TextRun::WideGap& gap : run.wide_gaps) {
-        if (gap.at > text.size() || gap.at < from) continue;
-        // The extraction put one space where the gap is.
-        const std::size_t end = gap.at > from && text[gap.at - 1] == ' ' ? gap.at - 1 : gap.at;
-        out.append(text.substr(from, end - from));
-        const std::string spaces = columns_of(gap.to - gap.from, pitch);
-        out += spaces.empty() ? " " : spaces;
-        from = gap.at;
-    }
-    out.append(text.substr(from));
-    return out;
-}
-
-// A line of code keeps its indent from the page's text and its face, and stands close under
-// the line before, as the listing sets it; other paragraphs flow in the document's face.
+// A line of code keeps its indent from the page's text, its face and the page's pitch, and
+// stands close under the line before, as the listing sets it; other paragraphs flow in the
+// document's face.
 std::string docx_paragraph(const Block& block, double text_left) {
-    const bool code = code_line(block);
+    const bool code = is_code_line(block);
     std::string props;
     if (block.heading == 1) props = "<w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr>";
     if (block.heading == 2) props = "<w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr>";
-    if (code) {
-        const double indent = block.spans.front().run->x0 - text_left;
-        const std::int64_t left =
-            std::isfinite(indent) ? std::clamp<std::int64_t>(round_away(indent * 20), 0, 31680) : 0;
-        props = fmt::format("<w:pPr><w:spacing w:after=\"0\"/><w:ind w:left=\"{}\"/></w:pPr>", left);
-    }
+    if (code)
+        props = fmt::format("<w:pPr><w:spacing w:after=\"0\"/><w:ind w:left=\"{}\"/></w:pPr>",
+                            std::min<std::int64_t>(round_away(code_indent(block, text_left) * 20), 31680));
+    const std::vector<std::string> pieces = code ? code_line_pieces(block) : std::vector<std::string>{};
     std::string runs;
-    const Span* before = nullptr;
-    for (const Span& span : block.spans) {
+    for (std::size_t k = 0; k < block.spans.size(); ++k) {
+        const Span& span = block.spans[k];
         const TextRun& run = *span.run;
-        const std::string text = code ? code_text(span) : std::string(span_text(span));
-        std::string gap = span.space_before ? " " : "";
-        if (code && before != nullptr) {
-            gap = columns_of(run.x0 - before->run->x1, character_pitch(*before->run));
-            // A space between two looks on a line opens the second piece's text.
-            if (!gap.empty() && text.starts_with(' ')) gap.pop_back();
+        if (code) {
+            runs += docx_run(pieces[k], run.font_size, run.bold, run.italic, run.color, run.typeface,
+                             code_letter_spacing(run, static_cast<double>(half_points(run.font_size)) / 2));
+            continue;
         }
-        runs += docx_run(gap + text, run.font_size, run.bold, run.italic, run.color,
-                         code ? std::string_view(run.typeface) : "");
-        before = &span;
+        const std::string text(span_text(span));
+        runs += docx_run(span.space_before ? " " + text : text, run.font_size, run.bold, run.italic,
+                         run.color);
     }
     return fmt::format("<w:p>{}{}</w:p>", props, runs);
 }

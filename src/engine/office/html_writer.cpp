@@ -1,11 +1,13 @@
 // One self-contained web page: a paragraph or heading per text run, pictures inline as data,
 // a rule between pages.
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
 #include "base/base64.hpp"
+#include "engine/office/code_lines.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/table_detection.hpp"
 
@@ -52,6 +54,47 @@ void append_html_text(std::string& out, const Block& block) {
         out += fmt::format("<p{}>{}</p>\n", style, content);
     else
         out += fmt::format("<h{0}{1}>{2}</h{0}>\n", block.heading, style, content);
+}
+
+// The CSS letter spacing that sets a fixed-pitch run at the page's pitch; empty when the face's
+// own pitch does.
+std::string letter_spacing(const TextRun& run) {
+    const std::optional<double> spacing = code_letter_spacing(run, run.font_size);
+    return spacing ? fmt::format("{:.2f}pt", *spacing) : std::string();
+}
+
+// A line of code as preformatted text in a fixed-pitch face at the page's size and pitch, its
+// indent and its columns kept: a paragraph would collapse the spaces that lay them out. Set in
+// points, as the spacing and the indent are the page's: LibreOffice reads no em there.
+void append_html_code(std::string& out, const Block& block, double text_left) {
+    const TextRun& first = *block.run;
+    const std::string hex = color_hex(first.color);
+    const std::vector<std::string> pieces = code_line_pieces(block);
+    std::string content;
+    for (std::size_t k = 0; k < block.spans.size(); ++k) {
+        const TextRun& run = *block.spans[k].run;
+        std::string piece = escape_xml(pieces[k]);
+        if (run.italic) piece = fmt::format("<em>{}</em>", piece);
+        if (run.bold) piece = fmt::format("<strong>{}</strong>", piece);
+        std::string style;
+        if (const std::string own = color_hex(run.color); own != hex)
+            style += fmt::format("color:#{};", own.empty() ? "000000" : own);
+        if (k > 0 && std::abs(run.font_size - first.font_size) > 0.01 && std::isfinite(run.font_size))
+            style += fmt::format("font-size:{:.2f}pt;", run.font_size);
+        if (const std::string own = letter_spacing(run); k > 0 && own != letter_spacing(first))
+            style += fmt::format("letter-spacing:{};", own.empty() ? "normal" : own);
+        if (!style.empty()) piece = fmt::format("<span style=\"{}\">{}</span>", style, piece);
+        content += piece;
+    }
+    std::string style = fmt::format("margin:0 0 0 {:.2f}pt;font-family:'Courier New',monospace;",
+                                    code_indent(block, text_left));
+    if (std::isfinite(first.font_size) && first.font_size > 0)
+        style += fmt::format("font-size:{:.2f}pt;", first.font_size);
+    if (const std::string spacing = letter_spacing(first); !spacing.empty())
+        style += fmt::format("letter-spacing:{};", spacing);
+    if (!hex.empty()) style += fmt::format("color:#{};", hex);
+    style.pop_back();
+    out += fmt::format("<pre style=\"{}\">{}</pre>\n", style, content);
 }
 
 void append_html_table(std::string& out, const Table& table) {
@@ -129,10 +172,14 @@ std::vector<std::uint8_t> write_html(const std::vector<Page>& pages, std::string
         escape_xml(title), kHtmlStyle);
     const std::vector<Block> blocks = document_blocks(pages);
     HtmlPictures pictures(blocks);
+    std::size_t page = 0;
     for (const Block& block : blocks) {
         switch (block.kind) {
             case Block::Kind::Text:
-                append_html_text(out, block);
+                if (is_code_line(block) && page < pages.size())
+                    append_html_code(out, block, page_text_left(pages[page]));
+                else
+                    append_html_text(out, block);
                 break;
             case Block::Kind::Table:
                 append_html_table(out, *block.table);
@@ -141,6 +188,7 @@ std::vector<std::uint8_t> write_html(const std::vector<Page>& pages, std::string
                 pictures.append(out, *block.image);
                 break;
             case Block::Kind::PageBreak:
+                ++page;
                 out += "<hr>\n";
                 break;
         }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "base/utf8.hpp"
+#include "engine/office/code_lines.hpp"
 #include "engine/office/office_writers.hpp"
 #include "engine/office/table_detection.hpp"
 
@@ -52,6 +54,28 @@ void append_rtf_table(std::string& out, const Table& table, const Format& charac
                                rtf_escape(cell.text));
         out += "\\row\n";
     }
+}
+
+// A line of code in the fixed-pitch face (font 1) at the page's pitch, its indent and the
+// columns its gaps set kept as the spaces they hold.
+template <typename Format>
+void append_rtf_code(std::string& out, const Block& block, double text_left,
+                     const Format& character_format) {
+    const std::vector<std::string> pieces = code_line_pieces(block);
+    const std::int64_t indent = round_away(code_indent(block, text_left) * 20);
+    out += fmt::format("{{\\pard\\li{}", std::min<std::int64_t>(indent, 31680));
+    for (std::size_t k = 0; k < block.spans.size(); ++k) {
+        const TextRun& run = *block.spans[k].run;
+        // RTF sets the size in whole half points.
+        const std::optional<double> spacing =
+            code_letter_spacing(run, static_cast<double>(round_away(run.font_size * 2)) / 2);
+        const std::string expand =
+            spacing ? fmt::format("\\expndtw{}", round_away(*spacing * 20)) : std::string();
+        out += fmt::format("{{\\f1{}{} {}}}",
+                           character_format(run.font_size, run.bold, run.italic, run.color), expand,
+                           rtf_escape(pieces[k]));
+    }
+    out += "\\par}\n";
 }
 
 }  // namespace
@@ -106,14 +130,22 @@ std::vector<std::uint8_t> write_rtf(const std::vector<Page>& pages) {
             format += fmt::format("\\cf{}", found - colors.begin() + 1);
         return format;
     };
-    std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\n";
+    // A listing's lines need a fixed-pitch face to keep their columns; other text keeps the
+    // one face.
+    const bool code = std::ranges::any_of(blocks, [](const Block& block) {
+        return block.kind == Block::Kind::Text && is_code_line(block);
+    });
+    std::string out = code ? "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}{\\f1\\fmodern Courier New;}}\n"
+                           : "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\n";
     if (!colors.empty()) {
         out += "{\\colortbl;";
         for (const RtfColor& c : colors) out += fmt::format("\\red{}\\green{}\\blue{};", c[0], c[1], c[2]);
         out += "}\n";
     }
+    std::size_t page = 0;
     for (const Block& block : blocks) {
         if (block.kind == Block::Kind::PageBreak) {
+            ++page;
             out += "\\page\n";
             continue;
         }
@@ -122,6 +154,10 @@ std::vector<std::uint8_t> write_rtf(const std::vector<Page>& pages) {
             continue;
         }
         if (block.kind != Block::Kind::Text) continue;  // pictures are not carried
+        if (is_code_line(block) && page < pages.size()) {
+            append_rtf_code(out, block, page_text_left(pages[page]), character_format);
+            continue;
+        }
         if (block.spans.size() == 1) {
             const TextRun& run = *block.run;
             out += fmt::format("{{\\pard{} {}\\par}}\n",
