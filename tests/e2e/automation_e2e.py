@@ -648,6 +648,19 @@ def open_settled(driver, path):
     return active(driver)["pages_on_screen"][0]["rect"]
 
 
+def open_paragraph_at_full_size(driver, path, at, size, what):
+    """Opens the file at 100 %, chooses Edit text & images and clicks at `at` (page points, y up)
+    until the paragraph there is open; returns the first page's rectangle on screen."""
+    page = open_settled(driver, path)
+    driver.ok("ui.set", {"key": "zoom", "value": "100%"})
+    wait_for(driver, "100%", lambda a: a["zoom_percent"] == 100)
+    choose_tool(driver, "edit.edit_text", "edit-text")
+    poll("the zoomed page", lambda: settled_page(driver))
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    click_until_open_paragraph(driver, page_to_screen(page, at[0], size[1] - at[1], size), what)
+    return page
+
+
 def write_pdf(path, objects):
     """Writes the numbered objects (1 the catalogue) as a PDF with its cross-reference table."""
     out = bytearray(b"%PDF-1.7\n")

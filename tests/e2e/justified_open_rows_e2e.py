@@ -23,9 +23,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, build_folder, check, choose_tool, click_until_open_paragraph, click_widget,  # noqa: E402
-                            decode_png_rgba, labelled, page_to_screen, poll, run_on_xvfb,
-                            running_program, save_screenshot, settled_page, wait_for,
+from automation_e2e import (open_paragraph_at_full_size, active, build_folder, check,  # noqa: E402
+                            click_widget, decode_png_rgba, labelled, page_to_screen, poll,
+                            run_on_xvfb, running_program, save_screenshot, settled_page,
                             wait_for_commit, CORPUS)
 
 LATEX = os.path.join(CORPUS, "from-users", "bug1873345.pdf")
@@ -91,16 +91,8 @@ def run(program, temp, display):
     shutil.copyfile(LATEX, document)
     os.chmod(document, 0o644)
     with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": document})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        driver.ok("ui.set", {"key": "zoom", "value": "100%"})
-        wait_for(driver, "100%", lambda a: a["zoom_percent"] == 100)
-        choose_tool(driver, "edit.edit_text", "edit-text")
-        poll("the zoomed page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-        click_until_open_paragraph(driver, page_to_screen(page, CLICK[0], SIZE[1] - CLICK[1], SIZE),
-                                   "the paragraph of 'concept'")
+        page = open_paragraph_at_full_size(driver, document, CLICK, SIZE,
+                                           "the paragraph of 'concept'")
         looks = []
         for n, letter in enumerate(TYPED):
             driver.ok("ui.type", {"text": letter})

@@ -20,9 +20,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (active, check, choose_tool, click_until_open_paragraph, labelled,  # noqa: E402
-                            page_to_screen, paragraph_committed, poll, run_on_xvfb, running_program, save_screenshot,
-                            settled_page, wait_for, wait_for_commit)
+from automation_e2e import (open_paragraph_at_full_size, active, check, labelled,  # noqa: E402
+                            paragraph_committed, poll, run_on_xvfb, running_program,
+                            save_screenshot, settled_page, wait_for_commit)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DOCUMENT = os.path.join(HERE, "..", "data", "paragraphs", "pdftex-wrapfig.pdf")
@@ -47,16 +47,8 @@ def run(program, temp, display):
     os.chmod(document, 0o644)
     building = word_top(document, "building", 190)
     with running_program(program, temp, display) as (app, driver):
-        driver.ok("ui.open", {"path": document})
-        wait_for(driver, "the first page", lambda a: a["pages_on_screen"])
-        poll("the settled page", lambda: settled_page(driver))
-        driver.ok("ui.set", {"key": "zoom", "value": "100%"})
-        wait_for(driver, "100%", lambda a: a["zoom_percent"] == 100)
-        choose_tool(driver, "edit.edit_text", "edit-text")
-        poll("the zoomed page", lambda: settled_page(driver))
-        page = active(driver)["pages_on_screen"][0]["rect"]
-        click_until_open_paragraph(driver, page_to_screen(page, CLICK[0], SIZE[1] - CLICK[1], SIZE),
-                                   "the paragraph beside the figure")
+        open_paragraph_at_full_size(driver, document, CLICK, SIZE,
+                                    "the paragraph beside the figure")
         driver.ok("ui.type", {"text": TYPED})
         driver.ok("ui.key", {"key": "Enter"})
 

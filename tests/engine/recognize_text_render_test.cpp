@@ -114,6 +114,25 @@ protected:
         EXPECT_TRUE(opened);
         return opened ? *opened : 0;
     }
+    // A scanned picture made a one-page PDF at 300 dpi, recognised and saved as `name`;
+    // empty when a step failed (the failure is reported).
+    fs::path recognised_scan(const fs::path& png, std::string_view name) {
+        auto picture = std::make_shared<const std::vector<std::uint8_t>>(
+            folionix::testing::read_file_bytes(png));
+        auto scan = pdf_from_images(std::vector<ImageInput>{{"page.png", picture}}, 300.0, Clock{});
+        EXPECT_TRUE(scan);
+        if (!scan) return {};
+        const std::uint64_t id = open(*scan);
+        auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
+        if (!results) {
+            ADD_FAILURE() << results.error();
+            return {};
+        }
+        auto saved = engine.write_document(id);
+        EXPECT_TRUE(saved);
+        if (!saved) return {};
+        return write_ocr_file(*saved, name);
+    }
     Engine engine;
 };
 
@@ -387,16 +406,8 @@ TEST_F(Recognition, EveryLineOfATurnedTwoColumnScanHasOneSizeAndOneBaseline) {
     command_output("convert " + png.string() +
                    " -background white -rotate 1.5 -attenuate 0.3 +noise Gaussian -colorspace gray " +
                    png.string());
-    auto picture = std::make_shared<const std::vector<std::uint8_t>>(
-        folionix::testing::read_file_bytes(png));
-    auto scan = pdf_from_images(std::vector<ImageInput>{{"page.png", picture}}, 300.0, Clock{});
-    ASSERT_TRUE(scan);
-    const std::uint64_t id = open(*scan);
-    auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
-    ASSERT_TRUE(results) << results.error();
-    auto saved = engine.write_document(id);
-    ASSERT_TRUE(saved);
-    const fs::path after = write_ocr_file(*saved, "ocr-columns-after.pdf");
+    const fs::path after = recognised_scan(png, "ocr-columns-after.pdf");
+    ASSERT_FALSE(after.empty());
 
     const std::string layout = command_output("pdftotext -bbox-layout " + after.string() + " - 2>/dev/null");
     const std::regex word_re(
@@ -558,16 +569,8 @@ TEST_F(Recognition, LongLinesOfAPageScannedAskewReadInOrderOnEveryNoiseDraw) {
                        std::to_string(seed) +
                        " -background white -rotate 1.5 -attenuate 0.3 +noise Gaussian"
                        " -colorspace gray " + png.string());
-        auto picture = std::make_shared<const std::vector<std::uint8_t>>(
-            folionix::testing::read_file_bytes(png));
-        auto scan = pdf_from_images(std::vector<ImageInput>{{"page.png", picture}}, 300.0, Clock{});
-        ASSERT_TRUE(scan);
-        const std::uint64_t id = open(*scan);
-        auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
-        ASSERT_TRUE(results) << results.error();
-        auto saved = engine.write_document(id);
-        ASSERT_TRUE(saved);
-        const fs::path after = write_ocr_file(*saved, "ocr-draw.pdf");
+        const fs::path after = recognised_scan(png, "ocr-draw.pdf");
+        ASSERT_FALSE(after.empty());
         const std::string read = command_output("pdftotext " + after.string() + " - 2>/dev/null");
         // The engine misreads a word or two ("Small" for "small") on some draws.
         EXPECT_GE(share_in_order(page, words_of(read)), 0.98) << "seed " << seed << ":\n" << read;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <imgui.h>
@@ -78,37 +79,52 @@ std::optional<ScreenRect> painted_in(const ImDrawList& list, Rgba premultiplied)
     return box;
 }
 
+// One 200 × 300 page drawn at (50, 40) with `letters` on one line of its text, 6 points a
+// letter from (10, 20), and the frame that draws it in an 800 × 600 window.
+struct OneTextPage {
+    std::vector<engine::PageInfo> pages = std::vector<engine::PageInfo>(1);
+    PageLayout layout;
+    std::shared_ptr<render::PageText> text = std::make_shared<render::PageText>();
+    PageToolContext tools;
+
+    explicit OneTextPage(std::string_view letters) {
+        pages[0].width = 200;
+        pages[0].height = 300;
+        layout.page_rects = {ScreenRect{{50, 40}, {250, 340}}};
+        layout.shown_pages = {0};
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            render::PageChar c;
+            c.text = std::string(1, letters[i]);
+            const float left = 10.0f + 6.0f * static_cast<float>(i);
+            c.rect = {left, 20, left + 6, 30};
+            text->chars.push_back(c);
+            text->lines.push_back(0);
+            text->space_before.push_back(0);
+        }
+    }
+
+    CanvasFrame frame() {
+        CanvasFrame out;
+        out.pages = pages;
+        out.layout = &layout;
+        out.visible = ScreenRect{{0, 0}, {800, 600}};
+        out.tools = &tools;
+        return out;
+    }
+};
+
 // Three letters on one line of a 200 × 300 page drawn at (50, 40); hits on "ab" (the current
 // one) and "c", and a selection of all three.
 TEST(PageCanvas, FindHitsAndTheSelectionArePaintedInTheirColours) {
     folionix::testing::create_headless_toolkit(ImVec2(800, 600));
-    std::vector<engine::PageInfo> pages(1);
-    pages[0].width = 200;
-    pages[0].height = 300;
-    PageLayout layout;
-    layout.page_rects = {ScreenRect{{50, 40}, {250, 340}}};
-    layout.shown_pages = {0};
-    auto text = std::make_shared<render::PageText>();
-    for (int i = 0; i < 3; ++i) {
-        render::PageChar c;
-        c.text = std::string(1, static_cast<char>('a' + i));
-        c.rect = {10.0f + 6 * i, 20, 16.0f + 6 * i, 30};
-        text->chars.push_back(c);
-        text->lines.push_back(0);
-        text->space_before.push_back(0);
-    }
+    OneTextPage page("abc");
     DocumentTab tab;
-    tab.page_texts[0] = text;
+    tab.page_texts[0] = page.text;
     tab.find.emplace();
     tab.find->hits = {{0, 0, 2}, {0, 2, 3}};
     tab.find->current = 0;
     tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 3, {}, 0};
-    PageToolContext tools;
-    CanvasFrame frame;
-    frame.pages = pages;
-    frame.layout = &layout;
-    frame.visible = ScreenRect{{0, 0}, {800, 600}};
-    frame.tools = &tools;
+    CanvasFrame frame = page.frame();
 
     ImGui::NewFrame();
     ImGui::Begin("canvas");
@@ -143,30 +159,13 @@ std::size_t first_vertex_in(const ImDrawList& list, ImU32 colour) {
 // then the selection. One letter on a 200 × 300 page, found and selected.
 TEST(PageCanvas, TheOutlineComesBeforeTheHitsAndTheSelection) {
     folionix::testing::create_headless_toolkit(ImVec2(800, 600));
-    std::vector<engine::PageInfo> pages(1);
-    pages[0].width = 200;
-    pages[0].height = 300;
-    PageLayout layout;
-    layout.page_rects = {ScreenRect{{50, 40}, {250, 340}}};
-    layout.shown_pages = {0};
-    auto text = std::make_shared<render::PageText>();
-    render::PageChar c;
-    c.text = "a";
-    c.rect = {10, 20, 16, 30};
-    text->chars.push_back(c);
-    text->lines.push_back(0);
-    text->space_before.push_back(0);
+    OneTextPage page("a");
     DocumentTab tab;
-    tab.page_texts[0] = text;
+    tab.page_texts[0] = page.text;
     tab.find.emplace();
     tab.find->hits = {{0, 0, 1}};
     tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 1, {}, 0};
-    PageToolContext tools;
-    CanvasFrame frame;
-    frame.pages = pages;
-    frame.layout = &layout;
-    frame.visible = ScreenRect{{0, 0}, {800, 600}};
-    frame.tools = &tools;
+    CanvasFrame frame = page.frame();
     frame.colours.border = IM_COL32(100, 100, 100, 255);
 
     ImGui::NewFrame();
