@@ -9,6 +9,8 @@ namespace folionix::ui::widgets {
 
 // A status message stays this long after the first frame that showed it.
 inline constexpr double status_display_seconds = 3.5;
+// While a notice is up the window repaints this often, so it disappears on time without input.
+inline constexpr double status_repaint_seconds = 0.1;
 
 // Information goes by itself after the display time; an error waits until the user has read it:
 // it stays until the next click or key press after it was first shown.

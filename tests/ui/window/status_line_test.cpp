@@ -59,25 +59,27 @@ TEST_F(StatusLineFrames, ANewMessageReplacesTheOldAtOnceAndRestartsItsTime) {
     EXPECT_EQ(app.status_since, 15.1);
 }
 
-TEST_F(StatusLineFrames, TheMessageEndsAfterItsDisplayTimeWithATimedRepaint) {
+TEST_F(StatusLineFrames, TheNoticeRepaintsEveryTenthOfASecondUntilItsTimeIsUp) {
     // Set while no frame is drawn: the time starts when drawing resumes, however late.
     app.set_status("Saved");
-    const WindowCommands shown = frame_at(40.0);
-    ASSERT_TRUE(shown.repaint_after);
-    // The idle window wakes just after the message's time is up, not much later.
-    EXPECT_GT(*shown.repaint_after, 0.0);
-    EXPECT_LE(*shown.repaint_after, widgets::status_display_seconds + 0.05);
-
-    const WindowCommands later = frame_at(42.0);
-    ASSERT_TRUE(later.repaint_after);
-    EXPECT_LE(*later.repaint_after, widgets::status_display_seconds - 2.0 + 0.05);
-    EXPECT_EQ(app.status_text, "Saved");
-
-    frame_at(40.0 + widgets::status_display_seconds);  // the last moment it is shown
-    EXPECT_EQ(app.status_text, "Saved");
-    frame_at(40.0 + *shown.repaint_after);  // the frame the window asked for
-    EXPECT_FALSE(app.status_text);
+    double now = 40.0;
+    WindowCommands frame = frame_at(now);
+    // The idle window is woken every 100 ms while the notice is up, error or not.
+    while (app.status_text) {
+        ASSERT_TRUE(frame.repaint_after);
+        ASSERT_EQ(*frame.repaint_after, widgets::status_repaint_seconds);
+        EXPECT_LE(now, 40.0 + widgets::status_display_seconds);
+        now += *frame.repaint_after;
+        frame = frame_at(now);
+    }
+    // Gone with the first woken frame past its time, not later.
+    EXPECT_LT(now, 40.0 + widgets::status_display_seconds + widgets::status_repaint_seconds + 1e-6);
     EXPECT_EQ(app.status_since, 0);
+
+    app.set_status_error(engine::Error::could_not_use("the font \"Body\""));
+    const WindowCommands error = frame_at(now + 1.0);
+    ASSERT_TRUE(error.repaint_after);
+    EXPECT_EQ(*error.repaint_after, widgets::status_repaint_seconds);
 }
 
 }  // namespace

@@ -190,9 +190,9 @@ void status_display(App& app, const FrameInput& input, WindowCommands& commands)
         frame_has_user_action(input));
     if (!left)
         return;
-    // An idle window sleeps until the next event: ask for a frame just after the message's time
-    // is up, so that it disappears even when nothing else happens. An error waits for input.
-    if (std::isfinite(*left)) commands.request_repaint_after(*left + 0.01);
+    // An idle window sleeps until the next event: keep asking for frames while the notice is up,
+    // so that it disappears on time even when nothing else happens.
+    commands.request_repaint_after(widgets::status_repaint_seconds);
     const bool error = app.status_kind == widgets::StatusKind::Error;
     const ImGuiViewport& view = *ImGui::GetMainViewport();
     const widgets::StatusNoticePlacement at = widgets::status_notice_placement(
