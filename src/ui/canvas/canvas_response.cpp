@@ -5,6 +5,22 @@
 #include <cmath>
 
 namespace folionix::ui::canvas {
+namespace {
+
+// The last primary press the window saw and the frame it arrived before; only that frame uses
+// it, so a press the toolkit got some other way (automation) keeps the frame's own modifiers.
+struct NotedPress {
+    Modifiers held;
+    int frame = -1;
+};
+NotedPress noted_press;
+
+}  // namespace
+
+void note_primary_press(Modifiers held) {
+    // Events are read before the next frame begins: the press belongs to the frame after this.
+    noted_press = {held, ImGui::GetFrameCount() + 1};
+}
 
 bool drag_begins(float distance, double held, float threshold) {
     return distance > threshold || held >= drag_hold_seconds;
@@ -26,7 +42,8 @@ CanvasInput read_canvas_response(ResponseMemory& memory, double now, bool active
     in.any_button_down = ImGui::IsAnyMouseDown();
     if (in.primary_pressed) {
         in.press_position = in.pointer;
-        in.press_modifiers = in.modifiers;
+        in.press_modifiers =
+            noted_press.frame == ImGui::GetFrameCount() ? noted_press.held : in.modifiers;
     }
     if (in.primary_down || in.primary_released) {
         const ImVec2 origin = io.MouseClickedPos[ImGuiMouseButton_Left];

@@ -19,6 +19,10 @@ struct ResponseMemory {
 // Whether a press held for `held` seconds that moved `distance` points from its origin drags.
 bool drag_begins(float distance, double held, float threshold);
 
+// The window hands over the modifiers a primary press event carried, as the platform gave them;
+// the press's frame reads them even when a key was released before that frame ran.
+void note_primary_press(Modifiers held);
+
 // The frame's response of the last submitted item; `active` is false while a dialog or prompt
 // holds the input.
 CanvasInput read_canvas_response(ResponseMemory& memory, double now, bool active);

@@ -8,6 +8,7 @@
 #include "platform/termination_signals.hpp"
 #include "render/opaque_pixels.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
+#include "ui/canvas/canvas_response.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
@@ -100,8 +101,12 @@ void on_activity(GLFWwindow*, double, double) {
     if (collector != nullptr) collector->activity = true;
 }
 
-void on_button(GLFWwindow*, int, int, int) {
+void on_button(GLFWwindow*, int button, int action, int mods) {
     if (collector != nullptr) collector->activity = true;
+    // Linux has no separate command key: Ctrl plays its part.
+    const bool ctrl = (mods & GLFW_MOD_CONTROL) != 0;
+    if (button == GLFW_MOUSE_BUTTON_LEFT && action == GLFW_PRESS)
+        canvas::note_primary_press({(mods & GLFW_MOD_SHIFT) != 0, ctrl, (mods & GLFW_MOD_ALT) != 0, ctrl});
 }
 
 void on_char(GLFWwindow*, unsigned int) {

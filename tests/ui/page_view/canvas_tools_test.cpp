@@ -31,6 +31,45 @@ TEST(CanvasResponse, ADragStartsPastTheThresholdOrAfterALongHold) {
     }
 }
 
+// One frame with the canvas area under the pointer and the primary button down or up; the
+// response the canvas reads of it.
+CanvasInput canvas_frame(ResponseMemory& memory, bool down, bool ctrl_now) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(100, 100);
+    io.MouseDown[ImGuiMouseButton_Left] = down;
+    io.KeyCtrl = ctrl_now;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("canvas", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::InvisibleButton("area", ImVec2(400, 400));
+    const CanvasInput in = read_canvas_response(memory, 0, true);
+    ImGui::End();
+    ImGui::Render();
+    return in;
+}
+
+TEST(CanvasResponse, APressKeepsTheModifiersItsEventCarried) {
+    folionix::testing::create_headless_toolkit(ImVec2(800, 800));
+    ResponseMemory memory;
+    canvas_frame(memory, false, false);
+    canvas_frame(memory, false, false);
+    // Ctrl went down with the press and was released before the frame ran.
+    note_primary_press(Modifiers{.ctrl = true, .command = true});
+    const CanvasInput released = canvas_frame(memory, true, false);
+    ASSERT_TRUE(released.primary_pressed);
+    ASSERT_TRUE(released.press_modifiers);
+    EXPECT_TRUE(released.press_modifiers->ctrl);
+    EXPECT_FALSE(released.modifiers.ctrl);
+
+    // A press no event announced (automation) takes the frame's modifiers, never an old press's.
+    canvas_frame(memory, false, false);
+    const CanvasInput automated = canvas_frame(memory, true, false);
+    ASSERT_TRUE(automated.primary_pressed);
+    EXPECT_EQ(automated.press_modifiers, Modifiers{});
+    ImGui::DestroyContext();
+}
+
 TEST(CanvasColour, PremultipliedColoursBlendTheSameWithStraightAlpha) {
     struct Case {
         Rgba premultiplied;
