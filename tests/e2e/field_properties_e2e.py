@@ -98,7 +98,7 @@ def appearance_refs(ap):
 def refused_action(driver, program):
     """On the Actions tab, a page action without a page number is refused; the message stays
     on screen while that value is in the box and goes once the value is edited."""
-    click_id(driver, poll("the Actions tab", lambda: labelled(driver, "Actions", "Tab"))[0])
+    click_id(driver, poll("the Actions tab", lambda: labelled(driver, "Actions", "Button"))[0])
 
     def kind_box():
         return [w for w in widgets(driver) if w.get("role") == "ComboBox"
@@ -245,12 +245,12 @@ def run(program, temp, display):
         driver.ok("ui.click", {"label": "Properties…"})
         poll("Field Properties", lambda: driver.state()["dialog"] == "FieldProps")
         for tab in TABS:
-            found = poll(f"the {tab} tab", lambda: labelled(driver, tab, "Tab"))
+            found = poll(f"the {tab} tab", lambda: labelled(driver, tab, "Button"))
             click_id(driver, found[0])
-            poll(f"{tab} shown", lambda: labelled(driver, tab, "Tab")[0].get("selected"))
+            poll(f"{tab} shown", lambda: labelled(driver, tab, "Button")[0].get("selected"))
             save_screenshot(driver, program, f"e2e_field_properties_{tab.lower()}.png")
         refused_action(driver, program)
-        click_id(driver, labelled(driver, "General", "Tab")[0])
+        click_id(driver, labelled(driver, "General", "Button")[0])
         field = poll("the Tooltip field", lambda: labelled(driver, "Tooltip:", "TextInput"))[0]
         driver.ok("ui.focus", {"id": field["id"]})
         check(driver.ok("ui.type", {"text": TOOLTIP}) == {"typed": True}, "ui.type")

@@ -92,7 +92,7 @@ def tool_groups(driver, program):
 
 
 def selected_tab(driver, name):
-    found = labelled(driver, name, "Tab")
+    found = labelled(driver, name, "Button")
     return found and found[0].get("selected")
 
 
@@ -102,7 +102,7 @@ def themed_tabs(driver, program, path):
     poll("the opened document", lambda: not driver.state()["home"])
     driver.ok("ui.command", {"id": "file.properties"})
     poll("Description selected", lambda: selected_tab(driver, "Description"))
-    click_label(driver, "Fonts", "Tab")
+    click_label(driver, "Fonts", "Button")
     poll("Fonts selected", lambda: selected_tab(driver, "Fonts"))
     check(not selected_tab(driver, "Description"), "one selected tab at a time")
     settle(driver)
@@ -112,7 +112,7 @@ def themed_tabs(driver, program, path):
     driver.ok("ui.command", {"id": "print.dialog"})
     poll("the Size mode", lambda: selected_tab(driver, "Size"))
     poll("the print section headings", lambda: labelled(driver, "PAGES TO PRINT"))
-    click_label(driver, "Poster", "Tab")
+    click_label(driver, "Poster", "Button")
     poll("the Poster mode", lambda: selected_tab(driver, "Poster"))
     settle(driver)
     save_screenshot(driver, program, "e2e_home_print_tabs.png")

@@ -44,7 +44,7 @@ bool tab_button(std::string_view id_text, std::string_view text, bool selected) 
 
     WidgetNode node;
     node.id = id;
-    node.role = "Tab";
+    node.role = "Button";  // a button carrying its selected state
     node.disabled = item_disabled();
     node.clickable = node.focusable = true;
     node.selected = selected;

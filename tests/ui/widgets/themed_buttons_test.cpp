@@ -99,7 +99,7 @@ TEST_F(ThemedButtonFrames, SizesFollowTheMeasuredLabelAndNothingIsElided) {
     EXPECT_FLOAT_EQ(width(long_label), text_width(long_label, font, pill_label_points) + 26);
     EXPECT_FLOAT_EQ(width("General"), text_width("General", font, tab_label_points) + 22);
     EXPECT_FLOAT_EQ(height("General"), 48);
-    EXPECT_EQ(only("General").role, "Tab");
+    EXPECT_EQ(only("General").role, "Button");
     EXPECT_EQ(only("General").selected, true);
 }
 

@@ -241,7 +241,7 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
 
     ASSERT_TRUE(comments::comment_style(app_, square->page, square->index));
     // The General tab's grid "comment-general": 12 points between its columns, 10 between rows.
-    click("General", "Tab");
+    click("General");
     tree = show();
     EXPECT_EQ(app_.mark_dialogs.comment_props->tab, 1);
     const auto bounds = [&](std::string_view label, std::string_view role) {
@@ -259,10 +259,10 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     show();
     tree = show();
     EXPECT_EQ(app_.mark_dialogs.comment_props->tab, 2);
-    const auto history = find(tree, "Review History", "Tab");
+    const auto history = find(tree, "Review History", "Button");
     ASSERT_TRUE(history);
     EXPECT_TRUE(tree.nodes.at(*history).selected.value_or(false));
-    click("General", "Tab");
+    click("General");
     EXPECT_EQ(app_.mark_dialogs.comment_props->tab, 1);
     app_.mark_dialogs.comment_props->author = "Reviewer";
     click("OK");

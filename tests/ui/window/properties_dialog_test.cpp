@@ -139,7 +139,7 @@ TEST_F(PropertiesDialog, BindingChosenOnTheAdvancedTabIsSaved) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open_corpus("structure/minimal.pdf");
     app_.dialog.open(PropertiesTab::Description);
-    press("Advanced", "Tab");
+    press("Advanced");
     EXPECT_EQ(app_.dialog.data, static_cast<std::uint8_t>(PropertiesTab::Advanced));
     EXPECT_FALSE(shows("OK", "Button"));
     press("Right Edge", "RadioButton");
@@ -160,7 +160,7 @@ TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
     EXPECT_TRUE(find(tree, "Revisions", "Label")) << "one saved revision is still counted";
     for (const auto& [id, node] : tree.nodes)
         EXPECT_FALSE(node.label && node.label->starts_with("View revision")) << *node.label;
-    press("Fonts", "Tab");
+    press("Fonts");
     EXPECT_EQ(app_.dialog.data, static_cast<std::uint8_t>(PropertiesTab::Fonts));
     EXPECT_TRUE(shows("Type1 \u00b7 WinAnsiEncoding \u00b7 Not embedded (substituted)"));
 
