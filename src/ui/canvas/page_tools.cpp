@@ -507,7 +507,7 @@ const annot::Comment* drag_selected_comment(DocumentTab& tab, const PageToolCont
     if ((ctx.tool.kind == Kind::Select || ctx.tool.kind == Kind::FillSign) && selected != nullptr) {
         CommentMoveOutcome moved = move_selected_comment(
             tools.comment_drag, drawn, selected, ctx.may_comment && !selected->locked, true,
-            *frame.tools_in);
+            *frame.tools_in, loaded_picture_ratio(tools.signature_preview, selected->page, selected->index));
         take_cursor(frame.cursor, moved.cursor);
         if (moved.edit) queue_edit(tab, std::move(*moved.edit));
         if (moved.pointer_taken) {

@@ -162,6 +162,10 @@ TEST(SignatureDragPreview, AnotherStampOrRevisionStartsAFreshPreview) {
     preview.aspect = 2;
     EXPECT_FALSE(take_preview_key(preview, first));  // same stamp: kept
     EXPECT_TRUE(preview.image);
+    // Its picture's shape is known for that stamp only.
+    EXPECT_EQ(loaded_picture_ratio(preview, 0, 3), 2.0f);
+    EXPECT_FALSE(loaded_picture_ratio(preview, 0, 4));
+    EXPECT_FALSE(loaded_picture_ratio(preview, 1, 3));
     // Another stamp on the same page drops the old image.
     EXPECT_TRUE(take_preview_key(preview, preview_key(true, std::pair<std::uint64_t, std::uint64_t>{0, 4}, 7)));
     EXPECT_FALSE(preview.image);

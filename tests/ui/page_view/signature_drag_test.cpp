@@ -45,16 +45,19 @@ CanvasInput drag_frame(ScreenPoint press, ScreenPoint pointer, bool started, boo
 // Press, one frame of dragging, release: the edit the gesture leaves.
 std::optional<engine::EditOp> drag_comment(const DrawnPage& drawn, const annot::Comment& c,
                                            ScreenPoint press, ScreenPoint to, bool may_change = true,
-                                           bool shift_at_release = false) {
+                                           bool shift_at_release = false,
+                                           std::optional<float> picture_ratio = std::nullopt) {
     std::optional<CommentDrag> drag;
     const ScreenPoint middle{(press.x + to.x) / 2, (press.y + to.y) / 2};
     const CommentMoveOutcome first =
-        move_selected_comment(drag, drawn, &c, may_change, true, drag_frame(press, middle, true, false));
+        move_selected_comment(drag, drawn, &c, may_change, true, drag_frame(press, middle, true, false),
+                              picture_ratio);
     EXPECT_FALSE(first.edit);
     EXPECT_EQ(first.pointer_taken, may_change);
     CanvasInput release = drag_frame(press, to, false, true);
     release.modifiers.shift = shift_at_release;
-    const CommentMoveOutcome last = move_selected_comment(drag, drawn, &c, may_change, true, release);
+    const CommentMoveOutcome last =
+        move_selected_comment(drag, drawn, &c, may_change, true, release, picture_ratio);
     EXPECT_FALSE(drag) << "the drag ends with the release";
     return last.edit;
 }
@@ -108,18 +111,32 @@ TEST(CommentMove, ADragMovesInPageSpaceAndShortOrForbiddenDragsLeaveNothing) {
     EXPECT_FALSE(drag);
 }
 
-TEST(CommentMove, AStampResizedByItsCornerKeepsItsShape) {
+TEST(CommentMove, APictureStampResizedByItsCornerKeepsItsPicturesShape) {
     DragPageFixture page;
-    const annot::Comment stamp = drag_stamp();
-    // The bottom-right corner pulled 100 points right: 2:1 stays 2:1.
-    const auto resized = drag_comment(page.drawn, stamp, {300, 200}, {400, 200});
-    ASSERT_TRUE(resized);
-    const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&resized->data);
-    ASSERT_NE(resize, nullptr);
-    EXPECT_NEAR(resize->rect.x0, 100, 1e-3);
-    EXPECT_NEAR(resize->rect.x1, 400, 1e-3);
-    EXPECT_NEAR(resize->rect.y1, 700, 1e-3);  // the top edge stays
-    EXPECT_NEAR(resize->rect.y0, 550, 1e-3);
+    const annot::Comment stamp = drag_stamp();  // a 2:1 box
+    struct Case {
+        const char* what;
+        std::optional<float> picture_ratio;
+        std::array<double, 4> rect;
+    };
+    // The bottom-right corner pulled 100 points right.
+    const Case cases[] = {
+        {"a 2:1 picture stays 2:1", 2.0f, {100, 550, 400, 700}},
+        {"a 4:1 picture in a 2:1 box takes the picture's shape", 4.0f, {100, 600, 500, 700}},
+        {"no picture loaded: the corner follows the pointer", std::nullopt, {100, 600, 400, 700}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto resized = drag_comment(page.drawn, stamp, {300, 200}, {400, 200}, true, false,
+                                          c.picture_ratio);
+        ASSERT_TRUE(resized);
+        const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&resized->data);
+        ASSERT_NE(resize, nullptr);
+        EXPECT_NEAR(resize->rect.x0, c.rect[0], 1e-3);
+        EXPECT_NEAR(resize->rect.y0, c.rect[1], 1e-3);
+        EXPECT_NEAR(resize->rect.x1, c.rect[2], 1e-3);
+        EXPECT_NEAR(resize->rect.y1, c.rect[3], 1e-3);  // the top edge stays
+    }
 }
 
 TEST(CommentMove, ResizesFollowTheHandleKeepShapeWhereAskedAndRefuseTinyBoxes) {

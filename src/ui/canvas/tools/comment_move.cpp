@@ -29,7 +29,8 @@ std::optional<GripSides> comment_press_target(const annot::Comment* comment, boo
 
 CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const DrawnPage& drawn,
                                          const annot::Comment* selected, bool may_change,
-                                         bool with_grips, const CanvasInput& in) {
+                                         bool with_grips, const CanvasInput& in,
+                                         std::optional<float> picture_ratio) {
     CommentMoveOutcome out;
     const bool ours = drag && drag->page == drawn.page;
     if (selected == nullptr || !may_change || selected->page != drawn.page) {
@@ -48,11 +49,16 @@ CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const
             started.page = drawn.page;
             started.comment = selected->index;
             started.press = *in.press_origin;
-            // Pictures and drawn signatures keep their shape from a corner.
-            const bool keeps_shape =
-                selected->subtype == "Stamp" || (selected->fill_sign && selected->subtype == "Ink");
-            started.keep_ratio = keeps_shape && target->x != 0 && target->y != 0 && rect.height() > 0;
-            started.ratio = started.keep_ratio ? rect.width() / rect.height() : 1;
+            // A picture keeps its picture's shape and a drawn signature its own from a corner;
+            // any other box keeps its shape only with Shift held.
+            if (picture_ratio && *picture_ratio > 0 && std::isfinite(*picture_ratio)) {
+                const bool quarter = drawn.placement.view_rotation % 180 == 90;
+                started.keep_ratio = true;
+                started.ratio = quarter ? 1 / *picture_ratio : *picture_ratio;
+            } else if (selected->fill_sign && selected->subtype == "Ink" && rect.height() > 0) {
+                started.keep_ratio = true;
+                started.ratio = rect.width() / rect.height();
+            }
             drag = started;
         }
     }

@@ -33,10 +33,13 @@ std::optional<GripSides> comment_press_target(const annot::Comment* comment, boo
 
 // Runs the gesture on one drawn page for the selected comment (null: none on this page).
 // `may_change` is false for a document that forbids changing comments and for a locked comment;
-// `with_grips` offers the resize handles of a box comment.
+// `with_grips` offers the resize handles of a box comment. `picture_ratio` is the width / height
+// of the selected picture stamp's picture as it shows on the page, once the canvas has loaded it:
+// a corner resize keeps it (turned with the view).
 CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const DrawnPage& drawn,
                                          const annot::Comment* selected, bool may_change,
-                                         bool with_grips, const CanvasInput& in);
+                                         bool with_grips, const CanvasInput& in,
+                                         std::optional<float> picture_ratio = std::nullopt);
 
 // Whether the pointer belongs to an existing Fill & Sign item rather than to placing a new one,
 // while the Fill & Sign tool is on: a move or resize under way on this page, a grip of the

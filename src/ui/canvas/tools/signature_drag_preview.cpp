@@ -36,6 +36,13 @@ float preview_aspect(std::uint32_t width, std::uint32_t height, std::int64_t pag
     return quarter && ratio > 0 ? 1 / ratio : ratio;
 }
 
+std::optional<float> loaded_picture_ratio(const SignatureDragPreview& preview, std::uint64_t page,
+                                          std::uint64_t comment) {
+    if (!preview.key || preview.key->page != page || preview.key->comment != comment || !preview.image)
+        return std::nullopt;
+    return preview.aspect;
+}
+
 PreviewScale preview_background_scale(float display_scale, float page_width, float page_height,
                                       float longest_side) {
     const float longer = std::max({page_width, page_height, 1.0f});

@@ -53,6 +53,11 @@ bool take_preview_key(SignatureDragPreview& preview, std::optional<PreviewKey> k
 float preview_aspect(std::uint32_t width, std::uint32_t height, std::int64_t page_rotation,
                      std::int64_t stamp_rotation);
 
+// The width / height of the comment's picture as the preview loaded it; none until the picture
+// of this very comment is loaded (a stamp without a picture never has one).
+std::optional<float> loaded_picture_ratio(const SignatureDragPreview& preview, std::uint64_t page,
+                                          std::uint64_t comment);
+
 // The background's scale: the display scale, but never more than `longest_side` pixels on the
 // page's longer side; its key is the scale in thousandths.
 PreviewScale preview_background_scale(float display_scale, float page_width, float page_height,
