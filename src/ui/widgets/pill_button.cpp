@@ -43,10 +43,6 @@ PillButton pill(std::string_view id_text, std::string_view text, bool primary, b
                       ImVec2(pos.x + text_size.x + (with_icon ? pill_icon_padding : pill_padding),
                              pos.y + height));
     const std::optional<ClickableItem> item = add_clickable_item(id, rect);
-    if (!item)
-        return out;
-    const auto [pressed, hovered, held] = *item;
-
     WidgetNode node;
     node.id = id;
     node.role = "Button";
@@ -54,7 +50,14 @@ PillButton pill(std::string_view id_text, std::string_view text, bool primary, b
     node.clickable = node.focusable = true;
     node.label = std::string(text);
     const bool disabled = node.disabled;
-    record_last_item(std::move(node), ImGui::IsItemFocused());
+    // Scrolled out of its panel's view it is still there, as a row of a list is: listed, and
+    // clicked by a driver, though nothing is painted.
+    record_last_item(std::move(node), item && ImGui::IsItemFocused());
+    if (!item) {
+        out.clicked = driver_clicked(id) && !disabled;
+        return out;
+    }
+    const auto [pressed, hovered, held] = *item;
 
     const theme::Interaction f = theme::interaction_animation(id, hovered || held, held);
     const ButtonLook look = button_look(

@@ -58,7 +58,12 @@ class CustomStampRows : public ::testing::Test {
 
 TEST_F(CustomStampRows, ARowChoosesItsStampAndItsMenuDeletesIt) {
     WidgetTree tree = frame();
-    ASSERT_TRUE(find(tree, "Create custom stamp…"));
+    // The create button is a plain pill under the rows, not a row of its own.
+    const WidgetNode* create = find(tree, "Create custom stamp…");
+    ASSERT_TRUE(create && create->bounds);
+    EXPECT_EQ(create->role, "Button");
+    EXPECT_EQ(create->bounds->y1 - create->bounds->y0, 28);
+    EXPECT_LT(create->bounds->x1 - create->bounds->x0, find(tree, "Seal")->bounds->x1 - find(tree, "Seal")->bounds->x0);
     // Under the section's heading, the category once, then its stamps by name.
     EXPECT_TRUE(find(tree, "CUSTOM"));
     EXPECT_TRUE(find(tree, "My stamps"));

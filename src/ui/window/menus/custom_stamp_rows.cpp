@@ -13,6 +13,7 @@
 #include "ui/menus/tool_list.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -76,8 +77,7 @@ void custom_stamp_rows(AppCore& app) {
         }
     }
     ImGui::Dummy(ImVec2(0, 4));
-    const std::string create = std::string(i18n::tr("Create custom stamp…")) + "##create-custom-stamp";
-    if (stamp_row(create, "plus"))
+    if (widgets::pill_button("create-custom-stamp", i18n::tr("Create custom stamp…"), false))
         dialogs::pick_custom_stamp_file(app.whole());
     if (ImGui::IsItemHovered())
         widgets::tooltip(i18n::tr("From a PDF page or an image"));
