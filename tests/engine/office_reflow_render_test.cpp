@@ -1120,13 +1120,14 @@ TEST(OfficeWords, ANumberedListingKeepsItsColumnsInEveryFormat) {
     const fs::path folder = folionix::testing::unique_temp_path("office-listing-columns");
     fs::create_directories(folder);
     const fs::path page = pages_of(paper, "2", folder);
-    // Where the code of lines 1 to 3 starts: after each line's number. LibreOffice may draw the
-    // listing on a later page than the first.
+    // Where the code of lines 1 to 3 and 6 starts: after each line's number (line 6 is "6 }", a
+    // line with one gap). LibreOffice may draw the listing on a later page than the first.
     const auto code_lefts = [](const fs::path& pdf) {
         const auto words = word_lefts(pdf, 10);
-        std::vector<double> out(3, -1);
+        std::vector<double> out(4, -1);
         for (std::size_t i = 0; i + 1 < words.size(); ++i)
-            for (const auto& [k, number, code] : {std::tuple{std::size_t{0}, "1", "for"}, {1, "2", "if"}, {2, "3", "continue;"}})
+            for (const auto& [k, number, code] : {std::tuple{std::size_t{0}, "1", "for"}, {1, "2", "if"},
+                                                  {2, "3", "continue;"}, {3, "6", "}"}})
                 if (out[k] < 0 && words[i].first == number && words[i + 1].first == code)
                     out[k] = words[i + 1].second;
         return out;
@@ -1134,16 +1135,18 @@ TEST(OfficeWords, ANumberedListingKeepsItsColumnsInEveryFormat) {
     const std::vector<double> on_page = code_lefts(page);
     ASSERT_NEAR(on_page[1] - on_page[0], 9.4, 0.1);
     ASSERT_NEAR(on_page[2] - on_page[0], 18.8, 0.1);
+    ASSERT_NEAR(on_page[3] - on_page[0], 0, 0.1);  // the closing brace under "for"
 
     const fs::path docx = exported(page, OfficeKind::Docx, folder, "docx");
     ASSERT_FALSE(docx.empty());
     std::istringstream read(folionix::testing::command_output(fmt::format(
-        "/usr/bin/python3 tests/engine/docx_code_columns.py '{}' for if 'continue;' 2>&1", docx.string())));
+        "/usr/bin/python3 tests/engine/docx_code_columns.py '{}' for if 'continue;' '}}' 2>&1", docx.string())));
     std::map<std::string, double> in_word;
     for (std::string word; read >> word;) read >> in_word[word];
-    ASSERT_EQ(in_word.size(), 3u) << read.str();
+    ASSERT_EQ(in_word.size(), 4u) << read.str();
     EXPECT_NEAR(in_word["if"] - in_word["for"], on_page[1] - on_page[0], 1);
     EXPECT_NEAR(in_word["continue;"] - in_word["for"], on_page[2] - on_page[0], 1);
+    EXPECT_NEAR(in_word["}"] - in_word["for"], on_page[3] - on_page[0], 1);
 
     if (folionix::testing::command_output("command -v soffice").empty())
         GTEST_SKIP() << "LibreOffice is not installed";
@@ -1155,6 +1158,7 @@ TEST(OfficeWords, ANumberedListingKeepsItsColumnsInEveryFormat) {
         ASSERT_TRUE(std::ranges::none_of(drawn, [](double x) { return x < 0; })) << extension;
         EXPECT_NEAR(drawn[1] - drawn[0], on_page[1] - on_page[0], 1) << extension;
         EXPECT_NEAR(drawn[2] - drawn[0], on_page[2] - on_page[0], 1) << extension;
+        EXPECT_NEAR(drawn[3] - drawn[0], on_page[3] - on_page[0], 1) << extension;
     }
     fs::remove_all(folder);
 }

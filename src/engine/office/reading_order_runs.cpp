@@ -78,6 +78,15 @@ bool wide_gap(const TextRun& run, double previous_x1, double x0) {
     return run.angle == 0 && x0 - previous_x1 > run.font_size;
 }
 
+// A fixed-pitch line sets its letters a pitch apart, so a gap of half a letter between two of
+// them is a space: the extraction leaves it out where the line has no other gap to weigh it
+// against ("6 }", the last line of a numbered listing).
+bool fixed_pitch_space(const TextRun& run, double previous_x0, double previous_x1, double x0) {
+    const double letter = previous_x1 - previous_x0;
+    return run.typeface == "Courier New" && run.angle == 0 && letter > 0 &&
+           x0 - previous_x1 >= 0.5 * letter;
+}
+
 }  // namespace
 
 std::vector<TextRun> reading_order_runs(const render::PageText& text,
@@ -100,7 +109,8 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
     // hang to be compared with.
     std::size_t marker = 0;   // where the open line's list marker ends, 0 for none
     std::size_t spelled = 0;  // how much of the open line's text the characters so far spell
-    double previous_x1 = 0;   // where the last character put into a run ends
+    double previous_x0 = 0;   // where the last character put into a run starts
+    double previous_x1 = 0;   // and where it ends
     const std::size_t count = std::min({text.chars.size(), text.lines.size(), text.space_before.size()});
     for (std::size_t i = 0; i < count; ++i) {
         const render::PageChar& c = text.chars[i];
@@ -159,7 +169,8 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
         } else {
             if (after_marker)
                 last->item_text = x0;
-            if (pending_space) last->text += ' ';
+            if (pending_space || fixed_pitch_space(*last, previous_x0, previous_x1, x0))
+                last->text += ' ';
             if (wide_gap(*last, previous_x1, x0))
                 last->wide_gaps.push_back({last->text.size(), previous_x1, x0});
             last->text += letters;
@@ -169,6 +180,7 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
             last->y1 = std::max(last->y1, y1);
         }
         pending_space = false;
+        previous_x0 = x0;
         previous_x1 = x1;
     }
     return runs;
