@@ -38,8 +38,9 @@ ui::AppCreator create_app(LaunchArgs args, bool& application_created,
 inline constexpr const char* software_drawing_notice =
     "Quib Pro is drawing without a graphics processor, so it may be slow. Updating the graphics "
     "driver may help.";
+// A fixed sentence, shown as it is in every interface language.
 inline constexpr const char* update_service_failure =
-    "Quib Pro: the automatic update service is not active yet.";
+    "Quib Pro: otomatik guncelleme hizmeti henuz etkin degil.";
 
 namespace motion {
 // The last answer the desktop gave about its animation effects, kept between readings.

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -135,12 +136,14 @@ void make_private_folder(const fs::path& folder) {
     }
 }
 
-// Reads up to a line break or the end of the stream. A request past the limit is refused whole.
+// Reads up to a line break or the end of the stream, never more than 1 MiB: a longer request is
+// cut there (and is then most likely no request at all).
 std::expected<std::string, std::string> read_request(int fd) {
     std::string line;
     char buffer[8192];
-    while (line.size() <= max_request_bytes) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    while (line.size() < max_request_bytes) {
+        const std::size_t room = std::min(sizeof buffer, max_request_bytes - line.size());
+        const ssize_t n = ::recv(fd, buffer, room, 0);
         if (n < 0) {
             if (errno == EINTR) continue;
             return std::unexpected(os_text(errno));
@@ -148,14 +151,14 @@ std::expected<std::string, std::string> read_request(int fd) {
         if (n == 0) {
             return line;
         }
+        const std::size_t start = line.size();
         line.append(buffer, static_cast<std::size_t>(n));
-        if (const auto end = line.find('\n'); end != std::string::npos) {
-            if (end + 1 > max_request_bytes) break;
+        if (const auto end = line.find('\n', start); end != std::string::npos) {
             line.resize(end + 1);
             return line;
         }
     }
-    return std::unexpected(std::string("the request is longer than 1 MiB"));
+    return line;
 }
 
 std::expected<void, std::string> send_all(int fd, std::string_view bytes) {

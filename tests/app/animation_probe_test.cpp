@@ -66,5 +66,14 @@ TEST(AnimationProbe, TellsTheFirstAnswerAndEachChangeAtInfoAndKeepsTheLastOnSile
     }
 }
 
+// The update service is not running yet: every check fails with its fixed Turkish sentence, plain
+// ASCII, naming the product first.
+TEST(UpdateService, AlwaysFailsWithItsFixedNotice) {
+    const auto answer = update_service_stub();
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), "Quib Pro: otomatik guncelleme hizmeti henuz etkin degil.");
+    for (const char c : answer.error()) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+}
+
 }  // namespace
 }  // namespace folionix::app

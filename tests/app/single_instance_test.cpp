@@ -131,6 +131,11 @@ TEST_F(SingleInstanceTest, BadRequestsGetNoReplyAndListenerGoesOn) {
     }
     EXPECT_EQ(send_request(location_.socket, R"({"open":["after.pdf"]})" "\n"), "ok\n");
     EXPECT_EQ(listener.next_line(), "open after.pdf");
+    // Only the first 1 MiB is read: a request padded past it is taken as cut there.
+    std::string padded = R"({"open":["cut.pdf"]})";
+    padded.resize(max_request_bytes + 4096, ' ');
+    EXPECT_EQ(send_request(location_.socket, padded), "ok\n");
+    EXPECT_EQ(listener.next_line(), "open cut.pdf");
 }
 
 TEST_F(SingleInstanceTest, RequestFromAnotherUserIsRefused) {

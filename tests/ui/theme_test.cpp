@@ -14,6 +14,7 @@
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/theme/theme_preview.hpp"
+#include "ui/theme/wheel_speed.hpp"
 
 namespace folionix::ui::theme {
 namespace {
@@ -249,6 +250,51 @@ TEST_F(ThemeToolkit, PointingHandOverInteractiveWidgets) {
     EXPECT_EQ(cursor_at(ImVec2(50, 25)), ImGuiMouseCursor_Hand);
     EXPECT_EQ(cursor_at(ImVec2(50, 75)), ImGuiMouseCursor_Arrow);
     EXPECT_EQ(cursor_at(ImVec2(300, 200)), ImGuiMouseCursor_Arrow);
+}
+
+// One wheel line over a list scrolls it by the scroll-speed setting's points (50, 100, 200), at
+// the interface zoom; a Ctrl-wheel is left to the zooms.
+TEST_F(ThemeToolkit, AWheelLineScrollsAListByTheSettingsPoints) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(400, 900);
+    io.DeltaTime = 1.0f / 60;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.MousePos = ImVec2(200, 200);
+    const auto scrolled = [&](float wheel, float line_points, float zoom, bool ctrl) {
+        float y = 0;
+        for (int frame = 0; frame < 3; ++frame) {  // hovering is known from the second frame
+            if (frame == 2) {
+                io.MouseWheel = wheel;
+                set_toolkit_wheel_speed(io, line_points, zoom, ctrl);
+            }
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(400, 900));
+            ImGui::Begin("list", nullptr, ImGuiWindowFlags_NoDecoration);
+            if (frame == 0) ImGui::SetScrollY(0);
+            ImGui::Dummy(ImVec2(100, 5000));
+            y = ImGui::GetScrollY();
+            ImGui::End();
+            ImGui::EndFrame();
+        }
+        return y;
+    };
+    struct Case {
+        float wheel, points, zoom;
+        bool ctrl;
+        float expected;
+    };
+    const Case cases[] = {
+        {-1, 50, 1, false, 50},   {-1, 100, 1, false, 100}, {-1, 200, 1, false, 200},
+        {-2, 100, 1, false, 200}, {-1, 100, 2, false, 200}, {-1, 200, 1, true, 65},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(scrolled(c.wheel, c.points, c.zoom, c.ctrl), c.expected, 0.5)
+            << c.points << " points, zoom " << c.zoom << (c.ctrl ? ", Ctrl" : "");
+    }
 }
 
 TEST(PlatformTheme, Answers) {

@@ -52,20 +52,11 @@ void DocumentTab::rebuild_after_reload(std::span<const engine::PageInfo> pages) 
     fresh.back_history = std::move(back_history);
     fresh.forward_history = std::move(forward_history);
     fresh.find = std::move(find);
-    // The old images stay on screen, marked stale, until their replacements arrive; the print
-    // preview's too, should the file change under an open print dialog.
+    // The old images stay on screen, marked stale, until their replacements arrive. What else
+    // the tab held of the old pages (print previews, the tools' modes and gestures, the scroll
+    // tracking) starts over with the new file.
     fresh.page_renders = std::move(page_renders);
     fresh.thumbnail_renders = std::move(thumbnail_renders);
-    fresh.print_renders = std::move(print_renders);
-    // The pages stay where they were on screen: without the last offset the first frame would
-    // take the unchanged scroll position for a jump and hold the new renders back while it
-    // "settles".
-    fresh.last_scroll_offset = last_scroll_offset;
-    // Preparing a form is a mode the user chose with the select tool in hand, not a gesture on
-    // the old pages: it lasts. What the tools held of the old pages (selections, drags, typed
-    // boxes, the camera's enhancement) goes with them.
-    fresh.tools.form.preparing = tools.form.preparing;
-    fresh.tools.form.resume_after_preview = tools.form.resume_after_preview;
 
     fresh.sync_pages(pages);
     if (fresh.current_page < pages.size()) {

@@ -12,6 +12,7 @@
 #include "ui/canvas/overlays/wide_characters.hpp"
 #include "ui/theme/platform_theme.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/theme/wheel_speed.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -393,7 +394,7 @@ FrameInput read_frame_input(GLFWwindow* window, Collector& input_collector, cons
     return input;
 }
 
-void begin_toolkit_frame(ImGuiIO& io, bool gpu) {
+void begin_toolkit_frame(ImGuiIO& io, bool gpu, const App& app, const FrameInput& input) {
     if (gpu) {
         ImGui_ImplOpenGL3_NewFrame();
     } else {
@@ -402,6 +403,9 @@ void begin_toolkit_frame(ImGuiIO& io, bool gpu) {
     // The back end makes the first font texture itself, here.
     theme::drop_uploaded_colour_pixels(*io.Fonts);
     ImGui_ImplGlfw_NewFrame();
+    theme::set_toolkit_wheel_speed(io, app.theme.scroll_line_points,
+                                   app.theme.applied_zoom.value_or(1.0f),
+                                   (input.held_mods & ModCtrl) != 0);
     ImGui::NewFrame();
 }
 
@@ -578,7 +582,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
             read_frame_input(window, input_collector, *app, io, platform_theme, native_frame);
         frame_clock = &input.time;
         apply_synthetic_input(*app, app->control, app->control_path, input);
-        begin_toolkit_frame(io, options.gpu);
+        begin_toolkit_frame(io, options.gpu, *app, input);
         WindowCommands commands;
         app->update(input, commands);
         app->ui(input, commands);

@@ -193,6 +193,9 @@ TEST(DocumentTab, RebuildAfterReloadKeepsHistoryAndClampsThePage) {
     tab.has_laid_out = true;
     tab.find = FindState{};
     tab.find->query = "needle";
+    tab.last_scroll_offset = {0, 400};
+    tab.print_renders[2] = {};
+    tab.tools.form.preparing = true;
 
     auto reloaded = pages(6);
     reloaded[5].label = "vi";
@@ -209,6 +212,10 @@ TEST(DocumentTab, RebuildAfterReloadKeepsHistoryAndClampsThePage) {
     ASSERT_TRUE(tab.find);
     EXPECT_EQ(tab.find->query, "needle");
     EXPECT_EQ(tab.page_field_text, "vi");
+    // Only the listed view state is carried: the rest starts as a new tab's.
+    EXPECT_EQ(tab.last_scroll_offset.y, 0);
+    EXPECT_TRUE(tab.print_renders.empty());
+    EXPECT_FALSE(tab.tools.form.preparing);
 }
 
 // The options that switch the form-field highlighting and the form notice, and the page grid's

@@ -5,6 +5,7 @@
 #include "frame_support.hpp"
 #include "settings/settings_json.hpp"
 #include "support/app_frame.hpp"
+#include "ui/docking/inspector_area.hpp"
 #include "ui/window/frame/window_layout.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -161,6 +162,24 @@ TEST_F(Headless, TheToolsPanelIsInsetInItsDockPanel) {
     EXPECT_FLOAT_EQ(tools->Pos.y - panel->Pos.y, 12);
     EXPECT_FLOAT_EQ(panel->Size.x - tools->Size.x, 24);
     EXPECT_FLOAT_EQ(panel->Size.y - tools->Size.y, 22);
+}
+
+// The inspector's area is kept with the toolkit context each frame it is drawn: its dock panel.
+TEST_F(Headless, TheInspectorsAreaIsKeptWhileItIsDrawn) {
+    App app;
+    app.settings.right_panel_closed = false;
+    frame(app);
+    app.opening.new_documents->push({"one.pdf", testing::one_page_pdf()});
+    frame(app);
+    frame(app);
+    const ImGuiWindow* panel = window_named("##dock-panel-2");
+    ASSERT_NE(panel, nullptr);
+    const auto area = docking::stored_inspector_area();
+    ASSERT_TRUE(area);
+    EXPECT_FLOAT_EQ(area->min_x, panel->Pos.x);
+    EXPECT_FLOAT_EQ(area->min_y, panel->Pos.y);
+    EXPECT_FLOAT_EQ(area->width(), panel->Size.x);
+    EXPECT_FLOAT_EQ(area->height(), panel->Size.y);
 }
 
 TEST_F(Headless, DecorationsFollowTheSystemTitleBarOnlyWithACustomFrame) {

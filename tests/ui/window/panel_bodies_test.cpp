@@ -22,7 +22,7 @@ TEST_F(PanelBodies, PageOperationsLeaveOneRequestAndAGreyedBlockLeavesNone) {
                                                     {.x1 = 595, .y1 = 842}};
     page_ops::PageTargets targets{{0, 1}, 1, 3, geometry};
     page_ops::PageRequest request;
-    const auto block = [&] { page_ops::page_operations(true, targets, request); };
+    const auto block = [&] { page_ops::page_operation_rows(true, targets, request); };
 
     click("Rotate counterclockwise", block);
     ASSERT_EQ(request.code, page_ops::PageRequest::queue_edit);
@@ -59,7 +59,7 @@ TEST_F(PanelBodies, PageOperationsLeaveOneRequestAndAGreyedBlockLeavesNone) {
     page_ops::PageRequest locked;
     for (std::string_view entry :
          {"Replace", "Split", "Insert", "Rotate counterclockwise", "Extract pages to a new document"}) {
-        click(entry, [&] { page_ops::page_operations(false, targets, locked); });
+        click(entry, [&] { page_ops::page_operation_rows(false, targets, locked); });
         EXPECT_TRUE(only(entry).disabled) << entry;
     }
     EXPECT_EQ(locked.code, page_ops::PageRequest::none);

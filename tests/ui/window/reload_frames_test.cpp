@@ -41,18 +41,16 @@ protected:
 };
 
 // A file changed on disk and taken again: the view stays where the user was reading, with the
-// same zoom, history and form-preparation mode; the page count is the new file's; the page's old
+// same zoom and history; the page count is the new file's; the page's old
 // image stays on screen until its new one arrives.
 TEST_F(ReloadFrames, AReloadedFileKeepsTheViewAndTakesTheNewPages) {
     open_document("live.pdf", pdf_of(6));
     view().tab.jump_to(3);
     view().tab.zoom_about_centre(1.5f);
-    view().tab.tools.form.preparing = true;
     ASSERT_TRUE(frames_until([&] { return view().tab.page_texture(3).has_value(); }));
     const std::vector<std::uint64_t> back = view().tab.back_history;
     ASSERT_FALSE(back.empty());
     const float zoom = view().tab.zoom;
-    ASSERT_TRUE(view().tab.tools.form.preparing);
 
     ASSERT_TRUE(files::reload_document(app, 0, cos::make_buffer(pdf_of(9))));
     EXPECT_TRUE(view().tab.page_texture(3).has_value()) << "the old image until the new one";
@@ -68,7 +66,6 @@ TEST_F(ReloadFrames, AReloadedFileKeepsTheViewAndTakesTheNewPages) {
     EXPECT_EQ(tab.zoom, zoom);
     EXPECT_EQ(tab.back_history, back);
     EXPECT_EQ(tab.page_field_text, "4");
-    EXPECT_TRUE(tab.tools.form.preparing);
 }
 
 // The page field that still holds the keyboard when its file is taken again selects its whole

@@ -86,7 +86,7 @@ void page_operations_row(AppCore& app, DocumentTab& tab, const engine::OpenDocum
     targets.target = targets.pages.back();
     targets.page_count = tab.page_count;
     targets.geometry = doc.pages;
-    page_ops::page_operations(panel_editable(doc), targets, request);
+    page_ops::page_operation_rows(panel_editable(doc), targets, request);
     menus::hand_on_page_request(app, tab, request);
     ImGui::Separator();
 }

@@ -12,6 +12,7 @@
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/docking/dock_style.hpp"
+#include "ui/docking/inspector_area.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/row_layouts.hpp"
@@ -135,6 +136,7 @@ void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
         return;
     }
     const auto content = [&](tolvo_ui::docking::PanelId panel, const tolvo_ui::docking::Box& box) {
+        if (panel == tolvo_ui::docking::PanelId::Inspector) docking::store_inspector_area(box);
         if (panel == tolvo_ui::docking::PanelId::Inspector && tab && app.settings.docking_right &&
             panels::draws_side_panel(*app.settings.docking_right)) {
             panels::side_panel_contents(app, input, box.width(), box.height());

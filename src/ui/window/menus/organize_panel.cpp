@@ -95,7 +95,7 @@ void organize_panel(FrameInput& input, DocumentTab& tab, std::span<const engine:
     targets.page_count = tab.page_count;
     targets.geometry = geometry;
     widgets::section_heading("Page options");
-    page_ops::page_operations(may_organise, targets, request);
+    page_ops::page_operation_rows(may_organise, targets, request);
 
     // The page tools check their own preconditions: the permission flag leaves them alone.
     for (const PageTool& tool : page_tools) {

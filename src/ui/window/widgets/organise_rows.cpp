@@ -152,7 +152,7 @@ void insert_menu(const PageTargets& targets, PageRequest& request) {
         request.set_command("page.duplicate");
 }
 
-void page_operations(bool may_organise, const PageTargets& targets, PageRequest& request) {
+void page_operation_rows(bool may_organise, const PageTargets& targets, PageRequest& request) {
     widgets::gated(may_organise, [&] {
         page_buttons_row(targets, request);
         ImGui::Dummy(ImVec2(0, 2));

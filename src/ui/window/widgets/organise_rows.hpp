@@ -50,7 +50,7 @@ void page_buttons_row(const PageTargets& targets, PageRequest& request);
 // The Insert menu's entries.
 void insert_menu(const PageTargets& targets, PageRequest& request);
 // The whole block; greyed out and inert unless the document may be organised.
-void page_operations(bool may_organise, const PageTargets& targets, PageRequest& request);
+void page_operation_rows(bool may_organise, const PageTargets& targets, PageRequest& request);
 
 // A tool row across the panel: icon and label (translated); `menu` adds the mark of a row that
 // opens a menu. A planned row is muted, ignores clicks and says "Planned" when hovered. True when
