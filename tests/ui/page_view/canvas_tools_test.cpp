@@ -205,7 +205,7 @@ struct ToolsFixture : PageFixture {
     }
 };
 
-TEST(PageTools, AToolsGestureQueuesOneEditAndNeverReplacesOneWaiting) {
+TEST(PageTools, AToolsGestureQueuesOneEditReplacingOneWaiting) {
     ToolsFixture f;
     f.context.tool = {settings::QuickTool::Kind::Comment,
                       static_cast<std::uint8_t>(CommentKind::Square)};
@@ -218,13 +218,12 @@ TEST(PageTools, AToolsGestureQueuesOneEditAndNeverReplacesOneWaiting) {
     EXPECT_EQ(square->rect, (engine::Rect{100, 640, 200, 700}));
     EXPECT_EQ(add->comment.author, "Ann");
 
-    // A second shape while the first waits unapplied is not dropped over it.
-    const engine::EditOp waiting = *f.tab.pending_operation;
+    // A second shape while the first waits unapplied takes the slot: the latest gesture wins.
     f.drag({300, 300}, {400, 400});
-    EXPECT_EQ(f.tab.pending_operation->data.index(), waiting.data.index());
-    const auto& still = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
-    EXPECT_EQ(std::get<engine::comment_tool::Rectangle>(still.comment.geometry).rect,
-              (engine::Rect{100, 640, 200, 700}));
+    ASSERT_TRUE(f.tab.pending_operation);
+    const auto& latest = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
+    EXPECT_EQ(std::get<engine::comment_tool::Rectangle>(latest.comment.geometry).rect,
+              (engine::Rect{300, 400, 400, 500}));
 }
 
 // A click placing a stamp, a saved stamp, a new form field or a Fill & Sign mark, or ticking a
