@@ -215,7 +215,8 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
         draw->AddImage(reinterpret_cast<ImTextureID>((*texture)->id),
                        ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
     }
-    draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),
+    // Outside the page: the toolkit strokes inside the rectangle it is given.
+    draw->AddRect(ImVec2(thumb.min.x - 1, thumb.min.y - 1), ImVec2(thumb.max.x + 1, thumb.max.y + 1),
                   theme::packed(p.border), 0, 0, 1.0f);
 }
 
