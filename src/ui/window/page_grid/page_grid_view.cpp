@@ -277,10 +277,13 @@ void grid_drag_step(DocumentTab& tab, ImDrawList* draw, std::span<const GridCell
     const ImGuiIO& io = ImGui::GetIO();
     const ImVec2 pointer = io.MousePos;
     if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-        draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer, io.KeyCtrl);
+        if (ImGui::IsMousePosValid(&pointer))
+            draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer, io.KeyCtrl);
         return;
     }
     const std::vector<std::uint64_t> dragged = *std::exchange(tab.tools.grid_drag, std::nullopt);
+    // A release with no pointer position (let go outside the window) drops nowhere.
+    if (!ImGui::IsMousePosValid(&pointer)) return;
     const auto index = grid_insert_index(cells, {pointer.x, pointer.y});
     if (interactive && index) {
         PageDrop drop = drop_pages(dragged, *index, io.KeyCtrl);
