@@ -1,6 +1,9 @@
 #include "ui/files/reveal.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,28 @@ TEST(RevealFile, TriesTheFileManagerThenOpensTheFolderAndReportsOnlyAFailureToSt
     const auto failed = reveal_in_file_manager("/tmp/a.pdf", [](auto) { return false; });
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error(), "Could not reveal the file in the system file manager");
+}
+
+std::atomic<int> wakes{0};
+void count_wake() noexcept { ++wakes; }
+
+// The programs run after the frame that asked; when all of them fail the window is woken and
+// the failure is there to take once.
+TEST(RevealFile, ProgramsThatAllFailLeaveTheFailureForTheNextFrame) {
+    (void)take_reveal_failure();
+    wakes = 0;
+    ASSERT_TRUE(start_detached({{"false"}, {"false"}}, count_wake));
+    for (int i = 0; i < 500 && wakes == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(wakes, 1);
+    EXPECT_TRUE(take_reveal_failure());
+    EXPECT_FALSE(take_reveal_failure());
+
+    // One program showing the file is no failure.
+    ASSERT_TRUE(start_detached({{"false"}, {"true"}}, count_wake));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(wakes, 1);
+    EXPECT_FALSE(take_reveal_failure());
 }
 
 }  // namespace

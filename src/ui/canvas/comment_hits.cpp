@@ -66,8 +66,13 @@ ScreenRect resized(const ScreenRect& base, const CommentDrag& drag, ScreenPoint 
 }  // namespace
 
 std::vector<ScreenRect> comment_screen_rects(const DrawnPage& drawn, const annot::Comment& comment) {
+    if (is_text_markup(comment)) return quad_boxes_on_screen(drawn, comment);
+    return {on_screen(drawn, comment.rect[0], comment.rect[1], comment.rect[2], comment.rect[3])};
+}
+
+std::vector<ScreenRect> quad_boxes_on_screen(const DrawnPage& drawn, const annot::Comment& comment) {
     std::vector<ScreenRect> rects;
-    if (is_text_markup(comment) && !comment.quad_points.empty()) {
+    if (!comment.quad_points.empty()) {
         rects.reserve(comment.quad_points.size());
         constexpr double inf = std::numeric_limits<double>::infinity();
         for (const auto& q : comment.quad_points) {

@@ -34,6 +34,9 @@ struct CommentDrag {
 // One screen rectangle per quadrilateral of a Highlight, Underline, StrikeOut or Squiggly comment
 // (NaN corners skipped), else the comment's rectangle.
 std::vector<ScreenRect> comment_screen_rects(const DrawnPage& drawn, const annot::Comment& comment);
+// The bounding box of each of the comment's quadrilaterals on the screen, or its rectangle when
+// it has none.
+std::vector<ScreenRect> quad_boxes_on_screen(const DrawnPage& drawn, const annot::Comment& comment);
 
 // The last comment in list order on the drawn page whose rectangles, grown by 3 points, hold the
 // point; replies and pop-ups never count; none with comments hidden.

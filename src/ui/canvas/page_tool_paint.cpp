@@ -116,6 +116,14 @@ ScreenRect page_units_on_screen(const DrawnPage& drawn, const std::array<float, 
 
 }  // namespace
 
+Rgba redaction_hover_colour(const settings::RealColor& colour) {
+    // The setting holds no alpha: the preview is opaque.
+    const auto byte = [](double c) {
+        return static_cast<std::uint8_t>(std::clamp(std::isfinite(c) ? c : 0.0, 0.0, 1.0) * 255);
+    };
+    return Rgba{byte(colour[0]), byte(colour[1]), byte(colour[2]), 255};
+}
+
 void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
                            const CanvasInput& in, bool drawing_in_progress,
                            const std::optional<CommentDrag>& drag, const engine::EditOp* pending,
@@ -129,8 +137,15 @@ void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const D
     }
     if (!drawing_in_progress && in.pointer && in.hovered) {
         const annot::Comment* hovered = comment_under(ctx.annotations, drawn, *in.pointer);
-        const bool select_tool = ctx.tool.kind == Kind::Select && !ctx.hand;
-        if (hovered != nullptr && hovered != selected && select_tool) {
+        if (hovered != nullptr && hovered->subtype == "Redact" && ctx.redact_prefs != nullptr) {
+            // The mark under the pointer shows the area it will black out.
+            for (const ScreenRect& r : quad_boxes_on_screen(drawn, *hovered))
+                fill(draw, r, redaction_hover_colour(ctx.redact_prefs->hover_fill));
+        }
+        const bool outlined_tool = (ctx.tool.kind == Kind::Select && !ctx.hand) ||
+                                   (ctx.tool.kind == Kind::FillSign && hovered != nullptr &&
+                                    hovered->fill_sign);
+        if (hovered != nullptr && hovered != selected && outlined_tool) {
             for (const ScreenRect& r : comment_screen_rects(drawn, *hovered)) {
                 stroke_outside(draw, grow(r, 2), hover_blue, 1, 2);
             }

@@ -27,7 +27,11 @@ double page_screen_scale(const DrawnPage& drawn);
 const annot::Comment* comment_under(const PageAnnotations* annotations, const DrawnPage& drawn,
                                     ScreenPoint at);
 
-// The hovered comment's outline and the selected comment's frame and grips.
+// The fill of a redaction mark under the pointer: the preference's colour, each component
+// clamped to 0..1 and scaled to a byte (truncated), opaque.
+Rgba redaction_hover_colour(const settings::RealColor& colour);
+// The redaction mark under the pointer filled, the hovered comment's outline and the selected
+// comment's frame and grips.
 void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const DrawnPage& drawn,
                            const CanvasInput& in, bool drawing_in_progress,
                            const std::optional<CommentDrag>& drag, const engine::EditOp* pending,

@@ -119,7 +119,7 @@ void run_rectangle_tool(DocumentTab& tab, const PageToolContext& ctx, const Draw
                 // still waiting in the slot.
                 replace_queued_edit(tab, std::move(result));
             } else if constexpr (std::is_same_v<T, AreaMarkRequest>) {
-                queue_edit(tab, area_mark_edit(result, tool == RectangleTool::Redact, ctx));
+                replace_queued_edit(tab, area_mark_edit(result, tool == RectangleTool::Redact, ctx));
             } else if constexpr (!std::is_same_v<T, std::monostate>) {
                 tools.rectangle_request = result;
             }
@@ -271,7 +271,7 @@ ImageOverlayFrame run_image_overlay(DocumentTab& tab, const PageToolContext& ctx
     ImageOverlayFrame frame = image_overlay_on_page(state, images, drawn, in, ctx.image_keys, true,
                                                     crop_button_label_widths());
     const bool edited = frame.edit.has_value();
-    if (frame.edit) queue_edit(tab, std::move(*frame.edit));
+    if (frame.edit) replace_queued_edit(tab, std::move(*frame.edit));
     frame.edit.reset();
     if (frame.open_menu) state.open_menu = true;
     ImageSelection& after = state.selection;
@@ -423,7 +423,7 @@ void stamp_or_measure(DocumentTab& tab, const PageToolContext& ctx, const DrawnP
         measure_on_page(tab.tools.measure, drawn, ctx.measure,
                         static_cast<MeasureToolKind>(std::min<std::uint8_t>(tool.sub, 3)),
                         ctx.units, in, ctx.measure_keys, made);
-        if (made) queue_edit(tab, std::move(*made));
+        if (made) replace_queued_edit(tab, std::move(*made));
         if (over_page) cursor = PointerShape::Crosshair;
     }
 }
@@ -509,7 +509,7 @@ const annot::Comment* drag_selected_comment(DocumentTab& tab, const PageToolCont
             tools.comment_drag, drawn, selected, ctx.may_comment && !selected->locked, true,
             *frame.tools_in, loaded_picture_ratio(tools.signature_preview, selected->page, selected->index));
         take_cursor(frame.cursor, moved.cursor);
-        if (moved.edit) queue_edit(tab, std::move(*moved.edit));
+        if (moved.edit) replace_queued_edit(tab, std::move(*moved.edit));
         if (moved.pointer_taken) {
             frame.editing.pointer_taken = true;
             frame.take_pointer();
@@ -572,9 +572,11 @@ void comment_drawing_step(DocumentTab& tab, const PageToolContext& ctx, const Dr
                 *ctx.comment_styles, static_cast<settings::CommentToolKind>(tool.sub));
         }
     }
-    if (frame.edit && queue_edit(tab, std::move(*frame.edit)) && frame.shape) {
-        record_recent_shape(tab.recent_shapes, in.time, frame.shape->page, frame.shape->kind,
-                            frame.shape->points);
+    if (frame.edit) {
+        replace_queued_edit(tab, std::move(*frame.edit));
+        if (frame.shape)
+            record_recent_shape(tab.recent_shapes, in.time, frame.shape->page, frame.shape->kind,
+                                frame.shape->points);
     }
     if (frame.eraser && ctx.annotations != nullptr) {
         const auto on_page = ctx.annotations->comments.on_page(frame.eraser->page);
@@ -582,7 +584,7 @@ void comment_drawing_step(DocumentTab& tab, const PageToolContext& ctx, const Dr
                                                    page_screen_scale(drawn),
                                                    drawn.comments_hidden || ctx.comments_hidden,
                                                    frame.eraser->points))
-            queue_edit(tab, std::move(*erase));
+            replace_queued_edit(tab, std::move(*erase));
     }
 }
 

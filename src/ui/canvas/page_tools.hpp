@@ -136,7 +136,8 @@ struct PageToolsOutput {
 // markup comment tools, which turn the selection into a comment.
 bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand);
 
-// Queues an edit unless one waits unapplied: a gesture never silently drops another's edit.
+// Queues a move of the selected objects unless an edit waits unapplied: a move never takes the
+// slot from another edit (every other edit replaces the waiting one, `replace_queued_edit`).
 bool queue_edit(DocumentTab& tab, engine::EditOp op);
 
 // Runs the tools on one drawn page and paints their feedback into `draw` (null: no painting).

@@ -116,8 +116,8 @@ std::vector<ScreenRect> form_text_of(DocumentTab& tab, const PageToolContext& ct
     return text_rects_of(tab, ctx, drawn, tab.tools.form_text, ctx.list_form_text);
 }
 
-bool queue(DocumentTab& tab, std::optional<engine::EditOp>& edit) {
-    return edit && queue_edit(tab, std::move(*std::exchange(edit, std::nullopt)));
+void queue(DocumentTab& tab, std::optional<engine::EditOp>& edit) {
+    if (edit) replace_queued_edit(tab, std::move(*std::exchange(edit, std::nullopt)));
 }
 
 void run_form_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,

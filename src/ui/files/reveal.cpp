@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
@@ -63,6 +64,8 @@ bool run_and_wait(const std::vector<std::string>& command) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::atomic<bool> reveal_failure{false};
+
 }  // namespace
 
 std::string file_uri(const std::filesystem::path& absolute) {
@@ -87,20 +90,27 @@ std::vector<std::vector<std::string>> reveal_commands(const std::filesystem::pat
     };
 }
 
-bool start_detached(std::vector<std::vector<std::string>> commands) {
+bool start_detached(std::vector<std::vector<std::string>> commands, void (*wake)() noexcept) {
     bool any = false;
     for (const auto& command : commands)
         any = any || on_search_path(command.front());
     if (!any)
         return false;
-    std::thread(platform::counted_worker([commands = std::move(commands)] {
+    std::thread(platform::counted_worker([commands = std::move(commands), wake] {
         for (const auto& command : commands) {
             if (run_and_wait(command))
                 return;
         }
         log::warn("folionix::ui::files", "no file manager could show the file");
+        reveal_failure.store(true);
+        if (wake != nullptr)
+            wake();
     })).detach();
     return true;
+}
+
+bool take_reveal_failure() {
+    return reveal_failure.exchange(false);
 }
 
 std::expected<void, std::string> reveal_in_file_manager(const std::filesystem::path& path,

@@ -24,12 +24,18 @@ std::vector<std::vector<std::string>> reveal_commands(const std::filesystem::pat
 using RevealStarter = std::function<bool(std::vector<std::vector<std::string>>)>;
 
 // Starts the commands on a detached thread that waits for each and tries the next when one
-// fails; false when none of the programs is installed.
-bool start_detached(std::vector<std::vector<std::string>> commands);
+// fails; false when none of the programs is installed. When every one of them fails the
+// thread leaves that for `take_reveal_failure` and calls `wake` (when given) so the interface
+// draws a frame to show it.
+bool start_detached(std::vector<std::vector<std::string>> commands, void (*wake)() noexcept);
+
+// True once after a started reveal ended with every program failing.
+bool take_reveal_failure();
 
 // Asks the file manager to show the file. The interface never waits for the file manager
-// (some run in the foreground until closed); only a failure to start is reported.
-std::expected<void, std::string> reveal_in_file_manager(
-    const std::filesystem::path& path, const RevealStarter& start = start_detached);
+// (some run in the foreground until closed): a failure to start is reported here, a failure
+// of the programs later through `take_reveal_failure`.
+std::expected<void, std::string> reveal_in_file_manager(const std::filesystem::path& path,
+                                                        const RevealStarter& start);
 
 }  // namespace folionix::ui::files

@@ -244,7 +244,7 @@ struct ToolsFixture : PageFixture {
     }
 };
 
-TEST(PageTools, AToolsGestureQueuesOneEditAndNeverReplacesOneWaiting) {
+TEST(PageTools, AToolsGestureQueuesOneEditReplacingOneWaiting) {
     ToolsFixture f;
     f.context.tool = {settings::QuickTool::Kind::Comment,
                       static_cast<std::uint8_t>(CommentKind::Square)};
@@ -257,13 +257,12 @@ TEST(PageTools, AToolsGestureQueuesOneEditAndNeverReplacesOneWaiting) {
     EXPECT_EQ(square->rect, (engine::Rect{100, 640, 200, 700}));
     EXPECT_EQ(add->comment.author, "Ann");
 
-    // A second shape while the first waits unapplied is not dropped over it.
-    const engine::EditOp waiting = *f.tab.pending_operation;
+    // A second shape while the first waits unapplied takes the slot: the latest gesture wins.
     f.drag({300, 300}, {400, 400});
-    EXPECT_EQ(f.tab.pending_operation->data.index(), waiting.data.index());
-    const auto& still = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
-    EXPECT_EQ(std::get<engine::comment_tool::Rectangle>(still.comment.geometry).rect,
-              (engine::Rect{100, 640, 200, 700}));
+    ASSERT_TRUE(f.tab.pending_operation);
+    const auto& latest = std::get<engine::EditOp::AddComment>(f.tab.pending_operation->data);
+    EXPECT_EQ(std::get<engine::comment_tool::Rectangle>(latest.comment.geometry).rect,
+              (engine::Rect{300, 400, 400, 500}));
 }
 
 // A click placing a stamp, a saved stamp, a new form field or a Fill & Sign mark, or ticking a
@@ -567,6 +566,72 @@ TEST(PageTools, APressDragSelectsTheCommentAndMovesOnlyOneThatMayChange) {
         stop.drag_stopped = stop.primary_released = true;
         f.frame(stop);
         EXPECT_EQ(f.tab.pending_operation.has_value(), c.moved) << c.what;
+    }
+}
+
+// The pointer over a redaction mark fills each of its quadrilaterals' boxes in the preferences'
+// hover colour, whatever the tool; the hover outline goes with the select tool, and with Fill &
+// Sign only over one of its own items.
+TEST(PageTools, TheCommentUnderThePointerShowsItsHoverFeedback) {
+    struct Case {
+        const char* what;
+        settings::QuickTool::Kind tool;
+        const char* subtype;
+        bool fill_sign;
+        std::optional<ScreenRect> filled;  // the hover colour's extent, none when not painted
+        bool outlined;
+    };
+    using K = settings::QuickTool::Kind;
+    const ScreenRect quad{{110, 110}, {190, 160}};
+    for (const Case& c : {Case{"redaction mark, select", K::Select, "Redact", false, quad, true},
+                          Case{"redaction mark, other tool", K::Crop, "Redact", false, quad, false},
+                          Case{"square, select", K::Select, "Square", false, std::nullopt, true},
+                          Case{"Fill & Sign item", K::FillSign, "FreeText", true, std::nullopt, true},
+                          Case{"other comment, Fill & Sign", K::FillSign, "FreeText", false,
+                               std::nullopt, false}}) {
+        folionix::testing::create_headless_toolkit(ImVec2(800, 800));
+        ToolsFixture f;
+        f.context.tool = {c.tool, 0};
+        settings::RedactPrefs prefs;
+        prefs.hover_fill = {0.5, 1.5, -1};  // clamped to 0..1 before it is scaled
+        f.context.redact_prefs = &prefs;
+        PageAnnotations annotations;
+        annot::Comment mark;
+        mark.page = 0;
+        mark.index = 3;
+        mark.subtype = c.subtype;
+        mark.fill_sign = c.fill_sign;
+        mark.rect = {100, 600, 200, 700};
+        mark.quad_points = {{110, 690, 190, 690, 110, 640, 190, 640}};
+        annotations.comments = PageComments({mark});
+        f.context.annotations = &annotations;
+        const auto frame = folionix::testing::draw_shapes_frame({[&](ImDrawList& list) {
+            CanvasInput in;
+            in.hovered = true;
+            in.pointer = ScreenPoint{150, 130};
+            PageToolsOutput out;
+            run_page_tools(f.tab, f.context, f.drawn, f.placement.screen, in, &list, out);
+        }});
+        std::optional<ScreenRect> filled;
+        bool outlined = false;
+        for (int i = frame.ranges[0].first; i < frame.ranges[0].second; ++i) {
+            const ImDrawVert& v = frame.list.VtxBuffer[frame.list.IdxBuffer[i]];
+            if (v.col == IM_COL32(127, 255, 0, 255)) {
+                if (!filled) filled = ScreenRect{{v.pos.x, v.pos.y}, {v.pos.x, v.pos.y}};
+                filled->min = {std::min(filled->min.x, v.pos.x), std::min(filled->min.y, v.pos.y)};
+                filled->max = {std::max(filled->max.x, v.pos.x), std::max(filled->max.y, v.pos.y)};
+            }
+            outlined = outlined || v.col == im_colour(hover_blue);
+        }
+        ImGui::DestroyContext();
+        ASSERT_EQ(filled.has_value(), c.filled.has_value()) << c.what;
+        if (filled) {
+            EXPECT_NEAR(filled->min.x, c.filled->min.x, 0.6) << c.what;
+            EXPECT_NEAR(filled->min.y, c.filled->min.y, 0.6) << c.what;
+            EXPECT_NEAR(filled->max.x, c.filled->max.x, 0.6) << c.what;
+            EXPECT_NEAR(filled->max.y, c.filled->max.y, 0.6) << c.what;
+        }
+        EXPECT_EQ(outlined, c.outlined) << c.what;
     }
 }
 

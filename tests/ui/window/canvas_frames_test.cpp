@@ -285,5 +285,35 @@ TEST_F(CanvasFrames, APageDroppedOnTheGridReplacesAnEditStillWaitingInTheSlot) {
     EXPECT_EQ(doc().undo.back().label, "Move page");
 }
 
+// A release with no pointer position (the button let go outside the window) ends the drag
+// without moving anything.
+TEST_F(CanvasFrames, APageDragReleasedWithoutAPointerMovesNothing) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("pages/page-labels-11.pdf");
+    view().tab.organize_view = true;
+    frame();
+    const WidgetTree tree = folionix::testing::app_frame(app, time_, {});
+    std::vector<WidgetRect> cards;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role == "CheckBox" && node.label && node.label->starts_with("Page ") && node.bounds)
+            cards.push_back(*node.bounds);
+    }
+    std::ranges::sort(cards, [](const WidgetRect& a, const WidgetRect& b) {
+        return std::pair(a.y0, a.x0) < std::pair(b.y0, b.x0);
+    });
+    ASSERT_GE(cards.size(), 2u);
+    // The second page: without a position the nearest card would be the first one's left half.
+    const ImVec2 from(static_cast<float>((cards[1].x0 + cards[1].x1) / 2),
+                      static_cast<float>((cards[1].y0 + cards[1].y1) / 2));
+    frame(from);
+    frame(from, true);
+    for (int i = 1; i <= 4; ++i) frame(ImVec2(from.x + 60.0f * i, from.y), true);
+    ASSERT_TRUE(view().tab.tools.grid_drag);
+    frame();  // released, the pointer gone
+    frame();
+    EXPECT_FALSE(view().tab.tools.grid_drag);
+    EXPECT_TRUE(doc().undo.empty()) << doc().undo.back().label;
+}
+
 }  // namespace
 }  // namespace folionix::ui

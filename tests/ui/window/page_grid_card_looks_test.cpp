@@ -85,6 +85,17 @@ TEST_F(PageGridCardLooks, ShadowLabelAndToolbarSitWhereTheCardPutsThem) {
     EXPECT_NEAR(shadow->min.y, thumb.min.y + 1.5f + 0.5f, 0.01f);
     EXPECT_NEAR(shadow->max.y, thumb.max.y + 1.5f - 0.5f, 0.01f);
 
+    // The page's border lies outside the white page, not over the image's outer pixels.
+    const canvas::ScreenRect around{{thumb.min.x - 3, thumb.min.y - 3}, {thumb.max.x + 3, thumb.max.y + 3}};
+    const std::optional<canvas::ScreenRect> border = drawn_box(theme::packed(p.border), around);
+    ASSERT_TRUE(border);
+    // A 1-point line along the page's outer edge, its anti-aliased fringe one point further out
+    // (a line over the page's own edge would reach one point less far).
+    EXPECT_NEAR(border->min.x, thumb.min.x - 2, 0.1f);
+    EXPECT_NEAR(border->min.y, thumb.min.y - 2, 0.1f);
+    EXPECT_NEAR(border->max.x, thumb.max.x + 2, 0.1f);
+    EXPECT_NEAR(border->max.y, thumb.max.y + 2, 0.1f);
+
     // The label's glyphs lie in its box 57 to 39 points above the card's bottom, centred on
     // the card.
     const canvas::ScreenRect below{{card.min.x, thumb.max.y + 2}, card.max};

@@ -5,8 +5,8 @@
 
 namespace folionix::ui::canvas {
 
-// An overlay's edit for the tab: unlike a canvas gesture, an overlay acts on the user's explicit
-// answer, so its edit replaces whatever still waits in the slot.
+// Puts an edit in the tab's one-edit slot: the latest gesture or answer is the person's latest
+// choice, so it replaces whatever still waits there unapplied.
 inline void replace_queued_edit(DocumentTab& tab, engine::EditOp op) {
     const engine::ActionName name = op.action_name();
     tab.tools.last_queued = name.render(name.template_text);

@@ -31,6 +31,7 @@
 #include "ui/window/frame/status_history_view.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/window_chrome.hpp"
+#include "ui/window/native/window_wake.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 
@@ -314,7 +315,10 @@ void reveal_document(AppCore& app, std::uint64_t document) {
         app.set_status("The file no longer exists");
         return;
     }
-    if (auto shown = files::reveal_in_file_manager(absolute); !shown) {
+    const auto start = [](std::vector<std::vector<std::string>> commands) {
+        return files::start_detached(std::move(commands), native::wake_window);
+    };
+    if (auto shown = files::reveal_in_file_manager(absolute, start); !shown) {
         app.set_status(shown.error());
     }
 }
@@ -346,6 +350,8 @@ void tab_bar(AppCore& app, combine::CombineState& combine, StripFrame& strip) {
     std::optional<std::size_t> dragged;
     bool drag_stopped = false;
     const bool has_closed = !app.file_state.closed_tabs.empty();
+    // A reveal whose file-manager programs all failed ends on its worker after its frame.
+    if (files::take_reveal_failure()) app.set_status(std::string(i18n::tr(files::reveal_failed)));
 
     for (std::size_t k = 0; k < app.tabs.size(); ++k) {
         const std::uint64_t document = app.tabs[k].document_id;

@@ -9,6 +9,7 @@
 #include "engine/document/document_facts.hpp"
 #include "i18n/lookup.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/comment_drawing.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -110,7 +111,7 @@ void image_overlay_window_step(App&, TabView& view, const engine::OpenDocument& 
             ImageMenuOutcome outcome = image_context_menu(
                 selected.page, selected.image, found->second.records, state.selection);
             if (outcome.edit) {
-                queue_edit(view.tab, std::move(*outcome.edit));
+                replace_queued_edit(view.tab, std::move(*outcome.edit));
                 if (state.selection.mode != ImageMode::None)
                     state.selection.follows_edit_after = doc.revision();
             }

@@ -215,7 +215,8 @@ void paint_grid_thumbnail(GridFrame& g, std::size_t page, const ScreenRect& card
         draw->AddImage(reinterpret_cast<ImTextureID>((*texture)->id),
                        ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y));
     }
-    draw->AddRect(ImVec2(thumb.min.x, thumb.min.y), ImVec2(thumb.max.x, thumb.max.y),
+    // Outside the page: the toolkit strokes inside the rectangle it is given.
+    draw->AddRect(ImVec2(thumb.min.x - 1, thumb.min.y - 1), ImVec2(thumb.max.x + 1, thumb.max.y + 1),
                   theme::packed(p.border), 0, 0, 1.0f);
 }
 
@@ -276,10 +277,13 @@ void grid_drag_step(DocumentTab& tab, ImDrawList* draw, std::span<const GridCell
     const ImGuiIO& io = ImGui::GetIO();
     const ImVec2 pointer = io.MousePos;
     if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-        draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer, io.KeyCtrl);
+        if (ImGui::IsMousePosValid(&pointer))
+            draw_drag_feedback(draw, cells, tab.tools.grid_drag->size(), pointer, io.KeyCtrl);
         return;
     }
     const std::vector<std::uint64_t> dragged = *std::exchange(tab.tools.grid_drag, std::nullopt);
+    // A release with no pointer position (let go outside the window) drops nowhere.
+    if (!ImGui::IsMousePosValid(&pointer)) return;
     const auto index = grid_insert_index(cells, {pointer.x, pointer.y});
     if (interactive && index) {
         PageDrop drop = drop_pages(dragged, *index, io.KeyCtrl);

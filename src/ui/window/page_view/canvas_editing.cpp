@@ -16,6 +16,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/link_actions.hpp"
 #include "ui/canvas/page_tool_lists.hpp"
+#include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_editor_open.hpp"
@@ -50,7 +51,7 @@ void commit_left_text_box(TabView& view, const App& app, const engine::OpenDocum
     if (shown_refusal(*box)) return;
     const std::vector<PageAddedItem> items = added_items_of(doc, box->page);
     if (auto finished = take_text_box_edit(view.tab.tools.text_boxes, items); finished.edit) {
-        queue_edit(view.tab, std::move(*finished.edit));
+        replace_queued_edit(view.tab, std::move(*finished.edit));
     }
 }
 
