@@ -145,7 +145,9 @@ TEST(NewDocuments, CreateImagesOnTheCommandLineFillsTheDialog) {
 
     // Create: one page per image, in the order given, at 72 DPI one point per pixel.
     app->page_tools.create_images.options.mode = dialogs::ImageResolution::Fixed72;
+    app->status_text.reset();
     dialogs::create_pdf_from_images(*app, app->page_tools);
+    EXPECT_FALSE(app->status_text) << "the new tab says it";
     const engine::OpenDocument& made = shown_doc(*app);
     EXPECT_EQ(made.name, "Images.pdf");
     ASSERT_EQ(made.page_count(), 3u);
