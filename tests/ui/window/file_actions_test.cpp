@@ -361,6 +361,21 @@ TEST(FileActions, WordsRecognisedDuringASaveAreKeptOnceItEnds) {
     EXPECT_NE(text.find("Wombat"), std::string::npos) << text;
 }
 
+// A stamp that could not be taken (the file unreadable for a moment) is no news of the file: the
+// stamp accepted before stays, and every record still starts a new generation.
+TEST(FileActions, AStampNotTakenKeepsTheOneAcceptedBefore) {
+    FileWorkspace ws;
+    const std::optional<files::FileStamp> seen =
+        files::FileStamp::of_path(ws.write_pdf("seen.pdf", {600}));
+    ASSERT_TRUE(seen);
+    files::FileState state;
+    EXPECT_EQ(state.record(7, seen), 1u);
+    EXPECT_EQ(state.record(7, std::nullopt), 2u);
+    EXPECT_EQ(state.stamps.at(7), seen);
+    EXPECT_EQ(state.record(8, std::nullopt), 1u) << "a document seen for the first time";
+    EXPECT_EQ(state.stamps.at(8), std::nullopt);
+}
+
 TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {
     FileWorkspace ws;
     App app;

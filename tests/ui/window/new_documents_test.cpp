@@ -104,7 +104,7 @@ TEST(NewDocuments, ClipboardTextBecomesPagesOfText) {
     for (int line = 1; line <= 60; ++line) long_text += "Line " + std::to_string(line) + " (of sixty)\n";
     set_clipboard(app, std::nullopt, long_text);
     commands::execute(app, "create.clipboard");
-    EXPECT_EQ(app.status_text, "Created Clipboard.pdf");
+    EXPECT_FALSE(app.status_text) << "the new tab says it";
     const engine::OpenDocument& made = shown_doc(app);
     ASSERT_EQ(made.page_count(), 2u);  // 49 lines fit a letter page at 11 points
     EXPECT_FLOAT_EQ(made.pages[0].width, 612);
@@ -145,7 +145,9 @@ TEST(NewDocuments, CreateImagesOnTheCommandLineFillsTheDialog) {
 
     // Create: one page per image, in the order given, at 72 DPI one point per pixel.
     app->page_tools.create_images.options.mode = dialogs::ImageResolution::Fixed72;
+    app->status_text.reset();
     dialogs::create_pdf_from_images(*app, app->page_tools);
+    EXPECT_FALSE(app->status_text) << "the new tab says it";
     const engine::OpenDocument& made = shown_doc(*app);
     EXPECT_EQ(made.name, "Images.pdf");
     ASSERT_EQ(made.page_count(), 3u);
@@ -175,7 +177,7 @@ TEST(NewDocuments, CreateBlankTwiceGivesTwoUntitledTabs) {
         EXPECT_FLOAT_EQ(doc.pages[0].width, 612);
         EXPECT_FLOAT_EQ(doc.pages[0].height, 792);
     }
-    EXPECT_EQ(app.status_text, "Created Untitled.pdf");
+    EXPECT_FALSE(app.status_text) << "the new tabs say it";
 }
 
 // The page view laid out as a frame would: the page at zoom 1 in an 800-point-wide view.

@@ -324,6 +324,11 @@ std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
     return found;
 }
 
+std::optional<char32_t> open_box_undrawable(const TextBoxToolState& state) {
+    if (!state.box) return std::nullopt;
+    return text_box_undrawable_cached(*state.box, state.undrawable);
+}
+
 bool added_item_drag_here(const TextBoxToolState& state, const DrawnPage& drawn,
                           std::span<const PageAddedItem> items, const CanvasInput& in) {
     if (state.drag) return state.drag->page == drawn.page;

@@ -73,7 +73,8 @@ struct TextBoxToolState {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;  // page, item
     std::optional<TextBoxEdit> box;
     std::optional<AddedItemDrag> drag;
-    std::optional<UndrawableCache> undrawable;
+    // Kept by every reader of the open box, the unsaved-changes test among them.
+    mutable std::optional<UndrawableCache> undrawable;
     // The look the next new box is typed in: the last one chosen in the format fields.
     engine::AddedItemSpec style;
     // Where the format fields were last drawn (x0, y0, x1, y1 on the screen): a box that loses
@@ -173,6 +174,10 @@ bool in_format_area(const TextBoxToolState& state, ScreenPoint at, std::int64_t 
 // can't draw, answered from the cache while text and font are unchanged.
 std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
                                                    std::optional<UndrawableCache>& cache);
+
+// The first character of the open box's text that no face the box may be written in draws; none
+// also when no box is open. Such a box can't be finished: its text stays only in the box.
+std::optional<char32_t> open_box_undrawable(const TextBoxToolState& state);
 
 // Where an item's screen rectangle lands after a move or corner drag by `offset`: a moved text
 // box keeps its height; a picture's corner scales it evenly, never under 5 %.

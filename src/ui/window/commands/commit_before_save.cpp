@@ -1,11 +1,14 @@
 #include "ui/window/commands/commit_before_save.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "ui/canvas/overlays/paragraph_editing.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/menus/canvas_handles.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/pending_edits.hpp"
@@ -88,7 +91,32 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
     return Settled::Ready;
 }
 
+namespace {
+
+// An open text box whose text no face can draw can't be written, and saving without it would
+// lose it: the save waits, and the box is brought into view with its warning for the user to
+// change the text.
+bool holds_undrawable_box(AppCore& app, std::size_t tab_index) {
+    if (tab_index >= app.tabs.size()) return false;
+    const auto found = app.tab_views.find(app.tabs[tab_index].document_id);
+    if (found == app.tab_views.end() || !found->second) return false;
+    canvas::TabView& view = *found->second;
+    const std::optional<char32_t> c = canvas::open_box_undrawable(view.tab.tools.text_boxes);
+    if (!c) return false;
+    canvas::TextBoxEdit& box = *view.tab.tools.text_boxes.box;
+    // Its warning shows beside it whenever it is drawn; the keys go back to it.
+    box.focus = true;
+    const std::uint64_t target = std::min(box.page, view.tab.last_page());
+    if (target != view.tab.current_page) view.tab.jump_to(target);
+    app.active_tab = tab_index;
+    app.set_status(canvas::text_box_undrawable_message(*c));
+    return true;
+}
+
+}  // namespace
+
 bool commit_edits_before_save(AppCore& app, std::size_t tab, std::function<void()> again) {
+    if (holds_undrawable_box(app, tab)) return false;
     return settle_edits(app, tab, std::move(again)) == Settled::Ready;
 }
 

@@ -90,11 +90,8 @@ void pdf_from_clipboard(AppCore& app) {
         app.set_status_tr("The clipboard has no image or text");
         return;
     }
-    if (std::optional<std::string> failed = clipboard_to_pdf(app, *content)) {
+    if (std::optional<std::string> failed = clipboard_to_pdf(app, *content))
         app.set_status_with("Couldn't create a PDF: {e}", {{"e", *failed}});
-        return;
-    }
-    app.set_status_with("Created {name}", {{"name", "Clipboard.pdf"}});
 }
 
 }  // namespace folionix::ui::commands

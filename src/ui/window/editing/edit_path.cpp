@@ -38,20 +38,50 @@ void show_failure(AppCore& app, const engine::EditOp& op, const engine::ActionNa
 
 namespace {
 
-// A filled value its field's font can't draw is kept, and its appearance shows "?" in the
-// character's place (other viewers are asked to draw the field themselves): the user is told.
-void warn_of_undrawn_value(AppCore& app, const engine::EditOp& op,
-                           const engine::OpenDocument& doc) {
-    const auto* fill = std::get_if<engine::EditOp::FillField>(&op.data);
-    if (fill == nullptr || !doc.document) return;
-    const std::optional<char32_t> c = engine::undrawn_field_character(*doc.document, fill->name);
+std::string code_point_text(char32_t c) {
+    return fmt::format("U+{:04X}", static_cast<std::uint32_t>(c));
+}
+
+// The comment whose text the edit wrote in the standard fonts: none for other edits.
+struct WrittenComment {
+    std::uint64_t page = 0;
+    std::optional<std::uint64_t> position;  // none: the comment the edit added
+};
+
+std::optional<WrittenComment> comment_text_written(const engine::EditOp& op) {
+    if (const auto* add = std::get_if<engine::EditOp::AddComment>(&op.data))
+        return WrittenComment{add->comment.page, std::nullopt};
+    if (const auto* edit = std::get_if<engine::EditOp::EditCommentText>(&op.data))
+        return WrittenComment{edit->comment.page, edit->comment.index};
+    return std::nullopt;
+}
+
+// A character the fonts could not draw is kept in the value or the text, and "?" stands in its
+// place where it is drawn: the user is told, after the change, which stands.
+void warn_of_undrawn_text(AppCore& app, const engine::EditOp& op,
+                          const engine::OpenDocument& doc) {
+    if (!doc.document) return;
+    if (const auto* fill = std::get_if<engine::EditOp::FillField>(&op.data)) {
+        const std::optional<char32_t> c = engine::undrawn_field_character(*doc.document, fill->name);
+        if (!c) return;
+        std::string shown;
+        cos::utf8::append(shown, *c);
+        app.set_status_with("This field's font can't draw “{c}” ({code}), so Quib Pro shows ? in "
+                            "its place. The value is saved, and other PDF viewers redraw the "
+                            "field from it.",
+                            {{"c", shown}, {"code", code_point_text(*c)}});
+        return;
+    }
+    const std::optional<WrittenComment> written = comment_text_written(op);
+    if (!written) return;
+    const std::optional<char32_t> c =
+        engine::undrawn_comment_character(*doc.document, written->page, written->position);
     if (!c) return;
     std::string shown;
     cos::utf8::append(shown, *c);
-    app.set_status_with("This field's font can't draw “{c}” ({code}), so Quib Pro shows ? in its "
-                        "place. The value is saved, and other PDF viewers redraw the field from it.",
-                        {{"c", shown},
-                         {"code", fmt::format("U+{:04X}", static_cast<std::uint32_t>(*c))}});
+    app.set_status_with("The fonts Quib Pro writes with can't draw “{c}” ({code}), so it shows as "
+                        "? in every PDF viewer. The text is saved.",
+                        {{"c", shown}, {"code", code_point_text(*c)}});
 }
 
 // What the edit did besides its own change, or could not do (flattened fields whose XFA was kept
@@ -240,7 +270,7 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
     clamp_tab_to_document(app, index);
     refresh_pages_after_edit(app, id, op, before);
     tell_side_notes(app, *doc, before);
-    warn_of_undrawn_value(app, op, *doc);
+    warn_of_undrawn_text(app, op, *doc);
     follow_view_state(app, *doc, op);
     apply_selection(app.tabs[index], commands::selection_after_edit(op, doc->page_count()));
     if (const auto page = page_of_added_comment(op)) select_added_comment(app, index, *doc, op, *page);

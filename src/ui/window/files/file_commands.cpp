@@ -69,11 +69,8 @@ void new_blank_pdf(App& app) {
         app.set_status_with("Couldn't create a PDF: {e}", {{"e", blank.error().to_string()}});
         return;
     }
-    if (std::optional<std::string> failed = open_created_pdf(app, name, std::move(*blank))) {
+    if (std::optional<std::string> failed = open_created_pdf(app, name, std::move(*blank)))
         app.set_status_with("Couldn't create a PDF: {e}", {{"e", *failed}});
-        return;
-    }
-    app.set_status_with("Created {name}", {{"name", name}});
 }
 
 // One PDF made of picked PDFs, pictures and text files, in the order picked.

@@ -91,10 +91,15 @@ struct FileState {
     file_watch::SharedChanges changes = std::make_shared<file_watch::ChangeList>();
     std::unique_ptr<file_watch::Watcher> watcher;
 
-    // Records the file's stamp for the document and starts a new generation.
-    void record(std::uint64_t document, std::optional<FileStamp> stamp) {
-        stamps[document] = stamp;
-        ++generations[document];
+    // Records the file's stamp for the document and starts a new generation; returns it. A stamp
+    // that could not be taken keeps the one accepted before: the file was not seen to change.
+    std::uint64_t record(std::uint64_t document, std::optional<FileStamp> stamp) {
+        if (stamp) {
+            stamps[document] = stamp;
+        } else {
+            stamps.try_emplace(document);
+        }
+        return ++generations[document];
     }
     void forget(std::uint64_t document) {
         stamps.erase(document);

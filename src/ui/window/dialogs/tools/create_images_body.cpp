@@ -8,6 +8,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/commands/new_documents.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/pages/page_tool_actions.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
@@ -81,8 +82,9 @@ void create_pdf_from_images(AppCore& app, PageToolDialogs& tools) {
         app.set_status_with("Couldn't create a PDF: {e}", {{"e", pdf.error().to_string()}});
         return;
     }
-    files::open_result(app, images_document_name(*files), std::move(*pdf),
-                       "Created a PDF from images");
+    if (std::optional<std::string> failed =
+            commands::open_created_pdf(app, images_document_name(*files), std::move(*pdf)))
+        app.set_status_with("Couldn't create a PDF: {e}", {{"e", *failed}});
 }
 
 }  // namespace folionix::ui::dialogs
