@@ -1,5 +1,6 @@
 #include "ui/widgets/form_controls.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -169,6 +170,24 @@ TEST(FirstCodePoints, CutsBetweenCharactersAndDropsABrokenTail) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(first_code_points(c.text, c.max), c.kept) << c.text;
+}
+
+TEST(SnapToStep, MovesToTheNearestStepFromTheLowestValueWithinTheRange) {
+    struct Case {
+        float value, min, max, step, snapped;
+    };
+    const Case cases[] = {{37, 10, 100, 5, 35},     {38, 10, 100, 5, 40},   {13, 10, 100, 5, 15},
+                          {2.3f, 0.5f, 12, 0.5f, 2.5f}, {0.7f, 0.5f, 12, 0.5f, 0.5f},
+                          {0.2f, 0, 12, 0.5f, 0},   {11.9f, 0.5f, 12, 0.5f, 12},
+                          {250, 10, 100, 5, 100},  {-3, 10, 100, 5, 10}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(snap_to_step(c.value, c.min, c.max, c.step), c.snapped) << c.value;
+    EXPECT_EQ(snap_to_step(std::nanf(""), 10, 100, 5), 10);
+}
+
+TEST(SliderFormat, KeepsASuffixsPercentSignAsText) {
+    EXPECT_EQ(slider_format("%.0f", " %"), "%.0f %%");
+    EXPECT_EQ(slider_format("%.1f", " pt"), "%.1f pt");
 }
 
 TEST(ModalFrame, TheBodyIsAtMost120PointsShorterThanTheWindowButNeverUnder200) {
