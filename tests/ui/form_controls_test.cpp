@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "toolkit_frames.hpp"
 #include "ui/dialogs/modal.hpp"
@@ -183,6 +184,30 @@ TEST(SnapToStep, MovesToTheNearestStepFromTheLowestValueWithinTheRange) {
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(snap_to_step(c.value, c.min, c.max, c.step), c.snapped) << c.value;
     EXPECT_EQ(snap_to_step(std::nanf(""), 10, 100, 5), 10);
+}
+
+// At the middle of the range the grip lies under the number; the part of the number on it is
+// printed in the track's colour, so it stays readable on a grip painted in the text colour.
+TEST_F(FormControlFrames, ASliderReprintsTheNumberWhereTheGripCoversIt) {
+    float value = 55;
+    frame([&] {
+        ImGui::SetNextItemWidth(200);
+        stepped_slider("##reprint", "Reprint", value, 10, 100, 5, "%.0f %%");
+    });
+    const WidgetRect track = *only("Reprint").bounds;
+    EXPECT_EQ(only("Reprint").value, "55");
+    ImVec4 ink = ImGui::GetStyleColorVec4(ImGuiCol_FrameBg);
+    ink.w = 1;
+    const ImU32 reprinted = ImGui::ColorConvertFloat4ToU32(ink);
+    const float middle = (track.x0 + track.x1) / 2;
+    const float grip = ImGui::GetStyle().GrabMinSize;
+    std::size_t on_grip = 0;
+    for (const ImDrawVert& v : ImGui::FindWindowByName("Frame##frames")->DrawList->VtxBuffer) {
+        if (v.col == reprinted)
+            on_grip += std::abs(v.pos.x - middle) <= grip / 2 + 1 && v.pos.y >= track.y0 &&
+                       v.pos.y <= track.y1;
+    }
+    EXPECT_GT(on_grip, 0u) << "no part of the number is reprinted on the grip";
 }
 
 TEST(SliderFormat, KeepsASuffixsPercentSignAsText) {
