@@ -61,14 +61,14 @@ def tool_bar_buttons(driver, program):
     settle(driver)
     save_screenshot(driver, program, "e2e_comment_tools_colours.png")
     driver.ok("ui.key", {"key": "Escape"})
-    typed_slider_values(driver)
+    typed_slider_values(driver, program)
 
 
-def typed_slider_values(driver):
-    """A value typed into the Opacity or Line thickness slider (Ctrl and a click) is kept as
-    typed, not moved to a step of the slider."""
-    for button, slider, typed, shown in (("Opacity", "Opacity", "37", "37"),
-                                         ("Line thickness", "Line thickness", "2.3", "2.3")):
+def typed_slider_values(driver, program):
+    """A value typed into the Opacity or Line thickness slider (Ctrl and a click) moves to the
+    slider's nearest step: 5 for the opacity, half a point for the thickness."""
+    for button, slider, typed, shown in (("Opacity", "Opacity", "37", "35"),
+                                         ("Line thickness", "Line thickness", "2.3", "2.5")):
         driver.ok("ui.click", {"label": button})
         found = poll(f"the {slider} slider", lambda: labelled(driver, slider, "Slider"))
         r = found[0]["rect"]
@@ -80,6 +80,8 @@ def typed_slider_values(driver):
         driver.ok("ui.key", {"key": "Enter"})
         poll(f"{slider} at {shown}", lambda: [w.get("value") for w in
                                              labelled(driver, slider, "Slider")] == [shown])
+        settle(driver)
+        save_screenshot(driver, program, f"e2e_comment_tools_{slider.lower().replace(' ', '_')}.png")
         driver.ok("ui.key", {"key": "Escape"})
 
 

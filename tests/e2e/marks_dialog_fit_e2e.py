@@ -4,9 +4,9 @@
 Run by CTest from the repository root: marks_dialog_fit_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb or the shared corpus is missing. At 1024 x 700, with Greek text the PDF text fonts can't
 draw typed into the watermark and into a header: the reason OK is greyed stands on screen beside
-the buttons, not in the body scrolled out of sight; and the watermark's opacity slider shows its
-value beside the track, where the grip cannot cover it. Screenshots are saved in the build
-folder as e2e_marks_dialog_fit_*.png.
+the buttons, not in the body scrolled out of sight; and the watermark's opacity slider, its
+percentage written in its track, stands on screen. Screenshots are saved in the build folder as
+e2e_marks_dialog_fit_*.png.
 """
 
 import os
@@ -49,12 +49,9 @@ def check_opacity(driver):
     sliders = [w for w in widgets(driver, "Opacity") if w.get("role") == "Slider"]
     check(sliders, "the opacity slider is listed")
     s = sliders[0]
-    value = f"{s['value']}%"
-    shown = [w for w in widgets(driver, value) if w.get("label") == value]
-    check(shown, f"the slider's value {value} is shown")
-    v, t = shown[0]["rect"], s["rect"]
-    check(v[0] >= t[2] and v[1] < t[3] and t[1] < v[3],
-          f"the value {v} is not beside the track {t}")
+    check(s["value"].isdigit(), f"the slider's value {s['value']!r} is not a whole percent")
+    t = s["rect"]
+    check(0 <= t[1] and t[3] <= HEIGHT, f"the opacity slider at {t} is off the window")
 
 
 def run(program, temp, display):

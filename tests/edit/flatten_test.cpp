@@ -346,18 +346,18 @@ TEST(FlattenRemoval, FieldTreeNodesStayOrLeaveByWhatIsLeftBelowThem) {
 
     std::unordered_map<cos::ObjectId, bool> decided;
     // A field whose only widget was flattened leaves; one that keeps a kid stays with that kid.
-    EXPECT_FALSE(keep_field(b.doc, only_child, removed, nullptr, 0, decided));
-    EXPECT_TRUE(keep_field(b.doc, parent, removed, nullptr, 0, decided));
+    EXPECT_FALSE(prune_field(b.doc, only_child, removed, nullptr, 0, decided));
+    EXPECT_TRUE(prune_field(b.doc, parent, removed, nullptr, 0, decided));
     EXPECT_EQ(kids_of(b.doc, parent), 1u);
     // An empty Kids array drops the node even though nothing under it was flattened.
-    EXPECT_FALSE(keep_field(b.doc, empty, IdSet{}, nullptr, 0, decided));
+    EXPECT_FALSE(prune_field(b.doc, empty, IdSet{}, nullptr, 0, decided));
 
     // With a keep set, a leaf outside it leaves.
     const IdSet keep{kept_leaf};
     std::unordered_map<cos::ObjectId, bool> fresh;
     const cos::ObjectId other = b.add(cos::Dictionary{{"T", cos::Object::string("w3")}});
-    EXPECT_TRUE(keep_field(b.doc, kept_leaf, IdSet{}, &keep, 0, fresh));
-    EXPECT_FALSE(keep_field(b.doc, other, IdSet{}, &keep, 0, fresh));
+    EXPECT_TRUE(prune_field(b.doc, kept_leaf, IdSet{}, &keep, 0, fresh));
+    EXPECT_FALSE(prune_field(b.doc, other, IdSet{}, &keep, 0, fresh));
 }
 
 TEST(FlattenRemoval, DeepAndLoopingFieldTreesAreLeftAlone) {
@@ -369,14 +369,14 @@ TEST(FlattenRemoval, DeepAndLoopingFieldTreesAreLeftAlone) {
     for (int level = 0; level < 70; ++level)
         top = b.add(cos::Dictionary{{"Kids", cos::Array{top}}});
     std::unordered_map<cos::ObjectId, bool> decided;
-    EXPECT_TRUE(keep_field(b.doc, top, IdSet{leaf}, nullptr, 0, decided));
+    EXPECT_TRUE(prune_field(b.doc, top, IdSet{leaf}, nullptr, 0, decided));
 
     // A node listing itself beside a flattened widget stays, and loses only the widget.
     const cos::ObjectId widget = b.add(cos::Dictionary{{"T", cos::Object::string("x")}});
     const cos::ObjectId self = b.add(cos::Dictionary{});
     b.doc.replace_object(self.number, 0, cos::Dictionary{{"Kids", cos::Array{self, widget}}});
     std::unordered_map<cos::ObjectId, bool> again;
-    EXPECT_TRUE(keep_field(b.doc, self, IdSet{widget}, nullptr, 0, again));
+    EXPECT_TRUE(prune_field(b.doc, self, IdSet{widget}, nullptr, 0, again));
     const cos::Array kids = *testing::dict_of(b.doc, self).get("Kids")->as_array();
     ASSERT_EQ(kids.size(), 1u);
     EXPECT_EQ(kids[0].as_reference(), std::optional<cos::ObjectId>(self));

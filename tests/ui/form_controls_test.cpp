@@ -1,9 +1,11 @@
 #include "ui/widgets/form_controls.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "toolkit_frames.hpp"
 #include "ui/dialogs/modal.hpp"
@@ -169,6 +171,48 @@ TEST(FirstCodePoints, CutsBetweenCharactersAndDropsABrokenTail) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(first_code_points(c.text, c.max), c.kept) << c.text;
+}
+
+TEST(SnapToStep, MovesToTheNearestStepFromTheLowestValueWithinTheRange) {
+    struct Case {
+        float value, min, max, step, snapped;
+    };
+    const Case cases[] = {{37, 10, 100, 5, 35},     {38, 10, 100, 5, 40},   {13, 10, 100, 5, 15},
+                          {2.3f, 0.5f, 12, 0.5f, 2.5f}, {0.7f, 0.5f, 12, 0.5f, 0.5f},
+                          {0.2f, 0, 12, 0.5f, 0},   {11.9f, 0.5f, 12, 0.5f, 12},
+                          {250, 10, 100, 5, 100},  {-3, 10, 100, 5, 10}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(snap_to_step(c.value, c.min, c.max, c.step), c.snapped) << c.value;
+    EXPECT_EQ(snap_to_step(std::nanf(""), 10, 100, 5), 10);
+}
+
+// At the middle of the range the grip lies under the number; the part of the number on it is
+// printed in the track's colour, so it stays readable on a grip painted in the text colour.
+TEST_F(FormControlFrames, ASliderReprintsTheNumberWhereTheGripCoversIt) {
+    float value = 55;
+    frame([&] {
+        ImGui::SetNextItemWidth(200);
+        stepped_slider("##reprint", "Reprint", value, 10, 100, 5, "%.0f %%");
+    });
+    const WidgetRect track = *only("Reprint").bounds;
+    EXPECT_EQ(only("Reprint").value, "55");
+    ImVec4 ink = ImGui::GetStyleColorVec4(ImGuiCol_FrameBg);
+    ink.w = 1;
+    const ImU32 reprinted = ImGui::ColorConvertFloat4ToU32(ink);
+    const float middle = (track.x0 + track.x1) / 2;
+    const float grip = ImGui::GetStyle().GrabMinSize;
+    std::size_t on_grip = 0;
+    for (const ImDrawVert& v : ImGui::FindWindowByName("Frame##frames")->DrawList->VtxBuffer) {
+        if (v.col == reprinted)
+            on_grip += std::abs(v.pos.x - middle) <= grip / 2 + 1 && v.pos.y >= track.y0 &&
+                       v.pos.y <= track.y1;
+    }
+    EXPECT_GT(on_grip, 0u) << "no part of the number is reprinted on the grip";
+}
+
+TEST(SliderFormat, KeepsASuffixsPercentSignAsText) {
+    EXPECT_EQ(slider_format("%.0f", " %"), "%.0f %%");
+    EXPECT_EQ(slider_format("%.1f", " pt"), "%.1f pt");
 }
 
 TEST(ModalFrame, TheBodyIsAtMost120PointsShorterThanTheWindowButNeverUnder200) {

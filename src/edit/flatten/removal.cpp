@@ -84,7 +84,7 @@ Result<void> rewrite_annots(cos::Document& document, cos::ObjectId page,
     return {};
 }
 
-bool keep_field(cos::Document& document, cos::ObjectId node, const IdSet& flattened_widgets,
+bool prune_field(cos::Document& document, cos::ObjectId node, const IdSet& flattened_widgets,
                  const IdSet* remaining_refs, std::uint32_t depth,
                  std::unordered_map<cos::ObjectId, bool>& decided) {
     if (depth > kMaxFieldDepth)
@@ -109,7 +109,7 @@ bool keep_field(cos::Document& document, cos::ObjectId node, const IdSet& flatte
         cos::Array staying;
         for (const cos::Object& kid : *kids) {
             const auto kid_id = kid.as_reference();
-            if (!kid_id || keep_field(document, *kid_id, flattened_widgets, remaining_refs,
+            if (!kid_id || prune_field(document, *kid_id, flattened_widgets, remaining_refs,
                                        depth + 1, decided)) {
                 staying.push_back(kid);
             }
@@ -152,7 +152,7 @@ Result<void> prune_fields(cos::Document& document, const IdSet& flattened_widget
     cos::Array kept;
     for (const cos::Object& field : *fields) {
         const auto id = field.as_reference();
-        if (!id || keep_field(document, *id, flattened_widgets, remaining_refs, 0, decided)) {
+        if (!id || prune_field(document, *id, flattened_widgets, remaining_refs, 0, decided)) {
             kept.push_back(field);
         }
     }

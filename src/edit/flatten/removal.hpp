@@ -55,7 +55,7 @@ Result<void> rewrite_annots(cos::Document& document, cos::ObjectId page,
 // Whether a field node stays in its parent's Kids or in Fields. Nodes whose kids shrink get
 // their Kids rewritten. `decided` remembers nodes already answered, so a tree that lists a node
 // many times costs one visit per node.
-bool keep_field(cos::Document& document, cos::ObjectId node, const IdSet& flattened_widgets,
+bool prune_field(cos::Document& document, cos::ObjectId node, const IdSet& flattened_widgets,
                  const IdSet* remaining_refs, std::uint32_t depth,
                  std::unordered_map<cos::ObjectId, bool>& decided);
 

@@ -77,6 +77,31 @@ int limited_text_callback(ImGuiInputTextCallbackData* data) {
     return 0;
 }
 
+// The toolkit prints a slider's value centred in the track, over the grip, both in the text
+// colour: where the grip lies under the number (at the middle of the range) the number cannot be
+// read. The part of the number on the grip is printed again in the track's colour. The grip's
+// place is the toolkit's own: 2 points in from the track, GrabMinSize wide for a real value.
+void reprint_under_grab(float value, float min, float max, const char* format) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImRect track(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    constexpr float padding = 2;
+    const float length = track.GetWidth() - padding * 2;
+    const float grip = std::min(style.GrabMinSize, length);
+    const float t = max > min ? std::clamp((value - min) / (max - min), 0.0f, 1.0f) : 0.0f;
+    const float centre = track.Min.x + padding + grip / 2 + t * (length - grip);
+    const ImRect grab(centre - grip / 2, track.Min.y + padding, centre + grip / 2,
+                      track.Max.y - padding);
+    char text[64];
+    const char* end = text + ImFormatString(text, sizeof text, format, value);
+    ImVec4 ink = style.Colors[ImGuiCol_FrameBg];
+    ink.w = 1;
+    ImGui::PushClipRect(grab.Min, grab.Max, true);
+    ImGui::PushStyleColor(ImGuiCol_Text, ink);
+    ImGui::RenderTextClipped(track.Min, track.Max, text, end, nullptr, ImVec2(0.5f, 0.5f));
+    ImGui::PopStyleColor();
+    ImGui::PopClipRect();
+}
+
 }  // namespace
 
 std::string_view first_code_points(std::string_view text, std::size_t max_chars) {
@@ -163,6 +188,37 @@ bool slider_float(const char* id_text, std::string_view name, float& value, floa
     WidgetNode node = control_node(id, "Slider", name);
     node.value = fmt::format("{}", value);
     record_control(std::move(node));
+    return changed;
+}
+
+std::string slider_format(std::string_view number, std::string_view suffix) {
+    std::string format(number);
+    for (const char c : suffix) {
+        format += c;
+        if (c == '%') format += '%';
+    }
+    return format;
+}
+
+float snap_to_step(float value, float min, float max, float step) {
+    if (!std::isfinite(value)) return min;
+    if (!(step > 0)) return std::clamp(value, min, max);
+    const float steps = std::floor((value - min) / step + 0.5f);
+    return std::clamp(min + steps * step, min, max);
+}
+
+bool stepped_slider(const char* id_text, std::string_view name, float& value, float min, float max,
+                    float step, const char* format) {
+    const ImGuiID id = ImGui::GetID(id_text);
+    focus_if_requested(id);
+    const bool changed =
+        ImGui::SliderFloat(id_text, &value, min, max, format, ImGuiSliderFlags_AlwaysClamp);
+    if (!ImGui::TempInputIsActive(id)) reprint_under_grab(value, min, max, format);
+    if (changed) value = snap_to_step(value, min, max, step);
+    WidgetNode node = control_node(id, "Slider", name);
+    node.value = fmt::format("{:g}", value);
+    // Counted as focused while active: Ctrl and a click turn it into a field typed into.
+    record_control(std::move(node), true);
     return changed;
 }
 

@@ -40,6 +40,15 @@ bool drag_float(const char* id, std::string_view name, float& value, float speed
 // A slider across the range, the handle at the value.
 bool slider_float(const char* id, std::string_view name, float& value, float min, float max,
                   const char* format);
+// The same whose value moves in whole `step`s counted from `min`, a typed value included; the
+// track shows the value through `format`, its unit with it.
+bool stepped_slider(const char* id, std::string_view name, float& value, float min, float max,
+                    float step, const char* format);
+// A slider's format: `number` (one printf conversion) then `suffix` shown as written.
+std::string slider_format(std::string_view number, std::string_view suffix);
+// `value` moved to the nearest whole step from `min` (halves up), kept within [min, max]; a
+// value that is not a number gives `min`.
+float snap_to_step(float value, float min, float max, float step);
 
 // The same over a 64-bit real without bounds, `speed` per point dragged: a value typed in is
 // kept to the last digit a float would lose.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include <fmt/core.h>
 #include <imgui_internal.h>
 
 #include "i18n/lookup.hpp"
@@ -13,6 +12,7 @@
 #include "ui/commands/command_state.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/percent_label.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -197,16 +197,6 @@ void style_menu_heading(std::string_view english) {
     if (font != nullptr) ImGui::PopFont();
 }
 
-void record_slider(std::string_view english, std::string value) {
-    WidgetNode node;
-    node.id = ImGui::GetItemID();
-    node.role = "Slider";
-    node.focusable = true;
-    node.label = std::string(i18n::tr(english));
-    node.value = std::move(value);
-    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
-}
-
 ImU32 opaque_colour(const Rgb& c) {
     return IM_COL32(swatches::channel_byte(c[0]), swatches::channel_byte(c[1]),
                     swatches::channel_byte(c[2]), 0xff);
@@ -244,16 +234,14 @@ void fill_menu(const std::optional<Rgb>& current, std::vector<CommentStyle>& sty
 
 void opacity_menu(double current, std::vector<CommentStyle>& styles, CommentToolKind tool) {
     style_menu_heading("Opacity");
-    int percent = comment_style::opacity_percent(current);
-    // The slider draws no number (a typed one still goes in): the label beside it reads the
-    // opacity itself, so 0.125 reads 12% rather than the slider's rounded step.
+    float percent = static_cast<float>(comment_style::opacity_percent(current));
     ImGui::SetNextItemWidth(menu_width - opacity_label_width);
     double shown = current;
-    if (ImGui::SliderInt("##opacity", &percent, 10, 100, "", ImGuiSliderFlags_AlwaysClamp)) {
+    const std::string format = widgets::slider_format("%.0f", i18n::tr(" %"));
+    if (widgets::stepped_slider("##opacity", i18n::tr("Opacity"), percent, 10, 100, 5, format.c_str())) {
         comment_style::store_opacity(styles, tool, percent);
         shown = percent / 100.0;
     }
-    record_slider("Opacity", std::to_string(percent));
     ImGui::SameLine();
     widgets::percent_label(static_cast<float>(shown), theme::palette().text);
 }
@@ -263,11 +251,10 @@ void thickness_menu(double current, CommentToolKind tool, std::vector<CommentSty
     const float minimum = static_cast<float>(comment_style::min_width(tool));
     float width = std::isfinite(current) ? static_cast<float>(current) : minimum;
     ImGui::SetNextItemWidth(menu_width);
-    const std::string format = "%.1f" + std::string(i18n::tr(" pt"));
-    if (ImGui::SliderFloat("##thickness", &width, minimum, static_cast<float>(comment_style::max_width),
-                           format.c_str(), ImGuiSliderFlags_AlwaysClamp))
+    const std::string format = widgets::slider_format("%.1f", i18n::tr(" pt"));
+    if (widgets::stepped_slider("##thickness", i18n::tr("Line thickness"), width, minimum,
+                                static_cast<float>(comment_style::max_width), 0.5f, format.c_str()))
         comment_style::store_width(styles, tool, width);
-    record_slider("Line thickness", fmt::format("{:g}", width));
 }
 
 namespace {

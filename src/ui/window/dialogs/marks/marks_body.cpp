@@ -173,23 +173,14 @@ void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
     token_row(s);
 }
 
-// A 200-point slider of a fraction shown as a percentage, the value written after the track:
-// inside it, the grip would cover the number it sets.
+// A 200-point slider of a fraction shown as a whole percentage.
 void marks_percent_slider(const char* id, std::string_view name, double& fraction,
                           float lowest_percent) {
     ImGui::SetNextItemWidth(200);
     float percent = static_cast<float>(fraction * 100);
-    if (ImGui::SliderFloat(id, &percent, lowest_percent, 100, "", ImGuiSliderFlags_AlwaysClamp))
+    if (widgets::stepped_slider(id, name, percent, lowest_percent, 100, 1,
+                                widgets::slider_format("%.0f", "%").c_str()))
         fraction = percent / 100;
-    WidgetNode node;
-    node.id = ImGui::GetItemID();
-    node.role = "Slider";
-    node.focusable = true;
-    node.label = std::string(name);
-    node.value = fmt::format("{:.0f}", percent);
-    widgets::record_last_item(std::move(node), ImGui::IsItemActive());
-    ImGui::SameLine();
-    widgets::label(fmt::format("{:.0f}%", percent));
 }
 
 // Browse, the chosen file and, for a PDF, its page; then the scale. True when Browse was pressed.
