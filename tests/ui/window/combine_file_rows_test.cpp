@@ -105,5 +105,51 @@ TEST_F(CombineFileRows, ADraggedRowsGripFollowsThePointer) {
     frame({.pointer = away});
 }
 
+// Space previews the selected file while the list or the grid holds the keyboard, not while a
+// widget elsewhere (a toolbar button) has it.
+TEST_F(CombineFileRows, SpacePreviewsOnlyWhileTheListHoldsTheKeyboard) {
+    constexpr int space = 32;  // GLFW's code, as the window maps it
+    ImGui::GetIO().KeyMap[ImGuiKey_Space] = space;
+    const auto press_space = [&] {
+        ImGui::GetIO().KeysDown[space] = true;
+        frame();
+        ImGui::GetIO().KeysDown[space] = false;
+        frame();
+    };
+    const std::vector<const WidgetNode*> rows = nodes("ListItem");
+    ASSERT_EQ(rows.size(), 2u);
+    const WidgetRect row = *rows[1]->bounds;
+    const ImVec2 inside(float(row.x1) - 20, float(row.y0 + row.y1) / 2);
+    frame({.pointer = inside});
+    frame({.pointer = inside, .buttons = {true, false, false}});
+    frame({.pointer = inside});
+    ASSERT_EQ(app_.combine.selection.size(), 1u) << "the clicked row is selected";
+    press_space();
+    EXPECT_TRUE(app_.combine.preview) << "the clicked row holds the keyboard";
+    app_.combine.preview.reset();
+    frame();
+
+    const std::vector<const WidgetNode*> move = nodes("Button", "Move down");
+    ASSERT_EQ(move.size(), 1u);
+    frame({.actions = {{WidgetAction::Focus, move[0]->id}}});
+    frame();
+    press_space();
+    EXPECT_FALSE(app_.combine.preview) << "the focused button keeps the key";
+    EXPECT_EQ(app_.combine.selection.size(), 1u);
+
+    // In the grid a clicked card takes the keyboard back, and Space previews it.
+    frame({.actions = {{WidgetAction::Click, nodes("Button", "Grid view")[0]->id}}});
+    frame();
+    const std::vector<const WidgetNode*> cards = nodes("ListItem");
+    ASSERT_EQ(cards.size(), 2u);
+    const WidgetRect card = *cards[0]->bounds;
+    const ImVec2 middle(float(card.x0 + card.x1) / 2, float(card.y0 + card.y1) / 2);
+    frame({.pointer = middle});
+    frame({.pointer = middle, .buttons = {true, false, false}});
+    frame({.pointer = middle});
+    press_space();
+    EXPECT_TRUE(app_.combine.preview) << "the clicked card holds the keyboard";
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -329,6 +329,8 @@ void file_row(CombineState& state, std::size_t row, const settings::CombineColum
         const ImGuiIO& io = ImGui::GetIO();
         frame.action = action::RowClicked{row, io.KeyShift, io.KeyCtrl};
     }
+    if (ImGui::IsItemFocused())
+        frame.row_focused = true;
     const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     unlock_menu_item(entry, row, rect, frame);
     ImGui::SetCursorScreenPos(ImVec2(rect.Min.x, row_top));

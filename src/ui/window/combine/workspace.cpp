@@ -237,6 +237,14 @@ bool has_keyboard(const CombineState& state) {
            !ImGui::GetIO().WantTextInput && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
 }
 
+// Space is the list's and the grid's own key: a widget elsewhere holding the toolkit's keyboard
+// focus (a toolbar button, say) keeps it from previewing.
+bool files_hold_keyboard(const CombineState& state, const WorkspaceFrame& frame) {
+    const ImGuiID focus = ImGui::GetFocusID();
+    return focus == 0 || frame.row_focused ||
+           (state.focused_card && state.focused_card->widget == focus);
+}
+
 void keys(const AppCore& app, const CombineState& state, WorkspaceFrame& frame) {
     if (!has_keyboard(state) || frame.action)
         return;
@@ -245,7 +253,8 @@ void keys(const AppCore& app, const CombineState& state, WorkspaceFrame& frame) 
     const bool plain = !io.KeyCtrl && !io.KeyAlt && !io.KeySuper;
     if (io.KeyCtrl && pressed(ImGuiKey_A)) {
         frame.action = action::SelectAll{};
-    } else if (any && plain && !io.KeyShift && pressed(ImGuiKey_Space)) {
+    } else if (any && plain && !io.KeyShift && pressed(ImGuiKey_Space) &&
+               files_hold_keyboard(state, frame)) {
         frame.action = action::PreviewFocused{};
     } else if (any && io.KeyAlt && pressed(ImGuiKey_UpArrow)) {
         frame.action = action::MoveUp{};

@@ -12,6 +12,7 @@ namespace folionix::ui::combine {
 struct WorkspaceFrame {
     std::optional<ListAction> action;  // a later writer replaces an earlier one
     bool combine_clicked = false;
+    bool row_focused = false;  // a row of the list holds the toolkit's keyboard focus
     std::optional<float> zoom_request;  // the card size asked for by keys, wheel or control
     // The grid as drawn: its width, its cards, and (card, its top less the visible top) of the
     // card under the pointer and of the first card in view.
