@@ -11,6 +11,7 @@
 
 #include "i18n/language.hpp"
 #include "support/app_frame.hpp"
+#include "ui/canvas/canvas_cursor.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/interface_font_atlas.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -103,6 +104,26 @@ TEST_F(CombineFileRows, ADraggedRowsGripFollowsThePointer) {
         << "the six dots by the pointer";
     EXPECT_TRUE(nodes("Label", "Drag to reorder").empty()) << "no words in the dots' place";
     frame({.pointer = away});
+}
+
+// The grip shows the grab cursor while the pointer is over it, and hands the cursor back to the
+// toolkit once it leaves, also when the workspace is no longer shown.
+TEST_F(CombineFileRows, TheGripShowsTheGrabCursor) {
+    const std::vector<const WidgetNode*> grips = nodes("Button", "Drag to reorder");
+    ASSERT_EQ(grips.size(), 2u);
+    const WidgetRect grip = *grips[0]->bounds;
+    const ImVec2 over(float(grip.x0 + grip.x1) / 2, float(grip.y0 + grip.y1) / 2);
+    frame({.pointer = over});
+    frame({.pointer = over});
+    EXPECT_EQ(canvas::asked_canvas_cursor(), canvas::PointerShape::Grab);
+    frame({.pointer = ImVec2(over.x + 400, over.y)});
+    EXPECT_EQ(canvas::asked_canvas_cursor(), std::nullopt);
+
+    frame({.pointer = over});
+    ASSERT_EQ(canvas::asked_canvas_cursor(), canvas::PointerShape::Grab);
+    files::discard_combine_workspace(app_);
+    frame({.pointer = over});
+    EXPECT_EQ(canvas::asked_canvas_cursor(), std::nullopt) << "handed back with the workspace";
 }
 
 // Space previews the selected file while the list or the grid holds the keyboard, not while a
