@@ -150,8 +150,20 @@ void forget_canvas_cursors() {
     }
 }
 
+namespace {
+std::optional<PointerShape>& asked_shape() {
+    static std::optional<PointerShape> shape;
+    return shape;
+}
+}  // namespace
+
+std::optional<PointerShape> asked_canvas_cursor() {
+    return asked_shape();
+}
+
 void apply_canvas_cursor(std::optional<PointerShape> shape) {
     if (ImGui::GetCurrentContext() == nullptr) return;
+    asked_shape() = shape;
     ImGuiIO& io = ImGui::GetIO();
     GLFWwindow* window = glfwGetCurrentContext();
     if (!shape || window == nullptr) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "support/headless_toolkit.hpp"
 #include "support/interface_font_atlas.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/files/combine_files.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
@@ -126,6 +128,80 @@ TEST_F(CombineCardMenu, EveryEntryCarriesItsIconAndUnlockTheOpenLock) {
         ASSERT_FALSE(icon.empty()) << "an entry the card's bar does not have: " << label;
         EXPECT_TRUE(icon_before(icon, *row->bounds)) << label;
     }
+}
+
+// How many vertices the last frame drew in `colour` inside the box.
+int vertices_within(ImU32 colour, ImVec2 min, ImVec2 max) {
+    int found = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == colour && v.pos.x >= min.x && v.pos.x <= max.x && v.pos.y >= min.y &&
+                v.pos.y <= max.y)
+                ++found;
+    return found;
+}
+
+// A page card carried over the right half of the last card of a row: the drop line stands at
+// that card's right edge, not at the start of the next row.
+TEST_F(CombineCardMenu, APageDropLineStandsAtTheNearestCard) {
+    files::show_combine_workspace(app_);
+    app_.settings.combine_list_view = false;
+    const cos::Bytes pages = folionix::testing::read_file_bytes(
+        folionix::testing::kCorpus / "filters/png-predictors.pdf");
+    ASSERT_FALSE(pages.empty());
+    FrameInput dropped;
+    dropped.dropped.push_back({std::nullopt, pages});
+    frame({.input = dropped});
+    WidgetTree grid;
+    const WidgetNode* card = nullptr;
+    for (int i = 0; i < 40 && card == nullptr; ++i) {
+        grid = frame();
+        card = find(grid, "ListItem");
+    }
+    ASSERT_NE(card, nullptr);
+    const ImVec2 at(float(card->bounds->x0 + card->bounds->x1) / 2,
+                    float(card->bounds->y0 + card->bounds->y1) / 2);
+    frame({.pointer = at});
+    frame({.pointer = at, .buttons = {false, true, false}});
+    const WidgetNode* expand = find(frame({.pointer = at}), "MenuItem", "Expand");
+    ASSERT_NE(expand, nullptr);
+    frame({.actions = {{WidgetAction::Click, expand->id}}});
+    // Some frames for the pages and the grid's scroll bar to settle, then the cards as laid out.
+    std::vector<WidgetRect> cards;
+    for (int i = 0; i < 40 && cards.size() < 12; ++i) {
+        cards.clear();
+        for (int settle = 0; settle < 3; ++settle) frame();
+        for (const auto& [id, n] : frame().nodes)
+            if (n.role == "ListItem" && n.bounds) cards.push_back(*n.bounds);
+    }
+    ASSERT_EQ(cards.size(), 12u) << "one card a page";
+    std::ranges::sort(cards, {}, [](const WidgetRect& r) { return std::pair(r.y0, r.x0); });
+    std::size_t last = 0;
+    while (last + 1 < cards.size() && cards[last + 1].y0 == cards[0].y0) ++last;
+    ASSERT_LT(last + 1, cards.size()) << "the pages take more than one row";
+    const WidgetRect end = cards[last], next = cards[last + 1];
+
+    const ImVec2 start(float(cards[0].x0 + cards[0].x1) / 2, float(cards[0].y0 + cards[0].y1) / 2);
+    const ImVec2 over(float(end.x1) - 10, float(end.y0 + end.y1) / 2);
+    frame({.pointer = start});
+    frame({.pointer = start, .buttons = {true, false, false}});
+    for (int step = 1; step <= 4; ++step)
+        frame({.pointer = ImVec2(start.x + (over.x - start.x) * float(step) / 4,
+                                 start.y + (over.y - start.y) * float(step) / 4),
+               .buttons = {true, false, false}});
+    ASSERT_NE(ImGui::GetDragDropPayload(), nullptr) << "the page is being dragged";
+    const ImU32 accent = theme::packed(theme::palette().accent);
+    // The cell is the card grown by 4 points; the 3-point line stands 2 points inside it.
+    EXPECT_GT(vertices_within(accent, ImVec2(float(end.x1), float(end.y0)),
+                              ImVec2(float(end.x1) + 4, float(end.y1))),
+              0)
+        << "the line at the right edge of the card under the pointer";
+    EXPECT_EQ(vertices_within(accent, ImVec2(float(next.x0) - 4, float(next.y0)),
+                              ImVec2(float(next.x0), float(next.y1))),
+              0)
+        << "none at the start of the next row";
+    frame({.pointer = over});
 }
 
 }  // namespace

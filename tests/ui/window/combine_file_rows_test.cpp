@@ -11,6 +11,7 @@
 
 #include "i18n/language.hpp"
 #include "support/app_frame.hpp"
+#include "ui/canvas/canvas_cursor.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/interface_font_atlas.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -103,6 +104,72 @@ TEST_F(CombineFileRows, ADraggedRowsGripFollowsThePointer) {
         << "the six dots by the pointer";
     EXPECT_TRUE(nodes("Label", "Drag to reorder").empty()) << "no words in the dots' place";
     frame({.pointer = away});
+}
+
+// The grip shows the grab cursor while the pointer is over it, and hands the cursor back to the
+// toolkit once it leaves, also when the workspace is no longer shown.
+TEST_F(CombineFileRows, TheGripShowsTheGrabCursor) {
+    const std::vector<const WidgetNode*> grips = nodes("Button", "Drag to reorder");
+    ASSERT_EQ(grips.size(), 2u);
+    const WidgetRect grip = *grips[0]->bounds;
+    const ImVec2 over(float(grip.x0 + grip.x1) / 2, float(grip.y0 + grip.y1) / 2);
+    frame({.pointer = over});
+    frame({.pointer = over});
+    EXPECT_EQ(canvas::asked_canvas_cursor(), canvas::PointerShape::Grab);
+    frame({.pointer = ImVec2(over.x + 400, over.y)});
+    EXPECT_EQ(canvas::asked_canvas_cursor(), std::nullopt);
+
+    frame({.pointer = over});
+    ASSERT_EQ(canvas::asked_canvas_cursor(), canvas::PointerShape::Grab);
+    files::discard_combine_workspace(app_);
+    frame({.pointer = over});
+    EXPECT_EQ(canvas::asked_canvas_cursor(), std::nullopt) << "handed back with the workspace";
+}
+
+// Space previews the selected file while the list or the grid holds the keyboard, not while a
+// widget elsewhere (a toolbar button) has it.
+TEST_F(CombineFileRows, SpacePreviewsOnlyWhileTheListHoldsTheKeyboard) {
+    constexpr int space = 32;  // GLFW's code, as the window maps it
+    ImGui::GetIO().KeyMap[ImGuiKey_Space] = space;
+    const auto press_space = [&] {
+        ImGui::GetIO().KeysDown[space] = true;
+        frame();
+        ImGui::GetIO().KeysDown[space] = false;
+        frame();
+    };
+    const std::vector<const WidgetNode*> rows = nodes("ListItem");
+    ASSERT_EQ(rows.size(), 2u);
+    const WidgetRect row = *rows[1]->bounds;
+    const ImVec2 inside(float(row.x1) - 20, float(row.y0 + row.y1) / 2);
+    frame({.pointer = inside});
+    frame({.pointer = inside, .buttons = {true, false, false}});
+    frame({.pointer = inside});
+    ASSERT_EQ(app_.combine.selection.size(), 1u) << "the clicked row is selected";
+    press_space();
+    EXPECT_TRUE(app_.combine.preview) << "the clicked row holds the keyboard";
+    app_.combine.preview.reset();
+    frame();
+
+    const std::vector<const WidgetNode*> move = nodes("Button", "Move down");
+    ASSERT_EQ(move.size(), 1u);
+    frame({.actions = {{WidgetAction::Focus, move[0]->id}}});
+    frame();
+    press_space();
+    EXPECT_FALSE(app_.combine.preview) << "the focused button keeps the key";
+    EXPECT_EQ(app_.combine.selection.size(), 1u);
+
+    // In the grid a clicked card takes the keyboard back, and Space previews it.
+    frame({.actions = {{WidgetAction::Click, nodes("Button", "Grid view")[0]->id}}});
+    frame();
+    const std::vector<const WidgetNode*> cards = nodes("ListItem");
+    ASSERT_EQ(cards.size(), 2u);
+    const WidgetRect card = *cards[0]->bounds;
+    const ImVec2 middle(float(card.x0 + card.x1) / 2, float(card.y0 + card.y1) / 2);
+    frame({.pointer = middle});
+    frame({.pointer = middle, .buttons = {true, false, false}});
+    frame({.pointer = middle});
+    press_space();
+    EXPECT_TRUE(app_.combine.preview) << "the clicked card holds the keyboard";
 }
 
 }  // namespace

@@ -115,6 +115,23 @@ bool scroll_near_edges(const ImRect& visible) {
     return true;
 }
 
+// The drawn cell nearest the pointer (0 inside; the first of equal ones), as the insertion index
+// measures it.
+const DrawnCell* nearest_cell(const std::vector<DrawnCell>& cells, ImVec2 pointer) {
+    const DrawnCell* nearest = nullptr;
+    float best = 0;
+    for (const DrawnCell& cell : cells) {
+        const float dx = std::max({cell.rect.Min.x - pointer.x, 0.0f, pointer.x - cell.rect.Max.x});
+        const float dy = std::max({cell.rect.Min.y - pointer.y, 0.0f, pointer.y - cell.rect.Max.y});
+        const float distance = dx * dx + dy * dy;
+        if (nearest == nullptr || distance < best) {
+            nearest = &cell;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 void drop_line(float x, const ImRect& cell) {
     ImGui::GetWindowDrawList()->AddLine(ImVec2(x, cell.Min.y + 10), ImVec2(x, cell.Max.y - 30),
                                         theme::packed(theme::palette().accent), 3);
@@ -143,11 +160,12 @@ void drop_feedback(const CombineState& state, const Cards& cards,
     };
     std::string label;
     if (carried.page_card) {
-        // The line stands at the nearest card, on the side the pointer is.
-        const std::size_t near = std::min<std::size_t>(*insertion, cards.cards.size());
-        const bool after = near == cards.cards.size() || !drawn(near);
-        if (const DrawnCell* cell = drawn(after ? near - 1 : near))
-            drop_line(after ? cell->rect.Max.x - 2 : cell->rect.Min.x + 2, cell->rect);
+        // The line stands at the nearest card, on the side the pointer is: at the end of its
+        // row when the pointer is over a row's last card, not at the start of the next row.
+        if (const DrawnCell* cell = nearest_cell(cells, io.MousePos))
+            drop_line(io.MousePos.x < cell->rect.GetCenter().x ? cell->rect.Min.x + 2
+                                                              : cell->rect.Max.x - 2,
+                      cell->rect);
         const bool selected = state.selected_pages.contains({carried.id, carried.position});
         label = dragged_pages_label(selected, state.selected_pages.size());
         if (io.MouseReleased[0] && visible.Contains(io.MousePos)) {

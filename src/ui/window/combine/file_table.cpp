@@ -80,8 +80,9 @@ void paint_grip(ImDrawList& painter, ImVec2 corner, ImU32 ink) {
     }
 }
 
-// Six dots to drag the row by; while the row is dragged they follow the pointer instead.
-void drag_grip(std::size_t row, float row_top, bool card_carried) {
+// Six dots to drag the row by; while the row is dragged they follow the pointer instead. True
+// while the pointer is over them.
+bool drag_grip(std::size_t row, float row_top, bool card_carried) {
     const theme::Palette palette = theme::palette();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x + 3, row_top + 7));
     ImGui::InvisibleButton("grip", ImVec2(12, 18));
@@ -95,11 +96,8 @@ void drag_grip(std::size_t row, float row_top, bool card_carried) {
     const ImU32 ink = role(hovered || card_carried ? palette.text_secondary : palette.text_muted);
     if (!dragged)
         paint_grip(*ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ink);
-    if (hovered) {
-        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        if (!dragged)
-            widgets::tooltip(i18n::tr("Drag to reorder"));
-    }
+    if (hovered && !dragged)
+        widgets::tooltip(i18n::tr("Drag to reorder"));
     if (ImGui::BeginDragDropSource()) {
         const std::uint64_t payload = row;
         ImGui::SetDragDropPayload(row_payload, &payload, sizeof payload);
@@ -109,6 +107,7 @@ void drag_grip(std::size_t row, float row_top, bool card_carried) {
                    role(palette.text_secondary));
         ImGui::EndDragDropSource();
     }
+    return hovered;
 }
 
 void name_cell(const CombineEntry& entry, float row_top) {
@@ -329,11 +328,14 @@ void file_row(CombineState& state, std::size_t row, const settings::CombineColum
         const ImGuiIO& io = ImGui::GetIO();
         frame.action = action::RowClicked{row, io.KeyShift, io.KeyCtrl};
     }
+    if (ImGui::IsItemFocused())
+        frame.row_focused = true;
     const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     unlock_menu_item(entry, row, rect, frame);
     ImGui::SetCursorScreenPos(ImVec2(rect.Min.x, row_top));
-    drag_grip(row, row_top, ImGui::GetDragDropPayload() != nullptr &&
-                                ImGui::GetDragDropPayload()->IsDataType(card_payload));
+    if (drag_grip(row, row_top, ImGui::GetDragDropPayload() != nullptr &&
+                                    ImGui::GetDragDropPayload()->IsDataType(card_payload)))
+        frame.over_grip = true;
     for (std::size_t i = 0; i < layout.order.size(); ++i) {
         ImGui::TableSetColumnIndex(static_cast<int>(i + 1));
         switch (layout.order[i]) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "i18n/lookup.hpp"
+#include "ui/canvas/canvas_cursor.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/combine/list_actions.hpp"
 #include "ui/combine/page_size.hpp"
@@ -237,6 +238,26 @@ bool has_keyboard(const CombineState& state) {
            !ImGui::GetIO().WantTextInput && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
 }
 
+// Whether a row's grip has the window's cursor: the toolkit has no grab cursor, so the grip sets
+// the window's own and hands it back on the first frame the pointer is off every grip.
+bool grip_has_cursor = false;
+
+void grip_cursor(bool over_grip) {
+    if (!over_grip && !grip_has_cursor)
+        return;
+    canvas::apply_canvas_cursor(over_grip ? std::optional(canvas::PointerShape::Grab)
+                                          : std::nullopt);
+    grip_has_cursor = over_grip;
+}
+
+// Space is the list's and the grid's own key: a widget elsewhere holding the toolkit's keyboard
+// focus (a toolbar button, say) keeps it from previewing.
+bool files_hold_keyboard(const CombineState& state, const WorkspaceFrame& frame) {
+    const ImGuiID focus = ImGui::GetFocusID();
+    return focus == 0 || frame.row_focused ||
+           (state.focused_card && state.focused_card->widget == focus);
+}
+
 void keys(const AppCore& app, const CombineState& state, WorkspaceFrame& frame) {
     if (!has_keyboard(state) || frame.action)
         return;
@@ -245,7 +266,8 @@ void keys(const AppCore& app, const CombineState& state, WorkspaceFrame& frame) 
     const bool plain = !io.KeyCtrl && !io.KeyAlt && !io.KeySuper;
     if (io.KeyCtrl && pressed(ImGuiKey_A)) {
         frame.action = action::SelectAll{};
-    } else if (any && plain && !io.KeyShift && pressed(ImGuiKey_Space)) {
+    } else if (any && plain && !io.KeyShift && pressed(ImGuiKey_Space) &&
+               files_hold_keyboard(state, frame)) {
         frame.action = action::PreviewFocused{};
     } else if (any && io.KeyAlt && pressed(ImGuiKey_UpArrow)) {
         frame.action = action::MoveUp{};
@@ -312,6 +334,7 @@ void combine_view(AppCore& app, CombineState& state, float width, float height) 
                          ImGuiWindowFlags_AlwaysUseWindowPadding);
     const std::optional<std::string> blocked = blocking_message(state);
     workspace_body(app, state, blocked, frame);
+    grip_cursor(frame.over_grip);
     keys(app, state, frame);
     apply_zoom_request(app, state, frame);
     combine_unlock_prompt(app, state);
@@ -331,6 +354,10 @@ void combine_view(AppCore& app, CombineState& state, float width, float height) 
             files::run_combine(app.whole());
         }
     }
+}
+
+void hand_back_grip_cursor() {
+    grip_cursor(false);
 }
 
 void schedule_combine_thumbnails(AppCore& app, CombineState& state, double now,

@@ -12,6 +12,8 @@ namespace folionix::ui::combine {
 struct WorkspaceFrame {
     std::optional<ListAction> action;  // a later writer replaces an earlier one
     bool combine_clicked = false;
+    bool row_focused = false;  // a row of the list holds the toolkit's keyboard focus
+    bool over_grip = false;    // the pointer is over a row's grip
     std::optional<float> zoom_request;  // the card size asked for by keys, wheel or control
     // The grid as drawn: its width, its cards, and (card, its top less the visible top) of the
     // card under the pointer and of the first card in view.

@@ -122,6 +122,8 @@ void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
 
 void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
     const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
+    if (!files::combine_showing(app))
+        combine::hand_back_grip_cursor();
     // Reading keeps the classic layout without docked panels, on the Home screen too.
     if (app.mode == settings::WorkspaceMode::Read) {
         region("##central", r, fill, [&](Rect a) {
