@@ -110,7 +110,7 @@ Result<void> Combiner::append_document(std::string title,
     }
     FOLIONIX_TRY_VOID(import::collect_embedded_files(target_, source, embedded_files_));
 
-    PdfxIdentification identification = read_pdfx_identification(*source);
+    OutputIntentInfo identification = read_output_intents(*source);
     if (!identification_) {
         if (identification.raw_intents) {
             // A copy: the caller may change its document before finishing, and the intents
@@ -119,7 +119,7 @@ Result<void> Combiner::append_document(std::string title,
             first_object_map_ = std::move(imported.object_map);
         }
         identification_ = std::move(identification);
-    } else if (!PdfxIdentification::same_as(*identification_, identification)) {
+    } else if (!OutputIntentInfo::eq(*identification_, identification)) {
         conditions_agree_ = false;
     }
     last_inserted_ = std::move(imported.new_pages);
@@ -136,8 +136,8 @@ Result<import::CombineResult> Combiner::finish_with_renames() && {
         everything.push_back(cos::ObjectId{number, target_.generation_of(number)});
     dedupe::merge_duplicate_objects(target_, everything, false);
     if (!sources_.empty())
-        FOLIONIX_TRY_VOID(import::build_combined_outline(target_, sources_));
-    FOLIONIX_TRY_VOID(import::merge_embedded_files(target_, std::move(embedded_files_)));
+        FOLIONIX_TRY_VOID(import::write_combined_outline(target_, sources_));
+    FOLIONIX_TRY_VOID(import::write_embedded_files(target_, std::move(embedded_files_)));
     return import::CombineResult{std::move(target_), std::move(renamed_fields_)};
 }
 

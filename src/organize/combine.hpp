@@ -67,7 +67,7 @@ class Combiner {
     std::vector<import::FieldRename> renamed_fields_;
     // The first source's identification, with the source and the object map of its copy so
     // that its intents' profiles can be copied at the end.
-    std::optional<PdfxIdentification> identification_;
+    std::optional<OutputIntentInfo> identification_;
     std::shared_ptr<const cos::Document> first_source_;
     ObjectIdMap first_object_map_;
     bool conditions_agree_ = true;

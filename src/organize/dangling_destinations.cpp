@@ -231,7 +231,7 @@ bool RemovedTargets::matches(const cos::Document& document, const cos::Object* d
 
 bool RemovedTargets::leads_to_removed_page(const cos::Document& document,
                                            const cos::Object& destination) const {
-    return destination_page_in(document, destination, pages);
+    return destination_targets_pages(document, destination, pages);
 }
 
 Result<void> drop_dangling_destinations(cos::Document& document,

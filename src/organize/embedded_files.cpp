@@ -98,7 +98,7 @@ Result<void> collect_embedded_files(cos::Document& target,
     return {};
 }
 
-Result<void> merge_embedded_files(cos::Document& target, std::vector<NameTreeEntry> entries) {
+Result<void> write_embedded_files(cos::Document& target, std::vector<NameTreeEntry> entries) {
     if (entries.empty())
         return {};
     std::unordered_set<std::string> given;

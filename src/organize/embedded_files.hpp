@@ -30,6 +30,6 @@ Result<void> collect_embedded_files(cos::Document& target,
 
 // Writes the entries as the target's attachment tree: keys made unique ("a (2)"), sorted by
 // bytes, in one leaf. Nothing is written for no entries.
-Result<void> merge_embedded_files(cos::Document& target, std::vector<NameTreeEntry> entries);
+Result<void> write_embedded_files(cos::Document& target, std::vector<NameTreeEntry> entries);
 
 }  // namespace folionix::organize::import

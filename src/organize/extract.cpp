@@ -23,7 +23,7 @@ Result<cos::Document> extract_pages_to_document(std::shared_ptr<const cos::Docum
         // metadata packet should the new document have one.
         FOLIONIX_TRY_VOID(set_document_property(target, key, *text));
     }
-    const PdfxIdentification intents = read_pdfx_identification(*source);
+    const OutputIntentInfo intents = read_output_intents(*source);
     FOLIONIX_TRY_VOID(copy_output_intents(target, source, intents, imported.object_map));
     FOLIONIX_TRY_VOID(prune_unused_xobjects(target));
     return target;

@@ -24,7 +24,7 @@ bool destination_matches(const cos::Document& document, const std::vector<std::s
     }
     if (name)
         return std::find(names.begin(), names.end(), *name) != names.end();
-    return destination_page_in(document, *value, pages);
+    return destination_targets_pages(document, *value, pages);
 }
 
 std::optional<std::string> info_or_xmp_value(const cos::Document& document,

@@ -152,7 +152,7 @@ Result<std::optional<WrittenItems>> write_outline_items(cos::Document& target, c
     return std::optional<WrittenItems>(written);
 }
 
-Result<void> build_combined_outline(cos::Document& target,
+Result<void> write_combined_outline(cos::Document& target,
                                     const std::vector<SourceOutline>& sources) {
     if (sources.empty())
         return {};

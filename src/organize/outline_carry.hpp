@@ -49,7 +49,7 @@ Result<std::optional<WrittenItems>> write_outline_items(cos::Document& target, c
                                                         const std::vector<OutlineItem>& items);
 
 // A new outline with one closed top-level bookmark per source, each holding its bookmarks.
-Result<void> build_combined_outline(cos::Document& target,
+Result<void> write_combined_outline(cos::Document& target,
                                     const std::vector<SourceOutline>& sources);
 
 }  // namespace folionix::organize::import

@@ -73,13 +73,13 @@ OutputIntentEntry intent_entry(const cos::Document& document, const cos::Object&
 
 }  // namespace
 
-bool PdfxIdentification::same_as(const PdfxIdentification& a, const PdfxIdentification& b) {
+bool OutputIntentInfo::eq(const OutputIntentInfo& a, const OutputIntentInfo& b) {
     return a.intents == b.intents && a.pdfx_version == b.pdfx_version &&
            a.pdfx_conformance == b.pdfx_conformance && a.trapped == b.trapped;
 }
 
-PdfxIdentification read_pdfx_identification(const cos::Document& document) {
-    PdfxIdentification info;
+OutputIntentInfo read_output_intents(const cos::Document& document) {
+    OutputIntentInfo info;
     if (const cos::Object* root = document.trailer.get("Root"); root && root->as_reference()) {
         if (auto catalog = document.resolve_dict(*root)) {
             if (const cos::Object* intents = catalog->get("OutputIntents")) {
@@ -108,7 +108,7 @@ PdfxIdentification read_pdfx_identification(const cos::Document& document) {
     return info;
 }
 
-std::string pdfx_xmp_packet(const cos::Document& target, const PdfxIdentification& info,
+std::string pdfx_xmp_packet(const cos::Document& target, const OutputIntentInfo& info,
                             std::string_view version) {
     std::string packet =
         "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
@@ -136,7 +136,7 @@ std::string pdfx_xmp_packet(const cos::Document& target, const PdfxIdentificatio
 }
 
 Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const cos::Document> source,
-                                 const PdfxIdentification& info, const ObjectIdMap& object_map) {
+                                 const OutputIntentInfo& info, const ObjectIdMap& object_map) {
     const cos::Object* root = target.trailer.get("Root");
     if (!root || !root->as_reference())
         return std::unexpected(Error::no_page_tree());
@@ -175,7 +175,7 @@ Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const co
                 target, cos::Stream::make(cos::Dictionary{{"Type", cos::Object::name("Metadata")},
                                                           {"Subtype", cos::Object::name("XML")}},
                                           cos::Bytes(packet.begin(), packet.end())));
-            FOLIONIX_TRY_VOID(set_catalog_metadata(target, catalog_id.number,
+            FOLIONIX_TRY_VOID(set_metadata_reference(target, catalog_id.number,
                                                      catalog_id.generation, number));
         }
     }

@@ -28,7 +28,7 @@ struct OutputIntentEntry {
     bool operator==(const OutputIntentEntry&) const = default;
 };
 
-struct PdfxIdentification {
+struct OutputIntentInfo {
     std::vector<OutputIntentEntry> intents;
     std::optional<std::string> pdfx_version;
     std::optional<std::string> pdfx_conformance;
@@ -39,21 +39,21 @@ struct PdfxIdentification {
     // Whether two sources state the same output condition: the intents pair by pair, the PDF/X
     // identification and the trapping state. How the intents are stored (`raw_intents`) and
     // whether a packet could be read do not change the condition.
-    static bool same_as(const PdfxIdentification& a, const PdfxIdentification& b);
+    static bool eq(const OutputIntentInfo& a, const OutputIntentInfo& b);
 };
 
 // Never fails: whatever cannot be read is absent.
-PdfxIdentification read_pdfx_identification(const cos::Document& document);
+OutputIntentInfo read_output_intents(const cos::Document& document);
 
 // The metadata packet a document built from pages gets: its own title (when it has one) and the
 // trapping state and PDF/X identification of `info`, with `version` as the PDF/X version.
-std::string pdfx_xmp_packet(const cos::Document& target, const PdfxIdentification& info,
+std::string pdfx_xmp_packet(const cos::Document& target, const OutputIntentInfo& info,
                             std::string_view version);
 
 // Writes the identity into `target`, copying the intents (with their profiles) from `source`
 // and reusing the objects `object_map` says were already copied. A PDF/X source that had a
 // metadata packet gives the target a new one stating the identification (pdfx_xmp_packet).
 Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const cos::Document> source,
-                                 const PdfxIdentification& info, const ObjectIdMap& object_map);
+                                 const OutputIntentInfo& info, const ObjectIdMap& object_map);
 
 }  // namespace folionix::organize

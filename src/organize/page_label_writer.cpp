@@ -186,7 +186,7 @@ Result<void> write_page_labels(cos::Document& document, const std::vector<PageLa
     }
     const std::uint32_t tree =
         add_dictionary_object(document, cos::Dictionary{{"Nums", std::move(nums)}});
-    return set_catalog_page_labels(document, catalog_id.number, catalog_id.generation, tree);
+    return set_page_labels_reference(document, catalog_id.number, catalog_id.generation, tree);
 }
 
 }  // namespace folionix::organize

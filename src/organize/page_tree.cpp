@@ -298,7 +298,7 @@ std::optional<cos::ObjectId> destination_page_id(const cos::Document& document,
     return array->front().as_reference();
 }
 
-bool destination_page_in(const cos::Document& document, const cos::Object& destination,
+bool destination_targets_pages(const cos::Document& document, const cos::Object& destination,
                                const cos::ObjectIdSet& pages) {
     const auto target = destination_page_id(document, destination);
     return target && pages.contains(*target);
@@ -339,12 +339,12 @@ Result<void> set_reference_entry(cos::Document& document, std::uint32_t number,
 
 }  // namespace
 
-Result<void> set_catalog_metadata(cos::Document& document, std::uint32_t number,
+Result<void> set_metadata_reference(cos::Document& document, std::uint32_t number,
                                     std::uint16_t generation, std::uint32_t target) {
     return set_reference_entry(document, number, generation, "Metadata", target);
 }
 
-Result<void> set_catalog_page_labels(cos::Document& document, std::uint32_t number,
+Result<void> set_page_labels_reference(cos::Document& document, std::uint32_t number,
                                        std::uint16_t generation, std::uint32_t target) {
     return set_reference_entry(document, number, generation, "PageLabels", target);
 }

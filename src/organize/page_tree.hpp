@@ -64,9 +64,9 @@ Result<void> write_page_tree(cos::Document& document, const std::vector<PageEntr
 
 // Point a catalog (or any dictionary object) at a new metadata stream or page-label number tree:
 // the key becomes a reference to `target` with generation 0 in a stored copy of the object.
-Result<void> set_catalog_metadata(cos::Document& document, std::uint32_t number,
+Result<void> set_metadata_reference(cos::Document& document, std::uint32_t number,
                                     std::uint16_t generation, std::uint32_t target);
-Result<void> set_catalog_page_labels(cos::Document& document, std::uint32_t number,
+Result<void> set_page_labels_reference(cos::Document& document, std::uint32_t number,
                                        std::uint16_t generation, std::uint32_t target);
 
 // The page's effective /Rotate in 0..359 (not rounded to a multiple of 90).
@@ -77,7 +77,7 @@ std::uint32_t rotation_degrees(const cos::Document& document, const cos::Object&
 
 // Whether a destination (or a dictionary with /D) is an explicit destination to one of the
 // pages. Named destinations are not resolved here.
-bool destination_page_in(const cos::Document& document, const cos::Object& destination,
+bool destination_targets_pages(const cos::Document& document, const cos::Object& destination,
                                const cos::ObjectIdSet& pages);
 // The page an explicit destination (or a dictionary with /D) names by reference.
 std::optional<cos::ObjectId> destination_page_id(const cos::Document& document,

@@ -9,8 +9,8 @@ TriState inherited(TriState own, TriState parent) {
 
 }  // namespace
 
-InheritedStyle inherit_text_style(const InheritedStyle& parent, const NodeCommon& node) {
-    InheritedStyle child = parent;
+LayoutContext inherit_text_style(const LayoutContext& parent, const NodeCommon& node) {
+    LayoutContext child = parent;
     const Para& para = node.para;
     if (para.line_height)
         child.line_height = para.line_height;
@@ -35,9 +35,9 @@ InheritedStyle inherit_text_style(const InheritedStyle& parent, const NodeCommon
     return child;
 }
 
-InheritedStyle child_context(const InheritedStyle& parent, const NodeCommon& node,
-                             std::uint64_t index) {
-    InheritedStyle child = inherit_text_style(parent, node);
+LayoutContext child_context(const LayoutContext& parent, const NodeCommon& node,
+                            std::uint64_t index) {
+    LayoutContext child = inherit_text_style(parent, node);
     if (node.name) {
         if (!child.som_path.empty())
             child.som_path += '.';

@@ -10,7 +10,7 @@
 
 namespace folionix::xfa {
 
-struct InheritedStyle {
+struct LayoutContext {
     std::optional<double> line_height;
     double margin_left = 0;
     double margin_right = 0;
@@ -26,14 +26,14 @@ struct InheritedStyle {
     TriState italic = TriState::Inherit;
     TriState underline = TriState::Inherit;
     std::string som_path;  // named ancestors and the container itself, as name[index]
-    bool operator==(const InheritedStyle&) const = default;
+    bool operator==(const LayoutContext&) const = default;
 };
 
 // The child's settings; the SOM path stays the parent's.
-InheritedStyle inherit_text_style(const InheritedStyle& parent, const NodeCommon& node);
+LayoutContext inherit_text_style(const LayoutContext& parent, const NodeCommon& node);
 
 // As inherit_text_style, with a named node appended to the SOM path as name[index].
-InheritedStyle child_context(const InheritedStyle& parent, const NodeCommon& node,
-                             std::uint64_t index);
+LayoutContext child_context(const LayoutContext& parent, const NodeCommon& node,
+                            std::uint64_t index);
 
 }  // namespace folionix::xfa

@@ -295,9 +295,9 @@ std::vector<std::string> removal_notes(const RemovalReport& report) {
     }
     for (const std::string& note : report.layout_notes)
         notes.push_back(fmt::format("Kept as laid out: {}", note));
-    // The reader whose features these were is not named: the note is about the file.
     if (report.usage_rights_removed)
-        notes.emplace_back("Extended reader features were removed (changing the form voids them)");
+        notes.emplace_back(
+            "Adobe Reader extended features were removed (changing the form voids them)");
     return notes;
 }
 

@@ -10,7 +10,7 @@
 namespace folionix::xfa {
 namespace {
 
-struct Word {
+struct TextWord {
     std::string text;
     double size = 10;
     bool bold = false;
@@ -18,14 +18,14 @@ struct Word {
     bool underline = false;
     double width = 0;
 
-    bool same_style(const Word& other) const {
+    bool same_style(const TextWord& other) const {
         return size == other.size && bold == other.bold && italic == other.italic &&
                underline == other.underline;
     }
 };
 
-struct Line {
-    std::vector<Word> words;
+struct TextLine {
+    std::vector<TextWord> words;
     double width = 0;
     double largest = 0;
     bool first = true;
@@ -87,7 +87,7 @@ class LineBreaker {
 
     void start_paragraph(std::optional<HAlign> align) { current_ = fresh(true, align); }
 
-    void add(Word word) {
+    void add(TextWord word) {
         if (current_.width + word.width <= room()) {
             put(std::move(word));
         } else if (!current_.words.empty()) {
@@ -108,11 +108,11 @@ class LineBreaker {
             close();
     }
 
-    std::vector<Line> take() { return std::move(lines_); }
+    std::vector<TextLine> take() { return std::move(lines_); }
 
   private:
-    Line fresh(bool first, std::optional<HAlign> align) const {
-        Line line;
+    TextLine fresh(bool first, std::optional<HAlign> align) const {
+        TextLine line;
         line.largest = font_.size;
         line.first = first;
         line.align = align;
@@ -121,7 +121,7 @@ class LineBreaker {
 
     double room() const { return current_.first ? available_ - indent_ : available_; }
 
-    void put(Word word) {
+    void put(TextWord word) {
         current_.width += word.width;
         current_.largest = std::max(current_.largest, word.size);
         current_.words.push_back(std::move(word));
@@ -134,15 +134,15 @@ class LineBreaker {
     }
 
     // A word too wide for a line is cut between characters, each piece as long as fits.
-    void split(const Word& word) {
-        Word piece = word;
+    void split(const TextWord& word) {
+        TextWord piece = word;
         piece.text.clear();
         std::size_t characters = 0;
         for (std::size_t at = 0; at < word.text.size();) {
             const base::Utf8Step step = base::next_utf8(word.text, at);
             const std::string character = word.text.substr(at, step.length);
             at += step.length;
-            Word longer = piece;
+            TextWord longer = piece;
             longer.text += character;
             longer.width = text_width(longer.text, word.size, font_.typeface, word.bold);
             if (longer.width > room() && characters + 1 >= 2) {
@@ -162,13 +162,13 @@ class LineBreaker {
     double available_;
     double indent_;
     const FontStyle& font_;
-    Line current_;
-    std::vector<Line> lines_;
+    TextLine current_;
+    std::vector<TextLine> lines_;
 };
 
 void add_span_words(LineBreaker& breaker, const RichSpan& span, const FontStyle& font,
                     const EmbedResolver& resolve, bool& had_words) {
-    Word style;
+    TextWord style;
     style.size = std::clamp(span.size.value_or(font.size), 1.0, 300.0);
     style.bold = resolve_flag(span.bold, font.bold);
     style.italic = resolve_flag(span.italic, font.italic);
@@ -178,7 +178,7 @@ void add_span_words(LineBreaker& breaker, const RichSpan& span, const FontStyle&
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t space = text.find(' ', start);
         const std::size_t end = space == std::string::npos ? text.size() : space + 1;
-        Word word = style;
+        TextWord word = style;
         word.text = text.substr(start, end - start);
         word.width = text_width(word.text, word.size, font.typeface, word.bold);
         breaker.add(std::move(word));
@@ -187,7 +187,7 @@ void add_span_words(LineBreaker& breaker, const RichSpan& span, const FontStyle&
     }
 }
 
-double line_height(const Line& line, const ParaStyle& para) {
+double line_height(const TextLine& line, const ParaStyle& para) {
     return para.line_height.value_or(1.15 * line.largest);
 }
 
@@ -221,8 +221,8 @@ TextLayout layout_text(const RichText& text, const TextBox& box, const ParaStyle
         breaker.end_paragraph(had_words, i + 1 == text.paragraphs.size());
         out.height += para.space_above + para.space_below;
     }
-    const std::vector<Line> lines = breaker.take();
-    for (const Line& line : lines)
+    const std::vector<TextLine> lines = breaker.take();
+    for (const TextLine& line : lines)
         out.height += line_height(line, para);
 
     double offset = 0;
@@ -232,13 +232,13 @@ TextLayout layout_text(const RichText& text, const TextBox& box, const ParaStyle
         offset = std::max(box.h - out.height, 0.0);
     }
     double top = box.y + offset + para.space_above;
-    for (const Line& line : lines) {
+    for (const TextLine& line : lines) {
         const double height = line_height(line, para);
         const double indent_used = line.first ? indent : 0;
         double x = box.x + para.margin_left + indent_used;
         double trimmed = line.width;
         if (!line.words.empty() && line.words.back().text.ends_with(' ')) {
-            const Word& last = line.words.back();
+            const TextWord& last = line.words.back();
             trimmed -= text_width(" ", last.size, font.typeface, last.bold);
         }
         trimmed = std::max(trimmed, 0.0);
@@ -252,7 +252,7 @@ TextLayout layout_text(const RichText& text, const TextBox& box, const ParaStyle
         const double baseline =
             top + height - 0.5 * std::max(height - 0.8 * size, 0.0) - 0.08 * size;
         for (std::size_t w = 0; w < line.words.size();) {
-            const Word& first = line.words[w];
+            const TextWord& first = line.words[w];
             TextItem run{first.text,   first.size,      font.colour, font.typeface, first.bold,
                          first.italic, first.underline, x,           baseline};
             for (++w; w < line.words.size() && line.words[w].same_style(first); ++w)

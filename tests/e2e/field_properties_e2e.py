@@ -53,7 +53,7 @@ def labelled(driver, text, role=None):
 
 def rows(driver, names):
     """The panel's rows from top to bottom."""
-    found = [w for w in widgets(driver) if w.get("label") in names and w.get("role") == "ListItem"]
+    found = [w for w in widgets(driver) if w.get("label") in names and w.get("role") == "Button"]
     return sorted(found, key=lambda w: w["rect"][1])
 
 

@@ -132,11 +132,11 @@ TEST(EmbeddedFiles, KeysAreMadeUniqueThenSortedByBytes) {
         std::vector<NameTreeEntry> entries;
         for (const std::string& key : keys)
             entries.push_back({key, cos::Object(1)});
-        ASSERT_TRUE(merge_embedded_files(b.doc, entries));
+        ASSERT_TRUE(write_embedded_files(b.doc, entries));
         EXPECT_EQ(attachment_keys(b.doc), expected);
     }
     Builder none;
-    ASSERT_TRUE(merge_embedded_files(none.doc, {}));
+    ASSERT_TRUE(write_embedded_files(none.doc, {}));
     EXPECT_FALSE(testing::dict_of(none.doc, {2, 0}).contains_key("Names"));
 }
 

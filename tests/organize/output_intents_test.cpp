@@ -42,7 +42,7 @@ TEST(OutputIntents, ExtractionKeepsTheSourcesPrintIdentity) {
                                       {"Trapped", name("False")},
                                       {"Title", cos::text_string("T")}});
 
-    const PdfxIdentification read = read_pdfx_identification(b.doc);
+    const OutputIntentInfo read = read_output_intents(b.doc);
     ASSERT_EQ(read.intents.size(), 1u);
     EXPECT_EQ(read.intents[0], (OutputIntentEntry{"GTS_PDFX", "FOGRA39", cos::Bytes{1, 2, 3}}));
 
@@ -103,7 +103,7 @@ TEST(OutputIntents, PacketStandsInForMissingInformationEntries) {
     b.doc.trailer.set("Info", cos::Dictionary{{"GTS_PDFXVersion", cos::text_string("  ")},
                                               {"Trapped", name("true")}});
 
-    const PdfxIdentification info = read_pdfx_identification(b.doc);
+    const OutputIntentInfo info = read_output_intents(b.doc);
     EXPECT_TRUE(info.has_metadata);
     EXPECT_EQ(info.pdfx_version, "PDF/X-3:2002");
     EXPECT_EQ(info.trapped, "Unknown");
@@ -120,7 +120,7 @@ TEST(OutputIntents, PacketStandsInForMissingInformationEntries) {
 
 TEST(OutputIntents, NothingToCarryLeavesTheTargetAlone) {
     Builder source;
-    const PdfxIdentification info = read_pdfx_identification(source.doc);
+    const OutputIntentInfo info = read_output_intents(source.doc);
     EXPECT_FALSE(info.raw_intents);
     EXPECT_FALSE(info.pdfx_version);
     Builder target;
@@ -151,7 +151,7 @@ TEST(OutputIntents, ReadingTakesWhatEachIntentHolds) {
     catalog.set("OutputIntents", intents);
     b.doc.replace_object(b.doc.root_id()->number, 0, catalog);
 
-    const PdfxIdentification info = read_pdfx_identification(b.doc);
+    const OutputIntentInfo info = read_output_intents(b.doc);
     EXPECT_EQ(info.raw_intents, cos::Object(intents));
     ASSERT_EQ(info.intents.size(), 3u);
     EXPECT_EQ(info.intents[0], (OutputIntentEntry{"GTS_PDFX", "CGATS TR 001", profile_bytes}));
@@ -189,7 +189,7 @@ TEST(OutputIntents, TrappedWordsAndDocumentsWithoutCatalog) {
             b.doc.replace_object(b.doc.root_id()->number, 0, catalog);
         }
         b.doc.trailer.set("Info", cos::Dictionary{{"Trapped", c.info_value}});
-        EXPECT_EQ(read_pdfx_identification(b.doc).trapped, c.expected) << c.label;
+        EXPECT_EQ(read_output_intents(b.doc).trapped, c.expected) << c.label;
     }
 
     Builder rootless;
@@ -198,7 +198,7 @@ TEST(OutputIntents, TrappedWordsAndDocumentsWithoutCatalog) {
         "Info", cos::Dictionary{{"Trapped", name("True")},
                                 {"GTS_PDFXVersion", cos::text_string("PDF/X-1a:2001")},
                                 {"GTS_PDFXConformance", cos::text_string("PDF/X-1a:2001")}});
-    const PdfxIdentification info = read_pdfx_identification(rootless.doc);
+    const OutputIntentInfo info = read_output_intents(rootless.doc);
     EXPECT_TRUE(info.intents.empty());
     EXPECT_FALSE(info.raw_intents);
     EXPECT_FALSE(info.has_metadata);
@@ -212,7 +212,7 @@ TEST(OutputIntents, TrappedWordsAndDocumentsWithoutCatalog) {
 TEST(OutputIntents, PacketOfTheNewDocument) {
     Builder target;
     target.doc.trailer.set("Info", cos::Dictionary{{"Title", cos::text_string("A & B")}});
-    PdfxIdentification info;
+    OutputIntentInfo info;
     info.trapped = "False";
     info.pdfx_conformance = "PDF/X-4p";
     const std::string packet = pdfx_xmp_packet(target.doc, info, "PDF/X-4");
@@ -239,27 +239,27 @@ TEST(OutputIntents, PacketOfTheNewDocument) {
 }
 
 TEST(OutputIntents, SourcesAgreeOnTheConditionNotOnHowItIsStored) {
-    PdfxIdentification base;
+    OutputIntentInfo base;
     base.intents = {OutputIntentEntry{"GTS_PDFX", "FOGRA39", cos::Bytes{1, 2, 3}}};
     base.pdfx_version = "PDF/X-4";
     base.trapped = "False";
     // Stored otherwise: a different raw value and no readable packet.
-    PdfxIdentification restored = base;
+    OutputIntentInfo restored = base;
     restored.raw_intents = cos::Object(cos::Array{});
     restored.has_metadata = true;
-    EXPECT_TRUE(PdfxIdentification::same_as(base, restored));
+    EXPECT_TRUE(OutputIntentInfo::eq(base, restored));
 
     const auto differs = [&](auto change) {
-        PdfxIdentification other = base;
+        OutputIntentInfo other = base;
         change(other);
-        return !PdfxIdentification::same_as(base, other) && !PdfxIdentification::same_as(other, base);
+        return !OutputIntentInfo::eq(base, other) && !OutputIntentInfo::eq(other, base);
     };
-    EXPECT_TRUE(differs([](PdfxIdentification& o) { o.intents[0].profile = {1, 2}; }));
-    EXPECT_TRUE(differs([](PdfxIdentification& o) { o.intents[0].subtype = "GTS_PDFA1"; }));
-    EXPECT_TRUE(differs([](PdfxIdentification& o) { o.intents.push_back(o.intents[0]); }));
-    EXPECT_TRUE(differs([](PdfxIdentification& o) { o.pdfx_version.reset(); }));
-    EXPECT_TRUE(differs([](PdfxIdentification& o) { o.pdfx_conformance = "PDF/X-1a:2001"; }));
-    EXPECT_TRUE(differs([](PdfxIdentification& o) { o.trapped = "Unknown"; }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.intents[0].profile = {1, 2}; }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.intents[0].subtype = "GTS_PDFA1"; }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.intents.push_back(o.intents[0]); }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.pdfx_version.reset(); }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.pdfx_conformance = "PDF/X-1a:2001"; }));
+    EXPECT_TRUE(differs([](OutputIntentInfo& o) { o.trapped = "Unknown"; }));
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST(PageTree, CatalogReferencesToMetadataAndLabelsAreStoredInACopy) {
     const cos::ObjectId number = b.add(7);
     using Setter = Result<void> (*)(cos::Document&, std::uint32_t, std::uint16_t, std::uint32_t);
     const std::vector<std::pair<Setter, const char*>> setters = {
-        {set_catalog_metadata, "Metadata"}, {set_catalog_page_labels, "PageLabels"}};
+        {set_metadata_reference, "Metadata"}, {set_page_labels_reference, "PageLabels"}};
     for (const auto& [set, key] : setters) {
         // Set twice: the second reference replaces the first, generation 0 whatever is given.
         ASSERT_TRUE(set(b.doc, catalog.number, catalog.generation, 40));

@@ -27,7 +27,8 @@ TEST(XfaFieldValues, ChoiceValuesBecomeSaveTexts) {
     field.save_items = {"Y", "N"};
     const std::pair<const char*, const char*> cases[] = {
         {"Yes", "Y"}, {"N", "N"}, {"Maybe", "Maybe"}, {"  No \n", "N"}};
-    for (const auto& [text, saved] : cases) EXPECT_EQ(choice_value(field, text), saved) << text;
+    for (const auto& [text, saved] : cases)
+        EXPECT_EQ(choice_value(field, text), saved) << text;
 
     field.items = {"A", "B"};
     field.save_items = {"B", "C"};
@@ -52,7 +53,7 @@ TEST(XfaFieldValues, UniqueNames) {
 }
 
 TEST(XfaInheritedStyle, ChildrenTakeWhatTheySetAndInheritTheRest) {
-    InheritedStyle root;
+    LayoutContext root;
     root.typeface = "Courier";
     root.size = 10;
     root.bold = TriState::Off;
@@ -66,7 +67,7 @@ TEST(XfaInheritedStyle, ChildrenTakeWhatTheySetAndInheritTheRest) {
     sized.font.size = 12;
     sized.font.weight = TriState::On;
     sized.para.line_height = 14;
-    const InheritedStyle child = child_context(root, sized, 3);
+    const LayoutContext child = child_context(root, sized, 3);
     EXPECT_EQ(child.size, 12);
     EXPECT_EQ(child.typeface, "Courier");
     EXPECT_EQ(child.bold, TriState::On);
@@ -77,7 +78,7 @@ TEST(XfaInheritedStyle, ChildrenTakeWhatTheySetAndInheritTheRest) {
     NodeCommon page;
     page.name = "page 1";
     EXPECT_EQ(child_context(child, page, 0).som_path, "form1[0].page 1[0]");
-    EXPECT_EQ(child_context(InheritedStyle{}, page, 2).som_path, "page 1[2]");
+    EXPECT_EQ(child_context(LayoutContext{}, page, 2).som_path, "page 1[2]");
     EXPECT_EQ(child_context(child, page, 0).line_height, std::optional<double>(14));
 }
 

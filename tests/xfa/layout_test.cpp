@@ -333,7 +333,7 @@ TEST(XfaLayout, MeasuresFieldsByTheirKindAndCaption) {
         "multiLine=\"1\"/></ui></field><field name=\"k\"><ui><checkButton size=\"8pt\"/></ui>"
         "</field>");
     Layout layout(form, {PageArea{}}, nullptr);
-    InheritedStyle context;
+    LayoutContext context;
     context.size = 10;
     const auto& items = form.root.items;
     EXPECT_DOUBLE_EQ(layout.measure(items[0], 300, context, 1).w, 300);

@@ -194,7 +194,7 @@ TEST(XfaRemoval, FreesOnlyPacketStreamsAndCleansEveryFieldOnce) {
                   "with the XFA",
                   "1 button(s) that ran XFA scripts and 0 image field(s) do nothing now",
                   "Kept as laid out: a picture was left out",
-                  "Extended reader features were removed (changing the form voids them)"}));
+                  "Adobe Reader extended features were removed (changing the form voids them)"}));
 
     const RemovalReport again = *remove_xfa(doc);  // nothing left to remove
     EXPECT_TRUE(again.removed_packets.empty());

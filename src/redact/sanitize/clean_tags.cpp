@@ -8,6 +8,7 @@
 #include "a11y/structure.hpp"
 #include "a11y/tree/structure_tree_walk.hpp"
 #include "redact/object_dict.hpp"
+#include "redact/structure/structure_navigation.hpp"
 
 namespace folionix::redact::sanitize {
 
@@ -17,7 +18,7 @@ Result<void> clean_tags_of_removed_annotations(cos::Document& document,
     if (!root)
         return {};
     const auto names_removed = [&](const cos::Object& kid) {
-        return a11y::is_removed_object_reference(document, kid, removed);
+        return is_removed_object_reference(document, kid, removed);
     };
     std::vector<cos::ObjectId> fix;
     const auto visit = [&](const a11y::WalkedElement& element) {
@@ -40,7 +41,7 @@ Result<void> clean_tags_of_removed_annotations(cos::Document& document,
             continue;
         const cos::Object* k = element->get("K");
         const bool was_array = k != nullptr && document.resolve(*k)->as_array() != nullptr;
-        std::vector<cos::Object> kept = a11y::element_kids(document, *element);
+        std::vector<cos::Object> kept = element_kids(document, *element);
         std::erase_if(kept, names_removed);
 
         cos::Object object = document.get_object(id.number)->clone();

@@ -8,6 +8,7 @@
 #include "a11y/tree/structure_tree_walk.hpp"
 #include "base/try.hpp"
 #include "redact/object_dict.hpp"
+#include "redact/structure/structure_navigation.hpp"
 
 namespace folionix::redact {
 
@@ -41,7 +42,7 @@ Result<std::vector<cos::Object>> kept_kids(cos::Document& document, const Touche
     for (const cos::Object& kid : kids) {
         std::optional<cos::ObjectId> kid_page = element.page;
         const std::optional<std::int64_t> mcid =
-            a11y::kid_mcid(document, kid, kid_page, page, form_of(rewritten));
+            kid_mcid(document, kid, kid_page, page, form_of(rewritten));
         if (!mcid) {
             kept.push_back(kid);
             continue;
@@ -82,7 +83,7 @@ Result<std::uint64_t> clean_structure_tree(cos::Document& document, cos::ObjectI
     const std::optional<cos::ObjectId> form = form_of(rewritten);
     const auto mcid_of = [&](const cos::Object& kid, const std::optional<cos::ObjectId>& at) {
         std::optional<cos::ObjectId> kid_page = at;
-        return a11y::kid_mcid(document, kid, kid_page, page, form);
+        return kid_mcid(document, kid, kid_page, page, form);
     };
 
     std::vector<TouchedElement> touched;
@@ -112,7 +113,7 @@ Result<std::uint64_t> clean_structure_tree(cos::Document& document, cos::ObjectI
         const cos::Object* k = element.snapshot.get("K");
         const cos::SharedObject resolved = k ? document.resolve(*k) : nullptr;
         const bool was_array = resolved && resolved->as_array() != nullptr;
-        const std::vector<cos::Object> kids = a11y::element_kids(document, element.snapshot);
+        const std::vector<cos::Object> kids = element_kids(document, element.snapshot);
         std::vector<cos::Object> kept =
             FOLIONIX_TRY(kept_kids(document, element, kids, page, rewritten, changes));
 

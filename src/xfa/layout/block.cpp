@@ -92,7 +92,7 @@ void cut_pieces(std::vector<Piece>& pieces, double cut, std::vector<PageItem>& s
 }  // namespace
 
 Result<void> Layout::place_block(const TemplateItem& item, double x, double w, double h,
-                                 const InheritedStyle& context, unsigned depth,
+                                 const LayoutContext& context, unsigned depth,
                                  std::uint64_t instance) {
     h = std::max(h, 0.0);
     const auto bottom_limit = [&] {

@@ -24,7 +24,7 @@ Result<LayoutResult> lay_out_template(const Template& form, const DataElement* d
     const Presence presence = form.root.common.presence;
     if (presence == Presence::Visible || presence == Presence::Invisible) {
         const TemplateItem root{base::Boxed<Subform>(form.root)};
-        InheritedStyle start;
+        LayoutContext start;
         start.typeface = "Courier";
         start.size = 10;
         if (auto flowed = layout.flow_subform(root, std::nullopt, start, 0, 0); !flowed)

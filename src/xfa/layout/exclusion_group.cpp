@@ -25,13 +25,13 @@ std::optional<std::string> group_value(const DataElement& root,
 }  // namespace
 
 Result<void> Layout::place_exclusion_group(const ExclGroup& group, const Rect& rect,
-                                           const InheritedStyle& context, unsigned depth,
+                                           const LayoutContext& context, unsigned depth,
                                            std::uint64_t index) {
     if (group.common.border) {
         if (auto drawn = draw_border(*group.common.border, rect); !drawn)
             return drawn;
     }
-    const InheritedStyle members = child_context(context, group.common, index);
+    const LayoutContext members = child_context(context, group.common, index);
     std::optional<std::string> value;
     if (data_ != nullptr)
         value = group_value(*data_, template_ref_to_data_path(form_.root, members.som_path));

@@ -69,7 +69,7 @@ std::optional<std::string> template_value_of(const Field& field) {
 
 // A check button's square: its size, at the box's left and where the field aligns it.
 void place_square(PlacedField& placed, const Field& field, const Rect& box,
-                  const InheritedStyle& style) {
+                  const LayoutContext& style) {
     const double size = field.ui_size && *field.ui_size > 0 ? *field.ui_size : 10;
     const double s = std::min({size, std::max(box.w, 1.0), std::max(box.h, 1.0)});
     placed.x = box.x + field.ui_margin.left;
@@ -109,8 +109,8 @@ void place_check_button(PlacedField& placed, const Field& field, const GroupMemb
 ChoiceWidget choice_widget(const Field& field) {
     ChoiceWidget choice;
     for (std::size_t i = 0; i < field.items.size(); ++i)
-        choice.items.emplace_back(i < field.save_items.size() ? field.save_items[i] : field.items[i],
-                                  field.items[i]);
+        choice.items.emplace_back(
+            i < field.save_items.size() ? field.save_items[i] : field.items[i], field.items[i]);
     choice.list_box = field.list_open;
     choice.multi_select = field.multi_select;
     choice.editable = field.text_entry;
@@ -125,7 +125,7 @@ struct FieldValues {
 
 // The widget of the field's kind with its value and border; false for a kind that places none.
 bool place_widget(PlacedField& placed, const Field& field, const Rect& box,
-                  const InheritedStyle& style, const GroupMember* group, const FieldValues& values) {
+                  const LayoutContext& style, const GroupMember* group, const FieldValues& values) {
     const std::optional<std::string>& bound = values.bound;
     const std::optional<std::string> current = bound ? bound : values.template_value;
     switch (field.ui) {
@@ -149,7 +149,8 @@ bool place_widget(PlacedField& placed, const Field& field, const Rect& box,
         case UiKind::ChoiceList:
             placed.widget = choice_widget(field);
             placed.appearance = widget_border(field.ui_border, false);
-            placed.value = bound ? std::optional(choice_value(field, *bound)) : values.template_value;
+            placed.value =
+                bound ? std::optional(choice_value(field, *bound)) : values.template_value;
             break;
         case UiKind::DateTimeEdit: {
             DateWidget date{date_format_of(field.picture.value_or(""))};
@@ -183,7 +184,7 @@ bool place_widget(PlacedField& placed, const Field& field, const Rect& box,
 }  // namespace
 
 Result<bool> Layout::field_as_content(const Field& field, const Rect& ui_box,
-                                      const InheritedStyle& style, const std::string& som) {
+                                      const LayoutContext& style, const std::string& som) {
     const auto field_data = [&]() -> const DataElement* {
         if (data_ == nullptr)
             return nullptr;
@@ -231,7 +232,7 @@ Result<bool> Layout::field_as_content(const Field& field, const Rect& ui_box,
         if (value.empty())
             value = content_text(field.value);
         if (!blank(value)) {
-            InheritedStyle centred = style;
+            LayoutContext centred = style;
             centred.h_align = HAlign::Center;
             if (auto drawn = draw_text_box(value, ui_box, centred); !drawn)
                 return std::unexpected(drawn.error());
@@ -262,7 +263,8 @@ Result<bool> Layout::field_as_content(const Field& field, const Rect& ui_box,
                         field.common.name.value_or("a text field")));
         // By characters: the last byte of a letter such as "à" (A0) is no space of its own.
         const std::string_view kept = base::trim_white_space(text);
-        text.resize(kept.empty() ? 0 : static_cast<std::size_t>(kept.data() - text.data()) + kept.size());
+        text.resize(
+            kept.empty() ? 0 : static_cast<std::size_t>(kept.data() - text.data()) + kept.size());
         ParaStyle para = para_style(style);
         para.v_align = VAlign::Top;
         const Rect box{ui_box.x + 2, ui_box.y + 2, std::max(ui_box.w - 4, 0.0),
@@ -277,14 +279,13 @@ Result<bool> Layout::field_as_content(const Field& field, const Rect& ui_box,
     return false;
 }
 
-Result<void> Layout::place_field(const Field& field, const Rect& rect,
-                                 const InheritedStyle& context, const GroupMember* group,
-                                 std::uint64_t index) {
+Result<void> Layout::place_field(const Field& field, const Rect& rect, const LayoutContext& context,
+                                 const GroupMember* group, std::uint64_t index) {
     if (field.ui != UiKind::Button && field.common.border) {
         if (auto drawn = draw_border(*field.common.border, rect); !drawn)
             return drawn;
     }
-    const InheritedStyle style = inherit_text_style(context, field.common);
+    const LayoutContext style = inherit_text_style(context, field.common);
     Rect box = inset(rect, field.common.margin);
 
     if (const auto extent = caption_extent(field, box.w, context)) {
@@ -334,7 +335,7 @@ Result<void> Layout::place_field(const Field& field, const Rect& rect,
     placed.multi_line = field.multi_line;
     placed.read_only = field.access == Access::ReadOnly || field.access == Access::Protected;
 
-    InheritedStyle font_source = style;
+    LayoutContext font_source = style;
     if (field.ui == UiKind::Button && field.caption)
         font_source = caption_style(*field.caption, context);
     placed.font = font_style(font_source);

@@ -49,7 +49,7 @@ void Layout::note_truncated_rows(const TemplateItem& item, std::string_view pare
 
 Result<void> Layout::flow_subform(const TemplateItem& item,
                                   std::optional<std::pair<double, double>> given,
-                                  const InheritedStyle& context, unsigned depth,
+                                  const LayoutContext& context, unsigned depth,
                                   std::uint64_t instance_base) {
     const Subform* subform = subform_of(item);
     if (depth > kMaxContainerDepth || subform == nullptr)
@@ -66,7 +66,7 @@ Result<void> Layout::flow_subform(const TemplateItem& item,
     const NodeCommon& common = subform->common;
     for (std::uint64_t m = 0; m < count; ++m) {
         const std::uint64_t index = instance_base + m;
-        const InheritedStyle own = child_context(context, common, index);
+        const LayoutContext own = child_context(context, common, index);
         const bool paged = state != AreaState::Unpaginated;
         double x = paged ? content.x : 0;
         double available = paged ? content.w : 612;

@@ -93,12 +93,12 @@ class Layout {
 
     // Blocks (block.cpp).
     Result<void> place_block(const TemplateItem& item, double x, double w, double h,
-                             const InheritedStyle& context, unsigned depth, std::uint64_t instance);
+                             const LayoutContext& context, unsigned depth, std::uint64_t instance);
 
     // Subform flow (flow.cpp).
     Result<void> flow_subform(const TemplateItem& item,
                               std::optional<std::pair<double, double>> given,
-                              const InheritedStyle& context, unsigned depth,
+                              const LayoutContext& context, unsigned depth,
                               std::uint64_t instance_base);
     std::uint64_t instance_count(const TemplateItem& item, std::string_view parent_path) const;
     void note_truncated_rows(const TemplateItem& item, std::string_view parent_path,
@@ -106,22 +106,22 @@ class Layout {
 
     // Containers (place.cpp).
     Result<void> place_item(const TemplateItem& item, const Rect& rect,
-                            const InheritedStyle& context, unsigned depth, std::uint64_t instance);
+                            const LayoutContext& context, unsigned depth, std::uint64_t instance);
     std::vector<RowCell> measure_row(const Subform& row, const std::vector<double>& columns,
-                                     double available, const InheritedStyle& context,
-                                     unsigned depth, double& height);
+                                     double available, const LayoutContext& context, unsigned depth,
+                                     double& height);
     // The height measure_row gives the row, its cells dropped.
     double row_height(const Subform& row, const std::vector<double>& columns, double available,
-                      const InheritedStyle& context, unsigned depth);
+                      const LayoutContext& context, unsigned depth);
     Result<void> place_row(const Subform& row, const std::vector<double>& columns, const Rect& rect,
-                           const InheritedStyle& context, unsigned depth, std::uint64_t instance);
+                           const LayoutContext& context, unsigned depth, std::uint64_t instance);
     std::vector<FlowCell> flow_positions(const std::vector<TemplateItem>& children,
-                                         double available, const InheritedStyle& context,
+                                         double available, const LayoutContext& context,
                                          unsigned depth, std::string_view data_path,
                                          double& height);
     // Whether the content was text and was drawn.
     Result<bool> draw_text_box(const Content& content, const Rect& box,
-                               const InheritedStyle& context);
+                               const LayoutContext& context);
 
     // Drawing (draw.cpp).
     Result<void> draw_border(const Border& border, const Rect& rect);
@@ -130,20 +130,20 @@ class Layout {
     Result<void> emit_text_lines(std::vector<TextItem> lines);
 
     // Measuring (measure.cpp).
-    Size measure(const TemplateItem& item, double available, const InheritedStyle& context,
+    Size measure(const TemplateItem& item, double available, const LayoutContext& context,
                  unsigned depth);
     struct CaptionExtent {
         CaptionPlacement placement;
         double extent;
     };
     std::optional<CaptionExtent> caption_extent(const Field& field, double available,
-                                                const InheritedStyle& context) const;
+                                                const LayoutContext& context) const;
 
     // Fields (field_layout.cpp, exclusion_group.cpp).
-    Result<void> place_field(const Field& field, const Rect& rect, const InheritedStyle& context,
+    Result<void> place_field(const Field& field, const Rect& rect, const LayoutContext& context,
                              const GroupMember* group, std::uint64_t index);
     Result<void> place_exclusion_group(const ExclGroup& group, const Rect& rect,
-                                       const InheritedStyle& context, unsigned depth,
+                                       const LayoutContext& context, unsigned depth,
                                        std::uint64_t index);
 
     // The run's result; the page count is filled in.
@@ -165,30 +165,30 @@ class Layout {
 
   private:
     double positioned_height(const std::vector<TemplateItem>& children, double available,
-                             const InheritedStyle& context, unsigned depth);
+                             const LayoutContext& context, unsigned depth);
     std::vector<FlowCell> flow_cells(const std::vector<TemplateItem>& children, double available,
-                                     const InheritedStyle& context, unsigned depth, double& height);
-    double field_height(const Field& field, double content_width, const InheritedStyle& context);
+                                     const LayoutContext& context, unsigned depth, double& height);
+    double field_height(const Field& field, double content_width, const LayoutContext& context);
     // The steps of measure: the width a container's children take, the height inside an
     // item's margins, a subform's by its layout and a draw's by its content.
     double children_width(const std::vector<TemplateItem>& children, const Subform* subform,
-                          LayoutKind layout, double available, const InheritedStyle& context,
+                          LayoutKind layout, double available, const LayoutContext& context,
                           unsigned depth);
     double inner_height(const TemplateItem& item, const Subform* subform,
                         const std::vector<TemplateItem>* children, LayoutKind layout,
-                        double content_width, const InheritedStyle& context, unsigned depth);
+                        double content_width, const LayoutContext& context, unsigned depth);
     double subform_inner_height(const Subform& subform, double content_width,
-                                const InheritedStyle& context, unsigned depth);
-    double draw_height(const Draw& draw, double content_width, const InheritedStyle& context);
+                                const LayoutContext& context, unsigned depth);
+    double draw_height(const Draw& draw, double content_width, const LayoutContext& context);
     Result<void> place_children_positioned(const std::vector<TemplateItem>& children,
-                                           const Rect& box, const InheritedStyle& context,
+                                           const Rect& box, const LayoutContext& context,
                                            unsigned depth);
     Result<void> place_subform(const Subform& subform, const Rect& rect,
-                               const InheritedStyle& context, unsigned depth,
+                               const LayoutContext& context, unsigned depth,
                                std::uint64_t instance);
-    Result<void> place_draw(const Draw& draw, const Rect& rect, const InheritedStyle& context);
+    Result<void> place_draw(const Draw& draw, const Rect& rect, const LayoutContext& context);
     Result<bool> field_as_content(const Field& field, const Rect& ui_box,
-                                  const InheritedStyle& style, const std::string& som);
+                                  const LayoutContext& style, const std::string& som);
 
     const Template& form_;
     std::shared_ptr<const std::vector<PageArea>> page_areas_;
@@ -200,7 +200,7 @@ class Layout {
     std::uint64_t objects_ = 0;
     std::uint64_t picture_bytes_ = 0;
     struct CachedSize {
-        InheritedStyle style;
+        LayoutContext style;
         Size size;
     };
     std::map<std::tuple<const void*, std::uint64_t, unsigned>, CachedSize> measure_cache_;
@@ -213,7 +213,7 @@ Result<LayoutResult> lay_out_template(const Template& form, const DataElement* d
 std::vector<double> column_widths(const Subform& subform, double available);
 
 // Font and paragraph settings of an inherited style, as the text layout takes them.
-FontStyle font_style(const InheritedStyle& style);
-ParaStyle para_style(const InheritedStyle& style);
+FontStyle font_style(const LayoutContext& style);
+ParaStyle para_style(const LayoutContext& style);
 
 }  // namespace folionix::xfa

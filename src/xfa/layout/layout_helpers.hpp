@@ -30,7 +30,7 @@ inline Rect inset(const Rect& rect, const Margin& margin) {
 }
 
 // The caption's own font and paragraph where it sets them, the context's otherwise.
-inline InheritedStyle caption_style(const Caption& caption, const InheritedStyle& context) {
+inline LayoutContext caption_style(const Caption& caption, const LayoutContext& context) {
     NodeCommon node;
     node.font = caption.font;
     node.para = caption.para;

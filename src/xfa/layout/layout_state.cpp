@@ -71,7 +71,7 @@ LayoutResult Layout::finish() {
     return LayoutResult{std::move(pages), std::move(notes_), field_count};
 }
 
-FontStyle font_style(const InheritedStyle& style) {
+FontStyle font_style(const LayoutContext& style) {
     FontStyle font;
     font.size = std::clamp(style.size, 1.0, 300.0);
     font.colour = style.colour;
@@ -82,7 +82,7 @@ FontStyle font_style(const InheritedStyle& style) {
     return font;
 }
 
-ParaStyle para_style(const InheritedStyle& style) {
+ParaStyle para_style(const LayoutContext& style) {
     ParaStyle para;
     para.line_height = style.line_height;
     para.margin_left = style.margin_left;

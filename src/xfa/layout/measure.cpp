@@ -14,12 +14,12 @@ using namespace layout_rules;
 namespace {
 
 // The style part of a context, which is all a measurement depends on besides the width.
-InheritedStyle style_only(InheritedStyle style) {
+LayoutContext style_only(LayoutContext style) {
     style.som_path.clear();
     return style;
 }
 
-bool same_style(const InheritedStyle& a, const InheritedStyle& b) {
+bool same_style(const LayoutContext& a, const LayoutContext& b) {
     const auto numbers_equal = [](double x, double y) { return !std::isnan(x) && x == y; };
     return numbers_equal(a.size, b.size) && numbers_equal(a.margin_left, b.margin_left) &&
            numbers_equal(a.margin_right, b.margin_right) &&
@@ -60,7 +60,7 @@ RichText as_rich(const Content& value) {
 }  // namespace
 
 std::optional<Layout::CaptionExtent> Layout::caption_extent(const Field& field, double available,
-                                                            const InheritedStyle& context) const {
+                                                            const LayoutContext& context) const {
     if (!field.caption || field.ui == UiKind::Button)
         return std::nullopt;
     const Caption& caption = *field.caption;
@@ -72,7 +72,7 @@ std::optional<Layout::CaptionExtent> Layout::caption_extent(const Field& field, 
         caption.placement == CaptionPlacement::Inline ? CaptionPlacement::Left : caption.placement;
     if (caption.reserve)
         return CaptionExtent{placement, *caption.reserve};
-    const InheritedStyle style = caption_style(caption, context);
+    const LayoutContext style = caption_style(caption, context);
     const FontStyle font = font_style(style);
     if (placement == CaptionPlacement::Top || placement == CaptionPlacement::Bottom) {
         const EmbedResolver resolve = [this](std::string_view id) { return resolve_embed(id); };
@@ -85,7 +85,7 @@ std::optional<Layout::CaptionExtent> Layout::caption_extent(const Field& field, 
 }
 
 double Layout::positioned_height(const std::vector<TemplateItem>& children, double available,
-                                 const InheritedStyle& context, unsigned depth) {
+                                 const LayoutContext& context, unsigned depth) {
     double bottom = 0;
     for (const TemplateItem& child : children) {
         const NodeCommon& common = common_of(child);
@@ -98,7 +98,7 @@ double Layout::positioned_height(const std::vector<TemplateItem>& children, doub
     return bottom;
 }
 
-double Layout::field_height(const Field& field, double content_width, const InheritedStyle& style) {
+double Layout::field_height(const Field& field, double content_width, const LayoutContext& style) {
     double line = 1.15 * style.size;
     double g = 0;
     if (field.ui == UiKind::CheckButton) {
@@ -141,7 +141,7 @@ double Layout::field_height(const Field& field, double content_width, const Inhe
             extent->placement == CaptionPlacement::Bottom) {
             g += extent->extent;
         } else if (field.caption) {
-            const InheritedStyle caption = caption_style(*field.caption, style);
+            const LayoutContext caption = caption_style(*field.caption, style);
             const EmbedResolver resolve = [this](std::string_view id) { return resolve_embed(id); };
             g = std::max(g, text_height(as_rich(field.caption->value),
                                         std::max(content_width - extent->extent, 1.0),
@@ -152,7 +152,7 @@ double Layout::field_height(const Field& field, double content_width, const Inhe
 }
 
 double Layout::children_width(const std::vector<TemplateItem>& children, const Subform* subform,
-                              LayoutKind layout, double v, const InheritedStyle& own,
+                              LayoutKind layout, double v, const LayoutContext& own,
                               unsigned depth) {
     double c = 0;
     if (layout == LayoutKind::Table && subform && !subform->column_widths.empty()) {
@@ -186,7 +186,7 @@ double Layout::children_width(const std::vector<TemplateItem>& children, const S
     return sums ? (c <= v + 0.05 ? c : v) : std::min(c, v);
 }
 
-double Layout::subform_inner_height(const Subform& subform, double u, const InheritedStyle& own,
+double Layout::subform_inner_height(const Subform& subform, double u, const LayoutContext& own,
                                     unsigned depth) {
     const std::vector<TemplateItem>& children = subform.items;
     double inner = 0;
@@ -226,7 +226,7 @@ double Layout::subform_inner_height(const Subform& subform, double u, const Inhe
     return inner;
 }
 
-double Layout::draw_height(const Draw& draw, double u, const InheritedStyle& own) {
+double Layout::draw_height(const Draw& draw, double u, const LayoutContext& own) {
     if (const auto* text = std::get_if<std::string>(&draw.value)) {
         const EmbedResolver resolve = [this](std::string_view id) { return resolve_embed(id); };
         return text_height(split_lines(*text), u, para_style(own), font_style(own), resolve);
@@ -248,7 +248,7 @@ double Layout::draw_height(const Draw& draw, double u, const InheritedStyle& own
 
 double Layout::inner_height(const TemplateItem& item, const Subform* subform,
                             const std::vector<TemplateItem>* children, LayoutKind layout, double u,
-                            const InheritedStyle& own, unsigned depth) {
+                            const LayoutContext& own, unsigned depth) {
     const ItemKind kind = kind_of(item);
     double inner = 0;
     if (subform) {
@@ -279,7 +279,7 @@ double Layout::inner_height(const TemplateItem& item, const Subform* subform,
     return inner;
 }
 
-Size Layout::measure(const TemplateItem& item, double available, const InheritedStyle& context,
+Size Layout::measure(const TemplateItem& item, double available, const LayoutContext& context,
                      unsigned depth) {
     const NodeCommon& common = common_of(item);
     const bool counted = count_work();
@@ -294,7 +294,7 @@ Size Layout::measure(const TemplateItem& item, double available, const Inherited
             hit != measure_cache_.end() && same_style(hit->second.style, style_only(context)))
             return hit->second.size;
     }
-    const InheritedStyle own = child_context(context, common, 0);
+    const LayoutContext own = child_context(context, common, 0);
     const Margin& margin = common.margin;
     const Subform* subform =
         kind == ItemKind::Subform ? &*std::get<base::Boxed<Subform>>(item) : nullptr;
@@ -334,7 +334,8 @@ Size Layout::measure(const TemplateItem& item, double available, const Inherited
         h = *common.h;
     } else {
         const double u = std::max(w - margin.left - margin.right, 1.0);
-        h = margin.top + margin.bottom + inner_height(item, subform, children, layout, u, own, depth);
+        h = margin.top + margin.bottom +
+            inner_height(item, subform, children, layout, u, own, depth);
     }
     const bool ignores_min_h = subform && !common.h && subform->layout != LayoutKind::Position;
     if (common.min_h && !ignores_min_h)

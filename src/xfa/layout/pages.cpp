@@ -34,7 +34,7 @@ Result<void> Layout::new_page(std::size_t index) {
     cursor = content.y;
     state = AreaState::Empty;
 
-    InheritedStyle start;
+    LayoutContext start;
     start.typeface = "Courier";
     start.size = 10;
     if (area.name)

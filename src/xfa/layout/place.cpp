@@ -17,7 +17,7 @@ std::vector<double> column_widths(const Subform& subform, double available) {
 }
 
 Result<void> Layout::place_item(const TemplateItem& item, const Rect& rect,
-                                const InheritedStyle& context, unsigned depth,
+                                const LayoutContext& context, unsigned depth,
                                 std::uint64_t instance) {
     if (depth > kMaxContainerDepth || common_of(item).presence == Presence::Invisible)
         return {};
@@ -47,7 +47,7 @@ Result<void> Layout::place_item(const TemplateItem& item, const Rect& rect,
 }
 
 Result<void> Layout::place_children_positioned(const std::vector<TemplateItem>& children,
-                                               const Rect& box, const InheritedStyle& context,
+                                               const Rect& box, const LayoutContext& context,
                                                unsigned depth) {
     const std::vector<std::uint64_t> bases = sibling_indexes(children);
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -66,13 +66,13 @@ Result<void> Layout::place_children_positioned(const std::vector<TemplateItem>& 
     return {};
 }
 
-Result<void> Layout::place_draw(const Draw& draw, const Rect& rect, const InheritedStyle& context) {
+Result<void> Layout::place_draw(const Draw& draw, const Rect& rect, const LayoutContext& context) {
     const std::size_t before = pages.empty() ? 0 : pages.back().items.size();
     if (draw.common.border) {
         if (auto drawn = draw_border(*draw.common.border, rect); !drawn)
             return drawn;
     }
-    const InheritedStyle style = inherit_text_style(context, draw.common);
+    const LayoutContext style = inherit_text_style(context, draw.common);
     const Rect box = inset(rect, draw.common.margin);
     bool keep = false;
     if (const auto* border = std::get_if<Border>(&draw.value)) {
@@ -110,13 +110,13 @@ Result<void> Layout::place_draw(const Draw& draw, const Rect& rect, const Inheri
 }
 
 Result<void> Layout::place_subform(const Subform& subform, const Rect& rect,
-                                   const InheritedStyle& context, unsigned depth,
+                                   const LayoutContext& context, unsigned depth,
                                    std::uint64_t instance) {
     if (subform.common.border && subform.layout != LayoutKind::Row) {
         if (auto drawn = draw_border(*subform.common.border, rect); !drawn)
             return drawn;
     }
-    const InheritedStyle own = child_context(context, subform.common, instance);
+    const LayoutContext own = child_context(context, subform.common, instance);
     const std::vector<std::uint64_t> bases = sibling_indexes(subform.items);
     const Rect box = inset(rect, subform.common.margin);
     switch (subform.layout) {
@@ -197,16 +197,16 @@ Result<void> Layout::place_subform(const Subform& subform, const Rect& rect,
 }
 
 double Layout::row_height(const Subform& row, const std::vector<double>& columns, double available,
-                          const InheritedStyle& context, unsigned depth) {
+                          const LayoutContext& context, unsigned depth) {
     double height = 0;
     measure_row(row, columns, available, context, depth, height);
     return height;
 }
 
 std::vector<RowCell> Layout::measure_row(const Subform& row, const std::vector<double>& columns,
-                                         double available, const InheritedStyle& context,
+                                         double available, const LayoutContext& context,
                                          unsigned depth, double& height) {
-    InheritedStyle style = inherit_text_style(context, row.common);
+    LayoutContext style = inherit_text_style(context, row.common);
     std::vector<RowCell> cells;
     std::size_t column = 0;
     double used = 0;
@@ -246,7 +246,7 @@ std::vector<RowCell> Layout::measure_row(const Subform& row, const std::vector<d
 }
 
 Result<void> Layout::place_row(const Subform& row, const std::vector<double>& columns,
-                               const Rect& rect, const InheritedStyle& context, unsigned depth,
+                               const Rect& rect, const LayoutContext& context, unsigned depth,
                                std::uint64_t instance) {
     if (depth > kMaxContainerDepth)
         return {};
@@ -254,7 +254,7 @@ Result<void> Layout::place_row(const Subform& row, const std::vector<double>& co
         if (auto drawn = draw_border(*row.common.border, rect); !drawn)
             return drawn;
     }
-    const InheritedStyle own = child_context(context, row.common, instance);
+    const LayoutContext own = child_context(context, row.common, instance);
     const Margin& margin = row.common.margin;
     const double inner_w = std::max(rect.w - margin.left - margin.right, 0.0);
     double height = 0;
@@ -271,7 +271,7 @@ Result<void> Layout::place_row(const Subform& row, const std::vector<double>& co
 }
 
 std::vector<FlowCell> Layout::flow_positions(const std::vector<TemplateItem>& children,
-                                             double available, const InheritedStyle& context,
+                                             double available, const LayoutContext& context,
                                              unsigned depth, std::string_view data_path,
                                              double& height) {
     std::vector<FlowCell> cells;
@@ -298,7 +298,7 @@ std::vector<FlowCell> Layout::flow_positions(const std::vector<TemplateItem>& ch
 }
 
 std::vector<FlowCell> Layout::flow_cells(const std::vector<TemplateItem>& children,
-                                         double available, const InheritedStyle& context,
+                                         double available, const LayoutContext& context,
                                          unsigned depth, double& height) {
     std::vector<FlowCell> cells;
     double x = 0, y = 0, row_h = 0;
@@ -321,7 +321,7 @@ std::vector<FlowCell> Layout::flow_cells(const std::vector<TemplateItem>& childr
 }
 
 Result<bool> Layout::draw_text_box(const Content& content, const Rect& box,
-                                   const InheritedStyle& context) {
+                                   const LayoutContext& context) {
     RichText text;
     if (const auto* plain = std::get_if<std::string>(&content))
         text = split_lines(*plain);

@@ -124,6 +124,14 @@ TEST_F(CommentBarFrames, FillAndSignMenuListsSixMarksThenTheSavedMarks) {
     const std::vector<std::string> rows{"Add text", "Cross", "Checkmark", "Dot", "Line", "Date",
                                         "Add signature", "Add initials"};
     EXPECT_EQ(labels_in_order(menu, rows), rows);
+    // Only a saved mark's card is followed by a gap of its own.
+    std::optional<WidgetRect> add_signature, add_initials;
+    for (const auto& [id, node] : menu.nodes) {
+        if (node.label == "Add signature") add_signature = node.bounds;
+        if (node.label == "Add initials") add_initials = node.bounds;
+    }
+    ASSERT_TRUE(add_signature && add_initials);
+    EXPECT_FLOAT_EQ(add_initials->y0 - add_signature->y1, ImGui::GetStyle().ItemSpacing.y);
     for (const auto& [id, node] : menu.nodes)
         if (node.label && std::find(rows.begin(), rows.end(), *node.label) != rows.end()) {
             EXPECT_FALSE(node.selected.value_or(false)) << *node.label;

@@ -44,9 +44,8 @@ TEST(PdfaActions, ConvertingSaysWhatIsLeftAndIsOneUndoStepNamedAfterTheLevel) {
         const std::string expected =
             left == 0 ? std::string("The document now conforms to ") + (pdfa3 ? "PDF/A-3b" : "PDF/A-2b") +
                             "; save it to keep the changes"
-            : (left == 1 ? std::string("Fixed what could be fixed; 1 problem remains")
-                         : "Fixed what could be fixed; " + std::to_string(left) + " problems remain") +
-                  ": the document does not claim " + (pdfa3 ? "PDF/A-3b" : "PDF/A-2b");
+            : left == 1 ? std::string("Fixed what could be fixed; 1 problem remains")
+                        : "Fixed what could be fixed; " + std::to_string(left) + " problems remain";
         EXPECT_EQ(app.status_text, expected);
     }
 }

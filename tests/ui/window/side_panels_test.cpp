@@ -730,7 +730,7 @@ TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
         std::vector<organize::import::NameTreeEntry> entries{
             {"notes.txt", cos::Dictionary{{"Type", cos::Object::name("Filespec")},
                                           {"F", cos::Object::string("notes.txt")}}}};
-        return organize::import::merge_embedded_files(doc, std::move(entries))
+        return organize::import::write_embedded_files(doc, std::move(entries))
                    ? engine::Result<void>{}
                    : std::unexpected(engine::Error::message("not attached"));
     });

@@ -433,6 +433,25 @@ TEST_F(SignaturesPanelFrames, HeaderTitleIsSemiboldAndAMissingStatusIconIsTheSqu
     EXPECT_FLOAT_EQ(square[2].pos.x - square[0].pos.x, 16);
 }
 
+// A field's row reads to assistive tools as a button named with the field, selected or not.
+TEST_F(FieldsPanelFrames, RowsAreButtonsNamedWithTheFieldAndItsSelection) {
+    folionix::forms::Widget widget;
+    widget.rect = {10, 10, 110, 30};
+    const std::vector<folionix::forms::Field> fields = name_field(widget);
+    for (const bool selected : {false, true}) {
+        forms::FieldSelection selection;
+        if (selected)
+            selection.primary = forms::SelectedWidget{"Name", 0};
+        std::optional<WidgetNode> row;
+        for (const auto& [id, n] : panel(fields, true, selection).nodes)
+            if (n.label == "Name" && n.bounds && n.bounds->y1 - n.bounds->y0 > 25)
+                row = n;
+        ASSERT_TRUE(row) << "no row named Name";
+        EXPECT_EQ(row->role, "Button");
+        EXPECT_EQ(row->selected.value_or(false), selected);
+    }
+}
+
 // A row's tab-order arrow is found by its row ("Earlier in tab order: Name") while its tooltip
 // says only what a press does.
 TEST_F(FieldsPanelFrames, TabOrderArrowsNameTheirRowButNotInTheirTooltip) {
@@ -535,7 +554,7 @@ TEST_F(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
             io.DeltaTime = 0.03f;
             io.MousePos = pointer;
             for (const auto& [id, n] : panel(fields, false, selection).nodes)
-                if (n.role == "ListItem" && n.label == "Name" && n.bounds)
+                if (n.role == "Button" && n.label == "Name" && n.bounds)
                     row = *n.bounds;
             std::set<ImU32> fills;
             const ImDrawData* data = ImGui::GetDrawData();

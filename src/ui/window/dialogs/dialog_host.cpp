@@ -213,7 +213,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         return;
     case Dialog::CertificateViewer: certificate_viewer_body(app, outcome); return;
     case Dialog::CertifiedChange: certified_change_body(app, outcome); return;
-    case Dialog::Sign: sign_body(app, outcome); return;
+    case Dialog::Sign: signing_dialog(app, outcome); return;
     case Dialog::Signature:
         fill_sign::signature_editor_body(app, app.signature_editor, app.signature_textures,
                                          outcome);

@@ -139,7 +139,7 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
             const bool clicked = widgets::selectable((entry.name + "##field-row").c_str(), selected,
                                                      ImGuiSelectableFlags_AllowItemOverlap |
                                                          ImGuiSelectableFlags_AllowDoubleClick,
-                                                     ImVec2(0, row_height));
+                                                     ImVec2(0, row_height), 0, "Button");
             ImGui::PopStyleColor(4);
             const ImVec2 min = ImGui::GetItemRectMin();
             const ImVec2 max = ImGui::GetItemRectMax();

@@ -63,10 +63,50 @@ namespace {
 // The expander's cell before a tag's label.
 constexpr float kTagChevron = 18;
 
-// The rows in view of the listed tags, each selecting its tag and showing its page; a tag with
-// children folds with its arrow, except under a search, which lists matches unfolded. While the
-// selected tag has unsaved edits only its own row stays enabled.
-void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
+// One tag's row: its indent, the arrow that folds a tag with children (none under a search),
+// and its label, which selects the tag and shows its page. While the selected tag has unsaved
+// edits only its own row stays enabled.
+void tag_row(const std::string& name, const folionix::a11y::tags::TagNode& node,
+             const std::set<cos::ObjectId>& parents, tags::TagPanelState& state, bool unsaved,
+             std::optional<std::uint64_t>& go_to_page) {
+    // Levels past the deepest indent line up with it.
+    const float indent = kIndentStep * static_cast<float>(std::min(node.depth, kDeepestIndent));
+    ImGui::PushID(static_cast<int>(node.id.number));
+    ImGui::PushID(static_cast<int>(node.id.generation));
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const bool selected = state.selected == node.id;
+    const bool locked = unsaved && !selected;
+    ImGui::BeginDisabled(locked);
+    if (widgets::selectable((name + "##tag-row").c_str(), selected,
+                            ImGuiSelectableFlags_AllowItemOverlap, ImVec2(0, kRowHeight),
+                            indent + kTagChevron + 6)) {
+        // The properties shown below are the clicked tag's from this frame on.
+        state.selected = node.id;
+        state.edit = tags::edit_texts(node);
+        state.edit_of = node.id;
+        if (node.page)
+            go_to_page = node.page;
+    }
+    ImGui::EndDisabled();
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    if (parents.contains(node.id) && state.search.empty()) {
+        const bool open = !state.collapsed.contains(node.id);
+        ImGui::SetCursorScreenPos(ImVec2(at.x + indent, at.y + (kRowHeight - kTagChevron) / 2));
+        if (icons::icon_button("##chevron", open ? "chevron-down" : "chevron-right", kTagChevron,
+                               i18n::tr(open ? "Collapse tag" : "Expand tag"))) {
+            if (open)
+                state.collapsed.insert(node.id);
+            else
+                state.collapsed.erase(node.id);
+        }
+        ImGui::SetCursorScreenPos(after);
+    }
+    ImGui::PopID();
+    ImGui::PopID();
+}
+
+// The rows in view of the listed tags, drawn by tag_row.
+void tag_list(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
               const std::set<cos::ObjectId>& parents, tags::TagPanelState& state, bool unsaved,
               std::optional<std::uint64_t>& go_to_page) {
     const float pitch = ImGui::GetStyle().ItemSpacing.y + kRowHeight;
@@ -90,53 +130,14 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
     while (clipper.Step()) {
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
             const folionix::a11y::tags::TagNode& node = nodes[rows[static_cast<std::size_t>(r)]];
-            const std::string name = tag_row_label(node.tag_type, node.title, node.id.number);
-            // Levels past the deepest indent line up with it.
-            const float indent =
-                kIndentStep * static_cast<float>(std::min(node.depth, kDeepestIndent));
-            ImGui::PushID(static_cast<int>(node.id.number));
-            ImGui::PushID(static_cast<int>(node.id.generation));
-            const ImVec2 at = ImGui::GetCursorScreenPos();
-            const bool selected = state.selected == node.id;
-            const bool locked = unsaved && !selected;
-            ImGui::BeginDisabled(locked);
-            if (widgets::selectable((name + "##tag-row").c_str(), selected,
-                                    ImGuiSelectableFlags_AllowItemOverlap, ImVec2(0, kRowHeight),
-                                    indent + kTagChevron + 6)) {
-                // The properties shown below are the clicked tag's from this frame on.
-                state.selected = node.id;
-                state.edit = tags::edit_texts(node);
-                state.edit_of = node.id;
-                if (node.page)
-                    go_to_page = node.page;
-            }
-            ImGui::EndDisabled();
-            if (locked && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
-                widgets::tooltip(i18n::tr(tags::kUnsavedTagEditsMessage).data());
-            const ImVec2 after = ImGui::GetCursorScreenPos();
-            if (parents.contains(node.id) && state.search.empty()) {
-                const bool open = !state.collapsed.contains(node.id);
-                ImGui::SetCursorScreenPos(
-                    ImVec2(at.x + indent, at.y + (kRowHeight - kTagChevron) / 2));
-                if (icons::icon_button("##chevron", open ? "chevron-down" : "chevron-right",
-                                       kTagChevron,
-                                       i18n::tr(open ? "Collapse tag" : "Expand tag"))) {
-                    if (open)
-                        state.collapsed.insert(node.id);
-                    else
-                        state.collapsed.erase(node.id);
-                }
-                ImGui::SetCursorScreenPos(after);
-            }
-            ImGui::PopID();
-            ImGui::PopID();
+            tag_row(tag_row_label(node.tag_type, node.title, node.id.number), node, parents, state,
+                    unsaved, go_to_page);
         }
     }
     widgets::end_child();
 }
 
-void property_field(std::string_view english, std::string& text, bool multi_line,
-                    bool may_edit) {
+void property_field(std::string_view english, std::string& text, bool multi_line, bool may_edit) {
     ImGui::BeginDisabled(!may_edit);
     sign_ui::labelled_text_field(i18n::tr(english), text, multi_line);
     ImGui::EndDisabled();
@@ -175,7 +176,7 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
     const bool unsaved = tags::holds_unsaved_edits(state, nodes);
     coloured_label(p.text_secondary,
                    i18n::tr_plural(i18n::current_language(), rows.size(), "{n} tag", "{n} tags"));
-    tag_rows(nodes, rows, tags::tags_with_children(nodes), state, unsaved, result.go_to_page);
+    tag_list(nodes, rows, tags::tags_with_children(nodes), state, unsaved, result.go_to_page);
     ImGui::Separator();
 
     // The row list may have selected another tag, whose details come with the next frame.
@@ -233,7 +234,8 @@ namespace folionix::ui::tags {
 void save_row(const TagButtons& enabled, const folionix::a11y::tags::TagNode& node,
               EditedTagTexts& edit, TagClicks& clicks) {
     clicks.save = panels::row_button(i18n::tr("Save tag properties"), enabled.save, true);
-    if (panels::row_button(i18n::tr("Revert changes"), enabled.revert)) edit = edit_texts(node);
+    if (panels::row_button(i18n::tr("Revert changes"), enabled.revert))
+        edit = edit_texts(node);
 }
 
 void structure_row(const TagButtons& enabled, TagClicks& clicks) {

@@ -128,11 +128,12 @@ std::optional<std::string_view> saved_signature_menu(const settings::Settings& s
             if (chrome::icon_text_button("##add-mark", "plus",
                                          with_what(i18n::tr("Add {what}"), what), 30))
                 chosen = row.place;
-        } else if (const auto command = saved_mark_item(*mark, row, what, width, textures.menu[i])) {
-            chosen = command;
+        } else {
+            if (const auto command = saved_mark_item(*mark, row, what, width, textures.menu[i]))
+                chosen = command;
+            ImGui::Dummy(ImVec2(0, 4));
         }
         ImGui::PopID();
-        ImGui::Dummy(ImVec2(0, 4));
     }
     return chosen;
 }

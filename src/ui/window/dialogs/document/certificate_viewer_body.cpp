@@ -11,11 +11,11 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
-#include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/dialogs/document/certificate_actions.hpp"
 #include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/widgets/dialog_heading.hpp"
 
 // The Certificate Viewer: the chain on the left, the selected certificate on the right in three
 // tabs, with trusting and exporting it.
@@ -43,7 +43,7 @@ void chain_row(std::size_t row, std::size_t& selected, std::size_t index,
 }
 
 // The root at the top, each certificate below the one that issued it.
-void chain_list(sign_ui::CertificateViewerState& state) {
+void certificate_chain_list(sign_ui::CertificateViewerState& state) {
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(kChainWidth, 0));
     const std::size_t n = state.chain.size();
@@ -97,8 +97,8 @@ void trust_tab(const sign_ui::CertificateViewerState& state,
         action.trust = state.chain[state.selected];
 }
 
-void details_column(sign_ui::CertificateViewerState& state,
-                    std::span<const sign::x509::Certificate> trusted, ViewerAction& action) {
+void certificate_details(sign_ui::CertificateViewerState& state,
+                         std::span<const sign::x509::Certificate> trusted, ViewerAction& action) {
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(kDetailsWidth, 0));
     if (state.selected < state.chain.size()) {
@@ -154,13 +154,11 @@ void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
             theme::rgba(theme::palette().text_secondary));
     gap(8);
     sign_ui::CertificateViewerState& state = *app.prompts.certificate_viewer;
-    if (!state.chain.empty() && state.selected >= state.chain.size())
-        state.selected = state.chain.size() - 1;
     ViewerAction action;
     const std::vector<sign::x509::Certificate> trusted = trusted_certificates(app);
-    chain_list(state);
+    certificate_chain_list(state);
     ImGui::SameLine(0, 16);
-    details_column(state, trusted, action);
+    certificate_details(state, trusted, action);
     gap(10);
     const RowButton ok{"OK"};
     if (button_row(std::span(&ok, 1)))

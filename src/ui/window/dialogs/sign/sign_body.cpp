@@ -638,7 +638,7 @@ bool sign_page(App& app, SignDialogState& state) {
 
 namespace folionix::ui::dialogs {
 
-void sign_body(App& app, DialogOutcome& outcome) {
+void signing_dialog(App& app, DialogOutcome& outcome) {
     using namespace sign_ui;
     if (auto opening = std::exchange(app.sign_opening, std::nullopt)) {
         open_sign_dialog(app, opening->page_index, std::move(opening->target),

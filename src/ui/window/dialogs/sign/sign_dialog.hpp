@@ -36,6 +36,8 @@ bool start_signing(App& app);
 
 namespace folionix::ui::dialogs {
 
-void sign_body(App& app, DialogOutcome& outcome);
+// The page the dialog is on, with its actions; a dialog named with no state of its own signs
+// invisibly on the current page.
+void signing_dialog(App& app, DialogOutcome& outcome);
 
 }  // namespace folionix::ui::dialogs

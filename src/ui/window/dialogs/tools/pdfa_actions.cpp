@@ -1,11 +1,8 @@
 #include "ui/window/dialogs/tools/pdfa_actions.hpp"
 
-#include <fmt/format.h>
-
 #include "engine/document/pdfa.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
-#include "i18n/placeholders.hpp"
 #include "ui/dialogs/pdfa_state.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -32,14 +29,9 @@ bool convert(AppCore& app, PdfaState& state) {
         app.set_status_with("The document now conforms to {level}; save it to keep the changes",
                             {{"level", std::string(level_name(level))}});
     } else {
-        // The fixes write the PDF/A identification only when nothing is left: say there is none.
-        const std::string remains = i18n::tr_plural(i18n::current_language(), findings->size(),
-                                                    "Fixed what could be fixed; {n} problem remains",
-                                                    "Fixed what could be fixed; {n} problems remain");
-        const std::string unclaimed = i18n::fill_placeholders(
-            i18n::tr("the document does not claim {level}"),
-            {{"level", std::string(level_name(level))}});
-        app.set_status(fmt::format("{}: {}", remains, unclaimed));
+        app.set_status(i18n::tr_plural(i18n::current_language(), findings->size(),
+                                       "Fixed what could be fixed; {n} problem remains",
+                                       "Fixed what could be fixed; {n} problems remain"));
     }
     return true;
 }
