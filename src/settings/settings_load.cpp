@@ -165,7 +165,7 @@ void apply_pinned(App& app, const Json& v) {
     app.pinned_rescan_requested = true;
 }
 
-std::optional<RealColor> comment_color(const Json& v) {
+std::optional<RealColor> read_rgb(const Json& v) {
     if (!v.is_array() || v.size() != 3) return std::nullopt;
     RealColor c{};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -186,7 +186,7 @@ void apply_comment_styles(Settings& s, const Json& v) {
         auto style = std::find_if(s.comment_styles.begin(), s.comment_styles.end(),
                                   [&](const CommentStyle& c) { return c.tool == *kind; });
         if (style == s.comment_styles.end()) continue;
-        if (auto c = comment_color(get(e, "color"))) style->color = *c;
+        if (auto c = read_rgb(get(e, "color"))) style->color = *c;
         if (const Json& o = get(e, "opacity"); o.is_number() && !std::isnan(o.get<double>())) {
             style->opacity = std::clamp(o.get<double>(), 0.1, 1.0);
         }
@@ -195,7 +195,7 @@ void apply_comment_styles(Settings& s, const Json& v) {
         }
         if (const Json* f = read::member(e, "fill")) {
             if (f->is_null()) style->fill.reset();
-            else if (auto c = comment_color(*f)) style->fill = *c;
+            else if (auto c = read_rgb(*f)) style->fill = *c;
         }
     }
 }

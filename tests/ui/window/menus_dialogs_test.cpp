@@ -119,6 +119,21 @@ TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {
     };
     EXPECT_DOUBLE_EQ(pill_height(tree, "Export\u2026"), widgets::pill_height);
     EXPECT_DOUBLE_EQ(pill_height(tree, "Summary"), widgets::pill_height);
+    // The details' long values (names, digests) wrap inside the 440-point grid.
+    click("Details");
+    const WidgetTree details = show();
+    const auto tabs = find(details, "Summary", "Button");
+    ASSERT_TRUE(tabs && details.nodes.at(*tabs).bounds);
+    const double grid_right = details.nodes.at(*tabs).bounds->x0 + 440;
+    std::size_t rows = 0;
+    for (const auto& [id, node] : details.nodes) {
+        if (node.role != "Label" || !node.bounds || node.bounds->x0 < details.nodes.at(*tabs).bounds->x0)
+            continue;
+        ++rows;
+        EXPECT_LE(node.bounds->x1, grid_right + 0.5) << node.label.value_or("");
+    }
+    EXPECT_GT(rows, 10u);
+    click("Summary");
     click("Root CA", "");
     click("Trust");
     EXPECT_DOUBLE_EQ(pill_height(show(), "Add to Trusted Certificates"), widgets::pill_height);

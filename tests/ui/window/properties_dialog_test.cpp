@@ -359,7 +359,7 @@ TEST_F(PropertiesDialog, ProtectCancelAndAsciiRule) {
     form.encrypt_metadata = false;
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "This compatibility level supports only plain ASCII passwords.", "Label"));
-    EXPECT_FALSE(form.encrypt_metadata) << "the choice stays, only its radio is disabled";
+    EXPECT_TRUE(form.encrypt_metadata) << "an RC4 level encrypts the metadata too";
     const auto except = find(tree, "All document contents except metadata", "");
     ASSERT_TRUE(except);
     EXPECT_TRUE(tree.nodes.at(*except).disabled);

@@ -378,6 +378,14 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
     ASSERT_TRUE(hint && steps);
     ASSERT_TRUE(tree.nodes.at(*hint).bounds && tree.nodes.at(*steps).bounds);
     EXPECT_NEAR(tree.nodes.at(*hint).bounds->x0 - tree.nodes.at(*steps).bounds->x0, 8, 0.5);
+    // The name and description fields are 320 points wide.
+    std::size_t fields = 0;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role != "TextInput" || !node.bounds) continue;
+        ++fields;
+        EXPECT_NEAR(node.bounds->x1 - node.bounds->x0, 320, 0.5);
+    }
+    EXPECT_EQ(fields, 2u);
     app_.tool_dialogs.wizard.working->name = " Tidy ";
     click("Add Step");
     click("Save");

@@ -183,6 +183,21 @@ TEST_F(ToolDialogFrames, AQualityBetweenTheEntriesMarksNone) {
     EXPECT_EQ(app_.tool_records.optimizer.color_images.quality, 80);
 }
 
+// JPEG's quality stands in the format's row, after the format's choice.
+TEST_F(ToolDialogFrames, TheJpegQualityGoesOnInTheFormatRow) {
+    app_.tool_records.export_options.format = engine::ImageFormat::Jpeg;
+    app_.dialog.open(ExportKind::Image);
+    frame();
+    const WidgetTree tree = frame();
+    const auto format = find(tree, "Format", "Label");
+    const auto quality = find(tree, "Quality", "Label");
+    ASSERT_TRUE(format && quality);
+    const WidgetRect format_at = *tree.nodes.at(*format).bounds;
+    const WidgetRect quality_at = *tree.nodes.at(*quality).bounds;
+    EXPECT_NEAR(quality_at.y0, format_at.y0, 0.5);
+    EXPECT_GT(quality_at.x0, format_at.x1);
+}
+
 TEST_F(ToolDialogFrames, ExportAndRecognizeStayDisabledWithNothingToDo) {
     // Export: no document, no page.
     app_.dialog.open(ExportKind::Image);

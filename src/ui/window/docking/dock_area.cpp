@@ -53,7 +53,7 @@ void send(AppCore& app, const DockAction& action) {
 
 }  // namespace
 
-void apply_pending_activations(DockState& state, AppCore& app) {
+void activate_queued_panels(DockState& state, AppCore& app) {
     for (PanelId panel : std::exchange(app.panels_to_reveal, {})) {
         if (state.layout.holds(panel))
             (void)model::apply_change(state, DockAction::of(DockAction::Kind::Activate, panel));
@@ -75,7 +75,7 @@ void dock_area(AppCore& app, const PanelContent& content) {
             state = model::default_layout();
             (void)follow_panel_flags(state, panels_wanted(app));
         }
-        apply_pending_activations(state, app);
+        activate_queued_panels(state, app);
         app.settings.docking = std::move(state);
     }
 
@@ -97,7 +97,7 @@ void dock_area(AppCore& app, const PanelContent& content) {
     {
         DockState state = app.settings.docking;
         (void)follow_panel_flags(state, panels_wanted(app));
-        apply_pending_activations(state, app);
+        activate_queued_panels(state, app);
         sync_tools_panel_flag(app, state);
         app.settings.docking = std::move(state);
     }

@@ -17,7 +17,7 @@ using PanelContent = std::function<void(tolvo_ui::docking::PanelId, const tolvo_
 
 // Brings forward the panels the rest of the window asked to reveal (the list is emptied);
 // panels not in the layout are skipped and refusals ignored.
-void apply_pending_activations(tolvo_ui::docking::DockState& state, AppCore& app);
+void activate_queued_panels(tolvo_ui::docking::DockState& state, AppCore& app);
 
 // The per-frame pass, drawn into the space the current window has left. Failures go to the
 // status line.

@@ -133,8 +133,7 @@ void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> r
     // 12 points between the columns and 5 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 2.5f));
     const std::string id = "##certificate-grid-" + std::to_string(key);
-    if (ImGui::BeginTable(id.c_str(), 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit,
-                          ImVec2(kDetailsWidth, 0))) {
+    if (ImGui::BeginTable(id.c_str(), 2, ImGuiTableFlags_SizingFixedFit, ImVec2(kDetailsWidth, 0))) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
         certificate_rows(rows);

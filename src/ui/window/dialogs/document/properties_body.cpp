@@ -476,7 +476,10 @@ void certificate_rows(std::span<const std::pair<std::string_view, std::string>> 
         widgets::label(i18n::tr_ctx("certificate", label));
         ImGui::PopStyleColor();
         ImGui::TableNextColumn();
+        // A long value (a name, a digest) wraps inside its cell instead of running past it.
+        ImGui::PushTextWrapPos(0.0f);
         widgets::label(value);
+        ImGui::PopTextWrapPos();
     }
 }
 

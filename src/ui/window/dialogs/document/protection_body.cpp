@@ -148,6 +148,9 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();
+        // The RC4 levels always encrypt the metadata: the choice shows what will be written.
+        if (form.level < 2)
+            form.encrypt_metadata = true;
     }
     gap(8);
     const std::optional<std::string_view> problem = check_new_password(form);

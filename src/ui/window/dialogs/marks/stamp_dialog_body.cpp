@@ -83,7 +83,7 @@ void custom_stamp_form(stamps::CreateStampForm& form, const std::vector<std::str
 }
 
 // "OK" (enabled only when `ok_enabled`) sets `ok` and `close`; "Cancel" sets `close`.
-void create_footer(bool ok_enabled, bool& ok, bool& close) {
+void custom_stamp_buttons(bool ok_enabled, bool& ok, bool& close) {
     std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
     buttons[0].enabled = ok_enabled;
     if (const auto clicked = button_row(buttons)) {
@@ -106,7 +106,7 @@ void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::
     gap(8);
     custom_stamp_form(form, categories);
     gap(12);
-    create_footer(stamps::stamp_ok(form), outcome.create_stamp, outcome.close);
+    custom_stamp_buttons(stamps::stamp_ok(form), outcome.create_stamp, outcome.close);
 }
 
 void delete_stamp_item(std::size_t index, std::optional<std::size_t>& request) {

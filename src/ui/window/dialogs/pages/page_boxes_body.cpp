@@ -1,5 +1,6 @@
 #include <array>
 #include <algorithm>
+#include <cfloat>
 
 #include <imgui.h>
 
@@ -9,6 +10,7 @@
 #include "i18n/placeholders.hpp"
 #include "organize/page_boxes_list.hpp"
 #include "settings/app_state.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -119,9 +121,14 @@ void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choi
         list.AddRect(box_min, box_max, theme::packed(p.accent), 0, 0, 1.5f);
     const std::string caption = i18n::fill_placeholders(
         i18n::tr("Page {label}"), {{"label", std::to_string(current_page + 1)}});
-    const ImVec2 text = ImGui::CalcTextSize(caption.c_str());
-    list.AddText(ImVec2(min.x + (size.x - text.x) / 2, max.y + 6), theme::packed(p.text_secondary),
-                 caption.c_str());
+    // The caption is small, 11 points, whatever the dialog's own text size.
+    constexpr float caption_points = 11;
+    ImFont* font = theme::font(theme::FontFamily::Proportional, caption_points);
+    if (font == nullptr)
+        font = ImGui::GetFont();
+    const ImVec2 text = font->CalcTextSizeA(caption_points, FLT_MAX, 0, caption.c_str());
+    list.AddText(font, caption_points, ImVec2(min.x + (size.x - text.x) / 2, max.y + 6),
+                 theme::packed(p.text_secondary), caption.c_str());
 }
 
 // The box, its unit and its four margins, "Set to zero" and the pages they go to, in two

@@ -65,8 +65,12 @@ void export_image_rows(ExportOptions& options) {
         }
         widgets::end_combo();
     }
+    // JPEG's quality goes on in the format's row.
     if (options.format == engine::ImageFormat::Jpeg) {
-        export_row_label("Quality");
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        widgets::label(i18n::tr("Quality"));
+        ImGui::SameLine();
         int quality = options.jpeg_quality;
         ImGui::SetNextItemWidth(140);
         if (ImGui::SliderInt("##export-quality", &quality, 10, 100, "%d",

@@ -497,8 +497,18 @@ void comments_and_advanced(PrintDialogState& state) {
     enum_combo("##print-annotations", "Comments & Forms", state.annotations, kChoices, 220);
     gap(6);
     ImGui::SetNextItemOpen(state.print_as_image, ImGuiCond_Once);
-    if (!widgets::collapsing_header(
-            fmt::format("{}##print-advanced", i18n::tr_upper("Advanced")).c_str()))
+    // The header reads like the dialog's other section headings: semibold 10.5, muted.
+    ImFont* heading_font = theme::font(theme::FontFamily::Semibold, widgets::section_heading_points);
+    if (heading_font != nullptr)
+        ImGui::PushFont(heading_font);
+    ImGui::PushStyleColor(ImGuiCol_Text,
+                          ImGui::ColorConvertU32ToFloat4(theme::packed(theme::palette().text_muted)));
+    const bool open = widgets::collapsing_header(
+        fmt::format("{}##print-advanced", i18n::tr_upper("Advanced")).c_str());
+    ImGui::PopStyleColor();
+    if (heading_font != nullptr)
+        ImGui::PopFont();
+    if (!open)
         return;
     print_ui::advanced_body(state.print_as_image, state.image_dpi);
 }

@@ -24,6 +24,9 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
+// The editor's name and description fields.
+constexpr float action_field_width = 320;
+
 // A row button showing its English label translated.
 RowButton wizard_button(std::string_view label) {
     RowButton button;
@@ -200,14 +203,14 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
         ImGui::AlignTextToFramePadding();
         widgets::label(i18n::tr("Action name:"));
         ImGui::TableNextColumn();
-        ImGui::SetNextItemWidth(-1);
+        ImGui::SetNextItemWidth(action_field_width);
         widgets::input_text("##action-name", working.name);
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::AlignTextToFramePadding();
         widgets::label(i18n::tr("Description:"));
         ImGui::TableNextColumn();
-        ImGui::SetNextItemWidth(-1);
+        ImGui::SetNextItemWidth(action_field_width);
         widgets::input_text("##action-description", working.description);
         ImGui::EndTable();
     }
@@ -233,7 +236,7 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
         widgets::end_combo();
     }
     ImGui::SameLine();
-    if (widgets::pill_button("Add Step", i18n::tr("Add Step"), false))
+    if (widgets::button(fmt::format("{}##add-step", i18n::tr("Add Step")).c_str()))
         add_chosen_step(state);
     gap(10);
 
