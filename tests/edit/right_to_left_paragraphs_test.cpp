@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -143,6 +144,9 @@ struct Edit {
     std::size_t erased;    // letters Backspace takes before the caret
     const char* typed;     // then typed there
     std::size_t rows_kept;  // rows of the page above the edited line, which read as before
+    // Those rows stand where they stood, glyph for glyph. Not yet so where the paragraph is
+    // shaped again whole (LibreOffice's right-aligned Arabic).
+    bool rows_in_place = true;
 };
 
 // The rows of the first page as `pdftotext -layout` sets them, white space squeezed.
@@ -153,6 +157,21 @@ std::vector<std::string> layout_rows(const testing::TempFile& file) {
     for (std::string line; std::getline(lines, line);)
         rows.push_back(testing::squeezed(line));
     return rows;
+}
+
+// The words of the page's first rows as pdftotext -bbox places them, a row being the words
+// whose tops stand within a point of each other.
+std::vector<testing::PlacedWord> words_of_rows(const testing::TempFile& file, std::size_t rows) {
+    std::vector<testing::PlacedWord> words = testing::placed_words(file);
+    std::ranges::stable_sort(words, {}, [](const testing::PlacedWord& w) { return w.box[1]; });
+    std::vector<testing::PlacedWord> out;
+    if (rows == 0) return out;
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0 && words[i].box[1] - words[i - 1].box[1] > 1 && ++row == rows) break;
+        out.push_back(words[i]);
+    }
+    return out;
 }
 
 // Typing at the caret and Backspace before it change the logical text; the saved lines show
@@ -187,7 +206,7 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
          "\u05D1\u05E7\u05E6\u05D4 \u05D4\u05DB\u05E4\u05E8,", 6, "", 1},
         {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", "\u0627\u0644\u0645\u0639\u0644\u0645",
-         0, " \u062C\u062F\u0627", 6},
+         0, " \u062C\u062F\u0627", 6, false},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(std::string(e.file) + " after " + e.after);
@@ -236,11 +255,25 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         ASSERT_GE(std::min(old_rows.size(), new_rows.size()), e.rows_kept);
         for (std::size_t r = 0; r < e.rows_kept; ++r)
             EXPECT_EQ(new_rows[r], old_rows[r]) << "row " << r;
+        // ... and stand where they stood, word for word.
+        const auto written_rows = std::count_if(old_rows.begin(), old_rows.begin() + e.rows_kept,
+                                                [](const std::string& row) { return !row.empty(); });
+        const std::vector<testing::PlacedWord> placed = testing::placed_words(new_file);
+        for (const testing::PlacedWord& word :
+             words_of_rows(old_file, e.rows_in_place ? std::size_t(written_rows) : 0)) {
+            const auto same = std::ranges::find_if(placed, [&](const testing::PlacedWord& w) {
+                return w.text == word.text && std::abs(w.box[0] - word.box[0]) < 0.05 &&
+                       std::abs(w.box[2] - word.box[2]) < 0.05 &&
+                       std::abs(w.box[1] - word.box[1]) < 0.05;
+            });
+            EXPECT_NE(same, placed.end()) << word.text << " at " << word.box[0];
+        }
 
         // Nothing outside the paragraph's old and new box changes.
         const PageText after = read_page(doc, std::string_view(text).substr(0, 4));
-        // A justified Arabic paragraph, its lines shaped again, stays one paragraph and
-        // justified: every line but its last reaches both edges.
+        // A justified paragraph set again stays one paragraph and justified: every line but its
+        // last reaches both edges, the last reaches the right one (a line may pass it as far as
+        // the producer's overfull line did).
         const bool arabic = base::next_utf8(e.start, 0).code_point >= 0x0600 &&
                             base::next_utf8(e.start, 0).code_point < 0x0700;
         ASSERT_LT(after.block, after.blocks.size());
@@ -257,10 +290,13 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
             return out;
         };
         const std::array<double, 2> edges = extent(before, block.lines.front());
-        for (std::size_t l = 0; arabic && l + 1 < now.lines.size(); ++l) {
+        for (std::size_t l = 0; l < now.lines.size(); ++l) {
             const std::array<double, 2> line = extent(after, now.lines[l]);
-            EXPECT_NEAR(line[0], edges[0], 1.0) << "line " << l;
-            EXPECT_NEAR(line[1], edges[1], 1.0) << "line " << l;
+            if (l + 1 < now.lines.size()) {
+                EXPECT_NEAR(line[0], edges[0], 1.0) << "line " << l;
+            }
+            EXPECT_GE(line[1], edges[1] - 1.0) << "line " << l;
+            EXPECT_LE(line[1], block.bounds[2] + 1.0) << "line " << l;
         }
         std::vector<Box> boxes{block.bounds};
         if (after.block < after.blocks.size()) boxes.push_back(after.blocks[after.block].bounds);

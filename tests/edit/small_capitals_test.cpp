@@ -117,9 +117,8 @@ TEST(SmallCapitals, ALineSetAgainKeepsItsWordsSmallCapitalGlyphs) {
         EXPECT_NE(testing::document_text(new_file).find(c.typed), std::string::npos);
         // Read from outside: every word the edit left stands as wide as it stood, "Caslon" too,
         // whose small capitals the browser set 0.28 units further apart than the subset's
-        // widths (in the ordinary lower case it is an eighth narrower). The edited row's own
-        // words are set by the font's widths: a kern the page made there ("r," in "lower,")
-        // is not kept.
+        // widths (in the ordinary lower case it is an eighth narrower), and the words of the
+        // edited row with a kern of the page's inside ("r," in "lower,").
         const std::vector<testing::PlacedWord> new_words = testing::placed_words(new_file);
         const std::string word = c.typed.substr(c.typed.find_first_not_of(' '));
         const auto typed = std::ranges::find_if(new_words, [&](const testing::PlacedWord& w) {
@@ -127,13 +126,14 @@ TEST(SmallCapitals, ALineSetAgainKeepsItsWordsSmallCapitalGlyphs) {
         });
         ASSERT_NE(typed, new_words.end());
         bool caslon = false;
+        bool edited_row = false;
         for (const KeptWidth& w : untouched_widths(testing::placed_words(old_file), new_words)) {
             caslon = caslon || w.text == "Caslon";
-            if (w.text == "Caslon" || std::abs(w.top - typed->box[1]) > 1) {
-                EXPECT_NEAR(w.after, w.before, 0.1) << w.text;
-            }
+            edited_row = edited_row || std::abs(w.top - typed->box[1]) < 1;
+            EXPECT_NEAR(w.after, w.before, 0.1) << w.text;
         }
         EXPECT_TRUE(caslon);
+        EXPECT_TRUE(edited_row);
         // Nothing outside the paragraph is drawn anew.
         const std::vector<Box> boxes{page.blocks[*index].bounds};
         const auto old_pages = testing::poppler_and_mupdf(old_file);

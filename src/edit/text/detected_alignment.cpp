@@ -5,9 +5,11 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "base/utf8.hpp"
 #include "edit/text/full_lines_edge.hpp"
+#include "edit/text/rtl_order.hpp"
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/wrap_lines.hpp"
 
@@ -206,6 +208,33 @@ double measure_right(const TextBlock& block, const std::vector<TextRun>& runs) {
     }
     return std::isfinite(right) && right < reach - 0.5 ? std::min(right, block.bounds[2])
                                                        : block.bounds[2];
+}
+
+bool justified_right_to_left(const TextBlock& block, const std::vector<TextRun>& runs) {
+    constexpr double kNear = 1.0;
+    if (block.lines.size() < 2)
+        return false;
+    // A line TeX left overfull passes the edge the others meet.
+    std::vector<double> ends;
+    for (std::size_t i = 0; i + 1 < block.lines.size(); ++i) {
+        if (const auto extent = runs_bounds(runs, block.lines[i]))
+            ends.push_back((*extent)[2]);
+    }
+    const double edge = full_lines_edge(ends, block.bounds[2], block.font_size).value_or(block.bounds[2]);
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const auto extent = runs_bounds(runs, block.lines[i]);
+        std::string text;
+        for (const std::size_t r : block.lines[i]) {
+            if (r < runs.size())
+                text += runs[r].text;
+        }
+        if (!extent || !rtl_majority(text))
+            return false;
+        if (i + 1 < block.lines.size() &&
+            ((*extent)[0] > block.bounds[0] + kNear || (*extent)[2] < edge - kNear))
+            return false;
+    }
+    return true;
 }
 
 bool justified_beside_a_box(const TextBlock& block, const std::vector<TextRun>& runs, double size) {

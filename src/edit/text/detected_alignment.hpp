@@ -25,6 +25,10 @@ ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<Text
 // than carry it down with the character before it).
 double measure_right(const TextBlock& block, const std::vector<TextRun>& runs);
 
+// Whether the paragraph reads right to left and every line but its last reaches both its edges:
+// justified, though its flush-right last line makes it read as aligned right.
+bool justified_right_to_left(const TextBlock& block, const std::vector<TextRun>& runs);
+
 // Whether the lines are justified beside a floating box: their ends (all but the last) meet at
 // the box's edge and, past it, at the paragraph's right edge, and their starts meet. What the
 // paragraph shows itself as; a rewrite still sets such lines as left-aligned, since it doesn't

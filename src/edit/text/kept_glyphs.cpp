@@ -114,16 +114,18 @@ std::vector<std::size_t> characters_before(std::string_view text) {
     return out;
 }
 
-// The gap the run set between the word's glyphs beyond their widths, per unit of size, where
-// every pair stands alike; none else. `first` is the word's first glyph, `starts` the byte
-// where each of its glyphs starts in the run's text, `character` as characters_before gives it.
-std::optional<double> placed_gap(const fonts::PdfFont& font, const TextRun& run,
-                                 const std::vector<ShownGlyph>& glyphs, std::size_t first,
-                                 const std::vector<std::size_t>& starts,
-                                 const std::vector<std::size_t>& character) {
+// The gaps the run set between each pair of the word's glyphs beyond their widths, per unit of
+// size; none where a glyph's place is not known. `first` is the word's first glyph, `starts`
+// the byte where each of its glyphs starts in the run's text, `character` as characters_before
+// gives it.
+std::optional<std::vector<double>> placed_gaps(const fonts::PdfFont& font, const TextRun& run,
+                                               const std::vector<ShownGlyph>& glyphs,
+                                               std::size_t first,
+                                               const std::vector<std::size_t>& starts,
+                                               const std::vector<std::size_t>& character) {
     const double size = run.state.font_size;
     const double page_scale = run.state.horizontal_scale * run.baseline_scale();
-    if (starts.size() < 3 || !(size > 0) || !(std::abs(page_scale) > 1e-9) ||
+    if (starts.size() < 2 || !(size > 0) || !(std::abs(page_scale) > 1e-9) ||
         run.char_origins.empty())
         return std::nullopt;
     std::vector<double> gaps;
@@ -136,36 +138,66 @@ std::optional<double> placed_gap(const fonts::PdfFont& font, const TextRun& run,
             return std::nullopt;
         const double advance = font.glyph_width(codes.front().code) * size;
         const double placed = (run.char_origins[b][0] - run.char_origins[a][0]) / page_scale;
-        gaps.push_back((placed - advance) / size);
+        const double gap = (placed - advance) / size;
+        if (!std::isfinite(gap))
+            return std::nullopt;
+        gaps.push_back(gap);
     }
-    const double mean = std::accumulate(gaps.begin(), gaps.end(), 0.0) / static_cast<double>(gaps.size());
-    if (!std::isfinite(mean) ||
-        std::ranges::any_of(gaps, [&](double gap) { return std::abs(gap - mean) > kSameGap; }))
+    return gaps;
+}
+
+// Two placings of a word alike, pair by pair.
+bool same_gaps(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           std::ranges::equal(a, b, [](double x, double y) { return std::abs(x - y) <= kSameGap; });
+}
+
+// The gaps a word set again keeps: those of a word in glyphs of its own when its letters stand
+// apart alike (their mean), those of any word whose pairs stand as their widths set them but
+// for a kern or two, as placed. None for a word its widths set, or one whose every glyph the
+// producer moved a little (a place rounded to its grid, not a kern).
+std::optional<std::vector<double>> kept_gaps(const std::vector<double>& gaps, bool own_glyphs) {
+    if (gaps.empty())
         return std::nullopt;
-    return mean;
+    const double mean =
+        std::accumulate(gaps.begin(), gaps.end(), 0.0) / static_cast<double>(gaps.size());
+    const bool alike =
+        std::ranges::all_of(gaps, [&](double gap) { return std::abs(gap - mean) <= kSameGap; });
+    if (alike)
+        return own_glyphs && gaps.size() >= 2 && std::abs(mean) >= kLeastGap
+                   ? std::optional(std::vector<double>(gaps.size(), mean))
+                   : std::nullopt;
+    // Each pair set by its widths or kerned clearly, and no more than half of them kerned.
+    const bool kerns = std::ranges::all_of(gaps, [](double gap) {
+        return std::abs(gap) < kLeastGap / 5 || std::abs(gap) >= kSameGap;
+    });
+    const auto kerned =
+        std::ranges::count_if(gaps, [](double gap) { return std::abs(gap) >= kSameGap; });
+    return kerns && 2 * static_cast<std::size_t>(kerned) <= gaps.size() + 1 ? std::optional(gaps)
+                                                                            : std::nullopt;
 }
 
 }  // namespace
 
-double KeptGlyphs::extra_gap(std::string_view word, double size, double char_spacing) const {
+double KeptGlyphs::extra_gap(std::string_view word, std::size_t pair, double size,
+                             double char_spacing) const {
     const auto found = letter_gaps.find(word);
-    if (found == letter_gaps.end())
+    if (found == letter_gaps.end() || pair >= found->second.size())
         return 0;
-    return found->second * size - char_spacing;
+    return found->second[pair] * size - char_spacing;
 }
 
-double KeptGlyphs::gaps_width(const fonts::PdfFont& font, std::string_view text, double size,
+double KeptGlyphs::gaps_width(const fonts::PdfFont&, std::string_view text, double size,
                               double char_spacing) const {
     if (letter_gaps.empty())
         return 0;
     double width = 0;
     for (const std::string_view word : words_of(text)) {
-        const auto found = words.find(word);
-        if (found == words.end())
+        const auto found = letter_gaps.find(word);
+        if (found == letter_gaps.end())
             continue;
-        const std::size_t codes = font.split_codes(found->second).size();
-        if (codes > 1)
-            width += extra_gap(word, size, char_spacing) * static_cast<double>(codes - 1);
+        for (std::size_t pair = 0; pair < found->second.size(); ++pair)
+            width += extra_gap(word, pair, size, char_spacing);
     }
     return width;
 }
@@ -204,7 +236,7 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
     // Each word's codes where they were the same at every place it was shown; none once two
     // places differ.
     std::map<std::string, std::optional<std::string>, std::less<>> seen;
-    std::map<std::string, std::optional<double>, std::less<>> gaps;  // as `seen`
+    std::map<std::string, std::optional<std::vector<double>>, std::less<>> gaps;  // as `seen`
     for (const TextRun* run : runs) {
         if (run == nullptr || run->font_resource != font_resource)
             continue;
@@ -234,9 +266,9 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
                 seen.try_emplace(std::string(word), own_text ? std::optional(bytes) : std::nullopt);
             if (!added && at->second != bytes)
                 at->second.reset();
-            const std::optional<double> gap = placed_gap(font, *run, glyphs, first, starts, character);
-            const auto [known, fresh] = gaps.try_emplace(std::string(word), gap);
-            if (!fresh && (!gap || !known->second || std::abs(*gap - *known->second) > kSameGap))
+            const auto placed = placed_gaps(font, *run, glyphs, first, starts, character);
+            const auto [known, fresh] = gaps.try_emplace(std::string(word), placed);
+            if (!fresh && (!placed || !known->second || !same_gaps(*placed, *known->second)))
                 known->second.reset();
         }
     }
@@ -245,12 +277,13 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
         if (!bytes)
             continue;
         const auto chosen = font.encode_text(word);
-        if (chosen && *chosen == *bytes)
-            continue;
-        if (const auto gap = gaps.find(word);
-            gap != gaps.end() && gap->second && std::abs(*gap->second) >= kLeastGap)
-            out.letter_gaps.emplace(word, *gap->second);
-        out.words.emplace(word, std::move(*bytes));
+        const bool own_glyphs = !chosen || *chosen != *bytes;
+        if (const auto placed = gaps.find(word); placed != gaps.end() && placed->second) {
+            if (auto kept = kept_gaps(*placed->second, own_glyphs))
+                out.letter_gaps.emplace(word, std::move(*kept));
+        }
+        if (own_glyphs)
+            out.words.emplace(word, std::move(*bytes));
     }
     return out;
 }

@@ -18,14 +18,17 @@ namespace folionix::edit {
 // their text, they would come back in the ordinary glyphs.
 struct KeptGlyphs {
     std::map<std::string, std::string, std::less<>> words;  // word -> the codes it was shown in
-    // Word -> how far apart the page set its letters, beyond their glyphs' widths, per unit of
-    // size (a browser places small capitals by the face's own advances, not the subset's
-    // widths). Only words set so, every letter alike; the others follow the run's spacing.
-    std::map<std::string, double, std::less<>> letter_gaps;
+    // Word -> how far apart the page set each pair of its glyphs, beyond their widths, per unit
+    // of size: a browser places small capitals by the face's own advances, not the subset's
+    // widths, every pair alike, and kerns a pair ("r,") by itself. Only words of glyphs of
+    // their own set apart, and words with a kern inside; the others follow the run's spacing.
+    std::map<std::string, std::vector<double>, std::less<>> letter_gaps;
 
-    // What a gap between the word's letters takes beyond `char_spacing` to stand as the page
-    // had it, in text space at `size`; 0 for a word without gaps of its own.
-    double extra_gap(std::string_view word, double size, double char_spacing) const;
+    // What the gap after the word's glyph `pair` takes beyond `char_spacing` to stand as the
+    // page had it, in text space at `size`; 0 for a word without gaps of its own.
+    double extra_gap(std::string_view word, std::size_t pair, double size,
+                     double char_spacing) const;
+    bool has_gaps(std::string_view word) const { return letter_gaps.contains(word); }
     // What those gaps add to a text of words and spaces.
     double gaps_width(const fonts::PdfFont& font, std::string_view text, double size,
                       double char_spacing) const;

@@ -111,6 +111,9 @@ struct RetypeContext {
     ProgressStretch progress{};  // told as the lines are set; empty for a plan
     // Words the old lines showed in glyphs of their own (small caps), set in them again.
     KeptGlyphs kept{};
+    // A justified right-to-left paragraph: its last line is flush with the right edge and
+    // starts where the words leave it, every other line spans the measure from its left edge.
+    bool right_to_left_justified = false;
 };
 
 // The width of a line of text as the run's state draws it, in page units; with `own_spacing`

@@ -119,6 +119,10 @@ JustifiedGaps producer_justified_gaps(const RetypeContext& c, bool justified) {
 }
 
 LinePlace line_place(const RetypeContext& c, std::size_t j, double left) {
+    // A right-to-left last line set again starts at the left edge as the others do; if it
+    // stays the last, write_laid_lines moves it flush right.
+    if (c.right_to_left_justified && j + 1 == c.lines.size())
+        return {left, c.lines[j].leading, c.lines[j].run};
     if (j < c.lines.size())
         return {c.lines[j].run->line_extent[0], c.lines[j].leading, c.lines[j].run};
     return {left, "", c.lines.back().run};

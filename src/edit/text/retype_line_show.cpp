@@ -63,7 +63,8 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
         return std::nullopt;
     // Plain spacing in a font with a space glyph is one string.
     if (c.space_bytes && !c.fallback &&
-        std::ranges::all_of(extras, [&](double e) { return std::abs(e / per_unit) < 1e-3; })) {
+        std::ranges::all_of(extras, [&](double e) { return std::abs(e / per_unit) < 1e-3; }) &&
+        c.kept.gaps_width(c.font, text, s.font_size, letters) == 0) {
         if (auto bytes = c.kept.encode_words(c.font, text, *c.space_bytes))
             return Ops{content::Operation::make("Tj", {cos::Object::string(*bytes)})};
     }
@@ -119,7 +120,23 @@ std::optional<Ops> unfitted_line_show(const RetypeContext& c, const TextRun& run
             auto bytes = c.kept.encode_word(c.font, word);
             if (!bytes)
                 return std::nullopt;
-            array.push_back(cos::Object::string(*bytes));
+            if (c.kept.has_gaps(word)) {
+                // The word's glyphs one by one, each pair as far apart as the page set it.
+                std::size_t at = 0;
+                std::size_t pair = 0;
+                for (const fonts::ShownCode& code : c.font.split_codes(*bytes)) {
+                    if (at > 0) {
+                        const double gap = c.kept.extra_gap(word, pair++, s.font_size, letters);
+                        if (gap != 0)
+                            array.push_back(content_number(-1000 * gap / s.font_size));
+                    }
+                    const auto length = static_cast<std::size_t>(code.length);
+                    array.push_back(cos::Object::string(bytes->substr(at, length)));
+                    at += length;
+                }
+            } else {
+                array.push_back(cos::Object::string(*bytes));
+            }
         }
         if (last)
             break;

@@ -133,6 +133,28 @@ bool any_arabic_letter(std::string_view text) {
     return false;
 }
 
+// The width of the line as written with its spaces widened by `extras`.
+double set_width(const RetypeContext& c, const LinePlace& place, const NewRetypeLine& line,
+                 const std::vector<double>& extras) {
+    double width = natural_width(c, *place.state, line_text(place.leading, line), false) +
+                   line.kept_width();
+    for (const double extra : extras) width += extra;
+    return width;
+}
+
+// The show starts `dx` page units further along its line: a move of the text position alone,
+// so that the line matrix the next line's move starts from stays as it was.
+bool move_show(const RetypeContext& c, const TextRun& run, double dx, Ops& show) {
+    const TextRunState& s = run.state;
+    const double per_unit = s.font_size * s.horizontal_scale * c.x_scale / 1000;
+    if (!(per_unit > 0) || run.turned_glyphs)
+        return false;
+    cos::Array move;
+    move.push_back(content_number(-dx / per_unit));
+    show.insert(show.begin(), content::Operation::make("TJ", {cos::Object(std::move(move))}));
+    return true;
+}
+
 // Writes the laid lines that are old lines over their shows, with where their letters start in
 // the plan; the new lines below the old last one, to be added after it `pitch` apart. None when
 // a line can't be shown or its old show rewritten.
@@ -150,10 +172,15 @@ std::optional<std::vector<NewLineShow>> write_laid_lines(RetypeContext& c, const
     for (std::size_t n = 0; n < flow.laid.size(); ++n) {
         const std::size_t i = k + n;
         const NewRetypeLine& line = flow.laid[n];
-        const LinePlace place = line_place(c, i, left);
+        LinePlace place = line_place(c, i, left);
         const std::string text = line_text(place.leading, line);
+        const double limit = line_limit(c, e, i);
         const std::vector<double> extras =
-            space_extras(c, e, place, line, line_limit(c, e, i), i + 1 >= new_count);
+            space_extras(c, e, place, line, limit, i + 1 >= new_count);
+        if (c.right_to_left_justified && i + 1 >= new_count)
+            place.start = limit - set_width(c, place, line, extras);
+        // How far the line starts from where its old show started.
+        const double moved = i < c.lines.size() ? place.start - c.lines[i].run->line_extent[0] : 0;
         std::optional<ShowStart> start;
         if (i < c.lines.size()) {
             const std::vector<std::size_t> shows = show_operations(c, *c.lines[i].run);
@@ -165,8 +192,10 @@ std::optional<std::vector<NewLineShow>> write_laid_lines(RetypeContext& c, const
             start = ShowStart{new_line, new_line};
         }
         const DisplayOrderLine shown = display_order_line(text, extras);
-        const auto show = line_show(c, *place.state, shown.text, shown.extras, start);
+        auto show = line_show(c, *place.state, shown.text, shown.extras, start);
         if (!show)
+            return std::nullopt;
+        if (std::abs(moved) > 1e-3 && !move_show(c, *place.state, moved, *show))
             return std::nullopt;
         if (!c.fallback)
             built.plan.lines[i].letter_x = logical_letter_starts(
@@ -237,6 +266,7 @@ std::optional<RetypeBuilt> build_retype(RetypeContext& c, std::string_view new_t
     // code by code would show each in the form it had, so it is shaped instead.
     if (any_arabic_letter(new_text))
         return std::nullopt;
+    c.right_to_left_justified = justified_right_to_left(c.block, c.runs);
     const auto change = line_change(c.lines, c.block.text, new_text);
     if (!change || !retypable_from(c, change->line))
         return std::nullopt;

@@ -158,7 +158,8 @@ bool retypable_from(const RetypeContext& c, std::size_t k) {
     // Centred and flush-right lines are placed by the general rewrite, which keeps them so; a
     // justified line keeps its start here as a left-aligned one does.
     if (const ParagraphAlign found = detected_alignment(c.block, c.runs, c.lines[k].run->font_size);
-        found != ParagraphAlign::Left && found != ParagraphAlign::Justify)
+        found != ParagraphAlign::Left && found != ParagraphAlign::Justify &&
+        !c.right_to_left_justified)
         return false;
     const TextRun& reference = *c.lines[k].run;
     for (std::size_t i = k; i < c.lines.size(); ++i) {
@@ -248,6 +249,9 @@ double line_pitch(const RetypeContext& c, const TextRun& reference) {
 
 // Where new lines below the last start.
 double new_line_left(const RetypeContext& c) {
+    // The flush-right last line of a right-to-left paragraph doesn't show its left edge.
+    if (c.right_to_left_justified)
+        return c.lines.front().run->line_extent[0];
     return c.lines.size() >= 2 ? c.lines.back().run->line_extent[0]
                                : c.lines.front().run->line_extent[0];
 }

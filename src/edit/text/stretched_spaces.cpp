@@ -62,8 +62,7 @@ Result<std::vector<content::Operation>> stretched_text_ops(const fonts::PdfFont&
         std::string shown(piece);
         if (!last && drawn_space)
             shown.push_back(' ');
-        const double gap = kept != nullptr ? kept->extra_gap(piece, size, char_spacing) : 0;
-        if (gap != 0) {
+        if (kept != nullptr && kept->has_gaps(piece)) {
             // A word the page set its own letters apart in: each glyph by itself, the gap
             // between them.
             auto bytes = shown_codes(font, piece, piece, kept);
@@ -74,8 +73,11 @@ Result<std::vector<content::Operation>> stretched_text_ops(const fonts::PdfFont&
             const auto codes = font.split_codes(*bytes);
             std::size_t at = 0;
             for (std::size_t k = 0; k < codes.size(); ++k) {
-                if (k > 0)
-                    array.push_back(content_number(-1000 * gap / size));
+                if (k > 0) {
+                    const double gap = kept->extra_gap(piece, k - 1, size, char_spacing);
+                    if (gap != 0)
+                        array.push_back(content_number(-1000 * gap / size));
+                }
                 const auto length = static_cast<std::size_t>(codes[k].length);
                 std::string code = bytes->substr(at, length);
                 at += length;

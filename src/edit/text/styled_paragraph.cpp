@@ -293,23 +293,6 @@ Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
     return {};
 }
 
-// Whether the paragraph reads right to left and every line but its last reaches both its edges:
-// justified, though its flush-right last line makes it read as aligned right.
-bool justified_right_to_left(const TextBlock& block, const std::vector<TextRun>& runs) {
-    constexpr double kNear = 1.0;
-    if (block.lines.size() < 2)
-        return false;
-    for (std::size_t i = 0; i < block.lines.size(); ++i) {
-        const auto extent = runs_bounds(runs, block.lines[i]);
-        if (!extent || !right_to_left_line(runs, block.lines[i]))
-            return false;
-        if (i + 1 < block.lines.size() &&
-            ((*extent)[0] > block.bounds[0] + kNear || (*extent)[2] < block.bounds[2] - kNear))
-            return false;
-    }
-    return true;
-}
-
 // The placements drawn by their own fonts: a shaped group's letters, those the fallback glyphs
 // would have drawn among them, are drawn by its face's glyphs. Fallback fonts added for this
 // edit that none of them uses leave the page's resources (`page_fonts`, those it had before),
