@@ -171,8 +171,8 @@ bool in_format_area(const TextBoxToolState& state, ScreenPoint at, std::int64_t 
 
 // The first character of the box's stored text (trailing white space dropped) that its font
 // can't draw, answered from the cache while text and font are unchanged.
-std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
-                                                   std::optional<UndrawableCache>& cache);
+std::optional<char32_t> undrawable_char_cached(const TextBoxEdit& box,
+                                              std::optional<UndrawableCache>& cache);
 
 // Where an item's screen rectangle lands after a move or corner drag by `offset`: a moved text
 // box keeps its height; a picture's corner scales it evenly, never under 5 %.
