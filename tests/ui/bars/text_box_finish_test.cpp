@@ -96,18 +96,18 @@ TEST(TextBoxFinish, UndrawableCheckIsRepeatedOnlyForOtherTextOrFont) {
     TextBoxEdit box;
     box.text = "ok \U0010FFFD  ";
     std::optional<UndrawableCache> cache;
-    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'\U0010FFFD');
+    EXPECT_EQ(undrawable_char_cached(box, cache), U'\U0010FFFD');
     ASSERT_TRUE(cache);
     EXPECT_EQ(cache->text, "ok \U0010FFFD") << "the key is the text as it would be stored";
     // A planted answer shows whether the cache answered.
     cache->found = U'x';
     box.text = "ok \U0010FFFD";
-    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'x') << "same stored text";
+    EXPECT_EQ(undrawable_char_cached(box, cache), U'x') << "same stored text";
     box.style.font = font_bytes({1, 2, 3});
-    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'o') << "another font: checked again";
+    EXPECT_EQ(undrawable_char_cached(box, cache), U'o') << "another font: checked again";
     cache->found = U'x';
     box.style.font = font_bytes({1, 2, 3});
-    EXPECT_EQ(text_box_undrawable_cached(box, cache), U'x') << "the same font bytes read again";
+    EXPECT_EQ(undrawable_char_cached(box, cache), U'x') << "the same font bytes read again";
 }
 
 TEST(TextBoxFinish, ARefusedBoxStaysOpenWithItsTypingUntilItsTextChanges) {

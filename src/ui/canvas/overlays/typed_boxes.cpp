@@ -190,7 +190,7 @@ std::string text_box_lacking_face_message(const LackingFace& lacking) {
         {{"face", lacking.family}, {"c", shown}, {"code", code}});
 }
 
-std::string text_box_undrawable_message(char32_t c) {
+std::string undrawable_char_message(char32_t c) {
     const std::string code = text::character_code(c);
     if (!text::interface_draws_character(c)) {
         return i18n::fill_placeholders(

@@ -67,7 +67,7 @@ std::size_t wrapped_line_count(std::string_view text, double width,
 // never reported.
 std::optional<char32_t> text_box_undrawable(std::string_view text, const engine::SharedBytes& font);
 // "The PDF text fonts can't draw “{c}” ({code}). Choose supported text.", translated.
-std::string text_box_undrawable_message(char32_t c);
+std::string undrawable_char_message(char32_t c);
 
 // A standard-face text that no one installed face draws whole: the face that draws the most of
 // it from its start, and the first character that face lacks. None when some face draws it all,

@@ -311,8 +311,8 @@ bool in_format_area(const TextBoxToolState& state, ScreenPoint at, std::int64_t 
     return r[2] > r[0] && at.x >= r[0] && at.x < r[2] && at.y >= r[1] && at.y < r[3];
 }
 
-std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
-                                                   std::optional<UndrawableCache>& cache) {
+std::optional<char32_t> undrawable_char_cached(const TextBoxEdit& box,
+                                              std::optional<UndrawableCache>& cache) {
     std::string text = without_trailing_space(box.text);
     if (cache && cache->text == text && same_font(cache->font, box.style.font)) return cache->found;
     const std::optional<char32_t> found = text_box_undrawable(text, box.style.font);

@@ -172,8 +172,8 @@ bool in_format_area(const TextBoxToolState& state, ScreenPoint at, std::int64_t 
 
 // The first character of the box's stored text (trailing white space dropped) that its font
 // can't draw, answered from the cache while text and font are unchanged.
-std::optional<char32_t> text_box_undrawable_cached(const TextBoxEdit& box,
-                                                   std::optional<UndrawableCache>& cache);
+std::optional<char32_t> undrawable_char_cached(const TextBoxEdit& box,
+                                              std::optional<UndrawableCache>& cache);
 
 // The first character of the open box's text that no face the box may be written in draws; none
 // also when no box is open. Such a box can't be finished: its text stays only in the box.
