@@ -326,7 +326,7 @@ std::optional<char32_t> undrawable_char_cached(const TextBoxEdit& box,
 
 std::optional<char32_t> open_box_undrawable(const TextBoxToolState& state) {
     if (!state.box) return std::nullopt;
-    return text_box_undrawable_cached(*state.box, state.undrawable);
+    return undrawable_char_cached(*state.box, state.undrawable);
 }
 
 bool added_item_drag_here(const TextBoxToolState& state, const DrawnPage& drawn,
