@@ -296,16 +296,20 @@ int mended_text_callback(ImGuiInputTextCallbackData* data) {
 
 }  // namespace
 
-bool input_text_mended(const char* label, std::string& text,
-                       std::string (*mend)(std::string_view text)) {
-    const ImGuiID id = ImGui::GetID(label);
+bool input_text_mended(const char* id_text, std::string_view name, std::string& text,
+                       std::string (*mend)(std::string_view text), const char* hint) {
+    const ImGuiID id = ImGui::GetID(id_text);
     focus_if_asked(id);
     MendedText mended{&text, mend};
+    constexpr ImGuiInputTextFlags flags =
+        ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit;
     const bool changed =
-        ImGui::InputText(label, text.data(), text.capacity() + 1,
-                         ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit,
-                         mended_text_callback, &mended);
-    WidgetNode node = describe(id, "TextInput", shown_label(label));
+        hint != nullptr
+            ? ImGui::InputTextWithHint(id_text, hint, text.data(), text.capacity() + 1, flags,
+                                       mended_text_callback, &mended)
+            : ImGui::InputText(id_text, text.data(), text.capacity() + 1, flags,
+                               mended_text_callback, &mended);
+    WidgetNode node = describe(id, "TextInput", name);
     node.clickable = node.focusable = true;
     node.value = shown_text(id, text);
     record(std::move(node), true);

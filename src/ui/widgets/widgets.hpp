@@ -44,9 +44,10 @@ bool spoken_menu_item(const char* label, std::string_view spoken, const char* sh
 bool input_text(const char* label, std::string& text, ImGuiInputTextFlags flags = 0,
                 const char* hint = nullptr);
 // A text field whose text `mend` corrects as it is typed: the field itself shows the corrected
-// text at once, not only the string it writes to.
-bool input_text_mended(const char* label, std::string& text,
-                       std::string (*mend)(std::string_view text));
+// text at once, not only the string it writes to. `id_text` keys it (its visible part, if any,
+// is drawn beside it), `name` is what automation finds it by, `hint` shows while it is empty.
+bool input_text_mended(const char* id_text, std::string_view name, std::string& text,
+                       std::string (*mend)(std::string_view text), const char* hint = nullptr);
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
 // Plain text, listed with the role Label.
 void label(std::string_view text);

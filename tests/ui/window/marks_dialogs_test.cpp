@@ -151,6 +151,11 @@ TEST_F(MarkDialogs, LinkDialogRefusesScriptAddressesAndAddsAWebLink) {
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Create Link", "Label"));
     EXPECT_TRUE(find(tree, "Type the web address.", "Label"));
+    // The address box is the 360-point field alone: no caption of its own beside it.
+    const auto address = find(tree, "Web address", "TextInput");
+    ASSERT_TRUE(address && tree.nodes.at(*address).bounds);
+    const WidgetRect box = *tree.nodes.at(*address).bounds;
+    EXPECT_NEAR(box.x1 - box.x0, 360, 0.5);
     EXPECT_FALSE(enabled("OK"));
     app_.mark_dialogs.link->web_address = "javascript:alert(1)";
     EXPECT_FALSE(enabled("OK"));

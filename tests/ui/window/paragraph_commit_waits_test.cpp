@@ -243,7 +243,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.answer_with("printed.pdf");
              app.printing.dialog.printer.clear();
-             EXPECT_TRUE(dialogs::start_print_job(app)) << "the dialog closes";
+             EXPECT_TRUE(dialogs::start_print(app)) << "the dialog closes";
              return out;
          },
          true, true},
@@ -486,7 +486,7 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         if (!while_open) press_enter();
         const fs::path out = answer_with(while_open ? "second.pdf" : "first.pdf");
         app.printing.dialog.printer.clear();
-        EXPECT_TRUE(dialogs::start_print_job(app));
+        EXPECT_TRUE(dialogs::start_print(app));
         frame();
         ASSERT_EQ(held_.size(), 1u);
         EXPECT_FALSE(view().paragraph_edit);

@@ -240,4 +240,9 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         common_footer(app, outcome);
 }
 
+void dialog_host_content(App& app, DialogOutcome& outcome, const theme::Palette& palette) {
+    const PromptStyle style(palette);
+    show_dialog(app, outcome);
+}
+
 }  // namespace folionix::ui::dialogs

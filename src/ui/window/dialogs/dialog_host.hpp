@@ -17,6 +17,7 @@
 #include "ui/dialogs/space_audit.hpp"
 #include "settings/enums.hpp"
 #include "settings/recovery_meta.hpp"
+#include "ui/theme/theme.hpp"
 
 namespace folionix::engine {
 class Engine;
@@ -59,6 +60,10 @@ namespace folionix::ui::dialogs {
 struct PageToolDialogs;
 
 void show_dialog(App& app, DialogOutcome& outcome);
+
+// The "dialog" modal's content: the prompt style over the open dialog as the host draws it,
+// nothing more.
+void dialog_host_content(App& app, DialogOutcome& outcome, const theme::Palette& palette);
 
 // Readies the working record of a dialog the first frame it shows, whoever opened it (a
 // command, a menu, an automation option): the rotate range ends at the last page, the extract

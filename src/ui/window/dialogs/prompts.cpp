@@ -175,8 +175,7 @@ void add_window_layers(PromptStack& s) {
         const auto shown = static_cast<Dialog>(app.dialog.id);
         s.add(PromptLayer::Dialog, {"dialog", dialogs::content_width(shown),
                               [&s] {
-                                  const dialogs::PromptStyle style(s.palette);
-                                  dialogs::show_dialog(s.app, s.outcome);
+                                  dialogs::dialog_host_content(s.app, s.outcome, s.palette);
                               },
                               false, !dialogs::needs_an_answer(shown)});
     }

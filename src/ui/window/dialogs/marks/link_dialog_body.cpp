@@ -14,6 +14,7 @@
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/row_layouts.hpp"
+#include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
@@ -126,8 +127,8 @@ void web_address_field(std::string& address, bool enabled) {
     widgets::gated(enabled, [&] {
         widgets::horizontal_row([&] {
             ImGui::SetNextItemWidth(360);
-            widgets::input_text_mended(link_tr_id("Web address", "link_address").c_str(), address,
-                                       links::without_doubled_preset);
+            widgets::input_text_mended("##link_address", i18n::tr("Web address"), address,
+                                       links::without_doubled_preset, "https://www.example.com");
         });
     });
     ImGui::Unindent(24);
@@ -165,7 +166,7 @@ void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme:
     target_page_row(s.target_page, page_count, !s.web_choice);
     if (s.web_choice) {
         if (const auto problem = links::address_problem(s.web_address))
-            message(*problem, theme::rgba(p.text_muted));
+            message(*problem, theme::rgba(p.text_secondary));
     }
 }
 
@@ -193,10 +194,10 @@ void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
     const theme::Palette p = theme::palette();
 
     dialog_title(s.editing ? "Link Properties" : "Create Link");
-    heading(i18n::tr("Link Appearance"), 12.5f);
+    widgets::section_heading("Link Appearance");
     appearance_rows(s.appearance);
     gap(8);
-    heading(i18n::tr("Link Action"), 12.5f);
+    widgets::section_heading("Link Action");
     link_action_rows(s, page_count, p);
     gap(12);
     bool confirmed = false;

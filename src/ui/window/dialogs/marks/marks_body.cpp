@@ -51,7 +51,7 @@ bool marks_drag_double(const char* id, std::string_view name, double& value, flo
 }
 
 // The text style and the margins in the preferred unit (points in the record).
-void header_footer_format_row(marks::HeaderFooterForm& hf, settings::Units units) {
+void header_footer_text_row(marks::HeaderFooterForm& hf, settings::Units units) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Font: Helvetica"));
     ImGui::SameLine(0, 16);
@@ -89,7 +89,7 @@ void header_footer_format_row(marks::HeaderFooterForm& hf, settings::Units units
 
 // The six text boxes in the grid "hf-boxes"; the box holding the keyboard focus becomes the one
 // a token goes into.
-void header_footer_slots(std::array<std::string, 6>& texts, std::uint8_t& focused_slot) {
+void header_footer_boxes(std::array<std::string, 6>& texts, std::uint8_t& focused_slot) {
     // Cell padding on both sides: 10 points between the columns, 4 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5, 2));
     // Columns as wide as their boxes, so the boxes stand the spacing apart.
@@ -167,9 +167,9 @@ void token_row(MarksDialogState& s) {
 
 // Header and footer: the format row, the six boxes and the token pickers.
 void marks_header_footer_rows(MarksDialogState& s, settings::Units units) {
-    header_footer_format_row(s.header_footer, units);
+    header_footer_text_row(s.header_footer, units);
     gap(8);
-    header_footer_slots(s.header_footer.texts, s.focused_slot);
+    header_footer_boxes(s.header_footer.texts, s.focused_slot);
     token_row(s);
 }
 
@@ -266,7 +266,7 @@ void offset_row(std::array<double, 2>& offset) {
 }
 
 // The watermark's look below its source: text, font, rotation, opacity, location and offset.
-void watermark_rows(MarksDialogState& s) {
+void watermark_appearance_rows(MarksDialogState& s) {
     const bool text_source = !s.from_file;
     marks_row_label("Text");
     ImGui::BeginDisabled(!text_source);
@@ -479,7 +479,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
         watermark_source_row(s);
         if (s.from_file)
             browse = source_rows(s, s.file_scale);
-        watermark_rows(s);
+        watermark_appearance_rows(s);
         break;
     case MarksKind::HeaderFooter: marks_header_footer_rows(s, app.settings.units); break;
     }

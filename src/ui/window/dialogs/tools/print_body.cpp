@@ -450,6 +450,20 @@ void orientation_row(Orientation& orientation) {
                          Orientation::Landscape);
 }
 
+void print_buttons(const printing::State& printing, const dialogs::PrintPreview& preview,
+                   bool& primary, bool& cancel) {
+    const bool has_printer = !printing.dialog.printer.empty();
+    const bool waiting = !has_printer && printing.printers_loading && !printing.printer_chosen;
+    const std::string_view shown =
+        has_printer || waiting ? i18n::tr("Print") : i18n::tr("Save as PDF");
+    const bool ready = preview.error.empty() && !preview.sheets.empty() && !waiting;
+    const dialogs::RowButton buttons[] = {{"Print", std::string(shown), ready}, {"Cancel"}};
+    if (const auto clicked = dialogs::button_row(buttons)) {
+        primary = *clicked == 0;
+        cancel = *clicked == 1;
+    }
+}
+
 }  // namespace folionix::ui::print_ui
 
 namespace folionix::ui::dialogs {
@@ -699,15 +713,12 @@ void print_body(printing::State& printing, const engine::Engine& engine,
     }
 
     gap(12);
-    const bool has_printer = !printing.dialog.printer.empty();
-    const bool waiting = !has_printer && printing.printers_loading && !printing.printer_chosen;
-    const std::string_view primary =
-        has_printer || waiting ? i18n::tr("Print") : i18n::tr("Save as PDF");
-    const bool ready = preview.error.empty() && !preview.sheets.empty() && !waiting;
-    const RowButton buttons[] = {{"Print", std::string(primary), ready}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
+    bool primary = false;
+    bool cancel = false;
+    print_ui::print_buttons(printing, preview, primary, cancel);
+    if (primary || cancel) {
         outcome.close = true;
-        outcome.print = *clicked == 0;
+        outcome.print = primary;
     }
 }
 

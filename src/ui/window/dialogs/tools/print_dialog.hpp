@@ -52,6 +52,16 @@ void printer_settings_groups(printing::State& printing);
 // the save picker for the print-ready PDF. False, with the reason in the status line, when
 // nothing started; the dialog then stays open. True too while the job waits for the user's
 // typed text to go into the document: it starts, as the dialog was set, once that is in.
-bool start_print_job(App& app);
+bool start_print(App& app);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::print_ui {
+
+// The dialog's button row: the primary "Print" (or "Save as PDF" with no printer chosen, and
+// "Print" greyed while the printer list is still looked up), off unless the choices make at
+// least one sheet; then "Cancel". Sets the flag of the button clicked this frame.
+void print_buttons(const printing::State& printing, const dialogs::PrintPreview& preview,
+                   bool& primary, bool& cancel);
+
+}  // namespace folionix::ui::print_ui

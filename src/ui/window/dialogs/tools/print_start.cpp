@@ -197,7 +197,7 @@ bool print_document(App& app, std::uint64_t document, const print_ui::PrintDialo
 
 }  // namespace
 
-bool start_print_job(App& app) {
+bool start_print(App& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.current_document() == nullptr)
         return false;
