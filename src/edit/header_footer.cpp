@@ -126,7 +126,7 @@ bool is_blank(std::string_view text) {
 
 std::optional<char32_t> HeaderFooter::first_unencodable_char() const {
     for (const std::string& text : texts) {
-        if (const auto c = fonts::first_unencodable(text))
+        if (const auto c = first_undrawable_in_lines(text))
             return c;
     }
     return std::nullopt;

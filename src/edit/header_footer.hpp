@@ -25,8 +25,8 @@ struct HeaderFooter {
     std::uint32_t start_number = 1;  // printed on the first listed page
     bool underline = false;
 
-    // The first character of the texts, in order, that WinAnsi cannot hold (line breaks and
-    // tabs allowed).
+    // The first character of the texts, in order, that WinAnsi cannot hold: line feeds (with a
+    // carriage return just before one) and tabs pass, a carriage return anywhere else does not.
     std::optional<char32_t> first_unencodable_char() const;
 };
 

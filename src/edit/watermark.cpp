@@ -110,6 +110,13 @@ std::vector<std::string> split_mark_lines(std::string_view text) {
     return lines;
 }
 
+std::optional<char32_t> first_undrawable_in_lines(std::string_view text) {
+    for (const std::string& line : split_mark_lines(text)) {
+        if (const auto c = first_undrawable(line)) return c;
+    }
+    return std::nullopt;
+}
+
 std::string placed_xobject_ops(const PlacedXObject& placed, double page_width, double page_height,
                                double scale, double rotation, double offset_x, double offset_y,
                                std::string_view resource_name) {
@@ -148,12 +155,9 @@ Result<void> add_watermark(cos::Document& document, const std::vector<std::uint6
         if (trimmed.empty()) {
             return std::unexpected(Error::message("type the watermark text first"));
         }
+        if (const auto c = first_undrawable_in_lines(trimmed))
+            return std::unexpected(error_standard_fonts_cannot_draw(*c));
         lines = split_mark_lines(trimmed);
-        for (const std::string& line : lines) {
-            if (const auto c = first_undrawable(line)) {
-                return std::unexpected(error_standard_fonts_cannot_draw(*c));
-            }
-        }
     }
     if (!std::isfinite(s.opacity) || !std::isfinite(s.rotation) || !std::isfinite(s.offset_x) ||
         !std::isfinite(s.offset_y) || !std::isfinite(s.font_size) || s.font_size < 0) {

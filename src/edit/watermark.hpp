@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,10 @@ Error error_standard_fonts_cannot_draw(char32_t c);
 // Lines of a decoration text: split at line feeds, a carriage return before one dropped, no
 // empty line after a final line feed.
 std::vector<std::string> split_mark_lines(std::string_view text);
+
+// The first character of the text's lines, as split_mark_lines cuts them, that the standard
+// fonts can't draw: a tab passes, a carriage return left inside a line does not (the writer
+// would show it as "?").
+std::optional<char32_t> first_undrawable_in_lines(std::string_view text);
 
 }  // namespace folionix::edit

@@ -10,6 +10,9 @@ other viewers to draw its fields themselves; mutool renders the page. Saves a sc
 With the installed fonts, "salad πʬ Ωμέγα" typed into a fresh copy is drawn without a warning:
 the characters Helvetica lacks come from an embedded subset of an installed face, which pdffonts
 lists and mutool reads back as the value. Saves a second screenshot.
+A text box comment typed with Cyrillic letters on a copy of pages/page-labels-11.pdf is kept as
+typed and drawn with "?" by the standard fonts: the status line names the first such letter; saved,
+qpdf accepts the file and keeps the comment's text. Saves a third screenshot.
 """
 
 import json
@@ -24,6 +27,8 @@ from automation_e2e import (answer_unsaved_prompts, active, check, CORPUS, page_
                             wait_for)
 
 FORM = os.path.join(CORPUS, "forms", "field-types.pdf")
+PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
+REMARK = "Жук remark"
 VALUE = "salad πʬ"
 GREEK = "salad πʬ Ωμέγα"
 
@@ -70,6 +75,7 @@ def run(program, temp, display):
         code = answer_unsaved_prompts(driver, app) if reply.get("needs_confirmation") else app.wait()
         check(code == 0, f"the program ended with {code}")
     run_with_installed_faces(program, temp, display)
+    run_text_box_comment(program, temp, display)
 
 
 def embedded_subsets(path):
@@ -105,6 +111,49 @@ def run_with_installed_faces(program, temp, display):
         text = subprocess.run(["mutool", "draw", "-q", "-F", "txt", "-o", "-", form, "1"],
                               capture_output=True, text=True).stdout
         check(GREEK in text.splitlines(), f"mutool reads: {text!r}")
+
+        reply = driver.ok("ui.quit")
+        code = answer_unsaved_prompts(driver, app) if reply.get("needs_confirmation") else app.wait()
+        check(code == 0, f"the program ended with {code}")
+
+
+def free_text_contents(path):
+    out = subprocess.run(["qpdf", "--json=2", "--json-key=qpdf", path], check=True,
+                         capture_output=True, text=True).stdout
+    found = []
+    for value in json.loads(out)["qpdf"][1].values():
+        body = value.get("value") if isinstance(value, dict) else None
+        if isinstance(body, dict) and body.get("/Subtype") == "/FreeText":
+            found.append(body.get("/Contents"))
+    return found
+
+
+def run_text_box_comment(program, temp, display):
+    path = os.path.join(temp, "remark.pdf")
+    shutil.copyfile(PAGES, path)
+    os.chmod(path, 0o644)
+    with running_program(program, temp, display) as (app, driver):
+        driver.ok("ui.open", {"path": path})
+        page = poll("the settled page", lambda: settled_page(driver))["rect"]
+        driver.ok("ui.command", {"id": "comment.freetext"})
+        poll("the text box tool", lambda: driver.state().get("quick_tool") == "freetext")
+        at = page_to_screen(page, 120, 372)
+        driver.ok("ui.click", {"x": at[0], "y": at[1]})
+        wait_for(driver, "the composer", lambda a: a["canvas"]["composer_open"])
+        driver.ok("ui.type", {"text": REMARK})
+        driver.ok("ui.click", {"label": "Post"})
+        notice = poll("the warning", lambda: driver.state().get("notice"))
+        check(notice == "The fonts Quib Pro writes with can't draw “Ж” (U+0416), so it shows as "
+              "? in every PDF viewer. The text is saved.", f"status: {notice!r}")
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_undrawn_comment.png")
+
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+        checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+        check(checked.returncode == 0, f"qpdf --check: {checked.stdout} {checked.stderr}")
+        contents = free_text_contents(path)
+        check(contents == ["u:" + REMARK], f"saved text boxes: {contents!r}")
 
         reply = driver.ok("ui.quit")
         code = answer_unsaved_prompts(driver, app) if reply.get("needs_confirmation") else app.wait()

@@ -78,6 +78,11 @@ TEST(HeaderFooterMarks, RefusesBeforeChangingAnything) {
          {0},
          "the standard fonts can't draw \"\xCE\xB1\" (U+03B1); only Western European characters "
          "can be added as text for now"},
+        {"carriage return inside a line",
+         with_text("one\rtwo"),
+         {0},
+         "the standard fonts can't draw \"\r\" (U+000D); only Western European characters "
+         "can be added as text for now"},
         {"size", big_size, {0}, "invalid font size or margins"},
         {"margin", negative_margin, {0}, "invalid font size or margins"},
         {"start number",

@@ -7,6 +7,7 @@
 
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
+#include "edit/watermark.hpp"
 #include "fonts/winansi.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
@@ -82,15 +83,16 @@ std::string title_text(MarksKind kind, bool update) {
 }
 
 std::optional<char32_t> undrawable_char(const MarksDialogState& state, MarksKind kind) {
+    // The writer's own check, so the dialog warns of exactly what adding would refuse.
     if (kind == MarksKind::HeaderFooter) {
         for (const std::string& text : state.header_footer.texts) {
-            if (auto c = fonts::first_unencodable(text))
+            if (auto c = edit::first_undrawable_in_lines(text))
                 return c;
         }
         return std::nullopt;
     }
     if (kind == MarksKind::Watermark && !state.from_file)
-        return fonts::first_unencodable(state.watermark_text);
+        return edit::first_undrawable_in_lines(base::trim_white_space(state.watermark_text));
     return std::nullopt;
 }
 

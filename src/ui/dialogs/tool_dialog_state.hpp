@@ -49,6 +49,7 @@ struct OptimizedCopy {
 struct OptimizeJob {
     std::shared_ptr<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>> receiver;
     std::shared_ptr<panels::OptimizeShared> state;
+    std::uint64_t document_id = 0;  // whose copy it makes
 };
 
 // Text recognition over pages of an open document: the record shared with its worker, and the

@@ -56,13 +56,20 @@ TEST(MarksValidity, ContentTextsAndRange) {
     EXPECT_EQ(undrawable_char(cjk, hf), U'中');
     EXPECT_EQ(undrawable_message(U'中'),
               "The PDF text fonts can't draw “中” (U+4E2D). Choose supported text.");
-    // Line breaks and tabs are fine.
-    EXPECT_TRUE(marks_valid(header_with("a\tb\nc"), hf, 1));
+    // Line breaks and tabs are fine; a carriage return is one only just before a line feed,
+    // anywhere else it would be drawn as "?".
+    EXPECT_TRUE(marks_valid(header_with("a\tb\nc\r\nd"), hf, 1));
+    EXPECT_EQ(undrawable_char(header_with("page\rtwo"), hf), U'\r');
 
     MarksDialogState w;
     EXPECT_FALSE(marks_valid(w, wm, 1)) << "empty text";
     w.watermark_text = "中";
     EXPECT_FALSE(marks_valid(w, wm, 1));
+    w.watermark_text = "draft\ronly";
+    EXPECT_EQ(undrawable_char(w, wm), U'\r');
+    w.watermark_text = "draft\r\nonly";
+    EXPECT_EQ(undrawable_char(w, wm), std::nullopt);
+    w.watermark_text = "中";
     w.from_file = true;
     EXPECT_FALSE(marks_valid(w, wm, 1)) << "File without a file";
     w.source_file = file_named("logo.png", "\x89PNG");

@@ -138,7 +138,7 @@ TEST(JobProgress, AnOptimizationRunsToItsEndOnFramesItAsksForItself) {
     app.tool_records.optimize_job = OptimizeJob{
         std::make_shared<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>>(
             std::move(receiver)),
-        std::make_shared<panels::OptimizeShared>()};
+        std::make_shared<panels::OptimizeShared>(), app.tabs[0].document_id};
     WindowCommands commands = step(app, t + 1);
     ASSERT_TRUE(commands.repaint_after);
     EXPECT_DOUBLE_EQ(*commands.repaint_after, 0.05);
@@ -147,6 +147,19 @@ TEST(JobProgress, AnOptimizationRunsToItsEndOnFramesItAsksForItself) {
     EXPECT_EQ(app.status_text, "Optimization cancelled");
     EXPECT_FALSE(app.tool_records.optimize_job);
     EXPECT_FALSE(commands.repaint_after);
+
+    // The failure of a job whose document was closed meanwhile is nobody's news.
+    auto [late_sender, late_receiver] =
+        jobs::make_channel<std::expected<OptimizedCopy, engine::Error>>();
+    app.tool_records.optimize_job = OptimizeJob{
+        std::make_shared<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>>(
+            std::move(late_receiver)),
+        std::make_shared<panels::OptimizeShared>(), app.tabs[0].document_id + 100};
+    app.status_text.reset();
+    late_sender.send(std::unexpected(engine::Error::message("the document could not be read")));
+    step(app, t + 3);
+    EXPECT_FALSE(app.tool_records.optimize_job);
+    EXPECT_FALSE(app.status_text) << *app.status_text;
 }
 
 TEST(JobProgress, PrinterListPicksTheDefaultUnlessTheUserChose) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "annot/comment_list.hpp"
 #include "support/document_fixtures.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/frame_support.hpp"
@@ -65,7 +66,9 @@ TEST(UndrawnText, AChangeThatWritesTextTheFontsLackNamesItsFirstCharacter) {
         EXPECT_EQ(app.status_text, c.status);
     }
     // The change stands: the text keeps the character the page shows as "?".
-    EXPECT_TRUE(app.engine.find(id)->modified);
+    const auto listed = annot::list_comments(*app.engine.find(id)->document);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front().contents, std::optional<std::string>("é then Жук"));
 }
 
 }  // namespace

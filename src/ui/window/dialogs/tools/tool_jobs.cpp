@@ -239,7 +239,12 @@ void poll_optimize(App& app) {
     if (!job) return;
     auto received = job->receiver->try_recv();
     if (!received && received.error() == jobs::RecvError::Empty) return;
+    const std::uint64_t document_id = job->document_id;
     job.reset();
+    // The copy and its failure belong to their document: closed meanwhile, nothing is left to
+    // offer or to say.
+    const engine::OpenDocument* doc = app.engine.find(document_id);
+    if (doc == nullptr) return;
     if (!received) {
         app.set_job_summary_with("Couldn't optimize the file: {e}",
                                  ToolPairs{{"e", "the optimizer stopped unexpectedly"}});
@@ -255,13 +260,14 @@ void poll_optimize(App& app) {
         return;
     }
     OptimizedCopy copy = std::move(**received);
-    // The copy belongs to its document: closed meanwhile, there is nothing left to offer.
-    if (app.engine.find(copy.document_id) == nullptr) return;
-    if (!optimize::copy_worth_saving(copy.original_size, copy.bytes.size(), copy.advanced,
-                                     copy.report, copy.items_discarded)) {
+    // The document as the session holds it now is what the copy is measured against.
+    const auto current = doc->current_bytes();
+    const std::uint64_t before = current && *current ? (*current)->size() : copy.original_size;
+    if (!optimize::copy_worth_saving(before, copy.bytes.size(), copy.advanced, copy.report,
+                                     copy.items_discarded)) {
         app.set_job_summary_with(
             "This file is already as small as it can be made ({size}). No copy was saved.",
-            ToolPairs{{"size", optimize::size_text(copy.original_size)}});
+            ToolPairs{{"size", optimize::size_text(before)}});
         return;
     }
     jobs::DialogRequest request;
@@ -269,7 +275,6 @@ void poll_optimize(App& app) {
     // "PDF" is the format's name in every language.
     request.filters.push_back({"PDF", {"pdf"}});
     request.file_name = copy.name;
-    const std::uint64_t before = copy.original_size;
     // The message names what was done after the sizes, for a quick reduction as for the
     // Optimize dialog's copy.
     const std::string detail = optimize::optimize_summary(copy.report, copy.items_discarded);
@@ -392,7 +397,7 @@ void optimize_document(App& app, std::uint64_t document, const optimize::Optimiz
     auto [sender, receiver] = jobs::make_channel<OptimizeMessage>();
     auto state = std::make_shared<panels::OptimizeShared>();
     app.tool_records.optimize_job = OptimizeJob{
-        std::make_shared<jobs::Receiver<OptimizeMessage>>(std::move(receiver)), state};
+        std::make_shared<jobs::Receiver<OptimizeMessage>>(std::move(receiver)), state, doc->id};
     const std::uint64_t original = doc->file_bytes ? doc->file_bytes->size() : 0;
     const std::string name = optimize::optimized_copy_name(doc->name, advanced);
     auto started = jobs::start_worker(
