@@ -145,7 +145,7 @@ def run(program, temp, display):
     os.chmod(document, 0o644)
     before = words_of(document)
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        open_and_compare(driver, program, document, "ملعملا", "arabic", 0.65)
+        open_and_compare(driver, program, document, "ملعملا", "arabic", 0.76)
         # " جدا" typed after "المعلم": the line grows and takes words from the next one,
         # another of the page's runs in the same face.
         driver.ok("ui.type", {"text": " جدا"})

@@ -17,6 +17,7 @@
 #include "edit/text/caret_place.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/kept_word_codes.hpp"
 #include "edit/text/laid_lines.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -127,6 +128,26 @@ TEST(RightToLeftParagraphs, ALatinWordInAHebrewLineReadsInItsPlace) {
     EXPECT_EQ(block.lines.size(), 5u);
     EXPECT_GT(block.lines.front().size(), 1u);
     EXPECT_TRUE(block.text.ends_with("\u05D4\u05E2\u05E8\u05D1."));
+}
+
+// XeLaTeX set "المعلم" in Amiri's own forms (its lam and meem drawn as one shape): the word is
+// known by the page's codes, one a letter in reading order, so that the open paragraph draws
+// those glyphs as the page does rather than the letters' plain joining forms.
+TEST(RightToLeftParagraphs, AWordsLigatureIsKnownByThePagesCodes) {
+    const cos::Document doc = open_fixture("xelatex-arabic.pdf");
+    const PageText page = read_page(doc, "\u0630\u0647\u0628");
+    ASSERT_LT(page.block, page.blocks.size());
+    bool found = false;
+    for (const auto& [font, words] :
+         paragraph_kept_codes(doc, 0, page.runs, page.blocks[page.block])) {
+        const auto word = words.find("\u0627\u0644\u0645\u0639\u0644\u0645");
+        if (word == words.end()) continue;
+        found = true;
+        std::vector<std::size_t> letters;
+        for (const KeptCode& code : word->second) letters.push_back(code.characters);
+        EXPECT_EQ(letters, (std::vector<std::size_t>(6, 1)));
+    }
+    EXPECT_TRUE(found);
 }
 
 // A click just left of a word (its end in reading order) puts the caret after the word.
