@@ -10,7 +10,8 @@ On the Hebrew page the click falls just left of "בוקר" on the second line, w
 four Backspaces take the word, "ערב" typed there takes its place, Enter commits and the saved
 file reads back with pdftotext as before with only that word changed. On the Arabic page the
 click falls after "المعلم" and " جدا" is typed there, which sets the line's words again with
-words of the next line. Screenshots of the page,
+words of the next line. On LibreOffice's Hebrew paragraph six Backspaces after "הכפר," on the
+second line take the word; the first line's words stay where the page drew them. Screenshots of the page,
 the open and the committed paragraph are saved in the build folder as e2e_rtl_*.png.
 """
 
@@ -145,7 +146,7 @@ def run(program, temp, display):
     os.chmod(document, 0o644)
     before = words_of(document)
     with running_program(program, temp, display, FOLIONIX_SYSTEM_FONTS="1") as (app, driver):
-        open_and_compare(driver, program, document, "ملعملا", "arabic", 0.65)
+        open_and_compare(driver, program, document, "ملعملا", "arabic", 0.76)
         # " جدا" typed after "المعلم": the line grows and takes words from the next one,
         # another of the page's runs in the same face.
         driver.ok("ui.type", {"text": " جدا"})
@@ -161,6 +162,38 @@ def run(program, temp, display):
     after = words_of(document)
     expected = before.replace("المعلم درس", "المعلم جدا درس", 1)
     check(after == expected, f"saved words differ:\n{after!r}\nexpected:\n{expected!r}")
+
+    # LibreOffice Hebrew: " הכפר," taken from line 2 by six Backspaces after its comma (drawn
+    # leftmost, ",רפכה"). Words come up from the lines below; line 1 stays as the page drew it,
+    # word for word, and the last line flush right.
+    document = os.path.join(work, "libreoffice-hebrew-arabic.pdf")
+    shutil.copyfile(os.path.join(FOLDER, "libreoffice-hebrew-arabic.pdf"), document)
+    os.chmod(document, 0o644)
+    before = words_of(document)
+    check("הכפר ,ומצאו" in before, f"no 'הכפר ,ומצאו' in {before!r}")
+    boxes_before = word_boxes(document)
+    first_row = [(w, b) for w, b in boxes_before if abs(b[1] - boxes_before[0][1][1]) < 1]
+    with running_program(program, temp, display) as (app, driver):
+        open_and_compare(driver, program, document, ",רפכה", "libreoffice_hebrew", 0.7)
+        for _ in range(6):
+            driver.ok("ui.key", {"key": "Backspace"})
+        wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
+        poll("the open preview", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_rtl_libreoffice_hebrew_typed.png")
+        driver.ok("ui.key", {"key": "Enter"})
+        wait_for_commit(driver)
+        poll("the redrawn page", lambda: settled_page(driver))
+        save_screenshot(driver, program, "e2e_rtl_libreoffice_hebrew_done.png")
+        driver.ok("ui.command", {"id": "file.save"})
+        poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    after = words_of(document)
+    expected = before.replace("הכפר ,ומצאו", "ומצאו", 1)
+    check(after == expected, f"saved words differ:\n{after!r}\nexpected:\n{expected!r}")
+    boxes_after = word_boxes(document)
+    for word, box in first_row:
+        check(any(w == word and all(abs(a - b) < 0.05 for a, b in zip(box, other))
+                  for w, other in boxes_after),
+              f"line 1's {word!r} at {box} moved")
 
 
 def main():

@@ -17,6 +17,7 @@
 #include "edit/text/caret_place.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
+#include "edit/text/kept_word_codes.hpp"
 #include "edit/text/laid_lines.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/text_block_edit.hpp"
@@ -50,7 +51,9 @@ cos::Document open_fixture(const std::string& name) {
 }
 
 // The words of a text, without the direction marks pdftotext puts about right-to-left lines and
-// the punctuation it sets apart from them (a comma after a Hebrew word comes as " ,").
+// the punctuation it sets apart from them (a comma after a Hebrew word comes as " ,"). A mark
+// ends a word: a Latin word in a Hebrew line comes as "\u202A Zebra\u202C" and the Hebrew word
+// after it without a space, in LibreOffice's own mixed lines too.
 std::vector<std::string> words_of(std::string_view text) {
     std::vector<std::string> out;
     std::string word;
@@ -58,7 +61,8 @@ std::vector<std::string> words_of(std::string_view text) {
         const base::Utf8Step step = base::next_utf8(text, at);
         const char32_t c = step.code_point;
         const bool mark = (c >= 0x202A && c <= 0x202E) || c == 0x200E || c == 0x200F;
-        const bool apart = c == U' ' || c == U'\n' || c == U',' || c == U'.' || c == 0x060C;
+        const bool apart =
+            mark || c == U' ' || c == U'\n' || c == U',' || c == U'.' || c == 0x060C;
         if (apart && !word.empty())
             out.push_back(std::move(word)), word.clear();
         else if (!apart && !mark)
@@ -111,6 +115,39 @@ TEST(RightToLeftParagraphs, LettersInLogicalOrderStandWhereThePageDrawsThem) {
                 EXPECT_LE(line.chars[k].x1, line.chars[k - 1].x0 + 0.5) << "letter " << k;
         }
     }
+}
+
+// LibreOffice draws a Hebrew line with a Latin word from its right end: the Hebrew words before
+// the Latin one, the Latin word in a face of its own further left, then the rest. The line is
+// one line of its paragraph and reads in logical order, the Latin word in its place.
+TEST(RightToLeftParagraphs, ALatinWordInAHebrewLineReadsInItsPlace) {
+    const cos::Document doc = open_fixture("libreoffice-hebrew-latin.pdf");
+    const PageText page = read_page(doc, "\u05D1\u05D1\u05D5\u05E7\u05E8 Zebra \u05D4\u05E9\u05DB\u05DD ");
+    ASSERT_LT(page.block, page.blocks.size());
+    const TextBlock& block = page.blocks[page.block];
+    EXPECT_EQ(block.lines.size(), 5u);
+    EXPECT_GT(block.lines.front().size(), 1u);
+    EXPECT_TRUE(block.text.ends_with("\u05D4\u05E2\u05E8\u05D1."));
+}
+
+// XeLaTeX set "المعلم" in Amiri's own forms (its lam and meem drawn as one shape): the word is
+// known by the page's codes, one a letter in reading order, so that the open paragraph draws
+// those glyphs as the page does rather than the letters' plain joining forms.
+TEST(RightToLeftParagraphs, AWordsLigatureIsKnownByThePagesCodes) {
+    const cos::Document doc = open_fixture("xelatex-arabic.pdf");
+    const PageText page = read_page(doc, "\u0630\u0647\u0628");
+    ASSERT_LT(page.block, page.blocks.size());
+    bool found = false;
+    for (const auto& [font, words] :
+         paragraph_kept_codes(doc, 0, page.runs, page.blocks[page.block])) {
+        const auto word = words.find("\u0627\u0644\u0645\u0639\u0644\u0645");
+        if (word == words.end()) continue;
+        found = true;
+        std::vector<std::size_t> letters;
+        for (const KeptCode& code : word->second) letters.push_back(code.characters);
+        EXPECT_EQ(letters, (std::vector<std::size_t>(6, 1)));
+    }
+    EXPECT_TRUE(found);
 }
 
 // A click just left of a word (its end in reading order) puts the caret after the word.
@@ -207,6 +244,17 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
          "\u05D1\u05E7\u05E6\u05D4 \u05D4\u05DB\u05E4\u05E8,", 6, "", 1},
         {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", "\u0627\u0644\u0645\u0639\u0644\u0645",
          0, " \u062C\u062F\u0627", 6, false},
+        // A Latin word typed into a right-to-left line: its letters from a face that has them,
+        // the word left to right at its place in the line's visual order.
+        {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", "\u05D1\u05D1\u05D5\u05E7\u05E8",
+         0, " Zebra", 0},
+        {"xelatex-hebrew.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", "\u05E0\u05E9\u05DC\u05D7\u05D5", 0,
+         " Zebra", 3},
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628", "\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062F", 0,
+         " Zebra", 0},
+        // Below LibreOffice's line with a Latin word, which stays as the page had it.
+        {"libreoffice-hebrew-latin.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", "\u05E0\u05E9\u05DC\u05D7\u05D5", 0,
+         " \u05DE\u05D9\u05D3", 3},
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(std::string(e.file) + " after " + e.after);
@@ -274,13 +322,9 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         // A justified paragraph set again stays one paragraph and justified: every line but its
         // last reaches both edges, the last reaches the right one (a line may pass it as far as
         // the producer's overfull line did).
-        const bool arabic = base::next_utf8(e.start, 0).code_point >= 0x0600 &&
-                            base::next_utf8(e.start, 0).code_point < 0x0700;
         ASSERT_LT(after.block, after.blocks.size());
         const TextBlock& now = after.blocks[after.block];
-        if (arabic) {
-            EXPECT_EQ(now.text, text);
-        }
+        EXPECT_EQ(now.text, text);
         const auto extent = [](const PageText& page, const std::vector<std::size_t>& line) {
             std::array<double, 2> out{1e9, -1e9};
             for (const std::size_t r : line) {

@@ -116,7 +116,12 @@ bool continues_line(const TextRun& p, const TextRun& c, const TextRun& base,
                     bool allow_mixed_styles) {
     const double lo = min_size(p.font_size, c.font_size);
     const double hi = max_size(p.font_size, c.font_size);
-    const double gap = line_start(c) - line_end(p);
+    double gap = line_start(c) - line_end(p);
+    // A line of right-to-left text may be drawn from its right end, the runs of a word in
+    // another script or font going on to the left of those before.
+    if (const double back = line_start(p) - line_end(c);
+        gap < -0.2 * lo && back >= -0.2 * lo && (rtl_majority(p.text) || rtl_majority(c.text)))
+        gap = back;
     if (allow_mixed_styles) {
         if (invisible(p) != invisible(c))
             return false;
@@ -173,6 +178,46 @@ double first_letter_start(const TextRun& run) {
         pos += step.length;
     }
     return line_start(run);
+}
+
+// Whether the text holds a letter or digit of a left-to-right script.
+bool has_left_to_right_letters(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const base::Utf8Step step = base::next_utf8(text, at);
+        const char32_t c = step.code_point;
+        if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+            (c >= 0x00C0 && c < 0x0590 && c != 0x00D7 && c != 0x00F7))
+            return true;
+        at += std::max<std::size_t>(step.length, 1);
+    }
+    return false;
+}
+
+// The line's runs in reading order. A line of right-to-left text reads from its right end
+// whichever way the page drew it; a stretch of left-to-right runs inside it (a Latin word in
+// a font of its own) reads from the stretch's left end.
+void put_in_reading_order(const std::vector<TextRun>& runs, std::vector<std::size_t>& line) {
+    if (line.size() < 2)
+        return;
+    std::string text;
+    for (const std::size_t i : line) text += runs[i].text;
+    if (!rtl_majority(text))
+        return;
+    std::ranges::stable_sort(line, std::greater<>{},
+                             [&](std::size_t i) { return line_end(runs[i]); });
+    const auto left_to_right = [&](std::size_t i) {
+        return !rtl_majority(runs[i].text) && has_left_to_right_letters(runs[i].text);
+    };
+    for (auto from = line.begin(); from != line.end();) {
+        if (!left_to_right(*from)) {
+            ++from;
+            continue;
+        }
+        auto to = from;
+        while (to != line.end() && left_to_right(*to)) ++to;
+        std::reverse(from, to);
+        from = to;
+    }
 }
 
 Line finish_line(const std::vector<TextRun>& runs, std::vector<std::size_t> members) {
@@ -421,8 +466,11 @@ void append_line(TextBlock& block, const std::vector<TextRun>& runs, const Line&
     std::optional<std::size_t> previous;
     for (const std::size_t index : line.runs) {
         const TextRun& r = runs[index];
+        const TextRun& before = runs[previous.value_or(index)];
+        const double apart =
+            std::max(line_start(r) - line_end(before), line_start(before) - line_end(r));
         if (previous && !ends_white(line_text) && !begins_white(r.text) &&
-            line_start(r) - line_end(runs[*previous]) > 0.12 * r.font_size) {
+            apart > 0.12 * r.font_size) {
             line_text.push_back(' ');
             block.layout_text.push_back(' ');
         }
@@ -561,8 +609,10 @@ std::vector<TextBlock> group_text_runs(const std::vector<TextRun>& runs, bool al
     constexpr std::size_t kOpenBlocks = 6;
     std::vector<Line> lines;
     lines.reserve(members.size());
-    for (std::vector<std::size_t>& m : members)
+    for (std::vector<std::size_t>& m : members) {
+        put_in_reading_order(runs, m);
         lines.push_back(finish_line(runs, std::move(m)));
+    }
     const std::vector<Pitch> pitches = page_pitches(runs, lines);
     const std::vector<std::size_t> caps = single_letters(runs);
     std::vector<TextBlock> blocks;

@@ -240,7 +240,11 @@ KeptGlyphs kept_glyphs(const fonts::PdfFont& font, std::string_view font_resourc
     for (const TextRun* run : runs) {
         if (run == nullptr || run->font_resource != font_resource)
             continue;
-        const std::vector<ShownGlyph> glyphs = shown_glyphs(font, *run, operations);
+        std::vector<ShownGlyph> glyphs = shown_glyphs(font, *run, operations);
+        // A run the page drew right to left reads its glyphs from the last (a ligature's
+        // letters, as its map spells them, already in reading order).
+        if (!run->logical_spans.empty())
+            std::ranges::reverse(glyphs);
         const std::vector<std::size_t> character = characters_before(run->text);
         std::size_t next = 0;
         for (const std::string_view word : words_of(run->text)) {

@@ -120,6 +120,14 @@ std::optional<std::vector<OldRetypeLine>> old_retype_lines(const TextBlock& bloc
         OldRetypeLine line;
         line.run = &runs[block.lines[i].front()];
         line.last = &runs[block.lines[i].back()];
+        // A right-to-left line reads from its right end: the run it starts at on the page is
+        // the one furthest left, whichever it reads first.
+        for (const std::size_t r : block.lines[i]) {
+            if (runs[r].line_extent[0] < line.run->line_extent[0])
+                line.run = &runs[r];
+            if (runs[r].line_extent[2] > line.last->line_extent[2])
+                line.last = &runs[r];
+        }
         line.single = block.lines[i].size() == 1;
         line.text = trimmed_line(layout[i]);
         if (line.text.empty())

@@ -162,16 +162,21 @@ class StyledLayout {
     }
 
     // Whether two font resources draw contextual text with one face: the same resource, or a
-    // page font and the fallback glyphs taken for letters its subset lacks. Such a line is
-    // shaped whole by the page font's own face where its subset can't shape (see
+    // page font and the fallback glyphs or its own face (installed, or the program it is a
+    // subset of) taken for letters its subset lacks (a Latin word in an Arabic line). Such a
+    // line is shaped whole by the page font's own face where its subset can't shape (see
     // shape_with_source_font), which draws those letters joined to the rest, or is refused.
     bool same_face(const std::string& a, const std::string& b) const {
         const auto page_font = [&](const std::string& resource) {
             return fonts_.map.contains(resource) && !fonts_.fallback_names.contains(resource) &&
                    !fonts_.fallback_faces.contains(resource);
         };
-        return a == b || (page_font(a) && fonts_.fallback_names.contains(b)) ||
-               (page_font(b) && fonts_.fallback_names.contains(a));
+        const auto own_face = [&](const std::string& face, const std::string& page) {
+            const auto found = fonts_.own_faces.find(face);
+            return found != fonts_.own_faces.end() && found->second == page;
+        };
+        return a == b || (page_font(a) && (fonts_.fallback_names.contains(b) || own_face(b, a))) ||
+               (page_font(b) && (fonts_.fallback_names.contains(a) || own_face(a, b)));
     }
 
     // The line's placements as one group when they follow each other and are all set alike,

@@ -66,6 +66,10 @@ struct StyledFonts {
     // Fonts taken only because no font of the page or like the run's drew a character: resource
     // name -> the standard font's or the fallback face's name.
     std::map<std::string, std::string> fallback_faces;
+    // Faces embedded for letters a page font's subset lacks that are that font's own face (a
+    // face built in under its name, the complete program it is a subset of): resource name ->
+    // the page font's.
+    std::map<std::string, std::string> own_faces;
 };
 
 // The face that drew the last character, in text order, that needed a fallback face.

@@ -208,12 +208,19 @@ Result<std::optional<std::string>> installed_face_for(
     if (!face || !face->program || face->program->size() > kMaxWholeInstalledFace)
         return std::optional<std::string>{};
     const std::string key = face->postscript_name.empty() ? face->family : face->postscript_name;
+    std::optional<std::string> name;
     if (const auto known = embedded.find(key); known != embedded.end())
-        return std::optional<std::string>{known->second};
-    auto name = FOLIONIX_TRY(embed_program(document, fonts, *face->program, key, text,
-                                           "the installed font could not be loaded"));
-    if (name)
-        embedded.emplace(key, *name);
+        name = known->second;
+    else
+        name = FOLIONIX_TRY(embed_program(document, fonts, *face->program, key, text,
+                                          "the installed font could not be loaded"));
+    if (!name)
+        return name;
+    embedded.emplace(key, *name);
+    // The run's own family installed whole: its letters are the page font's face.
+    if (!request.family.empty() &&
+        fonts::font_name_key(face->family) == fonts::font_name_key(request.family))
+        fonts.own_faces.emplace(*name, run.font_resource);
     return name;
 }
 
@@ -443,6 +450,7 @@ Result<std::optional<std::string>> embedded_face_for(CharacterChoice& choice,
                                        "the full source font could not be loaded"));
         if (name) {
             installed.emplace(face_key, *name);
+            fonts.own_faces.emplace(*name, run.font_resource);
             found = name;
             break;
         }
@@ -460,6 +468,8 @@ Result<std::optional<std::string>> embedded_face_for(CharacterChoice& choice,
                 embedded =
                     FOLIONIX_TRY(embed_program(document, fonts, *program, face, text,
                                                "the source font could not be loaded"));
+                if (embedded)
+                    fonts.own_faces.emplace(*embedded, run.font_resource);
             }
             known = from_source.emplace(run.font_resource, embedded).first;
         }

@@ -147,9 +147,14 @@ std::size_t draw_kept_word(ImDrawList& list, const LaidParagraph& laid,
     if (characters != word.end - g) return 0;
     std::size_t n = g;
     for (std::size_t k = 0; k < drawn.size(); ++k) {
-        fonts.draw(list, drawn[k].value_or(glyphs[n].code), format, origin.x + glyphs[n].x,
+        // A glyph of several letters starts at the left end of their places (its last letter's
+        // in a word read right to left).
+        const std::size_t letters = (*word.codes)[k].characters;
+        float x = glyphs[n].x;
+        for (std::size_t m = n; m < n + letters && m < word.end; ++m) x = std::min(x, glyphs[m].x);
+        fonts.draw(list, drawn[k].value_or(glyphs[n].code), format, origin.x + x,
                    origin.y + row.baseline - glyphs[n].rise, opaque(format.colour));
-        n += (*word.codes)[k].characters;
+        n += letters;
     }
     return word.end - g;
 }
