@@ -52,57 +52,56 @@ struct WalkItem {
     std::size_t depth;
 };
 
-// The walk over field trees, depth first in Kids order with an explicit stack; `rename` decides
-// whether colliding names are renamed (and recorded) or merely collected.
-void walk_fields(const cos::Document& document, const std::vector<cos::ObjectId>& roots,
-                 NameSet& names, cos::ObjectIdSet& visited, std::vector<PendingFieldRename>* renames) {
-    for (const cos::ObjectId root : roots) {
-        std::vector<WalkItem> stack{WalkItem{root, {}, 0}};
-        while (!stack.empty()) {
-            WalkItem item = std::move(stack.back());
-            stack.pop_back();
-            if (item.depth > MAX_FIELD_DEPTH || !visited.insert(item.id).second)
-                continue;
-            const cos::SharedObject object = document.get_object(item.id.number);
-            const cos::Dictionary* node = dictionary_of(*object);
-            if (!node)
-                continue;
-            std::string partial = field_partial_name(document, *node);
-            if (!partial.empty()) {
-                const std::string full = join_field_name(item.parent_name, partial);
-                if (renames && names.contains(full)) {
-                    std::string candidate;
-                    std::string candidate_full;
-                    for (std::uint64_t n = 1;; ++n) {
-                        candidate = fmt::format("{}-{}", partial, n);
-                        candidate_full = join_field_name(item.parent_name, candidate);
-                        if (!names.contains(candidate_full))
-                            break;
-                    }
-                    renames->push_back({candidate, full, item.id, candidate_full});
-                    names.insert(candidate_full);
-                    partial = std::move(candidate);
-                } else {
-                    names.insert(full);
+}  // namespace
+
+// Depth first in Kids order with an explicit stack, so a deep tree does not run the call stack
+// out; without `renames` the names are only collected.
+void rename_field_tree(const cos::Document& document, cos::ObjectId node_id,
+                       const std::string& parent_name, NameSet& names, cos::ObjectIdSet& visited,
+                       std::size_t depth, std::vector<PendingFieldRename>* renames) {
+    std::vector<WalkItem> stack{WalkItem{node_id, parent_name, depth}};
+    while (!stack.empty()) {
+        WalkItem item = std::move(stack.back());
+        stack.pop_back();
+        if (item.depth > MAX_FIELD_DEPTH || !visited.insert(item.id).second)
+            continue;
+        const cos::SharedObject object = document.get_object(item.id.number);
+        const cos::Dictionary* node = dictionary_of(*object);
+        if (!node)
+            continue;
+        std::string partial = field_partial_name(document, *node);
+        if (!partial.empty()) {
+            const std::string full = join_field_name(item.parent_name, partial);
+            if (renames && names.contains(full)) {
+                std::string candidate;
+                std::string candidate_full;
+                for (std::uint64_t n = 1;; ++n) {
+                    candidate = fmt::format("{}-{}", partial, n);
+                    candidate_full = join_field_name(item.parent_name, candidate);
+                    if (!names.contains(candidate_full))
+                        break;
                 }
+                renames->push_back({candidate, full, item.id, candidate_full});
+                names.insert(candidate_full);
+                partial = std::move(candidate);
+            } else {
+                names.insert(full);
             }
-            const std::string name = join_field_name(item.parent_name, partial);
-            const cos::Object* kids_value = node->get("Kids");
-            if (!kids_value)
-                continue;
-            const cos::SharedObject kids = document.resolve(*kids_value);
-            const cos::Array* array = kids->as_array();
-            if (!array)
-                continue;
-            for (auto it = array->rbegin(); it != array->rend(); ++it) {
-                if (auto id = it->as_reference())
-                    stack.push_back(WalkItem{*id, name, item.depth + 1});
-            }
+        }
+        const std::string name = join_field_name(item.parent_name, partial);
+        const cos::Object* kids_value = node->get("Kids");
+        if (!kids_value)
+            continue;
+        const cos::SharedObject kids = document.resolve(*kids_value);
+        const cos::Array* array = kids->as_array();
+        if (!array)
+            continue;
+        for (auto it = array->rbegin(); it != array->rend(); ++it) {
+            if (auto id = it->as_reference())
+                stack.push_back(WalkItem{*id, name, item.depth + 1});
         }
     }
 }
-
-}  // namespace
 
 std::string join_field_name(std::string_view parent, std::string_view partial) {
     if (parent.empty())
@@ -144,7 +143,8 @@ Result<std::vector<cos::ObjectId>> collect_field_roots(const cos::Document& docu
 void collect_field_names(const cos::Document& document, const std::vector<cos::ObjectId>& roots,
                          NameSet& names) {
     cos::ObjectIdSet visited;
-    walk_fields(document, roots, names, visited, nullptr);
+    for (const cos::ObjectId root : roots)
+        rename_field_tree(document, root, {}, names, visited, 0, nullptr);
 }
 
 std::vector<PendingFieldRename> find_field_renames(const cos::Document& document,
@@ -152,7 +152,8 @@ std::vector<PendingFieldRename> find_field_renames(const cos::Document& document
                                                    NameSet& names) {
     std::vector<PendingFieldRename> renames;
     cos::ObjectIdSet visited;
-    walk_fields(document, roots, names, visited, &renames);
+    for (const cos::ObjectId root : roots)
+        rename_field_tree(document, root, {}, names, visited, 0, &renames);
     return renames;
 }
 

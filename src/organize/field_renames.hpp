@@ -34,6 +34,13 @@ Result<std::vector<cos::ObjectId>> collect_field_roots(const cos::Document& docu
 // "parent.partial", or whichever of the two is not empty.
 std::string join_field_name(std::string_view parent, std::string_view partial);
 
+// The walk of one field tree from `node_id`, named under `parent_name` at `depth`: every named
+// node's fully qualified name joins `names`; with `renames`, a name already there is first changed
+// to a free "partial-n" and the rename recorded. Nodes in `visited` are not entered again.
+void rename_field_tree(const cos::Document& document, cos::ObjectId node_id,
+                       const std::string& parent_name, NameSet& names, cos::ObjectIdSet& visited,
+                       std::size_t depth, std::vector<PendingFieldRename>* renames);
+
 // Puts the fully qualified names of every named node below and including the roots into `names`.
 void collect_field_names(const cos::Document& document, const std::vector<cos::ObjectId>& roots,
                          NameSet& names);

@@ -59,7 +59,7 @@ bool is_check_kind(std::uint8_t kind) {
 }
 
 // The character limit as the document stores it: none when the limit is off or zero.
-std::optional<std::uint64_t> stored_limit(const FieldDialog& d) {
+std::optional<std::uint64_t> stored_limit(const FieldPropsState& d) {
     if (!d.limit_length || d.max_length == 0)
         return std::nullopt;
     return d.max_length;
@@ -99,7 +99,7 @@ std::optional<std::uint8_t> standard_font(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<FieldDialog> read_field_dialog(const cos::Document& document,
+std::optional<FieldPropsState> read_field_dialog(const cos::Document& document,
                                              std::span<const folionix::forms::Field> fields,
                                              std::string_view full_name, std::uint64_t widget,
                                              std::uint8_t tab) {
@@ -107,7 +107,7 @@ std::optional<FieldDialog> read_field_dialog(const cos::Document& document,
     if (found == fields.end())
         return std::nullopt;
     const folionix::forms::Field& field = *found;
-    FieldDialog d;
+    FieldPropsState d;
     d.kind = kind_byte(field.kind);
     d.tab = tab;
     d.full_name = field.name;
@@ -157,14 +157,14 @@ std::optional<FieldDialog> read_field_dialog(const cos::Document& document,
     d.format = field.format;
     if (auto actions = folionix::forms::field_actions(document, field.name))
         d.actions = std::move(*actions);
-    d.snapshot = std::make_shared<const FieldDialog>(d);
+    d.snapshot = std::make_shared<const FieldPropsState>(d);
     return d;
 }
 
-std::optional<folionix::forms::FieldPatch> collect_changes(const FieldDialog& d) {
+std::optional<folionix::forms::FieldPatch> collect_changes(const FieldPropsState& d) {
     if (!d.snapshot)
         return std::nullopt;
-    const FieldDialog& s = *d.snapshot;
+    const FieldPropsState& s = *d.snapshot;
     folionix::forms::FieldPatch patch;
     const std::string name(base::trim_white_space(d.name));
     if (name != s.name)
@@ -243,7 +243,7 @@ std::optional<folionix::forms::FieldPatch> collect_changes(const FieldDialog& d)
     return patch;
 }
 
-std::optional<engine::EditOp> field_dialog_edit(const FieldDialog& dialog) {
+std::optional<engine::EditOp> field_dialog_edit(const FieldPropsState& dialog) {
     std::optional<folionix::forms::FieldPatch> changes = collect_changes(dialog);
     if (!changes)
         return std::nullopt;

@@ -17,17 +17,17 @@ namespace folionix::ui::field_props {
 // The dialog's record for the field named `full_name` with `widget` selected (the first widget
 // when that one doesn't exist), its snapshot holding the same values; none when the document
 // has no such field.
-std::optional<FieldDialog> read_field_dialog(const cos::Document& document,
+std::optional<FieldPropsState> read_field_dialog(const cos::Document& document,
                                              std::span<const folionix::forms::Field> fields,
                                              std::string_view full_name, std::uint64_t widget,
                                              std::uint8_t tab = kGeneralTab);
 
 // What differs between the record and its snapshot; none when nothing does or there is no
 // snapshot.
-std::optional<folionix::forms::FieldPatch> collect_changes(const FieldDialog& dialog);
+std::optional<folionix::forms::FieldPatch> collect_changes(const FieldPropsState& dialog);
 
 // The change-field-properties edit of the confirmed record, or none when nothing changed.
-std::optional<engine::EditOp> field_dialog_edit(const FieldDialog& dialog);
+std::optional<engine::EditOp> field_dialog_edit(const FieldPropsState& dialog);
 
 // The font a default appearance names, as the Font row offers it: 0 Helvetica, 1 Times Roman,
 // 2 Courier; none for any other font.

@@ -74,7 +74,7 @@ struct ActionError {
     std::string message;  // English; translated where shown
 };
 
-struct FieldDialog {
+struct FieldPropsState {
     std::uint8_t kind = kText;
     std::uint8_t tab = kGeneralTab;
     std::string full_name;
@@ -110,7 +110,7 @@ struct FieldDialog {
     // Why the last "Add" failed, with the draft it was given.
     std::optional<ActionError> action_error;
     // The values as read at opening; absent when they could not be read.
-    std::shared_ptr<const FieldDialog> snapshot;
+    std::shared_ptr<const FieldPropsState> snapshot;
 };
 
 // What to duplicate a field onto, as the Duplicate Field dialog edits it.
@@ -125,7 +125,7 @@ struct DuplicateFieldRequest {
 // properties of several fields, the duplicate request and each document's form-editing selection
 // (by document id).
 struct FieldDialogs {
-    std::optional<FieldDialog> dialog;
+    std::optional<FieldPropsState> dialog;
     std::optional<SharedFieldProps> shared;
     std::optional<DuplicateFieldRequest> duplicate;
     std::map<std::uint64_t, ui::forms::FieldSelection> selections;

@@ -94,7 +94,7 @@ void set_flag(std::uint32_t& flags, std::uint32_t mask, bool inverted, bool tick
         flags |= mask;
 }
 
-void apply_comb_rules(FieldDialog& dialog) {
+void apply_comb_rules(FieldPropsState& dialog) {
     if ((dialog.flags & kCombFlag) == 0)
         return;
     dialog.multi_line = false;
@@ -104,7 +104,7 @@ void apply_comb_rules(FieldDialog& dialog) {
         dialog.max_length = 10;
 }
 
-void set_rotation(FieldDialog& dialog, std::int64_t degrees) {
+void set_rotation(FieldPropsState& dialog, std::int64_t degrees) {
     const bool quarter = (dialog.rotation % 180 == 0) != (degrees % 180 == 0);
     dialog.rotation = degrees;
     if (!quarter)
@@ -122,7 +122,7 @@ std::uint8_t thickness_choice(double width) {
     return width <= 2 ? 1 : 2;
 }
 
-void add_item(FieldDialog& dialog) {
+void add_item(FieldPropsState& dialog) {
     std::string item = trimmed(dialog.item_draft);
     // A blank draft stays in the box, so the user sees why nothing was added.
     if (item.empty())
@@ -185,7 +185,7 @@ std::optional<std::string> format_example(const folionix::forms::FieldFormat& fo
     return folionix::forms::format_value(format, sample);
 }
 
-void set_range_checked(FieldDialog& dialog, bool checked) {
+void set_range_checked(FieldPropsState& dialog, bool checked) {
     if (!checked)
         dialog.range.reset();
     else if (!dialog.range)
@@ -196,7 +196,7 @@ std::uint8_t calculation_kind(const folionix::forms::Calculation& calculation) {
     return static_cast<std::uint8_t>(calculation.index());
 }
 
-void set_calculation_kind(FieldDialog& dialog, std::uint8_t kind) {
+void set_calculation_kind(FieldPropsState& dialog, std::uint8_t kind) {
     if (calculation_kind(dialog.calculation) == kind)
         return;
     if (kind == 1)
@@ -265,7 +265,7 @@ void add_action(std::vector<folionix::forms::FieldActionEntry>& actions,
     });
 }
 
-void add_draft_action(FieldDialog& dialog) {
+void add_draft_action(FieldPropsState& dialog) {
     auto action = parse_action(dialog.action_draft);
     if (!action) {
         dialog.action_error = ActionError{dialog.action_draft.kind, dialog.action_draft.text,
@@ -279,7 +279,7 @@ void add_draft_action(FieldDialog& dialog) {
     dialog.action_error.reset();
 }
 
-std::optional<std::string_view> action_error_text(const FieldDialog& dialog) {
+std::optional<std::string_view> action_error_text(const FieldPropsState& dialog) {
     const std::optional<ActionError>& error = dialog.action_error;
     if (!error || error->kind != dialog.action_draft.kind || error->text != dialog.action_draft.text)
         return std::nullopt;

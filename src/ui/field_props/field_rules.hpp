@@ -40,18 +40,18 @@ inline constexpr std::uint32_t kCommitOnSelChangeFlag = 0x4000000;
 
 // A comb field is one line of a fixed number of cells: no multi-line, password or file
 // selection, and a character limit (10 when none was set).
-void apply_comb_rules(FieldDialog& dialog);
+void apply_comb_rules(FieldPropsState& dialog);
 
 // Sets the rotation; a quarter turn relative to the current one also turns the rectangle about
 // its centre.
-void set_rotation(FieldDialog& dialog, std::int64_t degrees);
+void set_rotation(FieldPropsState& dialog, std::int64_t degrees);
 
 // "Line Thickness:": 0 Thin (up to 1 point), 1 Medium (up to 2), 2 Thick.
 std::uint8_t thickness_choice(double width);
 
 // Appends the "Item:" draft without surrounding white space and empties the draft; a draft of
 // white space only adds nothing and stays.
-void add_item(FieldDialog& dialog);
+void add_item(FieldPropsState& dialog);
 
 // Format categories: 0 None, 1 Number, 2 Percentage, 3 Date, 4 Time, 5 Special (a mask too).
 std::uint8_t format_category(const folionix::forms::FieldFormat& format);
@@ -64,11 +64,11 @@ inline constexpr std::array<std::string_view, 5> kCurrencySymbols{"$", "â‚¬", "Â
 std::optional<std::string> format_example(const folionix::forms::FieldFormat& format);
 
 // The Validate tab's choice: on gives the range 0 to 100 when there was none, off forgets it.
-void set_range_checked(FieldDialog& dialog, bool checked);
+void set_range_checked(FieldPropsState& dialog, bool checked);
 
 // The Calculate tab's kind: 0 none, 1 from fields, 2 simplified notation.
 std::uint8_t calculation_kind(const folionix::forms::Calculation& calculation);
-void set_calculation_kind(FieldDialog& dialog, std::uint8_t kind);
+void set_calculation_kind(FieldPropsState& dialog, std::uint8_t kind);
 // A simple calculation's operand ticked (added at the end) or cleared (every entry of that exact
 // name removed, the others keeping their order).
 void tick_calculation_field(std::vector<std::string>& fields, const std::string& name, bool ticked);
@@ -79,9 +79,9 @@ std::expected<folionix::forms::FieldAction, std::string> parse_action(const Acti
 void add_action(std::vector<folionix::forms::FieldActionEntry>& actions,
                 folionix::forms::FieldActionEntry entry);
 // "Add" in the Actions tab: adds the draft and empties its text, or keeps why it was refused.
-void add_draft_action(FieldDialog& dialog);
+void add_draft_action(FieldPropsState& dialog);
 // The message of the refused "Add" while the draft's kind and value are still the refused ones.
-std::optional<std::string_view> action_error_text(const FieldDialog& dialog);
+std::optional<std::string_view> action_error_text(const FieldPropsState& dialog);
 std::string_view trigger_label(folionix::forms::ActionTrigger trigger);
 
 // The full name a field has after its own name became `new_name`: the old name's parent part

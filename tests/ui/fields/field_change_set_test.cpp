@@ -10,18 +10,18 @@ namespace folionix::ui::field_props {
 namespace {
 
 // A dialog as opened on a 12-point text field, with its snapshot.
-FieldDialog opened_field_dialog() {
-    FieldDialog d;
+FieldPropsState opened_field_dialog() {
+    FieldPropsState d;
     d.full_name = "address.city";
     d.name = "city";
     d.font_size = 12;
     d.rect = {100, 200, 80, 20};
-    d.snapshot = std::make_shared<const FieldDialog>(d);
+    d.snapshot = std::make_shared<const FieldPropsState>(d);
     return d;
 }
 
 TEST(FieldChangeSet, OnlyWhatTheUserChanged) {
-    FieldDialog d = opened_field_dialog();
+    FieldPropsState d = opened_field_dialog();
     EXPECT_FALSE(collect_changes(d).has_value());
 
     d.name = " city ";  // trimmed, the old name: no change
@@ -37,7 +37,7 @@ TEST(FieldChangeSet, OnlyWhatTheUserChanged) {
 }
 
 TEST(FieldChangeSet, WidgetsStayPickableAndFlagsComeInDialogOrder) {
-    FieldDialog d = opened_field_dialog();
+    FieldPropsState d = opened_field_dialog();
     d.rect[2] = 2;  // width
     d.flags = kCombFlag | kPasswordFlag | 0x8000;  // 0x8000 is not the dialog's to change
     const auto patch = collect_changes(d);

@@ -56,25 +56,25 @@ std::string squeezed(std::string text) {
 TEST(FieldDialogChoices, EditingOneItemKeepsEveryOtherPair) {
     struct Case {
         const char* what;
-        void (*edit)(FieldDialog&);
+        void (*edit)(FieldPropsState&);
         std::string opt_after;
         std::string dv_after;
     };
     const Case cases[] = {
         {"an item added",
-         [](FieldDialog& d) {
+         [](FieldPropsState& d) {
              d.item_draft = "New";
              add_item(d);
          },
          "[[(a) (Apple)] [(b) ()] [(c) (Same)] [(d) (Same)] (Plain) (New)]", "/DV (c)"},
         {"the second of two equal texts moved up",
-         [](FieldDialog& d) { std::swap(d.items[2], d.items[3]); },
+         [](FieldPropsState& d) { std::swap(d.items[2], d.items[3]); },
          "[[(a) (Apple)] [(b) ()] [(d) (Same)] [(c) (Same)] (Plain)]", "/DV (c)"},
         {"the first item deleted",
-         [](FieldDialog& d) { d.items.erase(d.items.begin()); },
+         [](FieldPropsState& d) { d.items.erase(d.items.begin()); },
          "[[(b) ()] [(c) (Same)] [(d) (Same)] (Plain)]", "/DV (c)"},
         {"another default picked",
-         [](FieldDialog& d) { d.default_value = "Apple"; }, std::string(kOptions), "/DV (a)"},
+         [](FieldPropsState& d) { d.default_value = "Apple"; }, std::string(kOptions), "/DV (a)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,7 +85,7 @@ TEST(FieldDialogChoices, EditingOneItemKeepsEveryOtherPair) {
             cos::make_buffer(std::vector<std::uint8_t>(original.begin(), original.end())));
         ASSERT_TRUE(id);
         const auto fields = folionix::forms::fields(*engine.find(*id)->document).fields;
-        std::optional<FieldDialog> dialog = read_field_dialog(
+        std::optional<FieldPropsState> dialog = read_field_dialog(
             *engine.find(*id)->document, fields, "fruit", 0, kOptionsTab);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->default_value, "Same");

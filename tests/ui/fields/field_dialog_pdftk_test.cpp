@@ -85,7 +85,7 @@ TEST(FieldDialogPdftk, EveryCorpusFieldReadsAsPdftkSeesIt) {
             SCOPED_TRACE(field.name);
             const auto found = dumped.find(field.name);
             ASSERT_NE(found, dumped.end()) << "pdftk does not list it";
-            const std::optional<FieldDialog> dialog =
+            const std::optional<FieldPropsState> dialog =
                 read_field_dialog(*document, fields, field.name, 0);
             ASSERT_TRUE(dialog);
             EXPECT_EQ(dialog->full_name, field.name);

@@ -26,11 +26,11 @@ class FieldDialogRead : public ::testing::Test {
         document_ = std::move(*opened);
     }
     std::vector<af::Field> fields() const { return af::fields(*document_).fields; }
-    FieldDialog read(std::string_view name) {
+    FieldPropsState read(std::string_view name) {
         const auto list = fields();
         auto dialog = read_field_dialog(*document_, list, name, 0);
         EXPECT_TRUE(dialog) << name;
-        return dialog ? std::move(*dialog) : FieldDialog{};
+        return dialog ? std::move(*dialog) : FieldPropsState{};
     }
     const af::Field* find(std::string_view name) {
         list_ = fields();
@@ -38,7 +38,7 @@ class FieldDialogRead : public ::testing::Test {
         return at == list_.end() ? nullptr : &*at;
     }
     // Writes the dialog's changes the way the confirmed edit does.
-    void write(const FieldDialog& dialog) {
+    void write(const FieldPropsState& dialog) {
         const auto changes = collect_changes(dialog);
         ASSERT_TRUE(changes);
         af::NoScripts no_scripts;
@@ -53,7 +53,7 @@ class FieldDialogRead : public ::testing::Test {
 TEST_F(FieldDialogRead, FieldTypesReadAsTheDialogShowsThem) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    const FieldDialog text = read("text");
+    const FieldPropsState text = read("text");
     EXPECT_EQ(text.kind, kText);
     EXPECT_EQ(text.name, "text");
     ASSERT_TRUE(text.appearance);
@@ -62,7 +62,7 @@ TEST_F(FieldDialogRead, FieldTypesReadAsTheDialogShowsThem) {
     EXPECT_EQ(read("checkbox1").kind, kCheckBox);
     EXPECT_EQ(read("r1").kind, kRadio);
     EXPECT_EQ(read("list1").kind, kListBox);
-    const FieldDialog drop = read("drop1");
+    const FieldPropsState drop = read("drop1");
     EXPECT_EQ(drop.kind, kDropdown);
     EXPECT_FALSE(drop.items.empty());
     EXPECT_EQ(std::ranges::count(drop.field_names, "drop1"), 0) << "a field can't use itself";
@@ -70,7 +70,7 @@ TEST_F(FieldDialogRead, FieldTypesReadAsTheDialogShowsThem) {
     // The fonts this file's fields name: a custom font, and the size the DA leaves automatic.
     bool custom = false, automatic = false;
     for (const af::Field& field : fields()) {
-        const FieldDialog d = read(field.name);
+        const FieldPropsState d = read(field.name);
         custom = custom || (d.appearance && d.appearance->custom_font);
         automatic = automatic || d.font_size == 0;
     }
@@ -81,7 +81,7 @@ TEST_F(FieldDialogRead, FieldTypesReadAsTheDialogShowsThem) {
 TEST_F(FieldDialogRead, EditedPropertiesReachTheDocument) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    FieldDialog d = read("text");
+    FieldPropsState d = read("text");
     d.name = "  renamed ";
     d.tooltip = "Your name";
     d.read_only = true;
@@ -102,7 +102,7 @@ TEST_F(FieldDialogRead, EditedPropertiesReachTheDocument) {
     EXPECT_EQ(field->max_len, 10u);
     EXPECT_TRUE(std::holds_alternative<af::NumberFormat>(field->format));
     EXPECT_EQ(field->validate, (af::RangeCheck{1.0, 9.0}));
-    const FieldDialog again = read("renamed");
+    const FieldPropsState again = read("renamed");
     ASSERT_EQ(again.actions.size(), 1u);
     EXPECT_EQ(again.actions[0].action,
               af::FieldAction{af::UriFieldAction{"https://example.com/help"}});
@@ -123,7 +123,7 @@ TEST_F(FieldDialogRead, AlignmentIsReadAsTheFileHasIt) {
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->alignment, read_as) << quadding;
         EXPECT_FALSE(collect_changes(*dialog)) << quadding << ": untouched, nothing changes";
-        FieldDialog picked = *dialog;
+        FieldPropsState picked = *dialog;
         picked.alignment = 2;
         const auto changes = collect_changes(picked);
         EXPECT_EQ(changes ? changes->alignment : std::nullopt, std::optional<std::uint64_t>(2))
@@ -134,7 +134,7 @@ TEST_F(FieldDialogRead, AlignmentIsReadAsTheFileHasIt) {
 TEST_F(FieldDialogRead, ChoiceItemsAndFlagsOfAListBox) {
     FOLIONIX_REQUIRE_CORPUS();
     open("listbox.pdf");
-    FieldDialog d = read("Listbox_MultiSelect");
+    FieldPropsState d = read("Listbox_MultiSelect");
     ASSERT_EQ(d.kind, kListBox);
     EXPECT_TRUE(flag_ticked(d.flags, kMultiSelectFlag, false));
     d.item_draft = "Added";

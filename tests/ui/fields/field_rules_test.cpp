@@ -29,7 +29,7 @@ TEST(FieldDialogRules, InvertedFlagBoxesTickWhileTheBitIsClear) {
 }
 
 TEST(FieldDialogRules, CombTurnsMultiLineOffAndSetsALimit) {
-    FieldDialog d;
+    FieldPropsState d;
     d.multi_line = true;
     d.flags = kCombFlag | kPasswordFlag | kFileSelectFlag | kSortFlag;
     apply_comb_rules(d);
@@ -43,7 +43,7 @@ TEST(FieldDialogRules, CombTurnsMultiLineOffAndSetsALimit) {
 }
 
 TEST(FieldDialogRules, AQuarterTurnTurnsTheRectangleAboutItsCentre) {
-    FieldDialog d;
+    FieldPropsState d;
     d.rect = {50, 60, 100, 20};
     set_rotation(d, 90);
     EXPECT_EQ(d.rect, (std::array<double, 4>{90, 20, 20, 100}));
@@ -53,7 +53,7 @@ TEST(FieldDialogRules, AQuarterTurnTurnsTheRectangleAboutItsCentre) {
 }
 
 TEST(FieldDialogRules, ItemsAreTrimmedAndBlankDraftsLeftInTheBox) {
-    FieldDialog d;
+    FieldPropsState d;
     d.item_draft = "  Red ";
     add_item(d);
     EXPECT_TRUE(d.item_draft.empty());
@@ -79,7 +79,7 @@ TEST(FieldDialogRules, ExampleLineShowsTheSampleThroughTheFormat) {
 }
 
 TEST(FieldDialogRules, RangeAndCalculationChoicesStartFresh) {
-    FieldDialog d;
+    FieldPropsState d;
     set_range_checked(d, true);
     EXPECT_EQ(d.range, (af::RangeCheck{0.0, 100.0}));
     d.range->min.reset();
@@ -156,7 +156,7 @@ TEST(FieldDialogRules, UnsafeAddressesAreRefusedWithAReason) {
 }
 
 TEST(FieldDialogRules, AddingAnActionReplacesItsTriggerAndKeepsTriggerOrder) {
-    FieldDialog d;
+    FieldPropsState d;
     d.action_draft = {5, 3, "Print"};  // On Blur
     add_draft_action(d);
     d.action_draft = {2, 3, "NextPage"};  // Mouse Enter

@@ -103,7 +103,7 @@ TEST_F(FieldDialogsWindow, ConfirmedChangesBecomeOneEditAndTheRenamedFieldStaysS
     EXPECT_TRUE(find(tree, "Name:", "TextInput"));
     EXPECT_TRUE(find(tree, "Format")) << "text fields offer the Format tab";
 
-    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    field_props::FieldPropsState& d = *app_.field_dialogs.dialog;
     d.name = " full_name ";
     d.tooltip = "Your full name";
     click("Read Only", "CheckBox");
@@ -136,7 +136,7 @@ TEST_F(FieldDialogsWindow, CheckBoxesOfferNoFormatTabAndLockedFieldsWaitForUnloc
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
     ASSERT_TRUE(open_properties_of("checkbox1"));
-    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    field_props::FieldPropsState& d = *app_.field_dialogs.dialog;
     EXPECT_EQ(d.kind, field_props::kCheckBox);
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Check Box Properties", "Label"));
@@ -144,7 +144,7 @@ TEST_F(FieldDialogsWindow, CheckBoxesOfferNoFormatTabAndLockedFieldsWaitForUnloc
     EXPECT_FALSE(find(tree, "Format"));
 
     // As if the field had been locked when the dialog opened.
-    auto snapshot = std::make_shared<field_props::FieldDialog>(*d.snapshot);
+    auto snapshot = std::make_shared<field_props::FieldPropsState>(*d.snapshot);
     snapshot->locked = true;
     d.snapshot = snapshot;
     d.locked = true;
@@ -165,7 +165,7 @@ TEST_F(FieldDialogsWindow, CurrencySymbolIsPickedFromTheOfferedSymbols) {
     open("field-types.pdf");
     dialogs::open_field_properties(app_, app_.field_dialogs);
     ASSERT_TRUE(app_.field_dialogs.dialog);
-    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    field_props::FieldPropsState& d = *app_.field_dialogs.dialog;
     d.tab = field_props::kFormatTab;
     d.format = folionix::forms::NumberFormat{.decimals = 2, .currency = "Fr."};
     const auto currency = [&] { return std::get<folionix::forms::NumberFormat>(d.format).currency; };
@@ -201,8 +201,8 @@ TEST_F(FieldDialogsWindow, OutOfRangeStylesShowTheNearestNameAndPickingItStoresI
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
     namespace af = folionix::forms;
-    using Setup = void (*)(field_props::FieldDialog&);
-    using Read = double (*)(const field_props::FieldDialog&);
+    using Setup = void (*)(field_props::FieldPropsState&);
+    using Read = double (*)(const field_props::FieldPropsState&);
     struct Case {
         const char* combo;
         Setup setup;
@@ -213,37 +213,37 @@ TEST_F(FieldDialogsWindow, OutOfRangeStylesShowTheNearestNameAndPickingItStoresI
     };
     const Case cases[] = {
         {"Line Thickness:",
-         [](field_props::FieldDialog& d) {
+         [](field_props::FieldPropsState& d) {
              d.tab = field_props::kAppearanceTab;
              d.appearance = field_props::FieldAppearance{};
              d.appearance->border_width = 1.5;
          },
          "Medium", {"Thin", "Medium", "Thick"},
-         [](const field_props::FieldDialog& d) { return d.appearance->border_width; }, 2},
+         [](const field_props::FieldPropsState& d) { return d.appearance->border_width; }, 2},
         {"Alignment:",
-         [](field_props::FieldDialog& d) {
+         [](field_props::FieldPropsState& d) {
              d.tab = field_props::kOptionsTab;
              d.alignment = 5;
          },
          "Right", {"Left", "Center", "Right"},
-         [](const field_props::FieldDialog& d) { return double(d.alignment); }, 2},
+         [](const field_props::FieldPropsState& d) { return double(d.alignment); }, 2},
         {"Separator style:",
-         [](field_props::FieldDialog& d) {
+         [](field_props::FieldPropsState& d) {
              d.tab = field_props::kFormatTab;
              d.format = af::NumberFormat{.decimals = 2, .separator_style = 7, .negative_style = 0, .currency = "", .currency_prepend = true};
          },
          "1'234.56", {"1,234.56", "1234.56", "1.234,56", "1234,56", "1'234.56"},
-         [](const field_props::FieldDialog& d) {
+         [](const field_props::FieldPropsState& d) {
              return double(std::get<af::NumberFormat>(d.format).separator_style);
          },
          4},
         {"Negative number style:",
-         [](field_props::FieldDialog& d) {
+         [](field_props::FieldPropsState& d) {
              d.tab = field_props::kFormatTab;
              d.format = af::NumberFormat{.decimals = 2, .separator_style = 0, .negative_style = 9, .currency = "", .currency_prepend = true};
          },
          "(1,234.01) (red)", {"-1,234.01", "1,234.01 (red)", "(1,234.01)", "(1,234.01) (red)"},
-         [](const field_props::FieldDialog& d) {
+         [](const field_props::FieldPropsState& d) {
              return double(std::get<af::NumberFormat>(d.format).negative_style);
          },
          3},
@@ -276,7 +276,7 @@ TEST_F(FieldDialogsWindow, RotationTurnsTheWidgetAboutItsCentre) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
     ASSERT_TRUE(open_properties_of("text", field_props::kPositionTab));
-    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    field_props::FieldPropsState& d = *app_.field_dialogs.dialog;
     d.rect = {100, 200, 50, 20};
     d.rotation = 0;
     const auto closed_text = [&] {
@@ -303,7 +303,7 @@ TEST_F(FieldDialogsWindow, AutoFontSizeTogglesBetweenZeroAndTwelve) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
     ASSERT_TRUE(open_properties_of("text", field_props::kAppearanceTab));
-    field_props::FieldDialog& d = *app_.field_dialogs.dialog;
+    field_props::FieldPropsState& d = *app_.field_dialogs.dialog;
     d.font_size = 0;
     click("Auto", "CheckBox");
     EXPECT_EQ(d.font_size, 12);
@@ -342,7 +342,7 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
     namespace af = folionix::forms;
-    using Setup = void (*)(field_props::FieldDialog&);
+    using Setup = void (*)(field_props::FieldPropsState&);
     struct Case {
         const char* field;
         Setup setup;
@@ -350,30 +350,30 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
         double width;
     };
     const Case cases[] = {
-        {"text", [](field_props::FieldDialog& d) { d.tab = field_props::kOptionsTab; },
+        {"text", [](field_props::FieldPropsState& d) { d.tab = field_props::kOptionsTab; },
          "Default Value:", 260},
-        {"drop1", [](field_props::FieldDialog& d) { d.tab = field_props::kOptionsTab; }, "Item:",
-         240},
+        {"drop1", [](field_props::FieldPropsState& d) { d.tab = field_props::kOptionsTab; },
+         "Item:", 240},
         {"text",
-         [](field_props::FieldDialog& d) {
+         [](field_props::FieldPropsState& d) {
              d.tab = field_props::kFormatTab;
              d.format = af::DateFormat{"mm/dd/yyyy"};
          },
          "Custom:", 120},
         {"text",
-         [](field_props::FieldDialog& d) {
+         [](field_props::FieldPropsState& d) {
              d.tab = field_props::kFormatTab;
              d.format = af::MaskFormat{"999-999"};
          },
          "Mask:", 160},
         {"text",
-         [](field_props::FieldDialog& d) {
+         [](field_props::FieldPropsState& d) {
              d.tab = field_props::kActionsTab;
              d.action_draft.kind = 1;
          },
          "Value:", 340},
         {"text",
-         [](field_props::FieldDialog& d) {
+         [](field_props::FieldPropsState& d) {
              d.tab = field_props::kActionsTab;
              d.action_draft.kind = 0;
          },

@@ -203,6 +203,18 @@ TEST_F(CommentBarFrames, SavedMarkCardFillsItsRowAndOutlinesWhileHovered) {
         EXPECT_FLOAT_EQ(pictures[0].w, card->y1 - 8);
 
         ImGui::GetIO().MousePos = ImVec2((card->x0 + card->x1) / 2, (card->y0 + card->y1) / 2);
+        const auto accent_outline = [&] {
+            std::size_t count = 0;
+            const ImDrawData* drawn = ImGui::GetDrawData();
+            for (int l = 0; l < drawn->CmdListsCount; ++l)
+                for (const ImDrawVert& v : drawn->CmdLists[l]->VtxBuffer)
+                    count += v.pos.x >= card->x0 - 1 && v.pos.x <= card->x1 + 1 &&
+                             v.pos.y >= card->y0 - 1 && v.pos.y <= card->y1 + 1 &&
+                             v.col == chrome::straight_colour(p.accent);
+            return count;
+        };
+        frame(menu_body);
+        EXPECT_GT(accent_outline(), 0u) << "not the accent on the first frame under the pointer";
         std::vector<std::string> tips;
         for (int i = 0; i < 10; ++i) {
             tips.clear();

@@ -104,6 +104,9 @@ class SignaturesPanelFrames : public PanelFrames {
 // The Fields panel of the opened document over one field "Name" with a widget on the first page.
 class FieldsPanelFrames : public PanelFrames {
   protected:
+    // The panel reads the tab's document for its page labels.
+    FieldsPanelFrames() { EXPECT_TRUE(open("form.pdf")); }
+
     static std::vector<folionix::forms::Field> name_field(folionix::forms::Widget widget = {}) {
         folionix::forms::Field field;
         field.name = "Name";

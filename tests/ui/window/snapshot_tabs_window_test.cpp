@@ -58,19 +58,19 @@ TEST(SnapshotTabs, SignedVersionAndRevisionTabsAreMarkedAndReused) {
 
     // Revision 1 is the same bytes of the other kind: a tab of its own, then reused.
     app.active_tab = 0;
-    dialogs::open_saved_revision(app, 1);
+    dialogs::open_revision(app, 1);
     ASSERT_EQ(app.tabs.size(), 3u);
     EXPECT_EQ(app.active_tab, 2u);
     ASSERT_NE(marker_of(app, 2), nullptr);
     EXPECT_TRUE(marker_of(app, 2)->plain_revision);
     EXPECT_EQ(marker_of(app, 2)->revision, 1u);
     app.active_tab = 0;
-    dialogs::open_saved_revision(app, 1);
+    dialogs::open_revision(app, 1);
     EXPECT_EQ(app.tabs.size(), 3u);
     EXPECT_EQ(app.active_tab, 2u);
 
     app.active_tab = 0;
-    dialogs::open_saved_revision(app, 0);
+    dialogs::open_revision(app, 0);
     EXPECT_EQ(app.tabs.size(), 3u);
     ASSERT_TRUE(app.status_text);
     EXPECT_TRUE(app.status_text->starts_with("Couldn't open revision 0: ")) << *app.status_text;

@@ -64,10 +64,10 @@ bool mark_card(const settings::SavedSignature& mark, const MarkRow& row, const s
                         ImRect(ImVec2(r.Min.x + mark_inset, r.Min.y + mark_inset),
                                ImVec2(r.Max.x - mark_inset, r.Max.y - mark_inset)),
                         mark, cache, "saved-" + std::string(row.kind));
-    draw->AddRect(r.Min, r.Max,
-                  chrome::straight_colour(frame::mix(p.border, p.accent, button->feedback.hover)),
+    const bool hovered = ImGui::IsItemHovered();
+    draw->AddRect(r.Min, r.Max, chrome::straight_colour(hovered ? p.accent : p.border),
                   card_radius);
-    if (ImGui::IsItemHovered())
+    if (hovered)
         widgets::tooltip(with_what(i18n::tr("Place saved {what}"), what));
     WidgetNode node;
     node.id = id;

@@ -50,7 +50,7 @@ void mark_snapshot(AppCore& app, std::uint64_t id, ui::Snapshot marker) {
 
 }  // namespace
 
-void open_saved_revision(AppCore& app, std::uint64_t n) {
+void open_revision(AppCore& app, std::uint64_t n) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr)
         return;

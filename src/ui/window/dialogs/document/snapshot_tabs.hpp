@@ -11,7 +11,7 @@ struct AppCore;
 namespace folionix::ui::dialogs {
 
 // Saved revision `n` (from 1) of the current document.
-void open_saved_revision(AppCore& app, std::uint64_t n);
+void open_revision(AppCore& app, std::uint64_t n);
 
 // The first `signed_length` bytes of the current document's file, what a signature of
 // `revision` covers.

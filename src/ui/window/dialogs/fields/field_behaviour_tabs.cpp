@@ -192,7 +192,7 @@ void simple_calc_row(af::CalcOp& op) {
 
 }  // namespace
 
-void format_tab(fp::FieldDialog& d) {
+void format_tab(fp::FieldPropsState& d) {
     const std::uint8_t shown = fp::format_category(d.format);
     std::uint8_t picked = shown;
     fp::format_category_row(shown, picked);
@@ -226,7 +226,7 @@ void format_tab(fp::FieldDialog& d) {
     }
 }
 
-void validate_tab(fp::FieldDialog& d) {
+void validate_tab(fp::FieldPropsState& d) {
     std::uint8_t choice = d.range ? 1 : 0;
     widgets::choice_value(field_rows::labelled("Field value is not validated", "").c_str(), choice,
                           0);
@@ -249,7 +249,7 @@ void calculation_fields_list(const std::vector<std::string>& names,
     }
 }
 
-void calculate_tab(fp::FieldDialog& d) {
+void calculate_tab(fp::FieldPropsState& d) {
     std::uint8_t kind = fp::calculation_kind(d.calculation);
     widgets::choice_value(field_rows::labelled("Value is not calculated", "").c_str(), kind, 0);
     widgets::choice_value(field_rows::labelled("Value is the", "").c_str(), kind, 1);
@@ -280,7 +280,7 @@ void calculate_tab(fp::FieldDialog& d) {
     }
 }
 
-void actions_tab(fp::FieldDialog& d) {
+void actions_tab(fp::FieldPropsState& d) {
     heading(i18n::tr("Add an Action"), 13);
     fp::ActionDraft& draft = d.action_draft;
     if (field_rows::begin_grid("field-action-draft", 12, 8)) {

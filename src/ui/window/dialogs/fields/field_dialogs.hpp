@@ -31,14 +31,14 @@ struct WindowAnswer {
     bool confirmed = false;
     bool closed = false;
 };
-WindowAnswer field_properties_window(field_props::FieldDialog& dialog);
+WindowAnswer field_properties_window(field_props::FieldPropsState& dialog);
 // The rows of the selected tab; a tab may confirm the dialog (Enter in the Name field).
-void field_tab_body(field_props::FieldDialog& dialog, bool& confirmed);
+void field_tab_body(field_props::FieldPropsState& dialog, bool& confirmed);
 // The Format, Validate, Calculate and Actions tabs.
-void format_tab(field_props::FieldDialog& dialog);
-void validate_tab(field_props::FieldDialog& dialog);
-void calculate_tab(field_props::FieldDialog& dialog);
-void actions_tab(field_props::FieldDialog& dialog);
+void format_tab(field_props::FieldPropsState& dialog);
+void validate_tab(field_props::FieldPropsState& dialog);
+void calculate_tab(field_props::FieldPropsState& dialog);
+void actions_tab(field_props::FieldPropsState& dialog);
 
 // Takes the confirmed record out of the application and applies what changed to the current
 // tab's document as one undoable step; a renamed field stays selected under its new name.

@@ -288,7 +288,7 @@ void field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
 void apply_field_dialog(AppCore& app, fp::FieldDialogs& dialogs) {
     if (!dialogs.dialog)
         return;
-    const fp::FieldDialog dialog = std::move(*dialogs.dialog);
+    const fp::FieldPropsState dialog = std::move(*dialogs.dialog);
     dialogs.dialog.reset();
     std::optional<engine::EditOp> edit = fp::field_dialog_edit(dialog);
     if (!edit)
@@ -320,7 +320,7 @@ void open_field_properties(AppCore& app, fp::FieldDialogs& dialogs) {
         app.set_status_tr("There is no form field on this page.");
         return;
     }
-    std::optional<fp::FieldDialog> dialog =
+    std::optional<fp::FieldPropsState> dialog =
         fp::read_field_dialog(*doc->document, list.fields, chosen->field, chosen->widget);
     if (!dialog) {
         app.set_status_with("The field {name} no longer exists.", {{"name", chosen->field}});

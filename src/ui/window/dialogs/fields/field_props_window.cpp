@@ -30,7 +30,7 @@ namespace fp = field_props;
 namespace {
 
 // The tab row: one tab button per offered tab; a click stores its number.
-void tab_bar(fp::FieldDialog& d) {
+void tab_bar(fp::FieldPropsState& d) {
     const std::vector<std::uint8_t> tabs = fp::offered_tabs(d.kind);
     if (std::ranges::find(tabs, d.tab) == tabs.end())
         d.tab = tabs.front();
@@ -54,7 +54,7 @@ void general_rows(std::string& name, std::string& tooltip, bool& confirm) {
     field_rows::text_field("##field-tooltip", "Tooltip:", tooltip, 340);
 }
 
-void field_general_tab(fp::FieldDialog& d, bool& confirmed) {
+void field_general_tab(fp::FieldPropsState& d, bool& confirmed) {
     if (field_rows::begin_grid("field-name-rows", 12, 10)) {
         general_rows(d.name, d.tooltip, confirmed);
         field_rows::end_grid();
@@ -80,7 +80,7 @@ void font_size_cell(bool automatic, double& font_size) {
 }
 
 // "Font Size:" always; "Font:" and "Text Color:" for a field with an appearance to edit.
-void text_style_rows(double& font_size, fp::FieldDialog& state) {
+void text_style_rows(double& font_size, fp::FieldPropsState& state) {
     field_rows::grid_label("Font Size:");
     font_size_cell(font_size == 0, font_size);
     if (!state.appearance)
@@ -114,7 +114,7 @@ void border_rows(std::optional<std::array<double, 3>>& border_colour,
     widgets::label_combo("##line-style", widgets::line_style_labels, line_style);
 }
 
-void field_appearance_tab(fp::FieldDialog& d) {
+void field_appearance_tab(fp::FieldPropsState& d) {
     if (field_rows::begin_grid("field-text-style", 12, 10)) {
         text_style_rows(d.font_size, d);
         field_rows::end_grid();
@@ -161,7 +161,7 @@ void rotation_choices(std::array<double, 4>& rect, std::int64_t& rotation,
         const std::string entry = degrees_text(degrees) + "##rotation-" + std::to_string(degrees);
         if (!widgets::selectable(entry.c_str(), rotation == degrees) || rotation == degrees)
             continue;
-        fp::FieldDialog turned;
+        fp::FieldPropsState turned;
         turned.rect = rect;
         turned.rotation = rotation_at_frame_start;
         fp::set_rotation(turned, degrees);
@@ -181,7 +181,7 @@ void rotation_row(std::array<double, 4>& rect, std::int64_t& rotation) {
     }
 }
 
-void field_position_tab(fp::FieldDialog& d) {
+void field_position_tab(fp::FieldPropsState& d) {
     // Four cells a row, 12 points between columns and 10 between rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 5));
     if (ImGui::BeginTable("field-rect-rows", 4, ImGuiTableFlags_SizingFixedFit)) {
@@ -204,7 +204,7 @@ void check_style_row(std::uint8_t kind, std::uint8_t& check_style) {
     widgets::label_combo("##check-style", widgets::button_style_labels, check_style);
 }
 
-void field_check_options(fp::FieldDialog& d) {
+void field_check_options(fp::FieldPropsState& d) {
     const bool radio = d.kind == fp::kRadio;
     widgets::label(
         i18n::fill_placeholders(i18n::tr("Export Value: {on}"), {{"on", d.export_value}}));
@@ -249,7 +249,7 @@ void char_limit_row(bool& limit_on, std::uint64_t& max_len) {
 
 // "Comb of" on the comb bit, its count (1 to 500, editable while set) and "characters"; while
 // the comb is on, its rules hold every frame.
-void comb_row(fp::FieldDialog& d) {
+void comb_row(fp::FieldPropsState& d) {
     field_rows::flag_checkbox("Comb of", d.flags, fp::kCombFlag, false);
     ImGui::SameLine();
     const bool comb = (d.flags & fp::kCombFlag) != 0;
@@ -264,7 +264,7 @@ void comb_row(fp::FieldDialog& d) {
     fp::apply_comb_rules(d);
 }
 
-void field_text_options(fp::FieldDialog& d) {
+void field_text_options(fp::FieldPropsState& d) {
     if (field_rows::begin_grid("field-default-rows", 12, 8)) {
         text_default_rows(d.alignment, d.default_value);
         field_rows::end_grid();
@@ -289,7 +289,7 @@ void choice_alignment_row(std::uint64_t& quadding) {
 }
 
 // "Item:", its entry box and "Add"; Enter on leaving the box adds as the button does.
-void item_entry_row(fp::FieldDialog& d) {
+void item_entry_row(fp::FieldPropsState& d) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Item:"));
     ImGui::SameLine();
@@ -338,7 +338,7 @@ void choice_default_row(const std::vector<folionix::forms::ChoiceOption>& items,
     }
 }
 
-void field_choice_options(fp::FieldDialog& d) {
+void field_choice_options(fp::FieldPropsState& d) {
     choice_alignment_row(d.alignment);
     gap(6);
     item_entry_row(d);
@@ -379,7 +379,7 @@ void field_choice_options(fp::FieldDialog& d) {
                               fp::kCommitOnSelChangeFlag, false);
 }
 
-void field_options_tab(fp::FieldDialog& d) {
+void field_options_tab(fp::FieldPropsState& d) {
     switch (d.kind) {
         case fp::kCheckBox:
         case fp::kRadio:
@@ -402,7 +402,7 @@ void field_options_tab(fp::FieldDialog& d) {
 
 }  // namespace
 
-void field_tab_body(fp::FieldDialog& d, bool& confirmed) {
+void field_tab_body(fp::FieldPropsState& d, bool& confirmed) {
     switch (d.tab) {
         case fp::kGeneralTab:
             field_general_tab(d, confirmed);
@@ -431,7 +431,7 @@ void field_tab_body(fp::FieldDialog& d, bool& confirmed) {
     }
 }
 
-WindowAnswer field_properties_window(fp::FieldDialog& d) {
+WindowAnswer field_properties_window(fp::FieldPropsState& d) {
     WindowAnswer answer;
     heading(i18n::tr(fp::dialog_title(d.kind)), 18);
     gap(6);
