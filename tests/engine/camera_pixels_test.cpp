@@ -68,14 +68,14 @@ TEST(CameraClean, RemovesLonelySpecksFromStrengthSixty) {
 TEST(CameraModes, GreyAndBlackAndWhiteFromOneClean) {
     Bytes red(32 * 32 * 3, 0);
     for (std::size_t i = 0; i < red.size(); i += 3) red[i] = 255;
-    const CameraPixels grey = apply_clean_mode(red, 32, 32, 2, 0);
+    const CameraPixels grey = apply_color_mode(red, 32, 32, 2, 0);
     ASSERT_TRUE(std::holds_alternative<GreyPixels>(grey));
     EXPECT_EQ(std::get<GreyPixels>(grey).grey[100], 76);
 
     Bytes page = filled(32, 32, 255);
     for (std::uint32_t x = 10; x < 13; ++x) set_pixel(page, 32, x, 16, 0);
     set_pixel(page, 32, 3, 3, 0);
-    const CameraPixels bw = apply_clean_mode(page, 32, 32, 3, 0);
+    const CameraPixels bw = apply_color_mode(page, 32, 32, 3, 0);
     ASSERT_TRUE(std::holds_alternative<GreyPixels>(bw));
     const Bytes& g = std::get<GreyPixels>(bw).grey;
     EXPECT_EQ(g[16 * 32 + 11], 0);
@@ -84,38 +84,38 @@ TEST(CameraModes, GreyAndBlackAndWhiteFromOneClean) {
 
     // A higher clean-up setting in black and white makes more of the page black.
     const Bytes mid = filled(32, 32, 160);
-    const CameraPixels lighter = apply_clean_mode(mid, 32, 32, 3, 0);
-    const CameraPixels darker = apply_clean_mode(mid, 32, 32, 3, 250);
+    const CameraPixels lighter = apply_color_mode(mid, 32, 32, 3, 0);
+    const CameraPixels darker = apply_color_mode(mid, 32, 32, 3, 250);
     const Bytes& light = std::get<GreyPixels>(lighter).grey;
     const Bytes& dark = std::get<GreyPixels>(darker).grey;
     EXPECT_GE(light[500], dark[500]);
 
     for (std::uint8_t mode : {std::uint8_t{0}, std::uint8_t{7}}) {
-        const CameraPixels same = apply_clean_mode(page, 32, 32, mode, 80);
+        const CameraPixels same = apply_color_mode(page, 32, 32, mode, 80);
         ASSERT_TRUE(std::holds_alternative<ColourPixels>(same));
         EXPECT_EQ(std::get<ColourPixels>(same).rgb, page);
     }
-    EXPECT_TRUE(std::holds_alternative<InvalidPixels>(apply_clean_mode(page, 32, 31, 1, 50)));
+    EXPECT_TRUE(std::holds_alternative<InvalidPixels>(apply_color_mode(page, 32, 31, 1, 50)));
 }
 
 TEST(CameraStraighten, SizesByTheLongerSidesAndRefusesFlatCorners) {
     Bytes rgba(40 * 30 * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : i * 7);
-    auto same = straighten(rgba, 40, 30, {{{40, 30}, {0, 0}, {40, 0}, {0, 30}}});
+    auto same = straighten_page(rgba, 40, 30, {{{40, 30}, {0, 0}, {40, 0}, {0, 30}}});
     ASSERT_TRUE(same) << same.error();
     ASSERT_EQ(same->width, 40u);
     ASSERT_EQ(same->height, 30u);
     for (std::size_t p = 0; p < 40 * 30; ++p)
         for (int c = 0; c < 3; ++c) ASSERT_NEAR(same->pixels[p * 3 + c], rgba[p * 4 + c], 1) << p;
 
-    auto trapezoid = straighten(rgba, 40, 30, {{{100, 0}, {1100, 0}, {1200, 500}, {0, 500}}});
+    auto trapezoid = straighten_page(rgba, 40, 30, {{{100, 0}, {1100, 0}, {1200, 500}, {0, 500}}});
     ASSERT_TRUE(trapezoid);
     EXPECT_EQ(trapezoid->width, 1200u);
 
     const std::string flat = "the four corners must enclose an area (a convex quadrilateral)";
-    EXPECT_EQ(straighten(rgba, 40, 30, {{{0, 0}, {10, 10}, {20, 20}, {5, 30}}}).error(), flat);
-    EXPECT_EQ(straighten(rgba, 40, 30, {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}}).error(), flat);
-    EXPECT_EQ(straighten(rgba, 40, 31, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}).error(),
+    EXPECT_EQ(straighten_page(rgba, 40, 30, {{{0, 0}, {10, 10}, {20, 20}, {5, 30}}}).error(), flat);
+    EXPECT_EQ(straighten_page(rgba, 40, 30, {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}}).error(), flat);
+    EXPECT_EQ(straighten_page(rgba, 40, 31, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}).error(),
               "the page could not be read as a picture");
 }
 

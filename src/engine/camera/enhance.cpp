@@ -113,9 +113,9 @@ std::optional<float> picture_density(const OpenDocument& doc, std::uint64_t page
 namespace {
 
 // The sheet cut out of the page drawn at enhance_render_scale, straight.
-Result<StraightPage> straighten_page(render::PdfContext& context, const PageInfo& info,
-                                     std::uint64_t page, std::optional<float> density,
-                                     const Corners& corners) {
+Result<StraightPage> straight_sheet(render::PdfContext& context, const PageInfo& info,
+                                    std::uint64_t page, std::optional<float> density,
+                                    const Corners& corners) {
     render::RenderResult drawn =
         context.render_page(render::page_image_job(page, enhance_render_scale(info, density)));
     if (drawn.error)
@@ -129,7 +129,7 @@ Result<StraightPage> straighten_page(render::PdfContext& context, const PageInfo
     }
     const std::span<const std::uint8_t> rgba(
         reinterpret_cast<const std::uint8_t*>(drawn.pixels.data()), drawn.pixels.size() * 4);
-    auto straight = straighten(rgba, drawn.width, drawn.height, pixels);
+    auto straight = straighten_page(rgba, drawn.width, drawn.height, pixels);
     if (!straight) return std::unexpected(Error::message(straight.error()));
     return StraightPage{std::move(*straight), std::clamp(v * 72, 1.0, 1200.0)};
 }
@@ -152,7 +152,7 @@ Result<EditOp> page_replacement(std::uint64_t page, const PagePicture& picture, 
 Result<PagePicture> clean_and_encode(const RgbPicture& straight, std::uint8_t mode,
                                      std::uint8_t strength) {
     const CameraPixels cleaned =
-        apply_clean_mode(straight.pixels, straight.width, straight.height, mode, strength);
+        apply_color_mode(straight.pixels, straight.width, straight.height, mode, strength);
     if (std::holds_alternative<InvalidPixels>(cleaned))
         return std::unexpected(Error::message("the straightened page could not be cleaned up"));
     auto encoded = encode(cleaned, mode, straight.width, straight.height);
@@ -184,7 +184,7 @@ Result<EnhancedSheet> enhance_camera_image(const CameraPhoto& photo, std::uint8_
     if (stopped()) return std::unexpected(Error::message(kEnhanceStopped));
     Result<StraightPage> straight = [&] {
         render::PdfContext context(std::move(page_engine), photo.bytes, photo.settings);
-        return straighten_page(context, photo.info, photo.page, photo.density, photo.corners);
+        return straight_sheet(context, photo.info, photo.page, photo.density, photo.corners);
     }();
     if (!straight) return std::unexpected(straight.error());
     if (stopped()) return std::unexpected(Error::message(kEnhanceStopped));

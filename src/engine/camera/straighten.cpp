@@ -19,9 +19,9 @@ std::uint8_t grey_of(const std::uint8_t* p) {
 
 }  // namespace
 
-std::expected<RgbPicture, std::string> straighten(std::span<const std::uint8_t> rgba,
-                                                  std::uint32_t width, std::uint32_t height,
-                                                  const Corners& corners) {
+std::expected<RgbPicture, std::string> straighten_page(std::span<const std::uint8_t> rgba,
+                                                       std::uint32_t width, std::uint32_t height,
+                                                       const Corners& corners) {
     const std::uint64_t area = std::uint64_t{width} * height;
     if (width == 0 || height == 0 || rgba.size() / 4 != area || rgba.size() % 4 != 0)
         return std::unexpected(std::string("the page could not be read as a picture"));
@@ -77,7 +77,7 @@ std::expected<RgbPicture, std::string> straighten(std::span<const std::uint8_t> 
     return out;
 }
 
-CameraPixels apply_clean_mode(std::span<const std::uint8_t> rgb, std::uint32_t width,
+CameraPixels apply_color_mode(std::span<const std::uint8_t> rgb, std::uint32_t width,
                               std::uint32_t height, std::uint8_t mode, std::uint8_t strength) {
     if (width == 0 || height == 0 || rgb.size() != std::uint64_t{width} * height * 3)
         return InvalidPixels{};

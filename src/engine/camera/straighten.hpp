@@ -30,9 +30,9 @@ struct RgbPicture {
 // The quadrilateral of a premultiplied RGBA picture (corners in its pixels, any order) mapped
 // onto an upright rectangle as wide as its longer top or bottom side and as high as its longer
 // left or right side, laid on white. The error is the text shown to the user.
-std::expected<RgbPicture, std::string> straighten(std::span<const std::uint8_t> rgba,
-                                                  std::uint32_t width, std::uint32_t height,
-                                                  const Corners& corners);
+std::expected<RgbPicture, std::string> straighten_page(std::span<const std::uint8_t> rgba,
+                                                       std::uint32_t width, std::uint32_t height,
+                                                       const Corners& corners);
 
 struct ColourPixels {
     std::vector<std::uint8_t> rgb;
@@ -46,7 +46,7 @@ using CameraPixels = std::variant<ColourPixels, GreyPixels, InvalidPixels>;
 // The mode applied to an RGB picture: Original unchanged, Colour cleaned at `strength`,
 // Greyscale cleaned then grey, BlackAndWhite cleaned at 50, thresholded by the strength (a
 // higher one makes more of the page black) and rid of lonely dots. An unknown mode is Original.
-CameraPixels apply_clean_mode(std::span<const std::uint8_t> rgb, std::uint32_t width,
+CameraPixels apply_color_mode(std::span<const std::uint8_t> rgb, std::uint32_t width,
                               std::uint32_t height, std::uint8_t mode, std::uint8_t strength);
 
 }  // namespace folionix::engine::camera

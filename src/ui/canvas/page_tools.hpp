@@ -83,6 +83,8 @@ struct PageToolContext {
     ListPageObjects list_objects;
     ViewDeltaToPage view_delta;
     ListPageImages list_images;  // the image overlay's drawings of a page
+    // The topmost picture of a page under a page point: its index among the page's drawings.
+    std::function<std::optional<std::size_t>(std::uint64_t page, geom::Point at)> object_at;
     ImageOverlayKeys image_keys;
     const PageAnnotations* annotations = nullptr;
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_comment;  // page, index

@@ -343,8 +343,8 @@ void draw_camera_frame(ImDrawList* draw, const CameraFrame& frame, const DrawnPa
     for (const ScreenPoint p : c) grip_disc(draw, p, 6, 2);
 }
 
-// A plain click of the select tool boxes the page object under it; a drag or a multiple click
-// drops the box, and so does any change of the document.
+// A plain click of the select tool boxes the picture under it; a drag or a multiple click drops
+// the box, and so does a click on no picture or any change of the document.
 void inspect_object(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
                     const CanvasInput& in) {
     std::optional<InspectedObject>& inspected = tab.tools.inspected;
@@ -358,18 +358,15 @@ void inspect_object(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
         inspected.reset();
         return;
     }
-    if (!in.any_click() || !ctx.list_objects) return;
+    if (!in.any_click()) return;
     inspected.reset();
-    const PageObjectList& objects = tab.tools.objects.page_objects(drawn.page, ctx.list_objects);
-    if (!objects) return;
-    const geom::Point at = drawn.screen_to_page(*in.pointer);
-    for (auto it = objects->rbegin(); it != objects->rend(); ++it) {
-        const geom::Rect& r = it->rect;
-        if (at.x >= r.x0 && at.x <= r.x1 && at.y >= r.y0 && at.y <= r.y1) {
-            inspected = InspectedObject{r, drawn.page, it->index, ctx.revision};
-            return;
-        }
-    }
+    if (!ctx.object_at || !ctx.list_images) return;
+    // The picture under the click, boxed by its drawing's bounds among the page's drawings.
+    const auto index = ctx.object_at(drawn.page, drawn.screen_to_page(*in.pointer));
+    if (!index) return;
+    const PageImages& images = tab.tools.images.images_of(drawn.page, ctx.revision, ctx.list_images);
+    if (*index >= images.placements.size()) return;
+    inspected = InspectedObject{images.placements[*index].bounds, drawn.page, *index, ctx.revision};
 }
 
 void draw_inspected(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& drawn) {

@@ -40,7 +40,7 @@ class TabRenderer;
 struct InspectedObject {
     geom::Rect rect;  // PDF units
     std::uint64_t page = 0;
-    std::uint64_t index = 0;  // in the page's object list
+    std::uint64_t index = 0;  // among the page's drawings (its pictures and artwork)
     std::uint64_t revision = 0;
 };
 

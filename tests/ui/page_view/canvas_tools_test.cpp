@@ -635,5 +635,44 @@ TEST(PageTools, TheCommentUnderThePointerShowsItsHoverFeedback) {
     }
 }
 
+// A select-tool click boxes the picture under it, with its drawing's bounds, and nothing else:
+// a click on text or on no picture drops the box.
+TEST(PageTools, ASelectClickBoxesThePictureUnderIt) {
+    ToolsFixture f;
+    f.context.tool = {settings::QuickTool::Kind::Select, 0};
+    f.context.revision = 7;
+    // Text under every point, as the page's object list has it: never boxed.
+    f.context.list_objects = [](std::uint64_t) {
+        SelectedObject text;
+        text.kind = ObjectKind::ContentObject;
+        text.rect = {0, 0, 600, 800};
+        return PageObjectList{std::vector<SelectedObject>{text}};
+    };
+    edit::ImagePlacement under, other;
+    other.bounds = {10, 10, 50, 50};
+    under.bounds = {100, 600, 200, 700};
+    f.context.list_images = [&](std::uint64_t) {
+        return page_images_of({other, under});
+    };
+    f.context.object_at = [](std::uint64_t page, geom::Point at) -> std::optional<std::size_t> {
+        if (page == 0 && at.x >= 100 && at.x <= 200 && at.y >= 600 && at.y <= 700) return 1;
+        return std::nullopt;
+    };
+    const auto click = [&](ScreenPoint at) {
+        CanvasInput in;
+        in.hovered = true;
+        in.clicked = true;
+        in.pointer = at;
+        f.frame(in);
+    };
+    click({150, 150});  // page point (150, 650)
+    ASSERT_TRUE(f.tab.tools.inspected);
+    EXPECT_EQ(f.tab.tools.inspected->rect, (geom::Rect{100, 600, 200, 700}));
+    EXPECT_EQ(f.tab.tools.inspected->index, 1u);
+    EXPECT_EQ(f.tab.tools.inspected->revision, 7u);
+    click({400, 400});  // text only
+    EXPECT_FALSE(f.tab.tools.inspected);
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

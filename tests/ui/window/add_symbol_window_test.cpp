@@ -59,9 +59,9 @@ TEST_F(AddSymbolFrames, OpensFromTheRequestWithEveryIconAndItsFixedTexts) {
     for (std::size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(tiles[i], icons::ICON_TABLE[i].name);
 }
 
-// No document: the pick closes the window with a word why; search and colour stay for the next
-// opening.
-TEST_F(AddSymbolFrames, SearchNarrowsTheGridAndAPickWithoutADocumentSaysSo) {
+// No document: the pick closes the window and adds nothing, with no message; search and colour
+// stay for the next opening.
+TEST_F(AddSymbolFrames, SearchNarrowsTheGridAndAPickWithoutADocumentAddsNothing) {
     app_.add_symbol.open = true;
     app_.add_symbol.search = "LOCK";
     app_.add_symbol.colour = {200, 10, 10, 255};
@@ -69,7 +69,7 @@ TEST_F(AddSymbolFrames, SearchNarrowsTheGridAndAPickWithoutADocumentSaysSo) {
               (std::vector<std::string>{"clock", "clock-3", "file-lock-2", "lock", "lock-open"}));
     click("lock-open");
     EXPECT_FALSE(app_.add_symbol.open);
-    EXPECT_EQ(app_.status_text, "Open a document first");
+    EXPECT_FALSE(app_.status_text) << *app_.status_text;
     EXPECT_EQ(app_.add_symbol.search, "LOCK");
     EXPECT_EQ(app_.add_symbol.colour, (dialogs::SymbolColour{200, 10, 10, 255}));
 

@@ -146,6 +146,27 @@ TEST_F(TitleRows, ATabsTooltipShowsARightToLeftTitleInDisplayOrder) {
     EXPECT_NE(*tip, title + "\nreport.pdf");
 }
 
+// The tab's tooltip goes with its hover: a tab held and dragged within itself still shows it.
+TEST_F(TitleRows, ATabsTooltipShowsWhileTheTabIsDragged) {
+    open_three();
+    const WidgetRect r = *find(frame(), "one.pdf", "Tab")->bounds;
+    const float y = static_cast<float>((r.y0 + r.y1) / 2);
+    pointer_ = ImVec2(static_cast<float>(r.x0 + 20), y);
+    frame();
+    buttons_[0] = true;
+    frame();
+    pointer_ = ImVec2(static_cast<float>(r.x0 + 40), y);  // past the drag threshold, on the tab
+    std::optional<std::string> tip;
+    for (int i = 0; i < 10 && !tip; ++i) {
+        for (const auto& [id, node] : frame().nodes)
+            if (node.role == "Tooltip") tip = node.label;
+    }
+    buttons_[0] = false;
+    frame();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(*tip, "one.pdf");
+}
+
 TEST_F(TitleRows, DraggingATabPastAnotherMovesIt) {
     open_three();
     const std::uint64_t first = app.tabs[0].document_id;

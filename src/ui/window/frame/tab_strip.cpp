@@ -254,8 +254,9 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
     result.close_clicked = close_pressed;
     if (tab_hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 
-    if (hovered && !close_hovered && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds &&
-        !result.dragging) {
+    // The toolkit gives the hover to the close button drawn over the tab from the next frame on;
+    // on the one frame both report it the tab's tooltip stays off, so it does not flash.
+    if (hovered && !close_hovered && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
         // In display order, each line by itself, as the tab's own title is drawn.
         std::string tip = i18n::bidi::as_drawn(look.title);
         if (look.second_line) tip += "\n" + i18n::bidi::as_drawn(*look.second_line);

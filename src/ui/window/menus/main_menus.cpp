@@ -73,7 +73,7 @@ void command_group_menu(AppCore& app, std::string_view group) {
     }
 }
 
-void theme_body(AppCore& app) {
+void display_theme_submenu(AppCore& app) {
     const auto setting = static_cast<std::uint8_t>(app.settings.theme);
     const auto chosen = draw_menu_rows(theme_menu_entries(setting));
     if (!chosen) return;
@@ -85,7 +85,7 @@ void theme_body(AppCore& app) {
     ImGui::CloseCurrentPopup();
 }
 
-void side_panels_body(AppCore& app) {
+void side_panels_submenu(AppCore& app) {
     side_panel_list(app);
 }
 
@@ -108,8 +108,8 @@ void view_menu(AppCore& app) {
     DocumentTab* tab = shown_view(app);
     const MenuEntries rows = view_menu_entries(tab, app.engine, shown_document(app));
     const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
-        if (action == view_action::theme_submenu) theme_body(app);
-        if (action == view_action::side_panels_submenu) side_panels_body(app);
+        if (action == view_action::theme_submenu) display_theme_submenu(app);
+        if (action == view_action::side_panels_submenu) side_panels_submenu(app);
     });
     if (!chosen) return;
     ImGui::CloseCurrentPopup();

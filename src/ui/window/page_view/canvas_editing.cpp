@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/document/document_facts.hpp"
+#include "engine/session/canvas_page_queries.hpp"
 #include "engine/session/page_objects.hpp"
 #include "engine/text/date_today.hpp"
 #include "forms/field_list.hpp"
@@ -74,6 +75,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     c.list_shape_text = [d](std::uint64_t page) { return engine::shape_text_on_page(*d, page); };
     c.list_form_text = [d](std::uint64_t page) { return engine::form_text_on_page(*d, page); };
     c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
+    c.object_at = [d](std::uint64_t page, geom::Point at) { return engine::object_at(*d, page, at); };
     // New text boxes take the application's look, whichever tab it was chosen in.
     tab.tools.text_boxes.style = app.new_text_style;
     c.text_style = app.new_text_style;

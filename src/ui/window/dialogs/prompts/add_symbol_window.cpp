@@ -120,17 +120,13 @@ void place_symbol(AppCore& app, const SymbolColour& colour, std::string_view nam
         symbol_failure(app, "Symbol not found");
         return;
     }
-    if (app.current_tab() == nullptr || app.current_document() == nullptr) {
-        // A silent pick would look like a lost click.
-        app.set_status_tr("Open a document first");
-        return;
-    }
     auto png = symbol_png(*icon, colour);
     if (!png) {
         symbol_failure(app, png.error());
         return;
     }
-    // As an image picked from a file: the editing tools in hand and the new picture selected.
+    // As an image picked from a file: the editing tools in hand and the new picture selected;
+    // without a document nothing is added.
     editing::apply_callback_edit(
         app, fmt::format("{}.png", icon->name),
         std::make_shared<const std::vector<std::uint8_t>>(std::move(*png)));
