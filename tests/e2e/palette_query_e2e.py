@@ -41,6 +41,10 @@ def run(program, temp, display):
         # The kept query is shown again with its rows.
         poll("the kept query's rows", lambda: labelled(driver, "Spreadsheet (.xlsx)", "Button"))
         save_screenshot(driver, program, "e2e_palette_reopened.png")
+        # Typing goes on from the kept query, as in any text box; selecting it all starts anew.
+        driver.ok("ui.type", {"text": " x"})
+        poll("the query typed on", lambda: (query_field(driver) or {}).get("value") == "spreadsheet x")
+        driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
         driver.ok("ui.type", {"text": "rotate"})
         field = poll("the query field", lambda: query_field(driver))
         check(field.get("value") == "rotate", f"the query after typing: {field.get('value')!r}")

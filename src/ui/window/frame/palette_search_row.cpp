@@ -34,8 +34,7 @@ void search_row(ImU32 tint, float width, std::string& query, std::span<const Ent
     ImGui::SetNextItemWidth(std::max(width - icon_room, 1.0f));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 9));
-    // A query kept from the last opening comes back selected: typing starts a new one.
-    widgets::input_text("##palette_query", query, ImGuiInputTextFlags_AutoSelectAll);
+    widgets::input_text("##palette_query", query);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
     const bool focused = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
