@@ -120,6 +120,8 @@ TEST(WordCountJob, OnlyAPageWithoutAnyTextCountsAsHavingNoCountableText) {
     EXPECT_EQ(result->words, 1u);
     EXPECT_EQ(result->characters, 6u);
     EXPECT_EQ(result->pages_without_text, 1u);
+    // Each page keeps its own counts.
+    EXPECT_EQ(result->pages, (std::vector<PageCount>{{0, 1, 4, 4}, {1, 0, 2, 2}, {2, 0, 0, 0}}));
 }
 
 }  // namespace

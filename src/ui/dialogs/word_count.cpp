@@ -84,7 +84,8 @@ WordCountMessage count_words_unguarded(const WordCountInput& input,
         // rules or dashes has text, just no words.
         if (whole.empty())
             ++totals.pages_without_text;
-        totals.pages.push_back(page);
+        totals.pages.push_back(
+            {page, counts.words, counts.characters, counts.characters_without_spaces});
     }
     report_progress(progress, totals.pages.size(), wake);
     if (cancel.load())
