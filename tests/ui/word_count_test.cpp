@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "ui/dialogs/word_count.hpp"
@@ -89,6 +90,25 @@ TEST(WordCountJob, EveryStoredCountWakesTheWindow) {
     EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 0, 1, 2, 3}));
 }
 
+// A failure inside the count ends it with the failure's own text, or "unknown error" when it
+// carries none, so the dialog is told more than that the worker went away.
+TEST(WordCountJob, AFailureInsideTheCountIsItsResult) {
+    auto engine = std::make_shared<ScriptedText>();
+    std::atomic<std::uint64_t> progress{0};
+    const std::atomic<bool> cancel{false};
+    const auto failing = [&](auto thrown) {
+        return count_words(input_for(engine, {0, 1}), progress, cancel, [&] {
+            if (progress.load() == 1) throw thrown;
+        });
+    };
+    const WordCountMessage with_text = failing(std::runtime_error("out of memory for page text"));
+    ASSERT_FALSE(with_text.has_value());
+    EXPECT_EQ(with_text.error(), "out of memory for page text");
+    const WordCountMessage without = failing(42);
+    ASSERT_FALSE(without.has_value());
+    EXPECT_EQ(without.error(), "unknown error");
+}
+
 TEST(WordCountJob, OnlyAPageWithoutAnyTextCountsAsHavingNoCountableText) {
     auto engine = std::make_shared<ScriptedText>();
     engine->texts[1] = {"\u2014", "\u2014"};  // a rule of dashes: text, but no word
@@ -100,6 +120,8 @@ TEST(WordCountJob, OnlyAPageWithoutAnyTextCountsAsHavingNoCountableText) {
     EXPECT_EQ(result->words, 1u);
     EXPECT_EQ(result->characters, 6u);
     EXPECT_EQ(result->pages_without_text, 1u);
+    // Each page keeps its own counts.
+    EXPECT_EQ(result->pages, (std::vector<PageCount>{{0, 1, 4, 4}, {1, 0, 2, 2}, {2, 0, 0, 0}}));
 }
 
 }  // namespace

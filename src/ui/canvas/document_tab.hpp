@@ -227,6 +227,9 @@ struct DocumentTab {
     // The text a replacement comment strikes out, kept until its composer is posted: the page
     // and the quadrilaterals of the selection.
     std::optional<std::pair<std::uint64_t, std::vector<engine::Quad>>> replace_quads;
+    // A comment posted from the composer: once its edit is applied the view goes back to
+    // selecting, unless the user keeps the tool.
+    bool revert_tool_after_comment = false;
     canvas::TextSelectState text_select;
     // The one edit a canvas gesture leaves; the document view applies it after the frame. A
     // gesture never replaces an edit that waits here unapplied.

@@ -29,8 +29,12 @@ void report_progress(std::atomic<std::uint64_t>& progress, std::uint64_t counted
 
 }  // namespace
 
-WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint64_t>& progress,
-                             const std::atomic<bool>& cancel, const std::function<void()>& wake) {
+namespace {
+
+WordCountMessage count_words_unguarded(const WordCountInput& input,
+                                       std::atomic<std::uint64_t>& progress,
+                                       const std::atomic<bool>& cancel,
+                                       const std::function<void()>& wake) {
     // A page list from before the document lost pages counts nothing rather than a wrong page.
     if (std::ranges::any_of(input.pages, [&](std::uint64_t page) { return page >= input.page_count; }))
         return std::unexpected(std::string(kWordCountOutOfBounds));
@@ -80,12 +84,29 @@ WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint6
         // rules or dashes has text, just no words.
         if (whole.empty())
             ++totals.pages_without_text;
-        totals.pages.push_back(page);
+        totals.pages.push_back(
+            {page, counts.words, counts.characters, counts.characters_without_spaces});
     }
     report_progress(progress, totals.pages.size(), wake);
     if (cancel.load())
         return std::unexpected(std::string(kWordCountCancelled));
     return totals;
+}
+
+}  // namespace
+
+WordCountMessage count_words(const WordCountInput& input, std::atomic<std::uint64_t>& progress,
+                             const std::atomic<bool>& cancel, const std::function<void()>& wake) {
+    // A failure inside the count still ends in the one message the dialog waits for, saying what
+    // went wrong, instead of a worker gone without a word.
+    try {
+        return count_words_unguarded(input, progress, cancel, wake);
+    } catch (const std::exception& e) {
+        const std::string_view what = e.what();
+        return std::unexpected(what.empty() ? std::string("unknown error") : std::string(what));
+    } catch (...) {
+        return std::unexpected(std::string("unknown error"));
+    }
 }
 
 bool settle_request(WordCountState& state, const WordCountRequest& current) {

@@ -34,8 +34,17 @@ struct WordCountRequest {
     bool operator==(const WordCountRequest& other) const;
 };
 
+// One page's counts.
+struct PageCount {
+    std::uint64_t page = 0;  // 0-based
+    std::uint64_t words = 0;
+    std::uint64_t characters = 0;
+    std::uint64_t characters_without_spaces = 0;
+    bool operator==(const PageCount&) const = default;
+};
+
 struct WordCountTotals {
-    std::vector<std::uint64_t> pages;  // the pages counted, 0-based
+    std::vector<PageCount> pages;  // each page counted, in the order counted
     std::uint64_t words = 0;
     std::uint64_t characters = 0;
     std::uint64_t characters_without_spaces = 0;

@@ -61,7 +61,7 @@ TEST(WordCountJobs, NewKeyCancelsAndDiscardsTheRunningCount) {
     EXPECT_TRUE(job.cancel->load());
     ASSERT_TRUE(state.job);  // left to end on its own
 
-    sender.send(WordCountTotals{{0, 1}, 10, 50, 40});
+    sender.send(WordCountTotals{{{0}, {1}}, 10, 50, 40});
     EXPECT_TRUE(poll_job(state));
     EXPECT_FALSE(state.job);
     EXPECT_FALSE(state.result);  // a cancelled job's totals never show
@@ -75,7 +75,7 @@ TEST(WordCountJobs, CurrentTotalsAreKeptAndASilentWorkerIsAnError) {
         auto [sender, receiver] = jobs::make_channel<WordCountMessage>();
         state.job = WordCountJob{key, std::make_shared<jobs::Receiver<WordCountMessage>>(
                                           std::move(receiver))};
-        sender.send(WordCountTotals{{0}, 1234567, 1, 1});
+        sender.send(WordCountTotals{{{0}}, 1234567, 1, 1});
         EXPECT_TRUE(poll_job(state));
         ASSERT_TRUE(state.result && state.result->has_value());
         EXPECT_EQ((*state.result)->words, 1234567u);

@@ -241,7 +241,9 @@ TEST_F(CommandJobs, WordCountRunsOnAWorkerAndReportsTheTotals) {
     ASSERT_TRUE(*app_.tool_records.word_count.result) << app_.tool_records.word_count.result->error();
     const WordCountTotals& totals = **app_.tool_records.word_count.result;
     EXPECT_EQ(totals.words, 4u);  // Hello, world, U.S.A., don't; the dash is no word
-    EXPECT_EQ(totals.pages, (std::vector<std::uint64_t>{0}));
+    ASSERT_EQ(totals.pages.size(), 1u);
+    EXPECT_EQ(totals.pages[0].page, 0u);
+    EXPECT_EQ(totals.pages[0].words, 4u);
 }
 
 TEST(PageExport, ExportImageWritesAPngPerPageIntoThePickedFolder) {

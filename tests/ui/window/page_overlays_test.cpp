@@ -11,6 +11,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/commands/executor.hpp"
+#include "ui/window/commands/window_commands.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 
@@ -181,6 +182,44 @@ TEST_F(PageOverlays, AddCommentOpensTheComposerWhosePostAddsANote) {
     EXPECT_EQ(after.back().subtype, "Text");
     EXPECT_EQ(after.back().contents, "Check this");
     EXPECT_FALSE(view().tab.tools.comments.composer);
+}
+
+// A sticky note placed with the note tool and posted from its composer puts the tool away, as
+// a comment of the composer does, unless the user keeps the tool.
+TEST_F(PageOverlays, ANotePostedFromTheComposerPutsTheToolAwayUnlessItIsKept) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "tool kept" : "tool not kept");
+        app.command_state.keep_tool_selected = keep;
+        run_window_command(app, "comment.note");
+        frame();
+        ASSERT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::Comment);
+        const canvas::ScreenRect shown = view().tab.view_rect;
+        const ImVec2 at((shown.min.x + shown.max.x) / 2, shown.min.y + (keep ? 300 : 200));
+        folionix::testing::app_frame(app, time_, {.pointer = at});
+        folionix::testing::app_frame(app, time_, {.pointer = at, .buttons = {true}});
+        folionix::testing::app_frame(app, time_, {.pointer = at});
+        frame();
+        ASSERT_TRUE(view().tab.tools.comments.composer);
+        ASSERT_EQ(view().tab.tools.comments.composer->kind, canvas::CommentComposer::Note);
+        ImGui::GetIO().AddInputCharactersUTF8("Look here");
+        frame();
+        const std::size_t before = comments().size();
+        // The composer's Post, beside the note (the comments panel has a Post of its own).
+        const WidgetTree tree = frame();
+        std::uint64_t post = 0;
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == "Post" && node.bounds && node.bounds->x0 > at.x) post = node.id;
+        }
+        ASSERT_NE(post, 0u);
+        frame({{WidgetAction::Click, post}});
+        frame();
+        ASSERT_EQ(comments().size(), before + 1);
+        EXPECT_EQ(app.quick_tool.kind == settings::QuickTool::Kind::Comment, keep);
+        EXPECT_FALSE(view().tab.revert_tool_after_comment);
+        app.quick_tool = settings::QuickTool{};
+    }
 }
 
 // Ctrl+Enter posts and is taken out of the frame's keys, so nothing drawn after the composer

@@ -279,6 +279,14 @@ void follow_edit(AppCore& app, std::size_t index, const engine::EditOp& op,
         !app.command_state.keep_tool_selected) {
         app.quick_tool = settings::QuickTool{};
     }
+    if (page_of_added_comment(op)) {
+        const auto view = app.tab_views.find(id);
+        if (view != app.tab_views.end() && view->second &&
+            std::exchange(view->second->tab.revert_tool_after_comment, false) &&
+            !app.command_state.keep_tool_selected) {
+            app.quick_tool = settings::QuickTool{};
+        }
+    }
     // What the document's scripts said and asked for during the change, after the change's own
     // words: an alert ends as the status message.
     if (app.take_edit_effects) app.take_edit_effects(app.whole(), id);

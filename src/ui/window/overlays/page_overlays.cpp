@@ -189,6 +189,14 @@ void post_composer(AppCore& app, DocumentTab& tab, const engine::OpenDocument& d
     if (composer.kind == CommentComposer::ReplacementText) {
         post.replace_quads = std::exchange(tab.replace_quads, std::nullopt);
     }
+    switch (composer.kind) {
+    case CommentComposer::Note:
+    case CommentComposer::TextBox:
+    case CommentComposer::Callout:
+    case CommentComposer::InsertedText:
+    case CommentComposer::ReplacementText: tab.revert_tool_after_comment = true; break;
+    default: break;
+    }
     if (auto edit = composed_comment(composer, post)) replace_queued_edit(tab, std::move(*edit));
 }
 
