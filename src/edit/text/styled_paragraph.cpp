@@ -688,6 +688,15 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
                 lines[i].x = i < broken.starts.size() ? broken.starts[i] : block.bounds[0];
         }
     }
+    // Lines of a justified right-to-left paragraph set again on their own (the edited ones, or
+    // those from the edited one down) end, where they take the paragraph's last line, with it
+    // flush right.
+    const bool rtl_justified_part =
+        align == ParagraphAlign::Justify && request.alignment == ParagraphAlign::Justify &&
+        !request.paragraph_continues && !lines.empty() && !block.lines.empty() &&
+        std::ranges::all_of(block.lines, [&](const auto& line) { return right_to_left_line(runs, line); });
+    if (rtl_justified_part)
+        lines.back().x = edge - lines.back().width;
     const ParagraphAlign drawn = rtl_justified ? ParagraphAlign::Justify : align;
 
     // The new content, in the reference run's user space.
@@ -702,7 +711,8 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
             Error::message("the paragraph is drawn in a space it cannot be edited in"));
     const Emitter emit{layout, set->styled, placements, request, fonts, *inverse, reference.ctm};
     FOLIONIX_TRY_VOID(
-        draw_lines(ops, emit, lines, block, runs, request, drawn, edge, rtl_justified));
+        draw_lines(ops, emit, lines, block, runs, request, drawn, edge,
+                   rtl_justified || rtl_justified_part));
     ops.push_back(styled_op("Q"));
     FOLIONIX_TRY_VOID(write_page(document, page, std::move(resources), fonts, runs, replaced,
                                  reference, std::move(ops)));
