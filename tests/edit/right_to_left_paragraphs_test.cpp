@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,14 @@ std::vector<std::string> layout_rows(const testing::TempFile& file) {
     return rows;
 }
 
+// The fonts `pdffonts` lists for the first page.
+std::size_t fonts_listed(const testing::TempFile& file) {
+    std::istringstream rows(folionix::testing::command_output("pdffonts -f 1 -l 1 " + file.path()));
+    std::size_t count = 0;
+    for (std::string row; std::getline(rows, row);) count += row.empty() ? 0 : 1;
+    return count - std::min<std::size_t>(count, 2);  // below its two heading rows
+}
+
 // The words of the page's first rows as pdftotext -bbox places them, a row being the words
 // whose tops stand within a point of each other.
 std::vector<testing::PlacedWord> words_of_rows(const testing::TempFile& file, std::size_t rows) {
@@ -290,6 +299,13 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         // of their own.
         EXPECT_EQ(folionix::testing::command_output("pdffonts " + new_file.path()).find("Type 3"),
                   std::string::npos);
+
+        // Every font the edit added to the page draws some of its text: a face embedded for
+        // letters the line then shaped in subsets of their own is not left behind.
+        std::set<std::string> added;
+        for (const TextRun& run : read_page(doc, "").runs) added.insert(run.font_resource);
+        for (const TextRun& run : before.runs) added.erase(run.font_resource);
+        EXPECT_EQ(fonts_listed(new_file), fonts_listed(old_file) + added.size());
 
         // pdftotext reads the page's words in logical order: those of the paragraph are the
         // typed text's, every other word is as it was.
