@@ -258,7 +258,9 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         // Words typed into XeLaTeX's line 3 go down into the lines below; lines 1-2 stay.
         {"xelatex-arabic.pdf", "\u0630\u0647\u0628",
          "\u0627\u0644\u0648\u0644\u062F \u0625\u0644\u0649 \u0627\u0644\u0628\u064A\u062A", 0,
-         " \u0627\u0644\u0648\u0644\u062F \u0627\u0644\u0648\u0644\u062F \u0627\u0644\u0648\u0644\u062F", 2},
+         " \u0627\u0644\u0648\u0644\u062F \u0627\u0644\u0648\u0644\u062F"
+         " \u0627\u0644\u0648\u0644\u062F",
+         2},
         // A Latin word typed into a right-to-left line: its letters from a face that has them,
         // the word left to right at its place in the line's visual order.
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", "\u05D1\u05D1\u05D5\u05E7\u05E8",
@@ -369,7 +371,8 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         if (after.block < after.blocks.size()) boxes.push_back(after.blocks[after.block].bounds);
         // Kept in place, the rows above the edited line are no part of what changes.
         double kept_bottom = 0;  // from the page's top
-        for (const testing::PlacedWord& word : kept_words) kept_bottom = std::max(kept_bottom, word.box[3]);
+        for (const testing::PlacedWord& word : kept_words)
+            kept_bottom = std::max(kept_bottom, word.box[3]);
         const auto old_pages = testing::poppler_and_mupdf(old_file);
         const auto new_pages = testing::poppler_and_mupdf(new_file);
         for (std::size_t reader = 0; reader < 2; ++reader) {

@@ -711,7 +711,8 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     const bool rtl_justified_part =
         align == ParagraphAlign::Justify && request.alignment == ParagraphAlign::Justify &&
         !request.paragraph_continues && !lines.empty() && !block.lines.empty() &&
-        std::ranges::all_of(block.lines, [&](const auto& line) { return right_to_left_line(runs, line); });
+        std::ranges::all_of(block.lines,
+                            [&](const auto& line) { return right_to_left_line(runs, line); });
     if (rtl_justified_part)
         lines.back().x = edge - lines.back().width;
     const ParagraphAlign drawn = rtl_justified ? ParagraphAlign::Justify : align;
