@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,9 +182,7 @@ struct Edit {
     std::size_t erased;    // letters Backspace takes before the caret
     const char* typed;     // then typed there
     std::size_t rows_kept;  // rows of the page above the edited line, which read as before
-    // Those rows stand where they stood, glyph for glyph. Not yet so where the paragraph is
-    // shaped again whole (LibreOffice's right-aligned Arabic).
-    bool rows_in_place = true;
+                            // and stand where they stood, glyph for glyph
 };
 
 // The rows of the first page as `pdftotext -layout` sets them, white space squeezed.
@@ -194,6 +193,14 @@ std::vector<std::string> layout_rows(const testing::TempFile& file) {
     for (std::string line; std::getline(lines, line);)
         rows.push_back(testing::squeezed(line));
     return rows;
+}
+
+// The fonts `pdffonts` lists for the first page.
+std::size_t fonts_listed(const testing::TempFile& file) {
+    std::istringstream rows(folionix::testing::command_output("pdffonts -f 1 -l 1 " + file.path()));
+    std::size_t count = 0;
+    for (std::string row; std::getline(rows, row);) count += row.empty() ? 0 : 1;
+    return count - std::min<std::size_t>(count, 2);  // below its two heading rows
 }
 
 // The words of the page's first rows as pdftotext -bbox places them, a row being the words
@@ -243,7 +250,17 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8",
          "\u05D1\u05E7\u05E6\u05D4 \u05D4\u05DB\u05E4\u05E8,", 6, "", 1},
         {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", "\u0627\u0644\u0645\u0639\u0644\u0645",
-         0, " \u062C\u062F\u0627", 6, false},
+         0, " \u062C\u062F\u0627", 6},
+        // A word typed into LibreOffice's flush-right last line: the line set again has the
+        // paragraph's width, not its own.
+        {"libreoffice-hebrew-arabic.pdf", "\u0630\u0647\u0628", "\u0628\u0635\u0648\u062A", 0,
+         " \u0627\u0644\u0648\u0644\u062F", 7},
+        // Words typed into XeLaTeX's line 3 go down into the lines below; lines 1-2 stay.
+        {"xelatex-arabic.pdf", "\u0630\u0647\u0628",
+         "\u0627\u0644\u0648\u0644\u062F \u0625\u0644\u0649 \u0627\u0644\u0628\u064A\u062A", 0,
+         " \u0627\u0644\u0648\u0644\u062F \u0627\u0644\u0648\u0644\u062F"
+         " \u0627\u0644\u0648\u0644\u062F",
+         2},
         // A Latin word typed into a right-to-left line: its letters from a face that has them,
         // the word left to right at its place in the line's visual order.
         {"libreoffice-hebrew-arabic.pdf", "\u05D1\u05D1\u05D5\u05E7\u05E8", "\u05D1\u05D1\u05D5\u05E7\u05E8",
@@ -285,6 +302,13 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         EXPECT_EQ(folionix::testing::command_output("pdffonts " + new_file.path()).find("Type 3"),
                   std::string::npos);
 
+        // Every font the edit added to the page draws some of its text: a face embedded for
+        // letters the line then shaped in subsets of their own is not left behind.
+        std::set<std::string> added;
+        for (const TextRun& run : read_page(doc, "").runs) added.insert(run.font_resource);
+        for (const TextRun& run : before.runs) added.erase(run.font_resource);
+        EXPECT_EQ(fonts_listed(new_file), fonts_listed(old_file) + added.size());
+
         // pdftotext reads the page's words in logical order: those of the paragraph are the
         // typed text's, every other word is as it was.
         const std::vector<std::string> old_words =
@@ -307,8 +331,9 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         const auto written_rows = std::count_if(old_rows.begin(), old_rows.begin() + e.rows_kept,
                                                 [](const std::string& row) { return !row.empty(); });
         const std::vector<testing::PlacedWord> placed = testing::placed_words(new_file);
-        for (const testing::PlacedWord& word :
-             words_of_rows(old_file, e.rows_in_place ? std::size_t(written_rows) : 0)) {
+        const std::vector<testing::PlacedWord> kept_words =
+            words_of_rows(old_file, std::size_t(written_rows));
+        for (const testing::PlacedWord& word : kept_words) {
             const auto same = std::ranges::find_if(placed, [&](const testing::PlacedWord& w) {
                 return w.text == word.text && std::abs(w.box[0] - word.box[0]) < 0.05 &&
                        std::abs(w.box[2] - word.box[2]) < 0.05 &&
@@ -344,11 +369,18 @@ TEST(RightToLeftParagraphs, EditedLinesAreWrittenInTheOrderThePageDrawsThem) {
         }
         std::vector<Box> boxes{block.bounds};
         if (after.block < after.blocks.size()) boxes.push_back(after.blocks[after.block].bounds);
+        // Kept in place, the rows above the edited line are no part of what changes.
+        double kept_bottom = 0;  // from the page's top
+        for (const testing::PlacedWord& word : kept_words)
+            kept_bottom = std::max(kept_bottom, word.box[3]);
         const auto old_pages = testing::poppler_and_mupdf(old_file);
         const auto new_pages = testing::poppler_and_mupdf(new_file);
         for (std::size_t reader = 0; reader < 2; ++reader) {
             SCOPED_TRACE(reader == 0 ? "pdftoppm" : "mutool");
             ASSERT_GT(old_pages[reader].width, 0);
+            // The comparison grows each box by 2 pt.
+            for (Box& box : boxes)
+                box[3] = std::min(box[3], old_pages[reader].height - kept_bottom - 2);
             EXPECT_EQ(testing::pixels_changed_outside(old_pages[reader], new_pages[reader], boxes), 0u);
         }
     }

@@ -110,6 +110,10 @@ std::optional<Result<void>> rewrite_from_edited_line(
     auto tail = edited_tail(block, runs, new_text);
     if (!tail)
         return std::nullopt;
+    // A justified right-to-left paragraph's short last line stands flush right: lines set again
+    // from it start at the paragraph's left edge as the others do.
+    if (align == ParagraphAlign::Justify && justified_right_to_left(block, runs))
+        tail->block.bounds[0] = std::min(tail->block.bounds[0], block.bounds[0]);
     TextBlockEdit keep;
     // The tail's lines start where its lines start and reach as far as the paragraph's.
     keep.width = tail->block.bounds[2] - tail->block.bounds[0];
@@ -463,7 +467,11 @@ Result<void> write_block(cos::Document& document, std::size_t page_index,
         // Lines of a paragraph that is centred or set flush right move with every change, so
         // the whole rewrite places them.
         if (new_text && plain_request(request) && !block.invisible) {
-            const ParagraphAlign align = detected_alignment(block, runs, block.font_size);
+            ParagraphAlign align = detected_alignment(block, runs, block.font_size);
+            // A justified right-to-left paragraph ends flush right and so reads as aligned
+            // right: its lines above the edit stay as a justified paragraph's do.
+            if (align == ParagraphAlign::Right && justified_right_to_left(block, runs))
+                align = ParagraphAlign::Justify;
             // CJK lines are full to the edge: characters a change takes out of one come up
             // from the lines below, so the lines from the edited one on are set again.
             const bool cjk = any_char_of(*new_text, is_cjk_text);

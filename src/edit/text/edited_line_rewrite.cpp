@@ -101,14 +101,19 @@ std::optional<Result<void>> rewrite_edited_line(cos::Document& document, std::si
     // breaks it, rather than stretching its spaces, as long as they fit at the producer's
     // tightest and the carry settles within a few lines: those lines are then set again too.
     const bool justified = align == ParagraphAlign::Justify;
+    // A justified right-to-left paragraph's short last line stands flush right: lines set again
+    // from it start at the paragraph's left edge as the others do.
+    const bool right_to_left = justified && justified_right_to_left(block, runs);
     const std::optional<LineGaps> producer =
         justified ? justified_gaps(block, runs) : std::nullopt;
     std::optional<cos::Document> stretched;  // the lines set without taking words up
     std::string stretched_line;              // the edited line's words there
     for (std::size_t count = 1; count <= kMaxCarriedLines; ++count) {
-        const auto lines = edited_lines(block, runs, new_text, count);
+        auto lines = edited_lines(block, runs, new_text, count);
         if (!lines)
             return std::nullopt;
+        if (right_to_left)
+            lines->block.bounds[0] = std::min(lines->block.bounds[0], block.bounds[0]);
         TextBlockEdit keep;
         // The lines start where they start and reach as far as the paragraph's lines.
         keep.width = lines->block.bounds[2] - lines->block.bounds[0];

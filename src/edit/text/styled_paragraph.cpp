@@ -453,6 +453,22 @@ Result<void> draw_lines(Ops& ops, const Emitter& emit, const std::vector<StyledL
     return {};
 }
 
+// Takes out of `fonts` those this rewrite added that the new content never selects: a face
+// embedded for a line's missing letters whose line was then shaped into subsets of its own.
+void drop_unused_new_fonts(cos::Dictionary& fonts, const cos::Dictionary& page_fonts,
+                           const Ops& ops) {
+    std::set<std::string, std::less<>> selected;
+    for (const content::Operation& op : ops) {
+        if (op.op == "Tf" && !op.operands.empty()) {
+            if (const auto name = op.operands.front().as_name())
+                selected.emplace(*name);
+        }
+    }
+    std::erase_if(fonts.entries(), [&](const cos::DictEntry& entry) {
+        return !page_fonts.contains_key(entry.key) && !selected.contains(entry.key);
+    });
+}
+
 // Puts the new content before the reference run's text object, or inside it when other text is
 // drawn there first (the text object is then closed around the new content and reopened after
 // it), takes the old runs out and stores the page's new content and fonts.
@@ -464,6 +480,7 @@ Result<void> write_page(cos::Document& document, const PageText& page, cos::Dict
     extend_operation_set(removal, {}, replaced, {});
     FOLIONIX_TRY_VOID(check_clip_text(runs, removal));
     const std::size_t insert_at = place_beside_run(ops, reference, page.operations, removal);
+    drop_unused_new_fonts(fonts.dict, dictionary_or_empty(document, resources.get("Font")), ops);
 
     const std::vector<cos::Bytes> streams = insert_and_remove_operations(
         page.joined, page.operations, insert_at, std::move(ops), removal);
@@ -688,6 +705,16 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
                 lines[i].x = i < broken.starts.size() ? broken.starts[i] : block.bounds[0];
         }
     }
+    // Lines of a justified right-to-left paragraph set again on their own (the edited ones, or
+    // those from the edited one down) end, where they take the paragraph's last line, with it
+    // flush right.
+    const bool rtl_justified_part =
+        align == ParagraphAlign::Justify && request.alignment == ParagraphAlign::Justify &&
+        !request.paragraph_continues && !lines.empty() && !block.lines.empty() &&
+        std::ranges::all_of(block.lines,
+                            [&](const auto& line) { return right_to_left_line(runs, line); });
+    if (rtl_justified_part)
+        lines.back().x = edge - lines.back().width;
     const ParagraphAlign drawn = rtl_justified ? ParagraphAlign::Justify : align;
 
     // The new content, in the reference run's user space.
@@ -702,7 +729,8 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
             Error::message("the paragraph is drawn in a space it cannot be edited in"));
     const Emitter emit{layout, set->styled, placements, request, fonts, *inverse, reference.ctm};
     FOLIONIX_TRY_VOID(
-        draw_lines(ops, emit, lines, block, runs, request, drawn, edge, rtl_justified));
+        draw_lines(ops, emit, lines, block, runs, request, drawn, edge,
+                   rtl_justified || rtl_justified_part));
     ops.push_back(styled_op("Q"));
     FOLIONIX_TRY_VOID(write_page(document, page, std::move(resources), fonts, runs, replaced,
                                  reference, std::move(ops)));
