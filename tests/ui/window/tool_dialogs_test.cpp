@@ -263,7 +263,7 @@ TEST_F(ToolDialogFrames, ASecondOptimizationCommitsPendingEditsThenSaysOneRuns) 
         running};
     canvas::tab_view_for(app_, *app_.active_tab).tab.pending_operation =
         engine::EditOp{engine::EditOp::DeletePages{{2}}};
-    tool_jobs::start_optimize(app_, false);
+    tool_jobs::reduce_file_size(app_);
     EXPECT_EQ(app_.status_text, "Optimization is already running");
     EXPECT_EQ(app_.engine.find(*opened)->page_count(), 2u) << "the queued edit went in first";
     ASSERT_TRUE(app_.tool_records.optimize_job);
