@@ -259,6 +259,14 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     ASSERT_TRUE(author && subject && author_label);
     EXPECT_NEAR(subject->y0 - author->y1, 10, 0.5);
     EXPECT_NEAR(author->x0 - author_label->x0, 90 + 12, 0.5) << "a 90-point label column";
+    // The grid's first column names the fields: they carry no caption of their own.
+    EXPECT_NEAR(author->x1 - author->x0, 280, 0.5);
+    EXPECT_NEAR(subject->x1 - subject->x0, 280, 0.5);
+    // OK and Cancel follow the lock rows with no space of their own.
+    const auto locked = bounds("Locked", "CheckBox");
+    const auto ok = bounds("OK", "Button");
+    ASSERT_TRUE(locked && ok);
+    EXPECT_NEAR(ok->y0 - locked->y1, ImGui::GetStyle().ItemSpacing.y, 0.5);
     // The tab the dialog's state names is the one shown, whoever set it.
     app_.mark_dialogs.comment_props->tab = 2;
     show();
