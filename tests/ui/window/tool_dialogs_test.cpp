@@ -281,6 +281,23 @@ bool drew_texture(std::uintptr_t id) {
 
 // The tagged file's one figure is a 50-point black square: the dialog shows it cut from its
 // page, black through, at the zoom that fills the preview's 220 points of height.
+// Without figures: the note and, right under it, Close alone.
+TEST_F(ToolDialogFrames, AltTextWithoutFiguresOffersOnlyClose) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("forms/click-form.pdf");
+    app_.dialog.open(Dialog::AltText);
+    const WidgetTree tree = show();
+    const auto note = find(tree, "This document has no tagged figures.", "Label");
+    const auto close = find(tree, "Close");
+    ASSERT_TRUE(note && close);
+    EXPECT_FALSE(find(tree, "Save & Close"));
+    EXPECT_NEAR(tree.nodes.at(*close).bounds->y0 - tree.nodes.at(*note).bounds->y1,
+                ImGui::GetStyle().ItemSpacing.y, 0.5);
+    click("Close");
+    frame();
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
 TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
     FOLIONIX_REQUIRE_CORPUS();
     open_corpus("tagged/tagged-alt-text.pdf");
