@@ -137,8 +137,8 @@ void action_start_buttons(AppCore& app, const ActionWizardState& state,
     }
 }
 
-// "Remove" at the right end of a step's row; the step goes once every row is drawn.
-// At the row's right end, `right` (screen x).
+// "Remove" at the right end of a step's row, `right` (screen x); the step goes once every row
+// is drawn.
 void action_step_remove_button(std::size_t index, float right,
                                std::optional<std::size_t>& removal) {
     const std::string remove = std::string(i18n::tr("Remove")) + "##remove-step";
