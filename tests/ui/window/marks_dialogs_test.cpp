@@ -53,7 +53,11 @@ TEST_F(MarkDialogs, HeaderFooterAppliesAndKeepsTheForm) {
     app_.dialog.open(MarksKind::HeaderFooter);
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Add Header and Footer", "Label"));
-    EXPECT_TRUE(find(tree, "Applies to 2 pages", "Label"));
+    // The preview's notes are in the muted text colour.
+    const auto applies = find(tree, "Applies to 2 pages", "Label");
+    ASSERT_TRUE(applies);
+    EXPECT_EQ(glyph_colours(tree.nodes.at(*applies)),
+              std::set<ImU32>{theme::packed(theme::palette().text_muted)});
     EXPECT_FALSE(enabled("OK")) << "all slots empty";
     // The grid "hf-boxes": 10 points between its columns, 4 between its rows.
     const auto box = [&](std::string_view label, std::string_view role = "TextInput") {
