@@ -6,8 +6,8 @@ Run by CTest from the repository root: js_console_e2e.py PROGRAM. Exits 77 (skip
 or the shared corpus is missing. A result longer than the console is wide goes on below inside
 the output box instead of past its edge; the input keeps the command, and a click in it puts
 the caret where it lands (at the command's start, or below its last line at its end). Ctrl+Enter
-runs the input as Run does, and after either the input keeps the keyboard with the script
-selected, so that what is typed next replaces it. The screenshots are saved in the build folder
+runs the input as Run does and ends its editing: the input keeps the script and no longer has
+the keyboard. The screenshots are saved in the build folder
 as e2e_js_console_wrapped.png and e2e_js_console_typed.png.
 """
 
@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (check, poll, run_on_xvfb, running_program, save_screenshot,  # noqa: E402
-                            TEXT_PAGE)
+                            settle, TEXT_PAGE)
 
 # 40 words of 7 characters and a space: 320 characters, far wider than the 640-point dialog.
 LONG = "'abcdefg '.repeat(40)"
@@ -81,19 +81,19 @@ def run(program, temp, display):
         poll("the text typed at the end",
              lambda: console_input(driver)["value"] == "1+" + LONG + "+2")
 
-        # Ctrl+Enter runs; the input keeps the script, and what is typed next replaces it, after
-        # Ctrl+Enter and after Run alike.
+        # Ctrl+Enter runs as Run does and ends the editing: the input keeps the script and no
+        # longer has the keyboard, so what is typed next goes nowhere.
         replace_input(driver, "6*707")
         driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         poll("the result of Ctrl+Enter", lambda: label_widget(driver, "4242"))
-        check(console_input(driver)["value"] == "6*707", "the input lost the script it ran")
-        driver.ok("ui.type", {"text": "9*1111"})
-        poll("the text typed after Ctrl+Enter",
-             lambda: console_input(driver)["value"] == "9*1111")
+        driver.ok("ui.type", {"text": "9"})
+        settle(driver)
+        check(console_input(driver)["value"] == "6*707",
+              f"after Ctrl+Enter the input holds {console_input(driver)['value']!r}")
+        replace_input(driver, "9*1111")
         driver.ok("ui.click", {"label": "Run"})
         poll("the result of Run", lambda: label_widget(driver, "9999"))
-        driver.ok("ui.type", {"text": "12*12"})
-        poll("the text typed after Run", lambda: console_input(driver)["value"] == "12*12")
+        check(console_input(driver)["value"] == "9*1111", "the input lost the script Run ran")
         save_screenshot(driver, program, "e2e_js_console_typed.png")
 
 

@@ -17,9 +17,6 @@ namespace folionix::ui::dialogs {
 struct JsConsole {
     std::string input;                // not cleared by running
     std::vector<std::string> output;  // emptied only by "Clear"
-    // After a run the input takes the keyboard again with its text selected: what is typed
-    // next replaces the script that ran, which stays until then.
-    bool select_input = false;
 };
 
 // The name and script being edited in Document JavaScripts.

@@ -349,7 +349,7 @@ TEST_F(PromptPump, RecoverableRowsGiveNameAgeAndProtection) {
         ImGui::NewFrame();
         ImGui::SetNextWindowSize(ImVec2(600, 300));
         ImGui::Begin("rows");
-        recovery::recoverable_rows(offered, 10'000);
+        recovery::recovery_rows(offered, 10'000);
         ImGui::End();
         ImGui::Render();
         tree = widgets::registry().end_frame();

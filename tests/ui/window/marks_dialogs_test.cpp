@@ -53,7 +53,11 @@ TEST_F(MarkDialogs, HeaderFooterAppliesAndKeepsTheForm) {
     app_.dialog.open(MarksKind::HeaderFooter);
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Add Header and Footer", "Label"));
-    EXPECT_TRUE(find(tree, "Applies to 2 pages", "Label"));
+    // The preview's notes are in the muted text colour.
+    const auto applies = find(tree, "Applies to 2 pages", "Label");
+    ASSERT_TRUE(applies);
+    EXPECT_EQ(glyph_colours(tree.nodes.at(*applies)),
+              std::set<ImU32>{theme::packed(theme::palette().text_muted)});
     EXPECT_FALSE(enabled("OK")) << "all slots empty";
     // The grid "hf-boxes": 10 points between its columns, 4 between its rows.
     const auto box = [&](std::string_view label, std::string_view role = "TextInput") {
@@ -259,6 +263,14 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     ASSERT_TRUE(author && subject && author_label);
     EXPECT_NEAR(subject->y0 - author->y1, 10, 0.5);
     EXPECT_NEAR(author->x0 - author_label->x0, 90 + 12, 0.5) << "a 90-point label column";
+    // The grid's first column names the fields: they carry no caption of their own.
+    EXPECT_NEAR(author->x1 - author->x0, 280, 0.5);
+    EXPECT_NEAR(subject->x1 - subject->x0, 280, 0.5);
+    // OK and Cancel follow the lock rows with no space of their own.
+    const auto locked = bounds("Locked", "CheckBox");
+    const auto ok = bounds("OK", "Button");
+    ASSERT_TRUE(locked && ok);
+    EXPECT_NEAR(ok->y0 - locked->y1, ImGui::GetStyle().ItemSpacing.y, 0.5);
     // The tab the dialog's state names is the one shown, whoever set it.
     app_.mark_dialogs.comment_props->tab = 2;
     show();

@@ -286,7 +286,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         {"optimize", true,
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.answer_with("reduced.pdf");
-             tool_jobs::start_optimize(app);
+             tool_jobs::optimize_with_dialog_settings(app);
              return out;
          },
          true, true},

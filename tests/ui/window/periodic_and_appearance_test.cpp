@@ -121,7 +121,7 @@ TEST(JobProgress, AnExportWhoseWorkerThrewEndsWithAStopAndAllowsTheNextOne) {
 TEST(JobProgress, AnOptimizationRunsToItsEndOnFramesItAsksForItself) {
     App app;
     add_modified_document(app);
-    tool_jobs::start_optimize(app, false);
+    tool_jobs::reduce_file_size(app);
     ASSERT_TRUE(app.tool_records.optimize_job) << app.status_text.value_or("");
     double t = 1;
     for (int i = 0; i < 3000 && app.tool_records.optimize_job; ++i, t += 0.01) {

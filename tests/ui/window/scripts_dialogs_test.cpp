@@ -378,6 +378,21 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
     ASSERT_TRUE(hint && steps);
     ASSERT_TRUE(tree.nodes.at(*hint).bounds && tree.nodes.at(*steps).bounds);
     EXPECT_NEAR(tree.nodes.at(*hint).bounds->x0 - tree.nodes.at(*steps).bounds->x0, 8, 0.5);
+    // The frame is as tall as the list it holds: the step kind stands right under it, whether
+    // the list is empty or long.
+    const auto below_frame = [&](const WidgetTree& shown, std::uint64_t last) {
+        const auto kind = find(shown, "Step kind", "ComboBox");
+        EXPECT_TRUE(kind && shown.nodes.at(*kind).bounds);
+        if (!kind || !shown.nodes.at(*kind).bounds) return 0.0;
+        return shown.nodes.at(*kind).bounds->y0 - shown.nodes.at(last).bounds->y1;
+    };
+    // 8 points of margin, the spacing after the frame and a step row's own padding at most.
+    const auto right_under = [](double gap) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        EXPECT_GT(gap, 8 - 0.5);
+        EXPECT_LT(gap, 8 + style.ItemSpacing.y + style.FramePadding.y + 0.5);
+    };
+    right_under(below_frame(tree, *hint));
     // The name and description fields are 320 points wide.
     std::size_t fields = 0;
     for (const auto& [id, node] : tree.nodes) {
@@ -387,7 +402,23 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
     }
     EXPECT_EQ(fields, 2u);
     app_.tool_dialogs.wizard.working->name = " Tidy ";
-    click("Add Step");
+    for (int i = 0; i < 8; ++i) click("Add Step");
+    tree = show();
+    std::optional<std::uint64_t> eighth;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.role == "Label" && node.label && node.label->starts_with("8. ")) eighth = id;
+    ASSERT_TRUE(eighth && tree.nodes.at(*eighth).bounds);
+    right_under(below_frame(tree, *eighth));
+    // The rows' Remove buttons end 8 points inside the frame, which spans the content width.
+    const auto save_button = find(tree, "Save");
+    ASSERT_TRUE(save_button);
+    std::size_t removes = 0;
+    for (const auto& [id, node] : tree.nodes) {
+        if (node.role != "Button" || node.label != "Remove") continue;
+        ++removes;
+        EXPECT_NEAR(node.bounds->x1, tree.nodes.at(*save_button).bounds->x1 - 8, 0.5);
+    }
+    EXPECT_EQ(removes, 8u);
     click("Save");
     ASSERT_EQ(app_.settings.actions.size(), 1u);
     EXPECT_EQ(app_.settings.actions[0].name, "Tidy");

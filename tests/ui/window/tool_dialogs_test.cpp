@@ -139,12 +139,12 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     const WidgetTree audit = frame();
     EXPECT_TRUE(find(audit, "Document Overhead", "Label") || find(audit, "Content Streams", "Label"));
     EXPECT_TRUE(find(audit, "100.00%", "Label"));
-    // The numbers stand at the right of their columns, under their headings' right edges.
+    // Every cell starts at its column's left edge, numbers too, under their headings.
     const auto total = find(audit, "100.00%", "Label");
     const auto heading = find(audit, "Percentage", "Label");
     ASSERT_TRUE(total && heading);
     ASSERT_TRUE(audit.nodes.at(*total).bounds && audit.nodes.at(*heading).bounds);
-    EXPECT_NEAR(audit.nodes.at(*total).bounds->x1, audit.nodes.at(*heading).bounds->x1, 0.5);
+    EXPECT_NEAR(audit.nodes.at(*total).bounds->x0, audit.nodes.at(*heading).bounds->x0, 0.5);
     // Rows are never lower than a control, with 4 points between them.
     const auto description = find(audit, "Description", "Label");
     const auto total_label = find(audit, "Total", "Label");
@@ -263,7 +263,7 @@ TEST_F(ToolDialogFrames, ASecondOptimizationCommitsPendingEditsThenSaysOneRuns) 
         running};
     canvas::tab_view_for(app_, *app_.active_tab).tab.pending_operation =
         engine::EditOp{engine::EditOp::DeletePages{{2}}};
-    tool_jobs::start_optimize(app_, false);
+    tool_jobs::reduce_file_size(app_);
     EXPECT_EQ(app_.status_text, "Optimization is already running");
     EXPECT_EQ(app_.engine.find(*opened)->page_count(), 2u) << "the queued edit went in first";
     ASSERT_TRUE(app_.tool_records.optimize_job);
@@ -281,6 +281,23 @@ bool drew_texture(std::uintptr_t id) {
 
 // The tagged file's one figure is a 50-point black square: the dialog shows it cut from its
 // page, black through, at the zoom that fills the preview's 220 points of height.
+// Without figures: the note and, right under it, Close alone.
+TEST_F(ToolDialogFrames, AltTextWithoutFiguresOffersOnlyClose) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("forms/click-form.pdf");
+    app_.dialog.open(Dialog::AltText);
+    const WidgetTree tree = show();
+    const auto note = find(tree, "This document has no tagged figures.", "Label");
+    const auto close = find(tree, "Close");
+    ASSERT_TRUE(note && close);
+    EXPECT_FALSE(find(tree, "Save & Close"));
+    EXPECT_NEAR(tree.nodes.at(*close).bounds->y0 - tree.nodes.at(*note).bounds->y1,
+                ImGui::GetStyle().ItemSpacing.y, 0.5);
+    click("Close");
+    frame();
+    EXPECT_FALSE(app_.dialog.is_open());
+}
+
 TEST_F(ToolDialogFrames, AltTextShowsTheFigureCutFromItsPage) {
     FOLIONIX_REQUIRE_CORPUS();
     open_corpus("tagged/tagged-alt-text.pdf");

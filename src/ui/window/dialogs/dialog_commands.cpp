@@ -13,7 +13,7 @@ bool run_dialog_command(App& app, std::string_view id) {
     if (id == "create.images") {
         dialogs::pick_images_for_pdf(app);
     } else if (id == "optimize.reduce") {
-        tool_jobs::start_optimize(app, false);
+        tool_jobs::reduce_file_size(app);
     } else if (id == "optimize.audit") {
         tool_jobs::measure_space(app.tool_records, app.current_document());
         app.dialog.open(Dialog::AuditSpace);

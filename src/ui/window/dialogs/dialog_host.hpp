@@ -178,7 +178,7 @@ void recovery_heading(std::uint32_t tint);
 
 // One row per snapshot: its name in the medium 13-point face, how long before `now_seconds` it
 // was saved, and " · password-protected" for a protected document.
-void recoverable_rows(std::span<const settings::recovery::RecoveryMeta> offered,
-                      std::uint64_t now_seconds);
+void recovery_rows(std::span<const settings::recovery::RecoveryMeta> offered,
+                   std::uint64_t now_seconds);
 
 }  // namespace folionix::ui::recovery

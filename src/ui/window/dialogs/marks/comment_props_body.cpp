@@ -140,14 +140,19 @@ void cprops_appearance_tab(CommentPropsForm& form) {
 
 constexpr float general_field_width = 280;
 
-// "Author" and "Subject" to edit, "Modified" to read.
+std::string as_typed(std::string_view text) {
+    return std::string(text);
+}
+
+// "Author" and "Subject" to edit, "Modified" to read. The label column names the fields, so
+// they draw no caption of their own; automation still finds them by those names.
 void general_rows(CommentPropsForm& form) {
     cprops_prop_label("Author");
     ImGui::SetNextItemWidth(general_field_width);
-    widgets::input_text(cprops_tr_id("Author", "comment_author").c_str(), form.author);
+    widgets::input_text_mended("##comment_author", i18n::tr("Author"), form.author, as_typed);
     cprops_prop_label("Subject");
     ImGui::SetNextItemWidth(general_field_width);
-    widgets::input_text(cprops_tr_id("Subject", "comment_subject").c_str(), form.subject);
+    widgets::input_text_mended("##comment_subject", i18n::tr("Subject"), form.subject, as_typed);
     cprops_prop_label("Modified");
     widgets::label(comment_props::date_text(form.modified));
 }
@@ -226,7 +231,6 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
     }
     gap(12);
     lock_rows(form, form.appearance_editable && has_tool);
-    gap(12);
     bool cancelled = false;
     ok_cancel_buttons(outcome.apply_comment_properties, cancelled);
     if (outcome.apply_comment_properties || cancelled)

@@ -490,7 +490,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
     marks_preview(s, kind, page_w, page_h, p);
     for (const std::string& note :
          marks::preview_notes(current, page_count, s.page_range, s.is_update))
-        message(note, theme::rgba(p.text_secondary));
+        message(note, theme::rgba(p.text_muted));
     gap(10);
     marks_footer(s, kind, page_count, outcome);
     if (browse)

@@ -135,7 +135,7 @@ void recovery_body(const settings::recovery::RecoverySession* recovery, const en
     // never under 200 points, so a short list still reads as a list of its own.
     const float list_height = std::max(std::min(rows + 8, area - 120), 200.0f);
     widgets::begin_child("##recoverable_area", ImVec2(0, list_height));
-    recovery::recoverable_rows(recovery->offered, now);
+    recovery::recovery_rows(recovery->offered, now);
     widgets::end_child();
 }
 
@@ -147,8 +147,8 @@ void recovery_heading(std::uint32_t tint) {
     dialogs::prompt_header("clock-3", tint, i18n::tr("Recover unsaved documents?"), 18);
 }
 
-void recoverable_rows(std::span<const settings::recovery::RecoveryMeta> offered,
-                      std::uint64_t now_seconds) {
+void recovery_rows(std::span<const settings::recovery::RecoveryMeta> offered,
+                   std::uint64_t now_seconds) {
     const std::uint32_t muted = theme::rgba(theme::palette().text_secondary);
     // Cell padding on both sides: 18 points between the columns, 6 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 3));

@@ -46,20 +46,14 @@ void script_field(const char* id, std::string_view name, std::string& text, floa
     panels::finish_multiline_box(item, name, hint, text);
 }
 
-// The console's input. Ctrl+Enter runs it, taken before the toolkit ends the editing on it;
-// after a run the input has the keyboard again, its text selected. True for Ctrl+Enter.
+// The console's input. Ctrl+Enter runs it and ends the editing; the press is hidden from the
+// box so that it never becomes a line break. True for Ctrl+Enter.
 bool console_input_field(JsConsole& console) {
     const char* id = "##js-console-input";
-    const ImGuiID item = ImGui::GetID(id);
-    const bool run = widgets::take_toolkit_ctrl_enter(item);
-    if (console.select_input && ImGui::GetActiveID() != item)
-        ImGui::SetKeyboardFocusHere();
+    const bool run = widgets::take_toolkit_ctrl_enter(ImGui::GetID(id));
     script_field(id, "js-console-input", console.input, 4,
                  i18n::tr("JavaScript, e.g. getField(\"total\").value"));
-    if (console.select_input && ImGui::GetActiveID() == item) {
-        if (ImGuiInputTextState* state = ImGui::GetInputTextState(item)) state->SelectAll();
-        console.select_input = false;
-    }
+    if (run) ImGui::ClearActiveID();
     return run;
 }
 
@@ -88,10 +82,9 @@ void js_console_body(AppCore& app, JsConsole& console, DialogOutcome& outcome) {
     const std::array<RowButton, 3> buttons{scripts_button("Run"), scripts_button("Close"),
                                            scripts_button("Clear")};
     const auto clicked = button_row(buttons);
-    if ((clicked && *clicked == 0) || ctrl_enter) {
+    if ((clicked && *clicked == 0) || ctrl_enter)
         js::run_console_input(app.whole());
-        console.select_input = true;
-    } else if (clicked && *clicked == 1)
+    else if (clicked && *clicked == 1)
         outcome.close = true;
     else if (clicked && *clicked == 2)
         console.output.clear();

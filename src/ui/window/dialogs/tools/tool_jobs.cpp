@@ -368,14 +368,14 @@ void export_from_dialog(App& app) {
 
 namespace {
 
-// The optimisation of `document` with the options chosen when it was asked for.
-void optimize_document(App& app, std::uint64_t document, const optimize::OptimizerForm& chosen,
-                       bool advanced) {
+// The optimisation of `document` with the options and removals chosen when it was asked for.
+void optimize_document(App& app, std::uint64_t document, const folionix::optimize::Options& options,
+                       const std::vector<std::uint8_t>& hidden, bool advanced) {
     // The copy is made of what the user sees: typed text and queued gestures go in first, and
     // the optimisation goes on once they are. They go in even when a run already holds the
     // optimiser: the request to optimise is also the user's word that the typing is done.
-    if (commands::settle_document(app, document, [document, chosen, advanced](AppCore& core) {
-            optimize_document(core.whole(), document, chosen, advanced);
+    if (commands::settle_document(app, document, [document, options, hidden, advanced](AppCore& core) {
+            optimize_document(core.whole(), document, options, hidden, advanced);
         }) != commands::Settled::Ready)
         return;
     if (app.tool_records.optimize_job) {
@@ -386,8 +386,7 @@ void optimize_document(App& app, std::uint64_t document, const optimize::Optimiz
     if (doc == nullptr || !doc->document) return;
     // The copy, the settings and the date are taken here; signed documents and removals this
     // build cannot make are refused before any work starts.
-    auto input = engine::optimize_input(app.engine, doc->id, optimize::optimizer_options(chosen),
-                                        optimize::hidden_categories(chosen));
+    auto input = engine::optimize_input(app.engine, doc->id, options, hidden);
     if (!input) {
         app.set_status_with("Couldn't optimize the file: {e}",
                             ToolPairs{{"e", input.error().to_string()}});
@@ -431,13 +430,23 @@ void optimize_document(App& app, std::uint64_t document, const optimize::Optimiz
 
 }  // namespace
 
-void start_optimize(App& app, bool advanced) {
+void start_optimize(App& app, OptimizeMode mode, const folionix::optimize::Options& options,
+                    const std::vector<std::uint8_t>& hidden) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.current_document() == nullptr || !app.current_document()->document)
         return;
-    optimize_document(app, tab->document_id,
-                      advanced ? app.tool_records.optimizer : optimize::quick_reduction_preset(),
-                      advanced);
+    optimize_document(app, tab->document_id, options, hidden, mode == OptimizeMode::Advanced);
+}
+
+void optimize_with_dialog_settings(App& app) {
+    const optimize::OptimizerForm& chosen = app.tool_records.optimizer;
+    start_optimize(app, OptimizeMode::Advanced, optimize::optimizer_options(chosen),
+                   optimize::hidden_categories(chosen));
+}
+
+void reduce_file_size(App& app) {
+    start_optimize(app, OptimizeMode::Reduce,
+                   optimize::optimizer_options(optimize::quick_reduction_preset()), {});
 }
 
 void start_recognition(App& app) { ocr_ui::recognize_current_document(app); }

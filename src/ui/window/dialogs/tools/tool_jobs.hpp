@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "optimize/options.hpp"
 #include "ui/dialogs/export_options.hpp"
 
 namespace folionix::engine {
@@ -33,11 +34,19 @@ namespace folionix::ui::tool_jobs {
 // through the status line.
 void export_from_dialog(App& app);
 
-// Writes an optimised copy of the current document on a "folionix-optimize" thread and offers
-// it for saving when it came out smaller.
-// `advanced` false: the quick reduction (File > Reduce file size), whose copy is named
-// "{stem} (reduced).pdf".
-void start_optimize(App& app, bool advanced = true);
+// Reduce: the quick reduction (File > Reduce file size), whose copy is named
+// "{stem} (reduced).pdf". Advanced: the PDF Optimizer's run, which reports what it did.
+enum class OptimizeMode : std::uint8_t { Reduce, Advanced };
+
+// Writes an optimised copy of the current document on a "folionix-optimize" thread with these
+// options, taking out the hidden-data categories `hidden` (redact::sanitize::HiddenCategory
+// codes), and offers it for saving when it came out smaller.
+void start_optimize(App& app, OptimizeMode mode, const folionix::optimize::Options& options,
+                    const std::vector<std::uint8_t>& hidden);
+// The PDF Optimizer's OK: Advanced with the dialog's settings and removals.
+void optimize_with_dialog_settings(App& app);
+// The Standard preset, no hidden data taken out.
+void reduce_file_size(App& app);
 
 // An optimised copy waiting for its place: the report's tail, the document's size before and
 // the optimised bytes.

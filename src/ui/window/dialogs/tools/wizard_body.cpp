@@ -52,6 +52,29 @@ void wizard_frame(const char* id, ImVec2 size, float margin, Content&& content) 
     ImGui::PopStyleColor();
 }
 
+// A frame like wizard_frame across the available width, as tall as what it holds: the fill is
+// laid behind the content once the content's height is known. The content is handed the
+// screen x of the frame's inner right edge.
+template <typename Content>
+void wizard_fitted_frame(float margin, Content&& content) {
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    draw->ChannelsSplit(2);
+    draw->ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos(ImVec2(top.x + margin, top.y + margin));
+    ImGui::BeginGroup();
+    content(top.x + width - margin);
+    ImGui::EndGroup();
+    const float bottom = ImGui::GetItemRectMax().y + margin;
+    draw->ChannelsSetCurrent(0);
+    draw->AddRectFilled(top, ImVec2(top.x + width, bottom),
+                        ImGui::GetColorU32(wizard_colour(theme::palette().hover_bg)), 6);
+    draw->ChannelsMerge();
+    ImGui::SetCursorScreenPos(ImVec2(top.x, bottom));
+    ImGui::Dummy(ImVec2(width, 0));
+}
+
 void wizard_muted_line(std::string_view text) {
     ImGui::PushStyleColor(ImGuiCol_Text, wizard_colour(theme::palette().text_secondary));
     ImGui::PushTextWrapPos(0);
@@ -114,19 +137,23 @@ void action_start_buttons(AppCore& app, const ActionWizardState& state,
     }
 }
 
-// "Remove" at the right end of a step's row; the step goes once every row is drawn.
-void action_step_remove_button(std::size_t index, std::optional<std::size_t>& removal) {
+// "Remove" at the right end of a step's row, `right` (screen x); the step goes once every row
+// is drawn.
+void action_step_remove_button(std::size_t index, float right,
+                               std::optional<std::size_t>& removal) {
     const std::string remove = std::string(i18n::tr("Remove")) + "##remove-step";
-    ImGui::SameLine(std::max(ImGui::GetContentRegionMax().x -
-                                 ImGui::CalcTextSize(remove.c_str(), nullptr, true).x -
-                                 ImGui::GetStyle().FramePadding.x * 2,
-                             0.0f));
+    ImGui::SameLine();
+    const float width = ImGui::CalcTextSize(remove.c_str(), nullptr, true).x +
+                        ImGui::GetStyle().FramePadding.x * 2;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(std::max(right - width, at.x), at.y));
     if (widgets::small_button(remove.c_str()))
         removal = index;
 }
 
 // "n. label", the text field of a text step, and its Remove button.
-void action_step_row(std::size_t index, ActionStep& step, std::optional<std::size_t>& removal) {
+void action_step_row(std::size_t index, ActionStep& step, float right,
+                     std::optional<std::size_t>& removal) {
     ImGui::PushID(static_cast<int>(index));
     ImGui::AlignTextToFramePadding();
     widgets::label(fmt::format("{}. {}", index + 1, i18n::tr(step_label(step.kind))));
@@ -135,7 +162,7 @@ void action_step_row(std::size_t index, ActionStep& step, std::optional<std::siz
         ImGui::SetNextItemWidth(220);
         widgets::input_text("##step-text", step.text);
     }
-    action_step_remove_button(index, removal);
+    action_step_remove_button(index, right, removal);
     ImGui::PopID();
 }
 
@@ -218,11 +245,11 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
     gap(6);
     heading(i18n::tr("Steps"), 13);
     std::optional<std::size_t> removal;
-    wizard_frame("##action-steps", ImVec2(-1, 170), 8, [&] {
+    wizard_fitted_frame(8, [&](float right) {
         if (working.steps.empty())
             wizard_muted_line(i18n::tr("Add the steps this action runs, in order."));
         for (std::size_t i = 0; i < working.steps.size(); ++i)
-            action_step_row(i, working.steps[i], removal);
+            action_step_row(i, working.steps[i], right, removal);
     });
     // Removed after the rows are drawn, so the rows of this frame keep their indices.
     if (removal)
