@@ -384,6 +384,33 @@ TEST(CopyImage, ThePicturesOwnPixelsAtItsOwnSize) {
     EXPECT_EQ(clipboard::image_pixels(*app.engine.find(id), 0, 1).error(), "page 1 has no image 2");
 }
 
+// Save Image As asks for a folder only: the picture is written there under its fixed name, as
+// its own bytes, and a file of that name already there stays.
+TEST(SaveImageAs, WritesThePicturesOwnFileIntoThePickedFolder) {
+    std::vector<std::uint8_t> rgba(16 * 8 * 4, 90);
+    auto jpeg = codec::encode_jpeg(16, 8, rgba, 80, 72);
+    ASSERT_TRUE(jpeg);
+    const auto dir = folionix::testing::unique_temp_path("folionix-save-image");
+    std::filesystem::create_directories(dir / "out");
+    std::ofstream(dir / "out" / "Image page 1 #1.jpg") << "keep";
+    std::ofstream(dir / "answers") << (dir / "out").string() << "\n";
+    App app;
+    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
+    auto doc = engine::Engine::open(app.engine.open_options(), "photo.pdf", std::nullopt,
+                                    jpeg_page(*jpeg, 16, 8), std::nullopt);
+    ASSERT_TRUE(doc);
+    app.install_document(std::move(*doc));
+
+    clipboard::save_image_as(app, 0, 0);
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_EQ(app.status_text, "Wrote 1 file to " + (dir / "out").string());
+    std::ifstream kept(dir / "out" / "Image page 1 #1.jpg");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    std::ifstream saved(dir / "out" / "Image page 1 #1 (2).jpg", std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(saved), {}), *jpeg);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CopyImage, APictureAbove64MegapixelsIsRefusedBeforeDecoding) {
     std::vector<std::uint8_t> rgba(16 * 8 * 4, 90);
     auto jpeg = codec::encode_jpeg(16, 8, rgba, 80, 72);
