@@ -249,6 +249,15 @@ TEST(CommentDefaults, ACommentsLookBecomesItsToolsDefault) {
     EXPECT_DOUBLE_EQ(stored.opacity, 0.1);
     EXPECT_DOUBLE_EQ(stored.width, 12);
 
+    // The message names the tool as its button does, lower-cased inside the sentence.
+    engine::NewComment note;
+    note.page = 0;
+    note.geometry = engine::comment_tool::StickyNote{{300, 300}, 1};
+    ASSERT_TRUE(app.engine.apply_change(id, engine::EditOp{engine::EditOp::AddComment{note}}));
+    comments::make_style_default(app, 0, 1);
+    EXPECT_EQ(app.status_text.value_or(""),
+              "New add a sticky note comments will look like this one");
+
     // A comment that isn't there changes nothing and says nothing.
     app.status_text.reset();
     comments::make_style_default(app, 0, 7);
