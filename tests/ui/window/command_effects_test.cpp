@@ -71,6 +71,25 @@ TEST(ScriptEffects, MessagesRequestsAndTheLastAlert) {
               "form data. Save the document to keep your entries.");
 }
 
+// What a document's scripts asked for while it opened behind the current tab waits until its tab
+// is shown.
+TEST(ScriptEffects, ABackgroundDocumentKeepsItsEffectsUntilShown) {
+    App app;
+    const std::uint64_t behind = open_fixture(app, {}, "behind.pdf");
+    open_fixture(app, {}, "front.pdf");
+    ASSERT_EQ(app.active_tab, 1u);
+    app.engine.find(behind)->script_report.alerts = {"Welcome"};
+
+    js::take_script_effects(app);
+    EXPECT_FALSE(app.status_text);
+    EXPECT_FALSE(app.engine.find(behind)->script_report.empty());
+
+    app.active_tab = 0;
+    js::take_script_effects(app);
+    EXPECT_EQ(app.status_text.value_or(""), "Welcome");
+    EXPECT_TRUE(app.engine.find(behind)->script_report.empty());
+}
+
 TEST(ScriptEffects, GoToPageIsClampedAndKeepsTheHistory) {
     App app;
     engine::testing::FixtureSpec spec;
