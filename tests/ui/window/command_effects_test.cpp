@@ -23,6 +23,7 @@
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/image_clipboard.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -88,6 +89,16 @@ TEST(ScriptEffects, ABackgroundDocumentKeepsItsEffectsUntilShown) {
     js::take_script_effects(app);
     EXPECT_EQ(app.status_text.value_or(""), "Welcome");
     EXPECT_TRUE(app.engine.find(behind)->script_report.empty());
+
+    // A document added as the current tab acts on its opening scripts' effects at once.
+    auto shown = engine::Engine::open(app.engine.open_options(), "shown.pdf", std::nullopt,
+                                      engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(shown);
+    shown->script_report.alerts = {"Hello"};
+    const std::uint64_t id = files::add_opened_document(app, "shown.pdf", std::nullopt, 0,
+                                                        std::move(*shown), true);
+    EXPECT_EQ(app.status_text.value_or(""), "Hello");
+    EXPECT_TRUE(app.engine.find(id)->script_report.empty());
 }
 
 TEST(ScriptEffects, GoToPageIsClampedAndKeepsTheHistory) {
