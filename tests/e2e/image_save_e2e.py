@@ -3,9 +3,10 @@
 
 Run by CTest from the repository root: image_save_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
 or the shared corpus is missing. filters/jpx.pdf shows four 306 x 396 JPEG 2000 pictures of
-plain red, one in each quarter of a 612 x 792 page. The upper-left one is selected with "Edit
-text & images", saved through its context menu and the scripted picker, and the file must be a
-PNG of the picture's own 306 x 396 pixels, all red. Screenshots are saved in the build folder as
+plain red, one in each quarter of a 612 x 792 page. The upper-left one (the third picture in
+content order) is selected with "Edit text & images" and saved through its context menu into the
+folder the scripted picker answers; the file there, "Image page 1 #3.png", must be a PNG of the
+picture's own 306 x 396 pixels, all red. Screenshots are saved in the build folder as
 e2e_image_save_*.png.
 """
 
@@ -20,10 +21,12 @@ SOURCE = os.path.join(CORPUS, "filters", "jpx.pdf")
 
 
 def run(program, temp, display):
-    saved = os.path.join(temp, "picture.png")
+    folder = os.path.join(temp, "pictures")
+    os.makedirs(folder)
+    saved = os.path.join(folder, "Image page 1 #3.png")
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write(saved + "\n")
+        f.write(folder + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": os.path.abspath(SOURCE)})
         wait_for(driver, "the page", lambda a: a["pages_on_screen"])

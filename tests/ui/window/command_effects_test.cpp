@@ -23,6 +23,7 @@
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/commands/script_runner.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/image_clipboard.hpp"
 #include "ui/canvas/tab_view.hpp"
@@ -69,6 +70,35 @@ TEST(ScriptEffects, MessagesRequestsAndTheLastAlert) {
     EXPECT_EQ(app.status_text.value_or(""),
               "The form asks to be submitted to https://example.com/form; Quib Pro doesn't send "
               "form data. Save the document to keep your entries.");
+}
+
+// What a document's scripts asked for while it opened behind the current tab waits until its tab
+// is shown.
+TEST(ScriptEffects, ABackgroundDocumentKeepsItsEffectsUntilShown) {
+    App app;
+    const std::uint64_t behind = open_fixture(app, {}, "behind.pdf");
+    open_fixture(app, {}, "front.pdf");
+    ASSERT_EQ(app.active_tab, 1u);
+    app.engine.find(behind)->script_report.alerts = {"Welcome"};
+
+    js::take_script_effects(app);
+    EXPECT_FALSE(app.status_text);
+    EXPECT_FALSE(app.engine.find(behind)->script_report.empty());
+
+    app.active_tab = 0;
+    js::take_script_effects(app);
+    EXPECT_EQ(app.status_text.value_or(""), "Welcome");
+    EXPECT_TRUE(app.engine.find(behind)->script_report.empty());
+
+    // A document added as the current tab acts on its opening scripts' effects at once.
+    auto shown = engine::Engine::open(app.engine.open_options(), "shown.pdf", std::nullopt,
+                                      engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(shown);
+    shown->script_report.alerts = {"Hello"};
+    const std::uint64_t id = files::add_opened_document(app, "shown.pdf", std::nullopt, 0,
+                                                        std::move(*shown), true);
+    EXPECT_EQ(app.status_text.value_or(""), "Hello");
+    EXPECT_TRUE(app.engine.find(id)->script_report.empty());
 }
 
 TEST(ScriptEffects, GoToPageIsClampedAndKeepsTheHistory) {
@@ -249,6 +279,15 @@ TEST(CommentDefaults, ACommentsLookBecomesItsToolsDefault) {
     EXPECT_DOUBLE_EQ(stored.opacity, 0.1);
     EXPECT_DOUBLE_EQ(stored.width, 12);
 
+    // The message names the tool as its button does, lower-cased inside the sentence.
+    engine::NewComment note;
+    note.page = 0;
+    note.geometry = engine::comment_tool::StickyNote{{300, 300}, 1};
+    ASSERT_TRUE(app.engine.apply_change(id, engine::EditOp{engine::EditOp::AddComment{note}}));
+    comments::make_style_default(app, 0, 1);
+    EXPECT_EQ(app.status_text.value_or(""),
+              "New add a sticky note comments will look like this one");
+
     // A comment that isn't there changes nothing and says nothing.
     app.status_text.reset();
     comments::make_style_default(app, 0, 7);
@@ -382,6 +421,33 @@ TEST(CopyImage, ThePicturesOwnPixelsAtItsOwnSize) {
     EXPECT_EQ(pixels->height, 3u);
     EXPECT_EQ(pixels->pixels, rgba);
     EXPECT_EQ(clipboard::image_pixels(*app.engine.find(id), 0, 1).error(), "page 1 has no image 2");
+}
+
+// Save Image As asks for a folder only: the picture is written there under its fixed name, as
+// its own bytes, and a file of that name already there stays.
+TEST(SaveImageAs, WritesThePicturesOwnFileIntoThePickedFolder) {
+    std::vector<std::uint8_t> rgba(16 * 8 * 4, 90);
+    auto jpeg = codec::encode_jpeg(16, 8, rgba, 80, 72);
+    ASSERT_TRUE(jpeg);
+    const auto dir = folionix::testing::unique_temp_path("folionix-save-image");
+    std::filesystem::create_directories(dir / "out");
+    std::ofstream(dir / "out" / "Image page 1 #1.jpg") << "keep";
+    std::ofstream(dir / "answers") << (dir / "out").string() << "\n";
+    App app;
+    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
+    auto doc = engine::Engine::open(app.engine.open_options(), "photo.pdf", std::nullopt,
+                                    jpeg_page(*jpeg, 16, 8), std::nullopt);
+    ASSERT_TRUE(doc);
+    app.install_document(std::move(*doc));
+
+    clipboard::save_image_as(app, 0, 0);
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_EQ(app.status_text, "Wrote 1 file to " + (dir / "out").string());
+    std::ifstream kept(dir / "out" / "Image page 1 #1.jpg");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    std::ifstream saved(dir / "out" / "Image page 1 #1 (2).jpg", std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(saved), {}), *jpeg);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CopyImage, APictureAbove64MegapixelsIsRefusedBeforeDecoding) {

@@ -118,6 +118,34 @@ TEST(FileArrivals, OpenPasswordPromptRetriesKeepsTheCommandAndCancelsQuietly) {
     EXPECT_EQ(app.tabs.size(), 1u);
 }
 
+// With a window the password's retry goes to the open worker: the frame stays free while the
+// kept bytes are parsed, and a wrong password asks again with everything the prompt carried.
+TEST(FileArrivals, WithAWindowThePasswordIsTriedByTheOpenWorker) {
+    FOLIONIX_REQUIRE_CORPUS();
+    App app;
+    app.wake = [] {};
+    std::vector<std::string> ran;
+    app.run_command = [&](App&, std::string_view id) { ran.emplace_back(id); };
+    const fs::path file = folionix::testing::kCorpus / "encrypted/R2-user-view-owner-master.pdf";
+    files::open_file(app, file, "view.next_page");
+    ASSERT_TRUE(
+        testing::frames_until(app, [&] { return app.prompts.open_password_prompt.has_value(); }));
+
+    files::answer_open_password(app, std::string("wrong"));
+    EXPECT_FALSE(app.prompts.open_password_prompt);
+    EXPECT_EQ(app.opening.pending_opens.size(), 1u);
+    ASSERT_TRUE(
+        testing::frames_until(app, [&] { return app.prompts.open_password_prompt.has_value(); }));
+    EXPECT_EQ(app.prompts.open_password_prompt->message, std::string(wrong_password_message));
+    EXPECT_EQ(app.prompts.open_password_prompt->then_command, std::string("view.next_page"));
+
+    files::answer_open_password(app, std::string("view"));
+    EXPECT_EQ(app.opening.pending_opens.size(), 1u);
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
+    EXPECT_FALSE(app.prompts.open_password_prompt);
+    EXPECT_EQ(ran, std::vector<std::string>{"view.next_page"});
+}
+
 // A file that can't be read is named by its whole path, as the same name may be in any folder;
 // a name that is not UTF-8 is attached mended.
 TEST(FileArrivals, AnAttachmentNamesAnUnreadableFileByItsPathAndMendsABrokenName) {

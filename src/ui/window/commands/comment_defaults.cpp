@@ -7,6 +7,7 @@
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
+#include "ui/menus/tool_strip.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/editing/edit_path.hpp"
 
@@ -47,9 +48,11 @@ void set_tool_style_from(AppCore& app, std::uint64_t page, std::uint64_t index,
     if (!tool) return;
     // A tool without a saved entry stores nothing, yet the user is told what the look is now.
     comment_props::make_style_default(app.settings.comment_styles, *tool, look);
-    app.set_status_with(
-        "New {tool} comments will look like this one",
-        {{"tool", i18n::lowercase_label(i18n::tr(comment_props::tool_label(*tool)))}});
+    // The tool is named as its button names it, so the user finds the tool the message means.
+    const std::string_view label =
+        tool_strip::comment_tools()[static_cast<std::size_t>(*tool)].label;
+    app.set_status_with("New {tool} comments will look like this one",
+                        {{"tool", i18n::lowercase_label(i18n::tr(label))}});
 }
 
 bool add_attachment_comment(AppCore& app, std::uint64_t page, engine::Point at,

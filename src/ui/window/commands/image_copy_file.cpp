@@ -14,7 +14,7 @@
 #include "engine/session/page_objects.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "platform/atomic_writer.hpp"
+#include "jobs/folder_output.hpp"
 #include "platform/folders.hpp"
 #include "platform/portable.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
@@ -213,24 +213,20 @@ void save_image_as(AppCore& app, std::uint64_t page, std::uint64_t image) {
     };
     auto exported = file_or_drawn(engine::save_image_bytes(*doc, page, image), *doc, page, image);
     if (!exported) return failed(app, std::string(i18n::tr(exported.error())));
+    // The user picks a folder; the picture keeps its fixed name there, never replacing a file
+    // already in it.
     jobs::DialogRequest dialog;
-    dialog.kind = jobs::DialogKind::Save;
+    dialog.kind = jobs::DialogKind::Folder;
     dialog.title = std::string(i18n::tr("Save image"));
-    const bool jpeg = exported->extension == "jpg";
-    dialog.filters = {{std::string(i18n::tr(jpeg ? "JPEG image" : "PNG image")),
-                       {exported->extension}}};
-    dialog.file_name =
-        fmt::format("Image page {} #{}.{}", page + 1, image + 1, exported->extension);
+    std::vector<jobs::OutputFile> files;
+    files.push_back({fmt::format("Image page {} #{}.{}", page + 1, image + 1, exported->extension),
+                     cos::make_buffer(std::move(exported->bytes))});
     // The bytes travel with the answer: closing the document meanwhile loses nothing.
-    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(exported->bytes));
     start_picker(app, std::move(dialog), jobs::DocumentKey{},
-                 [bytes, failed](AppCore& target, jobs::PickedPaths paths) {
-                     const std::filesystem::path* path = jobs::first_path(paths);
-                     if (path == nullptr) return;
-                     if (auto written = platform::write_file_atomic(*path, *bytes); !written)
-                         return failed(target, written.error().to_string());
-                     target.set_status_with("Saved {name}", StatusPairs{{"name", path->string()}});
-                 });
+                 jobs::files_folder_continuation<AppCore>(
+                     std::move(files), [](AppCore& target, std::string message) {
+                         target.set_status(std::move(message));
+                     }));
 }
 
 }  // namespace folionix::ui::clipboard

@@ -240,16 +240,15 @@ void note_shown_pages(App& app) {
 }
 
 void take_script_effects(App& app) {
-    std::vector<std::uint64_t> seen;
-    for (std::size_t i = 0; i < app.tabs.size(); ++i) {
-        const std::uint64_t id = app.tabs[i].document_id;
-        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
-        seen.push_back(id);
-        const engine::OpenDocument* doc = app.engine.find(id);
-        if (doc == nullptr || doc->script_report.empty()) continue;
-        const engine::js::ScriptReport report = app.engine.take_script_report(id);
-        apply_script_effects(app, id, report);
-    }
+    // Only the shown document's: a document opened behind the current tab keeps what its
+    // opening scripts asked for until the user looks at it.
+    const settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr) return;
+    const std::uint64_t id = tab->document_id;
+    const engine::OpenDocument* doc = app.engine.find(id);
+    if (doc == nullptr || doc->script_report.empty()) return;
+    const engine::js::ScriptReport report = app.engine.take_script_report(id);
+    apply_script_effects(app, id, report);
 }
 
 }  // namespace folionix::ui::js

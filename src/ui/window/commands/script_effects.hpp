@@ -38,7 +38,8 @@ void run_field_script(App& app, std::uint64_t document_id, std::string_view fiel
 // one and scripts may run.
 void run_document_action(App& app, std::string_view trigger);
 
-// What the scripts of field values set since the last frame showed and asked for, per document.
+// What the current document's scripts showed and asked for since the last frame (its opening
+// scripts among them); other documents keep theirs until they are shown.
 void take_script_effects(App& app);
 // Tells the session which page each document's tab shows, for the scripts that read it, and
 // runs the front document's opening and page actions when that page changes.

@@ -7,7 +7,9 @@
 #include "organize/outline_reader.hpp"
 #include "organize/view_settings.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
@@ -193,6 +195,8 @@ std::uint64_t add_opened_document(AppCore& app, const std::string& name,
         enter_default_mode(app);
     }
     if (path) remember_recent_file(app, name, *path, pages, size);
+    // What its opening scripts asked for is acted on as it is shown; one opened behind keeps it.
+    if (activate) js::take_script_effects(app.whole());
     return id;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/open/open_submit.hpp"
 
 // What happens once a document's bytes were parsed: by the open worker, or again with the
@@ -130,7 +131,7 @@ void apply_open_reply(AppCore& app, PendingOpen& open, OpenReply& reply) {
         const engine::OpenError& error = reply.opened->error();
         if (password_problem(error)) {
             // One prompt for the whole session: the later protected files stay closed.
-            if (open.session_place) {
+            if (open.session_place && !open.password_answer) {
                 if (app.opening.session_prompt_raised) return;
                 app.opening.session_prompt_raised = true;
             }
@@ -171,6 +172,31 @@ void apply_open_reply(AppCore& app, PendingOpen& open, OpenReply& reply) {
     }
 }
 
+namespace {
+
+void retry_in_background(AppCore& app, PasswordPrompt prompt, const std::string& password) {
+    OpenRequest request;
+    request.submission.name = prompt.name;
+    request.submission.path_text = prompt.path;
+    request.submission.password = engine::SecretText(password);
+    request.submission.source = jobs::open_worker::FromBytes{prompt.source};
+    request.recovery = prompt.recovery;
+    request.file_record = prompt.file_record;
+    request.destination = prompt.destination;
+    request.then_command = prompt.then_command;
+    request.show_panel = prompt.show_panel;
+    request.session_place = prompt.session_place;
+    request.password_answer = true;
+    if (auto queued = submit_open(app, std::move(request)); !queued) {
+        // Asked again, with why the answer could not be tried.
+        prompt.password.clear();
+        prompt.message = std::move(queued.error());
+        app.prompts.open_password_prompt = std::move(prompt);
+    }
+}
+
+}  // namespace
+
 void answer_open_password(AppCore& app, std::optional<std::string> password) {
     if (!app.prompts.open_password_prompt)
         return;
@@ -184,6 +210,9 @@ void answer_open_password(AppCore& app, std::optional<std::string> password) {
         }
         return;
     }
+    // With a window the retry is parsed by the open worker, so a large file does not hold the
+    // window; its answer comes back as any open's does.
+    if (window_repaint(app)) return retry_in_background(app, std::move(prompt), *password);
     // The bytes were kept with the prompt: the retry does not read the file again.
     auto opened = engine::Engine::open(
         opening_options(app, prompt.destination, prompt.session_place), prompt.name, prompt.path,

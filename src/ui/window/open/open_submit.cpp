@@ -41,6 +41,7 @@ std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest 
     pending.then_command = std::move(request.then_command);
     pending.show_panel = request.show_panel;
     pending.session_place = request.session_place;
+    pending.password_answer = request.password_answer;
     app.opening.next_request = queued->id;
     app.opening.pending_opens.push_back(std::move(pending));
     return queued->id;

@@ -24,6 +24,8 @@ struct OpenRequest {
     std::optional<std::string> then_command;
     bool show_panel = false;
     std::optional<files::SessionPlace> session_place;
+    // The retry of an open-password prompt: a wrong password asks again, whatever file it is.
+    bool password_answer = false;
 };
 
 // The session's open options for a document the window will show at the destination or the

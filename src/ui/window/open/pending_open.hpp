@@ -56,6 +56,7 @@ struct PendingOpen {
     std::optional<std::string> then_command;
     bool show_panel = false;
     std::optional<files::SessionPlace> session_place;  // a file of the last session
+    bool password_answer = false;                       // the retry of an open-password prompt
 };
 
 // The permissions-password prompt of a restricted document; at most one is open.
