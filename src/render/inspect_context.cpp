@@ -30,8 +30,10 @@ struct NameTreeWalk {
                 }
             }
         }
+        // Kids past the depth limit are not read, and so not taken as met: reached again
+        // higher up the tree, they are.
         const cos::Object* kids_entry = dict.get("Kids");
-        if (kids_entry == nullptr)
+        if (kids_entry == nullptr || depth + 1 > kMaxNameTreeDepth)
             return;
         const cos::SharedObject kids = resolve_or_self(document, *kids_entry);
         const cos::Array* array = kids->as_array();

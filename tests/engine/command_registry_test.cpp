@@ -274,5 +274,22 @@ TEST(CommandRegistry, ShortcutTexts) {
     EXPECT_EQ(found, expected.size());
 }
 
+TEST(CommandRegistry, ShortcutTextInWordsAndSymbols) {
+    const struct {
+        Shortcut shortcut;
+        std::string_view words;
+        std::string_view symbols;
+    } cases[] = {
+        {{"S", true, true, false}, "Ctrl+Shift+S", "\u21e7\u2318S"},
+        {{"S", false, false, false}, "S", "S"},
+        {{"H", true, false, true}, "Ctrl+H", "\u2303\u2318H"},
+        {{"Tab", false, true, true}, "Ctrl+Shift+Tab", "\u2303\u21e7Tab"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortcut_text(c.shortcut), c.words) << c.words;
+        EXPECT_EQ(shortcut_text(c.shortcut, true), c.symbols) << c.words;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -326,7 +326,7 @@ TEST(FieldScriptChanges, FollowTheHostsOrderAgainstTheFirstFieldOfEachName) {
     };
     const std::vector<::folionix::js::FieldSnapshot> before{
         snap("a", {"1"}, false), snap("b", {"2"}, false), snap("b", {"9"}, false)};
-    const std::vector<js::FieldChange> changes = js::changed_fields(
+    const std::vector<js::FieldChange> changes = js::field_changes(
         before, {snap("b", {"3"}, false), snap("new", {"x"}, true), snap("a", {"1"}, true)});
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].name, "b");

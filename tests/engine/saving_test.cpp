@@ -207,8 +207,13 @@ TEST_F(Saving, AdoptedSignedBytesBecomeTheDocument) {
 TEST_F(Saving, SnapshotKeepsTheStateItWasTakenIn) {
     const std::uint64_t id = open("structure/minimal.pdf");
     ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(1)));
+    const render::ReadingColors colors{{255, 255, 255}, {0, 0, 0}, true, false};
+    engine.set_reading_colors(id, colors);
     const DocumentSnapshot snap = engine.find(id)->snapshot();
     ASSERT_TRUE(folionix::testing::commit(engine, id, "Mark", set_mark(2)));
+    engine.set_reading_colors(id, std::nullopt);
+    // Drawn away from the document, the snapshot shows it as it was shown.
+    EXPECT_EQ(snap.render_settings.reading_colors, colors);
     EXPECT_EQ(snap.page_count, 1u);
     ASSERT_TRUE(snap.document);
     EXPECT_EQ(mark_of(*snap.document), 1);

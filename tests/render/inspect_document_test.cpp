@@ -236,6 +236,26 @@ TEST(InspectDocument, AttachmentsFromCommentsThenTheNameTree) {
     EXPECT_EQ(attachments[2].origin, (AttachmentOrigin{AttachmentOrigin::EmbeddedFile{"b", 0}}));
 }
 
+// A node met too deep to be read is not thereby taken as read: met again higher up, it is.
+TEST(InspectDocument, ANameTreeNodeTooDeepOnOnePathIsReadOnAnother) {
+    Fixture f;
+    const cos::ObjectId file = f.doc.add_object(
+        cos::Dictionary{{"Type", name("Filespec")}, {"F", text("x.txt")}});
+    const cos::ObjectId x =
+        f.doc.add_object(cos::Dictionary{{"Names", cos::Array{text("x"), file}}});
+    // Kids 32 deep above x put it at depth 33 on the first path.
+    cos::ObjectId chain = x;
+    for (int level = 0; level < 32; ++level)
+        chain = f.doc.add_object(cos::Dictionary{{"Kids", cos::Array{chain}}});
+    const cos::ObjectId shallow = f.doc.add_object(cos::Dictionary{{"Kids", cos::Array{x}}});
+    const cos::ObjectId root =
+        f.doc.add_object(cos::Dictionary{{"Kids", cos::Array{chain, shallow}}});
+    f.catalog("Names", cos::Dictionary{{"EmbeddedFiles", root}});
+    const std::vector<AttachmentInfo> attachments = f.inspect().attachments;
+    ASSERT_EQ(attachments.size(), 1u);
+    EXPECT_EQ(attachments[0].name, "x.txt");
+}
+
 // --- agreement with poppler's tools on corpus files ---
 
 std::string pdfinfo_field(const std::string& output, const std::string& field) {

@@ -186,6 +186,9 @@ TEST(TextDevice, Advances) {
     EXPECT_EQ(type3_advance(300, 0.5, 0.001), 600);
     EXPECT_DOUBLE_EQ(type3_advance(65, 500, 0.001), 500);
     EXPECT_EQ(type3_advance(65, 0, 0.001), 600);
+    // Worked in single precision: a width that overflows it is no width.
+    EXPECT_EQ(type3_advance(65, 1e36, 1), 600);
+    EXPECT_EQ(type3_advance(65, 0.1, 0.001), static_cast<double>(0.001f * 0.1f * 1000.0f));
     EXPECT_EQ(outline_advance(std::nullopt, 200), 500);
     EXPECT_EQ(outline_advance(0.0, 700), 700);
     EXPECT_EQ(outline_advance(250.0, 700), 250);

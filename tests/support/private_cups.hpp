@@ -123,7 +123,8 @@ inline std::vector<std::string> job_attribute(const char* name) {
 class PrivateCups {
   public:
     // Starts the server; `ok()` tells whether it came up.
-    PrivateCups() {
+    // `settings`: lines added to the server's configuration.
+    explicit PrivateCups(std::string_view settings = "") {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "folionix-cups-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
@@ -147,8 +148,8 @@ class PrivateCups {
             "Listen {}/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n"
             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
-            "</Policy>\n",
-            d);
+            "</Policy>\n{}",
+            d, settings);
         std::ofstream(dir_ / "ppd" / "file.ppd") << kPassThroughPpd;
         const std::string conf = (dir_ / "cupsd.conf").string();
         const std::string files = (dir_ / "cups-files.conf").string();

@@ -207,6 +207,36 @@ TEST(PrintingThroughCups, ATemporaryFolderThatCannotBeMadeIsNamedWithItsErrorNum
     }
 }
 
+// A document the server refuses after the job was made leaves no job waiting in the queue.
+TEST(PrintingThroughCups, ARefusedDocumentLeavesNoJobBehind) {
+    FOLIONIX_REQUIRE_CORPUS();
+    if (!testing::have_cupsd())
+        GTEST_SKIP() << "cupsd is not installed";
+    // Room for the job's request and the queues' descriptions but not for the document, made
+    // longer by comment lines after its end.
+    constexpr std::size_t kLimit = 32768;
+    Bytes ready = two_up_of_pages_two_to_five();
+    for (int line = 0; line < 2048; ++line) {
+        ready.insert(ready.end(), 64, '%');
+        ready.push_back('\n');
+    }
+    const testing::PrivateCups server(fmt::format("LimitRequestBody {}\n", kLimit));
+    ASSERT_TRUE(server.ok());
+    // Only the queue that takes the driver description from a file: the sample driver's is
+    // larger than the limit.
+    ASSERT_EQ(server.run(fmt::format("lpadmin -p File -E -v 'file://{}' -P '{}'",
+                                     server.file_queue_output().string(),
+                                     (server.dir() / "ppd" / "file.ppd").string())),
+              0);
+    PrintOptions options;
+    options.printer = "File";
+    const auto sent = run_print_job(ready, options, {});
+    ASSERT_FALSE(sent);
+    EXPECT_EQ(testing::command_output(
+                  fmt::format("CUPS_SERVER='{}' lpstat -o File 2>&1", server.socket())),
+              "");
+}
+
 // The driver's own settings come grouped as the queue's description groups them, without the
 // paper and two-sided settings the dialog sets itself; a queue without a description has none.
 TEST(PrintingThroughCups, ListsTheDriversOwnSettingsByGroup) {

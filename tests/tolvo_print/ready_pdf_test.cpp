@@ -75,6 +75,7 @@ TEST(ReadyPdfReader, BoxesAndTurnsOfEachPage) {
         {"/MediaBox[0 0 300 400]/CropBox[10 20 500 390]/Rotate 45", {10, 20, 300, 390}, 0},
         {"/MediaBox[0 0 300 400]/CropBox[500 500 600 600]", {0, 0, 300, 400}, 0},
         {"/MediaBox[0 0 +300. -.5]/Rotate 180.0", {0, -0.5, 300, 0}, 0},
+        {"/Rotate +-90", {0, 0, 612, 792}, 0},
         {"/UserUnit 1.0", {0, 0, 612, 792}, 0},
     };
     for (const Case& c : cases) {

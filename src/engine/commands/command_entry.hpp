@@ -22,9 +22,20 @@ struct Shortcut {
     constexpr bool operator==(const Shortcut&) const = default;
 };
 
-// "Ctrl+Shift+S": Ctrl once for either control modifier, then Shift, then the key.
-inline std::string shortcut_text(const Shortcut& shortcut) {
+// "Ctrl+Shift+S": Ctrl once for either control modifier, then Shift, then the key. With
+// `symbols`, the modifiers' signs run together before the key, as on macOS: "⌃⇧⌘S".
+inline std::string shortcut_text(const Shortcut& shortcut, bool symbols = false) {
     std::string text;
+    if (symbols) {
+        if (shortcut.ctrl)
+            text += "\u2303";
+        if (shortcut.shift)
+            text += "\u21e7";
+        if (shortcut.command)
+            text += "\u2318";
+        text += shortcut.key;
+        return text;
+    }
     if (shortcut.command || shortcut.ctrl)
         text += "Ctrl+";
     if (shortcut.shift)

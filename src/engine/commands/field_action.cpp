@@ -134,7 +134,7 @@ Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::st
     run.rc = outcome.rc;
     // The values the run kept are moved on, never copied: a run stopped by its memory bound
     // hands over as much as its bound allowed, and a copy would double it.
-    std::vector<FieldChange> changes = changed_fields(before, std::move(outcome.changed_fields));
+    std::vector<FieldChange> changes = field_changes(before, std::move(outcome.changed_fields));
     std::vector<EditOp> operations;
     if (!changes.empty()) operations.push_back(EditOp::RunJavaScript{std::move(changes)});
     std::vector<host::Effect> kept;

@@ -114,8 +114,8 @@ host::DocumentData describe_document(const cos::Document& document, std::string_
     return data;
 }
 
-std::vector<FieldChange> changed_fields(const std::vector<host::FieldSnapshot>& before,
-                                        std::vector<host::FieldSnapshot> after) {
+std::vector<FieldChange> field_changes(const std::vector<host::FieldSnapshot>& before,
+                                       std::vector<host::FieldSnapshot> after) {
     std::vector<FieldChange> changes;
     for (host::FieldSnapshot& now : after) {
         const auto old = std::find_if(before.begin(), before.end(), [&](const auto& field) {
@@ -209,7 +209,7 @@ forms::EventOutcome FieldScripts::run_event(forms::FieldEventKind kind, std::str
                        host_output(outcome));
     if (failed) return unchanged;
     return forms::EventOutcome{std::move(new_value),
-                               form_changes(changed_fields(before, std::move(after))),
+                               form_changes(field_changes(before, std::move(after))),
                                std::move(message), accepted};
 }
 

@@ -32,8 +32,8 @@ host::DocumentData describe_document(const cos::Document& document, std::string_
 // The fields whose value list, display or flags differ after the script, in the order the host
 // hands them back, each against the first field of its name before; a field the host did not
 // hand back, or one it names that did not exist before, is no change.
-std::vector<FieldChange> changed_fields(const std::vector<host::FieldSnapshot>& before,
-                                        std::vector<host::FieldSnapshot> after);
+std::vector<FieldChange> field_changes(const std::vector<host::FieldSnapshot>& before,
+                                       std::vector<host::FieldSnapshot> after);
 std::vector<forms::FieldChange> form_changes(const std::vector<FieldChange>& changes);
 
 // The host's output as the report takes it.

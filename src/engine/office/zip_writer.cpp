@@ -36,7 +36,7 @@ std::vector<std::uint8_t> deflate_raw(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-void append_zip_header(std::vector<std::uint8_t>& out, bool central, const ZipEntryFacts& entry) {
+void zip_header(std::vector<std::uint8_t>& out, bool central, const ZipEntryFacts& entry) {
     put32(out, central ? 0x02014b50 : 0x04034b50);
     if (central) put16(out, kVersion);  // made by: MS-DOS attributes
     put16(out, kVersion);
@@ -85,9 +85,9 @@ void ZipWriter::add_entry(std::string_view name, std::span<const std::uint8_t> d
         too_large_ = true;
         return;
     }
-    append_zip_header(archive_, false, facts);
+    zip_header(archive_, false, facts);
     archive_.insert(archive_.end(), stored.begin(), stored.end());
-    append_zip_header(central_, true, facts);
+    zip_header(central_, true, facts);
 }
 
 void ZipWriter::add_entry(std::string_view name, std::string_view text, bool compress) {

@@ -45,6 +45,6 @@ struct ZipEntryFacts {
     std::string_view name;
     std::uint32_t local_offset = 0;
 };
-void append_zip_header(std::vector<std::uint8_t>& out, bool central, const ZipEntryFacts& entry);
+void zip_header(std::vector<std::uint8_t>& out, bool central, const ZipEntryFacts& entry);
 
 }  // namespace folionix::engine::office

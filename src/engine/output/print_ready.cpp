@@ -31,8 +31,9 @@ Result<cos::Bytes> imposed(const cos::Document& document, const print::Layout& l
 }  // namespace
 
 PrintSource print_source(const OpenDocument& document) {
-    return PrintSource{document.snapshot(), document.render_settings(),
-                       print_permission(document)};
+    DocumentSnapshot snapshot = document.snapshot();
+    render::RenderSettings settings = snapshot.render_settings;
+    return PrintSource{std::move(snapshot), std::move(settings), print_permission(document)};
 }
 
 Result<cos::Bytes> print_ready_pdf(const PrintSource& source, const print::Layout& asked,

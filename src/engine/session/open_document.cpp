@@ -441,6 +441,7 @@ DocumentSnapshot OpenDocument::snapshot() const {
         snap.page_sizes.emplace_back(page.width, page.height);
     }
     snap.page_count = pages.size();
+    snap.render_settings = render_settings();
     return snap;
 }
 

@@ -70,6 +70,9 @@ struct DocumentSnapshot {
     std::vector<cos::ObjectId> page_ids;
     std::vector<std::pair<float, float>> page_sizes;  // displayed width and height
     std::uint64_t page_count = 0;
+    // How the document is drawn when taken (password, layers, reading colours), for a renderer
+    // opened on `bytes`; its shared parts are shared, not copied.
+    render::RenderSettings render_settings;
 };
 
 // One changed document for the autosave pass.

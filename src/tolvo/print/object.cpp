@@ -26,11 +26,13 @@ std::optional<std::int64_t> Object::as_integer() const {
     if (!number)
         return std::nullopt;
     std::string_view text = number->token;
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-    if (text.empty() || text.find_first_not_of("0123456789-") != std::string_view::npos ||
-        text.find('-', 1) != std::string_view::npos || text == "-")
+    // One sign at most, then digits only; from_chars takes a minus but no plus.
+    const bool plus = text.starts_with('+');
+    const std::string_view digits = plus || text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
+    if (plus)
+        text = digits;
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size())

@@ -252,8 +252,12 @@ Result<void> spool(const PrintJob& job, const std::function<void(Progress)>& sen
             break;  // the server's answer below says why
     }
     if (cups().finish_dest_document(CUPS_HTTP_DEFAULT, dest, info.get()) >
-        IPP_STATUS_OK_EVENTS_COMPLETE)
-        return std::unexpected(server_error());
+        IPP_STATUS_OK_EVENTS_COMPLETE) {
+        // The job is already in the queue: a refused document must not leave it waiting there.
+        const SpoolError error = server_error();
+        cups().cancel_dest_job(CUPS_HTTP_DEFAULT, dest, job_id);
+        return std::unexpected(error);
+    }
     send({total, total});
     return {};
 }
