@@ -38,8 +38,9 @@ struct ExtractRequest {
 using FolderFileWriter = std::function<platform::Result<void>(const std::filesystem::path&,
                                                               std::span<const std::uint8_t>)>;
 
-// How far the numbering goes before the folder counts as full of that name.
-inline constexpr unsigned kMaxNameNumber = 9999;
+// How far the numbering goes before the folder counts as full of that name: the name itself,
+// then " (2)" up to " (10000)".
+inline constexpr unsigned kMaxNameNumber = 10000;
 
 // "report.pdf", 2 -> "report (2).pdf"; a name without extension (or a dot file) gets the number
 // at its end.

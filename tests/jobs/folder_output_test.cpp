@@ -78,6 +78,21 @@ TEST(FolderOutput, FirstFailureStopsAndKeepsWhatWasWritten) {
     EXPECT_EQ(missing.message, "Couldn't write a.pdf: No such file or directory");
 }
 
+TEST(FolderOutput, TheNumberingGoesUpToTenThousandBeforeTheNameCountsAsTaken) {
+    const testing::TempFolder dir("folionix-folder");
+    std::ofstream(dir.path() / "a.pdf") << "theirs";
+    for (unsigned n = 2; n <= 9999; ++n) std::ofstream(dir.path() / numbered_name("a.pdf", n));
+    const std::vector<OutputFile> files = {file("a.pdf", "last free")};
+    const auto last = write_files_to_folder(files, dir.path());
+    ASSERT_TRUE(last.all_written) << last.message;
+    EXPECT_EQ(read_text(dir.path() / "a (10000).pdf"), "last free");
+
+    const auto full = write_files_to_folder(files, dir.path());
+    EXPECT_FALSE(full.all_written);
+    EXPECT_EQ(full.message, "Couldn't write a.pdf: File exists");
+    EXPECT_EQ(read_text(dir.path() / "a.pdf"), "theirs");
+}
+
 TEST(FolderOutput, ExtractedPagesAreDeletedOnlyFromTheUnchangedDocumentInFront) {
     ExtractRequest request;
     request.revision = 4;
