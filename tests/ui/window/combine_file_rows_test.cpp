@@ -2,10 +2,12 @@
 // the accent colour while it has the keyboard, and a dragged row's grip following the pointer.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cfloat>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -170,6 +172,44 @@ TEST_F(CombineFileRows, SpacePreviewsOnlyWhileTheListHoldsTheKeyboard) {
     frame({.pointer = middle});
     press_space();
     EXPECT_TRUE(app_.combine.preview) << "the clicked card holds the keyboard";
+}
+
+// Smaller cards near the grid's end scroll no further than the cards now reach, so the grid never
+// shows a frame past its last row and then jumps back.
+TEST_F(CombineFileRows, SmallerCardsAtTheGridsEndStayWithinTheCards) {
+    FrameInput more;
+    for (int i = 0; i < 10; ++i) more.dropped.push_back({std::nullopt, testing::one_page_pdf()});
+    frame({.input = more});
+    app_.settings.combine_zoom = 2.0f;
+    frame({.actions = {{WidgetAction::Click, nodes("Button", "Grid view")[0]->id}}});
+    frame();
+    const auto grid = [] {
+        for (ImGuiWindow* window : GImGui->Windows)
+            if (std::string_view(window->Name).find("##combine-grid") != std::string_view::npos)
+                return window;
+        return static_cast<ImGuiWindow*>(nullptr);
+    };
+    ASSERT_NE(grid(), nullptr);
+    const ImVec2 inside = grid()->Rect().GetCenter();
+    ImGuiIO& io = ImGui::GetIO();
+    for (int i = 0; i < 3; ++i) {
+        io.MouseWheel = -50;
+        frame({.pointer = inside});
+    }
+    frame({.pointer = inside});
+    ASSERT_GT(grid()->Scroll.y, 0) << "the grid scrolled to its end";
+    ASSERT_EQ(grid()->Scroll.y, grid()->ScrollMax.y);
+
+    io.KeyCtrl = true;
+    io.MouseWheel = -1;
+    frame({.pointer = inside});
+    io.KeyCtrl = false;
+    ASSERT_LT(app_.settings.combine_zoom, 2.0f);
+    ASSERT_TRUE(app_.combine.grid_scroll);
+    const float asked = *app_.combine.grid_scroll;
+    frame({.pointer = inside});
+    frame({.pointer = inside});
+    EXPECT_NEAR(grid()->Scroll.y, asked, 0.5f) << "the asked scroll lies within the cards";
 }
 
 }  // namespace

@@ -229,8 +229,12 @@ void apply_zoom_request(AppCore& app, CombineState& state, const WorkspaceFrame&
     const float cell_height = 172 * z + 90;
     const auto columns = static_cast<std::size_t>(
         std::max(1.0f, std::floor((frame.grid_width - 16) / cell_width)));
-    state.grid_scroll = std::max(
-        0.0f, static_cast<float>(anchor->first / columns) * cell_height + 12 - anchor->second);
+    // The cards at the new size end here; the scroll stops where their last row ends in view.
+    const std::size_t rows = (frame.grid_cards + columns - 1) / columns;
+    const float content = static_cast<float>(rows) * cell_height + 12;
+    const float offset = static_cast<float>(anchor->first / columns) * cell_height + 12 -
+                         anchor->second;
+    state.grid_scroll = std::max(0.0f, std::min(offset, content - frame.grid_height));
 }
 
 bool has_keyboard(const CombineState& state) {
