@@ -98,10 +98,12 @@ struct CombineState {
     };
     std::optional<DuplicateMarks> duplicates;
     FieldCollisionCache field_collisions;
-    // The card kept in place while the card size changes: its place in the grid, its top less
+    // The card kept in place while the card size changes: its entry and its place among the
+    // entry's cards (a file removed meanwhile moves the cards, not the one kept), its top less
     // the grid's visible top, and when it was taken (a quick series of steps keeps one card).
     struct ZoomAnchor {
-        std::size_t card = 0;
+        std::uint64_t entry_id = 0;
+        std::size_t position = 0;
         float offset = 0;
         double time = 0;
     };

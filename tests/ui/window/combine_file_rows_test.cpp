@@ -1,11 +1,17 @@
 // The combine-files list's rows in whole frames of the window: the page-range field outlined in
 // the accent colour while it has the keyboard, and a dragged row's grip following the pointer.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cfloat>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -170,6 +176,100 @@ TEST_F(CombineFileRows, SpacePreviewsOnlyWhileTheListHoldsTheKeyboard) {
     frame({.pointer = middle});
     press_space();
     EXPECT_TRUE(app_.combine.preview) << "the clicked card holds the keyboard";
+}
+
+// Smaller cards near the grid's end scroll no further than the cards now reach, so the grid never
+// shows a frame past its last row and then jumps back.
+TEST_F(CombineFileRows, SmallerCardsAtTheGridsEndStayWithinTheCards) {
+    FrameInput more;
+    for (int i = 0; i < 10; ++i) more.dropped.push_back({std::nullopt, testing::one_page_pdf()});
+    frame({.input = more});
+    app_.settings.combine_zoom = 2.0f;
+    frame({.actions = {{WidgetAction::Click, nodes("Button", "Grid view")[0]->id}}});
+    frame();
+    const auto grid = [] {
+        for (ImGuiWindow* window : GImGui->Windows)
+            if (std::string_view(window->Name).find("##combine-grid") != std::string_view::npos)
+                return window;
+        return static_cast<ImGuiWindow*>(nullptr);
+    };
+    ASSERT_NE(grid(), nullptr);
+    const ImVec2 inside = grid()->Rect().GetCenter();
+    ImGuiIO& io = ImGui::GetIO();
+    for (int i = 0; i < 3; ++i) {
+        io.MouseWheel = -50;
+        frame({.pointer = inside});
+    }
+    frame({.pointer = inside});
+    ASSERT_GT(grid()->Scroll.y, 0) << "the grid scrolled to its end";
+    ASSERT_EQ(grid()->Scroll.y, grid()->ScrollMax.y);
+
+    io.KeyCtrl = true;
+    io.MouseWheel = -1;
+    frame({.pointer = inside});
+    io.KeyCtrl = false;
+    ASSERT_LT(app_.settings.combine_zoom, 2.0f);
+    ASSERT_TRUE(app_.combine.grid_scroll);
+    const float asked = *app_.combine.grid_scroll;
+    frame({.pointer = inside});
+    frame({.pointer = inside});
+    EXPECT_NEAR(grid()->Scroll.y, asked, 0.5f) << "the asked scroll lies within the cards";
+}
+
+// A quick series of size steps keeps one file's card in place even when a file before it leaves
+// the list between two steps: the card kept is the file's, not the one now at its place.
+TEST_F(CombineFileRows, QuickSizeStepsKeepTheSameFilesCardAfterARemoval) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("combine-anchor-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    FrameInput more;
+    const std::vector<std::uint8_t> pdf = testing::one_page_pdf();
+    for (int i = 0; i < 40; ++i) {
+        const std::filesystem::path path = folder / fmt::format("f{:02}.pdf", i);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+        more.dropped.push_back({path.string(), std::nullopt});
+    }
+    frame({.input = more});
+    std::filesystem::remove_all(folder);
+    frame({.actions = {{WidgetAction::Click, nodes("Button", "Grid view")[0]->id}}});
+    frame();
+    const auto card = [&](std::string_view name) {
+        const std::vector<const WidgetNode*> found = nodes("ListItem", name);
+        return found.empty() ? std::optional<WidgetRect>() : *found[0]->bounds;
+    };
+    ImGuiIO& io = ImGui::GetIO();
+    // f04's card starts a row once f00 has gone at the larger size (three columns), so a kept
+    // place in the grid would name the card after it.
+    ASSERT_TRUE(card("f04.pdf"));
+    const WidgetRect kept = *card("f04.pdf");
+    const ImVec2 over(float(kept.x0 + kept.x1) / 2, float(kept.y0 + kept.y1) / 2);
+    const auto size_step = [&](float lines, std::optional<ImVec2> pointer) {
+        frame({.pointer = pointer});
+        io.KeyCtrl = true;
+        io.MouseWheel = lines;
+        frame({.pointer = pointer});
+        io.KeyCtrl = false;
+        frame({.pointer = pointer});
+        frame({.pointer = pointer});
+    };
+    size_step(1, over);
+    ASSERT_TRUE(card("f04.pdf"));
+    const double top = card("f04.pdf")->y0;
+
+    ASSERT_TRUE(card("f00.pdf"));
+    const WidgetRect first = *card("f00.pdf");
+    const ImVec2 on_first(float(first.x0 + first.x1) / 2, float(first.y0 + first.y1) / 2);
+    frame({.pointer = on_first});
+    const std::vector<const WidgetNode*> remove = nodes("Button", "Remove f00.pdf");
+    ASSERT_EQ(remove.size(), 1u);
+    frame({.actions = {{WidgetAction::Click, remove[0]->id}}, .pointer = on_first});
+    frame({.pointer = on_first});
+    ASSERT_FALSE(card("f00.pdf")) << "removed";
+    size_step(1, over);
+    ASSERT_EQ(app_.combine.grid_columns, 3u);
+    ASSERT_TRUE(card("f04.pdf"));
+    EXPECT_NEAR(card("f04.pdf")->y0, top, 1.0) << "the same file's card stays";
 }
 
 }  // namespace

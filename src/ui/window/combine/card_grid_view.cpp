@@ -243,6 +243,7 @@ void card_grid_view(CombineState& state, float zoom, const std::function<void()>
         static_cast<std::size_t>(std::max(1.0f, std::floor((width - kSideRoom) / cell.x)));
     state.grid_columns = columns;
     frame.grid_width = width;
+    frame.grid_height = ImGui::GetWindowHeight();
     const Cards cards = grid_cards(state);
     frame.grid_cards = cards.cards.size();
     const bool grid_hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);

@@ -199,6 +199,28 @@ void totals_row(CombineState& state) {
         attention_badge(attention, top);
 }
 
+// The first card of the grid's last frame that shows the same entry as `anchor`'s card.
+std::optional<std::size_t> first_card_of(const CombineState& state,
+                                         const std::pair<std::size_t, float>& anchor) {
+    const std::vector<std::uint64_t>& cards = state.card_entries;
+    if (anchor.first >= cards.size() || cards[anchor.first] >= state.files.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(std::ranges::find(cards, cards[anchor.first]) - cards.begin());
+}
+
+// The card a kept anchor names in the grid's last frame: its entry's first card plus its place,
+// at most the last card; none once the entry has left the list.
+std::optional<std::size_t> kept_card(const CombineState& state,
+                                     const CombineState::ZoomAnchor& kept) {
+    const std::optional<std::size_t> entry = state.position_of(kept.entry_id);
+    const std::vector<std::uint64_t>& cards = state.card_entries;
+    if (!entry) return std::nullopt;
+    const auto first = std::ranges::find(cards, std::uint64_t{*entry});
+    if (first == cards.end()) return std::nullopt;
+    return std::min(static_cast<std::size_t>(first - cards.begin()) + kept.position,
+                    cards.size() - 1);
+}
+
 // The card size asked for this frame takes effect from the next one; never while a card is
 // dragged, nor in the list, which has no cards.
 void apply_zoom_request(AppCore& app, CombineState& state, const WorkspaceFrame& frame) {
@@ -214,23 +236,30 @@ void apply_zoom_request(AppCore& app, CombineState& state, const WorkspaceFrame&
     // pointer, else the first in view.
     const double now = ImGui::GetTime();
     std::optional<std::pair<std::size_t, float>> anchor;
-    if (state.zoom_anchor && now - state.zoom_anchor->time < 0.5 &&
-        state.zoom_anchor->card < frame.grid_cards)
-        anchor = std::pair{state.zoom_anchor->card, state.zoom_anchor->offset};
-    else
+    if (state.zoom_anchor && now - state.zoom_anchor->time < 0.5)
+        if (const auto card = kept_card(state, *state.zoom_anchor))
+            anchor = std::pair{*card, state.zoom_anchor->offset};
+    if (!anchor)
         anchor = frame.pointer_card ? frame.pointer_card : frame.first_visible;
-    if (!anchor) {
+    const std::optional<std::size_t> first =
+        anchor ? first_card_of(state, *anchor) : std::nullopt;
+    if (!first) {
         state.zoom_anchor.reset();
         return;
     }
-    state.zoom_anchor = CombineState::ZoomAnchor{anchor->first, anchor->second, now};
+    state.zoom_anchor = CombineState::ZoomAnchor{state.files[state.card_entries[anchor->first]].id,
+                                                 anchor->first - *first, anchor->second, now};
     const float z = grid_zoom(size);
     const float cell_width = 132 * z + 52;
     const float cell_height = 172 * z + 90;
     const auto columns = static_cast<std::size_t>(
         std::max(1.0f, std::floor((frame.grid_width - 16) / cell_width)));
-    state.grid_scroll = std::max(
-        0.0f, static_cast<float>(anchor->first / columns) * cell_height + 12 - anchor->second);
+    // The cards at the new size end here; the scroll stops where their last row ends in view.
+    const std::size_t rows = (frame.grid_cards + columns - 1) / columns;
+    const float content = static_cast<float>(rows) * cell_height + 12;
+    const float offset = static_cast<float>(anchor->first / columns) * cell_height + 12 -
+                         anchor->second;
+    state.grid_scroll = std::max(0.0f, std::min(offset, content - frame.grid_height));
 }
 
 bool has_keyboard(const CombineState& state) {

@@ -18,6 +18,7 @@ struct WorkspaceFrame {
     // The grid as drawn: its width, its cards, and (card, its top less the visible top) of the
     // card under the pointer and of the first card in view.
     float grid_width = 0;
+    float grid_height = 0;  // the grid's visible height, which the scroll may not pass
     std::size_t grid_cards = 0;
     std::optional<std::pair<std::size_t, float>> pointer_card;
     std::optional<std::pair<std::size_t, float>> first_visible;
