@@ -38,9 +38,11 @@ std::optional<std::string_view> first_value(const DistinguishedName& name, std::
     return std::nullopt;
 }
 
-// Adds one attribute as its own RDN, unless its trimmed value is empty.
-void push_attribute(std::vector<Bytes>& rdns, std::vector<DistinguishedName::Attribute>& attributes,
-                    std::string_view oid, std::uint8_t value_tag, std::string_view value) {
+}  // namespace
+
+void DistinguishedName::push_attribute(std::vector<Bytes>& rdns,
+                                       std::vector<Attribute>& attributes, std::string_view oid,
+                                       std::uint8_t value_tag, std::string_view value) {
     const std::string_view trimmed = base::trim_white_space(value);
     if (trimmed.empty()) {
         return;
@@ -50,8 +52,6 @@ void push_attribute(std::vector<Bytes>& rdns, std::vector<DistinguishedName::Att
     rdns.push_back(der::encode_set_of({pair}));
     attributes.push_back({std::string(oid), std::string(trimmed)});
 }
-
-}  // namespace
 
 Result<DistinguishedName> DistinguishedName::parse(const der::Element& name) {
     FOLIONIX_TRY(der::expect_tag(name, 0x30, "Name"));

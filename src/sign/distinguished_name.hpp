@@ -28,6 +28,11 @@ struct DistinguishedName {
                                         std::string_view organizational_unit,
                                         std::string_view organization, std::string_view email,
                                         std::string_view country);
+    // for_new_id's step for one attribute: its own RDN (a SET of one AttributeTypeAndValue with
+    // the value under `value_tag`) and its pair, unless the trimmed value is empty.
+    static void push_attribute(std::vector<Bytes>& rdns, std::vector<Attribute>& attributes,
+                               std::string_view oid, std::uint8_t value_tag,
+                               std::string_view value);
 
     // "CN=Anna Muster, O=Example, C=DE": labels and values in stored order, nothing escaped.
     std::string to_string() const;

@@ -165,6 +165,7 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
     bool fonts_differ = false;
     std::string first_resource;
     af::FontFamily first_font{};
+    std::vector<std::optional<FieldColor>> borders;
     std::vector<std::optional<FieldColor>> backgrounds;
     std::vector<std::uint32_t> field_flags;
     for (const af::Field* field : selected) {
@@ -184,7 +185,7 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         }
         gather(props.font, static_cast<std::uint8_t>(style.font), first);
         gather(props.text_colour, style.text_colour, first);
-        gather(props.border_colour, shown_colour(style.border_colour), first);
+        borders.push_back(style.border_colour);
         backgrounds.push_back(style.background_colour);
         gather(props.line_thickness, style.border_width, first);
         gather(props.line_style, static_cast<std::uint8_t>(style.border_style), first);
@@ -204,7 +205,11 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
     props.font.mixed = fonts_differ;
     if (fonts_differ)
         props.font_name = "Mixed";
-    // The selection has at least two fields, so each reduction has a value.
+    // The selection has at least two fields, so each reduction has a value. Colours are
+    // compared as stored, not as the colour button's bytes show them.
+    const auto border = common_background(borders);
+    props.border_colour.value = shown_colour(border->value);
+    props.border_colour.mixed = border->mixed;
     const auto background = common_background(backgrounds);
     props.fill_colour.value = shown_colour(background->value);
     props.fill_colour.mixed = background->mixed;

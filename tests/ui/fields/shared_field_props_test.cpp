@@ -190,6 +190,34 @@ TEST_F(SharedFieldPropsRead, TheFontRowIsMixedUnlessTheFontResourcesAgree) {
     }
 }
 
+// Border and fill colours are compared as the fields store them: colours a byte apart or less
+// are still different colours.
+TEST_F(SharedFieldPropsRead, ColoursAreMixedWhenAnyComponentDiffers) {
+    const auto set_colours = [&](const char* name, double red) {
+        const auto field = std::ranges::find(fields_, name, &af::Field::name);
+        ASSERT_NE(field, fields_.end());
+        const cos::ObjectId id = field->widgets.front().id;
+        cos::Object widget = document_->get_object(id.number)->clone();
+        cos::Dictionary* dict = widget.as_dict();
+        ASSERT_NE(dict, nullptr);
+        dict->set("MK", cos::Dictionary{{"BC", cos::Array{red, 0.0, 0.0}},
+                                        {"BG", cos::Array{red, 0.0, 0.0}}});
+        document_->replace_object(id.number, id.generation, std::move(widget));
+    };
+    struct Case {
+        double first, second;
+        bool mixed;
+    };
+    for (const Case c : {Case{0.5, 0.5, false}, Case{0.5, 0.501, true}, Case{0.2, 0.8, true}}) {
+        set_colours("text", c.first);
+        set_colours("text2", c.second);
+        const auto props = read({"text", "text2"});
+        ASSERT_TRUE(props);
+        EXPECT_EQ(props->border_colour.mixed, c.mixed) << c.first << " / " << c.second;
+        EXPECT_EQ(props->fill_colour.mixed, c.mixed) << c.first << " / " << c.second;
+    }
+}
+
 // An edited size and look reach every field of the selection, also one that already has them;
 // a selection that is not all of text style gets no size.
 TEST_F(SharedFieldPropsRead, EditedSizeAndLookGoToEveryFieldEvenWhereEqual) {

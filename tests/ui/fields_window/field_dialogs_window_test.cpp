@@ -479,7 +479,7 @@ TEST_F(FieldDialogsWindow, DuplicateFieldCopiesOntoTheChosenRange) {
 }
 
 // Opening one kind of properties dialog drops the other's record, also when the one-field
-// path finds no field to show.
+// path finds no field to show, which it does without a word.
 TEST_F(FieldDialogsWindow, OpeningOnePropertiesDialogDropsTheOthersRecord) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
@@ -494,9 +494,11 @@ TEST_F(FieldDialogsWindow, OpeningOnePropertiesDialogDropsTheOthersRecord) {
     EXPECT_FALSE(app_.field_dialogs.dialog) << "the one-field record is dropped";
 
     selection = forms::FieldSelection{forms::SelectedWidget{"no such field", 0}, {}};
+    app_.status_text.reset();
     dialogs::open_field_properties(app_, app_.field_dialogs);
     EXPECT_FALSE(app_.field_dialogs.shared) << "dropped even though no dialog opens";
     EXPECT_FALSE(app_.field_dialogs.dialog);
+    EXPECT_FALSE(app_.status_text) << *app_.status_text;
 }
 
 TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {

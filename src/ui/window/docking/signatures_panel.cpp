@@ -30,7 +30,8 @@ namespace {
 // What a click in the Signatures panel asks for; carried out after the panel is drawn.
 struct SignaturePanelRequest {
     enum class Kind : std::uint8_t {
-        ValidateAll, GoToPage, Trust, ViewSignedVersion, SignField, Export, ShowCertificates
+        ValidateAll, GoToPage, TrustCertificate, ViewSignedVersion, SignField, ExportCertificate,
+        ShowCertificates
     };
     Kind kind = Kind::ValidateAll;
     std::uint64_t value = 0;  // the page, or the signed length
@@ -89,7 +90,7 @@ void signature_actions(const sign::SignatureReport& report,
     bool first = true;
     if (cert && report.status == sign::SignatureStatus::Unknown) {
         if (action_button("Add to trusted certificates", field, first))
-            request = SignaturePanelRequest{Kind::Trust, 0, {}, {*cert}};
+            request = SignaturePanelRequest{Kind::TrustCertificate, 0, {}, {*cert}};
         first = false;
     }
     if (action_button("View signed version", field, first))
@@ -100,7 +101,7 @@ void signature_actions(const sign::SignatureReport& report,
     if (action_button("Show certificate\u2026", field, false))
         request = SignaturePanelRequest{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
     if (action_button("Export certificate\u2026", field, false))
-        request = SignaturePanelRequest{Kind::Export, 0, {}, {*cert}};
+        request = SignaturePanelRequest{Kind::ExportCertificate, 0, {}, {*cert}};
 }
 
 void signature_details(const sign::SignatureReport& report,
@@ -169,9 +170,9 @@ void act_on_signature_request(AppCore& app, widgets::SidePanelsState& panels,
         panels.bookmark_page = request.value;
         panels.bookmark_view.reset();
         break;
-    case Kind::Trust: dialogs::trust_certificate(app, request.certificates.front()); break;
+    case Kind::TrustCertificate: dialogs::trust_certificate(app, request.certificates.front()); break;
     case Kind::ViewSignedVersion: dialogs::open_signed_version(app, request.value, request.revision); break;
-    case Kind::Export: dialogs::export_certificate(app, request.certificates.front()); break;
+    case Kind::ExportCertificate: dialogs::export_certificate(app, request.certificates.front()); break;
     case Kind::ShowCertificates:
         app.prompts.certificate_viewer =
             sign_ui::CertificateViewerState{std::move(request.certificates), 0, 0};

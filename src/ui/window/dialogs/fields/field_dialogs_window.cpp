@@ -320,12 +320,11 @@ void open_field_properties(AppCore& app, fp::FieldDialogs& dialogs) {
         app.set_status_tr("There is no form field on this page.");
         return;
     }
+    // A selected field gone since it was picked opens no dialog and says nothing.
     std::optional<fp::FieldPropsState> dialog =
         fp::read_field_dialog(*doc->document, list.fields, chosen->field, chosen->widget);
-    if (!dialog) {
-        app.set_status_with("The field {name} no longer exists.", {{"name", chosen->field}});
+    if (!dialog)
         return;
-    }
     dialogs.dialog = std::move(dialog);
     app.dialog.open(Dialog::FieldProps);
 }
