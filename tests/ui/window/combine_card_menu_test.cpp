@@ -164,7 +164,8 @@ TEST_F(CombineCardMenu, APageDropLineStandsAtTheNearestCard) {
                     float(card->bounds->y0 + card->bounds->y1) / 2);
     frame({.pointer = at});
     frame({.pointer = at, .buttons = {false, true, false}});
-    const WidgetNode* expand = find(frame({.pointer = at}), "MenuItem", "Expand");
+    const WidgetTree menu = frame({.pointer = at});
+    const WidgetNode* expand = find(menu, "MenuItem", "Expand");
     ASSERT_NE(expand, nullptr);
     frame({.actions = {{WidgetAction::Click, expand->id}}});
     // Some frames for the pages and the grid's scroll bar to settle, then the cards as laid out.
