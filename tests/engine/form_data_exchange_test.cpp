@@ -259,6 +259,27 @@ TEST(FormDataExchange, CommentsBecomeOneXfdfLineEach) {
     EXPECT_NE(xfdf.find(" interior-color=\"#"), std::string::npos);
 }
 
+// The comment elements are appended to the text being built; the popup is written only inside
+// its note, its rect as stored and the note's rect ordered.
+TEST(FormDataExchange, CommentElementsAreAppendedOneLineEach) {
+    const std::string pdf = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 5 0 R] >>",
+        "<< /Type /Annot /Subtype /Text /Rect [100 700 120 680] /NM (note-1) /T (Ann) /F 4 "
+        "/C [1 0 0] /Contents (Hi <all>) /Popup 5 0 R >>",
+        "<< /Type /Annot /Subtype /Popup /Rect [200 600 400 700] /Parent 4 0 R /Open false >>"});
+    auto document = cos::Document::open(cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())),
+                                        cos::PasswordCredentials{});
+    ASSERT_TRUE(document);
+    std::string out = "<annots>\n";
+    write_annotations(*document, out);
+    EXPECT_EQ(out,
+              "<annots>\n<text page=\"0\" rect=\"100,680,120,700\" name=\"note-1\" title=\"Ann\" "
+              "flags=\"print\" color=\"#FF0000\"><contents>Hi &lt;all&gt;</contents>"
+              "<popup page=\"0\" rect=\"200,600,400,700\" open=\"no\"/></text>\n");
+}
+
 TEST(FormDataExchange, XfdfNumberListsSkipWhatIsNotAFiniteNumber) {
     const struct {
         std::string text;
