@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/commands/edit_op.hpp"
@@ -258,6 +259,27 @@ TEST(FormDataExchange, CommentsBecomeOneXfdfLineEach) {
     EXPECT_NE(xfdf.find(" interior-color=\"#"), std::string::npos);
 }
 
+// The comment elements are appended to the text being built; the popup is written only inside
+// its note, its rect as stored and the note's rect ordered.
+TEST(FormDataExchange, CommentElementsAreAppendedOneLineEach) {
+    const std::string pdf = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 5 0 R] >>",
+        "<< /Type /Annot /Subtype /Text /Rect [100 700 120 680] /NM (note-1) /T (Ann) /F 4 "
+        "/C [1 0 0] /Contents (Hi <all>) /Popup 5 0 R >>",
+        "<< /Type /Annot /Subtype /Popup /Rect [200 600 400 700] /Parent 4 0 R /Open false >>"});
+    auto document = cos::Document::open(cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())),
+                                        cos::PasswordCredentials{});
+    ASSERT_TRUE(document);
+    std::string out = "<annots>\n";
+    write_annotations(*document, out);
+    EXPECT_EQ(out,
+              "<annots>\n<text page=\"0\" rect=\"100,680,120,700\" name=\"note-1\" title=\"Ann\" "
+              "flags=\"print\" color=\"#FF0000\"><contents>Hi &lt;all&gt;</contents>"
+              "<popup page=\"0\" rect=\"200,600,400,700\" open=\"no\"/></text>\n");
+}
+
 TEST(FormDataExchange, XfdfNumberListsSkipWhatIsNotAFiniteNumber) {
     const struct {
         std::string text;
@@ -348,6 +370,36 @@ TEST(FormDataExchange, XfdfCommentsImportWithRepliesPopupsAndReplacement) {
 
 // Only a comment gives way to an imported comment of its name: a widget sharing the name stays
 // the field's, and the comment is added beside it.
+// Opacity and border width take the whole value as a number, words included: an infinity is
+// held to the range and a NaN or negative width is 0. A NaN opacity and an infinite width set
+// nothing, as no PDF reader takes a non-finite number.
+TEST(FormDataExchange, XfdfOpacityAndWidthHoldEveryNumberToItsRange) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const struct {
+        const char* opacity;
+        const char* width;
+        std::optional<double> ca;
+        std::optional<double> w;
+    } cases[] = {{"1.5", "-2", 1.0, 0.0},         {"-1", "nan", 0.0, 0.0},
+                 {"-inf", "-Infinity", 0.0, 0.0}, {"INF", "2.5", 1.0, 2.5},
+                 {"nan", "inf", std::nullopt, std::nullopt},
+                 {" 0.5", "1e999", std::nullopt, std::nullopt}};
+    for (const auto& c : cases) {
+        cos::Document document = open_form();
+        const std::string xfdf = std::string("<xfdf><annots><square page=\"0\" rect=\"1,1,20,20\" "
+                                             "name=\"s\" opacity=\"") +
+                                 c.opacity + "\" width=\"" + c.width + "\"/></annots></xfdf>";
+        ASSERT_TRUE(import_xfdf_comments(document, view(xfdf)));
+        const std::optional<cos::Dictionary> square = imported_annotation(document, "s");
+        ASSERT_TRUE(square) << xfdf;
+        const cos::Object* ca = square->get("CA");
+        EXPECT_EQ(ca ? ca->as_number() : std::nullopt, c.ca) << xfdf;
+        const cos::Object* bs = square->get("BS");
+        const cos::Object* w = bs && bs->as_dict() ? bs->as_dict()->get("W") : nullptr;
+        EXPECT_EQ(w ? w->as_number() : std::nullopt, c.w) << xfdf;
+    }
+}
+
 TEST(FormDataExchange, AnImportedCommentNeverTakesOverAWidget) {
     FOLIONIX_REQUIRE_CORPUS();
     cos::Document document = open_form();

@@ -84,8 +84,8 @@ std::string xfdf_escape(std::string_view text);
 // A number of an XFDF attribute: four decimals at most, no trailing zeros or point, "-0" as "0";
 // NaN, inf and -inf as such.
 std::string format_number(double value);
-// One line per comment of a supported kind, in page and /Annots order.
-std::string write_comment_elements(const cos::Document& document);
+// Appends one line per comment of a supported kind, in page and /Annots order.
+void write_annotations(const cos::Document& document, std::string& out);
 
 // The comments of an XFDF file placed on their pages (a page's comment of the same name is
 // replaced, replies linked, pop-ups made); answers how many were imported, 0 for a file that

@@ -129,7 +129,11 @@ std::string export_xfdf(const cos::Document& document, bool comments, bool field
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" xml:space=\"preserve\">\n";
-    if (comments) out += "<annots>\n" + write_comment_elements(document) + "</annots>\n";
+    if (comments) {
+        out += "<annots>\n";
+        write_annotations(document, out);
+        out += "</annots>\n";
+    }
     if (fields) {
         out += "<fields>\n";
         const std::vector<FieldData> data = collect_field_data(document);

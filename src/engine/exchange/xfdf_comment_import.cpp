@@ -134,9 +134,21 @@ Result<XmlElement> parse_xml(std::string_view text) {
     return std::move(builder.root);
 }
 
-// One number of a list: decimal with an optional exponent. Infinities and NaN are read as
-// numbers but never used: nothing non-finite may reach a rectangle or a drawing.
-std::optional<double> read_number(std::string_view piece) {
+bool equal_ascii_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A number as XFDF writes one: decimal with an optional exponent, or inf, infinity or nan in any
+// letter case; it may come out non-finite (a word, or an exponent past the range).
+std::optional<double> read_any_number(std::string_view piece) {
+    std::string_view word = piece;
+    const bool minus = word.starts_with('-');
+    if (minus || word.starts_with('+')) word.remove_prefix(1);
+    if (equal_ascii_case(word, "nan")) return std::numeric_limits<double>::quiet_NaN();
+    if (equal_ascii_case(word, "inf") || equal_ascii_case(word, "infinity"))
+        return minus ? -HUGE_VAL : HUGE_VAL;
     std::size_t i = 0;
     if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) ++i;
     std::size_t digits = 0;
@@ -159,8 +171,13 @@ std::optional<double> read_number(std::string_view piece) {
         if (exponent == 0) return std::nullopt;
     }
     if (i != piece.size()) return std::nullopt;
-    const double value = std::strtod(std::string(piece).c_str(), nullptr);
-    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+    return std::strtod(std::string(piece).c_str(), nullptr);
+}
+
+// One number of a list, finite only: nothing non-finite may reach a rectangle or a drawing.
+std::optional<double> read_number(std::string_view piece) {
+    const std::optional<double> value = read_any_number(piece);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 cos::Object reals(const std::vector<double>& numbers) {
@@ -188,12 +205,6 @@ std::optional<cos::Array> parse_color(std::string_view text) {
         out.emplace_back(static_cast<double>(value) / 255);
     }
     return out;
-}
-
-bool equal_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // A page attribute: "+" at most once, then digits only, below the page count.
@@ -249,13 +260,16 @@ std::optional<cos::Dictionary> annotation_from_element(const XmlElement& element
         if (auto color = parse_color(*c)) dict.set("C", std::move(*color));
     if (const std::string* c = element.attribute("interior-color"))
         if (auto color = parse_color(*c)) dict.set("IC", std::move(*color));
+    // An infinity is held to the range like any number; NaN and an infinite width would be
+    // written as no number a PDF reader takes, so they set nothing.
     if (const std::string* o = element.attribute("opacity"))
-        if (const auto value = read_number(*o)) dict.set("CA", cos::Object(std::clamp(*value, 0.0, 1.0)));
+        if (const auto value = read_any_number(*o); value && !std::isnan(*value))
+            dict.set("CA", cos::Object(std::clamp(*value, 0.0, 1.0)));
     if (const std::string* w = element.attribute("width"))
-        if (const auto value = read_number(*w))
+        if (const auto value = read_any_number(*w); value && *value != HUGE_VAL)
         {
             cos::Dictionary border;
-            border.set("W", cos::Object(std::max(*value, 0.0)));
+            border.set("W", cos::Object(std::isnan(*value) || *value < 0 ? 0.0 : *value));
             border.set("S", cos::Object::name("S"));
             dict.set("BS", std::move(border));
         }

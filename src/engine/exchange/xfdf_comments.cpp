@@ -197,7 +197,7 @@ std::string xfdf_escape(std::string_view text) {
     return base::escape_xml(text, {.line_breaks_as_references = true, .keep_delete = true});
 }
 
-std::string write_comment_elements(const cos::Document& document) {
+void write_annotations(const cos::Document& document, std::string& out) {
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
     std::map<cos::ObjectId, std::string> reply_names;
     for (const pages::Page& page : pages) {
@@ -212,7 +212,6 @@ std::string write_comment_elements(const cos::Document& document) {
                         if (auto nm = text_value(document, *dict, "NM")) reply_names[*id] = std::move(*nm);
                 }
     }
-    std::string out;
     for (std::size_t index = 0; index < pages.size(); ++index) {
         const cos::Object* annots = pages[index].dict.get("Annots");
         if (annots == nullptr) continue;
@@ -225,7 +224,6 @@ std::string write_comment_elements(const cos::Document& document) {
             if (const cos::Dictionary* dict = dict_of(*object)) write_comment(out, document, *dict, index, reply_names);
         }
     }
-    return out;
 }
 
 }  // namespace folionix::engine::exchange
