@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "create/new_pages.hpp"
 #include "create/text_layout.hpp"
+#include "create/text_pdf_installed_face.hpp"
 #include "fonts/pdf_literal_string.hpp"
 #include "fonts/text_wrap.hpp"
 #include "fonts/undrawn.hpp"
@@ -132,6 +133,16 @@ Result<cos::Document> text_to_pdf(std::string_view title, std::string_view text,
 
 Result<cos::Document> text_file_to_pdf(std::string_view title, std::string_view text,
                                        double width, double height, double size) {
+    bool western = true;
+    for (std::size_t pos = 0; pos < text.size() && western;) {
+        const base::Utf8Step step = base::next_utf8(text, pos);
+        western = step.code_point == '\f' || drawable_in_text_file(step.code_point);
+        pos += step.length;
+    }
+    // Other scripts are set in an installed face that draws them all.
+    if (!western)
+        if (auto set = layout_text_pages_in_installed_face(title, text, width, height, size))
+            return std::move(*set);
     std::size_t line = 1;
     for (std::size_t pos = 0; pos < text.size();) {
         const base::Utf8Step step = base::next_utf8(text, pos);

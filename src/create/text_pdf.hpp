@@ -24,8 +24,9 @@ Result<cos::Document> layout_text_pages(std::string_view title, std::string_view
 Result<cos::Document> text_to_pdf(std::string_view title, std::string_view text, double width,
                                   double height, double size);
 
-// For a user's text file or clipboard: set in Helvetica; a character it can't draw refuses the
-// whole text, naming its line.
+// For a user's text file or clipboard: set in Helvetica when it draws every character, else in
+// an installed face that draws them all, embedded; a character no installed face draws refuses
+// the whole text, naming its line.
 Result<cos::Document> text_file_to_pdf(std::string_view title, std::string_view text,
                                        double width, double height, double size);
 

@@ -1,5 +1,4 @@
 #include "create/text_pdf.hpp"
-#include "create/text_pdf_installed_face.hpp"
 
 #include <gtest/gtest.h>
 
@@ -97,15 +96,12 @@ TEST(TextPages, SystemTextNamesWhatHelveticaCantDraw) {
 }
 
 TEST(TextPages, AUsersTextFileIsRefusedAtTheLineOfAnUndrawableCharacter) {
-    // A user's file is refused whole rather than shown with characters Helvetica can't draw,
-    // whichever faces are installed.
-    for (const char* third : {"three \xD0\x96", "three \xF4\x8F\xBF\xBD"}) {
-        const auto refused = text_file_to_pdf("t", std::string("one\ntwo\n") + third,
-                                              kLetterWidth, kLetterHeight, kTextSize);
-        ASSERT_FALSE(refused.has_value()) << third;
-        EXPECT_NE(refused.error().display().find("the text (line 3)"), std::string::npos)
-            << refused.error().display();
-    }
+    // A private-use character of the last plane: no installed face draws it.
+    const auto refused = text_file_to_pdf("t", "one\ntwo\nthree \xF4\x8F\xBF\xBD", kLetterWidth,
+                                          kLetterHeight, kTextSize);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_NE(refused.error().display().find("the text (line 3)"), std::string::npos)
+        << refused.error().display();
     EXPECT_FALSE(text_file_to_pdf("t", "\x7F", kLetterWidth, kLetterHeight, kTextSize));
     EXPECT_TRUE(text_file_to_pdf("t", "page\fnext \xE2\x82\xAC", kLetterWidth, kLetterHeight,
                                  kTextSize));
@@ -136,13 +132,10 @@ TEST(TextPages, OutsideReadersSeeTheTextTitleAndProducer) {
 
 // Greek, Cyrillic and Chinese lines over two pages come out in installed faces, each one subset
 // every page shares, which outside readers read back as the text.
-TEST(TextPages, OtherScriptsAreSetInAnInstalledFace) {
+TEST(TextPages, AUsersTextFileInOtherScriptsIsSetInAnInstalledFace) {
     std::string text = "Ωμέγα και άλφα\nЖёлтый дом\n中文文本\n";
     for (int i = 0; i < 60; ++i) text += "γραμμή " + std::to_string(i) + "\n";
-    const auto set =
-        layout_text_pages_in_installed_face("Scripts", text, kLetterWidth, kLetterHeight, kTextSize);
-    ASSERT_TRUE(set.has_value()) << "no installed face draws the text";
-    const auto& document = *set;
+    const auto document = text_file_to_pdf("Scripts", text, kLetterWidth, kLetterHeight, kTextSize);
     ASSERT_TRUE(document.has_value()) << document.error().display();
     const auto bytes = document->write_full({});
     ASSERT_TRUE(bytes.has_value());
