@@ -217,6 +217,25 @@ TEST_F(MenusWindowFrames, PillsAndBadgesStayRightOfTheIcon) {
     }
 }
 
+// The sub-command body alone: an id the registry doesn't know gets no row; without a document
+// only the first command is offered, and a click on it reports its id.
+TEST_F(MenusWindowFrames, SubCommandMenuSkipsUnknownIdsAndOffersTheFirstWithoutADocument) {
+    const std::array<std::string_view, 3> ids{"edit.header_footer", "no.such.command",
+                                              "edit.header_footer.remove"};
+    std::optional<std::string_view> chosen;
+    const auto body = [&] { tools_panel::subcommand_menu(ids, app_, chosen); };
+    const WidgetTree menu = frame(body);
+    std::vector<std::pair<std::string, bool>> rows;
+    for (const auto& [id, node] : menu.nodes)
+        if (node.role == "MenuItem") rows.emplace_back(node.label.value_or(""), node.disabled);
+    std::ranges::sort(rows);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, bool>>{
+                        {"Add header & footer…", false}, {"Remove header & footer", true}}));
+    EXPECT_FALSE(chosen);
+    click("Add header & footer…", body, "MenuItem");
+    EXPECT_EQ(chosen, "edit.header_footer");
+}
+
 TEST_F(MenusWindowFrames, ARowWithSubCommandsOpensItsMenuInstead) {
     const engine::ToolGroup* with_related = nullptr;
     const engine::ToolEntry* entry = nullptr;

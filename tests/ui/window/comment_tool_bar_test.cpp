@@ -374,5 +374,39 @@ TEST_F(CommentBarFrames, DatePickerStepsMonthsAndWritesThePickedDay) {
     EXPECT_GT(rect.z, rect.x);
 }
 
+// The month grid alone: its header steps across a year's end and the grid follows in the same
+// frame; each month gets its own length, leap years included.
+TEST_F(CommentBarFrames, MonthGridStepsAcrossTheYearAndLaysOutEachMonthsDays) {
+    std::uint32_t month = 3;
+    std::int32_t year = 2024;
+    ui::forms::DateGridValues cells;
+    cells.today = ui::forms::CalendarDate{2000, 1, 1};
+    const auto grid = [&] { ui::forms_ui::date_month_grid(month, year, "due", cells); };
+    const WidgetTree march = frame(grid);
+    EXPECT_TRUE(find(march, "March 2024"));
+    const WidgetTree february = frame(grid, {{WidgetAction::Click, *find(march, "‹")}});
+    EXPECT_EQ(month, 2u);
+    EXPECT_TRUE(find(february, "29"));
+    EXPECT_FALSE(find(february, "30")) << "the grid shows the month the click left";
+    month = 1;
+    frame(grid, {{WidgetAction::Click, *find(frame(grid), "‹")}});
+    EXPECT_EQ(month, 12u);
+    EXPECT_EQ(year, 2023);
+    const struct {
+        std::uint32_t month;
+        std::int32_t year;
+        bool has_29, has_30;
+    } cases[] = {{2, 2024, true, false}, {2, 2023, false, false}, {2, 1900, false, false},
+                 {2, 2000, true, false}, {4, 2024, true, true}};
+    for (const auto& c : cases) {
+        month = c.month;
+        year = c.year;
+        const WidgetTree shown = frame(grid);
+        EXPECT_EQ(find(shown, "29").has_value(), c.has_29) << c.month << "/" << c.year;
+        EXPECT_EQ(find(shown, "30").has_value(), c.has_30) << c.month << "/" << c.year;
+        EXPECT_FALSE(find(shown, "31")) << c.month << "/" << c.year;
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -48,24 +48,6 @@ ImFont& font_or_default(theme::FontFamily family, float points) {
     return f != nullptr ? *f : *ImGui::GetFont();
 }
 
-// The drop-down of a tool's further commands, by their registry labels. With no document open
-// the first is offered as it is (it starts from a file); the others, and the first once a
-// document is open, are greyed while they could not run.
-void tool_command_menu(const AppCore& app, const engine::ToolEntry& entry,
-                       std::optional<std::string_view>& chosen) {
-    const bool no_document = app.current_tab() == nullptr;
-    for (std::size_t position = 0; position < entry.related.size(); ++position) {
-        const std::string_view id = entry.related[position];
-        const engine::CommandSpec* spec = engine::find_command(id);
-        // An id the registry does not know could not run: no row for it.
-        if (spec == nullptr) continue;
-        const bool enabled =
-            (position == 0 && no_document) || commands::is_enabled(app.whole(), *spec);
-        const std::string label = i18n::command_label(id, spec->label) + "##" + std::string(id);
-        if (widgets::menu_item(label.c_str(), nullptr, false, enabled)) chosen = id;
-    }
-}
-
 // Why the shown document refuses a tool's registered command; none while it would run (or when
 // the registry doesn't know the command, which the catalogue answers itself).
 std::optional<std::string> refusal_here(const AppCore& app, std::string_view command) {
@@ -163,7 +145,7 @@ bool tool_row(const AppCore& app, const engine::ToolGroup& group, const engine::
         if (ImGui::BeginPopupEx(popup, ImGuiWindowFlags_AlwaysAutoResize |
                                            ImGuiWindowFlags_NoTitleBar |
                                            ImGuiWindowFlags_NoSavedSettings)) {
-            tool_command_menu(app, entry, chosen);
+            tools_panel::subcommand_menu(entry.related, app, chosen);
             ImGui::EndPopup();
         }
     }
@@ -223,3 +205,21 @@ void tools_panel(AppCore& app, FrameInput& input, float width, float height) {
 }
 
 }  // namespace folionix::ui::menus
+
+namespace folionix::ui::tools_panel {
+
+void subcommand_menu(std::span<const std::string_view> ids, const AppCore& app,
+                     std::optional<std::string_view>& chosen) {
+    const bool no_document = app.current_tab() == nullptr;
+    for (std::size_t position = 0; position < ids.size(); ++position) {
+        const std::string_view id = ids[position];
+        const engine::CommandSpec* spec = engine::find_command(id);
+        if (spec == nullptr) continue;
+        const bool enabled =
+            (position == 0 && no_document) || commands::is_enabled(app.whole(), *spec);
+        const std::string label = i18n::command_label(id, spec->label) + "##" + std::string(id);
+        if (widgets::menu_item(label.c_str(), nullptr, false, enabled)) chosen = id;
+    }
+}
+
+}  // namespace folionix::ui::tools_panel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/commands/tool_types.hpp"
@@ -29,3 +30,14 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
 void tools_panel(AppCore& app, FrameInput& input, float width, float height);
 
 }  // namespace folionix::ui::menus
+
+namespace folionix::ui::tools_panel {
+
+// The body of a tool's menu of further commands: one row per id the registry knows (others are
+// skipped), labelled as the menus label it. With no document open the first is offered as it
+// is (it starts from a file); the others, and the first once a document is open, are greyed
+// while they could not run. A click writes the id into `chosen`.
+void subcommand_menu(std::span<const std::string_view> ids, const AppCore& app,
+                     std::optional<std::string_view>& chosen);
+
+}  // namespace folionix::ui::tools_panel

@@ -83,6 +83,28 @@ void date_picker_grid(const DateGridValues& values) {
     ImGui::PopID();
 }
 
+}  // namespace folionix::ui::forms
+
+namespace folionix::ui::forms_ui {
+
+void date_month_grid(std::uint32_t& month, std::int32_t& year, std::string_view picker_id,
+                     forms::DateGridValues cells) {
+    // The header runs first, so a month change shows in the grid of the same frame.
+    forms::date_picker_header(month, year);
+    const forms::ShownMonth shown{year, month};
+    cells.shown_month = month;
+    cells.shown_year = year;
+    cells.first_weekday = forms::first_weekday(shown);
+    cells.days_in_month = forms::days_in_month(shown);
+    ImGui::PushID(picker_id.data(), picker_id.data() + picker_id.size());
+    forms::date_picker_grid(cells);
+    ImGui::PopID();
+}
+
+}  // namespace folionix::ui::forms_ui
+
+namespace folionix::ui::forms {
+
 std::optional<std::string> date_picker_popup(std::string_view id, ImVec2 at, ShownMonth& shown,
                                              std::optional<CalendarDate> chosen,
                                              std::string_view picture, ImVec4& rect) {
@@ -106,18 +128,12 @@ std::optional<std::string> date_picker_popup(std::string_view id, ImVec2 at, Sho
     ImGui::PopStyleColor();
     if (open) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        // The header runs first, so a month change shows in the grid of the same frame.
-        date_picker_header(shown.month, shown.year);
-        DateGridValues values;
-        values.shown_month = shown.month;
-        values.shown_year = shown.year;
-        values.first_weekday = first_weekday(shown);
-        values.days_in_month = days_in_month(shown);
-        values.chosen = chosen;
-        values.today = now;
-        values.output = &output;
-        values.picture = picture;
-        date_picker_grid(values);
+        DateGridValues cells;
+        cells.chosen = chosen;
+        cells.today = now;
+        cells.output = &output;
+        cells.picture = picture;
+        forms_ui::date_month_grid(shown.month, shown.year, id, cells);
         const ImVec2 pos = ImGui::GetWindowPos();
         const ImVec2 size = ImGui::GetWindowSize();
         rect = ImVec4(pos.x, pos.y, pos.x + size.x, pos.y + size.y);

@@ -39,3 +39,14 @@ std::optional<std::string> date_picker_popup(std::string_view id, ImVec2 at, Sho
                                              std::string_view picture, ImVec4& rect);
 
 }  // namespace folionix::ui::forms
+
+namespace folionix::ui::forms_ui {
+
+// The month header and the grid of days of the date picker whose id is `picker_id`: the
+// header's buttons move `month` and `year`, and the grid shows the month they leave, its
+// weekday and length worked out here; `cells` carries what the day cells need (the chosen day,
+// today, the picture and where a clicked day's text goes).
+void date_month_grid(std::uint32_t& month, std::int32_t& year, std::string_view picker_id,
+                     forms::DateGridValues cells);
+
+}  // namespace folionix::ui::forms_ui
