@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace folionix::render {
@@ -36,25 +35,26 @@ std::size_t DuplicateLineMap::KeyHash::operator()(const Key& k) const noexcept {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-std::uint64_t DuplicateLineMap::text_hash(const LineRef& line) const {
-    // Every line of a page is hashed, most items are one byte: mixing a word at a time (the
-    // length first, so that item boundaries count) costs a few multiplications per item.
-    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ull;
+std::uint64_t line_text_hash(const std::vector<TextItem>& items, std::size_t first,
+                             std::size_t last) {
+    constexpr std::uint64_t prime = 0x100000001b3ull;
     std::uint64_t h = 0xcbf29ce484222325ull;
-    auto mix = [&h](std::uint64_t word) {
-        h = (h ^ word) * multiplier;
-        h ^= h >> 31;
-    };
-    for (std::size_t i = line.first; i < line.last; ++i) {
-        const std::string_view text = items_[i].text;
-        mix(text.size());
-        for (std::size_t at = 0; at < text.size(); at += sizeof(std::uint64_t)) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, std::min(sizeof word, text.size() - at));
-            mix(word);
+    auto mix = [&h](unsigned char byte) { h = (h ^ byte) * prime; };
+    for (std::size_t i = first; i < last; ++i) {
+        const std::string_view text = items[i].text;
+        std::uint64_t length = text.size();
+        for (int b = 0; b < 8; ++b, length >>= 8) {
+            mix(static_cast<unsigned char>(length & 0xFF));
+        }
+        for (const char c : text) {
+            mix(static_cast<unsigned char>(c));
         }
     }
     return h;
+}
+
+std::uint64_t DuplicateLineMap::text_hash(const LineRef& line) const {
+    return line_text_hash(items_, line.first, line.last);
 }
 
 DuplicateLineMap::Key DuplicateLineMap::key_of(const LineRef& line) const {

@@ -16,6 +16,11 @@ struct LineRef {
     float height = 0;
 };
 
+// Hash of the texts of items [first, last): 64-bit FNV-1a over each item's byte length (eight
+// bytes, little-endian, so that item boundaries count) followed by its bytes.
+std::uint64_t line_text_hash(const std::vector<TextItem>& items, std::size_t first,
+                             std::size_t last);
+
 // Finds lines that repeat a kept line at almost the same place (text drawn twice, for example
 // by a generator that writes each line once for fill and once for stroke). Lines are hashed by
 // their text and a grid cell of their start, so each line is compared with few others.

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "render/duplicate_lines.hpp"
 #include "render/reading_order.hpp"
 #include "text_fixtures.hpp"
 
@@ -52,6 +53,14 @@ TEST(ReadingOrder, WordDrawnTwiceAtSamePlaceIsReadOnce) {
     add_word(elsewhere, "Hello", 0, 0);
     add_word(elsewhere, "Hello", 0, 100);
     EXPECT_EQ(read(elsewhere), "Hello\nHello");
+}
+
+// The duplicate-line key hashes a line's texts with FNV-1a over (length as eight little-endian
+// bytes, bytes) per item; the values are worked out by hand from those bytes.
+TEST(ReadingOrder, DuplicateLineKeyHashesLengthsAndBytes) {
+    const std::vector<TextItem> items{item("ab", 0, 0, 6, 10), item("c", 6, 0, 9, 10)};
+    EXPECT_EQ(line_text_hash(items, 0, 2), 0x7e60470bf599cad6ull);
+    EXPECT_EQ(line_text_hash(items, 0, 0), 0xcbf29ce484222325ull);
 }
 
 TEST(ReadingOrder, LeftColumnBeforeHigherRightColumnHeadingFirst) {

@@ -2,7 +2,6 @@
 
 #include "base/white_space.hpp"
 #include "i18n/catalog.hpp"
-#include "i18n/interface_labels.hpp"
 
 namespace folionix::ui::sign_ui {
 
@@ -106,9 +105,7 @@ std::string signed_file_name(std::string_view document_name) {
 std::string sign_error_text(const sign::Error& error) {
     if (error.kind() == sign::Error::Kind::PasswordIncorrect)
         return "The password is incorrect.";
-    // The library's texts are clauses ("malformed data: …"); the dialog shows them alone, as a
-    // sentence.
-    return i18n::sentence_start(error.to_string());
+    return error.to_string();
 }
 
 }  // namespace folionix::ui::sign_ui

@@ -17,6 +17,7 @@
 #include "support/temp_path.hpp"
 #include "ui/commands/image_redaction.hpp"
 #include "ui/files/copied_image_name.hpp"
+#include "ui/window/commands/callback_edit.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/commands/image_pickers.hpp"
@@ -513,6 +514,9 @@ TEST(ImagePickers, AnAddedPictureIsSelectedAndCanBeReplacedInPlace) {
                                    << (dir / "gone.png").string() << "\n";
     App app;
     app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
+    // Without a tab there is no page to put it on.
+    EXPECT_FALSE(editing::add_image_to_page(
+        app, "first.png", std::make_shared<const std::vector<std::uint8_t>>()));
     const std::uint64_t id = open_fixture(app, {});
 
     pickers::pick_image_to_add(app);

@@ -246,12 +246,12 @@ TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {
     EXPECT_TRUE(shows("The signature will be invisible."));
     EXPECT_TRUE(shows("Sign", "Button"));
     click("Sign");
-    // No document tab: the page stays with the refusal, shown as it was put; a library
-    // clause comes as a sentence.
+    // No document tab: the page stays with the refusal, shown as it was put; so does the
+    // library's own text.
     EXPECT_TRUE(shows("no document"));
     app_.sign_dialog->error =
         sign_ui::sign_error_text(sign::Error::malformed("the digital ID file ends early"));
-    EXPECT_TRUE(shows("Malformed data: the digital ID file ends early"));
+    EXPECT_TRUE(shows("malformed data: the digital ID file ends early"));
     click("Back");
     EXPECT_TRUE(shows("Sign with a Digital ID"));
 }

@@ -115,8 +115,8 @@ TEST(SignSave, TheSignedFileIsMadeOffTheWindowThreadAndACancelWritesNothing) {
 }
 
 // A file whose permissions forbid filling in its form is not signed, and the session's refusal
-// reads as a sentence on the status line.
-TEST(SignSave, ASigningTheFileForbidsIsRefusedInASentence) {
+// is the status line's text as it is.
+TEST(SignSave, ASigningTheFileForbidsIsRefusedWithTheSessionsText) {
     FOLIONIX_REQUIRE_CORPUS();
     const fs::path dir =
         fs::temp_directory_path() / ("folionix-sign-refused-" + std::to_string(::getpid()));
@@ -140,7 +140,7 @@ TEST(SignSave, ASigningTheFileForbidsIsRefusedInASentence) {
     };
     start_signing_with_id(app);
     const std::string refusal =
-        "The document's security settings don't allow signing the document; open it with the "
+        "the document's security settings don't allow signing the document; open it with the "
         "owner password to make this change";
     for (int i = 0; i < 2000 && app.status_text != refusal; ++i) {
         testing::step(app, 1 + i * 0.01);

@@ -13,6 +13,11 @@ namespace folionix::ui::editing {
 
 bool apply_callback_edit(AppCore& app, std::string name,
                          std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    return add_image_to_page(app, std::move(name), std::move(bytes));
+}
+
+bool add_image_to_page(AppCore& app, std::string name,
+                       std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr) return false;
     const std::uint64_t id = tab->document_id;

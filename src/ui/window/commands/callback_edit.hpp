@@ -19,4 +19,8 @@ namespace folionix::ui::editing {
 bool apply_callback_edit(AppCore& app, std::string name,
                          std::shared_ptr<const std::vector<std::uint8_t>> bytes);
 
+// The picture a user picked from a file, added as above: `name` is the file's name.
+bool add_image_to_page(AppCore& app, std::string name,
+                       std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+
 }  // namespace folionix::ui::editing

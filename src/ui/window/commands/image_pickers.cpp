@@ -56,7 +56,7 @@ void add_image_from_file(AppCore& app, const std::filesystem::path& path) {
     auto picture = read_picked_picture(app, path);
     if (!picture)
         return;
-    editing::apply_callback_edit(app, std::move(picture->file_name), std::move(picture->bytes));
+    editing::add_image_to_page(app, std::move(picture->file_name), std::move(picture->bytes));
 }
 
 void set_button_icon_from_file(AppCore& app, std::string field_name,

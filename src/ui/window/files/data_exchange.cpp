@@ -79,7 +79,7 @@ void export_data_of(AppCore& app, std::uint64_t document, bool comments, bool fo
     launch_picker(app, std::move(request), std::nullopt,
                   [id, comments, form_data](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::write_exported_data(target, id, comments, form_data, *path);
+                          files::export_data_to(target, id, comments, form_data, *path);
                   });
 }
 
@@ -122,7 +122,7 @@ void import_data(AppCore& app) {
     launch_picker(app, files::import_data_request(), bound,
                   [](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::import_data_file(target, *path);
+                          files::import_data_from(target, *path);
                   });
 }
 
@@ -143,7 +143,7 @@ void save_spreadsheet(AppCore& app, std::vector<std::pair<std::string, cos::Byte
     launch_picker(app, files::save_spreadsheet_request(), std::nullopt,
                   [table = std::move(*table), count](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::write_spreadsheet(target, table, count, *path);
+                          files::save_merged_spreadsheet(target, table, count, *path);
                   });
 }
 
@@ -167,10 +167,10 @@ void export_prepared_pdf(AppCore& app, std::vector<std::uint8_t> bytes, std::str
 
 namespace folionix::ui::files {
 
-void write_exported_data(AppCore& app, std::uint64_t document, bool comments, bool fields,
-                         const std::filesystem::path& path) {
+void export_data_to(AppCore& app, std::uint64_t document, bool comments, bool fields,
+                    const std::filesystem::path& path) {
     if (commands::settle_document(app, document, [document, comments, fields, path](AppCore& core) {
-            write_exported_data(core, document, comments, fields, path);
+            export_data_to(core, document, comments, fields, path);
         }) != commands::Settled::Ready)
         return;
     const auto format = engine::exchange::format_for_file_name(path.filename().string());
@@ -184,7 +184,7 @@ void write_exported_data(AppCore& app, std::uint64_t document, bool comments, bo
                  "Exported to {path}", {{"path", path.string()}});
 }
 
-void import_data_file(AppCore& app, const std::filesystem::path& path) {
+void import_data_from(AppCore& app, const std::filesystem::path& path) {
     auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}",
@@ -232,8 +232,8 @@ void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths) {
     pickers::save_spreadsheet(app, std::move(files));
 }
 
-void write_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
-                       const std::filesystem::path& path) {
+void save_merged_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
+                             const std::filesystem::path& path) {
     const auto done = platform::write_file_atomic(path, std::string_view(table));
     if (files == 1)
         report_write(app, path.string(), done, "Merged 1 file into {path}",

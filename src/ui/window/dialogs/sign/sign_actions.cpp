@@ -166,10 +166,9 @@ std::optional<std::string> sign_and_save(App& app, const Signing& signing,
 void sign_into(App& app, const std::shared_ptr<const Signing>& signing,
                const std::filesystem::path& target) {
     const auto again = [signing, target](AppCore& core) { sign_into(core.whole(), signing, target); };
-    // The session's refusals are clauses ("the document's security settings don't allow
-    // signing…"): on the status line alone they read as a sentence.
+    // The session's own text, as every other status line shows it.
     if (auto failed = sign_and_save(app, *signing, target, again); failed && !failed->empty())
-        app.set_status(i18n::sentence_start(*failed));
+        app.set_status(std::move(*failed));
 }
 
 // Asks for the file to sign into; false when no picker could be shown.
