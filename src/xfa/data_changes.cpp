@@ -73,20 +73,17 @@ NewDataNode* build_data_tree(NewDataNode& root, const std::vector<SomSegment>& p
     for (const SomSegment& step : path) {
         if (step.index > kMaxNewIndex) return nullptr;
         const std::string name = xml_name(step.name);
-        std::size_t count = 0;
-        for (const NewDataNode& child : current->children) count += child.name == name;
-        if (step.index >= count) {
-            const std::size_t missing = step.index - count + 1;
+        std::vector<std::size_t>& positions = current->occurrences[name];
+        if (step.index >= positions.size()) {
+            const std::size_t missing = step.index - positions.size() + 1;
             if (missing > budget) return nullptr;
             budget -= missing;
-            for (std::size_t i = 0; i < missing; ++i) current->children.push_back({name, {}, {}});
-        }
-        std::size_t seen = 0;
-        for (NewDataNode& child : current->children)
-            if (child.name == name && seen++ == step.index) {
-                current = &child;
-                break;
+            for (std::size_t i = 0; i < missing; ++i) {
+                positions.push_back(current->children.size());
+                current->children.push_back({name, {}, {}, {}});
             }
+        }
+        current = &current->children[positions[step.index]];
     }
     return current;
 }

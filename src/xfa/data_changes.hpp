@@ -4,6 +4,7 @@
 // changes of scripts and commands, and the updates the datasets writer applies.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -92,6 +93,8 @@ struct NewDataNode {
     std::string name;  // XML-safe
     std::string value;
     std::vector<NewDataNode> children;
+    // For each child name, the positions in `children` of its occurrences, in order.
+    std::map<std::string, std::vector<std::size_t>> occurrences;
 };
 
 // The node at the end of `path` below `root`, created with its missing ancestors and earlier

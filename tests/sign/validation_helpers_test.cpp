@@ -72,6 +72,27 @@ TEST(ValidationCache, DigestsOncePerKeyAndClearsWhenFull) {
     EXPECT_EQ(cache.digest_count(), 1u);
 }
 
+// Each map hashes under keys of its own: the same key lands differently in two caches and in
+// the two maps of one cache, so a file cannot be written to make its keys collide.
+TEST(ValidationCache, EachMapHashesUnderKeysOfItsOwn) {
+    const ValidationCache first;
+    const ValidationCache second;
+    const DigestKey digest_key{100, 200, 500, DigestAlgorithm::Sha256, {}};
+    const DocumentKey document_key{500, {}};
+    EXPECT_NE(first.digest_hash()(digest_key), second.digest_hash()(digest_key));
+    EXPECT_NE(first.document_hash()(document_key), second.document_hash()(document_key));
+    const CacheKeyHash a = first.digest_hash();
+    const CacheKeyHash b = first.document_hash();
+    EXPECT_FALSE(a.k0 == b.k0 && a.k1 == b.k1);
+    // Within one map every field of the key counts.
+    DigestKey other = digest_key;
+    other.algorithm = DigestAlgorithm::Sha384;
+    EXPECT_NE(a(digest_key), a(other));
+    other = digest_key;
+    other.fingerprint[31] = 1;
+    EXPECT_NE(a(digest_key), a(other));
+}
+
 TEST(ValidationCache, OpensEachRevisionOnceAndRetriesFailures) {
     ValidationCache cache;
     const Bytes first = small_file(1);

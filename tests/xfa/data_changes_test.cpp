@@ -30,6 +30,10 @@ TEST(XfaNewData, PathsGrowOneTreeWrittenInOrder) {
               "<form><page><name><part>A</part></name><date>a&lt;b</date></page>"
               "<item></item><item></item><item>3</item></form><_1st_name>x</_1st_name>");
     EXPECT_EQ(build_data_tree(root, {}, budget), &root);
+    // Each name's occurrences are recorded by their positions among the node's children.
+    const NewDataNode& form = root.children.at(0);
+    EXPECT_EQ(form.occurrences.at("page"), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(form.occurrences.at("item"), (std::vector<std::size_t>{1, 2, 3}));
 }
 
 TEST(XfaNewData, RefusedPaths) {

@@ -1,43 +1,62 @@
 #include "sign/pdf/validation_cache.hpp"
 
+#include <algorithm>
 #include <array>
-#include <functional>
+#include <random>
+#include <span>
+
+#include "base/siphash.hpp"
+#include "sign/random.hpp"
 
 namespace folionix::sign::pdf {
 namespace {
 
-std::size_t combine(std::size_t seed, std::uint64_t value) {
-    return seed ^
-           (std::hash<std::uint64_t>{}(value) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
-}
-
-std::size_t hash_fingerprint(const Fingerprint& fingerprint) {
-    std::size_t seed = 0;
-    for (std::size_t i = 0; i < fingerprint.size(); i += 8) {
-        std::uint64_t word = 0;
-        for (std::size_t j = 0; j < 8; ++j) {
-            word = (word << 8) | fingerprint[i + j];
-        }
-        seed = combine(seed, word);
+void put_u64(std::array<std::uint8_t, 64>& out, std::size_t at, std::uint64_t value) {
+    for (std::size_t i = 0; i < 8; ++i) {
+        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
-    return seed;
 }
 
 }  // namespace
 
-std::size_t CacheKeyHash::operator()(const DigestKey& key) const {
-    std::size_t seed = hash_fingerprint(key.fingerprint);
-    for (const std::uint64_t field :
-         {key.first_range_end, key.second_range_start, key.second_range_end,
-          static_cast<std::uint64_t>(key.algorithm)}) {
-        seed = combine(seed, field);
+CacheKeyHash CacheKeyHash::with_random_keys() {
+    std::array<std::uint8_t, 16> drawn{};
+    if (!fill_random(drawn)) {
+        // Without the system's source the keys still differ per map and per run.
+        std::random_device device;
+        for (std::uint8_t& byte : drawn) {
+            byte = static_cast<std::uint8_t>(device());
+        }
     }
-    return seed;
+    CacheKeyHash hash;
+    for (std::size_t i = 0; i < 8; ++i) {
+        hash.k0 = (hash.k0 << 8) | drawn[i];
+        hash.k1 = (hash.k1 << 8) | drawn[8 + i];
+    }
+    return hash;
+}
+
+std::size_t CacheKeyHash::operator()(const DigestKey& key) const {
+    std::array<std::uint8_t, 64> bytes{};
+    std::copy(key.fingerprint.begin(), key.fingerprint.end(), bytes.begin());
+    put_u64(bytes, 32, key.first_range_end);
+    put_u64(bytes, 40, key.second_range_start);
+    put_u64(bytes, 48, key.second_range_end);
+    put_u64(bytes, 56, static_cast<std::uint64_t>(key.algorithm));
+    return static_cast<std::size_t>(base::siphash13(k0, k1, bytes));
 }
 
 std::size_t CacheKeyHash::operator()(const DocumentKey& key) const {
-    return combine(hash_fingerprint(key.fingerprint), key.length);
+    std::array<std::uint8_t, 64> bytes{};
+    std::copy(key.fingerprint.begin(), key.fingerprint.end(), bytes.begin());
+    put_u64(bytes, 32, key.length);
+    return static_cast<std::size_t>(
+        base::siphash13(k0, k1, std::span<const std::uint8_t>(bytes).first(40)));
 }
+
+ValidationCache::ValidationCache()
+    : digests_(0, CacheKeyHash::with_random_keys()),
+      documents_(0, CacheKeyHash::with_random_keys()) {}
 
 std::size_t ValidationCache::digest_count() const {
     const std::lock_guard lock(digest_mutex_);

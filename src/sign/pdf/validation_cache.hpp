@@ -39,7 +39,13 @@ struct DocumentKey {
     bool operator==(const DocumentKey&) const = default;
 };
 
+// SipHash of the key under keys drawn afresh for each map, so that which keys share a bucket
+// cannot be chosen in advance by whoever wrote the file.
 struct CacheKeyHash {
+    std::uint64_t k0 = 0;
+    std::uint64_t k1 = 0;
+
+    static CacheKeyHash with_random_keys();
     std::size_t operator()(const DigestKey& key) const;
     std::size_t operator()(const DocumentKey& key) const;
 };
@@ -64,8 +70,12 @@ class ValidationCache {
     std::mutex scan_mutex;
     std::optional<StoredScan> scan;
 
+    ValidationCache();
+
     std::size_t digest_count() const;
     std::size_t document_count() const;
+    CacheKeyHash digest_hash() const { return digests_.hash_function(); }
+    CacheKeyHash document_hash() const { return documents_.hash_function(); }
 
   private:
     friend Bytes byte_range_digest(ValidationCache&, DigestAlgorithm, ByteView, std::uint64_t,
