@@ -211,15 +211,19 @@ float watermark_preview_size(const MarksDialogState& state, float page_w, float 
     return std::max(static_cast<float>(state.font_size) * scale, 5.0f);
 }
 
-std::vector<std::string> preview_notes(std::uint64_t current_page, std::uint64_t page_count,
-                                       const PageRange& range, bool update) {
+std::vector<std::string> preview_note_lines(std::uint64_t current_page, std::uint64_t page_count,
+                                            const PageRange& range, bool update) {
     std::vector<std::string> notes;
     notes.push_back(i18n::fill_placeholders(
         i18n::tr("Preview: page {p} of {n}"),
         {{"p", std::to_string(current_page + 1)}, {"n", std::to_string(page_count)}}));
     const std::uint64_t count = range_pages(range, page_count).size();
-    notes.push_back(
-        i18n::tr_plural(i18n::current_language(), count, "Applies to {n} page", "Applies to {n} pages"));
+    // Two texts rather than a plural form: a translation says "one page" its own way.
+    if (count == 1)
+        notes.emplace_back(i18n::tr("Applies to 1 page"));
+    else
+        notes.push_back(i18n::fill_placeholders(i18n::tr("Applies to {n} pages"),
+                                                {{"n", std::to_string(count)}}));
     if (update)
         notes.emplace_back(i18n::tr("Replaces the existing one on those pages."));
     return notes;

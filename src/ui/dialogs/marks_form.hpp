@@ -133,8 +133,8 @@ std::string watermark_sample(const MarksDialogState& state);
 float watermark_preview_size(const MarksDialogState& state, float page_w, float page_h,
                              float scale);
 // The preview's three notes, translated and filled; the third only for an update.
-std::vector<std::string> preview_notes(std::uint64_t current_page, std::uint64_t page_count,
-                                       const PageRange& range, bool update);
+std::vector<std::string> preview_note_lines(std::uint64_t current_page, std::uint64_t page_count,
+                                            const PageRange& range, bool update);
 
 // A screen point (y down) turned about a centre by `degrees` counter-clockwise as seen: the
 // toolkit draws no rotated text, so the preview turns the vertices of its glyphs with this.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "i18n/language.hpp"
 #include "ui/dialogs/marks_form.hpp"
 
 namespace folionix::ui::marks {
@@ -209,12 +210,35 @@ TEST(MarksPreview, PageScaleTextsAndNotes) {
     s.font_size = 10;
     EXPECT_EQ(watermark_preview_size(s, 147, 190, 0.24f), 5) << "never below 5 without fitting";
 
-    EXPECT_EQ(preview_notes(0, 1, {}, false),
+    EXPECT_EQ(preview_note_lines(0, 1, {}, false),
               (std::vector<std::string>{"Preview: page 1 of 1", "Applies to 1 page"}));
     const PageRange none{1, UINT64_MAX, PageRange::Subset::Even, true};
-    EXPECT_EQ(preview_notes(9, 1, none, true),
+    EXPECT_EQ(preview_note_lines(9, 1, none, true),
               (std::vector<std::string>{"Preview: page 10 of 1", "Applies to 0 pages",
                                         "Replaces the existing one on those pages."}));
+}
+
+// "Applies to 1 page" and "Applies to {n} pages" are two texts, each translated as itself, even
+// in a language whose plural forms split the counts otherwise.
+const i18n::Language czech_notes{"cs", "Čeština",
+                                 "\tApplies to 1 page\tPlatí pro 1 stránku\n"
+                                 "\tApplies to {n} pages\tPočet stránek: {n}\n",
+                                 i18n::plural_cs, false};
+
+TEST(MarksPreview, PageCountNoteIsOneTextForOnePageAndAnotherForTheRest) {
+    i18n::set_current_language(czech_notes);
+    const PageRange all{};
+    const auto notes = [&](std::uint64_t pages) {
+        return preview_note_lines(0, pages, all, false)[1];
+    };
+    const std::string one = notes(1), two = notes(2), five = notes(5);
+    const PageRange none{1, UINT64_MAX, PageRange::Subset::Even, true};
+    const std::string zero = preview_note_lines(0, 1, none, false)[1];
+    i18n::set_current_language(i18n::english());
+    EXPECT_EQ(one, "Platí pro 1 stránku");
+    EXPECT_EQ(two, "Počet stránek: 2");
+    EXPECT_EQ(five, "Počet stránek: 5");
+    EXPECT_EQ(zero, "Počet stránek: 0");
 }
 
 TEST(MarksPreview, TurningRisesToTheRight) {

@@ -1,7 +1,14 @@
 // The local-file prompt draws the path it asks about in the monospaced face, and its messages
-// in the body face, read from the glyphs of a rendered frame.
+// in the body face, read from the glyphs of a rendered frame; the prompts outline a framed box
+// the pointer is on and the field being typed in, read from the frame's vertices.
 #include <gtest/gtest.h>
 #include <imgui.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/interface_font_frames.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -53,6 +60,77 @@ TEST_F(LocalFilePromptFace, PathIsMonospacedMessagesAreNot) {
     EXPECT_FALSE(drawn(body, 'Q'));
     EXPECT_TRUE(drawn(body, 'y'));
     EXPECT_FALSE(drawn(mono, 'y'));
+}
+
+// The positions of the last frame's vertices in `colour` (packed, as the toolkit draws it).
+std::vector<ImVec2> vertices_in(std::uint32_t colour) {
+    std::vector<ImVec2> found;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.col == colour) found.push_back(v.pos);
+        }
+    }
+    return found;
+}
+
+class PromptOutlines : public folionix::testing::InterfaceFontFrames {
+  protected:
+    PromptOutlines()
+        : InterfaceFontFrames(ImVec2(800, 600), folionix::testing::FontFallbacks::None) {}
+
+    void frames(ImVec2 pointer, const std::function<void()>& content) {
+        for (int frame = 0; frame < 3; ++frame) {
+            ImGui::GetIO().MousePos = pointer;
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(480, 500));
+            ImGui::Begin("prompt", nullptr, ImGuiWindowFlags_NoTitleBar);
+            content();
+            ImGui::End();
+            ImGui::Render();
+        }
+    }
+};
+
+TEST_F(PromptOutlines, BoxUnderThePointerIsOutlinedInTheSecondaryTextColour) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    const theme::Palette p = theme::palette();
+    std::uint8_t answer = dialogs::no_answer;
+    const auto prompt = [&] { dialogs::linked_pdf_prompt_content(p, "/home/a/b.pdf", answer); };
+    // Nothing else in this prompt is drawn in that colour.
+    frames(ImVec2(700, 550), prompt);
+    EXPECT_TRUE(vertices_in(theme::packed(p.text_secondary)).empty());
+    // The path box lies under the title and the first message line.
+    frames(ImVec2(240, 70), prompt);
+    const auto outline = vertices_in(theme::packed(p.text_secondary));
+    ASSERT_FALSE(outline.empty()) << "no hover outline";
+    const auto [left, right] = std::minmax_element(
+        outline.begin(), outline.end(), [](ImVec2 a, ImVec2 b) { return a.x < b.x; });
+    EXPECT_LT(left->x, 40) << "the outline spans the box";
+    EXPECT_GT(right->x, 440);
+}
+
+TEST_F(PromptOutlines, PasswordFieldTakingTheKeysIsOutlinedInTheAccent) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    const theme::Palette p = theme::palette();
+    std::uint8_t answer = dialogs::no_answer;
+    std::string password;
+    frames(ImVec2(700, 550), [&] {
+        dialogs::password_prompt_content(p, "Password required", "a.pdf is protected.", password,
+                                         std::nullopt, "Open", answer);
+    });
+    // The icon above and the primary "Open" pill below are in the accent too: the field's outline
+    // is what lies between them.
+    const auto accent = vertices_in(theme::packed(p.accent));
+    ASSERT_FALSE(accent.empty());
+    const float pill_bottom =
+        std::max_element(accent.begin(), accent.end(), [](ImVec2 a, ImVec2 b) { return a.y < b.y; })
+            ->y;
+    const auto between = std::count_if(accent.begin(), accent.end(), [&](ImVec2 v) {
+        return v.y > 40 && v.y < pill_bottom - 30;
+    });
+    EXPECT_GT(between, 0) << "no focus outline on the field";
 }
 
 }  // namespace

@@ -106,6 +106,15 @@ PromptStyle::~PromptStyle() {
     ImGui::PopStyleVar(2);
 }
 
+void outline_framed_item(const theme::Palette& p) {
+    const bool typing = ImGui::IsItemActive();
+    if (!typing && !ImGui::IsItemHovered())
+        return;
+    const std::uint32_t colour = theme::packed(typing ? p.accent : p.text_secondary);
+    ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), colour,
+                                        ImGui::GetStyle().FrameRounding, 0, typing ? 1.5f : 1.0f);
+}
+
 void gap(float points) {
     ImGui::Dummy(ImVec2(0, points));
 }

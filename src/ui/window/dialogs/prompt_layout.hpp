@@ -48,6 +48,11 @@ class PromptStyle {
     PromptStyle& operator=(const PromptStyle&) = delete;
 };
 
+// The hover and focus outlines of the framed item just drawn under the prompt style: 1 point in
+// the secondary text colour while the pointer is on it, 1.5 points in the accent while it takes
+// the keys. The toolkit has one border colour for every state, so these are drawn over it.
+void outline_framed_item(const theme::Palette& p);
+
 // Vertical space.
 void gap(float points);
 // A semibold label of `points` size.

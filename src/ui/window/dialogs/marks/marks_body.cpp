@@ -24,7 +24,7 @@
 #include "ui/window/dialogs/prompt_layout.hpp"
 
 // The page marks dialog: headers and footers, watermarks and backgrounds on a page range, with
-// a schematic marks_preview of the current page.
+// a schematic preview of the current page.
 namespace folionix::ui::dialogs {
 
 namespace {
@@ -361,8 +361,8 @@ void marks_header_footer_picture(ImDrawList& list, const marks::HeaderFooterForm
     }
 }
 
-void marks_preview(const MarksDialogState& s, MarksKind kind, double width, double height,
-             const theme::Palette& p) {
+void preview_picture(const MarksDialogState& s, MarksKind kind, double width, double height,
+                     const theme::Palette& p) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(marks::preview_area, marks::preview_area));
     const float c = marks::preview_scale(width, height);
@@ -463,7 +463,6 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
         page_w = doc->pages[current].width;
         page_h = doc->pages[current].height;
     }
-    const theme::Palette p = theme::palette();
 
     heading(marks::title_text(kind, s.is_update), 18);
     gap(8);
@@ -487,10 +486,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
     heading(i18n::tr("Page Range Options"), 12.5f);
     marks_page_range_rows(s.page_range, page_count);
     gap(8);
-    marks_preview(s, kind, page_w, page_h, p);
-    for (const std::string& note :
-         marks::preview_notes(current, page_count, s.page_range, s.is_update))
-        message(note, theme::rgba(p.text_muted));
+    marks::preview(s, kind, page_w, page_h, current, page_count);
     gap(10);
     marks_footer(s, kind, page_count, outcome);
     if (browse)
@@ -498,3 +494,20 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::marks {
+
+void preview(const MarksDialogState& s, MarksKind kind, double page_w, double page_h,
+             std::uint64_t current_page, std::uint64_t page_count) {
+    dialogs::preview_picture(s, kind, page_w, page_h, theme::palette());
+    preview_notes(current_page, page_count, s.page_range, s.is_update);
+}
+
+void preview_notes(std::uint64_t current_page, std::uint64_t page_count, const PageRange& range,
+                   bool update) {
+    const theme::Palette p = theme::palette();
+    for (const std::string& note : preview_note_lines(current_page, page_count, range, update))
+        dialogs::message(note, theme::rgba(p.text_muted));
+}
+
+}  // namespace folionix::ui::marks

@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/dialogs/marks_form.hpp"
 
 namespace folionix::engine {
 struct OpenDocument;
@@ -31,6 +32,15 @@ struct TabView;
 
 namespace folionix::ui::marks {
 struct MarkDialogs;
+
+// The marks dialog's schematic picture of the current page (`page_w` by `page_h` points) with
+// the mark being prepared, then its notes.
+void preview(const MarksDialogState& s, MarksKind kind, double page_w, double page_h,
+             std::uint64_t current_page, std::uint64_t page_count);
+// Under the picture, one line each in the muted colour: the page pictured, how many pages the
+// mark goes on and, for an update, that it replaces the marks there.
+void preview_notes(std::uint64_t current_page, std::uint64_t page_count, const PageRange& range,
+                   bool update);
 }  // namespace folionix::ui::marks
 
 // The page marks, link, comment properties and custom stamp dialogs: their bodies, the openers

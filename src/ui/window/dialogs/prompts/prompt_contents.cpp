@@ -26,7 +26,8 @@ std::string tr_string(std::string_view english) {
 
 // A box that grows with its text up to `max_height` points and scrolls beyond; the text in
 // `face` when one is given, else in the body face.
-void text_box(const char* id, std::string_view text, float max_height, ImFont* face = nullptr) {
+void text_box(const char* id, std::string_view text, float max_height, const theme::Palette& p,
+              ImFont* face = nullptr) {
     if (face != nullptr) ImGui::PushFont(face);
     const float width = ImGui::GetContentRegionAvail().x;
     const float wrap = width - 2 * ImGui::GetStyle().WindowPadding.x;
@@ -37,6 +38,7 @@ void text_box(const char* id, std::string_view text, float max_height, ImFont* f
     widgets::label(text);
     ImGui::PopTextWrapPos();
     widgets::end_child();
+    outline_framed_item(p);
     if (face != nullptr) ImGui::PopFont();
 }
 
@@ -67,7 +69,7 @@ void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
                              "look like familiar ones."));
         }
     }
-    text_box("##address", prompt.address, 120);
+    text_box("##address", prompt.address, 120, p);
     gap(8);
     message(i18n::tr("Only continue if you trust this document. An address can carry "
                      "information from the document, such as what you typed into its form."),
@@ -119,6 +121,7 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
     const std::string hint(i18n::tr("Password"));
     widgets::input_text("##password", password, ImGuiInputTextFlags_Password, hint.c_str());
     const bool focused = ImGui::IsItemFocused() || ImGui::IsItemDeactivated();
+    outline_framed_item(p);
     ImGui::PopStyleVar();
     // The toolkit drops a one-line field's focus on Enter, so a field that just lost it counts.
     if (focused && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
@@ -155,7 +158,7 @@ void linked_pdf_prompt_content(const theme::Palette& p, const std::filesystem::p
     message(i18n::tr("This document is trying to open a local file:"));
     // Linux paths are bytes: anything that is not UTF-8 shows as U+FFFD. Monospaced, so look-alike
     // names stand apart letter by letter.
-    text_box("##path", i18n::encode_utf8(i18n::decode_utf8(path.string())), 160,
+    text_box("##path", i18n::encode_utf8(i18n::decode_utf8(path.string())), 160, p,
              theme::font(theme::FontFamily::Monospace, 13));
     gap(8);
     message(i18n::tr("Only allow this if you trust the source document."));
