@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "edit/text/collect_text_runs.hpp"
+#include "edit/text/detected_alignment.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/prepare_page_text.hpp"
 #include "edit/text/run_geometry.hpp"
@@ -383,6 +384,41 @@ TEST(RunGeometry, MatricesBoundsAndLineSpacing) {
     EXPECT_EQ(paragraph_line_spacing({{1}, {2}}, runs), std::nullopt);
     EXPECT_EQ(paragraph_line_spacing({{0}}, runs), std::nullopt);
 }
+
+TextRun alignment_run(double x0, double x1) {
+    TextRun run;
+    run.bounds = {x0, 700, x1, 712};
+    return run;
+}
+
+// Three lines centred on x = 200: 100-300, 150-250 (two runs), 180-220.
+std::vector<TextRun> centred_line_runs() {
+    return {alignment_run(100, 300), alignment_run(190, 250), alignment_run(150, 185), alignment_run(180, 220)};
+}
+
+TEST(LineAlignment, LeftEdgesTakeEachLinesLeftmostRunAndSkipLinesWithoutOne) {
+    const std::vector<std::vector<std::size_t>> lines{{0}, {1, 2}, {9}, {3, 9}};
+    EXPECT_EQ(line_left_edges(lines, centred_line_runs()), (std::vector<double>{100, 150, 180}));
+}
+
+TEST(LineAlignment, LinesAreCentredOnlyWhenEveryLineHasARunNearTheCentre) {
+    const auto runs = centred_line_runs();
+    struct Case {
+        std::vector<std::vector<std::size_t>> lines;
+        double centre;
+        bool centred;
+    };
+    const Case cases[] = {
+        {{{0}, {1, 2}, {3}}, 200, true},
+        {{{0}, {1, 2}, {3}}, 190.5, true},   // 9.5 off, under the 10 pt size
+        {{{0}, {1, 2}, {3}}, 189, false},    // 11 off
+        {{{0}, {2}, {3}}, 200, false},       // 167.5 is 32.5 off
+        {{{0}, {9}, {3}}, 200, false},       // a line with no run of the page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lines_centred(c.lines, runs, c.centre, 10), c.centred) << c.centre;
+}
+
 
 }  // namespace
 }  // namespace folionix::edit

@@ -85,12 +85,12 @@ std::optional<Box> visible_line_extent(const std::vector<std::size_t>& line,
 
 // Each line's box to its last visible glyph; a line ending in a closing mark that reaches past the lines ending otherwise
 // ends where they end: the mark hangs past the measure.
-std::vector<std::optional<Box>> line_extents(const TextBlock& block,
+std::vector<std::optional<Box>> line_extents(const std::vector<std::vector<std::size_t>>& lines,
                                              const std::vector<TextRun>& runs) {
     std::vector<std::optional<Box>> extents;
     std::vector<std::optional<double>> marks;
     double plain = -std::numeric_limits<double>::infinity();
-    for (const auto& line : block.lines) {
+    for (const auto& line : lines) {
         extents.push_back(visible_line_extent(line, runs));
         marks.push_back(closing_mark_start(line, runs));
         if (extents.back() && !marks.back())
@@ -164,13 +164,31 @@ bool justified(const std::vector<Box>& extents, const Box& bounds, double size) 
 
 }  // namespace
 
+std::vector<double> line_left_edges(const std::vector<std::vector<std::size_t>>& lines,
+                                    const std::vector<TextRun>& runs) {
+    std::vector<double> edges;
+    for (const auto& line : lines) {
+        if (const auto extent = line_extent(line, runs))
+            edges.push_back((*extent)[0]);
+    }
+    return edges;
+}
+
+bool lines_centred(const std::vector<std::vector<std::size_t>>& lines,
+                   const std::vector<TextRun>& runs, double centre, double size) {
+    const auto extents = line_extents(lines, runs);
+    return std::ranges::all_of(extents, [&](const std::optional<Box>& b) {
+        return b && std::abs(((*b)[0] + (*b)[2]) / 2 - centre) < size;
+    });
+}
+
 ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<TextRun>& runs,
                                   double size) {
     if (block.lines.size() == 1)
         return single_line_centred(block, runs, size) ? ParagraphAlign::Center
                                                       : ParagraphAlign::Left;
     std::vector<Box> extents;
-    for (const auto& extent : line_extents(block, runs)) {
+    for (const auto& extent : line_extents(block.lines, runs)) {
         if (extent)
             extents.push_back(*extent);
     }
@@ -180,13 +198,11 @@ ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<Text
     bounds[2] = measure_right(block, runs);
     if (justified(extents, bounds, size))
         return ParagraphAlign::Justify;
-    const auto [low, high] = std::ranges::minmax(extents, {}, [](const Box& b) { return b[0]; });
+    const auto [low, high] = std::ranges::minmax(line_left_edges(block.lines, runs));
     // Lines that all start at one place are left-aligned, whatever their ends do.
-    if (!(high[0] - low[0] > 0.5 * size))
+    if (!(high - low > 0.5 * size))
         return ParagraphAlign::Left;
-    const double middle = (bounds[0] + bounds[2]) / 2;
-    const auto near = [size](double a, double b) { return std::abs(a - b) < size; };
-    if (std::ranges::all_of(extents, [&](const Box& b) { return near((b[0] + b[2]) / 2, middle); }))
+    if (lines_centred(block.lines, runs, (bounds[0] + bounds[2]) / 2, size))
         return ParagraphAlign::Center;
     // Right edges set by the producer meet closely; ragged ones rarely come this near.
     if (std::ranges::all_of(
@@ -198,7 +214,7 @@ ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<Text
 double measure_right(const TextBlock& block, const std::vector<TextRun>& runs) {
     double right = -std::numeric_limits<double>::infinity();
     double reach = right;  // with the marks
-    for (const auto& extent : line_extents(block, runs)) {
+    for (const auto& extent : line_extents(block.lines, runs)) {
         if (extent)
             right = std::max(right, (*extent)[2]);
     }

@@ -1,6 +1,7 @@
 // How a paragraph's lines sit, read from where the page draws them.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "edit/text/text_block_edit.hpp"
@@ -19,6 +20,17 @@ namespace folionix::edit {
 // as right-aligned, as the last line of a column's justified paragraph looks just the same.
 ParagraphAlign detected_alignment(const TextBlock& block, const std::vector<TextRun>& runs,
                                   double size);
+
+// For each line holding a run of `runs`, where its leftmost run starts; a line with none gives
+// no entry.
+std::vector<double> line_left_edges(const std::vector<std::vector<std::size_t>>& lines,
+                                    const std::vector<TextRun>& runs);
+
+// Whether every line's middle lies closer than `size` to `centre`; false when a line holds no
+// run of `runs`. A line ends at its last visible glyph (a producer's word gap after the last word
+// is no ink), and a CJK closing mark hung past the other lines' end does not count.
+bool lines_centred(const std::vector<std::vector<std::size_t>>& lines,
+                   const std::vector<TextRun>& runs, double centre, double size);
 
 // The right edge the paragraph's lines are set to: its bounds' right, or where its lines end
 // without the CJK closing marks hung past that end (a typesetter of CJK text hangs a comma rather
