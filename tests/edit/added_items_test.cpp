@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "content/parse.hpp"
 #include "corpus_tools.hpp"
 #include "edit/objects/added_item.hpp"
 #include "edit/objects/added_items.hpp"
@@ -389,6 +390,34 @@ TEST(AddedItemLifecycle, AddChangeMoveRemove) {
     auto gone = find_added_item(b.doc, 0, 5);
     ASSERT_FALSE(gone);
     EXPECT_EQ(gone.error().to_string(), "page 1 has no added item 6");
+}
+
+// The new cm operations come one at a time in content order, each over its old operation's
+// span exactly, and a position past the content is refused when it is reached.
+TEST(AddedItemMove, PlacementReplacementsComeOneAtATimeInOrder) {
+    const std::string text = "q 1 0 0 1 0 0 cm /Im1 Do Q q 2 0 0 2 5 5  cm Q";
+    const std::vector<content::Operation> operations =
+        content::parse(cos::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                     text.size()))
+            .operations;
+    const auto cm = [](double e) {
+        return content::Operation::make("cm", {1.0, 0.0, 0.0, 1.0, e, 0.0});
+    };
+    std::map<std::size_t, content::Operation> edits{{5, cm(7)}, {1, cm(3)}};
+    PlacementReplacements replacements(edits, operations);
+    std::vector<std::pair<std::string, std::string>> seen;
+    while (auto next = replacements.next().value()) {
+        seen.emplace_back(text.substr(next->start, next->end - next->start),
+                          std::string(next->bytes.begin(), next->bytes.end()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                        {"1 0 0 1 0 0 cm", "1 0 0 1 3 0 cm"}, {"2 0 0 2 5 5  cm", "1 0 0 1 7 0 cm"}}));
+    std::map<std::size_t, content::Operation> past{{1, cm(3)}, {99, cm(1)}};
+    PlacementReplacements beyond(past, operations);
+    EXPECT_TRUE(beyond.next().value());
+    const auto refused = beyond.next();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().to_string(), "an added item placement is missing");
 }
 
 TEST(AddedItemLifecycle, TheScanNamesTheDecorationsAndListsTheItems) {

@@ -192,6 +192,30 @@ TEST(ShapedTextBox, SavedPageChecksWithTheTools) {
 
 // With the Arabic face built in, an Arabic text box is added, changed in colour (keeping its
 // script) and extracted back; builds without the face skip this.
+// A box's lines are planned one at a time in line order, each with its own text and direction,
+// and the plans end after the last line.
+TEST(ShapedTextBox, LinePlansComeOneLineAtATime) {
+    if (!fonts::fallback_face_program(fonts::FallbackScript::Hebrew))
+        GTEST_SKIP() << "this build has no Hebrew face";
+    AddedText box;
+    box.text = "\u05E9\u05DC\u05D5\u05DD\nabc";
+    box.x0 = 10, box.y0 = 90, box.x1 = 190, box.y1 = 10;
+    box.size = 20;
+    LinePlans plans(box);
+    const auto first = plans.next();
+    ASSERT_TRUE(first && *first) << (first ? "" : first.error().to_string());
+    EXPECT_EQ((*first)->text, "\u05E9\u05DC\u05D5\u05DD");
+    EXPECT_TRUE((*first)->right_to_left);
+    EXPECT_GT((*first)->width, 0);
+    const auto second = plans.next();
+    ASSERT_TRUE(second && *second);
+    EXPECT_EQ((*second)->text, "abc");
+    EXPECT_FALSE((*second)->right_to_left);
+    const auto end = plans.next();
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(*end);
+}
+
 TEST(ShapedTextBox, ArabicBoxThroughTheItemOperations) {
     if (!fonts::fallback_face_program(fonts::FallbackScript::Arabic))
         GTEST_SKIP() << "this build has no Arabic face";

@@ -135,6 +135,28 @@ TEST(ExportWalk, PiecesJoinByOperationAndByBaseFont) {
     }
 }
 
+// Two forms tag their text as paragraphs of their own at the same place in their contents: each
+// visit's marks are its own, so the two never read as one paragraph though they share a line.
+TEST(ExportWalk, TaggedParagraphsOfTwoFormsStayApart) {
+    TextPage page({"/Fm1 Do /Fm2 Do"});
+    const cos::Dictionary form_resources{{"Font", testing::text_fonts()}};
+    const cos::ObjectId left = page.builder.add(testing::plain_stream(
+        "/P BMC BT /F1 12 Tf 72 700 Td (Left) Tj ET EMC", form_dictionary(form_resources)));
+    const cos::ObjectId right = page.builder.add(testing::plain_stream(
+        "/P BMC BT /F1 12 Tf 100 700 Td (Right) Tj ET EMC", form_dictionary(form_resources)));
+    cos::Dictionary dict = *page.doc().resolve_dict(cos::Object(page.page));
+    cos::Dictionary resources = *dict.get("Resources")->as_dict();
+    resources.set("XObject", cos::Dictionary{{"Fm1", left}, {"Fm2", right}});
+    dict.set("Resources", resources);
+    page.doc().replace_object(page.page.number, page.page.generation, dict);
+
+    const ExportedPage exported = export_text_blocks(page.doc(), 0).value();
+    std::vector<std::string> texts;
+    for (const TextBlock& block : exported.blocks)
+        texts.push_back(block.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Left", "Right"}));
+}
+
 TEST(ExportWalk, CorpusFormTextMatchesTheReferenceExtraction) {
     FOLIONIX_REQUIRE_CORPUS();
     if (!testing::have_tools())

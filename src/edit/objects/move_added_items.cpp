@@ -89,19 +89,26 @@ Result<AddedItemMove> moved_placement(const AddedPlacement& item, double dx, dou
 
 }  // namespace
 
+Result<std::optional<content::Replacement>> PlacementReplacements::next() {
+    if (at_ == end_)
+        return std::nullopt;
+    const auto& [position, cm] = *at_++;
+    if (position >= operations_.size())
+        return std::unexpected(Error::message("an added item placement is missing"));
+    cos::Bytes bytes;
+    cm.write_to(bytes);
+    if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
+    const content::Span span = operations_[position].span;
+    return content::Replacement{span.start, span.end, std::move(bytes)};
+}
+
 Result<std::vector<content::Replacement>> placement_replacements(
     const std::map<std::size_t, content::Operation>& cm_edits,
     const std::vector<content::Operation>& operations) {
     std::vector<content::Replacement> out;
-    for (const auto& [position, cm] : cm_edits) {
-        if (position >= operations.size())
-            return std::unexpected(Error::message("an added item placement is missing"));
-        cos::Bytes bytes;
-        cm.write_to(bytes);
-        if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
-        const content::Span span = operations[position].span;
-        out.push_back({span.start, span.end, std::move(bytes)});
-    }
+    PlacementReplacements replacements(cm_edits, operations);
+    while (std::optional<content::Replacement> next = FOLIONIX_TRY(replacements.next()))
+        out.push_back(std::move(*next));
     return out;
 }
 

@@ -55,14 +55,20 @@ bool runs_backwards(const LinePlan& line, std::size_t run) {
 
 }  // namespace
 
+Result<std::optional<LinePlan>> LinePlans::next() {
+    if (at_ == lines_.size())
+        return std::nullopt;
+    TextBoxLine& line = lines_[at_++];
+    FallbackPlan plan = FOLIONIX_TRY(plan_line(text_, line.text, line.right_to_left));
+    return LinePlan{std::move(line.text), std::move(plan.runs), line.right_to_left, plan.width,
+                    std::move(plan.logical)};
+}
+
 Result<std::vector<LinePlan>> plan_shaped_lines(const AddedText& text) {
     std::vector<LinePlan> plans;
-    for (TextBoxLine& line : wrap_text_box(text)) {
-        FallbackPlan plan = FOLIONIX_TRY(plan_line(text, line.text, line.right_to_left));
-        plans.push_back(
-            LinePlan{std::move(line.text), std::move(plan.runs), line.right_to_left, plan.width,
-                     std::move(plan.logical)});
-    }
+    LinePlans lines(text);
+    while (std::optional<LinePlan> plan = FOLIONIX_TRY(lines.next()))
+        plans.push_back(std::move(*plan));
     return plans;
 }
 

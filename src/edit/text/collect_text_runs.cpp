@@ -280,11 +280,14 @@ struct ExportWalk {
     // How many forms the walk is inside, and the runs each form the page draws itself gave.
     std::size_t form_depth = 0;
     std::vector<std::pair<std::size_t, std::size_t>> form_runs;
+    // Forms walked so far (saturating): each visit's marked paragraphs are its own.
+    std::size_t form_visits = 0;
 };
 
 void walk_text_for_export(ExportWalk& walk, const std::vector<content::Operation>& operations,
                           const cos::Dictionary& resources, const TextState& start,
-                          const std::function<std::size_t(std::size_t)>& segment);
+                          const std::function<std::size_t(std::size_t)>& segment,
+                          std::size_t form_visit = 0);
 
 void walk_form_for_export(ExportWalk& walk, const cos::Dictionary& resources,
                           const XObjectUse& use) {
@@ -298,10 +301,14 @@ void walk_form_for_export(ExportWalk& walk, const cos::Dictionary& resources,
     if (form->indirect)
         walk.open_forms.push_back(form->id);
     const std::size_t first = walk.runs.size();
+    const std::size_t visit = walk.form_visits;
+    constexpr std::size_t kMaxVisits = (std::size_t{1} << 24) - 2;
+    if (walk.form_visits < kMaxVisits)
+        ++walk.form_visits;
     ++walk.form_depth;
     walk_text_for_export(walk, parsed.operations,
                          form->resources.empty() ? resources : form->resources, start,
-                         [](std::size_t) { return std::size_t{0}; });
+                         [](std::size_t) { return std::size_t{0}; }, visit + 1);
     --walk.form_depth;
     if (walk.form_depth == 0) walk.form_runs.emplace_back(first, walk.runs.size());
     if (form->indirect)
@@ -310,13 +317,15 @@ void walk_form_for_export(ExportWalk& walk, const cos::Dictionary& resources,
 
 void walk_text_for_export(ExportWalk& walk, const std::vector<content::Operation>& operations,
                           const cos::Dictionary& resources, const TextState& start,
-                          const std::function<std::size_t(std::size_t)>& segment) {
+                          const std::function<std::size_t(std::size_t)>& segment,
+                          std::size_t form_visit) {
     const cos::Dictionary fonts = dictionary_or_empty(walk.document, resources.get("Font"));
     const cos::Dictionary properties =
         dictionary_or_empty(walk.document, resources.get("Properties"));
     FontCache cache;
     InterpreterState state;
     state.current = start;
+    state.form_visit = form_visit;
     std::vector<XObjectUse> uses;
     std::vector<ShownText> records =
         interpret_text_ops(walk.document, operations, fonts, cache, state, &uses, &properties);

@@ -42,6 +42,10 @@ struct InterpreterState {
     TextState current;
     std::vector<TextState> saved;
     std::vector<std::optional<std::size_t>> open_marks;
+    // Which visit of a form this walk reads, from 1 (0: the page's own content). A block mark
+    // is the index of its BDC in the content walked: two forms, or two visits of one, would
+    // otherwise give their paragraphs one mark.
+    std::size_t form_visit = 0;
     // The page's block-level structure elements by marked-content id (see structure_blocks),
     // when the walk reads a page's own content.
     const std::map<std::int64_t, std::optional<std::size_t>>* structure_blocks = nullptr;

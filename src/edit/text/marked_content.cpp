@@ -176,6 +176,15 @@ void measure_chain(std::vector<ShownText>& records, std::size_t first, std::size
         records[i].gap_before = t;
 }
 
+// A form visit's marks above every index of a content: a content never holds 2^40 operations,
+// and the visits of one walk stay far below 2^24.
+std::size_t block_mark_key(std::size_t form_visit, std::size_t index) {
+    constexpr std::size_t kIndexBits = 40;
+    if (form_visit == 0)
+        return index;
+    return (form_visit << kIndexBits) | (index & ((std::size_t{1} << kIndexBits) - 1));
+}
+
 }  // namespace
 
 void open_marked_content(TextWalk& walk, const content::Operation& op, std::size_t index) {
@@ -187,7 +196,8 @@ void open_marked_content(TextWalk& walk, const content::Operation& op, std::size
     if (!op.operands.empty()) {
         if (auto tag = op.operands.front().as_name(); tag && is_block_tag(*tag)) {
             const auto structure = structure_mark(walk, list);
-            mark = structure ? structure->has_value() ? *structure : mark : index;
+            mark = structure ? structure->has_value() ? *structure : mark
+                             : block_mark_key(walk.state.form_visit, index);
         }
     }
     marks.push_back(mark);
