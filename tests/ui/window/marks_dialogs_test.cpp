@@ -320,6 +320,48 @@ TEST_F(MarkDialogs, CommentAppearanceRowsComeInTheirOrder) {
     click("Cancel");
 }
 
+// "Create custom stamp…": the picked file is read whole, then offered to the Create Stamp dialog;
+// a file it cannot read or one over 4 MiB leaves the dialog closed and says why.
+TEST_F(MarkDialogs, APickedStampFileOpensTheDialogOrSaysWhyNot) {
+    const auto dir = folionix::testing::unique_temp_path("folionix-stamp-file");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "seal.png", std::ios::binary) << "\x89PNG";
+    std::ofstream(dir / "big.png", std::ios::binary) << std::string((5u << 20), 'x');
+    struct Case {
+        std::string file;
+        bool opens;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"seal.png", true, ""},
+        {"big.png", false, "big.png is too large for a stamp (at most 4 MB)"},
+        {"gone.png", false, "Couldn't read " + (dir / "gone.png").string() + ": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        app_.dialog.close();
+        app_.status_text.reset();
+        std::ofstream(dir / "answers") << (dir / c.file).string() << "\n";
+        app_.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
+        dialogs::pick_custom_stamp_file(app_);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            drain_picker_results(app_);
+        } while (app_.dialogs.busy->load() && std::chrono::steady_clock::now() < deadline);
+        EXPECT_EQ(app_.dialog.is_open() && app_.dialog.id == static_cast<std::uint8_t>(Dialog::CreateStamp),
+                  c.opens);
+        if (c.opens) {
+            EXPECT_EQ(app_.mark_dialogs.new_stamp.name, "seal");
+            EXPECT_EQ(app_.mark_dialogs.new_stamp.category, "My stamps");
+        } else {
+            ASSERT_TRUE(app_.status_text);
+            EXPECT_EQ(app_.status_text->substr(0, c.status.size()), c.status);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(MarkDialogs, CreateStampAppendsAndChoosesTheStamp) {
     app_.mark_dialogs.new_stamp = stamps::form_for_file(
         "seal.png", std::make_shared<const std::vector<std::uint8_t>>(3, 1), app_.settings.custom_stamps);

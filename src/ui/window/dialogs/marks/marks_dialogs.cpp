@@ -50,7 +50,18 @@ bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 s
     return changed;
 }
 
-void open_create_stamp(App& app, const std::filesystem::path& path) {
+void offer_stamp_image(App& app, std::string file,
+                       std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    if (auto refusal = stamps::size_refusal(file, bytes->size())) {
+        app.set_status(*refusal);
+        return;
+    }
+    app.mark_dialogs.new_stamp =
+        stamps::form_for_file(std::move(file), std::move(bytes), app.settings.custom_stamps);
+    app.dialog.open(Dialog::CreateStamp);
+}
+
+void read_stamp_file(App& app, const std::filesystem::path& path) {
     const std::string file = path.filename().string();
     // Read with the cap, so a huge file or a device is refused before anything is held.
     auto bytes = jobs::read_whole_file(path, stamps::max_stamp_file_bytes);
@@ -67,10 +78,13 @@ void open_create_stamp(App& app, const std::filesystem::path& path) {
                             {{"name", path.string()}, {"e", bytes.error().to_string()}});
         return;
     }
-    app.mark_dialogs.new_stamp = stamps::form_for_file(
-        file, std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)),
-        app.settings.custom_stamps);
-    app.dialog.open(Dialog::CreateStamp);
+    offer_stamp_image(app, file,
+                      std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)));
+}
+
+void on_stamp_file_chosen(AppCore& target, jobs::PickedPaths paths) {
+    if (!paths.empty())
+        read_stamp_file(target.whole(), paths.front());
 }
 
 void pick_custom_stamp_file(App& app) {
@@ -79,10 +93,7 @@ void pick_custom_stamp_file(App& app) {
     request.title = std::string(i18n::tr("Select a file for the stamp"));
     request.filters = {{std::string(i18n::tr("PDF or image")),
                         {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx"}}};
-    start_picker(app, std::move(request), jobs::DocumentKey{}, [](AppCore& target, jobs::PickedPaths paths) {
-        if (!paths.empty())
-            open_create_stamp(target.whole(), paths.front());
-    });
+    start_picker(app, std::move(request), jobs::DocumentKey{}, on_stamp_file_chosen);
 }
 
 void browse_marks_source(App& app) {

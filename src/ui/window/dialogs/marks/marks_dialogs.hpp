@@ -3,12 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <imgui.h>
 
+#include "jobs/continuation.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/marks_form.hpp"
 
@@ -69,8 +72,13 @@ void browse_marks_source(App& app);
 void load_marks_source(App& app, const std::filesystem::path& path);
 void apply_marks_form(App& app, const OpenDialog& shown);
 
-// Opener of a custom stamp from a picked file.
-void open_create_stamp(App& app, const std::filesystem::path& path);
+// A custom stamp from a picked file: the file read whole (its failure on the status line), then
+// offered to the Create Stamp dialog, which a file over the size limit never opens.
+void read_stamp_file(App& app, const std::filesystem::path& path);
+void offer_stamp_image(App& app, std::string file,
+                       std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+// The picker's continuation: the first chosen path, if any.
+void on_stamp_file_chosen(AppCore& target, jobs::PickedPaths paths);
 // "Create custom stamp…": asks for the file, then opens the dialog with it.
 void pick_custom_stamp_file(App& app);
 
