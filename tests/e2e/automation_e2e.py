@@ -680,8 +680,8 @@ def write_pdf(path, objects):
 
 def program_environment(temp, display, **extra):
     """The program's environment: private folders under `temp`, the private X server, software
-    OpenGL, no system fonts, and a desktop theme that gives no answer (so following it means the
-    light theme); sanitizer builds take their settings from the caller. Returns the environment
+    OpenGL, no system fonts, a desktop theme that gives no answer (so following it means the
+    light theme) and the tests' probes on; sanitizer builds take their settings from the caller. Returns the environment
     and the automation socket's path."""
     runtime = os.path.join(temp, "runtime")
     os.makedirs(runtime, mode=0o700, exist_ok=True)
@@ -698,6 +698,8 @@ def program_environment(temp, display, **extra):
         "LIBGL_ALWAYS_SOFTWARE": "1",
         "FOLIONIX_SYSTEM_FONTS": "0",
         "FOLIONIX_PLATFORM_THEME": "none",
+        # The window's facts the tests read beside the automation state (see test_probes.hpp).
+        "FOLIONIX_TEST_PROBES": "1",
         **extra,
     }
     for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):

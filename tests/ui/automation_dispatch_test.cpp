@@ -20,10 +20,12 @@ struct Dispatch {
 TEST(AutomationDispatch, UnknownMethodsAreCaseSensitiveAndQuoted) {
     Dispatch dispatch;
     EXPECT_EQ(error_of(dispatch("ui.Click")),
-              "unknown method \"ui.Click\" (ui.state, ui.comments, ui.inspect, ui.click, ui.focus, "
+              "unknown method \"ui.Click\" (ui.state, ui.inspect, ui.click, ui.focus, "
               "ui.resize, ui.quit, ui.move, ui.drag, ui.type, ui.key, ui.command, ui.commands, "
               "ui.set, ui.open, ui.screenshot)");
     EXPECT_EQ(error_of(dispatch("say \"hi\"")).substr(0, 27), R"(unknown method "say \"hi\"")");
+    // The comment list answers the window tests' probes only.
+    EXPECT_EQ(error_of(dispatch("ui.comments")).substr(0, 30), R"(unknown method "ui.comments" )");
     // served although not listed
     EXPECT_EQ(value_of(dispatch("ui.dock", parse(R"({"operation": "close"})")))["docking"], "ok");
     EXPECT_EQ(value_of(dispatch("ui.dock.reset"))["docking"], "ok");

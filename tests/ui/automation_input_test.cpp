@@ -30,7 +30,7 @@ TEST(AutomationInput, DragStepsAndModifiers) {
         Shared shared;
         const std::string params =
             std::string(R"({"from": [0, 0], "to": [30, 60], "steps": )") + value + "}";
-        const auto outcome = drag(shared, Json::parse(params));
+        const auto outcome = drag(shared, Json::parse(params), true);
         EXPECT_EQ(shared.input.size(), moves + 3) << value;
         EXPECT_EQ(std::get<AfterInput>(outcome).frames, moves + 4) << value;
         // the last move lands exactly on "to", and the release happens there
@@ -39,7 +39,8 @@ TEST(AutomationInput, DragStepsAndModifiers) {
 
     Shared shared;
     const auto outcome = drag(
-        shared, parse(R"({"from": [1, 2], "to": [3, 4], "steps": 1, "modifiers": ["shift"]})"));
+        shared, parse(R"({"from": [1, 2], "to": [3, 4], "steps": 1, "modifiers": ["shift"]})"),
+        true);
     EXPECT_EQ(std::get<AfterInput>(outcome).value.dump(), R"({"dragged":[[1.0,2.0],[3.0,4.0]]})");
     const Modifiers shift{false, false, true, false, false};
     ASSERT_EQ(shared.input.size(), 5u);
@@ -51,15 +52,21 @@ TEST(AutomationInput, DragStepsAndModifiers) {
     EXPECT_EQ(shared.input[4], (InputBatch{ModifiersEvent{Modifiers{}}}));
 }
 
-// A key given with the drag is pressed and let go while the button is still held.
-TEST(AutomationInput, DragKeyComesBeforeTheRelease) {
-    Shared shared;
-    drag(shared, parse(R"({"from": [1, 2], "to": [3, 4], "steps": 1, "key": "Escape"})"));
-    ASSERT_EQ(shared.input.size(), 6u);
-    EXPECT_EQ(shared.input[3], (InputBatch{KeyEvent{GLFW_KEY_ESCAPE, true, {}}}));
-    EXPECT_EQ(shared.input[4], (InputBatch{KeyEvent{GLFW_KEY_ESCAPE, false, {}}}));
-    EXPECT_EQ(shared.input[5],
-              (InputBatch{PointerButton{3, 4, MouseButton::Primary, false, {}}}));
+// With the tests' held-drag options a key given with the drag is pressed and let go while the
+// button is still held, and "release": false keeps it held; without them both are ignored.
+TEST(AutomationInput, DragKeyComesBeforeTheReleaseOnlyUnderTheTestsOptions) {
+    const Json params =
+        parse(R"({"from": [1, 2], "to": [3, 4], "steps": 1, "key": "Escape", "release": false})");
+    Shared tests;
+    drag(tests, params, true);
+    ASSERT_EQ(tests.input.size(), 5u);
+    EXPECT_EQ(tests.input[3], (InputBatch{KeyEvent{GLFW_KEY_ESCAPE, true, {}}}));
+    EXPECT_EQ(tests.input[4], (InputBatch{KeyEvent{GLFW_KEY_ESCAPE, false, {}}}));
+
+    Shared user;
+    drag(user, params, false);
+    ASSERT_EQ(user.input.size(), 4u);
+    EXPECT_EQ(user.input[3], (InputBatch{PointerButton{3, 4, MouseButton::Primary, false, {}}}));
 }
 
 TEST(AutomationInput, DragErrorsQueueNothing) {
@@ -77,7 +84,7 @@ TEST(AutomationInput, DragErrorsQueueNothing) {
     };
     for (const auto& [params, text] : cases) {
         Shared shared;
-        EXPECT_EQ(error_of(drag(shared, parse(params))), text) << params;
+        EXPECT_EQ(error_of(drag(shared, parse(params), true)), text) << params;
         EXPECT_TRUE(shared.input.empty()) << params;
     }
 }

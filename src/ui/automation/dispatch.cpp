@@ -9,6 +9,7 @@
 #include "ui/automation/input_methods.hpp"
 #include "ui/automation/params.hpp"
 #include "ui/automation/printed_names.hpp"
+#include "ui/automation/test_probes.hpp"
 #include "ui/automation/widget_methods.hpp"
 
 namespace folionix::ui::control {
@@ -112,7 +113,7 @@ Outcome screenshot(Host& host, const Json& params) {
 Outcome handle(std::string_view method, const Json& params, Host& host, Shared& shared) {
     if (method == "ui.state")
         return state(host);
-    if (method == "ui.comments")
+    if (method == "ui.comments" && test_probes_on())
         return value_outcome(host.comments());
     if (method == "ui.inspect")
         return inspect(shared, params);
@@ -127,7 +128,7 @@ Outcome handle(std::string_view method, const Json& params, Host& host, Shared& 
     if (method == "ui.move")
         return move_pointer(shared, params);
     if (method == "ui.drag")
-        return drag(shared, params);
+        return drag(shared, params, test_probes_on());
     if (method == "ui.type")
         return type_text(shared, params);
     if (method == "ui.key")
@@ -147,7 +148,7 @@ Outcome handle(std::string_view method, const Json& params, Host& host, Shared& 
     if (method == "ui.dock.reset")
         return ReplyNow{host.apply_panel_op(true, params)};
     return error_outcome(fmt::format(
-        "unknown method {} (ui.state, ui.comments, ui.inspect, ui.click, ui.focus, ui.resize, "
+        "unknown method {} (ui.state, ui.inspect, ui.click, ui.focus, ui.resize, "
         "ui.quit, ui.move, ui.drag, ui.type, ui.key, ui.command, ui.commands, ui.set, ui.open, "
         "ui.screenshot)",
         debug_quoted(method)));

@@ -57,7 +57,7 @@ Outcome click_at(Shared& shared, const Json& params) {
     return AfterInput{frames, std::move(reply)};
 }
 
-Outcome drag(Shared& shared, const Json& params) {
+Outcome drag(Shared& shared, const Json& params, bool held_options) {
     const auto from = point_param(params, "from");
     if (!from)
         return error_outcome(from.error());
@@ -82,10 +82,10 @@ Outcome drag(Shared& shared, const Json& params) {
     if (!button)
         return error_outcome(button.error());
 
-    // A key pressed while the button is still held, just before the release (Escape cancels
-    // a drag in progress).
+    // The tests' held-drag options: a key pressed while the button is still held, just before
+    // the release (Escape cancels a drag in progress), and a drag that keeps the button held.
     std::optional<int> held_key;
-    if (const Json* v = member(params, "key")) {
+    if (const Json* v = held_options ? member(params, "key") : nullptr) {
         const auto code = v->is_string() ? key_code(v->get<std::string>()) : std::nullopt;
         if (!code)
             return error_outcome("ui.drag: key must be a key name, such as Escape");
@@ -107,7 +107,7 @@ Outcome drag(Shared& shared, const Json& params) {
     }
     // "release": false keeps the button held, so that the drag in progress can be looked at;
     // a later drag from the same point lets it go.
-    const Json* release = member(params, "release");
+    const Json* release = held_options ? member(params, "release") : nullptr;
     if (release == nullptr || !release->is_boolean() || release->get<bool>()) {
         batches.push_back(
             with_modifiers(*modifiers, {PointerButton{to->x, to->y, *button, false, *modifiers}}));

@@ -14,7 +14,7 @@ inline constexpr std::uint64_t max_drag_steps = 200;
 Outcome move_pointer(Shared& shared, const Json& params);
 // ui.click when "x" and "y" are both numbers.
 Outcome click_at(Shared& shared, const Json& params);
-Outcome drag(Shared& shared, const Json& params);
+Outcome drag(Shared& shared, const Json& params, bool held_options);
 Outcome type_text(Shared& shared, const Json& params);
 Outcome press_key(Shared& shared, const Json& params);
 

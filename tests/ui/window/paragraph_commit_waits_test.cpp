@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "probed_state.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "settings/recovery_store.hpp"
@@ -496,7 +497,7 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
             if (node.label == "Cancel" && node.role == "Button") cancel = id;
         ASSERT_TRUE(cancel) << "the card offers Cancel";
         // The automation's state lists the card as the window draws it, with its command.
-        EXPECT_EQ(control::state_snapshot(app)["progress"],
+        EXPECT_EQ(probed_state(app)["progress"],
                   control::Json::parse(R"({"cancel":"edit.cancel","cancellable":true,)"
                                        R"("fraction":0.0,"label":"Edit text"})"));
         if (round.by_command) {
@@ -508,7 +509,7 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         } else {
             frame({{WidgetAction::Click, *cancel}});
         }
-        EXPECT_TRUE(control::state_snapshot(app)["progress"].is_null());
+        EXPECT_TRUE(probed_state(app)["progress"].is_null());
         EXPECT_FALSE(doc().being_changed);
         EXPECT_FALSE(editing::running_edit_title(app));
         EXPECT_EQ(app.status_text, "Edit text was cancelled; the document is unchanged.");
@@ -647,7 +648,7 @@ TEST_F(ParagraphCommitWaits, TheCardOfALongParagraphMovesToItsEnd) {
     const engine::EditOp op{engine::EditOp::EditParagraph{{}, text, 0, 0}};
     ASSERT_EQ(editing::apply_edit_off_frame(app, op), editing::EditStart::Started);
     ASSERT_EQ(held_.size(), 1u);
-    const auto card = [this] { return control::state_snapshot(app)["progress"]; };
+    const auto card = [this] { return probed_state(app)["progress"]; };
     EXPECT_EQ(card(), control::Json::parse(R"({"cancel":"edit.cancel","cancellable":true,)"
                                            R"("fraction":0.0,"label":"Edit text"})"));
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "frame_support.hpp"
+#include "probed_state.hpp"
 #include "i18n/language.hpp"
 #include "jobs/ocr_jobs.hpp"
 #include "jobs/worker.hpp"
@@ -264,7 +265,7 @@ TEST(JobProgress, TwoPrintJobsFinishingTogetherShowTheLaterOutcome) {
 TEST(JobProgress, TheCardShowsTheOldestPrintJobWhenNoOtherJobHasIt) {
     App app;
     EXPECT_FALSE(step(app, 1).repaint_after);
-    EXPECT_TRUE(control::state_snapshot(app)["progress"].is_null());
+    EXPECT_TRUE(probed_state(app)["progress"].is_null());
     std::vector<jobs::Sender<print_ui::PrintJobEvent>> workers;
     for (const char* printer : {"Office", "Lab"}) {
         auto [tx, rx] = jobs::make_channel<print_ui::PrintJobEvent>();
@@ -285,7 +286,7 @@ TEST(JobProgress, TheCardShowsTheOldestPrintJobWhenNoOtherJobHasIt) {
     EXPECT_FLOAT_EQ(card()->fraction, 0.25f);
     EXPECT_FALSE(card()->cancellable) << "a print job runs until the spooler has it";
     EXPECT_EQ(
-        control::state_snapshot(app)["progress"],
+        probed_state(app)["progress"],
         control::Json::parse(R"({"cancel":null,"cancellable":false,"fraction":0.25,)"
                              R"("label":"Sending sheet 2 of 4 to Office…"})"));
 
@@ -295,7 +296,7 @@ TEST(JobProgress, TheCardShowsTheOldestPrintJobWhenNoOtherJobHasIt) {
     app.exports.job->running = true;
     app.exports.job->total = 2;
     EXPECT_EQ(card()->title, "Exporting");
-    EXPECT_EQ(control::state_snapshot(app)["progress"]["label"], "Exporting");
+    EXPECT_EQ(probed_state(app)["progress"]["label"], "Exporting");
     app.exports.job.reset();
     workers[0].send(print_ui::PrintJobEvent::done(""));
     step(app, 3);

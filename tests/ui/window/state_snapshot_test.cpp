@@ -8,6 +8,7 @@
 #include "settings/docking_json.hpp"
 #include "ui/automation/dispatch.hpp"
 #include "ui/automation/printed_names.hpp"
+#include "ui/automation/test_probes.hpp"
 #include "ui/window/automation/automation_app_host.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
@@ -61,37 +62,39 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
 
     EXPECT_EQ(
         snapshot_text(app),
-        R"j({"active":{"auto_scrolling":false,"canvas":{"camera_corners":[],"camera_frame":false,)j"
-        R"j("composer_open":false,"cursor":"default","drawing":false,"drawing_vertices":0,)j"
-        R"j("editor_backgrounds":{"move":false,"text":false},"form_preparing":false,)j"
-        R"j("form_primary":null,"form_selected":0,"image_selection":null,"last_edit":null,)j"
-        R"j("links":0,)j"
-        R"j("measure_notice":null,"measure_vertices":[],"new_link":null,"open_paragraph":null,)j"
-        R"j("paragraph_landing":false,"paragraph_preview_laid":false,"paragraph_typing":false,)j"
-        R"j("pending_edit":false,"selected_item":null,"selected_objects":0,)j"
-        R"j("signature_preview":{"background":false,"dragging":false,"image":false},)j"
-        R"j("text_box_open":false},"comment_composer_open":false,"doc":1,"field_editor":null,)j"
+        R"j({"active":{"auto_scrolling":false,"comment_composer_open":false,"doc":1,)j"
         R"j("find_open":true,"fit":"Width","grid_zoom":1.2000000476837158,"layout":"Single",)j"
         R"j("organize":false,"page":1,"page_errors":[{"error":"no font","page":3},)j"
         R"j({"error":"bad \"stream\"","page":8}],)j"
-        R"j("page_state":"Ready { page: 0, width: 4294967295, height: 4294967295 }",)j"
         R"j("pages_on_screen":[],)j"
-        R"j("raster_memory":{"grid_count":0,"grid_widest":0,)j"
-        R"j("page_bytes":18446744073709551615,"page_count":2,)j"
+        R"j("raster_memory":{"page_bytes":18446744073709551615,"page_count":2,)j"
         R"j("pending_requests":0,"thumbnail_bytes":0,"thumbnail_count":0,"thumbnail_demand":0,)j"
         R"j("tile_bytes":0,"tile_count":0},"selected_comment":{"index":1,"page":3},)j"
         R"j("selected_pages":[1,5],"viewport":[0.0,0.0,0.0,0.0],"zoom_percent":100.0},)j"
         R"j("close_prompt":false,"combine":{"expanded":[],"files":[],"preview":null,)j"
         R"j("selected":[],"showing":false,"thumbnails":[],"view":"grid",)j"
         R"j("zoom":0.6000000238418579},"default_mode":"all","dialog":"Properties(Security)",)j"
-        R"j("documents":[{"active":true,"dirty":true,"doc":1,)j" R"j("name":"changed.pdf","pages":1,)j"
-        R"j("path":null,"tab":0}],"home":false,"interface_fallbacks":"not needed",)j" R"j("language":"auto",)j"
-        R"j("left_panel":"Tool(\"organize\")","missing_glyph_drawn":false,"mode":"AllTools","notice":"Saved \"a.pdf\"",)j" R"j("notice_error":false,"notice_history":[{"error":false,"text":"Saved \"a.pdf\""}],)j"
-        R"j("page_scripts_running":false,"palette_open":false,"password_prompt":false,)j"
+        R"j("documents":[{"active":true,"dirty":true,"doc":1,"name":"changed.pdf","pages":1,)j"
+        R"j("path":null,"tab":0}],"home":false,"language":"auto",)j"
+        R"j("left_panel":"Tool(\"organize\")","mode":"AllTools","notice":"Saved \"a.pdf\"",)j"
+        R"j("palette_open":false,"password_prompt":false,)j"
         R"j("pending_opens":[{"name":"b.pdf","path":"/tmp/b.pdf","token":1}],"progress":null,)j"
         R"j("quick_tool":"fill-date","right_panel":null,"theme":"Light",)j"
-        R"j("theme_preference":"Light","tools_side":"left",)j"
-        R"j("window_frame":{"maximised":false,"own_frame":false}})j");
+        R"j("theme_preference":"Light","tools_side":"left"})j");
+
+    // The window tests' probes come apart, in the same shape, and merge into it key by key.
+    Json merged = control::state_snapshot(app);
+    control::merge_probes(merged, control::probe_snapshot(app));
+    EXPECT_EQ(merged["active"]["page_state"], "Ready { page: 0, width: 4294967295, height: 4294967295 }");
+    EXPECT_TRUE(merged["active"]["field_editor"].is_null());
+    EXPECT_EQ(merged["active"]["canvas"]["cursor"], "default");
+    EXPECT_EQ(merged["active"]["raster_memory"]["grid_count"], 0u);
+    EXPECT_EQ(merged["active"]["raster_memory"]["page_count"], 2u) << "the state's own keys stay";
+    EXPECT_EQ(merged["notice_history"].dump(), R"([{"error":false,"text":"Saved \"a.pdf\""}])");
+    EXPECT_EQ(merged["interface_fallbacks"], "not needed");
+    EXPECT_FALSE(merged["notice_error"].get<bool>());
+    EXPECT_FALSE(merged["page_scripts_running"].get<bool>());
+    EXPECT_EQ(merged["window_frame"].dump(), R"({"maximised":false,"own_frame":false})");
 }
 
 TEST(StateSnapshot, HomeAndClosedPanelsGiveNulls) {

@@ -18,6 +18,7 @@
 #include "ui/automation/params.hpp"
 #include "ui/canvas/render_state.hpp"
 #include "ui/automation/printed_names.hpp"
+#include "ui/automation/test_probes.hpp"
 #include "ui/canvas/canvas_report.hpp"
 #include "ui/files/same_path.hpp"
 #include "ui/combine/automation_views.hpp"
@@ -79,14 +80,6 @@ Json raster_memory(const canvas::TabView* view) {
     memory["thumbnail_demand"] = stats.thumbnail_demand;
     memory["tile_bytes"] = stats.tile_bytes;
     memory["tile_count"] = stats.tile_count;
-    // The organise grid's large cell images: how many, and the widest in pixels.
-    std::uint64_t widest = 0;
-    if (view != nullptr) {
-        for (const auto& [page, render] : view->tab.grid_renders)
-            widest = std::max<std::uint64_t>(widest, render.pixel_width);
-    }
-    memory["grid_count"] = view != nullptr ? view->tab.grid_renders.size() : 0;
-    memory["grid_widest"] = widest;
     return memory;
 }
 
@@ -105,16 +98,6 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     const canvas::TabView* view = canvas::find_tab_view(app, tab.document_id);
     Json active = Json::object();
     active["auto_scrolling"] = false;
-    active["canvas"] = view != nullptr ? canvas::canvas_report(view->tab, view->annotations.get())
-                                       : Json(nullptr);
-    // The form field being filled on the page and the text its box holds.
-    active["field_editor"] = nullptr;
-    if (view != nullptr && view->field_editor.editor) {
-        Json editor = Json::object();
-        editor["field"] = view->field_editor.editor->full_name;
-        editor["text"] = view->field_editor.editor->text;
-        active["field_editor"] = std::move(editor);
-    }
     active["comment_composer_open"] = false;
     active["doc"] = tab.document_id;
     active["find_open"] = tab.find.has_value() && tab.find->open;
@@ -133,8 +116,6 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
         }
     }
     active["page_errors"] = std::move(errors);
-    // The current page's picture: none yet, being drawn, drawn (with its size) or failed.
-    active["page_state"] = page_state_text(app, tab.document_id, tab.current_page);
     active["pages_on_screen"] = view != nullptr ? pages_on_screen(*view) : Json::array();
     active["raster_memory"] = raster_memory(view);
     if (tab.selected_comment) {
@@ -158,6 +139,58 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     const float zoom = view != nullptr ? view->tab.zoom : tab.zoom;
     active["zoom_percent"] = float_json(std::round(zoom * 100.0f));
     return active;
+}
+
+// The tests' probes of the current tab: the page view's tools, the field being filled, the
+// current page's picture and the organise grid's large images.
+Json active_probes(const App& app, const settings::DocumentTab& tab) {
+    const canvas::TabView* view = canvas::find_tab_view(app, tab.document_id);
+    Json active = Json::object();
+    active["canvas"] = view != nullptr ? canvas::canvas_report(view->tab, view->annotations.get())
+                                       : Json(nullptr);
+    active["field_editor"] = nullptr;
+    if (view != nullptr && view->field_editor.editor) {
+        Json editor = Json::object();
+        editor["field"] = view->field_editor.editor->full_name;
+        editor["text"] = view->field_editor.editor->text;
+        active["field_editor"] = std::move(editor);
+    }
+    // None yet, being drawn, drawn (with its size) or failed.
+    active["page_state"] = page_state_text(app, tab.document_id, tab.current_page);
+    std::uint64_t widest = 0;
+    if (view != nullptr) {
+        for (const auto& [page, render] : view->tab.grid_renders)
+            widest = std::max<std::uint64_t>(widest, render.pixel_width);
+    }
+    Json memory = Json::object();
+    memory["grid_count"] = view != nullptr ? view->tab.grid_renders.size() : 0;
+    memory["grid_widest"] = widest;
+    active["raster_memory"] = std::move(memory);
+    return active;
+}
+
+// The card the progress record describes, and the command that presses its Cancel, where one
+// does: the card of the job the document waits for (a save, else an edit made on a worker)
+// comes first, as the window draws it.
+struct ShownCard {
+    toasts::ShownCard card;
+    const char* cancel = nullptr;
+};
+
+std::optional<ShownCard> shown_card(const App& app) {
+    const std::optional<files::ShownSave> saving = files::shown_save(app);
+    std::optional<toasts::ToastJob> held = toasts::save_toast(saving);
+    const char* held_cancel = held ? kSaveCancel : nullptr;
+    if (!held) {
+        held = toasts::edit_toast(editing::running_edit_title(app),
+                                  editing::running_edit_fraction(app));
+        if (held) held_cancel = kEditCancel;
+    }
+    auto card = toasts::shown_job_card(app.exports, app.tool_records, app.printing, std::move(held));
+    if (!card) return std::nullopt;
+    const char* cancel =
+        card->source == toasts::CardJob::Save && card->job.cancellable ? held_cancel : nullptr;
+    return ShownCard{std::move(*card), cancel};
 }
 
 // The combine-files workspace: its files, selection, expanded cards, preview and thumbnails.
@@ -263,30 +296,12 @@ Json state_snapshot(const App& app) {
     state["documents"] = tab_entries(app);
     state["home"] = !app.active_tab.has_value();
     state["language"] = app.settings.language;
-    // The installed fallback faces are read only once a drawn text needs one.
-    static constexpr const char* fallback_stages[] = {"not needed", "reading", "read",
-                                                      "installed"};
-    state["interface_fallbacks"] =
-        fallback_stages[std::min<std::size_t>(app.theme.installed_fallbacks, 3)];
-    state["missing_glyph_drawn"] = app.theme.drew_missing_glyph;
     // A closed panel says nothing of the tool group it would show.
     state["left_panel"] = app.settings.docking_left_open
                               ? Json(printed_name(LeftPanel{app.tool_group}))
                               : Json(nullptr);
     state["mode"] = workspace_mode_name(static_cast<std::uint8_t>(app.mode));
     state["notice"] = optional_text(app.status_text);
-    state["notice_error"] = app.status_kind == widgets::StatusKind::Error;
-    // The status line's history, oldest first, as its list shows it (newest at the top).
-    Json history = Json::array();
-    for (const widgets::StatusEntry& entry : app.status_history) {
-        Json item = Json::object();
-        item["error"] = entry.kind == widgets::StatusKind::Error;
-        item["text"] = entry.text;
-        history.push_back(std::move(item));
-    }
-    state["notice_history"] = std::move(history);
-    // A page change's scripts running beside the window, their changes not taken in yet.
-    state["page_scripts_running"] = app.page_scripts != nullptr;
     state["palette_open"] = app.palette_open;
     state["password_prompt"] = app.prompts.open_password_prompt.has_value();
     Json pending = Json::array();
@@ -298,36 +313,12 @@ Json state_snapshot(const App& app) {
         pending.push_back(std::move(entry));
     }
     state["pending_opens"] = std::move(pending);
-    // The running save: how long it has run and how far it is, as a waiting window reports it.
-    const std::optional<files::ShownSave> saving = files::shown_save(app);
-    if (saving) {
-        Json busy = Json::object();
-        busy["job"] = "save";
-        busy["seconds"] = saving->seconds;
-        busy["stopping"] = saving->stopping;
-        busy["fraction"] = saving->fraction;
-        state["busy"] = std::move(busy);
-    }
-    // What the progress card shows, with the share done as the job last reported it: the card
-    // of the job the document waits for (a save, else an edit made on a worker) comes first, as
-    // the window draws it. `cancel` names the command that presses its Cancel, where one does.
+    // What the progress card shows, with the share done as the job last reported it.
     state["progress"] = nullptr;
-    std::optional<toasts::ToastJob> held = toasts::save_toast(saving);
-    const char* held_cancel = held ? kSaveCancel : nullptr;
-    if (!held) {
-        held = toasts::edit_toast(editing::running_edit_title(app),
-                                  editing::running_edit_fraction(app));
-        if (held) held_cancel = kEditCancel;
-    }
-    if (auto card = toasts::shown_job_card(app.exports, app.tool_records, app.printing,
-                                           std::move(held))) {
+    if (const std::optional<ShownCard> shown = shown_card(app)) {
         Json progress = Json::object();
-        progress["fraction"] = card->job.fraction;
-        progress["label"] = card->job.title;
-        progress["cancellable"] = card->job.cancellable;
-        progress["cancel"] = card->source == toasts::CardJob::Save && card->job.cancellable
-                                 ? Json(held_cancel)
-                                 : Json(nullptr);
+        progress["fraction"] = shown->card.job.fraction;
+        progress["label"] = shown->card.job.title;
         state["progress"] = std::move(progress);
     }
     state["quick_tool"] = quick_tool_id(app.quick_tool);
@@ -336,18 +327,60 @@ Json state_snapshot(const App& app) {
             ? Json(side_panel_name(static_cast<std::uint8_t>(*app.settings.docking_right)))
             : Json(nullptr);
     state["theme"] = printed_name(app.theme.dark ? EffectiveTheme::Dark : EffectiveTheme::Light);
-    Json frame_record = Json::object();
-    frame_record["own_frame"] = app.custom_frame.has_value() && !app.settings.system_title_bar;
-    frame_record["maximised"] = app.window_frame.maximised;
-    state["window_frame"] = std::move(frame_record);
     state["theme_preference"] = settings::spelling(app.settings.theme);
     state["tools_side"] =
         settings::docking::tools_panel_side(app.settings.docking) ? "right" : "left";
     return state;
 }
 
+Json probe_snapshot(const App& app) {
+    Json probes = Json::object();
+    if (app.active_tab && *app.active_tab < app.tabs.size())
+        probes["active"] = active_probes(app, app.tabs[*app.active_tab]);
+    // The running save: how long it has run and how far it is, as a waiting window reports it.
+    if (const std::optional<files::ShownSave> saving = files::shown_save(app)) {
+        Json busy = Json::object();
+        busy["job"] = "save";
+        busy["seconds"] = saving->seconds;
+        busy["stopping"] = saving->stopping;
+        busy["fraction"] = saving->fraction;
+        probes["busy"] = std::move(busy);
+    }
+    // The installed fallback faces are read only once a drawn text needs one.
+    static constexpr const char* fallback_stages[] = {"not needed", "reading", "read",
+                                                      "installed"};
+    probes["interface_fallbacks"] =
+        fallback_stages[std::min<std::size_t>(app.theme.installed_fallbacks, 3)];
+    probes["missing_glyph_drawn"] = app.theme.drew_missing_glyph;
+    probes["notice_error"] = app.status_kind == widgets::StatusKind::Error;
+    // The status line's history, oldest first, as its list shows it (newest at the top).
+    Json history = Json::array();
+    for (const widgets::StatusEntry& entry : app.status_history) {
+        Json item = Json::object();
+        item["error"] = entry.kind == widgets::StatusKind::Error;
+        item["text"] = entry.text;
+        history.push_back(std::move(item));
+    }
+    probes["notice_history"] = std::move(history);
+    // A page change's scripts running beside the window, their changes not taken in yet.
+    probes["page_scripts_running"] = app.page_scripts != nullptr;
+    // `cancel` names the command that presses the card's Cancel, where one does.
+    if (const std::optional<ShownCard> shown = shown_card(app)) {
+        Json progress = Json::object();
+        progress["cancellable"] = shown->card.job.cancellable;
+        progress["cancel"] = shown->cancel != nullptr ? Json(shown->cancel) : Json(nullptr);
+        probes["progress"] = std::move(progress);
+    }
+    Json frame_record = Json::object();
+    frame_record["own_frame"] = app.custom_frame.has_value() && !app.settings.system_title_bar;
+    frame_record["maximised"] = app.window_frame.maximised;
+    probes["window_frame"] = std::move(frame_record);
+    return probes;
+}
+
 Json AppHost::state_snapshot() {
     Json state = control::state_snapshot(app_);
+    if (test_probes_on()) merge_probes(state, probe_snapshot(app_));
     if (remembered_) *remembered_ = state;
     return state;
 }

@@ -26,6 +26,8 @@ std::string page_state_text(const App& app, std::uint64_t document, std::uint64_
 // The answer of ui.state without its "window" record, which the dispatcher adds from the toolkit.
 // Reads only; every object's keys come out in byte order.
 Json state_snapshot(const App& app);
+// The window tests' probes (see test_probes.hpp), in the same shape, to merge into that answer.
+Json probe_snapshot(const App& app);
 
 // The reply of ui.open from what opening changed: the tab count before, and the app after.
 Reply open_reply(const App& app, std::size_t tabs_before, const std::string& path);

@@ -20,6 +20,7 @@
 #include "platform/termination_signals.hpp"
 #include "ui/automation/host.hpp"
 #include "ui/automation/step.hpp"
+#include "ui/automation/test_probes.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/automation/automation_hooks.hpp"
 #include "ui/window/automation/automation_state.hpp"
@@ -87,7 +88,7 @@ class WaitingHost : public control::Host {
 
     control::Json state_snapshot() override {
         control::Json state = last_state_.is_object() ? last_state_ : control::Json::object();
-        state["busy"] = busy_;
+        if (control::test_probes_on()) state["busy"] = busy_;
         return state;
     }
     control::Json comments() override { return nullptr; }
