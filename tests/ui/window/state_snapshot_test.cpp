@@ -82,6 +82,11 @@ TEST(StateSnapshot, SmallStateIsWrittenKeyByKey) {
         R"j("quick_tool":"fill-date","right_panel":null,"theme":"Light",)j"
         R"j("theme_preference":"Light","tools_side":"left"})j");
 
+    // The new-comment composer of the tab's page view.
+    view.tab.tools.comments.composer.emplace();
+    EXPECT_TRUE(control::state_snapshot(app)["active"]["comment_composer_open"].get<bool>());
+    view.tab.tools.comments.composer.reset();
+
     // The window tests' probes come apart, in the same shape, and merge into it key by key.
     Json merged = control::state_snapshot(app);
     control::merge_probes(merged, control::probe_snapshot(app));

@@ -98,7 +98,8 @@ Json active_record(const App& app, const settings::DocumentTab& tab) {
     const canvas::TabView* view = canvas::find_tab_view(app, tab.document_id);
     Json active = Json::object();
     active["auto_scrolling"] = false;
-    active["comment_composer_open"] = false;
+    active["comment_composer_open"] =
+        view != nullptr && view->tab.tools.comments.composer.has_value();
     active["doc"] = tab.document_id;
     active["find_open"] = tab.find.has_value() && tab.find->open;
     active["fit"] = printed_name(view != nullptr ? fit_of(view->tab.fit_mode) : ViewFit::Width);
