@@ -38,8 +38,8 @@ struct CornerHit {
 inline constexpr double corner_reach = 6;
 
 // The first corner within reach, tried top-left, top-right, bottom-left, bottom-right (so a
-// rectangle smaller than the reach gives its top-left corner); none when no corner is.
-// A library function the program does not call; its tests keep it in working order.
+// rectangle smaller than the reach gives its top-left corner); none when no corner is. The form
+// editor resizes the primary field by the corner it gives.
 std::optional<CornerHit> corner_hit(ScreenPoint pointer, const ScreenRect& rect);
 
 // Comments resized by their box: ink, rectangles, ovals, plain text boxes and stamps. Notes,

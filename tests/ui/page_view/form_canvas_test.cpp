@@ -148,13 +148,13 @@ TEST(FormEditor, RadioButtonJoinsTheSelectedGroupWithTheFirstFreeChoice) {
 
 TEST(FormEditor, CornerHandlesReachSixPixelsAndTopLeftWinsOnTinyWidgets) {
     const ScreenRect r{{100, 100}, {200, 150}};
-    EXPECT_TRUE(corner_handle_at({106, 100}, r));
-    EXPECT_FALSE(corner_handle_at({106.1f, 100}, r));
+    EXPECT_TRUE(corner_hit({106, 100}, r));
+    EXPECT_FALSE(corner_hit({106.1f, 100}, r));
     const ScreenRect tiny{{100, 100}, {104, 104}};
-    const auto hit = corner_handle_at({102, 102}, tiny);
+    const auto hit = corner_hit({102, 102}, tiny);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->left, 1);
-    EXPECT_EQ(hit->top, 1);
+    EXPECT_TRUE(hit->left);
+    EXPECT_TRUE(hit->top);
 }
 
 TEST(FormEditor, MovesAndResizesThePrimaryWidgetByMoreThanAPixel) {

@@ -14,7 +14,6 @@ namespace {
 using ui::forms::FieldSelection;
 using ui::forms::SelectedWidget;
 
-constexpr float handle_radius = 6;
 constexpr float small_drag = 4;
 
 float distance(ScreenPoint a, ScreenPoint b) {
@@ -39,8 +38,8 @@ const PageWidget* find_widget(std::span<const PageWidget> widgets, const Selecte
     return nullptr;
 }
 
-PointerShape corner_cursor(CornerHandle c) {
-    return c.left == c.top ? PointerShape::ResizeNwse : PointerShape::ResizeNesw;
+PointerShape corner_cursor(bool left, bool top) {
+    return left == top ? PointerShape::ResizeNwse : PointerShape::ResizeNesw;
 }
 
 bool contains_ref(const std::vector<SelectedWidget>& list, const SelectedWidget& ref) {
@@ -104,19 +103,6 @@ void start_drag(FormEditState& state, FormDrag drag, std::uint64_t page, ScreenP
 }
 
 }  // namespace
-
-std::optional<CornerHandle> corner_handle_at(ScreenPoint point, const ScreenRect& r) {
-    const std::array<std::pair<ScreenPoint, CornerHandle>, 4> corners{{
-        {r.min, {1, 1}},
-        {{r.max.x, r.min.y}, {0, 1}},
-        {{r.min.x, r.max.y}, {1, 0}},
-        {r.max, {0, 0}},
-    }};
-    for (const auto& [at, handle] : corners) {
-        if (distance(point, at) <= handle_radius) return handle;
-    }
-    return std::nullopt;
-}
 
 ScreenRect dragged_widget_rect(const ScreenRect& rect, FormDrag drag, CornerHandle corner,
                                ScreenPoint offset, bool keep_ratio) {
@@ -195,7 +181,7 @@ FormEditOutcome form_editor_on_page(FormEditState& state, const FormEditPage& pa
         if (!in.drag_stopped && in.any_button_down) {
             if (state.drag == FormDrag::Move) out.cursor = PointerShape::Move;
             if (state.drag == FormDrag::Resize) {
-                out.cursor = corner_cursor({state.corner_left, state.corner_top});
+                out.cursor = corner_cursor(state.corner_left != 0, state.corner_top != 0);
             }
             if (state.drag == FormDrag::NewField) out.cursor = PointerShape::Crosshair;
             return out;
@@ -257,8 +243,8 @@ FormEditOutcome form_editor_on_page(FormEditState& state, const FormEditPage& pa
     const PageWidget* primary =
         state.selection.primary ? find_widget(widgets, *state.selection.primary) : nullptr;
     const auto cursor_corner =
-        primary != nullptr ? corner_handle_at(pointer, primary->screen) : std::nullopt;
-    if (cursor_corner) out.cursor = corner_cursor(*cursor_corner);
+        primary != nullptr ? corner_hit(pointer, primary->screen) : std::nullopt;
+    if (cursor_corner) out.cursor = corner_cursor(cursor_corner->left, cursor_corner->top);
     else if (under != nullptr) out.cursor = PointerShape::Move;
 
     const bool modifier = in.press_modifiers ? (in.press_modifiers->shift || in.press_modifiers->command ||
@@ -268,7 +254,7 @@ FormEditOutcome form_editor_on_page(FormEditState& state, const FormEditPage& pa
     if (in.drag_started) {
         out.pointer_taken = true;
         const auto corner =
-            primary != nullptr ? corner_handle_at(press, primary->screen) : std::nullopt;
+            primary != nullptr ? corner_hit(press, primary->screen) : std::nullopt;
         const PageWidget* pressed = widget_at(widgets, press);
         if (corner) {
             start_drag(state, FormDrag::Resize, drawn.page, press);

@@ -13,6 +13,7 @@
 #include "ui/canvas/tools/page_widgets.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/forms/field_selection.hpp"
+#include "ui/menus/canvas_handles.hpp"
 
 // Preparing a form on the page: picking widgets, moving and resizing them by their corners,
 // rubber-band selection and adding fields with the field tools. Every change of the document is
@@ -54,13 +55,11 @@ void follow_form_tools(FormEditState& state, FormToolUse use, bool previewing);
 inline constexpr std::array<std::array<double, 2>, 9> default_field_sizes{{
     {144, 22}, {14, 14}, {14, 14}, {144, 22}, {144, 54}, {72, 22}, {144, 108}, {108, 22}, {180, 36}}};
 
-// A corner of a widget under a point: tried top-left, top-right, bottom-left, bottom-right,
-// within 6 pixels.
+// The corner a resize drag holds (from corner_hit on the primary widget): the edges that move.
 struct CornerHandle {
     std::uint8_t left = 0;
     std::uint8_t top = 0;
 };
-std::optional<CornerHandle> corner_handle_at(ScreenPoint point, const ScreenRect& widget);
 
 // A widget's screen rectangle as a move or resize drag leaves it (Shift keeps the ratio).
 ScreenRect dragged_widget_rect(const ScreenRect& rect, FormDrag drag, CornerHandle corner,
