@@ -35,7 +35,6 @@ struct Comment {
 
 // Every comment of the document, by page, and on a page from the top edge down (equal tops keep
 // their /Annots order). Only reads; never fails: what can't be read is left out.
-// A library function the program does not call; its tests keep it in working order.
 std::vector<Comment> list_comments(const cos::Document& document);
 
 // The comments of page `page` of `page_ids` (the document's pages in order), as list_comments

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "annot/comment_list.hpp"
 #include "engine/commands/comment_replies.hpp"
 #include "engine/output/text_pdf.hpp"
 #include "engine/session/engine.hpp"
@@ -81,8 +82,8 @@ Result<cos::SharedBuffer> Engine::summarize_comments(std::uint64_t id,
     if (!doc) return std::unexpected(Error::no_such_document());
     if (!doc->document)
         return std::unexpected(Error::not_editable(doc->not_editable_reason.value_or("")));
-    const std::vector<annot::Comment> comments =
-        doc->content_watch()->comments(*doc->document, doc->page_ids());
+    // A summary is asked for once: the whole listing read afresh, in its page-by-page order.
+    const std::vector<annot::Comment> comments = annot::list_comments(*doc->document);
     const std::string text = comment_summary_text(doc->name, comments, order);
     return cos::make_buffer(
         text_pages_pdf(text, fmt::format("Summary of Comments on {}", doc->name)));
