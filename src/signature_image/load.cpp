@@ -47,9 +47,15 @@ std::expected<Picture, Error> load(std::span<const std::uint8_t> bytes) {
     const double factor = std::min(std::sqrt(double(kMaxKeptPixels) / (w * h)),
                                    double(kMaxKeptSide) / std::max(w, h));
     if (factor < 1) {
-        const auto nw = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor));
-        const auto nh = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(h * factor));
-        image = codec::downscale(image, nw, nh);
+        // The picture keeps its proportions inside the whole-pixel box: a thin strip whose
+        // short side rounds down would otherwise come out squeezed across.
+        const double box_w = std::max(1.0, std::floor(w * factor));
+        const double box_h = std::max(1.0, std::floor(h * factor));
+        const double scale = std::min(box_w / w, box_h / h);
+        const auto side = [scale](double s) {
+            return static_cast<std::uint32_t>(std::max(1.0, std::round(s * scale)));
+        };
+        image = codec::downscale(image, side(w), side(h));
     }
     auto png = encode_png(image);
     if (!png) {

@@ -85,11 +85,23 @@ TEST(SignatureImage, ScalesLargePicturesDown) {
     ASSERT_TRUE(pic) << pic.error().to_string();
     EXPECT_EQ(pic->width, 2048u);
     EXPECT_EQ(pic->height, 2048u);
-    // The longer side is capped on its own: 8000 x 100 has few pixels but is too wide.
+    // The longer side is capped on its own: 8000 x 100 has few pixels but is too wide; the
+    // box is 4096 x 51, and 51 / 100 is the smaller ratio.
     auto wide = si::load(png_of(8000, 100));
     ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->width, 4096u);
+    EXPECT_EQ(wide->width, 4080u);
     EXPECT_EQ(wide->height, 51u);
+    // Each side is the picture's side times one scale, the smaller of box side / picture side.
+    struct Case {
+        std::uint32_t w, h, kept_w, kept_h;
+    };
+    for (const Case c : {Case{4100, 5, 3280, 4}, Case{5000, 6000, 1869, 2243},
+                         Case{4096, 1024, 4096, 1024}}) {
+        auto scaled = si::load(png_of(c.w, c.h));
+        ASSERT_TRUE(scaled) << c.w << "x" << c.h;
+        EXPECT_EQ(scaled->width, c.kept_w) << c.w << "x" << c.h;
+        EXPECT_EQ(scaled->height, c.kept_h) << c.w << "x" << c.h;
+    }
 }
 
 // A picture the PNG writer refuses is reported as a decoding failure, never as a picture.

@@ -56,7 +56,7 @@ TEST_F(PageGridButtonFrames, MoveButtonsAreGreyedAtTheEndsOfTheDocument) {
     for (const Case& c : cases) {
         std::optional<PageGridAction> pending;
         frame([&] {
-            organize_move_buttons(true, c.first, c.last, c.count, {c.first, c.last}, pending);
+            move_pages_buttons(true, c.first, c.last, c.count, {c.first, c.last}, pending);
         });
         EXPECT_EQ(!only("Move earlier").disabled, c.earlier) << c.first << ".." << c.last;
         EXPECT_EQ(!only("Move later").disabled, c.later) << c.first << ".." << c.last;
@@ -64,7 +64,7 @@ TEST_F(PageGridButtonFrames, MoveButtonsAreGreyedAtTheEndsOfTheDocument) {
 
     std::optional<PageGridAction> pending;
     const std::vector<std::uint64_t> selection = {3, 5};
-    auto draw = [&] { organize_move_buttons(true, 3, 5, 10, selection, pending); };
+    auto draw = [&] { move_pages_buttons(true, 3, 5, 10, selection, pending); };
     frame(draw);
     frame(draw, {{WidgetAction::Click, only("Move later").id}});
     EXPECT_EQ(pending, (PageGridAction{MovePages{{3, 5}, 4}}));
@@ -78,7 +78,7 @@ TEST_F(PageGridButtonFrames, AClosedGateGreysEveryButtonAndKeepsThePendingAction
     bool icon_clicked = false;
     auto draw = [&] {
         page_tile_buttons(false, "5", 4, 9, pending);
-        organize_move_buttons(false, 2, 2, 9, {2}, pending);
+        move_pages_buttons(false, 2, 2, 9, {2}, pending);
         icon_clicked = widgets::gated_icon_button(false, "zoom-in", 30, "Larger pages");
     };
     frame(draw);

@@ -2,6 +2,7 @@
 
 #include "i18n/lookup.hpp"
 #include "jobs/document_key.hpp"
+#include "jobs/file_continuations.hpp"
 #include "log/log.hpp"
 #include "platform/atomic_writer.hpp"
 #include "ui/window/app_core.hpp"
@@ -82,19 +83,15 @@ bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey k
 
 bool save_bytes_as(AppCore& app, jobs::DialogRequest request, std::string bytes) {
     request.kind = jobs::DialogKind::Save;
+    // The same writing and messages as saving an attachment: the path shown as text, with
+    // U+FFFD for a name that is no valid UTF-8.
+    auto view = cos::as_bytes(std::string_view(bytes));
     return start_picker(app, std::move(request), jobs::DocumentKey{},
-                        [bytes = std::move(bytes)](AppCore& target, jobs::PickedPaths paths) {
-                            if (paths.empty()) return;
-                            const std::filesystem::path& chosen = paths.front();
-                            if (auto written =
-                                    platform::write_file_atomic(chosen, std::string_view(bytes));
-                                !written) {
-                                target.set_status_with("Couldn't save: {e}",
-                                                       {{"e", written.error().to_string()}});
-                                return;
-                            }
-                            target.set_status_with("Saved {name}", {{"name", chosen.string()}});
-                        });
+                        jobs::save_attachment_continuation<AppCore>(
+                            cos::make_buffer(cos::Bytes(view.begin(), view.end())),
+                            [](AppCore& target, std::string text) {
+                                target.set_status(std::move(text));
+                            }));
 }
 
 bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,

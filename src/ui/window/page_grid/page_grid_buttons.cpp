@@ -61,7 +61,7 @@ void page_hover_row(bool enabled, std::string_view page_label, std::uint64_t pag
     ImGui::PopStyleVar();
 }
 
-void organize_move_buttons(bool enabled, std::uint64_t first_selected,
+void move_pages_buttons(bool enabled, std::uint64_t first_selected,
                            std::uint64_t last_selected, std::uint64_t page_count, const std::vector<std::uint64_t>& selection,
                            std::optional<PageGridAction>& pending) {
     widgets::gated(enabled, [&] {

@@ -17,7 +17,7 @@ void page_tile_buttons(bool enabled, std::string_view page_label, std::uint64_t 
                        std::uint64_t page_count, std::optional<PageGridAction>& pending);
 
 // "Move earlier" and "Move later" for the selected block of pages.
-void organize_move_buttons(bool enabled, std::uint64_t first_selected,
+void move_pages_buttons(bool enabled, std::uint64_t first_selected,
                            std::uint64_t last_selected, std::uint64_t page_count, const std::vector<std::uint64_t>& selection,
                            std::optional<PageGridAction>& pending);
 

@@ -142,7 +142,7 @@ float organize_header(DocumentTab& tab, std::span<const engine::PageInfo> pages,
         ImGui::PopFont();
         ImGui::SetCursorScreenPos(
             ImVec2(area.min.x + header_margin_x + status_width + header_spacing, button_y));
-        organize_move_buttons(act, first, last, tab.page_count, selection, action);
+        move_pages_buttons(act, first, last, tab.page_count, selection, action);
     });
 
     organize_view_controls(tab, area.max.x - header_margin_x, button_y, interactive, has_changes);
