@@ -71,7 +71,7 @@ std::vector<StructureElement> structure_elements(const cos::Document& document) 
         return elements.size() <= kMaxListedElements;
     };
     // A walk that gives up keeps the elements reached so far.
-    (void)walk_structure_tree(document, *root, {kRootKids, false}, visit);
+    (void)walk_structure_tree(document, *root, {kRootKids, false, false}, visit);
     return elements;
 }
 

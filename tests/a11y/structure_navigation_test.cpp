@@ -2,8 +2,10 @@
 // inherits from its ancestors.
 #include <gtest/gtest.h>
 
+#include "a11y/structure.hpp"
 #include "a11y/structure_store.hpp"
 #include "a11y/tree/structure_navigation.hpp"
+#include "fixture.hpp"
 
 namespace folionix::a11y {
 namespace {
@@ -79,6 +81,18 @@ TEST(StructureNavigation, PagesComeFromTheNearestAncestorWithinTheClimbLimit) {
     EXPECT_EQ(*orphan, std::nullopt);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none.begin()->second, std::nullopt);
+}
+
+// Only elements are walked into: a dictionary without S inside K (a marked-content or object
+// reference, or a stray dictionary with Kids) holds nothing that is listed.
+TEST(StructureElements, DictionariesWithoutATypeAreNotEntered) {
+    testing::Fixture f("BT ET", "<< >>", "/StructTreeRoot 10 0 R");
+    f.put(10, "<< /Type /StructTreeRoot /K [<< /Kids [11 0 R] /Nums [0 11 0 R] >> 12 0 R] >>");
+    f.put(11, "<< /S /P /K 0 >>");
+    f.put(12, "<< /S /Figure /K 1 >>");
+    const std::vector<StructureElement> listed = structure_elements(f.doc);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].id, (cos::ObjectId{12, 0}));
 }
 
 // New objects take the next free number; one stored at or above the next-number hint moves the

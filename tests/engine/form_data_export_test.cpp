@@ -257,14 +257,14 @@ TEST(FormDataExport, MergeReadsBrokenXmlAsNoFormData) {
 TEST(FormDataExport, FdfFieldsAreWalkedOnceAndNeedATextName) {
     const std::string fdf =
         "%FDF-1.2\n1 0 obj << /FDF << /Fields [2 0 R << /T /named /V (gone) /Kids [<< /T (k) "
-        "/V (kid) >>] >> << /T (list) /V [(a) 3 (b)] >> << /T (five) /V 5 >> 4 3 R] >> >> endobj\n"
+        "/V (kid) >>] >> << /T (list) /V [(a) 3 (b)] >> << /T (five) /V 5 >> 4 3 R << /T (lost) /V 9 0 R >>] >> >> endobj\n"
         "2 0 obj << /T (a) /V (x) /Kids [2 0 R 2 0 R] >> endobj\n"
         "4 0 obj << /T (other generation) /V (y) >> endobj\ntrailer << /Root 1 0 R >>";
     const auto read = read_fdf(bytes_of(fdf));
     ASSERT_TRUE(read) << read.error().to_string();
     const std::vector<FieldData> expected{
         {"a", {"x"}, false}, {"list", {"a", "b"}, false}, {"five", {}, false},
-        {"other generation", {"y"}, false}};
+        {"other generation", {"y"}, false}, {"lost", {}, false}};
     EXPECT_EQ(*read, expected);
 }
 

@@ -167,6 +167,18 @@ std::expected<void, TagEditError> remove_kid_reference(cos::Document& document,
     return store_edited(document, parent, [&](cos::Dictionary& d) { d.set("K", std::move(kids)); });
 }
 
+// The page's Contents becomes one reference to the given stream, whatever it held before.
+std::expected<void, TagEditError> set_page_contents(cos::Document& document, cos::ObjectId page,
+                                                    std::uint32_t stream) {
+    return store_edited(document, page,
+                        [&](cos::Dictionary& d) { d.set("Contents", cos::ObjectId{stream, 0}); });
+}
+
+// The tag stays in the document, detached: only its P entry goes.
+std::expected<void, TagEditError> remove_parent_entry(cos::Document& document, cos::ObjectId tag) {
+    return store_edited(document, tag, [](cos::Dictionary& d) { d.remove("P"); });
+}
+
 }  // namespace
 
 }  // namespace folionix::a11y
@@ -217,12 +229,10 @@ std::expected<void, TagEditError> mark_content_as_artifact(cos::Document& docume
     if (found != mcids)
         return std::unexpected(TagEditError::of(Kind::ContentNotFound));
 
-    const cos::ObjectId stream{
-        add_object(document, cos::Stream::new_flate(cos::Dictionary{},
-                                                     content::write_operations(parsed.operations))),
-        0};
-    FOLIONIX_TRY_VOID(
-        store_edited(document, page->id, [&](cos::Dictionary& d) { d.set("Contents", stream); }));
+    const std::uint32_t stream = add_object(
+        document,
+        cos::Stream::new_flate(cos::Dictionary{}, content::write_operations(parsed.operations)));
+    FOLIONIX_TRY_VOID(set_page_contents(document, page->id, stream));
     if (const std::optional<std::int64_t> key = struct_parents(page->dict)) {
         if (auto cleared = clear_parent_tree_references(document, *key, tag); !cleared)
             return std::unexpected(TagEditError::from_alt_error(std::move(cleared.error())));
@@ -231,7 +241,7 @@ std::expected<void, TagEditError> mark_content_as_artifact(cos::Document& docume
     if (!parent)
         return std::unexpected(TagEditError::of(Kind::NoRemovableParent));
     FOLIONIX_TRY_VOID(remove_kid_reference(document, *parent, tag));
-    return store_edited(document, tag, [](cos::Dictionary& d) { d.remove("P"); });
+    return remove_parent_entry(document, tag);
 }
 
 }  // namespace folionix::a11y::tags

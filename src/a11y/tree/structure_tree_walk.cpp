@@ -63,7 +63,8 @@ class Walk {
                                               const Pending& reached) {
         const std::optional<cos::ObjectId>& inherited = reached.page;
         if (!dict.contains_key("S")) {
-            push_all(tree_node_children(dict), inherited, reached.parent);
+            if (options_.tree_nodes)
+                push_all(tree_node_children(dict), inherited, reached.parent);
             return {};
         }
         std::optional<cos::ObjectId> page;

@@ -33,6 +33,9 @@ struct TreeWalkOptions {
     // Find each element's page: its own Pg, else the one in force for its parent, else the one
     // of its nearest ancestor with Pg.
     bool pages = false;
+    // Walk on through dictionaries without S (the nodes of the parent tree and the ID tree).
+    // A walk of K alone leaves them, and all below them, out.
+    bool tree_nodes = true;
 };
 
 // Returns false to end the walk.

@@ -50,13 +50,16 @@ struct FieldWalk {
         if (t == nullptr || t->as_string() == nullptr) return;
         const std::string part = cos::decode_text_string(t->as_string()->bytes);
         const std::string name = prefix.empty() ? part : prefix + "." + part;
-        if (const cos::Object* v = fdf_resolved(file, dict->get("V"))) {
+        // A /V naming a missing object reads as null: the field is listed with no value.
+        if (const cos::Object* stated = dict->get("V")) {
+            const cos::Object* v = fdf_resolved(file, stated);
             FieldData data{name, {}, false};
-            if (const cos::Array* many = v->as_array()) {
+            const cos::Array* many = v ? v->as_array() : nullptr;
+            if (many != nullptr) {
                 for (const cos::Object& item : *many)
                     if (const cos::Object* one = fdf_resolved(file, &item); one && one->as_string())
                         value_texts(*one, data);
-            } else {
+            } else if (v != nullptr) {
                 value_texts(*v, data);
             }
             out.push_back(std::move(data));
