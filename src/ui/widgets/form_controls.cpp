@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <imgui_internal.h>
 
+#include "ui/widgets/check_look.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::widgets {
@@ -44,7 +45,13 @@ template <typename T>
 bool choice_of(const char* label, T& field, T value) {
     const ImGuiID id = ImGui::GetID(label);
     focus_if_requested(id);
+    const auto fill = toggle_fill();
+    if (fill)
+        ImGui::PushStyleColor(ImGuiCol_FrameBg,
+                              ImGui::ColorConvertU32ToFloat4(theme::packed(*fill)));
     const bool pressed = ImGui::RadioButton(label, field == value);
+    if (fill)
+        ImGui::PopStyleColor();
     WidgetNode node = control_node(id, "RadioButton", shown_label(label));
     node.toggled = field == value ? Toggled::True : Toggled::False;
     const bool disabled = node.disabled;

@@ -84,6 +84,8 @@ public:
         look.border = colour_of(style.Colors[ImGuiCol_Border]);
         look.rounding = style.FrameRounding;
         look = themed_check_look(look, theme::palette(), radius, disabled_here());
+        if (const auto fill = toggle_fill())
+            look.fill = *fill;
         ImGui::PushStyleColor(ImGuiCol_FrameBg, vector_of(look.fill));
         ImGui::PushStyleColor(ImGuiCol_Border, vector_of(look.border));
         ImGui::PushStyleColor(ImGuiCol_BorderShadow, ImVec4(0, 0, 0, 0));

@@ -13,6 +13,9 @@
 #include "support/interface_font_frames.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/prompts/prompt_contents.hpp"
 
 namespace folionix::ui {
@@ -131,6 +134,54 @@ TEST_F(PromptOutlines, PasswordFieldTakingTheKeysIsOutlinedInTheAccent) {
         return v.y > 40 && v.y < pill_bottom - 30;
     });
     EXPECT_GT(between, 0) << "no focus outline on the field";
+}
+
+TEST_F(PromptOutlines, TogglesRestOnTheHoverFillAndTextFieldsOnTheInputFill) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    struct Item {
+        const char* what;
+        ImVec2 min, max;
+        bool toggle;
+    };
+    for (const bool dark : {false, true}) {
+        theme::apply(dark);
+        const theme::Palette p = theme::palette();
+        std::vector<Item> items;
+        bool ticked = false;
+        std::uint8_t choice = 0;
+        std::string text = "x";
+        // The pointer away from every item: each shows its fill at rest.
+        frames(ImVec2(700, 550), [&] {
+            items.clear();
+            const dialogs::PromptStyle style(p);
+            const auto keep = [&](const char* what, bool toggle) {
+                items.push_back({what, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), toggle});
+            };
+            widgets::checkbox("Tick", &ticked);
+            keep("check box", true);
+            widgets::radio_button("One", true);
+            keep("radio button", true);
+            widgets::choice_value("Two", choice, 1);
+            keep("option", true);
+            widgets::input_text("##field", text);
+            keep("text field", false);
+        });
+        theme::apply(false);
+        const auto inside = [](const Item& item, std::uint32_t colour) {
+            const auto found = vertices_in(colour);
+            return std::count_if(found.begin(), found.end(), [&](ImVec2 v) {
+                return v.x >= item.min.x && v.x <= item.max.x && v.y >= item.min.y &&
+                       v.y <= item.max.y;
+            });
+        };
+        for (const Item& item : items) {
+            const std::uint32_t fill = theme::packed(item.toggle ? p.hover_bg : p.input_bg);
+            const std::uint32_t other = theme::packed(item.toggle ? p.input_bg : p.hover_bg);
+            const char* theme_name = dark ? " (dark)" : " (light)";
+            EXPECT_GT(inside(item, fill), 0) << item.what << theme_name;
+            EXPECT_EQ(inside(item, other), 0) << item.what << theme_name;
+        }
+    }
 }
 
 }  // namespace

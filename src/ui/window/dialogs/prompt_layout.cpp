@@ -93,7 +93,7 @@ void draw_modal_stack(std::span<ModalLayer> layers) {
     draw_layers(layers);
 }
 
-PromptStyle::PromptStyle(const theme::Palette& p) {
+PromptStyle::PromptStyle(const theme::Palette& p) : toggles_(p.hover_bg) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
     ImGui::PushStyleColor(ImGuiCol_Border, colour_of(p.border));

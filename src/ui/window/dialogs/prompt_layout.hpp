@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/check_look.hpp"
 
 // What every prompt and dialog of the main window shares: the stack of modals they are drawn
 // in, the style inside them, the header row and the right-to-left button row.
@@ -39,13 +40,17 @@ bool modal_dismissed(bool outside_press_closes = true);
 void draw_modal_stack(std::span<ModalLayer> layers);
 
 // The prompt style for the content drawn while it lives: outlined fields, rounded corners,
-// a stronger focus outline and 30-point rows. It never leaks past the content.
+// check boxes and radio buttons on the hover fill while text fields keep the input fill, a
+// stronger focus outline and 30-point rows. It never leaks past the content.
 class PromptStyle {
   public:
     explicit PromptStyle(const theme::Palette& p);
     ~PromptStyle();
     PromptStyle(const PromptStyle&) = delete;
     PromptStyle& operator=(const PromptStyle&) = delete;
+
+  private:
+    widgets::ToggleFillScope toggles_;
 };
 
 // The hover and focus outlines of the framed item just drawn under the prompt style: 1 point in
