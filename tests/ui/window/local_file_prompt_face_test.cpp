@@ -184,5 +184,24 @@ TEST_F(PromptOutlines, TogglesRestOnTheHoverFillAndTextFieldsOnTheInputFill) {
     }
 }
 
+TEST_F(PromptOutlines, ButtonRowIsTheInteractionHeightUnderTheStyle) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    const theme::Palette p = theme::palette();
+    // Outside the style the row is as high as its pills.
+    for (const auto& [styled, height] : {std::pair{false, 28.0f}, std::pair{true, 30.0f}}) {
+        float drawn_height = 0;
+        frames(ImVec2(700, 550), [&] {
+            std::optional<dialogs::PromptStyle> style;
+            if (styled)
+                style.emplace(p);
+            const float top = ImGui::GetCursorScreenPos().y;
+            bool clicked = false;
+            dialogs::ok_button(clicked);
+            drawn_height = ImGui::GetItemRectMax().y - top;
+        });
+        EXPECT_FLOAT_EQ(drawn_height, height) << (styled ? "styled" : "plain");
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui

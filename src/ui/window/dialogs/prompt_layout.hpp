@@ -49,8 +49,12 @@ class PromptStyle {
     PromptStyle(const PromptStyle&) = delete;
     PromptStyle& operator=(const PromptStyle&) = delete;
 
+    // The height of the rows the content opens (its header and button rows) under the style.
+    static constexpr float interaction_height = 30;
+
   private:
     widgets::ToggleFillScope toggles_;
+    float rows_before_;
 };
 
 // The hover and focus outlines of the framed item just drawn under the prompt style: 1 point in
