@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include "ui/widgets/check_look.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::widgets {
@@ -30,6 +31,7 @@ void record_control(WidgetNode node, bool text_entry = false) {
     const ImVec2 max = ImGui::GetItemRectMax();
     node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
     const bool focused = text_entry ? ImGui::IsItemActive() : ImGui::IsItemFocused();
+    outline_drawn_frame(node.role);
     const std::uint64_t id = node.id;
     registry().add(std::move(node));
     if (focused)

@@ -203,5 +203,47 @@ TEST_F(PromptOutlines, ButtonRowIsTheInteractionHeightUnderTheStyle) {
     }
 }
 
+// The dialogs under the style draw their controls through the widget layer, which outlines them.
+TEST_F(PromptOutlines, ControlsUnderThePointerAreOutlinedInTheSecondaryTextColour) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    const theme::Palette p = theme::palette();
+    struct Item {
+        const char* what;
+        ImVec2 min, max;
+    };
+    std::vector<Item> items;
+    bool ticked = false;
+    std::uint8_t choice = 0;
+    std::string text = "x";
+    const auto content = [&] {
+        items.clear();
+        const dialogs::PromptStyle style(p);
+        const auto keep = [&](const char* what) {
+            items.push_back({what, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
+        };
+        widgets::checkbox("Tick", &ticked);
+        keep("check box");
+        widgets::choice_value("Two", choice, 1);
+        keep("option");
+        widgets::input_text("##field", text);
+        keep("text field");
+    };
+    const auto outlined = [&](const Item& item) {
+        const auto found = vertices_in(theme::packed(p.text_secondary));
+        return std::count_if(found.begin(), found.end(), [&](ImVec2 v) {
+            return v.x >= item.min.x - 1 && v.x <= item.max.x + 1 && v.y >= item.min.y - 1 &&
+                   v.y <= item.max.y + 1;
+        });
+    };
+    frames(ImVec2(700, 550), content);
+    const std::vector<Item> placed = items;
+    for (const Item& item : placed)
+        EXPECT_EQ(outlined(item), 0) << item.what << ", pointer away";
+    for (const Item& item : placed) {
+        frames(ImVec2(item.min.x + 6, (item.min.y + item.max.y) / 2), content);
+        EXPECT_GT(outlined(item), 0) << item.what << ", pointer on it";
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui

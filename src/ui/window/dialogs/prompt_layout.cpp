@@ -102,7 +102,9 @@ float style_row_height = 0;
 }  // namespace
 
 PromptStyle::PromptStyle(const theme::Palette& p)
-    : toggles_(p.hover_bg), rows_before_(std::exchange(style_row_height, interaction_height)) {
+    : toggles_(p.hover_bg),
+      outlines_({.hovered = p.text_secondary, .typing = p.accent}),
+      rows_before_(std::exchange(style_row_height, interaction_height)) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
     ImGui::PushStyleColor(ImGuiCol_Border, colour_of(p.border));
