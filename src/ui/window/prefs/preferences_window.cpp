@@ -200,12 +200,11 @@ void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edi
     if (dialogs::begin_modal("Preferences##preferences",
                              content_width + 2 * dialogs::modal_padding_x,
                              dialogs::body_max_height(area))) {
-        // Outlined controls: on the dialog's plain ground, fields and options need an edge.
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-        ImGui::PushStyleColor(ImGuiCol_Border, colour(p.border));
-        ok = preferences_window(app, date_pattern_edit, input, p);
-        ImGui::PopStyleColor();
-        ImGui::PopStyleVar();
+        // One of the host's dialogs, drawn beside its modal stack: the same style as the others.
+        {
+            const dialogs::PromptStyle style(p);
+            ok = preferences_window(app, date_pattern_edit, input, p);
+        }
         dialogs::end_modal_body();
         // Its changes apply as they are made, so dismissing it is the same as OK.
         ok = dialogs::modal_dismissed() || ok;
