@@ -187,8 +187,8 @@ TEST_F(PromptOutlines, TogglesRestOnTheHoverFillAndTextFieldsOnTheInputFill) {
 TEST_F(PromptOutlines, ButtonRowIsTheInteractionHeightUnderTheStyle) {
     if (IsSkipped() || HasFatalFailure()) return;
     const theme::Palette p = theme::palette();
-    // Outside the style the row is as high as its pills.
-    for (const auto& [styled, height] : {std::pair{false, 28.0f}, std::pair{true, 30.0f}}) {
+    // Outside the style, also right after it, the row is as high as its pills.
+    for (const auto& [styled, height] : {std::pair{true, 30.0f}, std::pair{false, 28.0f}}) {
         float drawn_height = 0;
         frames(ImVec2(700, 550), [&] {
             std::optional<dialogs::PromptStyle> style;
