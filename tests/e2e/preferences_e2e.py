@@ -72,7 +72,8 @@ def scroll_to_end(driver):
     dialog = [w for w in widgets(driver) if w["role"] == "Dialog" and w.get("label") == "Preferences"]
     check(len(dialog) == 1, "the Preferences window is not listed")
     x0, y0, x1, y1 = dialog[0]["rect"]
-    x = x1 - 6
+    # The bar (8 points) stands at the body's right edge, inside the card's 20-point padding.
+    x = x1 - 24
     driver.ok("ui.drag", {"from": [x, y0 + 30], "to": [x, y1 + (y1 - y0)]})
 
 

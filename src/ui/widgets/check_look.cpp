@@ -2,6 +2,25 @@
 
 namespace folionix::ui::widgets {
 
+namespace {
+
+// Drawn on the interface thread only.
+std::optional<theme::Color> current_toggle_fill;
+
+}  // namespace
+
+std::optional<theme::Color> toggle_fill() {
+    return current_toggle_fill;
+}
+
+ToggleFillScope::ToggleFillScope(theme::Color fill) : before_(current_toggle_fill) {
+    current_toggle_fill = fill;
+}
+
+ToggleFillScope::~ToggleFillScope() {
+    current_toggle_fill = before_;
+}
+
 CheckLook themed_check_look(CheckLook look, const theme::Palette& palette,
                             std::optional<std::uint8_t> radius, bool disabled) {
     if (radius) look.rounding = *radius;

@@ -22,4 +22,21 @@ struct CheckLook {
 CheckLook themed_check_look(CheckLook theme_look, const theme::Palette& palette,
                             std::optional<std::uint8_t> radius, bool disabled);
 
+// The fill of check boxes and radio buttons at rest while a style gives them one of their own,
+// none otherwise. The toolkit grounds toggles and text fields with one frame fill, so a style
+// that sets them apart keeps the fields' fill in the toolkit's style and the toggles' here.
+std::optional<theme::Color> toggle_fill();
+
+// Sets the toggles' fill while it lives, then brings back the one before it.
+class ToggleFillScope {
+  public:
+    explicit ToggleFillScope(theme::Color fill);
+    ~ToggleFillScope();
+    ToggleFillScope(const ToggleFillScope&) = delete;
+    ToggleFillScope& operator=(const ToggleFillScope&) = delete;
+
+  private:
+    std::optional<theme::Color> before_;
+};
+
 }  // namespace folionix::ui::widgets

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <imgui_internal.h>
 
+#include "ui/widgets/check_look.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::widgets {
@@ -29,6 +31,7 @@ void record_control(WidgetNode node, bool text_entry = false) {
     const ImVec2 max = ImGui::GetItemRectMax();
     node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
     const bool focused = text_entry ? ImGui::IsItemActive() : ImGui::IsItemFocused();
+    outline_drawn_frame(node.role);
     const std::uint64_t id = node.id;
     registry().add(std::move(node));
     if (focused)
@@ -44,7 +47,13 @@ template <typename T>
 bool choice_of(const char* label, T& field, T value) {
     const ImGuiID id = ImGui::GetID(label);
     focus_if_requested(id);
+    const auto fill = toggle_fill();
+    if (fill)
+        ImGui::PushStyleColor(ImGuiCol_FrameBg,
+                              ImGui::ColorConvertU32ToFloat4(theme::packed(*fill)));
     const bool pressed = ImGui::RadioButton(label, field == value);
+    if (fill)
+        ImGui::PopStyleColor();
     WidgetNode node = control_node(id, "RadioButton", shown_label(label));
     node.toggled = field == value ? Toggled::True : Toggled::False;
     const bool disabled = node.disabled;

@@ -4,6 +4,7 @@
 
 #include <imgui_internal.h>
 
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::widgets {
@@ -27,6 +28,8 @@ void record_last_item(WidgetNode node, bool focused) {
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    // Controls drawn straight with the toolkit and recorded here get a style's outlines too.
+    outline_drawn_frame(node.role);
     const std::uint64_t id = node.id;
     registry().add(std::move(node));
     if (focused) {

@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include "ui/widgets/check_look.hpp"
+#include "ui/widgets/frame_outline.hpp"
 
 namespace folionix::ui::widgets {
 namespace {
@@ -35,6 +36,7 @@ void record(WidgetNode node, bool text_entry = false) {
     const ImVec2 max = ImGui::GetItemRectMax();
     node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
     const bool focused = text_entry ? ImGui::IsItemActive() : ImGui::IsItemFocused();
+    outline_drawn_frame(node.role);
     const std::uint64_t id = node.id;
     frame_registry.add(std::move(node));
     if (focused) {
@@ -84,6 +86,8 @@ public:
         look.border = colour_of(style.Colors[ImGuiCol_Border]);
         look.rounding = style.FrameRounding;
         look = themed_check_look(look, theme::palette(), radius, disabled_here());
+        if (const auto fill = toggle_fill())
+            look.fill = *fill;
         ImGui::PushStyleColor(ImGuiCol_FrameBg, vector_of(look.fill));
         ImGui::PushStyleColor(ImGuiCol_Border, vector_of(look.border));
         ImGui::PushStyleColor(ImGuiCol_BorderShadow, ImVec4(0, 0, 0, 0));

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <chrono>
 #include <iterator>
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
@@ -110,6 +111,34 @@ TEST_F(PromptPump, SplitButtonWaitsForAPlanThatMakesTwoFiles) {
     tree = show();
     EXPECT_FALSE(tree.nodes.at(*find(tree, "Split")).disabled);
     EXPECT_TRUE(find(tree, "Creates 2 files from 4 pages.", "Label"));
+}
+
+// The host's dialogs draw some fields straight with the toolkit: under the prompt style they are
+// outlined in the secondary text colour while the pointer is on them, as the widget layer's are.
+TEST_F(PromptPump, SplitFieldUnderThePointerIsOutlined) {
+    open_document({612, 612, 612, 612});
+    app_.dialog.open(Dialog::Split);
+    WidgetTree tree = show();
+    const auto label = find(tree, "Pages per file", "Label");
+    ASSERT_TRUE(label);
+    const WidgetRect at = *tree.nodes.at(*label).bounds;
+    const ImU32 outline = theme::packed(theme::palette().text_secondary);
+    // The field follows its label on the same line.
+    const auto outlined = [&] {
+        int found = 0;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; l < data->CmdListsCount; ++l)
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+                if (v.col == outline && v.pos.x > at.x1 + 1 && v.pos.x < at.x1 + 200 &&
+                    v.pos.y > at.y0 - 8 && v.pos.y < at.y1 + 8)
+                    ++found;
+        return found;
+    };
+    EXPECT_EQ(outlined(), 0) << "pointer away";
+    ImGui::GetIO().MousePos =
+        ImVec2(static_cast<float>(at.x1) + 30, static_cast<float>(at.y0 + at.y1) / 2);
+    show();
+    EXPECT_GT(outlined(), 0) << "pointer on the field";
 }
 
 TEST_F(PromptPump, ExtractNamesTheCountAndKeepsItsChoices) {

@@ -13,6 +13,9 @@
 #include "support/interface_font_frames.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/widgets.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/prompts/prompt_contents.hpp"
 
 namespace folionix::ui {
@@ -131,6 +134,115 @@ TEST_F(PromptOutlines, PasswordFieldTakingTheKeysIsOutlinedInTheAccent) {
         return v.y > 40 && v.y < pill_bottom - 30;
     });
     EXPECT_GT(between, 0) << "no focus outline on the field";
+}
+
+TEST_F(PromptOutlines, TogglesRestOnTheHoverFillAndTextFieldsOnTheInputFill) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    struct Item {
+        const char* what;
+        ImVec2 min, max;
+        bool toggle;
+    };
+    for (const bool dark : {false, true}) {
+        theme::apply(dark);
+        const theme::Palette p = theme::palette();
+        std::vector<Item> items;
+        bool ticked = false;
+        std::uint8_t choice = 0;
+        std::string text = "x";
+        // The pointer away from every item: each shows its fill at rest.
+        frames(ImVec2(700, 550), [&] {
+            items.clear();
+            const dialogs::PromptStyle style(p);
+            const auto keep = [&](const char* what, bool toggle) {
+                items.push_back({what, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), toggle});
+            };
+            widgets::checkbox("Tick", &ticked);
+            keep("check box", true);
+            widgets::radio_button("One", true);
+            keep("radio button", true);
+            widgets::choice_value("Two", choice, 1);
+            keep("option", true);
+            widgets::input_text("##field", text);
+            keep("text field", false);
+        });
+        theme::apply(false);
+        const auto inside = [](const Item& item, std::uint32_t colour) {
+            const auto found = vertices_in(colour);
+            return std::count_if(found.begin(), found.end(), [&](ImVec2 v) {
+                return v.x >= item.min.x && v.x <= item.max.x && v.y >= item.min.y &&
+                       v.y <= item.max.y;
+            });
+        };
+        for (const Item& item : items) {
+            const std::uint32_t fill = theme::packed(item.toggle ? p.hover_bg : p.input_bg);
+            const std::uint32_t other = theme::packed(item.toggle ? p.input_bg : p.hover_bg);
+            const char* theme_name = dark ? " (dark)" : " (light)";
+            EXPECT_GT(inside(item, fill), 0) << item.what << theme_name;
+            EXPECT_EQ(inside(item, other), 0) << item.what << theme_name;
+        }
+    }
+}
+
+TEST_F(PromptOutlines, ButtonRowIsTheInteractionHeightUnderTheStyle) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    const theme::Palette p = theme::palette();
+    // Outside the style, also right after it, the row is as high as its pills.
+    for (const auto& [styled, height] : {std::pair{true, 30.0f}, std::pair{false, 28.0f}}) {
+        float drawn_height = 0;
+        frames(ImVec2(700, 550), [&] {
+            std::optional<dialogs::PromptStyle> style;
+            if (styled)
+                style.emplace(p);
+            const float top = ImGui::GetCursorScreenPos().y;
+            bool clicked = false;
+            dialogs::ok_button(clicked);
+            drawn_height = ImGui::GetItemRectMax().y - top;
+        });
+        EXPECT_FLOAT_EQ(drawn_height, height) << (styled ? "styled" : "plain");
+    }
+}
+
+// The dialogs under the style draw their controls through the widget layer, which outlines them.
+TEST_F(PromptOutlines, ControlsUnderThePointerAreOutlinedInTheSecondaryTextColour) {
+    if (IsSkipped() || HasFatalFailure()) return;
+    const theme::Palette p = theme::palette();
+    struct Item {
+        const char* what;
+        ImVec2 min, max;
+    };
+    std::vector<Item> items;
+    bool ticked = false;
+    std::uint8_t choice = 0;
+    std::string text = "x";
+    const auto content = [&] {
+        items.clear();
+        const dialogs::PromptStyle style(p);
+        const auto keep = [&](const char* what) {
+            items.push_back({what, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
+        };
+        widgets::checkbox("Tick", &ticked);
+        keep("check box");
+        widgets::choice_value("Two", choice, 1);
+        keep("option");
+        widgets::input_text("##field", text);
+        keep("text field");
+    };
+    const auto outlined = [&](const Item& item) {
+        const auto found = vertices_in(theme::packed(p.text_secondary));
+        return std::count_if(found.begin(), found.end(), [&](ImVec2 v) {
+            return v.x >= item.min.x - 1 && v.x <= item.max.x + 1 && v.y >= item.min.y - 1 &&
+                   v.y <= item.max.y + 1;
+        });
+    };
+    frames(ImVec2(700, 550), content);
+    const std::vector<Item> placed = items;
+    for (const Item& item : placed)
+        EXPECT_EQ(outlined(item), 0) << item.what << ", pointer away";
+    for (const Item& item : placed) {
+        frames(ImVec2(item.min.x + 6, (item.min.y + item.max.y) / 2), content);
+        EXPECT_GT(outlined(item), 0) << item.what << ", pointer on it";
+    }
 }
 
 }  // namespace

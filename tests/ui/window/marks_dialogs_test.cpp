@@ -19,7 +19,9 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
@@ -266,11 +268,12 @@ TEST_F(MarkDialogs, CommentPropertiesChangeTheAuthor) {
     // The grid's first column names the fields: they carry no caption of their own.
     EXPECT_NEAR(author->x1 - author->x0, 280, 0.5);
     EXPECT_NEAR(subject->x1 - subject->x0, 280, 0.5);
-    // OK and Cancel follow the lock rows with no space of their own.
+    // OK and Cancel follow the lock rows with no space of their own, centred in their row.
     const auto locked = bounds("Locked", "CheckBox");
     const auto ok = bounds("OK", "Button");
     ASSERT_TRUE(locked && ok);
-    EXPECT_NEAR(ok->y0 - locked->y1, ImGui::GetStyle().ItemSpacing.y, 0.5);
+    const float centred = (dialogs::PromptStyle::interaction_height - widgets::pill_height) / 2;
+    EXPECT_NEAR(ok->y0 - locked->y1, ImGui::GetStyle().ItemSpacing.y + centred, 0.5);
     // The tab the dialog's state names is the one shown, whoever set it.
     app_.mark_dialogs.comment_props->tab = 2;
     show();

@@ -79,6 +79,32 @@ TEST_F(PreferencesWindow, OpensByItsCommandAndClosesOnlyInTheFrameOkIsClicked) {
     EXPECT_FALSE(app_->dialog.is_open());
 }
 
+TEST_F(PreferencesWindow, BodyIs520PointsWideAndEveryControlFitsInIt) {
+    // With reading colours off and on: the second shows the colour rows and their check boxes.
+    for (const bool colours : {false, true}) {
+        if (colours)
+            app_->settings.reading_colors =
+                settings::ReadingParams{{255, 255, 0}, {0, 0, 0}, false, true};
+        frame();
+        frame();
+        const WidgetNode* card = find("Preferences", "Dialog");
+        ASSERT_TRUE(card != nullptr && card->bounds);
+        const double left = card->bounds->x0 + dialogs::modal_padding_x;
+        const double right = left + 520;
+        EXPECT_DOUBLE_EQ(card->bounds->x1 - card->bounds->x0, 520 + 2 * dialogs::modal_padding_x);
+        for (const auto& [id, node] : tree_.nodes) {
+            if (&node == card || !node.bounds || node.role == "Window")
+                continue;
+            // A selectable's hit area starts half an item spacing before what it draws.
+            EXPECT_GE(node.bounds->x0, left - ImGui::GetStyle().ItemSpacing.x / 2 - 0.5)
+                << node.label.value_or(node.role);
+            EXPECT_LE(node.bounds->x1, right + 0.5)
+                << node.label.value_or(node.role) << " (colours " << colours << ") ends "
+                << node.bounds->x1 - right << " pt past the body";
+        }
+    }
+}
+
 TEST_F(PreferencesWindow, TheToolsSideButtonsMoveThePanelEvenToTheSideItIsOn) {
     frame();
     click("Right");

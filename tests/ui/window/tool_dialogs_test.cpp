@@ -25,6 +25,7 @@
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/document/figure_preview.hpp"
+#include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
@@ -291,8 +292,10 @@ TEST_F(ToolDialogFrames, AltTextWithoutFiguresOffersOnlyClose) {
     const auto close = find(tree, "Close");
     ASSERT_TRUE(note && close);
     EXPECT_FALSE(find(tree, "Save & Close"));
+    // The pill is centred in its row, which is the prompt style's interaction height.
+    const float centred = (dialogs::PromptStyle::interaction_height - widgets::pill_height) / 2;
     EXPECT_NEAR(tree.nodes.at(*close).bounds->y0 - tree.nodes.at(*note).bounds->y1,
-                ImGui::GetStyle().ItemSpacing.y, 0.5);
+                ImGui::GetStyle().ItemSpacing.y + centred, 0.5);
     click("Close");
     frame();
     EXPECT_FALSE(app_.dialog.is_open());

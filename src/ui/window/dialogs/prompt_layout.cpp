@@ -1,6 +1,7 @@
 #include "ui/window/dialogs/prompt_layout.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -93,7 +94,17 @@ void draw_modal_stack(std::span<ModalLayer> layers) {
     draw_layers(layers);
 }
 
-PromptStyle::PromptStyle(const theme::Palette& p) {
+namespace {
+
+// The rows' height the prompt style in force asks for; 0 outside it. Interface thread only.
+float style_row_height = 0;
+
+}  // namespace
+
+PromptStyle::PromptStyle(const theme::Palette& p)
+    : toggles_(p.hover_bg),
+      outlines_({.hovered = p.text_secondary, .typing = p.accent}),
+      rows_before_(std::exchange(style_row_height, interaction_height)) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
     ImGui::PushStyleColor(ImGuiCol_Border, colour_of(p.border));
@@ -102,6 +113,7 @@ PromptStyle::PromptStyle(const theme::Palette& p) {
 }
 
 PromptStyle::~PromptStyle() {
+    style_row_height = rows_before_;
     ImGui::PopStyleColor(3);
     ImGui::PopStyleVar(2);
 }
@@ -181,7 +193,7 @@ bool prompt_header(std::string_view icon, std::uint32_t tint, std::string_view t
                    float title_size) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     ImFont* font = theme::font(theme::FontFamily::Semibold, title_size);
-    const float row = std::max(30.0f, header_icon_size);
+    const float row = std::max(PromptStyle::interaction_height, header_icon_size);
     std::string_view name = icon;
     if (icons::IconTextures* cache = icons::window_icons()) {
         if (cache->texture(icon, static_cast<int>(header_icon_size)) == 0)
@@ -216,13 +228,15 @@ struct ShownButton {
     bool (*content)(bool enabled) = nullptr;
 };
 
-std::optional<std::size_t> draw_button_row(const std::vector<ShownButton>& buttons) {
+std::optional<std::size_t> draw_button_row(const std::vector<ShownButton>& buttons,
+                                           float least_height) {
     std::vector<float> widths;
     for (const ShownButton& button : buttons)
         widths.push_back(widgets::pill_width(button.shown));
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float available = ImGui::GetContentRegionAvail().x;
-    const float row_height = std::max(ImGui::GetFrameHeight(), widgets::pill_height);
+    const float row_height =
+        std::max({ImGui::GetFrameHeight(), widgets::pill_height, least_height});
     const float top = start.y + (row_height - widgets::pill_height) / 2;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     float right = start.x + available;
@@ -269,8 +283,11 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons) {
                          button.content});
         key.append(button.label).push_back('\n');
     }
+    // Likewise the style's row height, as the row may be drawn once the style has ended.
     return footer_row(ImGui::GetID(key.c_str()),
-                      [shown = std::move(shown)] { return draw_button_row(shown); });
+                      [shown = std::move(shown), least = style_row_height] {
+                          return draw_button_row(shown, least);
+                      });
 }
 
 void ok_button(bool& clicked) {

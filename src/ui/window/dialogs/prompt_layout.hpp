@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/check_look.hpp"
+#include "ui/widgets/frame_outline.hpp"
 
 // What every prompt and dialog of the main window shares: the stack of modals they are drawn
 // in, the style inside them, the header row and the right-to-left button row.
@@ -39,18 +41,29 @@ bool modal_dismissed(bool outside_press_closes = true);
 void draw_modal_stack(std::span<ModalLayer> layers);
 
 // The prompt style for the content drawn while it lives: outlined fields, rounded corners,
-// a stronger focus outline and 30-point rows. It never leaks past the content.
+// check boxes and radio buttons on the hover fill while text fields keep the input fill, framed
+// controls outlined while hovered, a stronger outline on the field taking the keys and 30-point
+// rows. It never leaks past the content.
 class PromptStyle {
   public:
     explicit PromptStyle(const theme::Palette& p);
     ~PromptStyle();
     PromptStyle(const PromptStyle&) = delete;
     PromptStyle& operator=(const PromptStyle&) = delete;
+
+    // The height of the rows the content opens (its header and button rows) under the style.
+    static constexpr float interaction_height = 30;
+
+  private:
+    widgets::ToggleFillScope toggles_;
+    widgets::FrameOutlinesScope outlines_;
+    float rows_before_;
 };
 
-// The hover and focus outlines of the framed item just drawn under the prompt style: 1 point in
-// the secondary text colour while the pointer is on it, 1.5 points in the accent while it takes
-// the keys. The toolkit has one border colour for every state, so these are drawn over it.
+// The hover and focus outlines of a framed area just drawn under the prompt style (the controls
+// of the widget layer draw their own): 1 point in the secondary text colour while the pointer is
+// on it, 1.5 points in the accent while it takes the keys. The toolkit has one border colour for
+// every state, so these are drawn over it.
 void outline_framed_item(const theme::Palette& p);
 
 // Vertical space.

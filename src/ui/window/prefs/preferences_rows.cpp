@@ -34,18 +34,26 @@ std::string keyed(std::string_view shown, std::string_view key) {
     return fmt::format("{}##{}", shown, key);
 }
 
+// The width of a radio button or check box showing `shown`.
+float toggle_width(std::string_view shown) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return ImGui::GetFrameHeight() + style.ItemInnerSpacing.x +
+           ImGui::CalcTextSize(shown.data(), shown.data() + shown.size(), true).x;
+}
+
 // Radio choices over an enumeration, on the current line; `ctx` looks labels up under a context.
 template <typename E, std::size_t N>
 void radio_choices(const std::array<Option<E>, N>& options, E& field, std::string_view key,
                    std::string_view ctx = {}, bool translated = true) {
+    const float indent = ImGui::GetCursorPosX();
     bool first = true;
     for (const Option<E>& option : options) {
-        if (!first)
-            ImGui::SameLine();
-        first = false;
         const std::string_view shown = !translated   ? option.label
                                        : ctx.empty() ? i18n::tr(option.label)
                                                      : i18n::tr_ctx(ctx, option.label);
+        if (!first)
+            same_line_if_fits(toggle_width(shown), indent);
+        first = false;
         const std::string id = keyed(shown, fmt::format("{}_{}", key, option.label));
         widgets::choice_enum(id.c_str(), field, option.value);
     }
@@ -69,7 +77,17 @@ void red_wrapped(std::string_view text) {
 void row_label(std::string_view english) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr(english));
-    ImGui::SameLine(label_column);
+    ImGui::SameLine();
+}
+
+void same_line_if_fits(float width, float indent) {
+    const float end = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width;
+    const float edge = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (end <= edge) {
+        ImGui::SameLine();
+        return;
+    }
+    ImGui::SetCursorPosX(indent);
 }
 
 void interface_language_row(AppCore& app) {
@@ -181,8 +199,10 @@ void paint_variant_labels(ImDrawList& list, ImVec2 at, float width,
 }  // namespace
 
 void theme_cards(AppCore& app) {
+    // Each card half the width less one spacing: with the gap between them and the half
+    // spacing a selectable's hit area reaches past its edge, both stay inside the row.
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const float column = (ImGui::GetContentRegionAvail().x - spacing) / 2;
+    const float column = ImGui::GetContentRegionAvail().x / 2 - spacing;
     const theme::Palette p = theme::palette();
     struct Card {
         theme::ThemeMode mode;
@@ -235,28 +255,35 @@ void default_mode_row(AppCore& app) {
 
 void default_page_display_row(AppCore& app) {
     row_label("Default page display");
-    const std::string single = keyed(i18n::tr("Single page"), "single_page");
-    const std::string two = keyed(i18n::tr("Two-page view"), "two_page");
+    const float indent = ImGui::GetCursorPosX();
+    const std::string_view single_shown = i18n::tr("Single page");
+    const std::string_view two_shown = i18n::tr("Two-page view");
+    const std::string_view continuous_shown = i18n::tr("Continuous scrolling");
+    const std::string single = keyed(single_shown, "single_page");
+    const std::string two = keyed(two_shown, "two_page");
     if (widgets::radio_button(single.c_str(), !app.settings.default_two_page)) {
         app.settings.default_two_page = false;
     }
-    ImGui::SameLine();
+    same_line_if_fits(toggle_width(two_shown), indent);
     if (widgets::radio_button(two.c_str(), app.settings.default_two_page)) {
         app.settings.default_two_page = true;
     }
-    ImGui::SameLine();
-    const std::string continuous = keyed(i18n::tr("Continuous scrolling"), "continuous");
+    same_line_if_fits(toggle_width(continuous_shown), indent);
+    const std::string continuous = keyed(continuous_shown, "continuous");
     widgets::checkbox(continuous.c_str(), &app.settings.default_continuous);
 }
 
 void default_zoom_row(AppCore& app) {
     row_label("Default zoom");
     settings::ZoomSetting& zoom = app.settings.default_zoom;
+    const float indent = ImGui::GetCursorPosX();
     radio_choices(zoom_kinds, zoom.kind, "zoom");
-    ImGui::SameLine();
+    // Wide enough for "6400%", narrow enough to stay on the choices' line.
+    constexpr float field_width = 72;
+    same_line_if_fits(field_width, indent);
     // The stored size stays visible while another kind is chosen; touching it means that size.
     float percent = zoom.factor * 100;
-    ImGui::SetNextItemWidth(90);
+    ImGui::SetNextItemWidth(field_width);
     if (widgets::drag_float("##default_zoom_percent", "Default zoom percent", percent, 1,
                             min_zoom_percent, max_zoom_percent, "%.0f%%")) {
         zoom = zoom_from_field(percent);
@@ -360,7 +387,6 @@ void date_pattern_row(AppCore& app, std::optional<std::string>& date_pattern_edi
         date_pattern_edit.reset();
     }
     const std::string language = app.engine.date_language.value_or(std::string(interface_tag()));
-    ImGui::SetCursorPosX(label_column);
     const auto today = engine::format_today(app.engine, text, language);
     if (today) {
         ImGui::PushStyleColor(

@@ -12,15 +12,16 @@ namespace folionix::ui {
 struct AppCore;
 }  // namespace folionix::ui
 
-// The rows of the Preferences window: a label in the window's label column, then the row's
-// own controls, each writing straight into the application state or the document session.
+// The rows of the Preferences window: a label, then the row's own controls on the same line,
+// each writing straight into the application state or the document session.
 namespace folionix::ui::prefs {
 
-// The label column's width; controls start after it so that rows line up.
-inline constexpr float label_column = 300;
-
-// The translated label, then the cursor at the controls' column of the same line.
+// The translated label, then the cursor right after it on the same line.
 void row_label(std::string_view english);
+
+// Keeps the next control of `width` on the current line when it fits there; otherwise it starts
+// the next line at `indent` (a window x), so that no control is cut off at the window's edge.
+void same_line_if_fits(float width, float indent);
 
 void interface_language_row(AppCore& app);
 void interface_size_row(AppCore& app, const FrameInput& input);

@@ -24,7 +24,8 @@ namespace folionix::ui::prefs {
 
 namespace {
 
-constexpr float window_width = 720;
+// The body's width; the card adds its padding on either side.
+constexpr float content_width = 520;
 
 ImVec4 colour(theme::Color c) {
     return ImGui::ColorConvertU32ToFloat4(theme::packed(c));
@@ -78,11 +79,9 @@ void reading_colour_controls(AppCore& app) {
         return;
     settings::ReadingParams& colours = *app.settings.reading_colors;
     bool changed = reading_colour_pickers_row(app, colours);
-    ImGui::SetCursorPosX(label_column);
     const std::string only_black =
         std::string(i18n::tr("Only change the colour of black text or line art")) + "##only_black";
     changed = widgets::checkbox(only_black.c_str(), &colours.only_black) || changed;
-    ImGui::SetCursorPosX(label_column);
     const std::string line_art =
         std::string(i18n::tr("Change the colour of line art as well as text")) + "##line_art";
     changed = widgets::checkbox(line_art.c_str(), &colours.line_art) || changed;
@@ -198,14 +197,14 @@ void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edi
     const theme::Palette p = theme::palette();
     bool ok = false;
     const float area = ImGui::GetIO().DisplaySize.y;
-    if (dialogs::begin_modal("Preferences##preferences", window_width,
+    if (dialogs::begin_modal("Preferences##preferences",
+                             content_width + 2 * dialogs::modal_padding_x,
                              dialogs::body_max_height(area))) {
-        // Outlined controls: on the dialog's plain ground, fields and options need an edge.
-        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
-        ImGui::PushStyleColor(ImGuiCol_Border, colour(p.border));
-        ok = preferences_window(app, date_pattern_edit, input, p);
-        ImGui::PopStyleColor();
-        ImGui::PopStyleVar();
+        // One of the host's dialogs, drawn beside its modal stack: the same style as the others.
+        {
+            const dialogs::PromptStyle style(p);
+            ok = preferences_window(app, date_pattern_edit, input, p);
+        }
         dialogs::end_modal_body();
         // Its changes apply as they are made, so dismissing it is the same as OK.
         ok = dialogs::modal_dismissed() || ok;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "i18n/lookup.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 
@@ -35,6 +36,7 @@ FieldResponse password_field(const char* id_text, std::string_view name, std::st
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    outline_drawn_frame(node.role);
     registry().add(std::move(node));
     FieldResponse response{changed, ImGui::IsItemActive(), ImGui::IsItemDeactivated()};
     if (response.focused) registry().set_focus(id);

@@ -2,12 +2,13 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include "engine/session/engine.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
-#include "engine/session/engine.hpp"
-#include "ui/theme/theme.hpp"
-#include "ui/widgets/widgets.hpp"
 #include "ui/dialogs/tool_dialog_state.hpp"
+#include "ui/theme/theme.hpp"
+#include "ui/widgets/frame_outline.hpp"
+#include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/document/figure_preview.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -71,6 +72,7 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
     std::string& text = state.texts[state.index];
     ImGui::InputTextMultiline("##alt-text", &text,
                               ImVec2(380, ImGui::GetTextLineHeight() * 3 + 8));
+    widgets::outline_drawn_frame("TextInput");
     if (text.empty() && !ImGui::IsItemActive()) {
         const ImVec2 min = ImGui::GetItemRectMin();
         ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + 6, min.y + 4),

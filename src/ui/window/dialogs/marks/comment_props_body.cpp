@@ -13,6 +13,7 @@
 #include "ui/dialogs/comment_props.hpp"
 #include "ui/dialogs/marks_records.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/tab_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
@@ -114,8 +115,10 @@ void cprops_appearance_tab(CommentPropsForm& form) {
         ImGui::SetNextItemWidth(200);
         float percent = static_cast<float>(look.opacity * 100);
         // Only a moved slider writes: an untouched one leaves 0.333 as it was, not 0.33.
-        if (ImGui::SliderFloat("##comment_opacity", &percent, 0, 100, "%.0f%%",
-                               ImGuiSliderFlags_AlwaysClamp))
+        const bool opacity_moved = ImGui::SliderFloat("##comment_opacity", &percent, 0, 100,
+                                                      "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
+        widgets::outline_drawn_frame("Slider");
+        if (opacity_moved)
             look.opacity = percent / 100;
         if (look.width) {
             cprops_prop_label("Thickness");
@@ -123,8 +126,10 @@ void cprops_appearance_tab(CommentPropsForm& form) {
             // A text box may drop its border; other comments keep a visible line.
             const float least = look.font_size ? 0.0f : 0.5f;
             float width = static_cast<float>(*look.width);
-            if (ImGui::SliderFloat("##comment_width", &width, least, 12, "%.1f pt",
-                                   ImGuiSliderFlags_AlwaysClamp))
+            const bool width_moved = ImGui::SliderFloat("##comment_width", &width, least, 12,
+                                                        "%.1f pt", ImGuiSliderFlags_AlwaysClamp);
+            widgets::outline_drawn_frame("Slider");
+            if (width_moved)
                 look.width = std::max<double>(least, std::round(width * 2) / 2);
         }
         if (look.border_style)

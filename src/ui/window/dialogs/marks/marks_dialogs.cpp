@@ -8,12 +8,13 @@
 #include "jobs/path_text.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/dialogs/marks_form.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/editing/edit_path.hpp"
-#include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/native/file_pickers.hpp"
+#include "ui/window/page_view/document_annotations.hpp"
 
 // What the page marks, link, comment properties and custom stamp dialogs share in the window:
 // the multi-line box, the openers and the confirmations.
@@ -27,6 +28,7 @@ bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 s
         registry.take_action(WidgetAction::Click, widget))
         ImGui::SetKeyboardFocusHere();
     const bool changed = ImGui::InputTextMultiline(id, &text, size);
+    widgets::outline_drawn_frame("TextInput");
     const bool active = ImGui::IsItemActive();
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();

@@ -12,6 +12,7 @@
 #include "settings/app_state.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -69,6 +70,7 @@ void range_row(PageBoxChoices& c, std::uint64_t page_count) {
     ImGui::SetNextItemWidth(50);
     changed |= ImGui::DragScalar("##range_from", ImGuiDataType_U64, &from, 0.2f, &one,
                                  &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
+    widgets::outline_drawn_frame("Slider");
     widgets::type_on_click();
     ImGui::SameLine();
     widgets::label(i18n::tr("to"));
@@ -76,6 +78,7 @@ void range_row(PageBoxChoices& c, std::uint64_t page_count) {
     ImGui::SetNextItemWidth(50);
     changed |= ImGui::DragScalar("##range_to", ImGuiDataType_U64, &to, 0.2f, &one,
                                  &page_count, "%llu", ImGuiSliderFlags_AlwaysClamp);
+    widgets::outline_drawn_frame("Slider");
     widgets::type_on_click();
     if (changed) {
         c.range = BoxRange::Range;
@@ -141,7 +144,10 @@ void page_boxes_grid(PageBoxChoices& c, std::uint64_t current, std::uint64_t pag
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
         row_label("Box");
         ImGui::SetNextItemWidth(-1);
-        if (ImGui::BeginCombo("##box", std::string(box_name(c.kind)).c_str())) {
+        const bool box_open = ImGui::BeginCombo("##box", std::string(box_name(c.kind)).c_str());
+        if (!box_open)
+            widgets::outline_drawn_frame("ComboBox");
+        if (box_open) {
             for (const BoxItem& item : box_items) {
                 if (widgets::selectable(std::string(item.name).c_str(), item.kind == c.kind))
                     c.kind = item.kind;
@@ -151,7 +157,10 @@ void page_boxes_grid(PageBoxChoices& c, std::uint64_t current, std::uint64_t pag
         row_label("Units");
         const BoxUnit& unit = box_units[std::min<std::size_t>(c.unit, box_units.size() - 1)];
         ImGui::SetNextItemWidth(-1);
-        if (ImGui::BeginCombo("##units", std::string(unit.label).c_str())) {
+        const bool units_open = ImGui::BeginCombo("##units", std::string(unit.label).c_str());
+        if (!units_open)
+            widgets::outline_drawn_frame("ComboBox");
+        if (units_open) {
             unit_items(c.unit);
             ImGui::EndCombo();
         }
@@ -168,6 +177,7 @@ void page_boxes_grid(PageBoxChoices& c, std::uint64_t current, std::uint64_t pag
             const bool moved = ImGui::DragScalar(id.c_str(), ImGuiDataType_Double, &shown,
                                                  unit.drag_speed, &low, &high, format.c_str(),
                                                  ImGuiSliderFlags_AlwaysClamp);
+            widgets::outline_drawn_frame("Slider");
             widgets::type_on_click();
             if (moved) c.margins[index] = std::max(shown / unit.per_point, 0.0);
         }

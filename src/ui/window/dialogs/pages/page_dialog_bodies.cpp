@@ -9,6 +9,7 @@
 #include "i18n/placeholders.hpp"
 #include "settings/app_state.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/row_layouts.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -46,7 +47,10 @@ std::optional<std::size_t> combo(const char* id, std::size_t current,
     std::optional<std::size_t> chosen;
     ImGui::SetNextItemWidth(-1);
     const std::string preview(i18n::tr(items[std::min(current, items.size() - 1)]));
-    if (ImGui::BeginCombo(id, preview.c_str())) {
+    const bool open = ImGui::BeginCombo(id, preview.c_str());
+    if (!open)
+        widgets::outline_drawn_frame("ComboBox");
+    if (open) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (widgets::selectable(labelled(items[i]).c_str(), i == current))
                 chosen = i;
@@ -62,6 +66,7 @@ void page_field(const char* id, std::uint64_t& value, std::uint64_t low, std::ui
     ImGui::SetNextItemWidth(width);
     ImGui::DragScalar(id, ImGuiDataType_U64, &value, 0.2f, &low, &high, "%llu",
                       ImGuiSliderFlags_AlwaysClamp);
+    widgets::outline_drawn_frame("Slider");
     widgets::type_on_click();
     value = std::clamp(value, low, high);
 }
@@ -198,6 +203,7 @@ void split_size_row(double& max_mb) {
     const std::string format = "%.2f" + std::string(i18n::tr(" MB"));
     ImGui::DragScalar("##max_mb", ImGuiDataType_Double, &max_mb, 0.1f, &split_min_mb,
                       &split_max_mb, format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+    widgets::outline_drawn_frame("Slider");
     widgets::type_on_click();
 }
 

@@ -121,7 +121,6 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
     const std::string hint(i18n::tr("Password"));
     widgets::input_text("##password", password, ImGuiInputTextFlags_Password, hint.c_str());
     const bool focused = ImGui::IsItemFocused() || ImGui::IsItemDeactivated();
-    outline_framed_item(p);
     ImGui::PopStyleVar();
     // The toolkit drops a one-line field's focus on Enter, so a field that just lost it counts.
     if (focused && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||

@@ -14,17 +14,18 @@
 #include "ui/sign_ui/sign_request.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
-#include "ui/widgets/form_controls.hpp"
-#include "ui/widgets/signature_graphic_choices.hpp"
 #include "ui/widgets/elided_label.hpp"
+#include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/frame_outline.hpp"
+#include "ui/widgets/pill_button.hpp"
+#include "ui/widgets/signature_graphic_choices.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
-#include "ui/widgets/pill_button.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
-#include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/sign/sign_dialog.hpp"
+#include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/saved_mark_preview.hpp"
 
@@ -89,6 +90,7 @@ bool text_field(std::string_view name, std::string_view scope, std::string& text
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     node.bounds = WidgetRect{min.x, min.y, max.x, max.y};
+    widgets::outline_drawn_frame(node.role);
     widgets::registry().add(std::move(node));
     if (ImGui::IsItemActive())
         widgets::registry().set_focus(widget);

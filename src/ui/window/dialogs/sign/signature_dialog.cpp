@@ -14,20 +14,21 @@
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
 #include "ui/canvas/tools/signature_drag_step.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/fill_sign/signature_editor.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 #include "ui/fill_sign/texture_cache.hpp"
-#include "ui/dialogs/modal.hpp"
 #include "ui/fill_sign/typed_raster.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/page_view/bars/signature_import_view.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/native/texture_sink.hpp"
+#include "ui/window/page_view/bars/signature_import_view.hpp"
 #include "ui/window/widgets/flat_button.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/saved_mark_preview.hpp"
@@ -364,7 +365,9 @@ void ink_sensitivity(AppCore& app, SignatureEditor& editor) {
     ImGui::SetNextItemWidth(box_width);
     widgets::label(i18n::tr("Ink sensitivity"));
     ImGui::SetNextItemWidth(box_width);
-    if (ImGui::SliderInt("##ink-sensitivity", &sensitivity, 0, 100)) {
+    const bool moved = ImGui::SliderInt("##ink-sensitivity", &sensitivity, 0, 100);
+    widgets::outline_drawn_frame("Slider");
+    if (moved) {
         editor.scan->sensitivity = static_cast<std::uint8_t>(sensitivity);
         request_scan(app, editor, !ImGui::IsItemActive());
     } else if (ImGui::IsItemDeactivatedAfterEdit()) {

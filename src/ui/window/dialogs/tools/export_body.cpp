@@ -3,13 +3,14 @@
 
 #include <algorithm>
 
+#include "engine/session/open_document.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/widgets.hpp"
-#include "engine/session/open_document.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -73,8 +74,10 @@ void export_image_rows(ExportOptions& options) {
         ImGui::SameLine();
         int quality = options.jpeg_quality;
         ImGui::SetNextItemWidth(140);
-        if (ImGui::SliderInt("##export-quality", &quality, 10, 100, "%d",
-                             ImGuiSliderFlags_AlwaysClamp))
+        const bool moved = ImGui::SliderInt("##export-quality", &quality, 10, 100, "%d",
+                                            ImGuiSliderFlags_AlwaysClamp);
+        widgets::outline_drawn_frame("Slider");
+        if (moved)
             options.jpeg_quality = static_cast<std::uint8_t>(std::clamp(quality, 10, 100));
     }
     export_faint(i18n::fill_placeholders(i18n::tr("One {f} file per page, named after the document."),

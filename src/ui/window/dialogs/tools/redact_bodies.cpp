@@ -6,12 +6,13 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "i18n/lookup.hpp"
 #include "engine/document/document_facts.hpp"
+#include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "redact/word_list.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/option_row_controls.hpp"
@@ -234,8 +235,10 @@ void redact_appearance_group(settings::RedactPrefs& prefs) {
     redact_grid_label("Opacity:");
     float percent = static_cast<float>(std::clamp(prefs.opacity, 0.1, 1.0) * 100);
     ImGui::SetNextItemWidth(-1);
-    if (ImGui::SliderFloat("##redact-opacity", &percent, 10, 100, "%.0f%%",
-                           ImGuiSliderFlags_AlwaysClamp))
+    const bool moved = ImGui::SliderFloat("##redact-opacity", &percent, 10, 100, "%.0f%%",
+                                          ImGuiSliderFlags_AlwaysClamp);
+    widgets::outline_drawn_frame("Slider");
+    if (moved)
         prefs.opacity = opacity_from_percent(percent);
     redact_grid_label("");
     widgets::checkbox(redact_label("Make properties default").c_str(), &prefs.make_default);
@@ -451,6 +454,7 @@ void find_text_row(std::string& text, bool& submitted, bool disabled) {
                                std::max(ImGui::GetStyle().FramePadding.y,
                                         (30 - ImGui::GetFontSize()) / 2)));
     ImGui::InputTextWithHint("##redact-phrase", hint.c_str(), &text);
+    widgets::outline_drawn_frame("TextInput");
     ImGui::PopStyleVar();
     // Enter lets go of a one-line field: the frame it does so is the one that submits.
     submitted = ImGui::IsItemDeactivated() &&
