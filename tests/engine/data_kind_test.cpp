@@ -44,6 +44,14 @@ TEST(DataKind, ContentDecidesTheKind) {
         {"XFDF with a prefix", "<x:xfdf xmlns:x=\"http://ns.adobe.com/xfdf/\">", DataKind::Xfdf},
         {"XFDF behind a document type", "<!DOCTYPE a [<!ENTITY e \"<b>\">]><xfdf>",
          DataKind::Xfdf},
+        // However long what stands before the root: 2,000 comments of 100 bytes each.
+        {"XFDF after a long prolog",
+         "<?xml version=\"1.0\"?>\n" + [] {
+             std::string comments;
+             for (int i = 0; i < 2000; ++i) comments += "<!--" + std::string(93, 'c') + "-->";
+             return comments;
+         }() + "<xfdf><fields/></xfdf>",
+         DataKind::Xfdf},
         {"root spelled XFDF", "<XFDF><fields/></XFDF>", DataKind::Xml},
         {"root named like xfdf", "<xfdfx/>", DataKind::Xml},
         {"plain XML", "<?xml version=\"1.0\"?>\n<fields><a>1</a></fields>", DataKind::Xml},
