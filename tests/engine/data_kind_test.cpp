@@ -52,6 +52,7 @@ TEST(DataKind, ContentDecidesTheKind) {
              return comments;
          }() + "<xfdf><fields/></xfdf>",
          DataKind::Xfdf},
+        {"XFDF after a comment that is not UTF-8", "<!-- \xFF\xFE --><xfdf/>", DataKind::Xfdf},
         {"root spelled XFDF", "<XFDF><fields/></XFDF>", DataKind::Xml},
         {"root named like xfdf", "<xfdfx/>", DataKind::Xml},
         {"plain XML", "<?xml version=\"1.0\"?>\n<fields><a>1</a></fields>", DataKind::Xml},

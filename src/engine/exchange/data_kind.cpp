@@ -22,10 +22,7 @@ std::string_view skip_leading_white_space(std::string_view text) {
     return text;
 }
 
-// The root element's name as the XML reader sees it, the reading stopped there: whatever stands
-// before it (declarations, a document type, any number of comments and instructions) is read
-// by the reader's own rules, and its node limit ends a hostile prolog. None when the text has
-// no root the reader reaches.
+// Keeps the name of the first element the XML reader reaches and stops the reading there.
 struct RootReader {
     XML_Parser parser = nullptr;
     std::optional<std::string> root;
@@ -41,7 +38,10 @@ struct RootReader {
     }
 };
 
-bool is_xfdf_root(std::string_view text) {
+// Whether the root element's local name is "xfdf": whatever stands before it (declarations, a
+// document type, any number of comments and instructions) is read by the reader's own rules,
+// and its node limit ends a hostile prolog. False when the reader reaches no root.
+bool root_is_xfdf(std::string_view text) {
     const xml::ExpatParser parser = xml::make_expat_parser();
     if (!parser) return false;
     RootReader reader{parser.get(), std::nullopt, 0};
@@ -65,6 +65,12 @@ bool is_xfdf_root(std::string_view text) {
             break;
     }
     return reader.root && xml::local_name(*reader.root) == "xfdf";
+}
+
+// The text is read as UTF-8 with malformed sequences replaced, as the XFDF import reads it.
+bool is_xfdf_root(std::string_view text) {
+    if (base::is_valid_utf8(text)) return root_is_xfdf(text);
+    return root_is_xfdf(base::to_valid_utf8(text));
 }
 
 // The first separator outside comma-separated quoting decides: a tab means tab-separated, a line
