@@ -35,6 +35,20 @@ std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
 Result<void> set_object_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                               cos::Object value);
 
+// Links the comment stored under `comment` to its pop-up, object `popup` (generation 0).
+Result<void> set_popup(cos::Document& document, cos::ObjectId comment, std::uint32_t popup);
+
+// Appends a reference to object `annotation` (generation 0) to the page's own Annots array. A
+// page whose Annots is missing or a reference to an array is stored as it was: the shared array
+// is not changed behind the other pages that may list it.
+Result<void> add_to_page_annots(cos::Document& document, cos::ObjectId page,
+                                std::uint32_t annotation);
+
+// Whether an element of a page's Annots stays when the comments `replaced` are replaced: only a
+// pop-up whose Parent is one of them (number and generation) goes with its comment.
+bool keeps_annots_entry(const cos::Document& document, const std::vector<cos::ObjectId>& replaced,
+                        const cos::Object& element);
+
 // Stores the comment on the page and answers its id. A comment of the same name on the page is
 // replaced in place (its pop-ups go with it) unless it is locked or a redaction, in which case the
 // newcomer loses its name instead. A redaction never arrives hidden or invisible.
