@@ -92,6 +92,11 @@ std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
     return found;
 }
 
+void set_text_entry(cos::Dictionary& dict, std::string_view key, std::string_view bytes,
+                    bool hex) {
+    dict.set(key, cos::Object::string(bytes, hex));
+}
+
 Result<void> set_object_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                               cos::Object value) {
     cos::Object object = *document.get_object(id.number);

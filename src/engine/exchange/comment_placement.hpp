@@ -31,6 +31,11 @@ void visit_page_annotations(
 std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
                                                   std::string_view wanted);
 
+// Sets `key` to a string of these bytes, written as hex when `hex` is set: in place when the
+// dictionary has the key, appended otherwise.
+void set_text_entry(cos::Dictionary& dict, std::string_view key, std::string_view bytes,
+                    bool hex = false);
+
 // Sets one entry of the dictionary (or stream dictionary) stored under `id`.
 Result<void> set_object_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                               cos::Object value);
