@@ -67,7 +67,8 @@ void collect_image_ids(const cos::Document& document, const cos::Dictionary& res
 }
 
 PageImageExport export_page_images(const cos::Document& document,
-                                   const std::vector<std::uint64_t>& pages, std::uint32_t min_side) {
+                                   const std::vector<std::uint64_t>& pages,
+                                   std::uint32_t min_side) {
     const std::vector<pages::Page> list = pages::catalog_pages(document);
     PageImageExport result;
     cos::ObjectIdSet seen;

@@ -92,8 +92,7 @@ std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
     return found;
 }
 
-void set_text_entry(cos::Dictionary& dict, std::string_view key, std::string_view bytes,
-                    bool hex) {
+void set_text_entry(cos::Dictionary& dict, std::string_view key, std::string_view bytes, bool hex) {
     dict.set(key, cos::Object::string(bytes, hex));
 }
 
