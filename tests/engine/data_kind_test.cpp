@@ -44,11 +44,14 @@ TEST(DataKind, ContentDecidesTheKind) {
         {"XFDF with a prefix", "<x:xfdf xmlns:x=\"http://ns.adobe.com/xfdf/\">", DataKind::Xfdf},
         {"XFDF behind a document type", "<!DOCTYPE a [<!ENTITY e \"<b>\">]><xfdf>",
          DataKind::Xfdf},
-        // However long what stands before the root: 2,000 comments of 100 bytes each.
+        // However long what stands before the root: 12,000 comments of 99 bytes each, with a
+        // two-byte letter in each (one of them straddles the first megabyte).
         {"XFDF after a long prolog",
          "<?xml version=\"1.0\"?>\n" + [] {
              std::string comments;
-             for (int i = 0; i < 2000; ++i) comments += "<!--" + std::string(93, 'c') + "-->";
+             for (int i = 0; i < 12000; ++i)
+                 comments +=
+                     "<!--" + std::string(40, 'c') + "\u00E9" + std::string(50, 'c') + "-->";
              return comments;
          }() + "<xfdf><fields/></xfdf>",
          DataKind::Xfdf},

@@ -1,5 +1,6 @@
 #include "engine/exchange/data_kind.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -41,7 +42,7 @@ struct RootReader {
 // Whether the root element's local name is "xfdf": whatever stands before it (declarations, a
 // document type, any number of comments and instructions) is read by the reader's own rules,
 // and its node limit ends a hostile prolog. False when the reader reaches no root.
-bool root_is_xfdf(std::string_view text) {
+bool is_xfdf_root(std::string_view text) {
     const xml::ExpatParser parser = xml::make_expat_parser();
     if (!parser) return false;
     RootReader reader{parser.get(), std::nullopt, 0};
@@ -54,23 +55,25 @@ bool root_is_xfdf(std::string_view text) {
         parser.get(), [](void* data, const XML_Char*, const XML_Char*) {
             RootReader::on_prolog_node(static_cast<RootReader*>(data));
         });
-    // Fed in pieces: the root usually stands in the first one, and no piece passes expat's
-    // length type.
+    // Fed in pieces, cut between characters: the root usually stands in the first one, so a
+    // large file is neither scanned nor copied whole. Each piece is read as UTF-8 with malformed
+    // sequences replaced, as the XFDF import reads the file.
     constexpr std::size_t kPiece = 1 << 20;
-    for (std::size_t at = 0; at < text.size() && !reader.root; at += kPiece) {
-        const std::string_view piece = text.substr(at, kPiece);
-        const bool last = at + piece.size() >= text.size();
-        if (XML_Parse(parser.get(), piece.data(), static_cast<int>(piece.size()),
-                      last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+    for (std::size_t at = 0; at < text.size() && !reader.root;) {
+        std::size_t end = std::min(text.size(), at + kPiece);
+        for (int back = 0; back < 3 && end > at + 1 && !base::starts_utf8_character(text, end);
+             ++back)
+            --end;
+        const std::string_view piece = text.substr(at, end - at);
+        std::string repaired;
+        if (!base::is_valid_utf8(piece)) repaired = base::to_valid_utf8(piece);
+        const std::string_view fed = repaired.empty() ? piece : std::string_view(repaired);
+        at = end;
+        if (XML_Parse(parser.get(), fed.data(), static_cast<int>(fed.size()),
+                      at >= text.size() ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
             break;
     }
     return reader.root && xml::local_name(*reader.root) == "xfdf";
-}
-
-// The text is read as UTF-8 with malformed sequences replaced, as the XFDF import reads it.
-bool is_xfdf_root(std::string_view text) {
-    if (base::is_valid_utf8(text)) return root_is_xfdf(text);
-    return root_is_xfdf(base::to_valid_utf8(text));
 }
 
 // The first separator outside comma-separated quoting decides: a tab means tab-separated, a line
