@@ -67,15 +67,12 @@ void collect_image_ids(const cos::Document& document, const cos::Dictionary& res
 }
 
 PageImageExport export_page_images(const cos::Document& document,
-                                   const std::vector<std::uint64_t>& pages, std::uint32_t min_side,
-                                   const std::function<bool(std::size_t)>& keep_going) {
+                                   const std::vector<std::uint64_t>& pages,
+                                   std::uint32_t min_side) {
     const std::vector<pages::Page> list = pages::catalog_pages(document);
     PageImageExport result;
     cos::ObjectIdSet seen;
-    for (std::size_t done = 0; done < pages.size(); ++done) {
-        if (keep_going && !keep_going(done))
-            return result;
-        const std::uint64_t index = pages[done];
+    for (const std::uint64_t index : pages) {
         if (index >= list.size())
             continue;
         const std::optional<cos::Dictionary> resources =
@@ -98,8 +95,6 @@ PageImageExport export_page_images(const cos::Document& document,
             const std::int64_t height = image_side(stream->dict, "Height");
             if (width <= 0 || height <= 0 || std::min(width, height) < std::int64_t{min_side})
                 continue;
-            if (keep_going && !keep_going(done))
-                return result;
             auto file = export_image_stream(document, *stream);
             if (!file) {
                 result.failed.push_back({index, id, std::move(file.error())});

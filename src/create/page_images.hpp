@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,12 +38,9 @@ inline constexpr std::uint32_t kMaxFormDepth = 12;
 
 // The pictures of the pages (0-based, in the given order; indexes past the end skipped), each
 // once however many pages or forms show it. Pictures whose shorter side is under `min_side`
-// pixels, or without a size, are skipped without a record. `keep_going`, when given, is asked
-// before each page and each picture with the number of pages done; false stops the export with
-// what it has so far.
-PageImageExport export_page_images(
-    const cos::Document& document, const std::vector<std::uint64_t>& pages, std::uint32_t min_side,
-    const std::function<bool(std::size_t pages_done)>& keep_going = {});
+// pixels, or without a size, are skipped without a record. It never fails as a whole.
+PageImageExport export_page_images(const cos::Document& document,
+                                   const std::vector<std::uint64_t>& pages, std::uint32_t min_side);
 
 // Appends the ids of the image XObjects of the resources and, depth first, of the forms they
 // hold that `visited` has not seen yet.

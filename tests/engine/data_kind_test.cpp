@@ -44,6 +44,18 @@ TEST(DataKind, ContentDecidesTheKind) {
         {"XFDF with a prefix", "<x:xfdf xmlns:x=\"http://ns.adobe.com/xfdf/\">", DataKind::Xfdf},
         {"XFDF behind a document type", "<!DOCTYPE a [<!ENTITY e \"<b>\">]><xfdf>",
          DataKind::Xfdf},
+        // However long what stands before the root: 12,000 comments of 99 bytes each, with a
+        // two-byte letter in each (one of them straddles the first megabyte).
+        {"XFDF after a long prolog",
+         "<?xml version=\"1.0\"?>\n" + [] {
+             std::string comments;
+             for (int i = 0; i < 12000; ++i)
+                 comments +=
+                     "<!--" + std::string(40, 'c') + "\u00E9" + std::string(50, 'c') + "-->";
+             return comments;
+         }() + "<xfdf><fields/></xfdf>",
+         DataKind::Xfdf},
+        {"XFDF after a comment that is not UTF-8", "<!-- \xFF\xFE --><xfdf/>", DataKind::Xfdf},
         {"root spelled XFDF", "<XFDF><fields/></XFDF>", DataKind::Xml},
         {"root named like xfdf", "<xfdfx/>", DataKind::Xml},
         {"plain XML", "<?xml version=\"1.0\"?>\n<fields><a>1</a></fields>", DataKind::Xml},

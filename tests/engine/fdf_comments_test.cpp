@@ -269,6 +269,10 @@ TEST(FdfComments, ForeignCommentsLandWhereTheirPageSays) {
          fdf_of("<< " + square + "/Page 0 /AP << /N 3 0 R >> >>",
                 "3 0 obj << /Length 2 >> stream\nq\nendstream endobj\n"),
          "page 0 Subtype=/Square"},
+        // A comment written as a stream is imported from its dictionary; its data is dropped.
+        {"comment as a stream",
+         fdf_of("<< " + square + "/Page 0 /Length 3 >> stream\nabc\nendstream"),
+         "page 0 Subtype=/Square"},
         {"reply to itself", fdf_of("<< " + square + "/Page 0 /IRT 2 0 R >>"),
          "page 0 Subtype=/Square"},
         {"reference loop",

@@ -323,7 +323,8 @@ TEST(FormDataExchange, XfdfCommentsImportWithRepliesPopupsAndReplacement) {
         "<text page=\"0\" rect=\"1,1,2,2\" name=\"reply\" inreplyto=\"root\"/>"
         "<FreeText page=\"+0\" rect=\"10, 20 ;30,40\" name=\"root\" flags=\"Print, Hidden,bogus\" "
         "color=\"##FF8000\" opacity=\"1.5\" callout=\"1,2,3,4\" fringe=\"1,2,3,4\" tail=\"OpenArrow\">"
-        "<contents>a\r\nb\nc</contents><popup rect=\"10;20,30 40\" open=\"yes\"/></FreeText>"
+        "<contents>a\r\nb\nc</contents><defaultappearance>/Helv 12 Tf</defaultappearance>"
+        "<popup rect=\"10;20,30 40\" open=\"yes\"/></FreeText>"
         "<square page=\"1\" rect=\"0,0,1,1\" name=\"past the last page\"/>"
         "<square page=\"0\" rect=\"0,0,100\" name=\"three numbers\"/>"
         "<link page=\"0\" rect=\"0,0,1,1\" name=\"not a comment\"/>"
@@ -341,6 +342,7 @@ TEST(FormDataExchange, XfdfCommentsImportWithRepliesPopupsAndReplacement) {
     EXPECT_TRUE(root->get("IT")->is_name("FreeTextCallout"));
     EXPECT_FALSE(root->contains_key("LE"));  // a callout without a head drops the line ending
     EXPECT_EQ(cos::decode_text_string(root->get("Contents")->as_string()->bytes), "a\rb\rc");
+    EXPECT_EQ(*root->get("DA"), cos::Object::string("/Helv 12 Tf"));
     const cos::SharedObject popup = document.get_object(root->get("Popup")->as_reference()->number);
     EXPECT_EQ(popup->as_dict()->get("Open")->as_bool(), true);
     const std::optional<cos::Dictionary> reply = imported_annotation(document, "reply");

@@ -1,7 +1,6 @@
 // Opens arbitrary bytes as a PDF and exports every picture its pages show: nothing may crash,
 // and each exported file must be a JPEG or a PNG of the size the picture claims.
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,17 +21,20 @@ namespace {
 constexpr std::uint64_t kDecodeLimit = 1 << 20;
 // Pages beyond these are not looked at: one run must stay short.
 constexpr std::uint64_t kMaxPages = 16;
-// No further picture is begun after this long: a real file with many large pictures among the
-// starting inputs otherwise outlasts the per-input time limit under the sanitizers.
-constexpr std::chrono::seconds kExportBudget{2};
+// Inputs whose pages looked at list more pictures than this are passed over: a real file with
+// many large pictures among the starting inputs otherwise outlasts the per-input time limit
+// under the sanitizers.
+constexpr std::size_t kMaxPictures = 8;
 
 // Pictures past this many pixels are not exported here: writing one PNG of a large real picture
 // under the sanitizers alone outlasts the per-input time limit.
 constexpr std::int64_t kMaxPixels = 1 << 20;
 
-// Whether a picture on the pages looked at claims more pixels than a run may write.
-bool has_large_picture(const cos::Document& doc, const std::vector<pages::Page>& list,
-                       std::uint64_t page_count) {
+// Whether the pages looked at list more pictures, or a picture claiming more pixels, than a run
+// may write.
+bool too_much_to_export(const cos::Document& doc, const std::vector<pages::Page>& list,
+                        std::uint64_t page_count) {
+    std::size_t pictures = 0;
     for (std::uint64_t i = 0; i < page_count; ++i) {
         const cos::Object* entry = list[i].dict.get("Resources");
         std::optional<cos::Dictionary> resources;
@@ -45,6 +47,9 @@ bool has_large_picture(const cos::Document& doc, const std::vector<pages::Page>&
         std::vector<cos::ObjectId> ids;
         cos::ObjectIdSet visited;
         create::collect_image_ids(doc, *resources, 0, visited, ids);
+        pictures += ids.size();
+        if (pictures > kMaxPictures)
+            return true;
         for (const cos::ObjectId id : ids) {
             const cos::SharedObject object = doc.load_object(id.number).value_or(cos::SharedObject());
             const cos::Stream* stream = object ? object->as_stream() : nullptr;
@@ -72,15 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::vector<pages::Page> list = pages::catalog_pages(*doc);
     const std::uint64_t page_count = std::min<std::uint64_t>(list.size(), kMaxPages);
-    if (has_large_picture(*doc, list, page_count))
+    if (too_much_to_export(*doc, list, page_count))
         return 0;
     std::vector<std::uint64_t> pages;
     for (std::uint64_t i = 0; i < page_count; ++i)
         pages.push_back(i);
-    const auto start = std::chrono::steady_clock::now();
-    const create::PageImageExport result = create::export_page_images(
-        *doc, pages, 1,
-        [start](std::size_t) { return std::chrono::steady_clock::now() - start < kExportBudget; });
+    const create::PageImageExport result = create::export_page_images(*doc, pages, 1);
     for (const create::PageImage& image : result.exported) {
         if (image.extension == "jpg")
             continue;  // stored bytes, handed out unread

@@ -92,6 +92,10 @@ std::optional<cos::ObjectId> find_comment_by_name(const cos::Document& document,
     return found;
 }
 
+void set_text_entry(cos::Dictionary& dict, std::string_view key, std::string_view bytes, bool hex) {
+    dict.set(key, cos::Object::string(bytes, hex));
+}
+
 Result<void> set_object_entry(cos::Document& document, cos::ObjectId id, std::string_view key,
                               cos::Object value) {
     cos::Object object = *document.get_object(id.number);
@@ -102,6 +106,38 @@ Result<void> set_object_entry(cos::Document& document, cos::ObjectId id, std::st
     dict->set(key, std::move(value));
     document.replace_object(id.number, id.generation, std::move(object));
     return {};
+}
+
+Result<void> set_popup(cos::Document& document, cos::ObjectId comment, std::uint32_t popup) {
+    return set_object_entry(document, comment, "Popup", cos::Object(cos::ObjectId{popup, 0}));
+}
+
+Result<void> add_to_page_annots(cos::Document& document, cos::ObjectId page,
+                                std::uint32_t annotation) {
+    cos::Object object = *document.get_object(page.number);
+    cos::Dictionary* dict = annot::dictionary_of(object);
+    if (dict == nullptr)
+        return std::unexpected(
+            Error::message(fmt::format("object {} is not a dictionary", page.number)));
+    if (cos::Object* annots = dict->get_mut("Annots"))
+        if (cos::Array* list = annots->as_array())
+            list->emplace_back(cos::ObjectId{annotation, 0});
+    document.replace_object(page.number, page.generation, std::move(object));
+    return {};
+}
+
+bool keeps_annots_entry(const cos::Document& document, const std::vector<cos::ObjectId>& replaced,
+                        const cos::Object& element) {
+    const auto id = element.as_reference();
+    if (!id)
+        return true;
+    const cos::SharedObject object = document.get_object(id->number);
+    const cos::Dictionary* dict = annot::dictionary_of(*object);
+    if (dict == nullptr || !dict->get("Subtype") || !dict->get("Subtype")->is_name("Popup"))
+        return true;
+    const cos::Object* parent = dict->get("Parent");
+    const auto parent_id = parent ? parent->as_reference() : std::nullopt;
+    return !parent_id || std::find(replaced.begin(), replaced.end(), *parent_id) == replaced.end();
 }
 
 Result<cos::ObjectId> place_comment(cos::Document& document, cos::ObjectId page,
@@ -137,17 +173,7 @@ Result<cos::ObjectId> place_comment(cos::Document& document, cos::ObjectId page,
     if (lose_name)
         incoming.remove("NM");
     std::erase_if(kept, [&](const cos::Object& item) {
-        const auto id = item.as_reference();
-        if (!id)
-            return false;
-        const cos::SharedObject object = document.get_object(id->number);
-        const cos::Dictionary* dict = annot::dictionary_of(*object);
-        if (dict == nullptr || !dict->get("Subtype") || !dict->get("Subtype")->is_name("Popup"))
-            return false;
-        const cos::Object* parent = dict->get("Parent");
-        const auto parent_id = parent ? parent->as_reference() : std::nullopt;
-        return parent_id &&
-               std::find(replaced.begin(), replaced.end(), *parent_id) != replaced.end();
+        return !keeps_annots_entry(document, replaced, item);
     });
     cos::ObjectId stored;
     if (!replaced.empty()) {
@@ -174,10 +200,9 @@ Result<void> add_comment_popup(cos::Document& document, cos::ObjectId page, cos:
     popup.set("Parent", cos::Object(parent));
     popup.set("Open", cos::Object(open));
     const cos::ObjectId popup_id = document.add_object(std::move(popup));
-    FOLIONIX_TRY_VOID(set_object_entry(document, parent, "Popup", cos::Object(popup_id)));
-    cos::Array annots = annots_of_page(document, page);
-    annots.emplace_back(popup_id);
-    return set_object_entry(document, page, "Annots", std::move(annots));
+    FOLIONIX_TRY_VOID(set_popup(document, parent, popup_id.number));
+    // The comment was just placed, so the page's Annots is its own array.
+    return add_to_page_annots(document, page, popup_id.number);
 }
 
 }  // namespace folionix::engine::exchange

@@ -1,17 +1,18 @@
 #include "engine/exchange/data_kind.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "cos/text_string.hpp"
 #include "engine/exchange/fdf_file.hpp"
 #include "engine/exchange/field_data.hpp"
+#include "xml/expat_reader.hpp"
 
 namespace folionix::engine::exchange {
 namespace {
-
-// Looking for the root element ends here; a prolog longer than this is not a data file's.
-constexpr std::size_t kMaxPrologItems = 100;
-constexpr std::size_t kMaxPrologBytes = 64 * 1024;
 
 std::string_view skip_leading_white_space(std::string_view text) {
     while (!text.empty()) {
@@ -22,39 +23,57 @@ std::string_view skip_leading_white_space(std::string_view text) {
     return text;
 }
 
-// Processing instructions, comments and declarations stand before the root; each is passed
-// over whole so a "<" inside one is not taken for the root.
-bool is_xfdf_root(std::string_view text) {
-    text = text.substr(0, kMaxPrologBytes);
-    for (std::size_t items = 0; items <= kMaxPrologItems; ++items) {
-        text = skip_leading_white_space(text);
-        if (!text.starts_with('<') || text.size() < 2) return false;
-        std::string_view end_mark;
-        if (text.starts_with("<?"))
-            end_mark = "?>";
-        else if (text.starts_with("<!--"))
-            end_mark = "-->";
-        else if (text.starts_with("<!"))
-            end_mark = ">";
-        if (end_mark.empty()) {
-            const std::size_t name_end = text.find_first_of(" \t\r\n/>", 1);
-            std::string_view name =
-                text.substr(1, name_end == text.npos ? text.npos : name_end - 1);
-            if (const std::size_t colon = name.rfind(':'); colon != name.npos)
-                name.remove_prefix(colon + 1);
-            return name == "xfdf";
-        }
-        std::size_t from = 2;
-        // A document type's internal subset holds declarations of its own, each with a ">".
-        if (end_mark == ">")
-            if (const std::size_t subset = text.find_first_of("[>"); subset != text.npos &&
-                                                                      text[subset] == '[')
-                from = text.find(']', subset);
-        const std::size_t end = from == text.npos ? text.npos : text.find(end_mark, from);
-        if (end == text.npos) return false;
-        text.remove_prefix(end + end_mark.size());
+// Keeps the name of the first element the XML reader reaches and stops the reading there.
+struct RootReader {
+    XML_Parser parser = nullptr;
+    std::optional<std::string> root;
+    std::size_t nodes = 0;
+
+    static void on_start(void* data, const XML_Char* name, const XML_Char**) {
+        auto* reader = static_cast<RootReader*>(data);
+        reader->root = name;
+        XML_StopParser(reader->parser, XML_FALSE);
     }
-    return false;
+    static void on_prolog_node(RootReader* reader) {
+        if (++reader->nodes > xml::kMaxNodes) XML_StopParser(reader->parser, XML_FALSE);
+    }
+};
+
+// Whether the root element's local name is "xfdf": whatever stands before it (declarations, a
+// document type, any number of comments and instructions) is read by the reader's own rules,
+// and its node limit ends a hostile prolog. False when the reader reaches no root.
+bool is_xfdf_root(std::string_view text) {
+    const xml::ExpatParser parser = xml::make_expat_parser();
+    if (!parser) return false;
+    RootReader reader{parser.get(), std::nullopt, 0};
+    XML_SetUserData(parser.get(), &reader);
+    XML_SetElementHandler(parser.get(), &RootReader::on_start, nullptr);
+    XML_SetCommentHandler(parser.get(), [](void* data, const XML_Char*) {
+        RootReader::on_prolog_node(static_cast<RootReader*>(data));
+    });
+    XML_SetProcessingInstructionHandler(
+        parser.get(), [](void* data, const XML_Char*, const XML_Char*) {
+            RootReader::on_prolog_node(static_cast<RootReader*>(data));
+        });
+    // Fed in pieces, cut between characters: the root usually stands in the first one, so a
+    // large file is neither scanned nor copied whole. Each piece is read as UTF-8 with malformed
+    // sequences replaced, as the XFDF import reads the file.
+    constexpr std::size_t kPiece = 1 << 20;
+    for (std::size_t at = 0; at < text.size() && !reader.root;) {
+        std::size_t end = std::min(text.size(), at + kPiece);
+        for (int back = 0; back < 3 && end > at + 1 && !base::starts_utf8_character(text, end);
+             ++back)
+            --end;
+        const std::string_view piece = text.substr(at, end - at);
+        std::string repaired;
+        if (!base::is_valid_utf8(piece)) repaired = base::to_valid_utf8(piece);
+        const std::string_view fed = repaired.empty() ? piece : std::string_view(repaired);
+        at = end;
+        if (XML_Parse(parser.get(), fed.data(), static_cast<int>(fed.size()),
+                      at >= text.size() ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+            break;
+    }
+    return reader.root && xml::local_name(*reader.root) == "xfdf";
 }
 
 // The first separator outside comma-separated quoting decides: a tab means tab-separated, a line

@@ -302,7 +302,7 @@ std::optional<cos::Dictionary> annotation_from_element(const XmlElement& element
         }
     for (const XmlElement& child : element.children) {
         if (child.local == "defaultappearance") {
-            dict.set("DA", cos::Object::string(child.text));
+            set_text_entry(dict, "DA", child.text);
         } else if (child.local == "contents") {
             std::string contents;
             for (std::size_t i = 0; i < child.text.size(); ++i) {

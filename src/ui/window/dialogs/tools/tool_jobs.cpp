@@ -95,12 +95,9 @@ std::expected<std::vector<jobs::OutputFile>, std::string> embedded_image_files(
     exports::Progress& progress, std::string& not_exported) {
     // The snapshot holds a clone of the parsed document; an unparsed one has no pictures to read.
     if (!snapshot.document) return std::unexpected(std::string("the document can't be read"));
-    const create::PageImageExport found = create::export_page_images(
-        *snapshot.document, request.pages, request.min_image_size, [&progress](std::size_t done) {
-            std::lock_guard lock(progress.mutex);
-            progress.done = done;
-            return !progress.cancel_requested;
-        });
+    // One pass over the pages: the progress stays at none done until the files are written.
+    const create::PageImageExport found =
+        create::export_page_images(*snapshot.document, request.pages, request.min_image_size);
     {
         std::lock_guard lock(progress.mutex);
         if (progress.cancel_requested) return std::unexpected(std::string("cancelled"));
