@@ -86,7 +86,11 @@ void add_srgb_intent(cos::Document& document, cos::Dictionary& catalog) {
 std::expected<void, cos::Error> drop_from_pages(cos::Document& document,
                                                 const std::vector<pages::Page>& pages, cos::ObjectId id) {
     for (const pages::Page& page : pages) {
-        const cos::SharedObject annots = resolved(document, page.dict.get("Annots"));
+        // The page as stored now: an earlier removal from the same page must stay removed.
+        const cos::SharedObject current = document.get_object(page.id.number);
+        const cos::Dictionary* page_dict = dictionary_like(*current);
+        if (page_dict == nullptr) continue;
+        const cos::SharedObject annots = resolved(document, page_dict->get("Annots"));
         const cos::Array* list = annots->as_array();
         if (list == nullptr) continue;
         cos::Array kept;
