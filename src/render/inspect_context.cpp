@@ -143,7 +143,7 @@ std::vector<std::pair<std::string, cos::Object>> name_tree_entries(const cos::Do
     std::vector<std::pair<std::string, cos::Object>> out;
     walk_name_tree(document, root, [&](const cos::Object& key, const cos::Object& value) {
         const cos::String* string = key.as_string();
-        out.emplace_back(string ? cos::decode_text_string(string->bytes) : std::string(), value);
+        out.emplace_back(string ? decode_text(string->bytes) : std::string(), value);
     });
     return out;
 }

@@ -56,7 +56,7 @@ std::optional<std::string> field_value(const cos::Document& document, const cos:
     if (const auto name = value->as_name())
         return utf8_text(*name);
     if (const cos::String* string = value->as_string())
-        return cos::decode_text_string(reported_part(string->bytes));
+        return decode_text(reported_part(string->bytes));
     if (const cos::Array* array = value->as_array()) {
         std::string joined;
         bool first = true;
@@ -65,7 +65,7 @@ std::optional<std::string> field_value(const cos::Document& document, const cos:
             if (const cos::String* string = item->as_string()) {
                 if (!first)
                     joined += ", ";
-                joined += cos::decode_text_string(reported_part(string->bytes));
+                joined += decode_text(reported_part(string->bytes));
                 first = false;
             }
         }

@@ -95,7 +95,7 @@ std::optional<std::string> dict_text(const cos::Document& document, const cos::D
     if (const auto name = value->as_name())
         text = utf8_text(*name);
     else if (const cos::String* string = value->as_string())
-        text = cos::decode_text_string(string->bytes);
+        text = decode_text(string->bytes);
     else
         return std::nullopt;
     std::string trimmed = trim_text(text);
@@ -112,6 +112,10 @@ std::string trim_text(std::string_view text) {
 
 std::string trim_text_once(std::string_view text) {
     return std::string(strip(text, [](char32_t c) { return c == 0 || is_white_space(c); }));
+}
+
+std::string decode_text(std::string_view bytes) {
+    return cos::decode_text_string(bytes);
 }
 
 std::string utf8_text(std::string_view bytes) {

@@ -29,6 +29,10 @@ std::optional<std::string> dict_name(const cos::Document& document, const cos::D
 std::optional<std::string> dict_text(const cos::Document& document, const cos::Dictionary& dict,
                                      std::string_view key);
 
+// A String's bytes as a PDF text string: UTF-16BE or UTF-8 after their byte-order marks,
+// PDFDocEncoding otherwise.
+std::string decode_text(std::string_view bytes);
+
 // Text with U+0000 and then Unicode white space removed from both ends.
 std::string trim_text(std::string_view text);
 // The same in one pass: U+0000 and white space alike, so a NUL inside leading spaces goes too.
