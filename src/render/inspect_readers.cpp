@@ -44,12 +44,19 @@ std::string_view strip(std::string_view text, Predicate drop) {
 }  // namespace
 
 cos::SharedObject resolve_or_self(const cos::Document& document, const cos::Object& value) {
-    if (value.kind() == cos::Kind::Reference) {
-        cos::SharedObject target = document.resolve(value);
-        if (target && !target->is_null())
-            return target;
+    // A chain of references is followed to its end; a missing target, or a 128th reference
+    // (a cycle, most likely), leaves the value as it was.
+    constexpr int kMaxReferences = 127;
+    cos::SharedObject current = cos::share(value);
+    for (int followed = 0; const auto id = current->as_reference(); ++followed) {
+        if (followed == kMaxReferences)
+            return cos::share(value);
+        cos::SharedObject target = document.get_object(id->number);
+        if (!target || target->is_null())
+            return cos::share(value);
+        current = std::move(target);
     }
-    return cos::share(value);
+    return current;
 }
 
 std::optional<cos::Dictionary> resolve_dict(const cos::Document& document,

@@ -11,7 +11,8 @@
 // and the stage goes on with its next item.
 namespace folionix::render::inspect {
 
-// The value with a reference followed once; the reference itself when it leads nowhere.
+// The value with references followed to the object they lead to; the value itself when a
+// chain leads nowhere or past the reference limit.
 cos::SharedObject resolve_or_self(const cos::Document& document, const cos::Object& value);
 
 // The dictionary of the resolved value, or of its stream.
