@@ -51,6 +51,9 @@ cos::SharedObject resolve_or_self(const cos::Document& document, const cos::Obje
     for (int followed = 0; const auto id = current->as_reference(); ++followed) {
         if (followed == kMaxReferences)
             return cos::share(value);
+        // A reference with another generation than the file records names no object here.
+        if (document.generation_of(id->number) != id->generation)
+            return cos::share(value);
         cos::SharedObject target = document.get_object(id->number);
         if (!target || target->is_null())
             return cos::share(value);
