@@ -84,10 +84,7 @@ InspectContext::InspectContext(const cos::Document& document, const std::vector<
     const cos::Object* dests = names ? names->get("Dests") : nullptr;
     if (!dests)
         return;
-    walk_name_tree(document, *dests, [&](const cos::Object& key, const cos::Object& value) {
-        if (auto bytes = key_bytes(key))
-            named_destinations_.try_emplace(std::move(*bytes), value);
-    });
+    collect_name_tree(document, *dests, named_destinations_);
 }
 
 std::optional<std::size_t> InspectContext::page_of(cos::ObjectId id) const {
@@ -136,6 +133,14 @@ void walk_name_tree(const cos::Document& document, const cos::Object& root,
     if (const auto id = root.as_reference())
         walk.visited_ids.insert(*id);
     walk.node(*dict, 0);
+}
+
+void collect_name_tree(const cos::Document& document, const cos::Object& root,
+                       std::map<std::string, cos::Object>& map) {
+    walk_name_tree(document, root, [&](const cos::Object& key, const cos::Object& value) {
+        if (auto bytes = key_bytes(key))
+            map.try_emplace(std::move(*bytes), value);
+    });
 }
 
 std::vector<std::pair<std::string, cos::Object>> name_tree_entries(const cos::Document& document,
