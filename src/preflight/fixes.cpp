@@ -69,7 +69,7 @@ bool answered_by_identification(const Issue& issue) {
 
 void add_srgb_intent(cos::Document& document, cos::Dictionary& catalog) {
     const icc::Bytes profile = icc::srgb_profile();
-    const cos::ObjectId stream = document.add_object(cos::Stream::new_flate(
+    const cos::ObjectId stream = add_object(document, cos::Stream::new_flate(
         cos::Dictionary{{"N", cos::Object(std::int64_t{3})}}, cos::ByteView(profile.data(), profile.size())));
     cos::Dictionary intent{{"Type", cos::Object::name("OutputIntent")},
                            {"S", cos::Object::name("GTS_PDFA1")},
@@ -86,7 +86,11 @@ void add_srgb_intent(cos::Document& document, cos::Dictionary& catalog) {
 std::expected<void, cos::Error> drop_from_pages(cos::Document& document,
                                                 const std::vector<pages::Page>& pages, cos::ObjectId id) {
     for (const pages::Page& page : pages) {
-        const cos::SharedObject annots = resolved(document, page.dict.get("Annots"));
+        // The page as stored now: an earlier removal from the same page must stay removed.
+        const cos::SharedObject current = document.get_object(page.id.number);
+        const cos::Dictionary* page_dict = dictionary_like(*current);
+        if (page_dict == nullptr) continue;
+        const cos::SharedObject annots = resolved(document, page_dict->get("Annots"));
         const cos::Array* list = annots->as_array();
         if (list == nullptr) continue;
         cos::Array kept;
@@ -96,7 +100,7 @@ std::expected<void, cos::Error> drop_from_pages(cos::Document& document,
         auto object = fetched(document, page.id);
         if (!object) return std::unexpected(object.error());
         dictionary_of(*object).set("Annots", std::move(kept));
-        document.replace_object(page.id.number, page.id.generation, std::move(*object));
+        set_object(document, page.id.number, page.id.generation, std::move(*object));
     }
     return {};
 }
@@ -124,7 +128,7 @@ void fix_annotation(cos::Document& document, cos::ObjectId id, const cos::Object
             changed = true;
         }
     }
-    if (changed) document.replace_object(id.number, id.generation, std::move(copy));
+    if (changed) set_object(document, id.number, id.generation, std::move(copy));
 }
 
 void fix_image(cos::Document& document, cos::ObjectId id, const cos::Object& object) {
@@ -137,10 +141,19 @@ void fix_image(cos::Document& document, cos::ObjectId id, const cos::Object& obj
     }
     changed = dict.remove("Alternates").has_value() || changed;
     changed = dict.remove("OPI").has_value() || changed;
-    if (changed) document.replace_object(id.number, id.generation, std::move(copy));
+    if (changed) set_object(document, id.number, id.generation, std::move(copy));
 }
 
 }  // namespace
+
+void set_object(cos::Document& document, std::uint32_t number, std::uint16_t generation,
+                cos::Object object) {
+    document.replace_object(number, generation, std::move(object));
+}
+
+cos::ObjectId add_object(cos::Document& document, cos::Object object) {
+    return document.add_object(std::move(object));
+}
 
 bool is_forbidden_action(const cos::Document& document, const cos::Object& action) {
     const cos::SharedObject target = resolved(document, &action);
@@ -171,7 +184,7 @@ std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel leve
             auto object = fetched(document, *id);
             if (!object) return std::unexpected(object.error());
             dictionary_of(*object).remove("NeedAppearances");
-            document.replace_object(id->number, id->generation, std::move(*object));
+            set_object(document, id->number, id->generation, std::move(*object));
         } else if (const cos::Dictionary* dict = form->as_dict()) {
             cos::Dictionary copy = *dict;
             if (copy.remove("NeedAppearances")) catalog.set("AcroForm", std::move(copy));
@@ -183,14 +196,14 @@ std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel leve
     auto root_object = fetched(document, root_id);
     if (!root_object) return std::unexpected(root_object.error());
     dictionary_of(*root_object) = std::move(catalog);
-    document.replace_object(root_id.number, root_id.generation, std::move(*root_object));
+    set_object(document, root_id.number, root_id.generation, std::move(*root_object));
 
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
     for (const pages::Page& page : pages) {
         auto object = fetched(document, page.id);
         if (!object) return std::unexpected(object.error());
         dictionary_of(*object).remove("AA");
-        document.replace_object(page.id.number, page.id.generation, std::move(*object));
+        set_object(document, page.id.number, page.id.generation, std::move(*object));
     }
 
     for (const auto& [id, object] : all_objects(document)) {
@@ -209,18 +222,18 @@ std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel leve
                    dict->contains_key("EF") && !dict->contains_key("AFRelationship")) {
             cos::Dictionary copy = *dict;
             copy.set("AFRelationship", cos::Object::name("Unspecified"));
-            document.replace_object(id.number, id.generation, std::move(copy));
+            set_object(document, id.number, id.generation, std::move(copy));
         }
     }
     // Forbidden actions anywhere else become null, so every reference to one reads as none, and
     // those written inline go from the object that holds them.
     for (const auto& [id, object] : all_objects(document)) {
         if (const cos::Dictionary* dict = object->as_dict(); dict && is_forbidden_action_dictionary(*dict)) {
-            document.replace_object(id.number, id.generation, cos::Object());
+            set_object(document, id.number, id.generation, cos::Object());
             continue;
         }
         cos::Object copy = *object;
-        if (drop_inline_actions(copy)) document.replace_object(id.number, id.generation, std::move(copy));
+        if (drop_inline_actions(copy)) set_object(document, id.number, id.generation, std::move(copy));
     }
 
     // The file claims the level only when nothing is left that the claim would make untrue;
@@ -230,13 +243,13 @@ std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel leve
     const bool claim = std::ranges::all_of(left, answered_by_identification);
     const std::string packet =
         xmp::identification_packet(document, claim ? std::optional(level_part(level)) : std::nullopt);
-    const cos::ObjectId metadata = document.add_object(cos::Stream::make(
+    const cos::ObjectId metadata = add_object(document, cos::Stream::make(
         cos::Dictionary{{"Type", cos::Object::name("Metadata")}, {"Subtype", cos::Object::name("XML")}},
         cos::Bytes(packet.begin(), packet.end())));
     auto claimed = fetched(document, root_id);
     if (!claimed) return std::unexpected(claimed.error());
     dictionary_of(*claimed).set("Metadata", metadata);
-    document.replace_object(root_id.number, root_id.generation, std::move(*claimed));
+    set_object(document, root_id.number, root_id.generation, std::move(*claimed));
     return {};
 }
 

@@ -15,6 +15,13 @@ namespace folionix::preflight {
 // what was stored before stays, so callers run it on a working copy.
 std::expected<void, cos::Error> fix_pdfa(cos::Document& document, PdfaLevel level);
 
+// The two ways the repairs store an object: under its own number and generation (the document's
+// next-number hint moves past it), or as a new object under the next free number, generation 0.
+// Both keep a stream from pinning a larger buffer than its data.
+void set_object(cos::Document& document, std::uint32_t number, std::uint16_t generation,
+                cos::Object object);
+cos::ObjectId add_object(cos::Document& document, cos::Object object);
+
 // Whether an action (a reference is followed) is one PDF/A forbids; a missing one counts.
 bool is_forbidden_action(const cos::Document& document, const cos::Object& action);
 

@@ -110,7 +110,9 @@ std::optional<std::string> property_value(std::string_view packet, std::string_v
                                           std::string_view local_name) {
     if (packet.size() > kMaxPacketBytes) return std::nullopt;
     if (within_parser_limits(packet)) {
-        if (auto tree = xml::parse(packet); tree && tree->nodes().size() <= kMaxNodes)
+        // The parser stops at the node limit, so a flood of small elements costs no more
+        // than the limit before the text scan takes over.
+        if (auto tree = xml::parse(packet, kMaxNodes))
             return parsed_value(*tree, namespace_name, local_name);
     }
     std::string_view prefix;

@@ -13,7 +13,7 @@ std::optional<std::string> file_name_text(const cos::Document& document, const c
     const std::optional<std::string> bytes = string_value(resolver_of(document), value);
     if (!bytes || bytes->size() > kMaxRemoteFileBytes)
         return std::nullopt;
-    std::string text = cos::decode_text_string(*bytes);
+    std::string text = decode_text(*bytes);
     if (text.size() > kMaxRemoteFileBytes)
         return std::nullopt;
     return text;
@@ -59,7 +59,7 @@ std::optional<decltype(RemoteGoTo::destination)> remote_destination(const Inspec
     if (const cos::String* string = value->as_string()) {
         if (string->bytes.size() > kMaxRemoteDestBytes)
             return std::nullopt;
-        return named(cos::decode_text_string(string->bytes));
+        return named(decode_text(string->bytes));
     }
     const cos::Array* array = value->as_array();
     if (array == nullptr || array->empty())

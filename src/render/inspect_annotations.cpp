@@ -63,8 +63,11 @@ bool is_passed_over(std::string_view subtype) {
     return subtype != "Link" && !annot::is_comment_subtype(subtype);
 }
 
-// A decimal number of a content token; 0 when it is none.
+// A decimal number of a content token; 0 when it is none. Content syntax allows a "+" before
+// a number, which from_chars does not take.
 float token_number(std::string_view token) {
+    if (token.size() > 1 && token.front() == '+' && token[1] != '-' && token[1] != '+')
+        token.remove_prefix(1);
     float value = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
     return error == std::errc() && end == token.data() + token.size() ? value : 0.0f;

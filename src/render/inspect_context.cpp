@@ -84,10 +84,7 @@ InspectContext::InspectContext(const cos::Document& document, const std::vector<
     const cos::Object* dests = names ? names->get("Dests") : nullptr;
     if (!dests)
         return;
-    walk_name_tree(document, *dests, [&](const cos::Object& key, const cos::Object& value) {
-        if (auto bytes = key_bytes(key))
-            named_destinations_.try_emplace(std::move(*bytes), value);
-    });
+    collect_name_tree(document, *dests, named_destinations_);
 }
 
 std::optional<std::size_t> InspectContext::page_of(cos::ObjectId id) const {
@@ -138,12 +135,20 @@ void walk_name_tree(const cos::Document& document, const cos::Object& root,
     walk.node(*dict, 0);
 }
 
+void collect_name_tree(const cos::Document& document, const cos::Object& root,
+                       std::map<std::string, cos::Object>& map) {
+    walk_name_tree(document, root, [&](const cos::Object& key, const cos::Object& value) {
+        if (auto bytes = key_bytes(key))
+            map.try_emplace(std::move(*bytes), value);
+    });
+}
+
 std::vector<std::pair<std::string, cos::Object>> name_tree_entries(const cos::Document& document,
                                                                    const cos::Object& root) {
     std::vector<std::pair<std::string, cos::Object>> out;
     walk_name_tree(document, root, [&](const cos::Object& key, const cos::Object& value) {
         const cos::String* string = key.as_string();
-        out.emplace_back(string ? cos::decode_text_string(string->bytes) : std::string(), value);
+        out.emplace_back(string ? decode_text(string->bytes) : std::string(), value);
     });
     return out;
 }

@@ -64,6 +64,11 @@ using NamePairVisitor = std::function<void(const cos::Object& key, const cos::Ob
 void walk_name_tree(const cos::Document& document, const cos::Object& root,
                     const NamePairVisitor& visit);
 
+// Adds a name tree's pairs to `map` by their keys' bytes (a String's or a Name's; pairs with
+// other keys are passed over); the first pair met for a key stays.
+void collect_name_tree(const cos::Document& document, const cos::Object& root,
+                       std::map<std::string, cos::Object>& map);
+
 // The (name, value) pairs of a name tree: a String key decoded as text, any other key empty.
 std::vector<std::pair<std::string, cos::Object>> name_tree_entries(const cos::Document& document,
                                                                    const cos::Object& root);

@@ -95,7 +95,7 @@ std::vector<std::pair<std::string, std::string>> custom_info_entries(const cos::
         const cos::String* string = value->as_string();
         if (string == nullptr)
             continue;
-        std::string text = trim_text_once(cos::decode_text_string(string->bytes));
+        std::string text = trim_text_once(decode_text(string->bytes));
         if (text.empty())
             continue;
         entries.emplace_back(utf8_text(entry.key), std::move(text));

@@ -56,7 +56,7 @@ std::optional<std::string> field_value(const cos::Document& document, const cos:
     if (const auto name = value->as_name())
         return utf8_text(*name);
     if (const cos::String* string = value->as_string())
-        return cos::decode_text_string(reported_part(string->bytes));
+        return decode_text(reported_part(string->bytes));
     if (const cos::Array* array = value->as_array()) {
         std::string joined;
         bool first = true;
@@ -65,7 +65,7 @@ std::optional<std::string> field_value(const cos::Document& document, const cos:
             if (const cos::String* string = item->as_string()) {
                 if (!first)
                     joined += ", ";
-                joined += cos::decode_text_string(reported_part(string->bytes));
+                joined += decode_text(reported_part(string->bytes));
                 first = false;
             }
         }
@@ -81,7 +81,7 @@ class FieldWalk {
     FieldWalk(const InspectContext& context, StructureReport& report)
         : context_(context), document_(context.document()), report_(report) {}
 
-    void tree(const cos::Object& object, const FieldInheritance& inherited, int depth) {
+    void inspect_field_tree(const cos::Object& object, const FieldInheritance& inherited, int depth) {
         if (depth > kMaxFieldDepth)
             return;
         const auto id = object.as_reference();
@@ -116,7 +116,7 @@ class FieldWalk {
             for (const cos::Object& kid : kids) {
                 const auto dict = resolve_dict(document_, kid);
                 if (dict && dict->get("T"))
-                    tree(kid, own, depth + 1);
+                    inspect_field_tree(kid, own, depth + 1);
             }
             return;
         }
@@ -124,7 +124,7 @@ class FieldWalk {
     }
 
     // The root of the field tree a widget outside the form's list belongs to, unless listed.
-    std::optional<cos::ObjectId> orphan_root(cos::ObjectId widget) const {
+    std::optional<cos::ObjectId> orphan_field_root(cos::ObjectId widget) const {
         std::set<cos::ObjectId> chain{widget};
         cos::ObjectId current = widget;
         while (true) {
@@ -201,7 +201,7 @@ void read_fields(const InspectContext& context, StructureReport& report) {
         const cos::SharedObject fields = resolve_or_self(document, *fields_entry);
         if (const cos::Array* roots = fields->as_array())
             for (const cos::Object& root : *roots)
-                walk.tree(root, {}, 0);
+                walk.inspect_field_tree(root, {}, 0);
     }
     for_each_page_annotation(context, [&](std::size_t, std::size_t, const cos::Object& element) {
         const auto annot = resolve_dict(document, element);
@@ -212,8 +212,8 @@ void read_fields(const InspectContext& context, StructureReport& report) {
         const auto id = element.as_reference();
         if (!id)
             return;
-        if (const auto root = walk.orphan_root(*id))
-            walk.tree(cos::Object(*root), {}, 0);
+        if (const auto root = walk.orphan_field_root(*id))
+            walk.inspect_field_tree(cos::Object(*root), {}, 0);
     });
     for (const FieldInfo& field : report.fields)
         if (field.has_actions)

@@ -131,7 +131,7 @@ class LabelReader {
             };
             if (const cos::String* string = value->as_string()) {
                 raw_limit(string->bytes.size());
-                range.prefix = cos::decode_text_string(string->bytes);
+                range.prefix = decode_text(string->bytes);
             } else if (const auto name = value->as_name()) {
                 raw_limit(name->size());
                 range.prefix = utf8_text(*name);

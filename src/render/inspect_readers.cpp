@@ -44,12 +44,22 @@ std::string_view strip(std::string_view text, Predicate drop) {
 }  // namespace
 
 cos::SharedObject resolve_or_self(const cos::Document& document, const cos::Object& value) {
-    if (value.kind() == cos::Kind::Reference) {
-        cos::SharedObject target = document.resolve(value);
-        if (target && !target->is_null())
-            return target;
+    // A chain of references is followed to its end; a missing target, or a 128th reference
+    // (a cycle, most likely), leaves the value as it was.
+    constexpr int kMaxReferences = 127;
+    cos::SharedObject current = cos::share(value);
+    for (int followed = 0; const auto id = current->as_reference(); ++followed) {
+        if (followed == kMaxReferences)
+            return cos::share(value);
+        // A reference with another generation than the file records names no object here.
+        if (document.generation_of(id->number) != id->generation)
+            return cos::share(value);
+        cos::SharedObject target = document.get_object(id->number);
+        if (!target || target->is_null())
+            return cos::share(value);
+        current = std::move(target);
     }
-    return cos::share(value);
+    return current;
 }
 
 std::optional<cos::Dictionary> resolve_dict(const cos::Document& document,
@@ -95,7 +105,7 @@ std::optional<std::string> dict_text(const cos::Document& document, const cos::D
     if (const auto name = value->as_name())
         text = utf8_text(*name);
     else if (const cos::String* string = value->as_string())
-        text = cos::decode_text_string(string->bytes);
+        text = decode_text(string->bytes);
     else
         return std::nullopt;
     std::string trimmed = trim_text(text);
@@ -112,6 +122,10 @@ std::string trim_text(std::string_view text) {
 
 std::string trim_text_once(std::string_view text) {
     return std::string(strip(text, [](char32_t c) { return c == 0 || is_white_space(c); }));
+}
+
+std::string decode_text(std::string_view bytes) {
+    return cos::decode_text_string(bytes);
 }
 
 std::string utf8_text(std::string_view bytes) {

@@ -11,7 +11,8 @@
 // and the stage goes on with its next item.
 namespace folionix::render::inspect {
 
-// The value with a reference followed once; the reference itself when it leads nowhere.
+// The value with references followed to the object they lead to; the value itself when a
+// chain leads nowhere or past the reference limit.
 cos::SharedObject resolve_or_self(const cos::Document& document, const cos::Object& value);
 
 // The dictionary of the resolved value, or of its stream.
@@ -28,6 +29,10 @@ std::optional<std::string> dict_name(const cos::Document& document, const cos::D
 // none when nothing is left.
 std::optional<std::string> dict_text(const cos::Document& document, const cos::Dictionary& dict,
                                      std::string_view key);
+
+// A String's bytes as a PDF text string: UTF-16BE or UTF-8 after their byte-order marks,
+// PDFDocEncoding otherwise.
+std::string decode_text(std::string_view bytes);
 
 // Text with U+0000 and then Unicode white space removed from both ends.
 std::string trim_text(std::string_view text);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "render/inspect_readers.hpp"
 #include "render/inspect_value_rules.hpp"
 
 namespace folionix::render::inspect {
@@ -45,7 +46,7 @@ std::string_view kind_name(cos::Kind kind) {
 }
 
 Resolver resolver_of(const cos::Document& document) {
-    return [&document](const cos::Object& value) { return document.resolve(value); };
+    return [&document](const cos::Object& value) { return resolve_or_self(document, value); };
 }
 
 std::optional<float> number_entry(const cos::Dictionary& dict, const Resolver& resolve,

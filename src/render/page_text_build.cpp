@@ -283,18 +283,25 @@ std::vector<GlyphRecord> remove_replaced_duplicates(std::vector<GlyphRecord> gly
     return out;
 }
 
-std::vector<LineFlow> order_orientation_buckets(const std::vector<GlyphRecord>& glyphs,
-                                                std::array<std::vector<std::size_t>, 4> buckets,
-                                                float width, float height) {
+std::vector<LineFlow> upright_boxes(const std::vector<GlyphRecord>& glyphs,
+                                    std::array<std::vector<std::size_t>, 4> groups, float width,
+                                    float height) {
     std::vector<LineFlow> flows;
     for (std::uint8_t code = 0; code < 4; ++code) {
-        std::vector<std::size_t>& idx = buckets[code];
+        std::vector<std::size_t>& idx = groups[code];
         if (idx.empty()) continue;
         std::vector<Box> boxes;
         boxes.reserve(idx.size());
         for (std::size_t i : idx) boxes.push_back(frame_box(glyphs[i].rect, code, width, height));
         flows.push_back(build_line_flow(glyphs, std::move(idx), std::move(boxes), 1, code));
     }
+    return flows;
+}
+
+std::vector<LineFlow> order_orientation_buckets(const std::vector<GlyphRecord>& glyphs,
+                                                std::array<std::vector<std::size_t>, 4> buckets,
+                                                float width, float height) {
+    std::vector<LineFlow> flows = upright_boxes(glyphs, std::move(buckets), width, height);
     sort_stable(flows, [](const LineFlow& a, const LineFlow& b) {
         return total_less(a.min_top, b.min_top);
     });

@@ -25,8 +25,14 @@ std::expected<PageText, std::string> build_page_text(TextDevice device, float wi
 std::vector<GlyphRecord> remove_replaced_duplicates(std::vector<GlyphRecord> glyphs,
                                                     const std::vector<ReplacementSpan>& spans);
 
-// Orders the four orientation buckets (glyph indices per orientation code) and sorts the
-// resulting flows by their top edge.
+// The lines of each non-empty group of glyph indices, quarters 0 to 3 in turn, each built from
+// the glyphs' boxes turned into an upright frame (text running up, left or down laid out as if
+// it ran rightwards on an upright page).
+std::vector<LineFlow> upright_boxes(const std::vector<GlyphRecord>& glyphs,
+                                    std::array<std::vector<std::size_t>, 4> groups, float width,
+                                    float height);
+
+// The same flows sorted by their top edge.
 std::vector<LineFlow> order_orientation_buckets(const std::vector<GlyphRecord>& glyphs,
                                                 std::array<std::vector<std::size_t>, 4> buckets,
                                                 float width, float height);

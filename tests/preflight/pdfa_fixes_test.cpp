@@ -51,13 +51,14 @@ TEST(PdfaFixes, AnnotationFlagsActionsAndMultimedia) {
     const cos::ObjectId popup = doc.add_object(
         cos::Dictionary{{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Popup")}, {"F", cos::Object(std::int64_t{2})}});
     const cos::ObjectId sound = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Sound")}});
+    const cos::ObjectId screen = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Screen")}});
     const cos::ObjectId linked = doc.add_object(cos::Dictionary{
         {"Type", cos::Object::name("Annot")}, {"Subtype", cos::Object::name("Link")}, {"F", cos::Object(std::int64_t{4})},
         {"A", cos::ObjectId{999, 0}}});
     const cos::ObjectId launch = doc.add_object(cos::Dictionary{{"S", cos::Object::name("Launch")}});
     const cos::ObjectId element = doc.add_object(
         cos::Dictionary{{"S", cos::Object::name("Sound")}, {"P", cos::Object()}, {"K", cos::Object()}});
-    cos::Array annots{sound, popup, linked};
+    cos::Array annots{sound, popup, linked, screen};
     for (const cos::ObjectId& id : notes) annots.push_back(id);
     const cos::ObjectId page = doc.add_object(cos::Dictionary{
         {"Type", cos::Object::name("Page")}, {"Parent", cos::ObjectId{1, 0}}, {"MediaBox", cos::Array{0, 0, 10, 10}},
@@ -77,7 +78,12 @@ TEST(PdfaFixes, AnnotationFlagsActionsAndMultimedia) {
     EXPECT_TRUE(doc.get_object(launch.number)->is_null());
     EXPECT_FALSE(doc.get_object(element.number)->is_null());
     const cos::Array& left = *doc.get_object(page.number)->as_dict()->get("Annots")->as_array();
-    EXPECT_EQ(left.size(), annots.size() - 1);  // the sound annotation is off the page
+    // Both multimedia annotations are off the page: the second removal starts from the first's result.
+    EXPECT_EQ(left.size(), annots.size() - 2);
+    for (const cos::Object& item : left) {
+        EXPECT_NE(item.as_reference(), sound);
+        EXPECT_NE(item.as_reference(), screen);
+    }
     EXPECT_FALSE(doc.get_object(sound.number)->is_null());
     const cos::Dictionary after = catalog_dict(doc);
     EXPECT_FALSE(after.contains_key("OpenAction"));

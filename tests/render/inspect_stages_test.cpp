@@ -209,7 +209,7 @@ TEST(InspectAnnotations, LinksCommentsAttachmentsAndOrder) {
         "(D:20240102030405+01'00') /F 132 /NM (n1) >>";
     objects[103] = "<< /Subtype /Widget /FT /Tx /T (f) /Rect [0 0 1 1] >>";
     objects[104] =
-        "<< /Subtype /FreeText /Rect [0 700 10 720] /DA (/Helv 12 Tf 0 0 1 rg) /C [1 0 0] /IT "
+        "<< /Subtype /FreeText /Rect [0 700 10 720] /DA (/Helv 12 Tf +.5 0 1 rg) /C [1 0 0] /IT "
         "/FreeTextTypeWriter /IRT 102 0 R >>";
     objects[105] = "<< /Subtype /Link /Rect [1 1 2 2] /A << /S /JavaScript /JS (1) >> >>";
     objects[106] =
@@ -234,7 +234,8 @@ TEST(InspectAnnotations, LinksCommentsAttachmentsAndOrder) {
         {"FreeText", 4}, {"Text", 2}, {"FileAttachment", 6}};
     EXPECT_EQ(comments, expected);
     const CommentInfo& free_text = report.comments[0];
-    EXPECT_EQ(free_text.colour, (std::array<float, 3>{0, 0, 1}));
+    // Content syntax: a number may carry a "+".
+    EXPECT_EQ(free_text.colour, (std::array<float, 3>{0.5f, 0, 1}));
     EXPECT_TRUE(free_text.fill_and_sign);
     EXPECT_EQ(free_text.in_reply_to, "n1");
     const CommentInfo& text = report.comments[1];

@@ -95,5 +95,29 @@ TEST(InspectValueRules, ObjectsNestedBeyondTheLimitAreUnreadable) {
     EXPECT_TRUE(resolve_dict(document, *document.resolve(cos::Object(cos::ObjectId{5, 0}))));
 }
 
+TEST(InspectValueRules, ReferenceChainsAreFollowedUpToTheLimit) {
+    // Chains of 127 and 128 references ending in a String, a chain into a cycle, one to a
+    // missing object and one with another generation than the file's: the first resolves, the
+    // others give the reference itself.
+    std::map<int, std::string> objects{{1, "<< /Type /Catalog >>"}, {2, "3 0 R"}, {3, "(Hello)"},
+                                       {4, "4 0 R"}};
+    for (int n = 10; n < 136; ++n) objects[n] = fmt::format("{} 0 R", n + 1);
+    objects[136] = "(End)";
+    for (int n = 200; n < 327; ++n) objects[n] = fmt::format("{} 0 R", n + 1);
+    objects[327] = "(Far)";
+    const cos::Document document = fixture::open_objects(objects);
+    const cos::Dictionary dict{{"Two", cos::ObjectId{2, 0}},    {"Limit", cos::ObjectId{10, 0}},
+                               {"Past", cos::ObjectId{200, 0}}, {"Cycle", cos::ObjectId{4, 0}},
+                               {"Gone", cos::ObjectId{900, 0}}, {"Stale", cos::ObjectId{3, 1}}};
+    EXPECT_EQ(dict_text(document, dict, "Two"), "Hello");
+    EXPECT_EQ(dict_text(document, dict, "Limit"), "End");
+    EXPECT_EQ(dict_text(document, dict, "Past"), std::nullopt);
+    EXPECT_EQ(dict_text(document, dict, "Cycle"), std::nullopt);
+    EXPECT_EQ(dict_text(document, dict, "Stale"), std::nullopt);
+    for (const char* key : {"Past", "Cycle", "Gone", "Stale"})
+        EXPECT_EQ(resolve_or_self(document, *dict.get(key))->as_reference(), dict.get(key)->as_reference())
+            << key;
+}
+
 }  // namespace
 }  // namespace folionix::render::inspect

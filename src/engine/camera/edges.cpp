@@ -21,7 +21,7 @@ struct EdgeCell {
     float angle = 0;
 };
 
-struct Line {
+struct HoughLine {
     double theta = 0;
     double rho = 0;
 };
@@ -112,7 +112,7 @@ struct Table {
     }
 };
 
-std::vector<Line> hough_lines(const Grid& grid) {
+std::vector<HoughLine> hough_lines(const Grid& grid) {
     static const Table table;
     const auto r = static_cast<std::int64_t>(
         std::ceil(std::sqrt(static_cast<double>(grid.cols * grid.cols + grid.rows * grid.rows))));
@@ -136,7 +136,7 @@ std::vector<Line> hough_lines(const Grid& grid) {
             }
         }
     const float most = votes.empty() ? 0 : *std::max_element(votes.begin(), votes.end());
-    std::vector<Line> lines;
+    std::vector<HoughLine> lines;
     while (lines.size() < 24) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < votes.size(); ++i)
@@ -159,7 +159,7 @@ std::vector<Line> hough_lines(const Grid& grid) {
     return lines;
 }
 
-std::optional<geom::Point> intersect(const Line& a, const Line& b) {
+std::optional<geom::Point> intersect(const HoughLine& a, const HoughLine& b) {
     const double det = std::cos(a.theta) * std::sin(b.theta) - std::sin(a.theta) * std::cos(b.theta);
     if (std::fabs(det) < 1e-6) return std::nullopt;
     const double x = (std::sin(b.theta) * a.rho - std::sin(a.theta) * b.rho) / det;
@@ -292,9 +292,9 @@ std::optional<camera::Corners> detect_page_corners(std::span<const std::uint8_t>
     if (area >= (std::uint64_t{1} << 62) || rgba.size() != area * 4) return std::nullopt;
     const GrayImage grey = smooth_3x3(smooth_3x3(grey_grid(rgba, width, height)));
     const Grid grid = edge_cells(grey);
-    const std::vector<Line> lines = hough_lines(grid);
-    std::vector<Line> across, down;
-    for (const Line& line : lines)
+    const std::vector<HoughLine> lines = hough_lines(grid);
+    std::vector<HoughLine> across, down;
+    for (const HoughLine& line : lines)
         (std::fabs(line.theta * 180 / std::numbers::pi - 90) <= 45 ? across : down).push_back(line);
     const double cols = static_cast<double>(grid.cols), rows = static_cast<double>(grid.rows);
     std::optional<geom::Quad> best;
