@@ -61,10 +61,11 @@ double type3_advance(std::uint32_t code, double width, double font_matrix_a) {
     if (code > 255) {
         return 600;
     }
-    // In single precision, as the font's own numbers are: a width past its range is no width.
+    // In single precision, as the font's own numbers are: a width past its range, or so small
+    // that it has lost its precision, is no width.
     const float advance =
         static_cast<float>(font_matrix_a) * static_cast<float>(width) * 1000.0f;
-    return std::isfinite(advance) && advance > 0 ? advance : 600;
+    return std::isnormal(advance) && advance > 0 ? advance : 600;
 }
 
 double outline_advance(std::optional<double> font_advance, double outline_width) {

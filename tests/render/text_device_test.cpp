@@ -188,8 +188,8 @@ TEST(TextDevice, Advances) {
     EXPECT_EQ(type3_advance(65, 0, 0.001), 600);
     // Worked in single precision: a width that overflows it is no width.
     EXPECT_EQ(type3_advance(65, 1e36, 1), 600);
-    // A tiny product is still a width: only zero, negative and non-finite ones are not.
-    EXPECT_EQ(type3_advance(65, 1e-42, 1), static_cast<double>(1e-42f * 1000.0f));
+    // A subnormal product is no usable width either.
+    EXPECT_EQ(type3_advance(65, 1e-42, 1), 600);
     EXPECT_EQ(type3_advance(65, -2, 1), 600);
     EXPECT_EQ(type3_advance(65, 0.1, 0.001), static_cast<double>(0.001f * 0.1f * 1000.0f));
     EXPECT_EQ(outline_advance(std::nullopt, 200), 500);
