@@ -76,10 +76,7 @@ Result<void> resize_ink(cos::Document& document, cos::ObjectId id, const cos::Di
     }
     if (auto written = write_ink(document, id, strokes, box, context); !written)
         return written;
-    auto drawn = rebuild_appearance(document, id);
-    if (!drawn)
-        set_object(document, id, cos::Object(entries));
-    return drawn;
+    return refresh_or_restore(document, id, entries);
 }
 
 }  // namespace
