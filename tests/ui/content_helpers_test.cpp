@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/content/added_items.hpp"
 #include "ui/content/box_geometry.hpp"
 #include "ui/content/pdf_font_style.hpp"
 
@@ -93,6 +94,56 @@ TEST(BoxHitTest, EdgesInsideAndTheTopmostBox) {
     const ScreenBox lines[] = {{100, 100, 200, 120}, {100, 123, 200, 143}};
     EXPECT_EQ(hit_test_boxes(lines, 198, 119, true), (Hit{{0, BoxHit::RightEdge}}));
     EXPECT_EQ(hit_test_boxes(lines, 198, 121, true), (Hit{{1, BoxHit::RightEdge}}));
+}
+
+TEST(AddedItems, NumberedAmongTheirPageOnly) {
+    std::vector<edit::AddedItemEntry> items(3);
+    items[1].page_index = 2;
+    const auto first = items_on_page(items, 0);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].first, 0u);
+    EXPECT_EQ(&first[0].second.get(), &items[0]);
+    EXPECT_EQ(first[1].first, 1u);
+    EXPECT_EQ(&first[1].second.get(), &items[2]);
+    const auto third = items_on_page(items, 2);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0].first, 0u);
+    EXPECT_EQ(&third[0].second.get(), &items[1]);
+    EXPECT_TRUE(items_on_page(items, 1).empty());
+}
+
+TEST(AddedItems, ScreenRectFlipsByThePageListHeightAndTurnsWithTheView) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        std::uint16_t rotation;
+        float page_height;  // the page list's; the laid-out page is 200 x 300
+        std::array<double, 4> rect;
+        std::array<float, 4> screen;
+    } cases[] = {
+        {0, 300, {10, 20, 60, 100}, {110, 250, 160, 330}},
+        {90, 300, {10, 20, 60, 100}, {120, 60, 200, 110}},
+        {180, 300, {10, 20, 60, 100}, {240, 70, 290, 150}},
+        {270, 300, {10, 20, 60, 100}, {300, 190, 380, 240}},
+        {45, 300, {10, 20, 60, 100}, {110, 250, 160, 330}},
+        // y is flipped by the listed height, then divided by the laid-out one.
+        {0, 400, {10, 20, 60, 100}, {110, 350, 160, 430}},
+        // A corner that is no number takes the other's.
+        {0, 300, {10, 20, nan, 100}, {110, 250, 110, 330}},
+        {0, 300, {nan, 20, 60, 100}, {160, 250, 160, 330}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " " << c.page_height);
+        const bool across = c.rotation == 90 || c.rotation == 270;
+        const LaidOutPage layout{{100, 50}, {across ? 400.0f : 300.0f, across ? 250.0f : 350.0f},
+                                 200, 300, c.rotation};
+        std::vector<engine::PageGeometry> pages(2);
+        pages[1].height = c.page_height;
+        const canvas::ScreenRect r = item_screen_rect(layout, pages, 1, c.rect);
+        EXPECT_NEAR(r.min.x, c.screen[0], 1e-3);
+        EXPECT_NEAR(r.min.y, c.screen[1], 1e-3);
+        EXPECT_NEAR(r.max.x, c.screen[2], 1e-3);
+        EXPECT_NEAR(r.max.y, c.screen[3], 1e-3);
+    }
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ Result<bool> erase_ink(cos::Document& document, std::uint64_t page, std::uint64_
     if (!any_hit)
         return false;
 
-    const auto bounds = strokes_bounds(kept);
+    const auto bounds = ink_bounds(kept);
     if (!bounds) {
         if (auto deleted = delete_comment(document, page, position); !deleted)
             return std::unexpected(deleted.error());
@@ -173,7 +173,7 @@ Result<bool> erase_ink(cos::Document& document, std::uint64_t page, std::uint64_
     const Box rect{(*bounds)[0] - m, (*bounds)[1] - m, (*bounds)[2] + m, (*bounds)[3] + m};
     if (!std::all_of(rect.begin(), rect.end(), [](double v) { return std::isfinite(v); }))
         return std::unexpected(AnnotError::message("invalid rectangle (too small)"));
-    if (auto written = write_ink_geometry(document, id, kept, rect, context); !written)
+    if (auto written = write_ink(document, id, kept, rect, context); !written)
         return std::unexpected(written.error());
     if (auto drawn = refresh_or_restore(document, id, old); !drawn)
         return std::unexpected(drawn.error());

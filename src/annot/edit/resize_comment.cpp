@@ -44,13 +44,13 @@ Result<void> resize_stamp(cos::Document& document, cos::ObjectId id, const Box& 
     if (!coordinates_acceptable(box) || !(box[0] < box[2]) || !(box[1] < box[3]))
         return std::unexpected(too_small());
     // The appearance is kept: its bounding box is mapped onto the new Rect.
-    return write_rect(document, id, box, context);
+    return set_stamp_rect(document, id, box, context);
 }
 
 Result<void> resize_ink(cos::Document& document, cos::ObjectId id, const cos::Dictionary& entries,
                         const Box& corners, const EditContext& context) {
     std::vector<Stroke> strokes = read_ink_strokes(document, entries);
-    const auto bounds = strokes_bounds(strokes);
+    const auto bounds = ink_bounds(strokes);
     if (!bounds)
         return std::unexpected(AnnotError::message("the drawing has no strokes"));
     const Box& b = *bounds;
@@ -74,12 +74,9 @@ Result<void> resize_ink(cos::Document& document, cos::ObjectId id, const cos::Di
             p = {map_axis(p.x, b[0], b[2], target[0], target[2]),
                  map_axis(p.y, b[1], b[3], target[1], target[3])};
     }
-    if (auto written = write_ink_geometry(document, id, strokes, box, context); !written)
+    if (auto written = write_ink(document, id, strokes, box, context); !written)
         return written;
-    auto drawn = rebuild_appearance(document, id);
-    if (!drawn)
-        set_object(document, id, cos::Object(entries));
-    return drawn;
+    return refresh_or_restore(document, id, entries);
 }
 
 }  // namespace

@@ -222,8 +222,8 @@ Result<void> apply_style(cos::Document& document, cos::ObjectId id, const StyleC
     return {};
 }
 
-Result<void> write_rect(cos::Document& document, cos::ObjectId id, const Box& rect,
-                        const EditContext& context) {
+Result<void> set_stamp_rect(cos::Document& document, cos::ObjectId id, const Box& rect,
+                            const EditContext& context) {
     auto copy = editable_comment(document, id);
     if (!copy)
         return std::unexpected(copy.error());
@@ -234,9 +234,9 @@ Result<void> write_rect(cos::Document& document, cos::ObjectId id, const Box& re
     return {};
 }
 
-Result<void> write_ink_geometry(cos::Document& document, cos::ObjectId id,
-                                const std::vector<Stroke>& strokes, const Box& rect,
-                                const EditContext& context) {
+Result<void> write_ink(cos::Document& document, cos::ObjectId id,
+                       const std::vector<Stroke>& strokes, const Box& rect,
+                       const EditContext& context) {
     auto copy = editable_comment(document, id);
     if (!copy)
         return std::unexpected(copy.error());
@@ -278,7 +278,7 @@ std::optional<std::vector<cos::Object>> take_array(const cos::SharedObject& obje
     return std::vector<cos::Object>(array->begin(), array->end());
 }
 
-std::optional<Box> strokes_bounds(const std::vector<Stroke>& strokes) {
+std::optional<Box> ink_bounds(const std::vector<Stroke>& strokes) {
     std::optional<Box> box;
     for (const Stroke& stroke : strokes)
         box = extend_bounds(box, stroke);

@@ -45,16 +45,16 @@ Result<void> apply_style(cos::Document& document, cos::ObjectId id, const StyleC
                          const EditContext& context);
 
 // Sets Rect (as given) and M.
-Result<void> write_rect(cos::Document& document, cos::ObjectId id, const Box& rect,
-                        const EditContext& context);
+Result<void> set_stamp_rect(cos::Document& document, cos::ObjectId id, const Box& rect,
+                            const EditContext& context);
 
 // Sets InkList, Rect and M after part of a drawing was erased.
-Result<void> write_ink_geometry(cos::Document& document, cos::ObjectId id,
-                                const std::vector<Stroke>& strokes, const Box& rect,
-                                const EditContext& context);
+Result<void> write_ink(cos::Document& document, cos::ObjectId id,
+                       const std::vector<Stroke>& strokes, const Box& rect,
+                       const EditContext& context);
 
 // The box of all points of all strokes; none without points. NaN never wins.
-std::optional<Box> strokes_bounds(const std::vector<Stroke>& strokes);
+std::optional<Box> ink_bounds(const std::vector<Stroke>& strokes);
 std::optional<Box> extend_bounds(std::optional<Box> box, const std::vector<Point>& points);
 
 // A copy of the elements of an array object; none for any other kind.

@@ -4,6 +4,7 @@
 
 #include "engine/session/page_objects.hpp"
 #include "ui/canvas/tool_states.hpp"
+#include "ui/content/added_items.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -32,10 +33,10 @@ PageObjectList every_page_object(const engine::OpenDocument& doc, std::uint64_t 
 }
 
 std::vector<PageAddedItem> added_items_of(const engine::OpenDocument& doc, std::uint64_t page) {
+    const std::vector<edit::AddedItemEntry> entries = engine::added_items_on_page(doc, page);
     std::vector<PageAddedItem> items;
-    std::uint64_t index = 0;
-    for (edit::AddedItemEntry& entry : engine::added_items_on_page(doc, page))
-        items.push_back({index++, std::move(entry.item)});
+    for (const auto& [index, entry] : content::items_on_page(entries, page))
+        items.push_back({index, entry.get().item});
     return items;
 }
 

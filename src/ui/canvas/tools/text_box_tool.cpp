@@ -9,6 +9,7 @@
 #include "engine/commands/text_box_refusal.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/tools/page_widgets.hpp"
+#include "ui/content/added_items.hpp"
 
 namespace folionix::ui::canvas {
 
@@ -18,29 +19,6 @@ constexpr float item_grip_radius = 6;
 constexpr double new_box_width = 200;
 constexpr double least_box_width = 1;
 constexpr double least_picture_scale = 0.05;
-
-std::uint16_t view_turn(std::uint16_t degrees) {
-    return (degrees == 90 || degrees == 180 || degrees == 270) ? degrees : 0;
-}
-
-// Fractions of the shown page (top-left origin) turned by the view.
-ScreenPoint view_turned(ScreenPoint f, std::uint16_t degrees) {
-    switch (view_turn(degrees)) {
-    case 90: return {1 - f.y, f.x};
-    case 180: return {1 - f.x, 1 - f.y};
-    case 270: return {f.y, 1 - f.x};
-    default: return f;
-    }
-}
-
-ScreenPoint display_to_screen(const DrawnPage& drawn, double x, double y) {
-    const PagePlacement& p = drawn.placement;
-    const float w = std::max(p.shown_width, 0.001f);
-    const float h = std::max(p.shown_height, 0.001f);
-    const ScreenPoint f = view_turned(
-        {static_cast<float>(x) / w, (h - static_cast<float>(y)) / h}, p.view_rotation);
-    return {p.screen.min.x + f.x * p.screen.width(), p.screen.min.y + f.y * p.screen.height()};
-}
 
 bool is_picture(const edit::AddedItem& item) {
     return std::holds_alternative<edit::AddedPicture>(item);
@@ -159,9 +137,10 @@ std::array<double, 4> item_rect(const edit::AddedItem& item) {
 }
 
 ScreenRect display_rect_to_screen(const DrawnPage& drawn, const std::array<double, 4>& r) {
-    const ScreenPoint a = display_to_screen(drawn, r[0], r[1]);
-    const ScreenPoint b = display_to_screen(drawn, r[2], r[3]);
-    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    const PagePlacement& p = drawn.placement;
+    return content::item_screen_rect(
+        {p.screen.min, p.screen.max, p.shown_width, p.shown_height, p.view_rotation},
+        drawn.document.pages, drawn.page, r);
 }
 
 std::array<double, 4> screen_rect_to_display(const DrawnPage& drawn, const ScreenRect& rect) {
