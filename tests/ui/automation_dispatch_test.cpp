@@ -25,7 +25,7 @@ TEST(AutomationDispatch, UnknownMethodsAreCaseSensitiveAndQuoted) {
               "ui.set, ui.open, ui.screenshot)");
     EXPECT_EQ(error_of(dispatch("say \"hi\"")).substr(0, 27), R"(unknown method "say \"hi\"")");
     // The comment list answers the window tests' probes only.
-    EXPECT_EQ(error_of(dispatch("ui.comments")).substr(0, 30), R"(unknown method "ui.comments" )");
+    EXPECT_EQ(error_of(dispatch("ui.comments")).substr(0, 28), R"(unknown method "ui.comments")");
     // served although not listed
     EXPECT_EQ(value_of(dispatch("ui.dock", parse(R"({"operation": "close"})")))["docking"], "ok");
     EXPECT_EQ(value_of(dispatch("ui.dock.reset"))["docking"], "ok");
