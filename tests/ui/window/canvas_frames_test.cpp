@@ -72,6 +72,37 @@ protected:
     }
 };
 
+// The page view's scroll bars as the toolkit shows them (horizontal, vertical).
+std::pair<bool, bool> page_view_scroll_bars() {
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (std::string_view(window->Name).find("page-view-") != std::string_view::npos)
+            return {window->ScrollbarX, window->ScrollbarY};
+    }
+    ADD_FAILURE() << "no page view";
+    return {};
+}
+
+// The bars show when the pages need them; the Hand tool keeps both in sight, and a
+// middle-button pan hides them.
+TEST_F(CanvasFrames, ScrollBarsShowWhenNeededStayWithTheHandAndHideWhilePanning) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    ASSERT_TRUE(page_view_scroll_bars().second);  // the page is taller than the view
+    view().middle_pan.active = true;
+    frame();
+    EXPECT_EQ(page_view_scroll_bars(), std::make_pair(false, false));
+    view().middle_pan.active = false;
+    view().tab.fit_mode = FitMode::FitPage;
+    frame();
+    frame();
+    EXPECT_EQ(page_view_scroll_bars(), std::make_pair(false, false));
+    app.tool = 1;
+    frame();
+    frame();
+    EXPECT_EQ(page_view_scroll_bars(), std::make_pair(true, true));
+}
+
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {
     FOLIONIX_REQUIRE_CORPUS();
     open("fonts/type1-embedded-latex.pdf");
