@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "render/page_text.hpp"
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
@@ -101,6 +103,44 @@ TEST_F(CanvasFrames, ScrollBarsShowWhenNeededStayWithTheHandAndHideWhilePanning)
     frame();
     frame();
     EXPECT_EQ(page_view_scroll_bars(), std::make_pair(true, true));
+}
+
+// The fills of the bars over the pages: the colours of untextured vertices spanning the view's
+// width at the top of the page area.
+std::set<ImU32> bar_fills(float left, float right) {
+    std::set<ImU32> fills;
+    const ImDrawData* data = ImGui::GetDrawData();
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
+        for (int i = 0; i + 3 < v.Size; ++i) {
+            const bool flat = v[i].uv.x == white.x && v[i].uv.y == white.y;
+            if (flat && v[i].pos.x == left && v[i + 1].pos.x == right && v[i].col == v[i + 1].col)
+                fills.insert(v[i].col);
+        }
+    }
+    return fills;
+}
+
+// Every bar over the pages is filled with the accent tint.
+TEST_F(CanvasFrames, InformationBarsAreFilledWithTheAccentTint) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const ImU32 tint = theme::packed(theme::palette().selection_bg);
+    const ImU32 soft = theme::packed(theme::palette().accent_soft);
+    view().tab.snapshot = Snapshot{"report.pdf", 2, true};
+    frame();
+    frame();
+    const float left = view().tab.view_rect.min.x;
+    const float right = view().tab.view_rect.max.x;
+    std::set<ImU32> fills = bar_fills(left, right);
+    EXPECT_TRUE(fills.contains(tint) && !fills.contains(soft)) << "snapshot";
+    view().tab.snapshot.reset();
+    view().tab.file_changed_on_disk = true;
+    frame();
+    frame();
+    fills = bar_fills(left, right);
+    EXPECT_TRUE(fills.contains(tint) && !fills.contains(soft)) << "file changed";
 }
 
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {
