@@ -12,6 +12,7 @@
 #include "annot/comment_list.hpp"
 #include "render/page_text.hpp"
 #include "support/app_frame.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/document_frames.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -141,6 +142,32 @@ TEST_F(CanvasFrames, InformationBarsAreFilledWithTheAccentTint) {
     frame();
     fills = bar_fills(left, right);
     EXPECT_TRUE(fills.contains(tint) && !fills.contains(soft)) << "file changed";
+}
+
+// One page at a time, each fitting the view: a wheel notch turns the page, but not while the
+// middle button pans the pages.
+TEST_F(CanvasFrames, TheWheelTurnsNoPageDuringAMiddleButtonPan) {
+    const cos::SharedBuffer file = engine::testing::build_fixture({.pages = 3});
+    const cos::ByteView bytes = file->bytes();
+    open_document("pages.pdf", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    view().tab.set_two_page(false, false);
+    view().tab.fit_mode = FitMode::FitPage;
+    const ImVec2 middle((view().tab.view_rect.min.x + view().tab.view_rect.max.x) / 2,
+                        (view().tab.view_rect.min.y + view().tab.view_rect.max.y) / 2);
+    frame(middle);
+    frame(middle);
+    const auto notch = [&] {
+        folionix::testing::FrameOptions options{.pointer = middle, .step = 1.0};
+        options.input.wheel = {{0, -1}};
+        folionix::testing::app_frame(app, time_, std::move(options));
+        frame(middle);
+    };
+    view().middle_pan.active = true;
+    notch();
+    EXPECT_EQ(view().tab.current_page, 0u);
+    view().middle_pan = {};
+    notch();
+    EXPECT_EQ(view().tab.current_page, 1u);
 }
 
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {
