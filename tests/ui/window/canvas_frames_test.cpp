@@ -170,6 +170,24 @@ TEST_F(CanvasFrames, TheWheelTurnsNoPageDuringAMiddleButtonPan) {
     EXPECT_EQ(view().tab.current_page, 1u);
 }
 
+// The page-size tip follows the pointer over the lower-left quarter of the view: its
+// bottom-left corner 14 points right of and above the pointer.
+TEST_F(CanvasFrames, ThePageSizeTipFollowsThePointer) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const canvas::ScreenRect v = view().tab.view_rect;
+    for (const float fx : {0.1f, 0.3f}) {
+        const ImVec2 at(v.min.x + fx * v.width(), v.min.y + 0.8f * v.height());
+        frame(at);
+        frame(at);
+        const ImGuiWindow* tip = ImGui::FindWindowByName("##page-size-chip");
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(tip->Active) << fx;
+        EXPECT_NEAR(tip->Pos.x, at.x + 14, 1) << fx;  // the toolkit places windows on whole pixels
+        EXPECT_NEAR(tip->Pos.y + tip->Size.y, at.y - 14, 1) << fx;
+    }
+}
+
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {
     FOLIONIX_REQUIRE_CORPUS();
     open("fonts/type1-embedded-latex.pdf");
