@@ -132,8 +132,13 @@ TEST_F(CanvasFrames, InformationBarsAreFilledWithTheAccentTint) {
     view().tab.snapshot = Snapshot{"report.pdf", 2, true};
     frame();
     frame();
-    const float left = view().tab.view_rect.min.x;
-    const float right = view().tab.view_rect.max.x;
+    // The bars span the page area, the scroll area's outer width.
+    const ImGuiWindow* pages = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows)
+        if (std::string_view(window->Name).find("page-view-") != std::string_view::npos) pages = window;
+    ASSERT_NE(pages, nullptr);
+    const float left = pages->Pos.x;
+    const float right = pages->Pos.x + pages->Size.x;
     std::set<ImU32> fills = bar_fills(left, right);
     EXPECT_TRUE(fills.contains(tint) && !fills.contains(soft)) << "snapshot";
     view().tab.snapshot.reset();
@@ -186,6 +191,21 @@ TEST_F(CanvasFrames, ThePageSizeTipFollowsThePointer) {
         EXPECT_NEAR(tip->Pos.x, at.x + 14, 1) << fx;  // the toolkit places windows on whole pixels
         EXPECT_NEAR(tip->Pos.y + tip->Size.y, at.y - 14, 1) << fx;
     }
+}
+
+// After the frame the tab's view rectangle is what the pages are seen through, inside the
+// scroll bars.
+TEST_F(CanvasFrames, TheViewRectangleLeavesTheScrollBarsOut) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    ASSERT_TRUE(page_view_scroll_bars().second);
+    const ImRect inner = scroll_area();
+    const canvas::ScreenRect v = view().tab.view_rect;
+    EXPECT_EQ(v.min.x, inner.Min.x);
+    EXPECT_EQ(v.min.y, inner.Min.y);
+    EXPECT_EQ(v.max.x, inner.Max.x);
+    EXPECT_EQ(v.max.y, inner.Max.y);
 }
 
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {

@@ -736,7 +736,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active)
         overlay_steps(app, index, view, *doc, input, frame.press, click, area->rect,
                       pass.drawing_at_start);
-    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible.height(), input.time);
+    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible, input.time);
     want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
     find_bar_step(app, view.tab);
     if (app.active_tab == index) {

@@ -94,8 +94,9 @@ void text_drag_auto_scroll(TabView& view, const CanvasFrame& frame, float max_y)
 }
 
 void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float max_y,
-                    float viewport_height, double now) {
+                    const ScreenRect& viewport, double now) {
     DocumentTab& tab = view.tab;
+    const float viewport_height = viewport.height();
     // In a spread the current page stands for it, so the flip reads its own edge.
     std::optional<std::uint64_t> first;
     if (!visible.empty()) {
@@ -106,6 +107,9 @@ void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float
                                              max_y + viewport_height, viewport_height);
     tab.page_edge.reset();
     if (edge) tab.page_edge = PageEdge{edge->page, edge->at_top, edge->at_bottom};
+    // What the pages are seen through, scroll bars left out: the floating bars and tips place
+    // themselves in it, and the next frame's zoom about the pointer tests it.
+    tab.view_rect = viewport;
     const MotionOutcome motion =
         track_motion(tab.scroll_settle_until, tab.fling, view.scroll, tab.last_scroll_offset,
                      tab.fling.velocity, now);
