@@ -762,10 +762,7 @@ void schedule_renders(App& app, double now, WindowCommands& commands) {
             commands.request_repaint_after(*after);
         }
         if (!view->drawn) {
-            if (!view->released) {
-                release_offscreen_tab(view->tab, *view->renderer);
-                view->released = true;
-            }
+            keep_offscreen_tab(view->tab, *view->renderer, view->released);
             continue;
         }
         view->drawn = false;
