@@ -208,6 +208,21 @@ TEST_F(CanvasFrames, TheViewRectangleLeavesTheScrollBarsOut) {
     EXPECT_EQ(v.max.y, inner.Max.y);
 }
 
+// A document without pages shows its one line of text, and no middle-button pan lives on in
+// its view.
+TEST_F(CanvasFrames, ADocumentWithoutPagesEndsAMiddleButtonPan) {
+    auto doc = engine::Engine::open(app.engine.open_options(), "empty.pdf", std::nullopt,
+                                    engine::testing::build_fixture({.pages = 0}), std::nullopt);
+    ASSERT_TRUE(doc);
+    app.install_document(std::move(*doc));
+    frame();
+    ASSERT_TRUE(app.engine.find(app.tabs[0].document_id)->pages.empty());
+    canvas::TabView& shown = canvas::tab_view_for(app, 0);
+    shown.middle_pan.active = true;
+    frame();
+    EXPECT_FALSE(shown.middle_pan.active);
+}
+
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {
     FOLIONIX_REQUIRE_CORPUS();
     open("fonts/type1-embedded-latex.pdf");

@@ -338,6 +338,8 @@ std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view,
                                   float width, float height) {
     ImVec2 origin = ImGui::GetCursorScreenPos();
     if (doc.pages.empty()) {
+        // Nothing to pan: a pan begun before the pages went does not outlive them.
+        view.middle_pan = {};
         no_pages_frame(view, stored, origin, width, height);
         return std::nullopt;
     }
