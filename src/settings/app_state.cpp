@@ -50,7 +50,7 @@ void DocumentTab::select_pages(const std::vector<std::uint64_t>& pages) {
     for (auto p : pages) {
         if (p < page_count) selection.insert(p);
     }
-    if (!pages.empty() && pages.front() < page_count) current_page = pages.front();
+    if (!selection.empty()) current_page = *selection.begin();
 }
 
 void DocumentTab::enter_organize_view() {

@@ -160,9 +160,9 @@ void DocumentTab::select_pages(const std::vector<std::uint64_t>& pages) {
     for (const std::uint64_t page : pages) {
         if (page < page_count) page_selection.insert(page);
     }
-    if (page_selection.empty()) return;
-    selection_anchor = *page_selection.begin();
-    go_to_page(*page_selection.begin());
+    // The first chosen page becomes the one being read, without a history entry or a scroll:
+    // choosing pages is not a jump, and Shift-clicks keep extending from where they did.
+    if (!page_selection.empty()) current_page = *page_selection.begin();
 }
 
 bool DocumentTab::select_all() {

@@ -15,8 +15,8 @@ namespace folionix::ui::canvas {
 // The hover tip sits this far right of and below the point the canvas named; it wraps here.
 inline constexpr ScreenPoint hover_tip_offset{14, 16};
 inline constexpr float hover_tip_wrap = 320;
-// The page-size chip's bottom-left corner relative to the view's bottom-left corner.
-inline constexpr ScreenPoint page_size_chip_inset{14, -14};
+// The page-size tip's bottom-left corner relative to the pointer.
+inline constexpr ScreenPoint page_size_tip_offset{14, -14};
 
 // The current page's size in the chosen unit (0 in, 1 mm, 2 cm, 3 pt) while the pointer lies in
 // the lower-left quarter of the view (left edge and bottom edge included); none otherwise, when

@@ -61,8 +61,14 @@ bool make_room(std::map<std::uint64_t, PageRender>& table, std::uint64_t page, s
     return true;
 }
 
+// The document's id as textures are named after it, DocId(n): a texture in the toolkit's list
+// then reads back to its document.
+std::string document_label(const DocumentTab& tab) {
+    return fmt::format("DocId({})", tab.document_id);
+}
+
 std::string texture_name(std::string_view kind, const DocumentTab& tab, std::uint64_t page) {
-    return fmt::format("{}-{}-{}", kind, tab.document_id, page);
+    return fmt::format("{}-{}-{}", kind, document_label(tab), page);
 }
 
 // Applies one image result; false when it was dropped.
@@ -122,7 +128,7 @@ void apply_image(DocumentTab& tab, RenderResult& result, TextureSink& sink,
     } else if (request.tile) {
         const TileKey key{page, request.key, request.tile->column, request.tile->row};
         tab.tile_renders[key] = sink.create_texture(
-            fmt::format("tile-{}-{}-{}-{}", tab.document_id, page, key.column, key.row),
+            fmt::format("tile-{}-{}-{}-{}", document_label(tab), page, key.column, key.row),
             std::move(result.pixels), width, height);
         tab.stale_tiles.keys.erase(key);
     } else if (thumbnail) {

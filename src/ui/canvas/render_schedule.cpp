@@ -29,6 +29,17 @@ void release_offscreen_tab(DocumentTab& tab, TabRenderer& renderer) {
     }
 }
 
+void keep_offscreen_tab(DocumentTab& tab, TabRenderer& renderer, bool& released) {
+    if (!released) {
+        release_offscreen_tab(tab, renderer);
+        released = true;
+        return;
+    }
+    if (renderer.is_inline()) return;
+    while (renderer.next_result()) {
+    }
+}
+
 RepaintWish schedule_visible_tab(DocumentTab& tab, TabRenderer& renderer,
                                  std::span<const engine::PageInfo> pages, float pixels_per_point,
                                  TextureSink& sink) {

@@ -29,6 +29,10 @@ class TabRenderer : public RenderResultSource {
 // drained (not with an inline renderer, which would render them here). Texts and error marks
 // stay for when it comes back.
 void release_offscreen_tab(DocumentTab& tab, TabRenderer& renderer);
+// One frame of a tab off the screen: released on its first such frame; afterwards the results
+// of jobs that were still running when it left are drained as they finish, so none waits in the
+// renderer for the tab's return. `released` is the view's mark, cleared when it is drawn again.
+void keep_offscreen_tab(DocumentTab& tab, TabRenderer& renderer, bool& released);
 
 enum class RepaintWish { None, Now, Soon };
 

@@ -70,6 +70,40 @@ TEST(DocumentTab, PageClicksSelectExtendAndToggle) {
     }
 }
 
+// Choosing pages keeps those the document has and makes the first of them the page being read,
+// with no history entry, no scroll and the Shift-click anchor where it was; nothing left
+// chosen leaves the page being read alone. The stored tab does the same with its own copy.
+TEST(DocumentTab, SelectPagesKeepsTheExistingPagesAndReadsTheFirst) {
+    struct Case {
+        std::vector<std::uint64_t> chosen;
+        std::set<std::uint64_t> selected;
+        std::uint64_t current;
+    };
+    const Case cases[] = {
+        {{7, 3, 3, 12}, {3, 7}, 3},
+        {{12, 3}, {3}, 3},
+        {{12}, {}, 5},
+    };
+    for (const Case& c : cases) {
+        DocumentTab tab(1, pages(10), {});
+        tab.current_page = 5;
+        tab.selection_anchor = 8;
+        tab.select_pages(c.chosen);
+        EXPECT_EQ(tab.page_selection, c.selected) << c.chosen.size();
+        EXPECT_EQ(tab.current_page, c.current) << c.chosen.size();
+        EXPECT_TRUE(tab.back_history.empty()) << c.chosen.size();
+        EXPECT_FALSE(tab.pending_scroll) << c.chosen.size();
+        EXPECT_EQ(tab.selection_anchor, 8u) << c.chosen.size();
+
+        settings::DocumentTab stored;
+        stored.page_count = 10;
+        stored.current_page = 5;
+        stored.select_pages(c.chosen);
+        EXPECT_EQ(stored.selection, c.selected) << c.chosen.size();
+        EXPECT_EQ(stored.current_page, c.current) << c.chosen.size();
+    }
+}
+
 // Select All takes every page in the organise grid; in the page view it takes every character
 // of the current page, and nothing while that page's text has not arrived or is empty.
 TEST(DocumentTab, SelectAllTakesThePagesOrTheCurrentPagesText) {

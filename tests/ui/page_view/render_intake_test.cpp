@@ -79,7 +79,8 @@ TEST(RenderIntake, StoresImagesAndDropsWhatIsNoLongerWanted) {
     renderer.results.push_back(image(3, 4, 3, 8));  // the view now wants key 3
     FakeSink sink;
     take_render_results(tab, renderer, sink);
-    EXPECT_EQ(sink.names, (std::vector<std::string>{"page-7-2"}));
+    // Named with the document id in its debug form, as the toolkit's texture list shows it.
+    EXPECT_EQ(sink.names, (std::vector<std::string>{"page-DocId(7)-2"}));
     EXPECT_EQ(sink.repaints, 1);
     EXPECT_EQ(tab.page_renders.at(2).key, 3u);
     EXPECT_FALSE(tab.page_renders.contains(3));

@@ -56,6 +56,26 @@ TEST(RenderSchedule, OffscreenTabsGiveUpTexturesButKeepTexts) {
     EXPECT_EQ(renderer.results.size(), 2u);  // an inline renderer is not drained
 }
 
+// Off the screen a tab is released once; a job that was still running then finishes later,
+// and its result is drained on the next off-screen frame rather than waiting for the tab.
+TEST(RenderSchedule, OffscreenTabsDrainResultsThatFinishLater) {
+    DocumentTab tab(1, pages(3), {});
+    tab.sent_requests = {whole_page(0)};
+    QueuedRenderer renderer;
+    bool released = false;
+    keep_offscreen_tab(tab, renderer, released);
+    EXPECT_TRUE(released);
+    ASSERT_EQ(renderer.synced.size(), 1u);
+    renderer.results.resize(2);
+    keep_offscreen_tab(tab, renderer, released);
+    EXPECT_TRUE(renderer.results.empty());
+    EXPECT_EQ(renderer.synced.size(), 1u);  // cancelled once only
+    renderer.inline_mode = true;
+    renderer.results.resize(1);
+    keep_offscreen_tab(tab, renderer, released);
+    EXPECT_EQ(renderer.results.size(), 1u);  // an inline renderer would render them here
+}
+
 TEST(RenderSchedule, WantedListGoesOverOnlyWhenItChanged) {
     DocumentTab tab(1, pages(3), {});
     tab.visible_pages = {0};

@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <string_view>
 #include <thread>
 
 #include "annot/comment_list.hpp"
 #include "render/page_text.hpp"
 #include "support/app_frame.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/document_frames.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
 namespace folionix::ui {
@@ -71,6 +74,154 @@ protected:
         ASSERT_TRUE(view().tab.page_texts.contains(0));
     }
 };
+
+// The page view's scroll bars as the toolkit shows them (horizontal, vertical).
+std::pair<bool, bool> page_view_scroll_bars() {
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (std::string_view(window->Name).find("page-view-") != std::string_view::npos)
+            return {window->ScrollbarX, window->ScrollbarY};
+    }
+    ADD_FAILURE() << "no page view";
+    return {};
+}
+
+// The bars show when the pages need them; the Hand tool keeps both in sight, and a
+// middle-button pan hides them.
+TEST_F(CanvasFrames, ScrollBarsShowWhenNeededStayWithTheHandAndHideWhilePanning) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    ASSERT_TRUE(page_view_scroll_bars().second);  // the page is taller than the view
+    view().middle_pan.active = true;
+    frame();
+    EXPECT_EQ(page_view_scroll_bars(), std::make_pair(false, false));
+    view().middle_pan.active = false;
+    view().tab.fit_mode = FitMode::FitPage;
+    frame();
+    frame();
+    EXPECT_EQ(page_view_scroll_bars(), std::make_pair(false, false));
+    app.tool = 1;
+    frame();
+    frame();
+    EXPECT_EQ(page_view_scroll_bars(), std::make_pair(true, true));
+}
+
+// The fills of the bars over the pages: the colours of untextured vertices spanning the view's
+// width at the top of the page area.
+std::set<ImU32> bar_fills(float left, float right) {
+    std::set<ImU32> fills;
+    const ImDrawData* data = ImGui::GetDrawData();
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
+        for (int i = 0; i + 3 < v.Size; ++i) {
+            const bool flat = v[i].uv.x == white.x && v[i].uv.y == white.y;
+            if (flat && v[i].pos.x == left && v[i + 1].pos.x == right && v[i].col == v[i + 1].col)
+                fills.insert(v[i].col);
+        }
+    }
+    return fills;
+}
+
+// Every bar over the pages is filled with the accent tint.
+TEST_F(CanvasFrames, InformationBarsAreFilledWithTheAccentTint) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const ImU32 tint = theme::packed(theme::palette().selection_bg);
+    const ImU32 soft = theme::packed(theme::palette().accent_soft);
+    view().tab.snapshot = Snapshot{"report.pdf", 2, true};
+    frame();
+    frame();
+    // The bars span the page area, the scroll area's outer width.
+    const ImGuiWindow* pages = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows)
+        if (std::string_view(window->Name).find("page-view-") != std::string_view::npos) pages = window;
+    ASSERT_NE(pages, nullptr);
+    const float left = pages->Pos.x;
+    const float right = pages->Pos.x + pages->Size.x;
+    std::set<ImU32> fills = bar_fills(left, right);
+    EXPECT_TRUE(fills.contains(tint) && !fills.contains(soft)) << "snapshot";
+    view().tab.snapshot.reset();
+    view().tab.file_changed_on_disk = true;
+    frame();
+    frame();
+    fills = bar_fills(left, right);
+    EXPECT_TRUE(fills.contains(tint) && !fills.contains(soft)) << "file changed";
+}
+
+// One page at a time, each fitting the view: a wheel notch turns the page, but not while the
+// middle button pans the pages.
+TEST_F(CanvasFrames, TheWheelTurnsNoPageDuringAMiddleButtonPan) {
+    const cos::SharedBuffer file = engine::testing::build_fixture({.pages = 3});
+    const cos::ByteView bytes = file->bytes();
+    open_document("pages.pdf", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    view().tab.set_two_page(false, false);
+    view().tab.fit_mode = FitMode::FitPage;
+    const ImVec2 middle((view().tab.view_rect.min.x + view().tab.view_rect.max.x) / 2,
+                        (view().tab.view_rect.min.y + view().tab.view_rect.max.y) / 2);
+    frame(middle);
+    frame(middle);
+    const auto notch = [&] {
+        folionix::testing::FrameOptions options{.pointer = middle, .step = 1.0};
+        options.input.wheel = {{0, -1}};
+        folionix::testing::app_frame(app, time_, std::move(options));
+        frame(middle);
+    };
+    view().middle_pan.active = true;
+    notch();
+    EXPECT_EQ(view().tab.current_page, 0u);
+    view().middle_pan = {};
+    notch();
+    EXPECT_EQ(view().tab.current_page, 1u);
+}
+
+// The page-size tip follows the pointer over the lower-left quarter of the view: its
+// bottom-left corner 14 points right of and above the pointer.
+TEST_F(CanvasFrames, ThePageSizeTipFollowsThePointer) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    const canvas::ScreenRect v = view().tab.view_rect;
+    for (const float fx : {0.1f, 0.3f}) {
+        const ImVec2 at(v.min.x + fx * v.width(), v.min.y + 0.8f * v.height());
+        frame(at);
+        frame(at);
+        const ImGuiWindow* tip = ImGui::FindWindowByName("##page-size-chip");
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(tip->Active) << fx;
+        EXPECT_NEAR(tip->Pos.x, at.x + 14, 1) << fx;  // the toolkit places windows on whole pixels
+        EXPECT_NEAR(tip->Pos.y + tip->Size.y, at.y - 14, 1) << fx;
+    }
+}
+
+// After the frame the tab's view rectangle is what the pages are seen through, inside the
+// scroll bars.
+TEST_F(CanvasFrames, TheViewRectangleLeavesTheScrollBarsOut) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    ASSERT_TRUE(page_view_scroll_bars().second);
+    const ImRect inner = scroll_area();
+    const canvas::ScreenRect v = view().tab.view_rect;
+    EXPECT_EQ(v.min.x, inner.Min.x);
+    EXPECT_EQ(v.min.y, inner.Min.y);
+    EXPECT_EQ(v.max.x, inner.Max.x);
+    EXPECT_EQ(v.max.y, inner.Max.y);
+}
+
+// A document without pages shows its one line of text, and no middle-button pan lives on in
+// its view.
+TEST_F(CanvasFrames, ADocumentWithoutPagesEndsAMiddleButtonPan) {
+    auto doc = engine::Engine::open(app.engine.open_options(), "empty.pdf", std::nullopt,
+                                    engine::testing::build_fixture({.pages = 0}), std::nullopt);
+    ASSERT_TRUE(doc);
+    app.install_document(std::move(*doc));
+    frame();
+    ASSERT_TRUE(app.engine.find(app.tabs[0].document_id)->pages.empty());
+    canvas::TabView& shown = canvas::tab_view_for(app, 0);
+    shown.middle_pan.active = true;
+    frame();
+    EXPECT_FALSE(shown.middle_pan.active);
+}
 
 TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks) {
     FOLIONIX_REQUIRE_CORPUS();

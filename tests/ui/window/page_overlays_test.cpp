@@ -6,6 +6,7 @@
 #include "annot/links/list_links.hpp"
 #include "fmt/format.h"
 #include "support/app_frame.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/document_frames.hpp"
 #include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widget_registry.hpp"
@@ -330,6 +331,30 @@ TEST_F(PageOverlays, CtrlASelectsTheTextOfThePageBeingRead) {
     EXPECT_EQ(*tab.text_selection,
               (TextSelection{TextSelection::Kind::Range, 0, tab.page_texts.at(0)->chars.size() - 1,
                              {}, 0}));
+}
+
+// In the page grid the key selects every page and anchors Shift-clicks at the page being read,
+// which stays the current one.
+TEST_F(PageOverlays, CtrlAInTheGridTakesEveryPageAndKeepsThePageBeingRead) {
+    const cos::SharedBuffer file = engine::testing::build_fixture({.pages = 4});
+    const cos::ByteView bytes = file->bytes();
+    open_document("grid.pdf", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    view().tab.go_to_page(2);
+    folionix::testing::app_frame(app, time_);
+    ASSERT_TRUE(commands::execute(app, "page.organize"));
+    folionix::testing::app_frame(app, time_);
+    ASSERT_TRUE(view().tab.organize_view);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[GLFW_KEY_A] = true;
+    io.KeyCtrl = true;
+    folionix::testing::app_frame(app, time_, {.keys = {{GLFW_KEY_A, ModCtrl}}});
+    io.KeysDown[GLFW_KEY_A] = false;
+    io.KeyCtrl = false;
+    folionix::testing::app_frame(app, time_);
+    EXPECT_EQ(view().tab.page_selection, (std::set<std::uint64_t>{0, 1, 2, 3}));
+    EXPECT_EQ(view().tab.selection_anchor, 2u);
+    EXPECT_EQ(view().tab.current_page, 2u);
+    EXPECT_EQ(app.tabs[0].current_page, 2u);
 }
 
 }  // namespace

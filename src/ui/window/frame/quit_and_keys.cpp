@@ -184,15 +184,18 @@ void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
     if (!app.dialog.is_open() && !app.palette_open && !input.text_input_focused) {
         if (preparing_form(app, *tab)) {
             if (input.consume_key(GLFW_KEY_A, ModCtrl)) select_all_fields(app, *tab);
-        } else if (tab->organize && input.consume_key(GLFW_KEY_A, ModCtrl)) {
-            std::vector<std::uint64_t> all(tab->page_count);
-            for (std::uint64_t i = 0; i < all.size(); ++i) all[i] = i;
-            tab->select_pages(all);
         } else if (const auto view = app.tab_views.find(tab->document_id);
                    view != app.tab_views.end() && view->second &&
                    input.consume_key(GLFW_KEY_A, ModCtrl)) {
-            // In the page view the text of the page being read is selected.
+            // Every page in the grid, the page being read staying current; in the page view the
+            // text of that page.
             view->second->tab.select_all();
+        } else if (tab->organize && input.consume_key(GLFW_KEY_A, ModCtrl)) {
+            std::vector<std::uint64_t> all(tab->page_count);
+            for (std::uint64_t i = 0; i < all.size(); ++i) all[i] = i;
+            const std::uint64_t reading = tab->current_page;
+            tab->select_pages(all);
+            tab->current_page = reading;
         }
     }
     // Space lends the Hand tool while it is held.

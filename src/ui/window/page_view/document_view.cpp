@@ -338,6 +338,8 @@ std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view,
                                   float width, float height) {
     ImVec2 origin = ImGui::GetCursorScreenPos();
     if (doc.pages.empty()) {
+        // Nothing to pan: a pan begun before the pages went does not outlive them.
+        view.middle_pan = {};
         no_pages_frame(view, stored, origin, width, height);
         return std::nullopt;
     }
@@ -421,16 +423,28 @@ void follow_render_scale(TabView& view, double now) {
 
 // The scroll area of the pages at `offset`, begun, and the frame of the canvas drawn in it; one
 // interaction area over the whole content takes the tools' presses, clicks and drags.
+// The scroll bars step aside while the middle button pans the pages, and stay in sight with the
+// Hand tool, whose drags move the pages as the bars do; otherwise they show when needed.
+ImGuiWindowFlags page_scroll_bars(bool panning, bool hand) {
+    if (panning) return ImGuiWindowFlags_NoScrollbar;
+    if (hand) return ImGuiWindowFlags_AlwaysVerticalScrollbar | ImGuiWindowFlags_AlwaysHorizontalScrollbar;
+    return ImGuiWindowFlags_HorizontalScrollbar;
+}
+
+// Pages smaller than the view still give the scroll area this much to hold.
+constexpr float min_scrolled_side = 64;
+
 CanvasFrame begin_canvas(const DocumentTab& tab, std::uint64_t document_id,
                          std::span<const engine::PageInfo> pages, const PageLayout& layout,
-                         ScreenPoint offset, const ViewArea& area, double now) {
-    ImGui::SetNextWindowContentSize(ImVec2(layout.content_width, layout.shown_height));
+                         ScreenPoint offset, const ViewArea& area, double now,
+                         ImGuiWindowFlags scroll_bars) {
+    ImGui::SetNextWindowContentSize(ImVec2(std::max(layout.content_width, min_scrolled_side),
+                                           std::max(layout.shown_height, min_scrolled_side)));
     ImGui::SetNextWindowScroll(ImVec2(offset.x, offset.y));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     const std::string id = "page-view-" + std::to_string(document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width, area.height), false,
-                      ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_HorizontalScrollbar |
-                          ImGuiWindowFlags_NoBackground);
+                      ImGuiWindowFlags_NoScrollWithMouse | scroll_bars | ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar();
     const ImVec2 window_pos = ImGui::GetWindowPos();
     CanvasFrame frame;
@@ -695,7 +709,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     const PageLayout layout = lay_out_view(app, input, view.tab, pages, area->rect, active);
     const ScreenPoint offset = scroll_offset(app, view, input, layout, *area, active);
     follow_render_scale(view, input.time);
-    CanvasFrame frame = begin_canvas(view.tab, stored.document_id(), pages, layout, offset, *area, input.time);
+    CanvasFrame frame = begin_canvas(view.tab, stored.document_id(), pages, layout, offset, *area,
+                                     input.time, page_scroll_bars(view.middle_pan.active, app.tool == 1));
     const CanvasPress press = canvas_press(app, index, view, *doc, input.time, active);
     frame.input = active && !press.withheld ? &press.input : nullptr;
     frame.select_tool = app.tool == 0;
@@ -723,7 +738,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (active)
         overlay_steps(app, index, view, *doc, input, frame.press, click, area->rect,
                       pass.drawing_at_start);
-    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible.height(), input.time);
+    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible, input.time);
     want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
     find_bar_step(app, view.tab);
     if (app.active_tab == index) {
@@ -749,10 +764,7 @@ void schedule_renders(App& app, double now, WindowCommands& commands) {
             commands.request_repaint_after(*after);
         }
         if (!view->drawn) {
-            if (!view->released) {
-                release_offscreen_tab(view->tab, *view->renderer);
-                view->released = true;
-            }
+            keep_offscreen_tab(view->tab, *view->renderer, view->released);
             continue;
         }
         view->drawn = false;

@@ -307,7 +307,7 @@ std::optional<BarAction> info_bars(AppCore& app, std::size_t tab_index, TabView&
         if (clicked == 1u) return BarAction::ReloadDocument;
         return std::nullopt;
     }
-    const ImU32 fill = theme::packed(p.accent_soft);
+    const ImU32 fill = theme::packed(p.selection_bg);
     if (tab.snapshot) {
         const BarMessage message{snapshot_message(tab.snapshot->source_name, tab.snapshot->revision,
                                                   tab.snapshot->plain_revision),

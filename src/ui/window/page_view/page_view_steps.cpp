@@ -100,12 +100,11 @@ void page_view_tips(AppCore& app, const DocumentTab& tab, std::span<const engine
     }
     const auto size = page_size_tip(tab.current_page, pages, interactive, tab.view_rect, pointer,
                                     static_cast<std::uint8_t>(app.settings.units));
-    if (size) {
-        // The chip stays in the view's corner while the pointer roams the quarter, and lets
-        // clicks through to the page under it.
+    if (size && pointer) {
+        // Beside the pointer, letting clicks through to the page under it.
         const FloatingArea chip{"##page-size-chip",
-                                ImVec2(tab.view_rect.min.x + page_size_chip_inset.x,
-                                       tab.view_rect.max.y + page_size_chip_inset.y),
+                                ImVec2(pointer->x + page_size_tip_offset.x,
+                                       pointer->y + page_size_tip_offset.y),
                                 ImVec2(0, 1), true, false};
         show_chip(chip, *size, theme::palette());
     }

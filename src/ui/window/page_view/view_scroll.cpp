@@ -69,12 +69,15 @@ ScreenPoint momentum_and_edge_scroll(const AppCore& app, TabView& view, const Fr
     return glide;
 }
 
-// The wheel's movement over the view this frame; none where it turned a page.
+// The wheel's movement over the view this frame; none where it turned a page. A middle-button
+// pan holds the pages in the hand: the wheel does not turn them meanwhile.
 WheelAmounts wheel_this_frame(const AppCore& app, DocumentTab& tab, const FrameInput& input,
-                              const PageLayout& layout, bool pointer_in_view, bool active) {
+                              const PageLayout& layout, bool pointer_in_view, bool active,
+                              bool panning) {
     const std::vector<WheelInput> wheel = wheel_of(input);
     WheelAmounts amounts = wheel_amounts(tab, wheel, app.theme.scroll_line_points, input.time);
-    if (active && pointer_in_view && flip_by_wheel(tab, layout, amounts.total_y(), input.time)) {
+    if (active && pointer_in_view && !panning &&
+        flip_by_wheel(tab, layout, amounts.total_y(), input.time)) {
         amounts.y = amounts.extra_y = 0;
     }
     if (!pointer_in_view || !active) amounts = {};
@@ -91,8 +94,9 @@ void text_drag_auto_scroll(TabView& view, const CanvasFrame& frame, float max_y)
 }
 
 void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float max_y,
-                    float viewport_height, double now) {
+                    const ScreenRect& viewport, double now) {
     DocumentTab& tab = view.tab;
+    const float viewport_height = viewport.height();
     // In a spread the current page stands for it, so the flip reads its own edge.
     std::optional<std::uint64_t> first;
     if (!visible.empty()) {
@@ -103,6 +107,9 @@ void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float
                                              max_y + viewport_height, viewport_height);
     tab.page_edge.reset();
     if (edge) tab.page_edge = PageEdge{edge->page, edge->at_top, edge->at_bottom};
+    // What the pages are seen through, scroll bars left out: the floating bars and tips place
+    // themselves in it, and the next frame's zoom about the pointer tests it.
+    tab.view_rect = viewport;
     const MotionOutcome motion =
         track_motion(tab.scroll_settle_until, tab.fling, view.scroll, tab.last_scroll_offset,
                      tab.fling.velocity, now);
@@ -117,7 +124,8 @@ ScreenPoint scroll_offset(const AppCore& app, TabView& view, const FrameInput& i
     DocumentTab& tab = view.tab;
     const ScreenPoint pointer{input.pointer_x, input.pointer_y};
     const bool pointer_in_view = area.rect.contains(pointer);
-    const WheelAmounts amounts = wheel_this_frame(app, tab, input, layout, pointer_in_view, active);
+    const WheelAmounts amounts =
+        wheel_this_frame(app, tab, input, layout, pointer_in_view, active, view.middle_pan.active);
     const ScreenPoint view_size{area.width, area.height};
     const ScrollOffset target = scroll_target(tab, layout, view.scroll, view_size);
     const float room_x = std::max(layout.content_width - area.width, 0.0f);
