@@ -187,7 +187,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     auto started = jobs::start_worker(
         "folionix-export", [request = std::move(request), snapshot = std::move(snapshot),
                             settings = std::move(settings), folder = std::move(folder), progress,
-                            language, wake = app.wake]() mutable {
+                            language]() mutable {
             i18n::set_current_language(*language);
             std::string note;
             std::expected<std::vector<jobs::OutputFile>, std::string> files;
@@ -218,7 +218,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
                 std::lock_guard lock(progress->mutex);
                 progress->result = std::move(message);
             }
-            if (wake) wake();
+            // The window learns of the end from its own 0.2 s poll of the progress record.
         });
     if (!started) {
         app.exports.job.reset();
