@@ -264,12 +264,19 @@ BENCHMARK(BM_TwoDocumentsAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // interpreter parses the same bytes beside it; the renderer then takes that parse and draws
 // page 1 at 96 dpi. Beside `mutool draw` of page 1 alone (its whole process, which parses as
 // little as it needs), to a plain pixel format as ours stays pixels; in alternating rounds.
+// First argument 1: no parse beside the open, the renderer's worker parses the bytes itself
+// once page 1 is asked for. Second argument 1: the corpus's 468-page book instead of big.pdf.
+// "pixels_sum" shows both ways draw the same page.
 void BM_BigFirstPage(benchmark::State& state) {
-    const std::string path = bench::big_file().string();
+    const bool early = state.range(0) == 0;
+    const std::string path = state.range(1) == 0
+                                 ? bench::big_file().string()
+                                 : "../shared/corpus/big/geotopo-468-pages-derived.pdf";
     if (!std::filesystem::exists(path)) {
         state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
     }
+    double pixels_sum = 0;
     const std::string command =
         "mutool draw -q -r 96 -F ppm -o /dev/null '" + path + "' 1 2>/dev/null";
     Rounds ours, peer, opening;
@@ -278,7 +285,7 @@ void BM_BigFirstPage(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             engine::Engine session;
             jobs::open_worker::Shared worker({});
-            worker.set_early_engine(mupdf::mupdf_engine());
+            if (early) worker.set_early_engine(mupdf::mupdf_engine());
             auto [sender, receiver] = jobs::make_channel<jobs::open_worker::Reply>();
             jobs::open_worker::Request request{session.open_options(), std::move(sender),
                                                "big.pdf", path, {},
@@ -298,7 +305,7 @@ void BM_BigFirstPage(benchmark::State& state) {
                 return;
             }
             Renderer r(mupdf::mupdf_engine(), bytes->bytes, 1, {}, false);
-            if (!r.take_early_parse(std::move(reply.early_parse))) {
+            if (early && !r.take_early_parse(std::move(reply.early_parse))) {
                 state.SkipWithError("the renderer parsed big.pdf again");
                 return;
             }
@@ -309,6 +316,8 @@ void BM_BigFirstPage(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(first->pixels.data());
             ours.seconds.push_back(bench::seconds_since(start));
+            pixels_sum = 0;
+            for (const auto value : first->pixels) pixels_sum += static_cast<double>(value);
             // The comments without an appearance are still being looked for on a thread: that
             // reading is let finish before the peer runs and the next round starts.
             benchmark::DoNotOptimize(document.render_bytes());
@@ -322,8 +331,9 @@ void BM_BigFirstPage(benchmark::State& state) {
     }
     report_rounds(state, ours, peer);
     state.counters["read_open_list_best_s"] = opening.best();
+    state.counters["pixels_sum"] = pixels_sum;
 }
-BENCHMARK(BM_BigFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BigFirstPage)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The same first page as whole processes on both sides, each started afresh in turn: ours is
 // first_page_process (read, open and list with the interpreter's parse beside, page 1 at

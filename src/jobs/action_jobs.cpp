@@ -121,8 +121,6 @@ void run_files_job(ActionFilesJob job) {
     std::vector<std::string> failures;
     for (std::size_t i = 0; i < job.files.size(); ++i) {
         report_start(*job.progress, i);
-        if (job.wake)
-            job.wake();
         // Each file is dropped, session and all, before the next one is opened.
         ActionFile file = std::move(job.files[i]);
         std::optional<std::string> failure;
@@ -143,8 +141,6 @@ void run_files_job(ActionFilesJob job) {
         job.progress->done = job.progress->total;
         job.progress->message = std::move(summary);
     }
-    if (job.wake)
-        job.wake();
 }
 
 }  // namespace folionix::jobs

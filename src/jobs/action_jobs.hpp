@@ -46,12 +46,12 @@ struct ActionFilesJob {
     std::shared_ptr<render::PageEngine> page_engine;  // draws pages for recognition and detection
     engine::ReadableCheck readable_check;  // how each saved file is read back (the window's)
     FolderFileWriter writer;               // empty: the atomic writer
-    std::function<void()> wake;            // after each file and at the end; may be empty
 };
 
 // Runs the action over the files in order: a file fails at its first failing step, is written
 // under its own name or the first free numbered one, and never replaces a file. The summary
 // names the action, counts the files done and lists each failure. Runs on the calling thread.
+// The window learns of each file and of the end only by polling the progress record.
 void run_files_job(ActionFilesJob job);
 
 // "{action}: 2 files done; failed: a.pdf: …".

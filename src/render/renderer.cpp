@@ -397,7 +397,6 @@ std::optional<RenderResult> Renderer::request() {
     report_given_up(given_up);
 
     replace_ended_workers();
-    answer_skipped_jobs();
     add_worker_for_waiting_job();
 
     std::optional<RenderResult> answer;
@@ -557,26 +556,6 @@ std::size_t Renderer::active_regular_workers() const {
                       [](const WorkerSlot& s) {
                           return s.finished && !s.finished->load() && !s.extra && !s.given_up;
                       }));
-}
-
-void Renderer::answer_skipped_jobs() {
-    Core& c = *core_;
-    bool answered = false;
-    {
-        std::lock_guard lock(c.state->mutex);
-        RenderState& st = *c.state;
-        if (st.shut_down) return;
-        std::erase_if(st.jobs, [&](const PageJob& job) {
-            if (!c.shared->is_skipped(job)) return false;
-            RenderResult r = skipped_earlier(job);
-            const std::uint64_t size = r.accounted_size();
-            st.bytes = saturating_add(st.bytes, size);
-            st.results.push_back(ResultEntry{std::move(r), {}, size});
-            answered = true;
-            return true;
-        });
-    }
-    if (answered) c.state->changed.notify_all();
 }
 
 void Renderer::add_worker_for_waiting_job() {

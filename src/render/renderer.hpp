@@ -229,9 +229,6 @@ private:
     // it takes the most wanted page waiting. Up to the thread bound run at once; each ends when
     // the queue empties.
     void add_worker_for_waiting_job();
-    // Queued pages already skipped are answered here: they need no worker, and must not wait
-    // for one behind slow pages.
-    void answer_skipped_jobs();
     // Running workers neither extra nor given up. Call with the slots' mutex held.
     std::size_t active_regular_workers() const;
     // A worker given up on whose cancelled job then ended has given its thread back: another

@@ -3,16 +3,12 @@
 #include <utility>
 
 #include "jobs/worker.hpp"
-#include "ui_services/system_fonts.hpp"
 
 namespace folionix::ui {
 
 namespace fonts {
 
 std::vector<std::filesystem::path> installed_font_folders() {
-    if (!system_fonts::fallbacks_enabled()) {
-        return {};
-    }
     return engine::system_font_folders();
 }
 

@@ -21,8 +21,8 @@ struct DiscoverySlot {
 };
 using SharedDiscovery = std::shared_ptr<DiscoverySlot>;
 
-// Where the installed fonts live: fontconfig's folders, or none when FOLIONIX_SYSTEM_FONTS is
-// "0" (a run that must not depend on the fonts of the machine).
+// Where the installed fonts live: fontconfig's folders. FOLIONIX_SYSTEM_FONTS turns off the
+// interface's fallback fonts only; the editor's pickers list what is installed either way.
 std::vector<std::filesystem::path> installed_font_folders();
 
 using FolderSource = std::function<std::vector<std::filesystem::path>()>;

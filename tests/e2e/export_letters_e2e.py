@@ -60,11 +60,14 @@ def opened(driver, path):
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
-    names = ["form.docx", "form.txt", "accents.txt", "bullets.docx"]
+    # The text exports ask for a folder and write the document's name + ".txt" into it.
+    picked = ["form.docx", "", "", "bullets.docx"]
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write("\n".join(os.path.join(work, name) for name in names) + "\n")
-    form_docx, form_txt, accents_txt, bullets_docx = (os.path.join(work, n) for n in names)
+        f.write("\n".join(os.path.join(work, name) if name else work for name in picked) + "\n")
+    form_docx, bullets_docx = os.path.join(work, "form.docx"), os.path.join(work, "bullets.docx")
+    form_txt = os.path.join(work, "sample-form-objstm.txt")
+    accents_txt = os.path.join(work, "tex-accents.txt")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         opened(driver, FORM)

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Where exports go: one exported file is saved under a picked name, and a wrong place is named
-in plain words, driven through the automation socket under a private X server.
+"""Where exports go: a single-file office export asks for a file name, the text export for a
+folder it writes the document's name + ".txt" into beside what is there, and a wrong place is
+named in plain words, driven through the automation socket under a private X server.
 
 Run by CTest from the repository root: export_targets_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, pdftotext or the shared corpus is missing. Through the scripted file picker: Export to Word
-into a path that is a folder, Export to Text under a picked file name (its text checked against
-pdftotext's), Export to Text into a folder that does not exist, and once more with the interface
-in German (the message the export's thread words is German too). Saves a screenshot of the
-Export to Text dialog and of each message.
+into a path that is a folder, Export to Text into a picked folder (its text checked against
+pdftotext's) and again into the same folder (a second file beside the first), Export to Text into
+a folder that does not exist, and once more with the interface in German (the message the
+export's thread words is German too). Saves a screenshot of each message.
 """
 
 import os
@@ -32,12 +33,14 @@ def run(program, temp, display):
     work = os.path.join(temp, "work")
     folder = os.path.join(work, "exports")
     os.makedirs(folder)
-    text_file = os.path.join(work, "words.txt")
-    missing = os.path.join(work, "missing", "words.txt")
-    german_file = os.path.join(work, "Worte.txt")
+    text_file = os.path.join(folder, "type1-embedded-latex.txt")
+    second_file = os.path.join(folder, "type1-embedded-latex (2).txt")
+    missing = os.path.join(work, "missing")
+    german_folder = os.path.join(work, "de")
+    os.makedirs(german_folder)
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write("\n".join([folder, text_file, missing, german_file]) + "\n")
+        f.write("\n".join([folder, folder, folder, missing, german_folder]) + "\n")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": DOCUMENT})
@@ -51,7 +54,7 @@ def run(program, temp, display):
 
         export_text(driver)
         poll("the text export", lambda: "Exported the text" in notice(driver))
-        check(notice(driver) == f"Exported the text of 1 page to {text_file}",
+        check(notice(driver) == f"Exported the text of 1 page to {folder}",
               f"the message: {notice(driver)!r}")
         save_screenshot(driver, program, "e2e_export_targets_text.png")
         with open(text_file, encoding="utf-8") as f:
@@ -61,19 +64,32 @@ def run(program, temp, display):
         check(exported[:60] == reference[:60], f"exported {exported[:60]!r}, pdftotext "
               f"{reference[:60]!r}")
 
+        # The name is taken: the first file stays and the second goes beside it.
+        before = os.path.getmtime(text_file)
         export_text(driver)
-        expected = f"Couldn't export: the folder {os.path.dirname(missing)} doesn't exist"
+        poll("the second text file", lambda: os.path.exists(second_file)
+             and os.path.getsize(second_file) > 0)
+        with open(second_file, encoding="utf-8") as f:
+            check(" ".join(f.read().split()) == exported, "the second file holds the same text")
+        check(os.path.getmtime(text_file) == before, "the first file was left alone")
+        check(sorted(os.listdir(folder)) == ["type1-embedded-latex (2).txt",
+                                             "type1-embedded-latex.txt"],
+              f"the folder: {sorted(os.listdir(folder))}")
+
+        export_text(driver)
+        expected = f"Couldn't export: the folder {missing} doesn't exist"
         poll("the missing folder named", lambda: notice(driver) == expected)
         save_screenshot(driver, program, "e2e_export_targets_missing.png")
-        check(not os.path.exists(os.path.dirname(missing)), "no folder was made")
+        check(not os.path.exists(missing), "no folder was made")
 
         # The export's own thread words its message in the interface's language.
         driver.ok("ui.set", {"key": "language", "value": "de"})
         poll("the German interface", lambda: driver.state()["language"] == "de")
         export_text(driver)
-        expected = f"Text von 1 Seite exportiert nach {german_file}"
+        expected = f"Text von 1 Seite exportiert nach {german_folder}"
         poll("the German message", lambda: notice(driver) == expected)
-        check(os.path.exists(german_file), "the German export was written")
+        check(os.path.exists(os.path.join(german_folder, "type1-embedded-latex.txt")),
+              "the German export was written")
 
         driver.ok("ui.quit")
         check(app.wait(timeout=30) == 0, "the program ended cleanly")

@@ -365,12 +365,12 @@ TEST(Renderer, EndedExtraWorkersGiveTheirPlaceToTheNext) {
               (std::set<std::string>{"folionix-render-0", "folionix-render-1"}));
 }
 
-// A page skipped before is answered at once when it is asked for again, even while every
-// worker is on a slow page.
-TEST(Renderer, ASkippedPageAskedAgainIsAnsweredWithoutAWorker) {
+// A page skipped before is answered as skipped when it is asked for again, by the worker that
+// takes its job, and is not drawn again.
+TEST(Renderer, ASkippedPageAskedAgainIsAnsweredAsSkippedWithoutBeingDrawn) {
     auto engine = std::make_shared<FakeEngine>();
     engine->runner = [](const PageJob& job, const InterpreterSettings& settings) {
-        if (job.page != 2) testing::work_for(600s, &settings);
+        if (job.page == 0) testing::work_for(600s, &settings);
         return image_of(job);
     };
     Renderer r(engine, some_bytes(), 1, {}, false, RendererOptions{.time_limit = 200ms});
@@ -381,14 +381,16 @@ TEST(Renderer, ASkippedPageAskedAgainIsAnsweredWithoutAWorker) {
         return skipped.has_value();
     }));
     ASSERT_TRUE(skipped->error.has_value());
-    r.sync_requests({image(1)});  // a slow page the worker is on from now on
-    ASSERT_TRUE(eventually([&] { return engine->jobs_run == 2; }));
-    const std::size_t threads = r.threads_started();
+    const int runs = engine->jobs_run;
     r.sync_requests({image(0), image(1)});
-    const std::optional<RenderResult> again = r.request();
-    ASSERT_TRUE(again.has_value());
-    EXPECT_EQ(again->error, "page 1 was skipped earlier because rendering failed or took too long");
-    EXPECT_EQ(r.threads_started(), threads);
+    std::map<std::uint64_t, std::optional<std::string>> got;
+    ASSERT_TRUE(eventually([&] {
+        if (auto result = r.request()) got[result->job.page] = result->error;
+        return got.size() == 2;
+    }));
+    EXPECT_EQ(got[0], "page 1 was skipped earlier because rendering failed or took too long");
+    EXPECT_EQ(got[1], std::nullopt);
+    EXPECT_EQ(engine->jobs_run, runs + 1);  // page 2 only
 }
 
 // A page whose result came back unusable goes back to the queue behind the pages wanted more,

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "temp_folder.hpp"
@@ -51,6 +53,32 @@ TEST_F(FontDiscovery, NoFoldersGiveAFinishedEmptyList) {
     const auto list = finished(slot);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->empty());
+}
+
+// The installed folders are fontconfig's, pinned here to a private configuration; the switch that
+// turns off the interface's fallback fonts leaves them as they are.
+TEST_F(FontDiscovery, TheInstalledFoldersAreFontconfigsWhateverTheFallbackSwitchSays) {
+    const fs::path fonts = dir_ / "fonts";
+    fs::create_directories(fonts);
+    fs::copy_file("tests/data/fonts/arabic-alef.ttf", fonts / "arabic-alef.ttf");
+    const fs::path config = dir_ / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string()
+                          << "</dir><cachedir>" << (dir_ / "cache").string()
+                          << "</cachedir></fontconfig>\n";
+    struct Pinned {
+        explicit Pinned(const fs::path& config) {
+            ::setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        }
+        ~Pinned() {
+            ::unsetenv("FONTCONFIG_FILE");
+            ::unsetenv("FOLIONIX_SYSTEM_FONTS");
+        }
+    } pinned(config);
+    for (const char* fallbacks : {"1", "0"}) {
+        SCOPED_TRACE(fallbacks);
+        ::setenv("FOLIONIX_SYSTEM_FONTS", fallbacks, 1);
+        EXPECT_EQ(fonts::installed_font_folders(), std::vector<fs::path>{fonts});
+    }
 }
 
 TEST(PageFontReuse, TakesTheFirstPlacedResourceOfTheLoadedFont) {

@@ -48,8 +48,6 @@ struct ExportRequest {
     std::uint8_t jpeg_quality = kDefaultJpegQuality;
     std::uint32_t min_image_size = 0;
     std::uint64_t page_count = 0;  // of the document, for the width of page numbers in names
-    // The text export's one file, by the name picked for it; none until picked.
-    std::optional<std::string> text_name;
 };
 
 // None when the range selects no page, which keeps "Export" disabled.

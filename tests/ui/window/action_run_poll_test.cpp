@@ -2,10 +2,15 @@
 // the progress and the summary on the status line, and no second run while one goes on.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <memory>
 
 #include "jobs/action_jobs.hpp"
 #include "jobs/dialog_thread.hpp"
+#include "jobs/whole_file.hpp"
+#include "support/temp_path.hpp"
+#include "ui/window/frame_support.hpp"
 #include "support/corpus.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/action_runs.hpp"
@@ -80,6 +85,28 @@ TEST(ActionRunPoll, SecondStartWhileRunningLeavesTheFirstAlone) {
     app.set_status("picked again");
     run_picked_files(app, action, {kLabels});
     EXPECT_EQ(app.status_text, "An action is already running");
+}
+
+TEST(ActionRunPoll, TheFramesBringTheRunToItsSummaryWithoutTheWorkerWakingTheWindow) {
+    FOLIONIX_REQUIRE_CORPUS();
+    namespace fs = std::filesystem;
+    const fs::path folder = folionix::testing::unique_temp_path("action-run-no-wake");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    App app;
+    std::atomic<int> wakes = 0;
+    app.wake = [&wakes] { ++wakes; };
+    auto bytes = jobs::read_whole_file_shared(kLabels);
+    ASSERT_TRUE(bytes);
+    std::vector<jobs::ActionFile> files{{"a.pdf", *bytes}, {"b.pdf", *bytes}};
+    settings::actions::CustomAction action{"Mine", "", {}, false};
+    start_run_in_folder(app, action, std::move(files), folder);
+    ASSERT_TRUE(
+        ui::testing::frames_until(app, [&] { return app.tool_records.action_run == nullptr; }));
+    EXPECT_EQ(app.status_text, "Mine: 2 files done");
+    EXPECT_TRUE(fs::exists(folder / "a.pdf") && fs::exists(folder / "b.pdf"));
+    EXPECT_EQ(wakes.load(), 0);
+    fs::remove_all(folder);
 }
 
 TEST(ActionRunPoll, ACancelledFolderPickerDropsTheRunSilently) {

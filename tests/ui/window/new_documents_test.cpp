@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "app/create_app.hpp"
@@ -251,6 +255,13 @@ TEST(PageExport, ExportImageWritesAPngPerPageIntoThePickedFolder) {
     std::filesystem::create_directories(dir / "out");
     std::ofstream(dir / "answers") << (dir / "out").string() << "\n";
     App app;
+    // The file picker's thread wakes the window with its answer; the export's never does.
+    std::atomic<int> wakes = 0;
+    app.wake = [&wakes] {
+        char name[16] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        if (std::string_view(name) == "folionix-export") ++wakes;
+    };
     app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(dir / "answers");
     open_bytes(app, engine::text_pages_pdf(std::string(60, '\n') + "last", "r"), "Report.pdf");
     const std::uint64_t pages = shown_doc(app).page_count();
@@ -272,6 +283,7 @@ TEST(PageExport, ExportImageWritesAPngPerPageIntoThePickedFolder) {
     EXPECT_EQ(written, pages) << app.status_text.value_or("");
     ASSERT_TRUE(app.status_text);
     EXPECT_EQ(*app.status_text, "Exported 2 images to " + (dir / "out").string());
+    EXPECT_EQ(wakes.load(), 0);
     for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<char> head(4);

@@ -140,6 +140,12 @@ public:
         std::ofstream(answers(), std::ios::app) << file.string() << "\n";
         return file;
     }
+    // The next folder picker is answered with this new folder of the test's folder.
+    fs::path answer_folder(const std::string& name) {
+        const fs::path folder = answer_with(name);
+        fs::create_directories(folder);
+        return folder;
+    }
 
     std::optional<std::uint64_t> block_of(std::string_view starts) {
         auto blocks = edit::page_text_blocks(*doc().document, 0);
@@ -272,14 +278,14 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         // The Export dialog's choices are taken as it closes; the export goes on without it.
         {"export the text from its dialog", true,
          [](ParagraphCommitWaits& t, App&) {
-             const fs::path out = t.answer_with("exported.txt");
+             const fs::path out = t.answer_folder("exported") / "push-buttons.txt";
              t.export_from_dialog(ExportKind::Text);
              return out;
          },
          false, true},
         {"export the text from its dialog once Enter was pressed", false,
          [](ParagraphCommitWaits& t, App&) {
-             const fs::path out = t.answer_with("after-enter.txt");
+             const fs::path out = t.answer_folder("after-enter") / "push-buttons.txt";
              t.export_from_dialog(ExportKind::Text);
              return out;
          },

@@ -113,7 +113,6 @@ void start_run_in_folder(App& app, const settings::actions::CustomAction& action
     job.progress = progress;
     job.page_engine = render::mupdf::mupdf_engine();
     job.readable_check = app.engine.readable_check;
-    job.wake = app.wake;
     auto started = jobs::start_worker(jobs::kActionThreadName, [job = std::move(job)]() mutable {
         jobs::run_files_job(std::move(job));
     });

@@ -65,7 +65,7 @@ std::expected<std::vector<jobs::OutputFile>, std::string> tool_export_files(
     if (request.kind == ExportKind::Text) {
         auto text = engine::export_text(source, request.pages);
         if (!text) return std::unexpected(std::move(text).error());
-        files.push_back({request.text_name.value_or(text_file_name(request.stem)),
+        files.push_back({text_file_name(request.stem),
                          cos::make_buffer(cos::Bytes(text->begin(), text->end()))});
         return files;
     }
@@ -146,11 +146,7 @@ std::string export_message(const ExportRequest& request,
                     return std::unexpected(platform::Error::fixed(platform::Error::Kind::Other, *write_error));
                 return {};
             });
-        if (!written.all_written) {
-            // The one text file failed as any picked file does.
-            if (request.text_name) return written.message;
-            failure = write_error ? *write_error : written.message;
-        }
+        if (!written.all_written) failure = write_error ? *write_error : written.message;
     }
     std::string done;
     if (failure) {
@@ -171,9 +167,8 @@ std::string export_message(const ExportRequest& request,
         }
         done += note;
     }
-    const std::filesystem::path target = request.text_name ? folder / *request.text_name : folder;
     return i18n::fill_placeholders(i18n::tr("{msg} to {dir}"),
-                                   {{"msg", done}, {"dir", jobs::path_text(target)}});
+                                   {{"msg", done}, {"dir", jobs::path_text(folder)}});
 }
 
 void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot snapshot,
@@ -181,8 +176,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     auto progress = std::make_shared<exports::Progress>();
     progress->total = request.pages.size();
     progress->running = true;
-    progress->folder_label =
-        jobs::path_text(request.text_name ? folder / *request.text_name : folder);
+    progress->folder_label = jobs::path_text(folder);
     app.exports.job = progress;
     // The worker words the final message itself, so it speaks the language the interface speaks
     // now; a thread starts out in English.
@@ -190,7 +184,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     auto started = jobs::start_worker(
         "folionix-export", [request = std::move(request), snapshot = std::move(snapshot),
                             settings = std::move(settings), folder = std::move(folder), progress,
-                            language, wake = app.wake]() mutable {
+                            language]() mutable {
             i18n::set_current_language(*language);
             std::string note;
             std::expected<std::vector<jobs::OutputFile>, std::string> files;
@@ -221,7 +215,7 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
                 std::lock_guard lock(progress->mutex);
                 progress->result = std::move(message);
             }
-            if (wake) wake();
+            // The window learns of the end from its own 0.2 s poll of the progress record.
         });
     if (!started) {
         app.exports.job.reset();
@@ -315,32 +309,18 @@ void export_document(App& app, std::uint64_t document, ExportKind kind,
     }
     auto request = export_request(kind, options, doc->name, doc->page_count());
     if (!request) return;
-    // One rule for every export: a single file is saved under a name picked for it (as the
-    // office exports are), several files go into a picked folder.
-    const bool one_file = kind == ExportKind::Text;
     jobs::DialogRequest dialog;
-    if (one_file) {
-        dialog.kind = jobs::DialogKind::Save;
-        dialog.title = std::string(i18n::tr("Export"));
-        dialog.filters = {{std::string(i18n::tr("Text")), {"txt"}}};
-        dialog.file_name = text_file_name(request->stem);
-    } else {
-        dialog.kind = jobs::DialogKind::Folder;
-        dialog.title = std::string(i18n::tr("Choose a folder for the exported files"));
-    }
+    dialog.kind = jobs::DialogKind::Folder;
+    dialog.title = std::string(i18n::tr("Choose a folder for the exported files"));
     engine::DocumentSnapshot snapshot = doc->snapshot();
     render::RenderSettings settings = doc->render_settings();
     start_picker(app, std::move(dialog), jobs::DocumentKey{},
                  [request = std::move(*request), snapshot = std::move(snapshot),
-                  settings = std::move(settings), one_file](AppCore& target,
-                                                            jobs::PickedPaths paths) mutable {
+                  settings = std::move(settings)](AppCore& target,
+                                                  jobs::PickedPaths paths) mutable {
                      const std::filesystem::path* picked = jobs::first_path(paths);
                      if (picked == nullptr) return;
-                     std::filesystem::path folder = *picked;
-                     if (one_file) {
-                         request.text_name = picked->filename().string();
-                         folder = picked->has_parent_path() ? picked->parent_path() : ".";
-                     }
+                     const std::filesystem::path folder = *picked;
                      std::error_code ec;
                      if (!std::filesystem::is_directory(folder, ec)) {
                          target.set_status_with(
