@@ -33,19 +33,21 @@ def run(program, temp, display):
                          lambda a: a and a["pages_on_screen"] and a["raster_memory"]["page_count"])
         poll("the settled page", lambda: settled_page(driver))
 
-        # The page-size chip shows in the view's lower-left corner while the pointer rests in the
-        # lower-left quarter of the view.
+        # The page-size tip shows while the pointer rests in the lower-left quarter of the view,
+        # its bottom-left corner 14 points right of and above the pointer.
         x0, y0, x1, y1 = state["viewport"]
         driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2, "y": y0 + (y1 - y0) * 0.8})
         settle(driver, 0.5)
-        driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2 + 2, "y": y0 + (y1 - y0) * 0.8})
-        chip = poll("the page-size chip", lambda: [
+        pointer = (x0 + (x1 - x0) * 0.2 + 2, y0 + (y1 - y0) * 0.8)
+        driver.ok("ui.move", {"x": pointer[0], "y": pointer[1]})
+        chip = poll("the page-size tip", lambda: [
             w for w in driver.ok("ui.inspect", {"query": "\u00d7"})["widgets"]
             if " \u00d7 " in w.get("label", "") and w.get("rect")] or None)
         left, _, _, bottom = chip[0]["rect"]
-        check(x0 + 14 <= left <= x0 + 40 and y1 - 40 <= bottom <= y1 - 14,
-              f"the chip sits in the view's corner: {chip[0]['rect']} in {state['viewport']}")
-        # The start-up notice of software drawing shares the corner until it fades (3.5 s).
+        # The text lies inside the tip's frame, by the frame's padding.
+        check(0 <= left - (pointer[0] + 14) <= 10 and 0 <= (pointer[1] - 14) - bottom <= 10,
+              f"the tip sits beside the pointer {pointer}: {chip[0]['rect']}")
+        # The start-up notice of software drawing fades after 3.5 s: the screenshot waits for it.
         time.sleep(4)
         driver.ok("ui.move", {"x": x0 + (x1 - x0) * 0.2, "y": y0 + (y1 - y0) * 0.8})
         settle(driver)

@@ -22,13 +22,15 @@ from automation_e2e import (active, check, choose_tool, click_until_open_paragra
 
 DOCUMENT = os.path.join(CORPUS, "from-users", "tracemonkey.pdf")
 BAND = 10  # points beside the view (its splitters and the panels' edges) left alone
+SCROLL_BAR = 14  # the view's vertical scroll bar, right of the view's area and part of the view
 
 
 def bands(driver, view):
-    """The window's pixels in the bands of BAND points just left and right of the view, over
-    the view's height."""
+    """The window's pixels in the bands of BAND points just left and right of the view (right of
+    its scroll bar), over the view's height."""
     shots = []
-    for x0, x1 in ((view[0] - BAND, view[0]), (view[2], view[2] + BAND)):
+    right = view[2] + SCROLL_BAR
+    for x0, x1 in ((view[0] - BAND, view[0]), (right, right + BAND)):
         shot = driver.ok("ui.screenshot", {"region": [x0, view[1], x1, view[3]]})
         shots.append(decode_png_rgba(base64.b64decode(shot["png_base64"]))[2])
     return shots
@@ -56,13 +58,17 @@ def format_bar_bold(driver, at):
 
 
 def panel_button_beside(driver, view, at):
-    """The Tools panel's button left of the view at the height of `at`, and where on it the
-    paragraph opened at `at` would lie: its right end, which the paragraph reaches past the view."""
-    for w in driver.ok("ui.inspect", {"query": ""})["widgets"]:
-        r = w["rect"]
-        if w.get("role") == "Button" and r[2] <= view[0] and r[1] <= at[1] <= r[3] and w.get("label"):
-            return w["label"], [r[2] - 15, (r[1] + r[3]) / 2]
-    return None
+    """The Tools panel's button left of the view nearest the height of `at` (its rows stand a
+    few points apart), and where on it the paragraph opened at `at` would lie: its right end,
+    which the paragraph reaches past the view."""
+    near = [w for w in driver.ok("ui.inspect", {"query": ""})["widgets"]
+            if w.get("role") == "Button" and w.get("label") and w["rect"][2] <= view[0]
+            and w["rect"][1] - 10 <= at[1] <= w["rect"][3] + 10]
+    if not near:
+        return None
+    button = min(near, key=lambda w: abs((w["rect"][1] + w["rect"][3]) / 2 - at[1]))
+    r = button["rect"]
+    return button["label"], [r[2] - 15, (r[1] + r[3]) / 2]
 
 
 def check_panel_hover(driver, view, at):

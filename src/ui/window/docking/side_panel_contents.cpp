@@ -370,9 +370,10 @@ void side_panel_header_buttons(App& app, settings::SidePanel page, const engine:
     requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
 }
 
-// The header row: title, count, the page's own buttons and the close button at the right.
-void panel_header(App& app, settings::SidePanel page, const engine::OpenDocument& doc, float width,
-                  HostRequests& requests) {
+// The header row: title, count and selection note, then the header's buttons (the page's own and
+// the close button) at the right.
+void side_panel_header_title(App& app, settings::SidePanel page, const engine::OpenDocument& doc,
+                             float width, HostRequests& requests) {
     const theme::Palette p = theme::palette();
     const float top = ImGui::GetCursorPosY();
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
@@ -413,7 +414,8 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
 
     HostRequests requests;
     ImGui::SetCursorPos(ImVec2(side_panel_padding, side_panel_padding));
-    panel_header(app, *chosen, *doc, std::max(1.0f, width - 2 * side_panel_padding), requests);
+    side_panel_header_title(app, *chosen, *doc, std::max(1.0f, width - 2 * side_panel_padding),
+                            requests);
     ImGui::SetCursorPosX(side_panel_padding);
     const float top = ImGui::GetCursorPosY() + 6;
     ImGui::SetCursorPosY(top);
