@@ -76,6 +76,16 @@ def header_and_footer(driver, program, work):
            if w.get("label") == "Subset"], "the page range row's Subset label")
     driver.ok("ui.focus", {"label": "Center Header Text"})
     driver.ok("ui.type", {"text": "Quarterly report"})
+    # The token pickers name their tokens without the marks; Insert puts the whole token in.
+    shown = {name: [w.get("value") for w in labelled(driver, name, "ComboBox")]
+             for name in ("Page number token", "Date token")}
+    check(shown == {"Page number token": ["1"], "Date token": ["m/d/yyyy"]},
+          f"the pickers' names: {shown}")
+    driver.ok("ui.click", {"label": "Page number token"})
+    poll("the page number tokens", lambda: labelled(driver, "1 of n"))
+    driver.ok("ui.click", {"label": "1 of n"})
+    poll("the chosen token", lambda: [w.get("value") for w in
+                                      labelled(driver, "Page number token", "ComboBox")] == ["1 of n"])
     driver.ok("ui.focus", {"label": "Right Footer Text"})
     driver.ok("ui.type", {"text": "Page "})
     driver.ok("ui.click", {"label": "Insert Page Number"})
@@ -88,7 +98,7 @@ def header_and_footer(driver, program, work):
     text = subprocess.run(["pdftotext", "-f", "3", "-l", "3", path, "-"], capture_output=True,
                           text=True, check=True).stdout
     check("Quarterly report" in text, f"no header on page 3: {text!r}")
-    check("Page 3" in text, f"no page number on page 3: {text!r}")
+    check("Page 3 of 11" in text, f"no page number on page 3: {text!r}")
 
     # The watermark form with its preview, shown and left.
     driver.ok("ui.command", {"id": "edit.watermark"})

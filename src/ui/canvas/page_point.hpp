@@ -18,7 +18,6 @@ struct ShownPage {
 
 // The screen point of the page point (x, y): page units from the page's lower left corner, y
 // growing upwards. A page of no size counts as 0.001 units each way, so nothing divides by 0.
-// A library function the program does not call; its tests keep it in working order.
 canvas::ScreenPoint page_point_to_screen(const ShownPage& page, float x, float y);
 
 }  // namespace folionix::ui

@@ -10,7 +10,6 @@ namespace folionix::ui {
 
 // Every leading and trailing "<" or ">" removed, in any mix: "<<Page 1 of n>>" reads
 // "Page 1 of n"; marks inside stay.
-// A library function the program does not call; its tests keep it in working order.
 std::string_view trim_angle_brackets(std::string_view text);
 
 // Every trailing "%" removed, so "150%" and "150" name the same zoom.

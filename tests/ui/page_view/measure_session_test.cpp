@@ -209,6 +209,47 @@ TEST(MeasureTool, TheDrawingFollowsThePointerOnlyWhileItIsOverThePage) {
     EXPECT_FALSE(measure_drawing(session, page.drawn, in)->closed);
 }
 
+// A box that does not start at 0,0, turned by the page and by the view: each vertex is drawn
+// where a click on the page lands, and the box's lower left corner goes where the two turns
+// put it.
+TEST(MeasureTool, VerticesAreDrawnWhereTheTurnedPageShowsThem) {
+    struct Case {
+        std::uint16_t page_turn, view_turn;
+        ScreenPoint lower_left;  // screen point of the box's corner (50, 100)
+    };
+    for (const Case& c : {Case{0, 0, {0, 800}}, Case{90, 0, {0, 0}}, Case{90, 90, {600, 0}},
+                          Case{0, 270, {800, 600}}, Case{270, 180, {0, 0}}}) {
+        PageGeometry g;
+        g.x0 = 50, g.y0 = 100, g.x1 = 650, g.y1 = 900;
+        const bool page_sideways = c.page_turn % 180 != 0;
+        g.width = page_sideways ? 800 : 600;
+        g.height = page_sideways ? 600 : 800;
+        g.rotation = c.page_turn;
+        const DocumentPages document{{&g, 1}};
+        const bool screen_sideways = (c.page_turn + c.view_turn) % 180 != 0;
+        const PagePlacement placement{
+            {{0, 0}, {screen_sideways ? 800.0f : 600.0f, screen_sideways ? 600.0f : 800.0f}},
+            g.width, g.height, c.view_turn};
+        const DrawnPage drawn{0, placement, document};
+        MeasureSession session;
+        session.kind_seen = MeasureToolKind::Distance;
+        session.active_page = 0;
+        session.vertices = {{50, 100}, {350, 500}, {610, 130}};
+        const auto shown = measure_drawing(session, drawn, CanvasInput{});
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->points.size(), 3u);
+        const std::string turns =
+            std::to_string(c.page_turn) + " and " + std::to_string(c.view_turn);
+        EXPECT_NEAR(shown->points[0].x, c.lower_left.x, 1e-3) << turns;
+        EXPECT_NEAR(shown->points[0].y, c.lower_left.y, 1e-3) << turns;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const geom::Point back = drawn.screen_to_page(shown->points[i]);
+            EXPECT_NEAR(back.x, session.vertices[i].x, 1e-2) << turns << ", vertex " << i;
+            EXPECT_NEAR(back.y, session.vertices[i].y, 1e-2) << turns << ", vertex " << i;
+        }
+    }
+}
+
 TEST(MeasureTool, TwoDistinctClicksQueueADistance) {
     MeasureFixture f;
     f.click(100, 100);

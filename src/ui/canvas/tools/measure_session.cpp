@@ -5,8 +5,28 @@
 
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/canvas/page_point.hpp"
 
 namespace folionix::ui::canvas {
+
+namespace {
+
+std::uint16_t quarter_turn(std::uint16_t degrees) {
+    return (degrees == 90 || degrees == 180 || degrees == 270) ? degrees : 0;
+}
+
+// Where a measured page point shows: the page box's lower left corner is the mapping's origin,
+// and the page's own turn adds to the view's.
+ScreenPoint overlay_point(const DrawnPage& drawn, geom::Point p) {
+    const PageGeometry& g = drawn.document.pages[drawn.page];
+    const auto turn = static_cast<std::uint16_t>(
+        (quarter_turn(g.rotation) + quarter_turn(drawn.placement.view_rotation)) % 360);
+    const ShownPage shown{drawn.placement.screen, g.x1 - g.x0, g.y1 - g.y0, turn};
+    return page_point_to_screen(shown, static_cast<float>(p.x - g.x0),
+                                static_cast<float>(p.y - g.y0));
+}
+
+}  // namespace
 
 void MeasureSession::reset() {
     active_page.reset();
@@ -113,14 +133,14 @@ std::optional<MeasureDrawing> measure_drawing(const MeasureSession& session, con
     if (!session.active_page || *session.active_page != drawn.page || session.vertices.empty())
         return std::nullopt;
     MeasureDrawing out;
-    for (const geom::Point& v : session.vertices) out.points.push_back(drawn.page_to_screen(v));
+    for (const geom::Point& v : session.vertices) out.points.push_back(overlay_point(drawn, v));
     const bool hovering = in.pointer && drawn.placement.screen.contains(*in.pointer);
     const std::optional<geom::Point> p = hovering ? session.hover_point : std::nullopt;
     if (p && point_distance(session.vertices.back(), *p) > annot::measure::kSamePointDistance)
-        out.points.push_back(drawn.page_to_screen(*p));
+        out.points.push_back(overlay_point(drawn, *p));
     out.closed = session.kind_seen == MeasureToolKind::Area;
     if (p && session.live) {
-        const ScreenPoint at = drawn.page_to_screen(*p);
+        const ScreenPoint at = overlay_point(drawn, *p);
         out.label = MeasureLabel{{at.x + 12, at.y + 12}, session.live->text};
     }
     return out;
@@ -141,7 +161,7 @@ std::optional<SnapMarker> snap_marker(const MeasureSession& session, const Drawn
         case annot::measure::SnapKind::Intersection: name = i18n::tr("Intersection"); break;
         case annot::measure::SnapKind::Path: name = i18n::tr("Path"); break;
     }
-    return SnapMarker{drawn.page_to_screen(*session.hover_point), name};
+    return SnapMarker{overlay_point(drawn, *session.hover_point), name};
 }
 
 void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
@@ -228,7 +248,7 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
         if (placed) {
             const bool closes_area =
                 kind == MeasureToolKind::Area && session.vertices.size() >= 3 && [&] {
-                    const ScreenPoint first = drawn.page_to_screen(session.vertices.front());
+                    const ScreenPoint first = overlay_point(drawn, session.vertices.front());
                     return std::hypot(first.x - in.pointer->x, first.y - in.pointer->y) <=
                            close_area_distance;
                 }();

@@ -12,6 +12,7 @@
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/marks_form.hpp"
 #include "ui/dialogs/marks_records.hpp"
+#include "ui/text/text_trims.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -121,10 +122,11 @@ void token_row(MarksDialogState& s) {
     marks::HeaderFooterForm& hf = s.header_footer;
     const std::string page_token(marks::page_number_tokens[std::min<std::size_t>(s.page_number_token, 4)]);
     ImGui::SetNextItemWidth(130);
-    // A token is shown as it will be inserted, marks included, so the box's text reads the same.
-    if (widgets::begin_combo("##page_token", "Page number token", page_token)) {
+    // A picker names each token without its marks ("1 of n"); Insert puts in the whole token.
+    if (widgets::begin_combo("##page_token", "Page number token",
+                             trim_angle_brackets(page_token))) {
         for (std::size_t i = 0; i < marks::page_number_tokens.size(); ++i) {
-            const std::string token(marks::page_number_tokens[i]);
+            const std::string token(trim_angle_brackets(marks::page_number_tokens[i]));
             if (widgets::selectable(token.c_str(), i == s.page_number_token))
                 s.page_number_token = static_cast<std::uint8_t>(i);
         }
@@ -140,9 +142,9 @@ void token_row(MarksDialogState& s) {
     ImGui::SameLine(0, 12);
     const std::string date_token(marks::date_tokens[std::min<std::size_t>(s.date_token, 5)]);
     ImGui::SetNextItemWidth(140);
-    if (widgets::begin_combo("##date_token", "Date token", date_token)) {
+    if (widgets::begin_combo("##date_token", "Date token", trim_angle_brackets(date_token))) {
         for (std::size_t i = 0; i < marks::date_tokens.size(); ++i) {
-            const std::string token(marks::date_tokens[i]);
+            const std::string token(trim_angle_brackets(marks::date_tokens[i]));
             if (widgets::selectable(token.c_str(), i == s.date_token))
                 s.date_token = static_cast<std::uint8_t>(i);
         }
