@@ -102,11 +102,11 @@ TEST(TextBoxOverlay, WarnsOfCharactersTheFontsCannotDraw) {
         std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     EXPECT_FALSE(text_box_undrawable("\u0b95\n\u0b95", tamil));
     EXPECT_EQ(text_box_undrawable("\u0b95\u00e9", tamil), U'\u00e9') << "WinAnsi is no help here";
-    EXPECT_EQ(undrawable_char_message(U'\u2603'),
+    EXPECT_EQ(content::undrawable_char_message(U'\u2603'),
               "The PDF text fonts can't draw \u201c\u2603\u201d (U+2603). Choose supported text.");
     // The interface draws characters of 16 bits: an emoji is named by its code, never shown as
     // the missing-glyph sign in its own refusal.
-    EXPECT_EQ(undrawable_char_message(U'\U0001F600'),
+    EXPECT_EQ(content::undrawable_char_message(U'\U0001F600'),
               "The PDF text fonts can't draw U+1F600. Choose supported text.");
     EXPECT_EQ(text_box_lacking_face_message({U'\U0001F600', "Noto Sans"}),
               "No installed font draws all of this text: Noto Sans draws its start but not "

@@ -39,11 +39,11 @@ TEST(TextBoxFinish, FontsCompareByTheirBytes) {
     TextBoxToolState state;
     ReopenedBox same(font_bytes({1, 2, 3}));
     same.box.style.font = font_bytes({1, 2, 3});  // the same file read again
-    EXPECT_FALSE(text_box_edit(state, same.box, same.items));
+    EXPECT_FALSE(content::text_box_edit(state, same.box, same.items));
 
     ReopenedBox other(font_bytes({1, 2, 3}));
     other.box.style.font = font_bytes({9});  // only the font changed
-    const auto edit = text_box_edit(state, other.box, other.items);
+    const auto edit = content::text_box_edit(state, other.box, other.items);
     ASSERT_TRUE(edit);
     EXPECT_TRUE(std::holds_alternative<engine::EditOp::EditAddedItem>(edit->data));
 }
@@ -62,7 +62,7 @@ TEST(TextBoxFinish, OnlyTrailingWhiteSpaceIsDropped) {
         TextBoxEdit box;
         box.text = c.typed;
         box.rect = {0, 0, 10, 10};
-        const auto edit = text_box_edit(state, box, {});
+        const auto edit = content::text_box_edit(state, box, {});
         if (c.stored == nullptr) {
             EXPECT_FALSE(edit) << c.typed;
             continue;
@@ -73,8 +73,8 @@ TEST(TextBoxFinish, OnlyTrailingWhiteSpaceIsDropped) {
     // An emptied existing item is deleted only while it is still there as text.
     ReopenedBox gone(nullptr);
     gone.box.text = "  ";
-    EXPECT_TRUE(text_box_edit(state, gone.box, gone.items));
-    EXPECT_FALSE(text_box_edit(state, gone.box, {})) << "the item was removed meanwhile";
+    EXPECT_TRUE(content::text_box_edit(state, gone.box, gone.items));
+    EXPECT_FALSE(content::text_box_edit(state, gone.box, {})) << "the item was removed meanwhile";
 }
 
 TEST(TextBoxFinish, ANewBoxIsSelectedUnderTheNumberItWillHave) {
@@ -85,10 +85,10 @@ TEST(TextBoxFinish, ANewBoxIsSelectedUnderTheNumberItWillHave) {
     TextBoxEdit box;
     box.rect = {0, 0, 10, 10};
     box.text = " \n ";
-    EXPECT_FALSE(text_box_edit(state, box, page0));
+    EXPECT_FALSE(content::text_box_edit(state, box, page0));
     EXPECT_EQ(state.selected, (std::pair<std::uint64_t, std::uint64_t>{2, 0})) << "a blank box selects nothing";
     box.text = "New";
-    ASSERT_TRUE(text_box_edit(state, box, page0));
+    ASSERT_TRUE(content::text_box_edit(state, box, page0));
     EXPECT_EQ(state.selected, (std::pair<std::uint64_t, std::uint64_t>{0, 2}));
 }
 
@@ -96,18 +96,18 @@ TEST(TextBoxFinish, UndrawableCheckIsRepeatedOnlyForOtherTextOrFont) {
     TextBoxEdit box;
     box.text = "ok \U0010FFFD  ";
     std::optional<UndrawableCache> cache;
-    EXPECT_EQ(undrawable_char_cached(box, cache), U'\U0010FFFD');
+    EXPECT_EQ(content::undrawable_char_cached(box, cache), U'\U0010FFFD');
     ASSERT_TRUE(cache);
     EXPECT_EQ(cache->text, "ok \U0010FFFD") << "the key is the text as it would be stored";
     // A planted answer shows whether the cache answered.
     cache->found = U'x';
     box.text = "ok \U0010FFFD";
-    EXPECT_EQ(undrawable_char_cached(box, cache), U'x') << "same stored text";
+    EXPECT_EQ(content::undrawable_char_cached(box, cache), U'x') << "same stored text";
     box.style.font = font_bytes({1, 2, 3});
-    EXPECT_EQ(undrawable_char_cached(box, cache), U'o') << "another font: checked again";
+    EXPECT_EQ(content::undrawable_char_cached(box, cache), U'o') << "another font: checked again";
     cache->found = U'x';
     box.style.font = font_bytes({1, 2, 3});
-    EXPECT_EQ(undrawable_char_cached(box, cache), U'x') << "the same font bytes read again";
+    EXPECT_EQ(content::undrawable_char_cached(box, cache), U'x') << "the same font bytes read again";
 }
 
 TEST(TextBoxFinish, ARefusedBoxStaysOpenWithItsTypingUntilItsTextChanges) {
@@ -155,7 +155,7 @@ TEST(TextBoxFinish, EveryPartOfTheLookIsAChange) {
         TextBoxToolState state;
         ReopenedBox reopened(nullptr);
         change(reopened.box.style);
-        const auto edit = text_box_edit(state, reopened.box, reopened.items);
+        const auto edit = content::text_box_edit(state, reopened.box, reopened.items);
         ASSERT_TRUE(edit) << name;
         const auto& changed = std::get<engine::EditOp::EditAddedItem>(edit->data);
         const auto& spec = std::get<engine::AddedItemSpec>(changed.change);

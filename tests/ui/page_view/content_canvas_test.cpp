@@ -143,9 +143,9 @@ TEST(TextBoxTool, ClickingAnAddedTextOpensItAndEmptyingItDeletesIt) {
     ASSERT_TRUE(state.box);
     EXPECT_EQ(state.box->target, 3u);
     EXPECT_EQ(state.box->text, "Hello");
-    EXPECT_FALSE(text_box_edit(state, *state.box, items));  // unchanged
+    EXPECT_FALSE(content::text_box_edit(state, *state.box, items));  // unchanged
     state.box->text = " ";
-    const auto edit = text_box_edit(state, *state.box, items);
+    const auto edit = content::text_box_edit(state, *state.box, items);
     ASSERT_TRUE(edit);
     EXPECT_EQ(std::get<engine::EditOp::DeleteAddedItem>(edit->data).item, 3u);
 }

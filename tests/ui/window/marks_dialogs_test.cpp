@@ -87,8 +87,8 @@ TEST_F(MarkDialogs, HeaderFooterAppliesAndKeepsTheForm) {
     EXPECT_EQ(app_.mark_dialogs.marks.header_footer.texts[1], "Page <<1>>") << "kept for next time";
 }
 
-// The pickers name each token exactly as the box will hold it once inserted.
-TEST_F(MarkDialogs, TokenPickersShowTheTokensAsInserted) {
+// The pickers name each token without its angle brackets; inserting puts in the whole token.
+TEST_F(MarkDialogs, TokenPickersNameTheTokensWithoutTheirMarks) {
     open_pages(1);
     app_.dialog.open(MarksKind::HeaderFooter);
     app_.mark_dialogs.marks.page_number_token = 4;
@@ -97,8 +97,8 @@ TEST_F(MarkDialogs, TokenPickersShowTheTokensAsInserted) {
     const auto page = find(tree, "Page number token", "ComboBox");
     const auto date = find(tree, "Date token", "ComboBox");
     ASSERT_TRUE(page && date);
-    EXPECT_EQ(tree.nodes.at(*page).value, "<<Page 1 of n>>");
-    EXPECT_EQ(tree.nodes.at(*date).value, "<<mmmm d, yyyy>>");
+    EXPECT_EQ(tree.nodes.at(*page).value, "Page 1 of n");
+    EXPECT_EQ(tree.nodes.at(*date).value, "mmmm d, yyyy");
 }
 
 TEST_F(MarkDialogs, WatermarkFileSourceNeedsAFileAndReadsOnlyRegularFiles) {

@@ -47,7 +47,7 @@ TEST_F(UnsavedTextBox, ABoxTheFontsCannotDrawIsUnsavedAndHoldsTheSave) {
     view().tab.back_history.clear();
     view().tab.forward_history = {1};
     EXPECT_FALSE(commands::commit_edits_before_save(app, 0));
-    EXPECT_EQ(app.status_text, canvas::undrawable_char_message(kNone));
+    EXPECT_EQ(app.status_text, content::undrawable_char_message(kNone));
     EXPECT_EQ(view().tab.current_page, 2u) << "the box's page is shown";
     EXPECT_EQ(view().tab.back_history, (std::vector<std::uint64_t>{0}));
     EXPECT_TRUE(view().tab.forward_history.empty());

@@ -190,6 +190,10 @@ std::string text_box_lacking_face_message(const LackingFace& lacking) {
         {{"face", lacking.family}, {"c", shown}, {"code", code}});
 }
 
+}  // namespace folionix::ui::canvas
+
+namespace folionix::ui::content {
+
 std::string undrawable_char_message(char32_t c) {
     const std::string code = text::character_code(c);
     if (!text::interface_draws_character(c)) {
@@ -203,6 +207,10 @@ std::string undrawable_char_message(char32_t c) {
         i18n::tr("The PDF text fonts can't draw “{c}” ({code}). Choose supported text."),
         {{"c", shown}, {"code", code}});
 }
+
+}  // namespace folionix::ui::content
+
+namespace folionix::ui::canvas {
 
 float paragraph_scale(float screen_width, float page_width) {
     return std::max(screen_width / std::max(page_width, 0.01f), 0.01f);

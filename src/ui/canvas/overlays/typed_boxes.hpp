@@ -66,8 +66,6 @@ std::size_t wrapped_line_count(std::string_view text, double width,
 // (not for right-to-left or Thai text in a standard face) draws everything. Line breaks are
 // never reported.
 std::optional<char32_t> text_box_undrawable(std::string_view text, const engine::SharedBytes& font);
-// "The PDF text fonts can't draw “{c}” ({code}). Choose supported text.", translated.
-std::string undrawable_char_message(char32_t c);
 
 // A standard-face text that no one installed face draws whole: the face that draws the most of
 // it from its start, and the first character that face lacks. None when some face draws it all,
@@ -100,3 +98,10 @@ inline constexpr float paragraph_move_reach = 6;
 bool in_paragraph_move_band(const ScreenRect& outline, ScreenPoint at);
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::content {
+
+// "The PDF text fonts can't draw “{c}” ({code}). Choose supported text.", translated.
+std::string undrawable_char_message(char32_t c);
+
+}  // namespace folionix::ui::content

@@ -184,38 +184,11 @@ ScreenRect dragged_item_rect(const ScreenRect& r, const AddedItemDrag& drag, boo
             {std::max(out.min.x, out.max.x), std::max(out.min.y, out.max.y)}};
 }
 
-std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextBoxEdit& box,
-                                            std::span<const PageAddedItem> items) {
-    const std::string text = without_trailing_space(box.text);
-    engine::AddedItemSpec spec = box.style;
-    spec.text = text;
-    spec.rect = {box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
-    if (!box.target) {
-        if (text.empty()) return std::nullopt;
-        // Appended items take the next number on their page, so the new box stays selected
-        // once the edit has been applied.
-        state.selected = std::pair{box.page, static_cast<std::uint64_t>(items.size())};
-        return engine::EditOp{engine::EditOp::AddTextBox{std::move(spec), box.page}};
-    }
-    const PageAddedItem* item = find_item(items, *box.target);
-    if (item == nullptr || is_picture(item->item)) return std::nullopt;
-    if (text.empty()) return engine::EditOp{engine::EditOp::DeleteAddedItem{box.page, *box.target}};
-    const edit::AddedText& current = std::get<edit::AddedText>(item->item);
-    if (current.text == text && box.rect == box.opening_rect &&
-        same_text_look(spec_of(current), spec))
-        return std::nullopt;
-    engine::EditOp::EditAddedItem edit;
-    edit.page = box.page;
-    edit.item = *box.target;
-    edit.change = std::move(spec);
-    return engine::EditOp{std::move(edit)};
-}
-
 FinishedBox take_text_box_edit(TextBoxToolState& state, std::span<const PageAddedItem> items) {
     if (!state.box) return {};
     TextBoxEdit& box = *state.box;
     const auto selected = state.selected;
-    std::optional<engine::EditOp> edit = text_box_edit(state, box, items);
+    std::optional<engine::EditOp> edit = content::text_box_edit(state, box, items);
     if (const engine::AddedItemSpec* written = edit ? written_box(*edit) : nullptr) {
         if (box.refusal && same_box(box.refusal->box, *written)) {
             state.selected = selected;
@@ -290,22 +263,9 @@ bool in_format_area(const TextBoxToolState& state, ScreenPoint at, std::int64_t 
     return r[2] > r[0] && at.x >= r[0] && at.x < r[2] && at.y >= r[1] && at.y < r[3];
 }
 
-std::optional<char32_t> undrawable_char_cached(const TextBoxEdit& box,
-                                              std::optional<UndrawableCache>& cache) {
-    std::string text = without_trailing_space(box.text);
-    if (cache && cache->text == text && same_font(cache->font, box.style.font)) return cache->found;
-    const std::optional<char32_t> found = text_box_undrawable(text, box.style.font);
-    // The standard faces lacking a letter is no reason when an installed face draws it: the
-    // reason is then the face that draws the most of the text and what it lacks.
-    std::optional<LackingFace> lacking;
-    if (found && !box.style.font) lacking = text_box_lacking_face(text);
-    cache = UndrawableCache{std::move(text), box.style.font, found, std::move(lacking)};
-    return found;
-}
-
 std::optional<char32_t> open_box_undrawable(const TextBoxToolState& state) {
     if (!state.box) return std::nullopt;
-    return undrawable_char_cached(*state.box, state.undrawable);
+    return content::undrawable_char_cached(*state.box, state.undrawable);
 }
 
 bool added_item_drag_here(const TextBoxToolState& state, const DrawnPage& drawn,
@@ -465,3 +425,49 @@ engine::PictureGeometry picture_geometry(const edit::AddedPicture& picture) {
 }
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::content {
+
+std::optional<engine::EditOp> text_box_edit(canvas::TextBoxToolState& state,
+                                            const canvas::TextBoxEdit& box,
+                                            std::span<const canvas::PageAddedItem> items) {
+    const std::string text = canvas::without_trailing_space(box.text);
+    engine::AddedItemSpec spec = box.style;
+    spec.text = text;
+    spec.rect = {box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
+    if (!box.target) {
+        if (text.empty()) return std::nullopt;
+        // Appended items take the next number on their page, so the new box stays selected
+        // once the edit has been applied.
+        state.selected = std::pair{box.page, static_cast<std::uint64_t>(items.size())};
+        return engine::EditOp{engine::EditOp::AddTextBox{std::move(spec), box.page}};
+    }
+    const canvas::PageAddedItem* item = canvas::find_item(items, *box.target);
+    if (item == nullptr || canvas::is_picture(item->item)) return std::nullopt;
+    if (text.empty()) return engine::EditOp{engine::EditOp::DeleteAddedItem{box.page, *box.target}};
+    const edit::AddedText& current = std::get<edit::AddedText>(item->item);
+    if (current.text == text && box.rect == box.opening_rect &&
+        canvas::same_text_look(canvas::spec_of(current), spec))
+        return std::nullopt;
+    engine::EditOp::EditAddedItem edit;
+    edit.page = box.page;
+    edit.item = *box.target;
+    edit.change = std::move(spec);
+    return engine::EditOp{std::move(edit)};
+}
+
+std::optional<char32_t> undrawable_char_cached(const canvas::TextBoxEdit& box,
+                                              std::optional<canvas::UndrawableCache>& cache) {
+    std::string text = canvas::without_trailing_space(box.text);
+    if (cache && cache->text == text && canvas::same_font(cache->font, box.style.font))
+        return cache->found;
+    const std::optional<char32_t> found = canvas::text_box_undrawable(text, box.style.font);
+    // The standard faces lacking a letter is no reason when an installed face draws it: the
+    // reason is then the face that draws the most of the text and what it lacks.
+    std::optional<canvas::LackingFace> lacking;
+    if (found && !box.style.font) lacking = canvas::text_box_lacking_face(text);
+    cache = canvas::UndrawableCache{std::move(text), box.style.font, found, std::move(lacking)};
+    return found;
+}
+
+}  // namespace folionix::ui::content

@@ -129,11 +129,6 @@ std::optional<TextBoxOutcome> added_item_drag(TextBoxToolState& state, const Tex
 bool added_item_drag_here(const TextBoxToolState& state, const DrawnPage& drawn,
                           std::span<const PageAddedItem> items, const CanvasInput& in);
 
-// The edit that the open box makes: added, changed or (emptied) deleted; none when nothing
-// changed or a new box stayed blank. `items` are the box's page's items. A new box becomes the
-// selected item, under the number it will have once appended.
-std::optional<engine::EditOp> text_box_edit(TextBoxToolState& state, const TextBoxEdit& box,
-                                            std::span<const PageAddedItem> items);
 
 // Finishing the open box: it is taken out of `state` with its edit, unless writing that edit
 // would be refused; then the box stays open holding the refusal (and the keyboard again), and
@@ -170,10 +165,6 @@ std::optional<engine::EditOp> restyle_text_boxes(TextBoxToolState& state,
 // fields no longer drawn hold no place.
 bool in_format_area(const TextBoxToolState& state, ScreenPoint at, std::int64_t frame);
 
-// The first character of the box's stored text (trailing white space dropped) that its font
-// can't draw, answered from the cache while text and font are unchanged.
-std::optional<char32_t> undrawable_char_cached(const TextBoxEdit& box,
-                                              std::optional<UndrawableCache>& cache);
 
 // The first character of the open box's text that no face the box may be written in draws; none
 // also when no box is open. Such a box can't be finished: its text stays only in the box.
@@ -190,3 +181,20 @@ std::optional<std::pair<std::uint8_t, std::uint8_t>> item_corner_at(const Screen
                                                                      ScreenPoint at);
 
 }  // namespace folionix::ui::canvas
+
+// The content editor's finishing of a text box, over the canvas tool's state.
+namespace folionix::ui::content {
+
+// The edit that the open box makes: added, changed or (emptied) deleted; none when nothing
+// changed or a new box stayed blank. `items` are the box's page's items. A new box becomes the
+// selected item, under the number it will have once appended.
+std::optional<engine::EditOp> text_box_edit(canvas::TextBoxToolState& state,
+                                            const canvas::TextBoxEdit& box,
+                                            std::span<const canvas::PageAddedItem> items);
+
+// The first character of the box's stored text (trailing white space dropped) that its font
+// can't draw, answered from the cache while text and font are unchanged.
+std::optional<char32_t> undrawable_char_cached(const canvas::TextBoxEdit& box,
+                                              std::optional<canvas::UndrawableCache>& cache);
+
+}  // namespace folionix::ui::content

@@ -109,7 +109,7 @@ bool holds_undrawable_box(AppCore& app, std::size_t tab_index) {
     const std::uint64_t target = std::min(box.page, view.tab.last_page());
     if (target != view.tab.current_page) view.tab.jump_to(target);
     app.active_tab = tab_index;
-    app.set_status(canvas::undrawable_char_message(*c));
+    app.set_status(content::undrawable_char_message(*c));
     return true;
 }
 

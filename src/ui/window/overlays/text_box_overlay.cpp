@@ -297,12 +297,12 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
             ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
         } else if (const auto bad =
-                       undrawable_char_cached(*box, tab.tools.text_boxes.undrawable)) {
+                       content::undrawable_char_cached(*box, tab.tools.text_boxes.undrawable)) {
             const auto& lacking = tab.tools.text_boxes.undrawable->lacking;
             ImGui::PushStyleColor(ImGuiCol_Text, text_box_warning);
             ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + warning_width);
             widgets::label(lacking ? text_box_lacking_face_message(*lacking)
-                                   : undrawable_char_message(*bad));
+                                   : content::undrawable_char_message(*bad));
             ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
         }
