@@ -3,10 +3,6 @@
 #include <openssl/core_names.h>
 #include <openssl/param_build.h>
 
-#include <map>
-#include <mutex>
-#include <utility>
-
 #include "sign/bp512.hpp"
 #include "sign/der/writer.hpp"
 #include "sign/ec_curves.hpp"
@@ -93,50 +89,13 @@ Pkey public_key(const EC_GROUP* group, const EcCurve& curve, const EC_POINT* poi
     return Pkey(key);
 }
 
-// A usable public key, decoded once, and its group's order.
+// A usable public key and its group's order.
 struct DecodedKey {
     Pkey pkey;
     BigNum order;
 };
 
-// The keys already decoded, by kind and encoding: a document's signatures, time stamps and
-// chains check against few keys, many times. The lock is held only to look up or store; when it
-// holds more than this many keys it is emptied first, the cheapest bound. Keys that do not
-// decode are not remembered.
-class DecodedKeys {
-  public:
-    static constexpr std::size_t kMaxKeys = 64;
-
-    std::shared_ptr<const DecodedKey> find(KeyAlgorithm::Kind kind, const Bytes& key) {
-        const std::lock_guard lock(mutex_);
-        const auto it = keys_.find({kind, key});
-        return it != keys_.end() ? it->second : nullptr;
-    }
-
-    void store(KeyAlgorithm::Kind kind, const Bytes& key,
-               std::shared_ptr<const DecodedKey> decoded) {
-        const std::lock_guard lock(mutex_);
-        if (keys_.size() > kMaxKeys) {
-            keys_.clear();
-        }
-        keys_[{kind, key}] = std::move(decoded);
-    }
-
-  private:
-    std::mutex mutex_;
-    std::map<std::pair<KeyAlgorithm::Kind, Bytes>, std::shared_ptr<const DecodedKey>> keys_;
-};
-
-DecodedKeys& decoded_keys() {
-    static DecodedKeys keys;
-    return keys;
-}
-
-Result<std::shared_ptr<const DecodedKey>> decode_key(const KeyAlgorithm& key, const EcCurve& curve,
-                                                     bool strict_form) {
-    if (auto found = decoded_keys().find(key.kind, key.key)) {
-        return found;
-    }
+Result<DecodedKey> decode_key(const KeyAlgorithm& key, const EcCurve& curve, bool strict_form) {
     BnContext ctx(BN_CTX_new());
     EcGroup group(EC_GROUP_new_by_curve_name(curve.nid));
     if (!ctx || !group) {
@@ -146,13 +105,12 @@ Result<std::shared_ptr<const DecodedKey>> decode_key(const KeyAlgorithm& key, co
     if (!point) {
         return std::unexpected(Error::malformed(std::string(curve.key_error)));
     }
-    auto decoded = std::make_shared<DecodedKey>();
-    decoded->pkey = public_key(group.get(), curve, point.get(), ctx.get());
-    decoded->order.reset(BN_dup(EC_GROUP_get0_order(group.get())));
-    if (!decoded->pkey || !decoded->order) {
+    DecodedKey decoded;
+    decoded.pkey = public_key(group.get(), curve, point.get(), ctx.get());
+    decoded.order.reset(BN_dup(EC_GROUP_get0_order(group.get())));
+    if (!decoded.pkey || !decoded.order) {
         return std::unexpected(Error::malformed(std::string(curve.key_error)));
     }
-    decoded_keys().store(key.kind, key.key, decoded);
     return decoded;
 }
 
@@ -185,14 +143,14 @@ Result<bool> verify_ecdsa(const KeyAlgorithm& key, ByteView digest, ByteView sig
     const ByteView s = ByteView(*rs).subspan(curve->width);
     const BigNum bn_r = bn_from_bytes(r.data(), r.size());
     const BigNum bn_s = bn_from_bytes(s.data(), s.size());
-    const BIGNUM* order = (*decoded)->order.get();
+    const BIGNUM* order = decoded->order.get();
     if (!bn_r || !bn_s || BN_is_zero(bn_r.get()) || BN_is_zero(bn_s.get()) ||
         BN_cmp(bn_r.get(), order) >= 0 || BN_cmp(bn_s.get(), order) >= 0) {
         return false;
     }
     const Bytes der_signature =
         der::encode_sequence({der::encode_unsigned_integer(r), der::encode_unsigned_integer(s)});
-    PkeyContext verify(EVP_PKEY_CTX_new_from_pkey(nullptr, (*decoded)->pkey.get(), nullptr));
+    PkeyContext verify(EVP_PKEY_CTX_new_from_pkey(nullptr, decoded->pkey.get(), nullptr));
     if (!verify || EVP_PKEY_verify_init(verify.get()) != 1) {
         return std::unexpected(Error::crypto("ECDSA verification failed"));
     }

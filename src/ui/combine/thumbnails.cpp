@@ -180,12 +180,12 @@ std::string thumbnail_texture_name(const ThumbnailKey& key) {
     return fmt::format("combine-thumb-{}-{}", key.source, key.page);
 }
 
-ThumbnailLookup Thumbnails::lookup(const ThumbnailKey& key, const ThumbnailSource& source,
-                                   PixelSize size) {
-    const auto found = cache.find(key);
-    if (found == cache.end() || found->second.source != source) return {};
+ThumbnailLookup cached_thumbnail(Thumbnails& cache, const ThumbnailKey& key,
+                                 const ThumbnailSource& source, PixelSize size) {
+    const auto found = cache.cache.find(key);
+    if (found == cache.cache.end() || found->second.source != source) return {};
     CachedThumbnail& entry = found->second;
-    entry.used_frame = frame;
+    entry.used_frame = cache.frame;
     if (!entry.texture) return {LookupState::Failed, nullptr, entry.error.value_or("")};
     if (entry.size == size) return {LookupState::Ready, entry.texture, {}};
     return {LookupState::Missing, entry.texture, {}};

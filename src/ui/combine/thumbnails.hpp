@@ -119,13 +119,15 @@ struct Thumbnails {
     std::uint64_t frame = 0;
     std::uint64_t generation = 0;
 
-    // Marks the entry used in this frame. Failed answers at any size; Missing carries a picture
-    // of another size while the right one is made.
-    ThumbnailLookup lookup(const ThumbnailKey& key, const ThumbnailSource& source,
-                           PixelSize size);
     // Whether a job for the key is running.
     bool pending(const ThumbnailKey& key) const;
 };
+
+// The cached picture of a key for the wanted source and size; marks the entry used in this
+// frame. Failed answers at any size; Missing carries a picture of another size while the right
+// one is made.
+ThumbnailLookup cached_thumbnail(Thumbnails& cache, const ThumbnailKey& key,
+                                 const ThumbnailSource& source, PixelSize size);
 
 inline constexpr std::size_t kThumbnailThreads = 3;
 inline constexpr std::size_t kIdleRenderers = 3;

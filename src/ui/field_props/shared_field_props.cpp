@@ -101,6 +101,18 @@ std::string font_display_name(std::string_view resource, af::FontFamily font) {
                                                                   widgets::font_labels.size() - 1)]);
 }
 
+// The alignment as the file stores it, so a quadding past 2 is told apart from a right one.
+std::uint64_t stored_alignment(const af::Field& field) {
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(field.quadding, 0));
+}
+
+// A value past 2 can only be the first field's own, kept unedited; the dialog shows it as "Left"
+// and the field is drawn left-aligned, and the forms library accepts 0..2 only, so it is
+// written as left.
+std::uint64_t writable_alignment(std::uint64_t value) {
+    return value <= 2 ? value : 0;
+}
+
 bool bit_shown(std::uint32_t flags, const FlagRow& row) {
     return ((flags & row.bit) != 0) != row.inverted;
 }
@@ -189,8 +201,7 @@ std::expected<SharedFieldProps, std::string> read_shared_props(const cos::Docume
         backgrounds.push_back(style.background_colour);
         gather(props.line_thickness, style.border_width, first);
         gather(props.line_style, static_cast<std::uint8_t>(style.border_style), first);
-        gather(props.alignment,
-               static_cast<std::uint64_t>(std::clamp<std::int64_t>(field->quadding, 0, 2)), first);
+        gather(props.alignment, stored_alignment(*field), first);
         field_flags.push_back(field->flags);
         gather(props.character_limit, field->max_len.value_or(0), first);
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -248,9 +259,8 @@ std::expected<std::vector<engine::EditOp>, std::string> shared_edits(
         if (props.font_size.apply && props.has_text_style)
             patch.font_size = props.font_size.value;
         if (props.alignment.apply && (is_text(*field) || is_choice(*field)) &&
-            std::min<std::uint64_t>(props.alignment.value, 2) !=
-                static_cast<std::uint64_t>(std::clamp<std::int64_t>(field->quadding, 0, 2)))
-            patch.alignment = std::min<std::uint64_t>(props.alignment.value, 2);
+            props.alignment.value != stored_alignment(*field))
+            patch.alignment = writable_alignment(props.alignment.value);
         if (is_text(*field)) {
             if (props.multiline.apply &&
                 props.multiline.value != ((field->flags & kMultilineFlag) != 0))

@@ -147,9 +147,10 @@ TEST(CombineThumbnails, SplitEntriesShareOnePictureAndRenderersAreReused) {
     s.run();
     EXPECT_EQ(s.made.size(), 1u);
     EXPECT_EQ(s.made[0]->page, 1u);
-    EXPECT_EQ(s.state.thumbnails.lookup({7, 0}, {first.bytes.get(), 0, 0}, {16, 16}).state,
+    const ThumbnailSource made_from{first.bytes.get(), 0, 0};
+    EXPECT_EQ(cached_thumbnail(s.state.thumbnails, {7, 0}, made_from, {16, 16}).state,
               LookupState::Ready);
-    EXPECT_EQ(s.state.thumbnails.lookup({7, 0}, {first.bytes.get(), 0, 0}, {32, 32}).state,
+    EXPECT_EQ(cached_thumbnail(s.state.thumbnails, {7, 0}, made_from, {32, 32}).state,
               LookupState::Missing);  // another size: made again, the old picture meanwhile
 }
 
@@ -177,7 +178,7 @@ TEST(CombineThumbnails, OversizedAndFailedPictures) {
     f.made[0]->finish();
     f.run();
     const ThumbnailLookup failed =
-        f.state.thumbnails.lookup({1, 0}, {bad.bytes.get(), 0, 0}, {64, 64});
+        cached_thumbnail(f.state.thumbnails, {1, 0}, {bad.bytes.get(), 0, 0}, {64, 64});
     EXPECT_EQ(failed.state, LookupState::Failed);
     EXPECT_EQ(failed.error, "syntax error");
     EXPECT_TRUE(f.state.thumbnails.idle.empty());  // a renderer that failed is not kept
@@ -229,7 +230,7 @@ TEST(CombineThumbnails, CacheKeepsWithinItsBudgetDroppingTheOldestUnused) {
     s.run();
     s.finish_jobs(1536, 1536);
     const CombineEntry& first = s.state.files[0];
-    s.state.thumbnails.lookup({1, 0}, {first.bytes.get(), 0, 0}, {2048, 2048});  // in use
+    cached_thumbnail(s.state.thumbnails, {1, 0}, {first.bytes.get(), 0, 0}, {2048, 2048});  // in use
     s.run();
     EXPECT_TRUE(s.state.thumbnails.cache.contains({1, 0}));
     EXPECT_FALSE(s.state.thumbnails.cache.contains({2, 0}));

@@ -243,6 +243,53 @@ TEST_F(SharedFieldPropsRead, EditedSizeAndLookGoToEveryFieldEvenWhereEqual) {
     EXPECT_TRUE(none->empty()) << "no size for a selection with a check box";
 }
 
+// The alignment is read and compared as stored: a quadding past 2 is not a right alignment, and a
+// value past 2 kept unedited is written as the left it is shown and drawn as.
+TEST_F(SharedFieldPropsRead, AlignmentIsReadAndComparedAsStored) {
+    struct Case {
+        std::int64_t first, second;
+        bool mixed;
+        std::optional<std::uint64_t> picked;  // ticked with this value, or ticked untouched
+        std::optional<std::uint64_t> first_patch, second_patch;
+    };
+    const std::vector<Case> cases{
+        {5, 2, true, 2, 2, std::nullopt},
+        {5, 5, false, 2, 2, 2},
+        {2, 2, false, 0, 0, 0},
+        {5, 1, true, std::nullopt, std::nullopt, 0},
+        {1, 5, true, std::nullopt, std::nullopt, 1},
+    };
+    const auto set_quadding = [&](const char* name, std::int64_t q) {
+        const auto field = std::ranges::find(fields_, name, &af::Field::name);
+        ASSERT_NE(field, fields_.end());
+        field->quadding = q;
+    };
+    const auto alignment_of = [](const engine::EditOp& op) {
+        return std::get<engine::EditOp::ChangeFieldProperties>(op.data).patch->full->alignment;
+    };
+    for (const Case& c : cases) {
+        set_quadding("text", c.first);
+        set_quadding("text2", c.second);
+        auto props = read({"text", "text2"});
+        ASSERT_TRUE(props);
+        const std::string at = std::to_string(c.first) + " / " + std::to_string(c.second);
+        EXPECT_EQ(props->alignment.mixed, c.mixed) << at;
+        EXPECT_EQ(props->alignment.value, static_cast<std::uint64_t>(c.first)) << at;
+        props->alignment.apply = true;
+        if (c.picked)
+            props->alignment.value = *c.picked;
+        auto edits = shared_edits(*props, *document_, fields_);
+        ASSERT_TRUE(edits) << at;
+        std::optional<std::uint64_t> first, second;
+        for (const engine::EditOp& op : *edits) {
+            const auto& change = std::get<engine::EditOp::ChangeFieldProperties>(op.data);
+            (change.name == "text" ? first : second) = alignment_of(op);
+        }
+        EXPECT_EQ(first, c.first_patch) << at;
+        EXPECT_EQ(second, c.second_patch) << at;
+    }
+}
+
 TEST_F(SharedFieldPropsRead, RowsOfAnotherKindAreNotWrittenToAField) {
     auto props = read({"text", "checkbox1"});
     ASSERT_TRUE(props);

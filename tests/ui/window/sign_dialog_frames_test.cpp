@@ -256,6 +256,23 @@ TEST_F(SignDialogFrames, CertifyingTitlesThePageAndAsksForThePermissions) {
     EXPECT_TRUE(shows("Sign with a Digital ID"));
 }
 
+// A key kept in the certificate database is said so in the muted text colour, in place of the
+// ID file's password row.
+TEST_F(SignDialogFrames, AStoreIdentityShowsItsNoteInTheMutedColour) {
+    app_.settings.digital_ids = {entry("/ids/ann.p12")};
+    open();
+    show();
+    // As the database listing would have put it when the dialog opened.
+    app_.settings.digital_ids[0].path = "nss:Ann Lee";
+    click("Continue");
+    const WidgetTree tree = show();
+    const auto note = find(tree, "The key is in your certificate database.", "Label");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(glyph_colours(tree.nodes.at(*note)),
+              std::set<ImU32>{theme::packed(theme::palette().text_muted)});
+    EXPECT_TRUE(shows("Database password", "Label"));
+}
+
 // The details page of a visible signature: Back alone at the left, Cancel and Sign at the right
 // end; "Choose image…" is a pill like the dialog's other buttons.
 TEST_F(SignDialogFrames, DetailsPageKeepsBackAtTheLeftAndSignAtTheRightEnd) {

@@ -123,7 +123,7 @@ ThumbnailLookup picture(Thumbnails& thumbnails, const ThumbnailKey& key, const C
     const auto wanted = picture_size(size, drawn.x, drawn.y, pixels_per_point, longest_side);
     const ThumbnailSource source{entry.bytes.get(), entry.revision, page};
     const PixelSize pixels = wanted ? wanted->pixels : PixelSize{};
-    ThumbnailLookup found = thumbnails.lookup(key, source, pixels);
+    ThumbnailLookup found = cached_thumbnail(thumbnails, key, source, pixels);
     if (found.state == LookupState::Missing && wanted) {
         ThumbnailRequest request;
         request.bytes = entry.bytes;

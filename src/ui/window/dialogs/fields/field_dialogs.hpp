@@ -33,7 +33,9 @@ struct WindowAnswer {
 };
 WindowAnswer field_properties_window(field_props::FieldPropsState& dialog);
 // The rows of the selected tab; a tab may confirm the dialog (Enter in the Name field).
-void field_tab_body(field_props::FieldPropsState& dialog, bool& confirmed);
+void tab_body(field_props::FieldPropsState& dialog, bool& confirmed);
+// What the window draws as its body: the tab body, drawn in the window's own flow.
+void show_tab_body(field_props::FieldPropsState& dialog, bool& confirmed);
 // The Format, Validate, Calculate and Actions tabs.
 void format_tab(field_props::FieldPropsState& dialog);
 void validate_tab(field_props::FieldPropsState& dialog);

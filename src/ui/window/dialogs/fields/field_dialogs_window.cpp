@@ -21,6 +21,7 @@
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/fields/field_rows.hpp"
+#include "ui/window/dialogs/fields/shared_grid.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/widgets/tab_button.hpp"
 
@@ -83,11 +84,6 @@ bool open_shared_props(AppCore& app, fp::FieldDialogs& dialogs, const engine::Op
     return true;
 }
 
-template <typename T, typename Editor>
-void shared_row(std::string_view label, widgets::PropertyRow<T>& row, Editor&& editor) {
-    widgets::property_row(label, row, std::forward<Editor>(editor));
-}
-
 // The tab row of the shared dialog; Options only when the selection is of one family.
 void shared_tabs(fp::SharedFieldProps& props) {
     std::vector<std::pair<fp::SharedTab, std::string_view>> tabs{
@@ -106,81 +102,6 @@ void shared_tabs(fp::SharedFieldProps& props) {
     ImGui::Separator();
 }
 
-// An editor of a shared row is as wide as it asks, but never wider than its cell: a fixed width
-// ran past the value column, whose width the dialog's frame decides.
-float shared_cell_width(float wanted) {
-    return std::max(1.0f, std::min(wanted, ImGui::GetContentRegionAvail().x));
-}
-
-void shared_general_rows(fp::SharedFieldProps& props) {
-    shared_row("Tooltip:", props.tooltip, [](std::string& v) {
-        ImGui::SetNextItemWidth(shared_cell_width(280));
-        widgets::input_text("##shared-tooltip", v);
-    });
-    widgets::yes_no_property_row("Read Only", props.read_only);
-    widgets::yes_no_property_row("Required", props.required);
-    widgets::yes_no_property_row("Locked", props.locked);
-}
-
-void shared_appearance_rows(fp::SharedFieldProps& props) {
-    if (props.has_text_style) {
-        shared_row("Font Size:", props.font_size, [](double& v) {
-            ImGui::SetNextItemWidth(shared_cell_width(140));
-            widgets::points_field("##shared-font-size", v, widgets::max_font_size);
-        });
-        // Unticked, the row names the selection's own font ("Custom font", "Mixed"); ticked, the
-        // standard font that will be written.
-        const std::string closed(
-            i18n::tr(props.font.apply ? widgets::label_of(widgets::font_labels, props.font.value)
-                                      : std::string_view(props.font_name)));
-        shared_row("Font:", props.font, [&](std::uint8_t& v) {
-            ImGui::SetNextItemWidth(shared_cell_width(160));
-            widgets::font_combo("##shared-font", closed, v);
-        });
-        shared_row("Text Color:", props.text_colour, [](std::array<double, 3>& v) {
-            widgets::colour_button("##shared-text-colour", "Text Color:", v);
-        });
-    }
-    shared_row("Border Color:", props.border_colour, [](widgets::OptionalColour& v) {
-        widgets::optional_colour_editor("shared-border", v);
-    });
-    shared_row("Fill Color:", props.fill_colour, [](widgets::OptionalColour& v) {
-        widgets::optional_colour_editor("shared-fill", v);
-    });
-    shared_row("Line Thickness:", props.line_thickness, [](double& v) {
-        ImGui::SetNextItemWidth(shared_cell_width(140));
-        widgets::points_field("##shared-line-thickness", v, widgets::max_line_thickness);
-    });
-    shared_row("Line Style:", props.line_style, [](std::uint8_t& v) {
-        ImGui::SetNextItemWidth(shared_cell_width(160));
-        widgets::label_combo("##shared-line-style", widgets::line_style_labels, v);
-    });
-}
-
-void shared_option_rows(fp::SharedFieldProps& props) {
-    if (props.all_text || props.all_choice) {
-        shared_row("Alignment:", props.alignment, [](std::uint64_t& v) {
-            ImGui::SetNextItemWidth(shared_cell_width(140));
-            widgets::alignment_combo("##shared-alignment", v);
-        });
-    }
-    if (props.all_text) {
-        widgets::yes_no_property_row("Multi-line", props.multiline);
-        shared_row("Character limit:", props.character_limit, [](std::uint64_t& v) {
-            ImGui::SetNextItemWidth(shared_cell_width(140));
-            widgets::char_limit_field("##shared-char-limit", v);
-        });
-    }
-    if (props.all_check_or_radio) {
-        shared_row("Button Style:", props.button_style, [](std::uint8_t& v) {
-            ImGui::SetNextItemWidth(shared_cell_width(160));
-            widgets::label_combo("##shared-button-style", widgets::button_style_labels, v);
-        });
-    }
-    for (fp::SharedFlag& flag : props.flags)
-        widgets::yes_no_property_row(flag.name, flag.value, flag.mixed, flag.apply);
-}
-
 // The current tab's rows in the apply / value / mixed grid, then the tab's note.
 void shared_tab_body(fp::SharedFieldProps& props) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 5));
@@ -188,11 +109,7 @@ void shared_tab_body(fp::SharedFieldProps& props) {
         ImGui::TableSetupColumn("apply", ImGuiTableColumnFlags_WidthFixed, 250);
         ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupColumn("mixed", ImGuiTableColumnFlags_WidthFixed, 60);
-        switch (props.tab) {
-        case fp::SharedTab::General: shared_general_rows(props); break;
-        case fp::SharedTab::Appearance: shared_appearance_rows(props); break;
-        case fp::SharedTab::Options: shared_option_rows(props); break;
-        }
+        fp::shared_grid(props);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();

@@ -402,7 +402,7 @@ void field_options_tab(fp::FieldPropsState& d) {
 
 }  // namespace
 
-void field_tab_body(fp::FieldPropsState& d, bool& confirmed) {
+void tab_body(fp::FieldPropsState& d, bool& confirmed) {
     switch (d.tab) {
         case fp::kGeneralTab:
             field_general_tab(d, confirmed);
@@ -431,6 +431,10 @@ void field_tab_body(fp::FieldPropsState& d, bool& confirmed) {
     }
 }
 
+void show_tab_body(fp::FieldPropsState& d, bool& confirmed) {
+    tab_body(d, confirmed);
+}
+
 WindowAnswer field_properties_window(fp::FieldPropsState& d) {
     WindowAnswer answer;
     heading(i18n::tr(fp::dialog_title(d.kind)), 18);
@@ -443,7 +447,7 @@ WindowAnswer field_properties_window(fp::FieldPropsState& d) {
         message(i18n::tr("This field is locked. Unlock it to change its properties."),
                 theme::rgba(theme::palette().text_secondary));
     ImGui::BeginDisabled(locked_view);
-    field_tab_body(d, answer.confirmed);
+    show_tab_body(d, answer.confirmed);
     ImGui::EndDisabled();
     gap(8);
     field_rows::checkbox_row("Locked", d.locked);

@@ -571,10 +571,12 @@ bool sign_fields(SignDialogState& state, const settings::DigitalIdEntry& entry) 
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TableNextColumn();
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
         widgets::label(i18n::tr(entry.path.starts_with("keychain:")
                                     ? "The key is in the macOS Keychain, which may ask to allow "
-                                      "Quib Pro to use it."
+                                      "Quib to use it."
                                     : "The key is in your certificate database."));
+        ImGui::PopStyleColor();
     }
     grid_label(is_store_path(entry.path) ? "Database password" : "Digital ID password");
     text_field("Digital ID password", "sign", state.password, 200, {}, true);
