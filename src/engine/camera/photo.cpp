@@ -45,4 +45,23 @@ std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t
     return image;
 }
 
+std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
+    std::span<const std::uint8_t> bytes) {
+    auto decoded = decode_photo(bytes);
+    if (!decoded) return std::unexpected(std::move(decoded).error());
+    signature_scan::RgbImage photo;
+    photo.width = decoded->width;
+    photo.height = decoded->height;
+    const std::vector<std::uint8_t>& rgba = decoded->pixels;
+    photo.pixels.resize(std::uint64_t{photo.width} * photo.height * 3);
+    // Transparent parts of a picture are paper: laid over white.
+    for (std::uint64_t i = 0, o = 0; i + 3 < rgba.size() && o + 2 < photo.pixels.size();
+         i += 4, o += 3) {
+        const int a = rgba[i + 3];
+        for (int c = 0; c < 3; ++c)
+            photo.pixels[o + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 255 * (255 - a)) / 255);
+    }
+    return photo;
+}
+
 }  // namespace folionix::engine::camera

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "codec/rgba.hpp"
+#include "engine/camera/signature_scan.hpp"
 
 namespace folionix::engine::camera {
 
@@ -26,5 +27,10 @@ inline constexpr std::uint64_t kMaxPhotoPixels = 4'194'304;  // kept after decod
 // 32 megapixels), turned upright by the orientation it records, and reduced to 4096 pixels a
 // side and 4,194,304 pixels.
 std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t> bytes);
+
+// A chosen photo of a signature, decoded as above, in 8-bit RGB with its transparent parts laid
+// over white paper.
+std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
+    std::span<const std::uint8_t> bytes);
 
 }  // namespace folionix::engine::camera

@@ -187,25 +187,6 @@ canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::
     return std::shared_ptr<const canvas::ScanPicture>(std::move(picture));
 }
 
-std::expected<canvas::ScanPhoto, std::string> signature_photo_from_file(
-    std::span<const std::uint8_t> bytes) {
-    auto decoded = engine::camera::decode_photo(bytes);
-    if (!decoded) return std::unexpected(decoded.error().to_string());
-    canvas::ScanPhoto photo;
-    photo.width = decoded->width;
-    photo.height = decoded->height;
-    const std::vector<std::uint8_t>& rgba = decoded->pixels;
-    photo.rgb.resize(std::uint64_t{photo.width} * photo.height * 3);
-    // Transparent parts of a picture are paper: laid over white.
-    for (std::uint64_t i = 0, o = 0; i + 3 < rgba.size() && o + 2 < photo.rgb.size();
-         i += 4, o += 3) {
-        const int a = rgba[i + 3];
-        for (int c = 0; c < 3; ++c)
-            photo.rgb[o + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 255 * (255 - a)) / 255);
-    }
-    return photo;
-}
-
 std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(
     const canvas::ScanPicture& scanned) {
     signature_image::Rgba rgba;

@@ -67,11 +67,6 @@ PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkReg
 canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::ScanFrame frame,
                                         std::uint8_t sensitivity, std::uint32_t longest_side);
 
-// A picked photo file as 8-bit RGB within the signature picture limits; the error text
-// says why not.
-std::expected<canvas::ScanPhoto, std::string> signature_photo_from_file(
-    std::span<const std::uint8_t> bytes);
-
 // The scan's cut-out as a signature picture: encoded and passed through the signature picture
 // loader, like a picked file.
 std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "signature_image/codec.hpp"
+#include "engine/camera/photo.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 
 namespace folionix::ui::fill_sign {
@@ -100,7 +101,7 @@ TEST(SignatureImport, PictureFilesAreRefusedWithTheirReasons) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(image_import_failed(refused.error().to_string()),
               "Couldn't import the signature image: Choose a PNG or JPEG image.");
-    EXPECT_EQ(signature_photo_from_file(gif).error(), "Choose a PNG or JPEG photo.");
+    EXPECT_EQ(engine::camera::load_signature_image(gif).error().to_string(), "Choose a PNG or JPEG photo.");
 
     signature_image::Rgba wide;
     wide.width = 9000;

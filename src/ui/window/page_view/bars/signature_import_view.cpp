@@ -71,7 +71,11 @@ void load_signature_bytes(App& app, bool from_photo,
         }
         std::expected<canvas::ScanPhoto, std::string> photo = std::unexpected(std::string());
         try {
-            photo = signature_photo_from_file(*bytes);
+            auto loaded = engine::camera::load_signature_image(*bytes);
+            if (loaded)
+                photo = canvas::ScanPhoto{loaded->width, loaded->height, std::move(loaded->pixels)};
+            else
+                photo = std::unexpected(loaded.error().to_string());
         } catch (...) {
             photo = std::unexpected(base::exception_text(std::current_exception(), "unknown error"));
         }
