@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -32,5 +33,10 @@ std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t
 // over white paper.
 std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
     std::span<const std::uint8_t> bytes);
+
+// Replaces the photo by its copy a quarter turn round and gives the frame carried with it;
+// whoever holds the old photo keeps it as it was.
+signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::RgbImage>& photo,
+                                       bool counter_clockwise, signature_scan::PixelRect frame);
 
 }  // namespace folionix::engine::camera

@@ -59,7 +59,7 @@ std::expected<signature_image::Picture, signature_image::Error> signature_pictur
 }
 
 std::optional<InkRegion> find_ink_region(const canvas::ScanPhoto& photo) {
-    const auto frame = engine::signature_scan::find_signature_frame({photo.rgb, photo.width, photo.height});
+    const auto frame = engine::signature_scan::find_signature_frame(photo);
     if (!frame) return std::nullopt;
     return InkRegion{frame->x, frame->y, frame->width, frame->height};
 }
@@ -76,47 +76,6 @@ canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height
             static_cast<std::uint32_t>(fw), static_cast<std::uint32_t>(fh)};
 }
 
-namespace {
-
-// The photo a quarter turn round: clockwise, the old left edge becomes the new top, old (x, y)
-// landing at (height - 1 - y, x); counterclockwise, the old right edge does, at (y, width - 1 - x).
-canvas::ScanPhoto quarter_turned(const canvas::ScanPhoto& photo, bool clockwise) {
-    canvas::ScanPhoto turned;
-    turned.width = photo.height;
-    turned.height = photo.width;
-    turned.rgb.resize(photo.rgb.size());
-    for (std::uint32_t y = 0; y < photo.height; ++y) {
-        for (std::uint32_t x = 0; x < photo.width; ++x) {
-            const std::uint64_t from = (std::uint64_t{y} * photo.width + x) * 3;
-            const std::uint64_t to =
-                clockwise ? (std::uint64_t{x} * turned.width + photo.height - 1 - y) * 3
-                          : (std::uint64_t{photo.width - 1 - x} * turned.width + y) * 3;
-            std::copy_n(&photo.rgb[from], 3, &turned.rgb[to]);
-        }
-    }
-    return turned;
-}
-
-}  // namespace
-
-canvas::ScanPhoto turned_counterclockwise(const canvas::ScanPhoto& photo) {
-    return quarter_turned(photo, false);
-}
-
-canvas::ScanPhoto turned_clockwise(const canvas::ScanPhoto& photo) {
-    return quarter_turned(photo, true);
-}
-
-canvas::ScanFrame frame_turned(canvas::ScanFrame f, std::uint32_t photo_width,
-                               std::uint32_t photo_height, bool counterclockwise) {
-    // Past the photo's edge the frame stops at it rather than wrapping round.
-    const auto less = [](std::uint32_t a, std::uint64_t b) {
-        return a > b ? static_cast<std::uint32_t>(a - b) : 0u;
-    };
-    if (counterclockwise) return {f.y, less(photo_width, std::uint64_t{f.x} + f.width), f.height, f.width};
-    return {less(photo_height, std::uint64_t{f.y} + f.height), f.x, f.height, f.width};
-}
-
 PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink) {
     // The photo stays as it came: which way a tall block of ink runs can't be told from its
     // box, and the dialog's turn buttons are the user's to use.
@@ -130,16 +89,15 @@ PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkReg
 canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::ScanFrame frame,
                                         std::uint8_t sensitivity, std::uint32_t longest_side) {
     if (photo.width == 0 || photo.height == 0 ||
-        photo.rgb.size() < std::uint64_t{photo.width} * photo.height * 3)
+        photo.pixels.size() < std::uint64_t{photo.width} * photo.height * 3)
         return canvas::ScanPhotoError{"the photo has no pixels"};
     // A frame of no width or past the photo's edge is held inside it, as the crop holds it.
     frame.width = std::clamp<std::uint32_t>(frame.width, 1, photo.width);
     frame.height = std::clamp<std::uint32_t>(frame.height, 1, photo.height);
     frame.x = std::min(frame.x, photo.width - frame.width);
     frame.y = std::min(frame.y, photo.height - frame.height);
-    const engine::signature_scan::RgbImage whole{photo.rgb, photo.width, photo.height};
     const engine::signature_scan::RgbImage crop = engine::signature_scan::crop_image(
-        whole, frame.x, frame.y, frame.width, frame.height,
+        photo, frame.x, frame.y, frame.width, frame.height,
         std::clamp(longest_side, kMinWorkingSide, kMaxWorkingSide));
     // The stroke scale follows the whole photo (1.2 % of its longer side), in the crop's pixels.
     const double reduced = static_cast<double>(crop.width) / frame.width;

@@ -47,14 +47,6 @@ std::optional<InkRegion> find_ink_region(const canvas::ScanPhoto& photo);
 // The frame scanned when no ink was found: the middle band where people usually sign.
 canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height);
 
-// A quarter turn counterclockwise.
-canvas::ScanPhoto turned_counterclockwise(const canvas::ScanPhoto& photo);
-
-// A quarter turn clockwise, and the frame carried along with either turn.
-canvas::ScanPhoto turned_clockwise(const canvas::ScanPhoto& photo);
-canvas::ScanFrame frame_turned(canvas::ScanFrame frame, std::uint32_t photo_width,
-                               std::uint32_t photo_height, bool counterclockwise);
-
 // The frame a photo is scanned in: the box of its ink, else the middle of the photo.
 struct PhotoFraming {
     canvas::ScanPhoto photo;

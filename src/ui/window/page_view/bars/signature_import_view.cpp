@@ -73,7 +73,7 @@ void load_signature_bytes(App& app, bool from_photo,
         try {
             auto loaded = engine::camera::load_signature_image(*bytes);
             if (loaded)
-                photo = canvas::ScanPhoto{loaded->width, loaded->height, std::move(loaded->pixels)};
+                photo = std::move(*loaded);
             else
                 photo = std::unexpected(loaded.error().to_string());
         } catch (...) {
