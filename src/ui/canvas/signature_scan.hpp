@@ -31,21 +31,11 @@ struct SignatureScanRequest {
 // The photographed sheet: 8-bit RGB, rows top first.
 using ScanPhoto = engine::signature_scan::RgbImage;
 
-// The extracted signature: RGBA with the paper transparent.
-struct ScanPicture {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-struct ScanNothingFound {};
-struct ScanPhotoError {
-    std::string text;  // the photo work's own words, shown as they are
-};
-struct ScanErrorText {
-    std::string text;  // a fault inside the scan, shown untranslated
-};
-using ScanResult = std::variant<std::shared_ptr<const ScanPicture>, ScanNothingFound,
-                                ScanPhotoError, ScanErrorText>;
+using engine::signature_scan::ScanErrorText;
+using engine::signature_scan::ScanNothingFound;
+using engine::signature_scan::ScanPhotoError;
+using engine::signature_scan::ScanPicture;
+using engine::signature_scan::ScanResult;
 
 // The photo work: finds the ink inside the frame and crops it to `longest_side`.
 using ScanWork = std::function<ScanResult(const ScanPhoto&, ScanFrame, std::uint8_t sensitivity,

@@ -54,11 +54,6 @@ struct PhotoFraming {
 };
 PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink);
 
-// The photo work of a signature scan: the frame cut out, scaled to at most `longest_side`, and
-// its paper made transparent; a higher sensitivity keeps fainter strokes.
-canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::ScanFrame frame,
-                                        std::uint8_t sensitivity, std::uint32_t longest_side);
-
 // The scan's cut-out as a signature picture: encoded and passed through the signature picture
 // loader, like a picked file.
 std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(

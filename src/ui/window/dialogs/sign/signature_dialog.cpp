@@ -332,7 +332,7 @@ void turn_photo(AppCore& app, SignatureEditor& editor, bool counterclockwise) {
     const canvas::SignatureScan& old = *editor.scan;
     std::shared_ptr<const canvas::ScanPhoto> photo = old.photo();
     const canvas::ScanFrame frame = engine::camera::rotate_image(photo, counterclockwise, old.frame);
-    auto scan = std::make_shared<canvas::SignatureScan>(std::move(photo), scan_signature_photo);
+    auto scan = std::make_shared<canvas::SignatureScan>(std::move(photo), engine::signature_scan::scan_signature);
     scan->frame = frame;
     scan->sensitivity = old.sensitivity;
     editor.scan = std::move(scan);

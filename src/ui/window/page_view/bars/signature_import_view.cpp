@@ -172,7 +172,7 @@ void signature_photo_loaded(App& app, std::expected<canvas::ScanPhoto, std::stri
         PhotoFraming framed = frame_signature_photo(std::move(*outcome), ink);
         auto scan = std::make_shared<canvas::SignatureScan>(
             std::make_shared<const canvas::ScanPhoto>(std::move(framed.photo)),
-            scan_signature_photo);
+            engine::signature_scan::scan_signature);
         scan->frame = framed.frame;
         scan->sensitivity = signature_scan_sensitivity;
         std::function<void()> repaint = app.wake ? app.wake : std::function<void()>([] {});
