@@ -5,6 +5,7 @@
 #include "cos/save_options.hpp"
 #include "engine/commands/field_action.hpp"
 #include "engine/document/form_script_query.hpp"
+#include "engine/document/scripted_xfa_template.hpp"
 #include "forms/field_list.hpp"
 #include "pages/page.hpp"
 #include "session_fixtures.hpp"
@@ -499,6 +500,27 @@ TEST(XfaFormScripts, ASignedFormIsNotLaidOutAgain) {
     EXPECT_EQ(engine.find(*id)->page_ids(), pages_before);
     EXPECT_TRUE(xfa::read_overrides(*engine.find(*id)->document).presence.empty());
     EXPECT_TRUE(engine.find(*id)->form_session->overrides.presence.empty());
+}
+
+// Only a form whose template holds a script with text has anything run as it opens.
+TEST(XfaFormScripts, OnlyAScriptedFormRunsScriptsAsItOpens) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const struct {
+        std::filesystem::path file;
+        bool scripted;
+    } cases[] = {
+        {kFixture, true},
+        {testing::kCorpus / "forms/xfa-simple.pdf", false},
+    };
+    for (const auto& c : cases) {
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes(c.file.filename().string(), std::nullopt, testing::read_file(c.file));
+        ASSERT_TRUE(id) << c.file;
+        const OpenDocument& doc = *engine.find(*id);
+        EXPECT_EQ(scripted_xfa_template(*doc.document).has_value(), c.scripted) << c.file;
+        EXPECT_EQ(doc.opening_script_changes.has_value(), c.scripted) << c.file;
+        EXPECT_TRUE(doc.script_report.errors.empty()) << c.file;
+    }
 }
 
 // Laying a form out on opening is no edit: the tab is not marked, there is nothing to undo,

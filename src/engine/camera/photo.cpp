@@ -45,4 +45,51 @@ std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t
     return image;
 }
 
+std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
+    std::span<const std::uint8_t> bytes) {
+    auto decoded = decode_photo(bytes);
+    if (!decoded) return std::unexpected(std::move(decoded).error());
+    signature_scan::RgbImage photo;
+    photo.width = decoded->width;
+    photo.height = decoded->height;
+    const std::vector<std::uint8_t>& rgba = decoded->pixels;
+    photo.pixels.resize(std::uint64_t{photo.width} * photo.height * 3);
+    // Transparent parts of a picture are paper: laid over white.
+    for (std::uint64_t i = 0, o = 0; i + 3 < rgba.size() && o + 2 < photo.pixels.size();
+         i += 4, o += 3) {
+        const int a = rgba[i + 3];
+        for (int c = 0; c < 3; ++c)
+            photo.pixels[o + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 255 * (255 - a)) / 255);
+    }
+    return photo;
+}
+
+signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::RgbImage>& photo,
+                                       bool counter_clockwise, signature_scan::PixelRect frame) {
+    const signature_scan::RgbImage& from = *photo;
+    const std::uint32_t w = from.width, h = from.height;
+    // Clockwise, the old left edge becomes the new top: (x, y) lands at (h - 1 - y, x);
+    // counterclockwise, the old right edge does: (x, y) lands at (y, w - 1 - x).
+    auto turned = std::make_shared<signature_scan::RgbImage>();
+    turned->width = h;
+    turned->height = w;
+    turned->pixels.resize(from.pixels.size());
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::uint64_t at = (std::uint64_t{y} * w + x) * 3;
+            const std::uint64_t to = counter_clockwise ? (std::uint64_t{w - 1 - x} * h + y) * 3
+                                                       : (std::uint64_t{x} * h + h - 1 - y) * 3;
+            if (at + 3 <= from.pixels.size() && to + 3 <= turned->pixels.size())
+                std::copy_n(&from.pixels[at], 3, &turned->pixels[to]);
+        }
+    photo = std::move(turned);
+    // Past the photo's edge the frame stops at it rather than wrapping round.
+    const auto less = [](std::uint32_t a, std::uint64_t b) {
+        return a > b ? static_cast<std::uint32_t>(a - b) : 0u;
+    };
+    const signature_scan::PixelRect& f = frame;
+    if (counter_clockwise) return {f.y, less(w, std::uint64_t{f.x} + f.width), f.height, f.width};
+    return {less(h, std::uint64_t{f.y} + f.height), f.x, f.height, f.width};
+}
+
 }  // namespace folionix::engine::camera

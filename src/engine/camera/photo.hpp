@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "codec/rgba.hpp"
+#include "engine/camera/signature_scan.hpp"
 
 namespace folionix::engine::camera {
 
@@ -26,5 +28,15 @@ inline constexpr std::uint64_t kMaxPhotoPixels = 4'194'304;  // kept after decod
 // 32 megapixels), turned upright by the orientation it records, and reduced to 4096 pixels a
 // side and 4,194,304 pixels.
 std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t> bytes);
+
+// A chosen photo of a signature, decoded as above, in 8-bit RGB with its transparent parts laid
+// over white paper.
+std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
+    std::span<const std::uint8_t> bytes);
+
+// Replaces the photo by its copy a quarter turn round and gives the frame carried with it;
+// whoever holds the old photo keeps it as it was.
+signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::RgbImage>& photo,
+                                       bool counter_clockwise, signature_scan::PixelRect frame);
 
 }  // namespace folionix::engine::camera

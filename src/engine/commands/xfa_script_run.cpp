@@ -8,6 +8,7 @@
 
 #include "base/white_space.hpp"
 #include "engine/commands/xfa_relayout.hpp"
+#include "engine/document/scripted_xfa_template.hpp"
 #include "engine/session/form_session.hpp"
 #include "forms/field_list.hpp"
 #include "forms/script_hook.hpp"
@@ -577,9 +578,14 @@ Result<void> run_fill_events(cos::Document& document, std::string_view field_nam
 }
 
 Result<XfaScriptRun::Totals> run_open_events(cos::Document& document, ChangeContext& context) {
-    const auto form = form_template(document, context);
-    if (!form || !xfa::form_has_scripts(**form)) return XfaScriptRun::Totals{};
-    XfaScriptRun run(document, **form, context, context.xfa_report, 3000);
+    // Whether the form has anything to run is decided from the file's own template; a laid-out
+    // form's session holds the same template already parsed, so that one is run.
+    auto scripted = scripted_xfa_template(document);
+    if (!scripted) return XfaScriptRun::Totals{};
+    const std::shared_ptr<const xfa::Template> form =
+        context.form_session ? context.form_session->form
+                             : std::make_shared<const xfa::Template>(std::move(*scripted));
+    XfaScriptRun run(document, *form, context, context.xfa_report, 3000);
     if (run.all_events().empty()) return XfaScriptRun::Totals{};
     std::vector<xfa::ScriptedEvent> opening;
     for (const xfa::ScriptedEvent& event : run.all_events())

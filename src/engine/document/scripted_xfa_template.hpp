@@ -11,7 +11,6 @@ namespace folionix::engine {
 // The form's template when some event, calculate or validate script of it holds more than white
 // space; none for a form without scripts, a document without XFA or a template that can't be
 // read. Containers deeper than the template model keeps are not looked at.
-// A library function the program does not call; its tests keep it in working order.
 std::optional<xfa::Template> scripted_xfa_template(const cos::Document& document);
 
 }  // namespace folionix::engine

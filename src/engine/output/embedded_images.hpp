@@ -19,7 +19,6 @@ inline constexpr std::uint64_t kEmbeddedImagesDecodeLimit = 1ull << 30;
 // The embedded images of the pages (0-based), each once, from a fresh copy of the snapshot's
 // bytes opened with its password; an image whose shorter side has fewer than `min_side` pixels
 // is passed over. The PDF layer's error text when the bytes no longer open.
-// A library function the program does not call; its tests keep it in working order.
 std::expected<create::PageImageExport, std::string> export_all_images(
     const DocumentSnapshot& snapshot, const std::vector<std::uint64_t>& pages,
     std::uint32_t min_side);

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/camera/signature_scan.hpp"
+
 // Cutting a handwritten signature out of a photo, on a background thread: at most one scan runs
 // and at most one request waits for it; every outcome becomes a picture or a message, and the
 // editor learns whether what it shows is the final-quality scan of its current settings.
@@ -17,10 +19,7 @@ namespace folionix::ui::canvas {
 inline constexpr std::uint32_t scan_preview_side = 900;
 inline constexpr std::uint32_t scan_final_side = 2400;
 
-struct ScanFrame {
-    std::uint32_t x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const ScanFrame&) const = default;
-};
+using ScanFrame = engine::signature_scan::PixelRect;
 
 struct SignatureScanRequest {
     ScanFrame frame;
@@ -30,26 +29,13 @@ struct SignatureScanRequest {
 };
 
 // The photographed sheet: 8-bit RGB, rows top first.
-struct ScanPhoto {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-};
+using ScanPhoto = engine::signature_scan::RgbImage;
 
-// The extracted signature: RGBA with the paper transparent.
-struct ScanPicture {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-struct ScanNothingFound {};
-struct ScanPhotoError {
-    std::string text;  // the photo work's own words, shown as they are
-};
-struct ScanErrorText {
-    std::string text;  // a fault inside the scan, shown untranslated
-};
-using ScanResult = std::variant<std::shared_ptr<const ScanPicture>, ScanNothingFound,
-                                ScanPhotoError, ScanErrorText>;
+using engine::signature_scan::ScanErrorText;
+using engine::signature_scan::ScanNothingFound;
+using engine::signature_scan::ScanPhotoError;
+using engine::signature_scan::ScanPicture;
+using engine::signature_scan::ScanResult;
 
 // The photo work: finds the ink inside the frame and crops it to `longest_side`.
 using ScanWork = std::function<ScanResult(const ScanPhoto&, ScanFrame, std::uint8_t sensitivity,

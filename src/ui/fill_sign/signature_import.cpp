@@ -19,11 +19,6 @@ namespace folionix::ui::fill_sign {
 
 namespace {
 
-// The ink box of a scan gets this margin; working sizes stay within these bounds.
-constexpr std::uint32_t kInkMargin = 8;
-constexpr std::uint32_t kMinWorkingSide = 16;
-constexpr std::uint32_t kMaxWorkingSide = 4096;
-
 std::uint8_t darkest(const std::uint8_t* px) { return std::min({px[0], px[1], px[2]}); }
 
 }  // namespace
@@ -59,7 +54,7 @@ std::expected<signature_image::Picture, signature_image::Error> signature_pictur
 }
 
 std::optional<InkRegion> find_ink_region(const canvas::ScanPhoto& photo) {
-    const auto frame = engine::signature_scan::find_signature_frame({photo.rgb, photo.width, photo.height});
+    const auto frame = engine::signature_scan::find_signature_frame(photo);
     if (!frame) return std::nullopt;
     return InkRegion{frame->x, frame->y, frame->width, frame->height};
 }
@@ -76,47 +71,6 @@ canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height
             static_cast<std::uint32_t>(fw), static_cast<std::uint32_t>(fh)};
 }
 
-namespace {
-
-// The photo a quarter turn round: clockwise, the old left edge becomes the new top, old (x, y)
-// landing at (height - 1 - y, x); counterclockwise, the old right edge does, at (y, width - 1 - x).
-canvas::ScanPhoto quarter_turned(const canvas::ScanPhoto& photo, bool clockwise) {
-    canvas::ScanPhoto turned;
-    turned.width = photo.height;
-    turned.height = photo.width;
-    turned.rgb.resize(photo.rgb.size());
-    for (std::uint32_t y = 0; y < photo.height; ++y) {
-        for (std::uint32_t x = 0; x < photo.width; ++x) {
-            const std::uint64_t from = (std::uint64_t{y} * photo.width + x) * 3;
-            const std::uint64_t to =
-                clockwise ? (std::uint64_t{x} * turned.width + photo.height - 1 - y) * 3
-                          : (std::uint64_t{photo.width - 1 - x} * turned.width + y) * 3;
-            std::copy_n(&photo.rgb[from], 3, &turned.rgb[to]);
-        }
-    }
-    return turned;
-}
-
-}  // namespace
-
-canvas::ScanPhoto turned_counterclockwise(const canvas::ScanPhoto& photo) {
-    return quarter_turned(photo, false);
-}
-
-canvas::ScanPhoto turned_clockwise(const canvas::ScanPhoto& photo) {
-    return quarter_turned(photo, true);
-}
-
-canvas::ScanFrame frame_turned(canvas::ScanFrame f, std::uint32_t photo_width,
-                               std::uint32_t photo_height, bool counterclockwise) {
-    // Past the photo's edge the frame stops at it rather than wrapping round.
-    const auto less = [](std::uint32_t a, std::uint64_t b) {
-        return a > b ? static_cast<std::uint32_t>(a - b) : 0u;
-    };
-    if (counterclockwise) return {f.y, less(photo_width, std::uint64_t{f.x} + f.width), f.height, f.width};
-    return {less(photo_height, std::uint64_t{f.y} + f.height), f.x, f.height, f.width};
-}
-
 PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink) {
     // The photo stays as it came: which way a tall block of ink runs can't be told from its
     // box, and the dialog's turn buttons are the user's to use.
@@ -125,85 +79,6 @@ PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkReg
                     : fallback_photo_frame(photo.width, photo.height);
     out.photo = std::move(photo);
     return out;
-}
-
-canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::ScanFrame frame,
-                                        std::uint8_t sensitivity, std::uint32_t longest_side) {
-    if (photo.width == 0 || photo.height == 0 ||
-        photo.rgb.size() < std::uint64_t{photo.width} * photo.height * 3)
-        return canvas::ScanPhotoError{"the photo has no pixels"};
-    // A frame of no width or past the photo's edge is held inside it, as the crop holds it.
-    frame.width = std::clamp<std::uint32_t>(frame.width, 1, photo.width);
-    frame.height = std::clamp<std::uint32_t>(frame.height, 1, photo.height);
-    frame.x = std::min(frame.x, photo.width - frame.width);
-    frame.y = std::min(frame.y, photo.height - frame.height);
-    const engine::signature_scan::RgbImage whole{photo.rgb, photo.width, photo.height};
-    const engine::signature_scan::RgbImage crop = engine::signature_scan::crop_image(
-        whole, frame.x, frame.y, frame.width, frame.height,
-        std::clamp(longest_side, kMinWorkingSide, kMaxWorkingSide));
-    // The stroke scale follows the whole photo (1.2 % of its longer side), in the crop's pixels.
-    const double reduced = static_cast<double>(crop.width) / frame.width;
-    engine::signature_scan::InkOptions options;
-    options.scale = static_cast<std::uint32_t>(
-        std::lround(std::max(photo.width, photo.height) * 0.012 * reduced));
-    options.sensitivity = sensitivity;
-    const engine::signature_scan::InkMask mask = engine::signature_scan::extract_signature(
-        engine::signature_scan::rgb_to_gray(crop), crop.width, crop.height, options);
-    if (!mask.found) return canvas::ScanNothingFound{};
-    // The ink box with a margin, in one colour: the mean of the fully opaque ink.
-    const std::uint32_t x0 = mask.left > kInkMargin ? mask.left - kInkMargin : 0;
-    const std::uint32_t y0 = mask.top > kInkMargin ? mask.top - kInkMargin : 0;
-    const std::uint32_t x1 = std::min(crop.width, mask.left + mask.width + kInkMargin);
-    const std::uint32_t y1 = std::min(crop.height, mask.top + mask.height + kInkMargin);
-    std::array<std::uint64_t, 3> sum{};
-    std::uint64_t opaque = 0;
-    for (std::size_t i = 0; i < mask.alpha.size(); ++i) {
-        if (mask.alpha[i] != 255) continue;
-        for (int c = 0; c < 3; ++c) sum[c] += crop.pixels[i * 3 + c];
-        ++opaque;
-    }
-    std::array<std::uint8_t, 3> ink{};
-    for (int c = 0; c < 3; ++c) ink[c] = opaque ? static_cast<std::uint8_t>(sum[c] / opaque) : 0;
-    signature_image::Rgba cut;
-    cut.width = x1 - x0;
-    cut.height = y1 - y0;
-    cut.pixels.resize(std::uint64_t{cut.width} * cut.height * 4);
-    for (std::uint32_t y = 0; y < cut.height; ++y)
-        for (std::uint32_t x = 0; x < cut.width; ++x) {
-            std::uint8_t* to = &cut.pixels[(std::uint64_t{y} * cut.width + x) * 4];
-            std::copy(ink.begin(), ink.end(), to);
-            to[3] = mask.alpha[std::uint64_t{y0 + y} * crop.width + x0 + x];
-        }
-    const double w = cut.width, h = cut.height;
-    const double factor = std::min(static_cast<double>(signature_image::kMaxKeptSide) / std::max(w, h),
-                                   std::sqrt(signature_image::kMaxKeptPixels / (w * h)));
-    if (factor < 1)
-        cut = codec::downscale(cut, std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor)),
-                               std::max<std::uint32_t>(1, static_cast<std::uint32_t>(h * factor)));
-    auto picture = std::make_shared<canvas::ScanPicture>();
-    picture->width = cut.width;
-    picture->height = cut.height;
-    picture->rgba = std::move(cut.pixels);
-    return std::shared_ptr<const canvas::ScanPicture>(std::move(picture));
-}
-
-std::expected<canvas::ScanPhoto, std::string> signature_photo_from_file(
-    std::span<const std::uint8_t> bytes) {
-    auto decoded = engine::camera::decode_photo(bytes);
-    if (!decoded) return std::unexpected(decoded.error().to_string());
-    canvas::ScanPhoto photo;
-    photo.width = decoded->width;
-    photo.height = decoded->height;
-    const std::vector<std::uint8_t>& rgba = decoded->pixels;
-    photo.rgb.resize(std::uint64_t{photo.width} * photo.height * 3);
-    // Transparent parts of a picture are paper: laid over white.
-    for (std::uint64_t i = 0, o = 0; i + 3 < rgba.size() && o + 2 < photo.rgb.size();
-         i += 4, o += 3) {
-        const int a = rgba[i + 3];
-        for (int c = 0; c < 3; ++c)
-            photo.rgb[o + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 255 * (255 - a)) / 255);
-    }
-    return photo;
 }
 
 std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(

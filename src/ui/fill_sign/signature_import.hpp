@@ -47,30 +47,12 @@ std::optional<InkRegion> find_ink_region(const canvas::ScanPhoto& photo);
 // The frame scanned when no ink was found: the middle band where people usually sign.
 canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height);
 
-// A quarter turn counterclockwise.
-canvas::ScanPhoto turned_counterclockwise(const canvas::ScanPhoto& photo);
-
-// A quarter turn clockwise, and the frame carried along with either turn.
-canvas::ScanPhoto turned_clockwise(const canvas::ScanPhoto& photo);
-canvas::ScanFrame frame_turned(canvas::ScanFrame frame, std::uint32_t photo_width,
-                               std::uint32_t photo_height, bool counterclockwise);
-
 // The frame a photo is scanned in: the box of its ink, else the middle of the photo.
 struct PhotoFraming {
     canvas::ScanPhoto photo;
     canvas::ScanFrame frame;
 };
 PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink);
-
-// The photo work of a signature scan: the frame cut out, scaled to at most `longest_side`, and
-// its paper made transparent; a higher sensitivity keeps fainter strokes.
-canvas::ScanResult scan_signature_photo(const canvas::ScanPhoto& photo, canvas::ScanFrame frame,
-                                        std::uint8_t sensitivity, std::uint32_t longest_side);
-
-// A picked photo file as 8-bit RGB within the signature picture limits; the error text
-// says why not.
-std::expected<canvas::ScanPhoto, std::string> signature_photo_from_file(
-    std::span<const std::uint8_t> bytes);
 
 // The scan's cut-out as a signature picture: encoded and passed through the signature picture
 // loader, like a picked file.

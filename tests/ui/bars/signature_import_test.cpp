@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "signature_image/codec.hpp"
+#include "engine/camera/photo.hpp"
 #include "ui/fill_sign/signature_import.hpp"
 
 namespace folionix::ui::fill_sign {
@@ -28,7 +29,7 @@ TEST(SignatureImport, PaperFadesToTransparentAndInkKeepsItsOpacity) {
 }
 
 canvas::ScanPhoto blank_photo(std::uint32_t w, std::uint32_t h) {
-    return {w, h, std::vector<std::uint8_t>(std::uint64_t{w} * h * 3, 250)};
+    return {std::vector<std::uint8_t>(std::uint64_t{w} * h * 3, 250), w, h};
 }
 
 TEST(SignatureImport, FallbackFrameCoversTheMiddleBand) {
@@ -59,18 +60,21 @@ TEST(SignatureImport, InkIsFramedWhereItIsFound) {
 }
 
 TEST(SignatureImport, QuarterTurnsCarryTheFrame) {
-    canvas::ScanPhoto photo{400, 300, std::vector<std::uint8_t>(400 * 300 * 3, 255)};
-    photo.rgb[0] = 7;  // the top-left pixel
-    const canvas::ScanPhoto cw = turned_clockwise(photo);
-    EXPECT_EQ(cw.width, 300u);
-    EXPECT_EQ(cw.height, 400u);
-    EXPECT_EQ(cw.rgb[(299) * 3], 7);  // now top right
-    EXPECT_EQ(frame_turned({0, 0, 100, 50}, 400, 300, false), (canvas::ScanFrame{250, 0, 50, 100}));
-    EXPECT_EQ(frame_turned({0, 0, 100, 50}, 400, 300, true), (canvas::ScanFrame{0, 300, 50, 100}));
-    // Turning back and forth gives the photo and frame it started with.
-    EXPECT_EQ(turned_counterclockwise(cw).rgb, photo.rgb);
-    EXPECT_EQ(frame_turned(frame_turned({10, 20, 30, 40}, 400, 300, false), 300, 400, true),
-              (canvas::ScanFrame{10, 20, 30, 40}));
+    using engine::camera::rotate_image;
+    canvas::ScanPhoto start{std::vector<std::uint8_t>(400 * 300 * 3, 255), 400, 300};
+    start.pixels[0] = 7;  // the top-left pixel
+    const auto original = std::make_shared<const canvas::ScanPhoto>(start);
+    std::shared_ptr<const canvas::ScanPhoto> photo = original;
+    EXPECT_EQ(rotate_image(photo, false, {0, 0, 100, 50}), (canvas::ScanFrame{250, 0, 50, 100}));
+    EXPECT_EQ(photo->width, 300u);
+    EXPECT_EQ(photo->height, 400u);
+    EXPECT_EQ(photo->pixels[(299) * 3], 7);  // now top right
+    EXPECT_EQ(original->width, 400u) << "the old photo's holders keep it";
+    // Turning back gives the photo and frame it started with.
+    EXPECT_EQ(rotate_image(photo, true, {250, 0, 50, 100}), (canvas::ScanFrame{0, 0, 100, 50}));
+    EXPECT_EQ(photo->pixels, original->pixels);
+    std::shared_ptr<const canvas::ScanPhoto> again = original;
+    EXPECT_EQ(rotate_image(again, true, {0, 0, 100, 50}), (canvas::ScanFrame{0, 300, 50, 100}));
 }
 
 TEST(SignatureImport, InkIsFoundOnlyWhereItStandsOut) {
@@ -78,20 +82,20 @@ TEST(SignatureImport, InkIsFoundOnlyWhereItStandsOut) {
     EXPECT_EQ(find_ink_region(photo), std::nullopt);
     for (std::uint32_t x = 10; x < 40; ++x) {
         for (std::uint32_t y = 20; y < 23; ++y) {
-            std::uint8_t* px = &photo.rgb[(std::uint64_t{y} * 64 + x) * 3];
+            std::uint8_t* px = &photo.pixels[(std::uint64_t{y} * 64 + x) * 3];
             px[0] = px[1] = px[2] = 30;
         }
     }
     // The ink with the frame's margin (3 % of the longer side, at least 2 pixels).
     EXPECT_EQ(find_ink_region(photo), (InkRegion{8, 18, 34, 7}));
-    const canvas::ScanResult scanned = scan_signature_photo(photo, {5, 15, 40, 12}, 50, 900);
+    const canvas::ScanResult scanned = engine::signature_scan::scan_signature(photo, {5, 15, 40, 12}, 50, 900);
     const auto* picture = std::get_if<std::shared_ptr<const canvas::ScanPicture>>(&scanned);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ((*picture)->width, 40u);
     EXPECT_EQ((*picture)->rgba[3], 0) << "paper is transparent";
     EXPECT_EQ((*picture)->rgba[((5 * 40) + 5) * 4 + 3], 255) << "ink stays";
     EXPECT_TRUE(std::holds_alternative<canvas::ScanNothingFound>(
-        scan_signature_photo(blank_photo(64, 48), {0, 0, 64, 48}, 50, 900)));
+        engine::signature_scan::scan_signature(blank_photo(64, 48), {0, 0, 64, 48}, 50, 900)));
 }
 
 TEST(SignatureImport, PictureFilesAreRefusedWithTheirReasons) {
@@ -100,7 +104,7 @@ TEST(SignatureImport, PictureFilesAreRefusedWithTheirReasons) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(image_import_failed(refused.error().to_string()),
               "Couldn't import the signature image: Choose a PNG or JPEG image.");
-    EXPECT_EQ(signature_photo_from_file(gif).error(), "Choose a PNG or JPEG photo.");
+    EXPECT_EQ(engine::camera::load_signature_image(gif).error().to_string(), "Choose a PNG or JPEG photo.");
 
     signature_image::Rgba wide;
     wide.width = 9000;

@@ -14,7 +14,7 @@ namespace {
 class ScanFixture : public ::testing::Test {
   protected:
     ScanFixture()
-        : scan_(std::make_shared<ScanPhoto>(ScanPhoto{4, 4, std::vector<std::uint8_t>(48, 255)}),
+        : scan_(std::make_shared<ScanPhoto>(ScanPhoto{std::vector<std::uint8_t>(48, 255), 4, 4}),
                 [this](const ScanPhoto&, ScanFrame f, std::uint8_t s, std::uint32_t side) {
                     calls_.push_back({f, s, side == scan_final_side});
                     return answer_(f, s);

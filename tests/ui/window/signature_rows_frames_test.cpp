@@ -167,7 +167,7 @@ TEST_F(SignatureRows, PhotoControlsTurnOnlyAChosenPhoto) {
     EXPECT_FALSE(find(tree, "Rotate counterclockwise", "Button"));
 
     auto photo = std::make_shared<const canvas::ScanPhoto>(
-        canvas::ScanPhoto{4, 4, std::vector<std::uint8_t>(48, 255)});
+        canvas::ScanPhoto{std::vector<std::uint8_t>(48, 255), 4, 4});
     ASSERT_TRUE(app_.signature_editor);
     app_.signature_editor->scan = std::make_shared<canvas::SignatureScan>(
         photo, [](const canvas::ScanPhoto&, canvas::ScanFrame, std::uint8_t, std::uint32_t) {

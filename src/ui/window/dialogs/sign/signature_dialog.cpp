@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/utf8.hpp"
+#include "engine/camera/photo.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/canvas/canvas_cursor.hpp"
@@ -212,7 +213,7 @@ canvas::TextureRef photo_texture(const canvas::ScanPhoto& photo) {
         for (std::uint32_t x = 0; x < w; ++x) {
             const std::uint64_t sx =
                 std::min<std::uint64_t>(x * std::uint64_t{photo.width} / w, photo.width - 1);
-            const std::uint8_t* from = &photo.rgb[(sy * photo.width + sx) * 3];
+            const std::uint8_t* from = &photo.pixels[(sy * photo.width + sx) * 3];
             std::uint8_t* to = &rgba[(std::uint64_t{y} * w + x) * 4];
             to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
         }
@@ -329,11 +330,10 @@ void photo_area(AppCore& app, SignatureEditor& editor, PhotoTexture& cache) {
 // The photo a quarter turn round with its frame; the scan starts again on the turned photo.
 void turn_photo(AppCore& app, SignatureEditor& editor, bool counterclockwise) {
     const canvas::SignatureScan& old = *editor.scan;
-    const canvas::ScanPhoto& photo = *old.photo();
-    auto turned = std::make_shared<const canvas::ScanPhoto>(
-        counterclockwise ? turned_counterclockwise(photo) : turned_clockwise(photo));
-    auto scan = std::make_shared<canvas::SignatureScan>(std::move(turned), scan_signature_photo);
-    scan->frame = frame_turned(old.frame, photo.width, photo.height, counterclockwise);
+    std::shared_ptr<const canvas::ScanPhoto> photo = old.photo();
+    const canvas::ScanFrame frame = engine::camera::rotate_image(photo, counterclockwise, old.frame);
+    auto scan = std::make_shared<canvas::SignatureScan>(std::move(photo), engine::signature_scan::scan_signature);
+    scan->frame = frame;
     scan->sensitivity = old.sensitivity;
     editor.scan = std::move(scan);
     editor.crop_drag.reset();

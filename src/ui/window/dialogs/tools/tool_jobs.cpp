@@ -8,6 +8,7 @@
 #include "create/page_images.hpp"
 #include "engine/document/document_facts.hpp"
 #include "engine/document/signature_fields.hpp"
+#include "engine/output/embedded_images.hpp"
 #include "engine/output/page_export.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -93,24 +94,26 @@ std::expected<std::vector<jobs::OutputFile>, std::string> tool_export_files(
 std::expected<std::vector<jobs::OutputFile>, std::string> embedded_image_files(
     const ExportRequest& request, const engine::DocumentSnapshot& snapshot,
     exports::Progress& progress, std::string& not_exported) {
-    // The snapshot holds a clone of the parsed document; an unparsed one has no pictures to read.
+    // An unparsed document has no pictures to read.
     if (!snapshot.document) return std::unexpected(std::string("the document can't be read"));
-    // One pass over the pages: the progress stays at none done until the files are written.
-    const create::PageImageExport found =
-        create::export_page_images(*snapshot.document, request.pages, request.min_image_size);
+    // One pass over the pages, on a copy of its own opened from the snapshot's bytes, so the
+    // decoded pictures never fill the open document's caches; the progress stays at none done
+    // until the files are written.
+    auto found = engine::export_all_images(snapshot, request.pages, request.min_image_size);
+    if (!found) return std::unexpected(std::move(found).error());
     {
         std::lock_guard lock(progress.mutex);
         if (progress.cancel_requested) return std::unexpected(std::string("cancelled"));
     }
     std::vector<jobs::OutputFile> files;
-    for (const create::PageImage& image : found.exported)
+    for (const create::PageImage& image : found->exported)
         files.push_back({embedded_image_name(request.stem, image.page_index, request.page_count,
                                              files.size() + 1, image.extension),
                          cos::make_buffer(cos::Bytes(image.bytes))});
-    if (!found.failed.empty())
+    if (!found->failed.empty())
         not_exported = i18n::fill_placeholders(
             i18n::tr(" ({s} not exported: {first})"),
-            {{"s", std::to_string(found.failed.size())}, {"first", found.failed[0].message}});
+            {{"s", std::to_string(found->failed.size())}, {"first", found->failed[0].message}});
     return files;
 }
 

@@ -71,7 +71,11 @@ void load_signature_bytes(App& app, bool from_photo,
         }
         std::expected<canvas::ScanPhoto, std::string> photo = std::unexpected(std::string());
         try {
-            photo = signature_photo_from_file(*bytes);
+            auto loaded = engine::camera::load_signature_image(*bytes);
+            if (loaded)
+                photo = std::move(*loaded);
+            else
+                photo = std::unexpected(loaded.error().to_string());
         } catch (...) {
             photo = std::unexpected(base::exception_text(std::current_exception(), "unknown error"));
         }
@@ -168,7 +172,7 @@ void signature_photo_loaded(App& app, std::expected<canvas::ScanPhoto, std::stri
         PhotoFraming framed = frame_signature_photo(std::move(*outcome), ink);
         auto scan = std::make_shared<canvas::SignatureScan>(
             std::make_shared<const canvas::ScanPhoto>(std::move(framed.photo)),
-            scan_signature_photo);
+            engine::signature_scan::scan_signature);
         scan->frame = framed.frame;
         scan->sensitivity = signature_scan_sensitivity;
         std::function<void()> repaint = app.wake ? app.wake : std::function<void()>([] {});
