@@ -343,6 +343,21 @@ TEST(StyledParagraph, ACharacterTheFullFaceLacksAddsNoCopyOfIt) {
     EXPECT_NE(objects.find("\"/DejaVuSans\""), std::string::npos);
 }
 
+// A variation selector typed after an ideograph is written with it, in the face that draws
+// the ideograph, and reads back with it: placed on its own it was lost from the saved text.
+TEST(StyledParagraph, AVariationSelectorStaysWithItsIdeograph) {
+    TextPage page({"BT /F1 12 Tf 20 50 Td (Words) Tj ET"});
+    TextBlockEdit request;
+    request.style_ranges.push_back(range_of(0, 2));
+    request.style_ranges.back().font_size = 14;
+    const auto edited =
+        edit_text_block(page.doc(), 0, 0, std::string("Hi \u4E2D\uFE0E ok"), request);
+    if (!edited && edited.error().to_string().find("Japanese") != std::string::npos)
+        GTEST_SKIP() << "no face for CJK text here";
+    ASSERT_TRUE(edited) << edited.error().to_string();
+    EXPECT_NE(saved_text(page.doc()).find("Hi \u4E2D\uFE0E ok"), std::string::npos);
+}
+
 // An empty text removes the paragraph; only the saved-state frame is written in its place.
 TEST(StyledParagraph, EmptyTextRemovesTheParagraph) {
     TextPage page(
