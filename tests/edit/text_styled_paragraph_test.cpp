@@ -300,6 +300,64 @@ TEST(StyledParagraph, NamesTheLastFallbackFace) {
     EXPECT_NE(**drawn, "CMR10");
 }
 
+// A character that the page font's complete program lacks goes to another face and writes no
+// unused copy of the program into the saved update.
+TEST(StyledParagraph, ACharacterTheFullFaceLacksAddsNoCopyOfIt) {
+    const cos::Bytes dejavu =
+        folionix::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (dejavu.empty())
+        GTEST_SKIP() << "DejaVu Sans is missing";
+    // Glyphs 36 and 37 of DejaVu Sans are "A" and "B".
+    TextPage page({"BT /F9 12 Tf 20 50 Td <00240025> Tj ET"});
+    const std::string added = add_font_to_page(page.doc(), 0, dejavu).value();
+    {
+        cos::Document& doc = page.doc();
+        cos::Dictionary dict = testing::dict_of(doc, page.page);
+        cos::Dictionary resources = *doc.resolve_dict(*dict.get("Resources"));
+        cos::Dictionary fonts = *doc.resolve_dict(*resources.get("Font"));
+        fonts.set("F9", *fonts.remove(added));
+        resources.set("Font", fonts);
+        dict.set("Resources", resources);
+        doc.replace_object(page.page.number, 0, dict);
+    }
+    // Opened from a file, so the edit is saved as an update appended to it.
+    cos::Document doc =
+        cos::Document::open(cos::make_buffer(testing::saved(page.doc())), cos::Credentials{})
+            .value();
+    ASSERT_EQ(runs_with(doc, "AB").size(), 1u);
+
+    TextBlockEdit request;
+    request.style_ranges.push_back(range_of(0, 2));
+    request.style_ranges.back().font_size = 14;
+    const auto edited =
+        edit_text_block(doc, 0, block_with(doc, 0, "AB"), std::string("AB \u4E2D"), request);
+    if (!edited && edited.error().to_string().find("Japanese") != std::string::npos)
+        GTEST_SKIP() << "no face for CJK text here";
+    ASSERT_TRUE(edited) << edited.error().to_string();
+    const testing::TempFile pdf(doc.save(cos::SaveOptions{}).value());
+    ASSERT_TRUE(testing::qpdf_accepts(pdf));
+    EXPECT_NE(testing::document_text(pdf).find("AB \u4E2D"), std::string::npos);
+    const std::string objects =
+        folionix::testing::command_output("qpdf --json=2 --json-key=qpdf " + pdf.path());
+    EXPECT_EQ(objects.find("+DejaVuSans\""), std::string::npos);
+    EXPECT_NE(objects.find("\"/DejaVuSans\""), std::string::npos);
+}
+
+// A variation selector typed after an ideograph is written with it, in the face that draws
+// the ideograph, and reads back with it: placed on its own it was lost from the saved text.
+TEST(StyledParagraph, AVariationSelectorStaysWithItsIdeograph) {
+    TextPage page({"BT /F1 12 Tf 20 50 Td (Words) Tj ET"});
+    TextBlockEdit request;
+    request.style_ranges.push_back(range_of(0, 2));
+    request.style_ranges.back().font_size = 14;
+    const auto edited =
+        edit_text_block(page.doc(), 0, 0, std::string("Hi \u4E2D\uFE0E ok"), request);
+    if (!edited && edited.error().to_string().find("Japanese") != std::string::npos)
+        GTEST_SKIP() << "no face for CJK text here";
+    ASSERT_TRUE(edited) << edited.error().to_string();
+    EXPECT_NE(saved_text(page.doc()).find("Hi \u4E2D\uFE0E ok"), std::string::npos);
+}
+
 // An empty text removes the paragraph; only the saved-state frame is written in its place.
 TEST(StyledParagraph, EmptyTextRemovesTheParagraph) {
     TextPage page(

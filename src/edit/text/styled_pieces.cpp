@@ -410,6 +410,13 @@ StyledFonts load_styled_fonts(const cos::Document& document, cos::Dictionary fon
 
 namespace {
 
+// The complete program behind a page font (none when the page holds only a subset), read
+// once, and the copy embedded from it once a character it maps needs it.
+struct SourceProgram {
+    std::optional<cos::Bytes> program;
+    std::optional<std::string> embedded;
+};
+
 // What choosing the characters' fonts keeps from one character to the next.
 struct CharacterChoice {
     CharacterChoice(const cos::Document& document, const StyledFonts& fonts)
@@ -417,7 +424,7 @@ struct CharacterChoice {
 
     FontCoverage coverage;
     std::map<std::string, std::string> installed;  // candidate face name -> resource
-    std::map<std::string, std::optional<std::string>> from_source;  // resource -> embedded copy
+    std::map<std::string, SourceProgram> from_source;  // by the run's font resource
     std::vector<Placement> placements;
     // Characters that only a fallback glyph can draw, placed once every font choice is known.
     std::vector<std::size_t> needing_fallback;
@@ -433,7 +440,6 @@ Result<std::optional<std::string>> embedded_face_for(CharacterChoice& choice,
                                                      const std::string& text) {
     FontCoverage& coverage = choice.coverage;
     std::map<std::string, std::string>& installed = choice.installed;
-    std::map<std::string, std::optional<std::string>>& from_source = choice.from_source;
     std::optional<std::string> found;
     // A face built in under the same name.
     for (const fonts::BuiltinFont& face : fonts::matching_fonts(run.font_name)) {
@@ -455,26 +461,30 @@ Result<std::optional<std::string>> embedded_face_for(CharacterChoice& choice,
             break;
         }
     }
-    // The source font's complete program, when the page font is a subset of it.
+    // The source font's complete program, when the page font is a subset of it: embedded
+    // only for a character it maps, so a character it lacks adds no unused font.
     if (!found) {
-        auto known = from_source.find(run.font_resource);
-        if (known == from_source.end()) {
-            std::optional<std::string> embedded;
-            const auto program =
-                reusable_font_program(document, fonts.dict, run.font_resource);
-            if (program) {
-                const auto family = fonts::family_name(*program);
+        auto known = choice.from_source.find(run.font_resource);
+        if (known == choice.from_source.end())
+            known = choice.from_source
+                        .emplace(run.font_resource,
+                                 SourceProgram{reusable_font_program(document, fonts.dict,
+                                                                     run.font_resource),
+                                               std::nullopt})
+                        .first;
+        SourceProgram& source = known->second;
+        if (source.program && fonts::font_maps_text(*source.program, ch)) {
+            if (!source.embedded) {
+                const auto family = fonts::family_name(*source.program);
                 const std::string face = family ? family->family : run.font_name;
-                embedded =
-                    FOLIONIX_TRY(embed_program(document, fonts, *program, face, text,
+                source.embedded =
+                    FOLIONIX_TRY(embed_program(document, fonts, *source.program, face, text,
                                                "the source font could not be loaded"));
-                if (embedded)
-                    fonts.own_faces.emplace(*embedded, run.font_resource);
+                if (source.embedded)
+                    fonts.own_faces.emplace(*source.embedded, run.font_resource);
             }
-            known = from_source.emplace(run.font_resource, embedded).first;
+            found = source.embedded;
         }
-        if (known->second && coverage.can_show(*known->second, ch))
-            found = known->second;
     }
     // Letters of the font's own encoding (the "Q" a subset lacks) come from an installed
     // face like it; other characters go to the fallback glyphs, which keep right-to-left
