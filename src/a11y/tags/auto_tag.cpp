@@ -12,7 +12,6 @@
 #include "base/utf8.hpp"
 #include "content/parse.hpp"
 #include "cos/stream_data.hpp"
-#include "cos/text_string.hpp"
 #include "content/operands_matrix.hpp"
 #include "filters/decode.hpp"
 #include "geom/matrix.hpp"
@@ -238,7 +237,6 @@ std::vector<std::vector<geom::Point>> text_object_starts(const cos::Document& do
 }
 
 std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document,
-                                                          std::string_view language,
                                                           const ReadingRanks& reading_order) {
     using Kind = AutoTagError::Kind;
     const std::optional<cos::ObjectId> root_ref = document.trailer.get_reference("Root");
@@ -343,13 +341,6 @@ std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& documen
                     {"K", document_element},
                     {"ParentTree", parent_tree},
                     {"ParentTreeNextKey", key}});
-    if (!catalog->contains_key("Lang") && !language.empty()) {
-        cos::Object with_lang = clone_object(*copy.get_object(catalog_id->number));
-        if (cos::Dictionary* dict = with_lang.as_dict()) {
-            dict->set("Lang", cos::Object(cos::text_string(language)));
-            set_object(copy, catalog_id->number, catalog_id->generation, std::move(with_lang));
-        }
-    }
     const cos::Dictionary mark_info = marked_info(copy, shared_dict_entries(copy.get_object(catalog_id->number)));
     if (auto linked = link_struct_tree_root(copy, *catalog_id, mark_info, root); !linked) {
         return std::unexpected(AutoTagError::cos(std::move(linked.error())));

@@ -62,10 +62,9 @@ std::vector<std::vector<geom::Point>> text_object_starts(const cos::Document& do
 // Tags an untagged text-only document in one edit: each text object that shows text becomes a
 // P element under one Document element, wrapped in marked content with its MCID. The elements
 // follow `reading_order` (equal ranks, and pages it has no ranks for, in content order). The
-// document states its language: the catalogue's Lang, or else `language` (the interface's),
-// which is then written to the catalogue. On a refusal the document is unchanged.
+// catalogue's language is left as it is: the interface's says nothing of the document's. On a
+// refusal the document is unchanged.
 std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document,
-                                                          std::string_view language,
                                                           const ReadingRanks& reading_order = {});
 
 }  // namespace folionix::a11y::tags

@@ -7,7 +7,6 @@
 #include "engine/commands/tag_reading_order.hpp"
 #include "engine/document/document_facts.hpp"
 #include "engine/session/open_options.hpp"
-#include "i18n/language.hpp"
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -184,7 +183,7 @@ void remove_marks(App& app, settings::MarksKind kind) {
 // The reading order reads every page's text, which takes seconds on a long document: the
 // window keeps answering meanwhile, and Cancel leaves the document as it was.
 void auto_tag(App& app) {
-    EditOp::AutoTagText tag{std::string(i18n::current_language().tag), {}};
+    EditOp::AutoTagText tag{};
     if (const engine::OpenDocument* doc = app.current_document()) {
         bool cancelled = false;
         WaitCard card;
