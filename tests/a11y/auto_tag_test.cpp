@@ -69,57 +69,26 @@ TEST(AutoTagText, TagsEveryTextObjectThatShowsText) {
     std::filesystem::remove(path);
 }
 
-// Where each text object starts, through the operators that move text: the graphics state's
-// matrix (saved and restored), the text matrix, line moves and the leading.
-TEST(AutoTagText, TextObjectsStartWhereTheirFirstGlyphIsDrawn) {
-    Fixture f(
-        "BT /F1 12 Tf 72 720 Td (A) Tj ET "
-        "q 2 0 0 2 10 20 cm BT /F1 12 Tf 1 0 0 1 5 6 Tm (B) Tj ET Q "
-        "BT /F1 12 Tf 100 500 Td 0 -20 TD T* (C) Tj ET "
-        "BT /F1 12 Tf 14 TL 50 400 Td (skipped line) ' ET "
-        "BT /F1 12 Tf ET "
-        "q 0 1 -1 0 300 100 cm BT 10 0 Td (D) Tj ET Q",
-        "<< /Font << /F1 20 0 R >> >>");
+// The elements are read in page order, then in the order the content draws the text, even
+// where a page draws two columns a line of each in turn.
+TEST(AutoTagText, ElementsFollowPageThenContentOrder) {
+    Fixture f("BT /F1 12 Tf 320 720 Td (Right) Tj ET BT /F1 12 Tf 72 720 Td (Left) Tj ET "
+              "BT /F1 12 Tf 72 700 Td (Below) Tj ET",
+              "<< /Font << /F1 20 0 R >> >>");
     f.put(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    const std::vector<std::vector<geom::Point>> starts = text_object_starts(f.doc);
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0], (std::vector<geom::Point>{{72, 720}, {20, 32}, {100, 460}, {50, 386}, {300, 110}}));
-}
-
-TEST(AutoTagText, ElementsFollowTheReadingOrderGiven) {
-    const std::string content =
-        "BT /F1 12 Tf 320 720 Td (Right) Tj ET BT /F1 12 Tf 72 720 Td (Left) Tj ET "
-        "BT /F1 12 Tf 72 700 Td (Below) Tj ET";
-    const struct {
-        const char* what;
-        ReadingRanks ranks;
-        const char* tree;
-        std::int64_t first_mcid;
-    } cases[] = {
-        {"ranked", {{5, 1, 3}}, "Left Below Right ", 1},
-        {"equal ranks keep content order", {{0, 0, 0}}, "Right Left Below ", 0},
-        {"ranks for other text objects are not used", {{2, 1}}, "Right Left Below ", 0},
-        {"no ranks", {}, "Right Left Below ", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Fixture f(content, "<< /Font << /F1 20 0 R >> >>");
-        f.put(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-        ASSERT_TRUE(auto_tag_text(f.doc, c.ranks));
-        const std::string path = saved_path(f.doc, "a11y-autotag-order.pdf");
-        std::string read;
-        std::istringstream tree(folionix::testing::command_output("pdfinfo -struct-text '" + path + "' 2>&1"));
-        for (std::string line; std::getline(tree, line);)
-            if (const auto q = line.find('"'); q != std::string::npos)
-                read += line.substr(q + 1, line.rfind('"') - q - 1) + " ";
-        EXPECT_EQ(read, c.tree);
-        // The marked content stays in the page's order: the first element read may mark
-        // content drawn later.
-        const std::vector<StructureElement> elements = structure_elements(f.doc);
-        ASSERT_EQ(elements.size(), 4u);
-        EXPECT_EQ(elements[1].dict.get("K")->as_integer(), c.first_mcid);
-        std::filesystem::remove(path);
-    }
+    ASSERT_TRUE(auto_tag_text(f.doc));
+    const std::string path = saved_path(f.doc, "a11y-autotag-order.pdf");
+    std::string read;
+    std::istringstream tree(folionix::testing::command_output("pdfinfo -struct-text '" + path + "' 2>&1"));
+    for (std::string line; std::getline(tree, line);)
+        if (const auto q = line.find('"'); q != std::string::npos)
+            read += line.substr(q + 1, line.rfind('"') - q - 1) + " ";
+    EXPECT_EQ(read, "Right Left Below ");
+    const std::vector<StructureElement> elements = structure_elements(f.doc);
+    ASSERT_EQ(elements.size(), 4u);
+    for (std::int64_t mcid = 0; mcid < 3; ++mcid)
+        EXPECT_EQ(elements[static_cast<std::size_t>(mcid) + 1].dict.get("K")->as_integer(), mcid);
+    std::filesystem::remove(path);
 }
 
 TEST(AutoTagText, RefusesWhatItCannotTagAndChangesNothing) {
