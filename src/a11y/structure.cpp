@@ -70,8 +70,8 @@ std::vector<StructureElement> structure_elements(const cos::Document& document) 
         reached.push_back(self);
         return elements.size() <= kMaxListedElements;
     };
-    // A walk that gives up keeps the elements reached so far.
-    (void)walk_structure_tree(document, *root, {kRootKids, false, false}, visit);
+    // The listing's only stop is the element count; a walk that ends keeps what it reached.
+    (void)walk_structure_tree(document, *root, {kRootKids, false, false, std::nullopt}, visit);
     return elements;
 }
 

@@ -41,10 +41,20 @@ std::expected<Samples, Error> decode_jpeg_samples(std::span<const std::uint8_t> 
 // exactly `width` × `height` is decoded; libjpeg may use at most `memory_limit` bytes.
 struct FourComponentJpeg {
     bool ycck = false;
+    bool adobe = false;  // the file has Adobe's marker: its CMYK is stored inverted, 255 no ink
     std::vector<std::uint8_t> bytes;
 };
 std::expected<FourComponentJpeg, Error> decode_jpeg_four_components(
     std::span<const std::uint8_t> bytes, std::uint32_t width, std::uint32_t height,
     std::uint64_t memory_limit);
+
+// YCCK samples (luma, two chroma, black) as CMYK, in place; the result keeps the file's own
+// inversion, as libjpeg's conversion does.
+void ycck_to_cmyk(std::vector<std::uint8_t>& samples);
+
+// Four-byte CMYK pixels (`inverted`: stored as Adobe writes them) as grey (1) or RGB (3)
+// samples, by the plain complement: red is (1 - cyan) × (1 - black).
+std::vector<std::uint8_t> cmyk_to_samples(std::span<const std::uint8_t> cmyk, bool inverted,
+                                          std::uint8_t components);
 
 }  // namespace folionix::codec

@@ -3,6 +3,8 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <optional>
@@ -159,6 +161,7 @@ std::expected<FourComponentJpeg, Error> decode_jpeg_four_components(
             std::uint64_t{width} * height * 4 > memory_limit)
             return Refusal{Error::Kind::TooLarge};
         out.ycck = info.jpeg_color_space == JCS_YCCK;
+        out.adobe = info.saw_Adobe_marker;
         // Asking for the file's own model keeps libjpeg from converting YCCK itself.
         info.out_color_space = info.jpeg_color_space;
         jpeg_start_decompress(&info);
@@ -172,6 +175,50 @@ std::expected<FourComponentJpeg, Error> decode_jpeg_four_components(
     };
     if (auto done = decompress(bytes, memory_limit, read); !done)
         return std::unexpected(done.error());
+    return out;
+}
+
+namespace {
+
+std::uint8_t ycck_channel(float value) {
+    return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0f, 255.0f));
+}
+
+}  // namespace
+
+void ycck_to_cmyk(std::vector<std::uint8_t>& samples) {
+    for (std::size_t i = 0; i + 3 < samples.size(); i += 4) {
+        const float l = samples[i], cb = samples[i + 1] - 128.0f, cr = samples[i + 2] - 128.0f;
+        samples[i] = ycck_channel(255.0f - (l + 1.402f * cr));
+        samples[i + 1] = ycck_channel(255.0f - (l - 0.344136f * cb - 0.714136f * cr));
+        samples[i + 2] = ycck_channel(255.0f - (l + 1.772f * cb));
+    }
+}
+
+std::vector<std::uint8_t> cmyk_to_samples(std::span<const std::uint8_t> cmyk, bool inverted,
+                                          std::uint8_t components) {
+    const std::size_t pixels = cmyk.size() / 4;
+    std::vector<std::uint8_t> out;
+    out.reserve(pixels * (components == 1 ? 1 : 3));
+    for (std::size_t p = 0; p < pixels; ++p) {
+        // Each channel as the share of light it lets through, 255 for no ink.
+        int light[4];
+        for (int c = 0; c < 4; ++c) {
+            const int stored = cmyk[p * 4 + c];
+            light[c] = inverted ? stored : 255 - stored;
+        }
+        const int r = (light[0] * light[3] + 127) / 255;
+        const int g = (light[1] * light[3] + 127) / 255;
+        const int b = (light[2] * light[3] + 127) / 255;
+        if (components == 1) {
+            // The weights libjpeg uses for grey.
+            out.push_back(static_cast<std::uint8_t>((r * 19595 + g * 38470 + b * 7471 + 32768) >> 16));
+        } else {
+            out.push_back(static_cast<std::uint8_t>(r));
+            out.push_back(static_cast<std::uint8_t>(g));
+            out.push_back(static_cast<std::uint8_t>(b));
+        }
+    }
     return out;
 }
 

@@ -63,20 +63,6 @@ std::optional<cos::Bytes> mask_alpha(const cos::Document& document, const cos::D
     return std::nullopt;
 }
 
-std::uint8_t ycck_channel(float value) {
-    return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0f, 255.0f));
-}
-
-// YCCK samples (luma, two chroma, black) as CMYK, in place.
-void ycck_to_cmyk(cos::Bytes& samples) {
-    for (std::size_t i = 0; i + 3 < samples.size(); i += 4) {
-        const float l = samples[i], cb = samples[i + 1] - 128.0f, cr = samples[i + 2] - 128.0f;
-        samples[i] = ycck_channel(255.0f - (l + 1.402f * cr));
-        samples[i + 1] = ycck_channel(255.0f - (l - 0.344136f * cb - 0.714136f * cr));
-        samples[i + 2] = ycck_channel(255.0f - (l + 1.772f * cb));
-    }
-}
-
 // A JPEG's samples in the working colour space, or nothing when they can't be had as the
 // picture describes them (the JPEG is then handed out as stored).
 std::optional<cos::Bytes> jpeg_samples(const cos::Bytes& jpeg, const ImageColourSpace& space,
@@ -96,7 +82,7 @@ std::optional<cos::Bytes> jpeg_samples(const cos::Bytes& jpeg, const ImageColour
     if (!decoded || decoded->bytes.size() != width * height * 4)
         return std::nullopt;
     if (decoded->ycck)
-        ycck_to_cmyk(decoded->bytes);
+        codec::ycck_to_cmyk(decoded->bytes);
     return std::move(decoded->bytes);
 }
 

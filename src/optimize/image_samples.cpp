@@ -14,6 +14,28 @@
 
 namespace folionix::optimize::images {
 
+namespace {
+
+// A CMYK or YCCK JPEG, which the grey/RGB decoder leaves alone, converted to the image's grey or
+// RGB; none when it is not one, or not of the image's size.
+std::optional<cos::Bytes> four_channel_samples(std::span<const std::uint8_t> jpeg,
+                                               std::uint8_t components, std::uint64_t width,
+                                               std::uint64_t height, std::uint64_t expected) {
+    auto decoded = codec::decode_jpeg_four_components(jpeg, static_cast<std::uint32_t>(width),
+                                                      static_cast<std::uint32_t>(height),
+                                                      JPEG_MEMORY_LIMIT);
+    if (!decoded)
+        return std::nullopt;
+    if (decoded->ycck)
+        codec::ycck_to_cmyk(decoded->bytes);
+    cos::Bytes samples = codec::cmyk_to_samples(decoded->bytes, decoded->adobe, components);
+    if (samples.size() != expected)
+        return std::nullopt;
+    return samples;
+}
+
+}  // namespace
+
 std::optional<cos::Bytes> decode_samples(const cos::Stream& image, std::uint8_t components) {
     auto width = whole_entry(image.dict, "Width");
     auto height = whole_entry(image.dict, "Height");
@@ -37,10 +59,10 @@ std::optional<cos::Bytes> decode_samples(const cos::Stream& image, std::uint8_t 
         case FilterClass::Jpeg: {
             auto decoded =
                 codec::decode_jpeg_samples(image.raw_data(), components, JPEG_MEMORY_LIMIT);
-            if (!decoded || decoded->width != w || decoded->height != h ||
-                decoded->bytes.size() != expected) {
+            if (!decoded)
+                return four_channel_samples(image.raw_data(), components, w, h, expected);
+            if (decoded->width != w || decoded->height != h || decoded->bytes.size() != expected)
                 return std::nullopt;
-            }
             return std::move(decoded->bytes);
         }
         case FilterClass::Unsupported:

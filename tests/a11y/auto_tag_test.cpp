@@ -44,7 +44,7 @@ TEST(AutoTagText, TagsEveryTextObjectThatShowsText) {
     Fixture f = two_text_pages(
         "q 1 0 0 rg BT /F1 12 Tf 72 720 Td (One) Tj ET BT /F1 12 Tf ET "
         "BT /F1 12 Tf 72 700 Td [(Two)] TJ ET Q");
-    const auto summary = auto_tag_text(f.doc, "en");
+    const auto summary = auto_tag_text(f.doc);
     ASSERT_TRUE(summary.has_value()) << summary.error().to_string();
     EXPECT_EQ(summary->pages, 2u);
     EXPECT_EQ(summary->text_objects, 3u);
@@ -65,61 +65,30 @@ TEST(AutoTagText, TagsEveryTextObjectThatShowsText) {
     const std::string path = saved_path(f.doc, "a11y-autotag-fixture.pdf");
     const std::string tree = folionix::testing::command_output("pdfinfo -struct-text '" + path + "' 2>&1");
     EXPECT_EQ(tree, "Document\n  P (block)\n    \"One\"\n  P (block)\n    \"Two\"\n  P (block)\n    \"Third\"\n");
-    EXPECT_EQ(auto_tag_text(f.doc, "en").error().kind(), AutoTagError::Kind::AlreadyTagged);
+    EXPECT_EQ(auto_tag_text(f.doc).error().kind(), AutoTagError::Kind::AlreadyTagged);
     std::filesystem::remove(path);
 }
 
-// Where each text object starts, through the operators that move text: the graphics state's
-// matrix (saved and restored), the text matrix, line moves and the leading.
-TEST(AutoTagText, TextObjectsStartWhereTheirFirstGlyphIsDrawn) {
-    Fixture f(
-        "BT /F1 12 Tf 72 720 Td (A) Tj ET "
-        "q 2 0 0 2 10 20 cm BT /F1 12 Tf 1 0 0 1 5 6 Tm (B) Tj ET Q "
-        "BT /F1 12 Tf 100 500 Td 0 -20 TD T* (C) Tj ET "
-        "BT /F1 12 Tf 14 TL 50 400 Td (skipped line) ' ET "
-        "BT /F1 12 Tf ET "
-        "q 0 1 -1 0 300 100 cm BT 10 0 Td (D) Tj ET Q",
-        "<< /Font << /F1 20 0 R >> >>");
+// The elements are read in page order, then in the order the content draws the text, even
+// where a page draws two columns a line of each in turn.
+TEST(AutoTagText, ElementsFollowPageThenContentOrder) {
+    Fixture f("BT /F1 12 Tf 320 720 Td (Right) Tj ET BT /F1 12 Tf 72 720 Td (Left) Tj ET "
+              "BT /F1 12 Tf 72 700 Td (Below) Tj ET",
+              "<< /Font << /F1 20 0 R >> >>");
     f.put(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    const std::vector<std::vector<geom::Point>> starts = text_object_starts(f.doc);
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0], (std::vector<geom::Point>{{72, 720}, {20, 32}, {100, 460}, {50, 386}, {300, 110}}));
-}
-
-TEST(AutoTagText, ElementsFollowTheReadingOrderGiven) {
-    const std::string content =
-        "BT /F1 12 Tf 320 720 Td (Right) Tj ET BT /F1 12 Tf 72 720 Td (Left) Tj ET "
-        "BT /F1 12 Tf 72 700 Td (Below) Tj ET";
-    const struct {
-        const char* what;
-        ReadingRanks ranks;
-        const char* tree;
-        std::int64_t first_mcid;
-    } cases[] = {
-        {"ranked", {{5, 1, 3}}, "Left Below Right ", 1},
-        {"equal ranks keep content order", {{0, 0, 0}}, "Right Left Below ", 0},
-        {"ranks for other text objects are not used", {{2, 1}}, "Right Left Below ", 0},
-        {"no ranks", {}, "Right Left Below ", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Fixture f(content, "<< /Font << /F1 20 0 R >> >>");
-        f.put(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-        ASSERT_TRUE(auto_tag_text(f.doc, "en", c.ranks));
-        const std::string path = saved_path(f.doc, "a11y-autotag-order.pdf");
-        std::string read;
-        std::istringstream tree(folionix::testing::command_output("pdfinfo -struct-text '" + path + "' 2>&1"));
-        for (std::string line; std::getline(tree, line);)
-            if (const auto q = line.find('"'); q != std::string::npos)
-                read += line.substr(q + 1, line.rfind('"') - q - 1) + " ";
-        EXPECT_EQ(read, c.tree);
-        // The marked content stays in the page's order: the first element read may mark
-        // content drawn later.
-        const std::vector<StructureElement> elements = structure_elements(f.doc);
-        ASSERT_EQ(elements.size(), 4u);
-        EXPECT_EQ(elements[1].dict.get("K")->as_integer(), c.first_mcid);
-        std::filesystem::remove(path);
-    }
+    ASSERT_TRUE(auto_tag_text(f.doc));
+    const std::string path = saved_path(f.doc, "a11y-autotag-order.pdf");
+    std::string read;
+    std::istringstream tree(folionix::testing::command_output("pdfinfo -struct-text '" + path + "' 2>&1"));
+    for (std::string line; std::getline(tree, line);)
+        if (const auto q = line.find('"'); q != std::string::npos)
+            read += line.substr(q + 1, line.rfind('"') - q - 1) + " ";
+    EXPECT_EQ(read, "Right Left Below ");
+    const std::vector<StructureElement> elements = structure_elements(f.doc);
+    ASSERT_EQ(elements.size(), 4u);
+    for (std::int64_t mcid = 0; mcid < 3; ++mcid)
+        EXPECT_EQ(elements[static_cast<std::size_t>(mcid) + 1].dict.get("K")->as_integer(), mcid);
+    std::filesystem::remove(path);
 }
 
 TEST(AutoTagText, RefusesWhatItCannotTagAndChangesNothing) {
@@ -143,7 +112,7 @@ TEST(AutoTagText, RefusesWhatItCannotTagAndChangesNothing) {
     for (const Case& c : cases) {
         Fixture f(c.content);
         const std::size_t changes = f.doc.changes.size();
-        const auto result = auto_tag_text(f.doc, "en");
+        const auto result = auto_tag_text(f.doc);
         ASSERT_FALSE(result.has_value()) << c.content;
         EXPECT_EQ(result.error().to_string(), c.error) << c.content;
         EXPECT_EQ(f.doc.changes.size(), changes);
@@ -164,7 +133,7 @@ TEST(AutoTagText, RefusesWhatItCannotTagAndChangesNothing) {
     for (const DocCase& c : doc_cases) {
         Fixture f("BT (a) Tj ET", "<< >>", c.catalog, c.page);
         f.put(31, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>");
-        const auto result = auto_tag_text(f.doc, "en");
+        const auto result = auto_tag_text(f.doc);
         EXPECT_EQ(result ? std::string() : result.error().to_string(), c.error) << c.catalog << c.page;
     }
 }
@@ -172,15 +141,15 @@ TEST(AutoTagText, RefusesWhatItCannotTagAndChangesNothing) {
 TEST(AutoTagText, BoundsContentPerPage) {
     const std::string fits(kMaxAutoTagContent - 1 - 13, ' ');
     Fixture f(std::string("BT (a) Tj ET ") + fits);
-    EXPECT_TRUE(auto_tag_text(f.doc, "en").has_value());
+    EXPECT_TRUE(auto_tag_text(f.doc).has_value());
     Fixture over(std::string("BT (a) Tj ET ") + fits + " ");
-    EXPECT_EQ(auto_tag_text(over.doc, "en").error().to_string(), "page 1: decoded content exceeds 16 MiB");
+    EXPECT_EQ(auto_tag_text(over.doc).error().to_string(), "page 1: decoded content exceeds 16 MiB");
 
     Fixture many("");
     std::string content;
     for (std::size_t i = 0; i <= kMaxAutoTagTextObjects; ++i) content += "BT (a) Tj ET\n";
     many.put_stream(4, "<< >>", content);
-    EXPECT_EQ(auto_tag_text(many.doc, "en").error().to_string(), "page 1: too many text objects (maximum 4096)");
+    EXPECT_EQ(auto_tag_text(many.doc).error().to_string(), "page 1: too many text objects (maximum 4096)");
 }
 
 TEST(AutoTagText, CorpusFilesReadBackWithTheirText) {
@@ -196,7 +165,7 @@ TEST(AutoTagText, CorpusFilesReadBackWithTheirText) {
             cos::Credentials{});
         ASSERT_TRUE(opened.has_value());
         cos::Document doc = std::move(*opened);
-        const auto summary = auto_tag_text(doc, "en");
+        const auto summary = auto_tag_text(doc);
         ASSERT_TRUE(summary.has_value()) << c.file << ": " << summary.error().to_string();
         EXPECT_EQ(summary->text_objects, c.elements);
         EXPECT_EQ(struct_tree_root(doc)->get("ParentTreeNextKey")->as_integer(),
@@ -204,10 +173,10 @@ TEST(AutoTagText, CorpusFilesReadBackWithTheirText) {
 
         const std::string path = saved_path(doc, "a11y-autotag-corpus.pdf");
         EXPECT_EQ(std::system(("qpdf --check '" + path + "' >/dev/null 2>&1").c_str()), 0) << c.file;
-        // Neither names a language: the interface's is written to the catalogue.
-        EXPECT_NE(folionix::testing::command_output("qpdf --json=2 --json-key=qpdf '" + path +
+        // Neither names a language, and tagging does not guess one.
+        EXPECT_EQ(folionix::testing::command_output("qpdf --json=2 --json-key=qpdf '" + path +
                                                     "' 2>/dev/null")
-                      .find("\"/Lang\": \"u:en\""),
+                      .find("\"/Lang\""),
                   std::string::npos)
             << c.file;
         const std::string tree =
@@ -231,16 +200,21 @@ TEST(AutoTagText, CorpusFilesReadBackWithTheirText) {
     }
 }
 
-// The catalogue's own language stays; the interface's is taken only where it names none.
-TEST(AutoTagText, KeepsTheCatalogueLanguageOrWritesTheInterfaces) {
+// The catalogue's own language stays, and none is written where it names none.
+TEST(AutoTagText, LeavesTheCatalogueLanguageAsItWas) {
     for (const auto& [catalog, expected] :
-         {std::pair{std::string_view("/Lang (fr-CA)"), std::string_view("fr-CA")}, {"", "de"}}) {
+         {std::pair{std::string_view("/Lang (fr-CA)"), std::optional<std::string>("fr-CA")},
+          {"", std::nullopt}}) {
         Fixture f("BT /F1 12 Tf 72 720 Td (Un) Tj ET", "<< /Font << /F1 20 0 R >> >>", catalog);
         f.put(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-        ASSERT_TRUE(auto_tag_text(f.doc, "de").has_value());
-        const cos::String* lang = f.doc.get_object(2)->as_dict()->get("Lang")->as_string();
-        ASSERT_NE(lang, nullptr);
-        EXPECT_EQ(lang->bytes, expected);
+        ASSERT_TRUE(auto_tag_text(f.doc).has_value());
+        const cos::Object* lang = f.doc.get_object(2)->as_dict()->get("Lang");
+        EXPECT_EQ(lang != nullptr && lang->as_string() ? std::optional<std::string>(std::string(
+                                                             lang->as_string()->bytes.begin(),
+                                                             lang->as_string()->bytes.end()))
+                                                       : std::nullopt,
+                  expected)
+            << catalog;
     }
 }
 

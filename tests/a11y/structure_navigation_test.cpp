@@ -5,6 +5,7 @@
 #include "a11y/structure.hpp"
 #include "a11y/structure_store.hpp"
 #include "a11y/tree/structure_navigation.hpp"
+#include "a11y/tree/structure_tree_walk.hpp"
 #include "fixture.hpp"
 
 namespace folionix::a11y {
@@ -93,6 +94,24 @@ TEST(StructureElements, DictionariesWithoutATypeAreNotEntered) {
     const std::vector<StructureElement> listed = structure_elements(f.doc);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].id, (cos::ObjectId{12, 0}));
+}
+
+// The listing stops on the number of elements only: a K that first names more objects than the
+// other walks follow (none of them elements) still lists the element after them.
+TEST(StructureElements, ManyObjectsBeforeAnElementDoNotEndTheListing) {
+    testing::Fixture f("BT ET", "<< >>", "/StructTreeRoot 10 0 R");
+    f.put(11, "<< /S /P /K 0 >>");
+    cos::Array kids;
+    kids.reserve(kMaxWalkedObjects + 2);
+    // Numbers no object is stored under: each is a distinct reference that loads as null.
+    for (std::uint32_t n = 0; n <= kMaxWalkedObjects; ++n)
+        kids.emplace_back(cos::ObjectId{100 + n, 0});
+    kids.emplace_back(cos::ObjectId{11, 0});
+    f.doc.replace_object(10, 0, cos::Dictionary{{"Type", cos::Object::name("StructTreeRoot")},
+                                                {"K", std::move(kids)}});
+    const std::vector<StructureElement> listed = structure_elements(f.doc);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].id, (cos::ObjectId{11, 0}));
 }
 
 // New objects take the next free number; one stored at or above the next-number hint moves the

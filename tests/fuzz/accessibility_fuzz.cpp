@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     cos::Document copy = doc->clone();
-    if (a11y::tags::auto_tag_text(copy, "en")) {
+    if (a11y::tags::auto_tag_text(copy)) {
         // What tagging wrote must open again (a document opened under the small decode limit
         // is read-only and does not write).
         if (auto written = copy.write_full(cos::SaveOptions{})) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "fixtures.hpp"
 #include "optimize/image_recompression.hpp"
@@ -173,6 +175,71 @@ TEST(ImageRecompression, ProgressComesBeforeEachImageAndOnceAfterAndCanCancel) {
     ASSERT_FALSE(cancelled.outcome);
     EXPECT_EQ(cancelled.outcome.error(), Error::cancelled());
     EXPECT_EQ(c.doc.get_object(untouched.number)->as_stream()->dict.get_integer("Width"), 600);
+}
+
+// A solid 64 × 64 JPEG of this colour stored as CMYK, as ImageMagick writes it (Adobe's
+// marker, inverted samples).
+cos::Bytes cmyk_jpeg(std::string_view colour) {
+    const std::string path = testing::unique_temp_path("cmyk.jpg").string();
+    const std::string made = testing::command_output("convert -size 64x64 'xc:" + std::string(colour) +
+                                            "' -colorspace CMYK -quality 100 '" + path +
+                                            "' 2>&1 && identify -format '%[colorspace]' '" + path +
+                                            "'");
+    EXPECT_EQ(made, "CMYK");
+    cos::Bytes bytes = testing::read_file_bytes(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+// A four-channel JPEG under a grey or RGB colour space is converted like any other; once
+// recompressed, a reader draws the colour it was made in.
+TEST(ImageSamples, FourChannelJpegsBecomeTheImagesGreyOrRgb) {
+    struct Case {
+        const char* colour;
+        std::uint8_t components;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases{
+        {"rgb(200,30,60)", 3, {200, 30, 60}},
+        {"rgb(20,120,220)", 3, {20, 120, 220}},
+        {"rgb(200,30,60)", 1, {84}},
+    };
+    for (const Case& c : cases) {
+        const cos::Bytes jpeg = cmyk_jpeg(c.colour);
+        cos::Dictionary dict{{"Type", name("XObject")},
+                             {"Subtype", name("Image")},
+                             {"Width", std::int64_t{64}},
+                             {"Height", std::int64_t{64}},
+                             {"ColorSpace", name(c.components == 1 ? "DeviceGray" : "DeviceRGB")},
+                             {"BitsPerComponent", std::int64_t{8}},
+                             {"Filter", name("DCTDecode")}};
+        const cos::Stream image = cos::Stream::make(dict, jpeg);
+        const std::optional<cos::Bytes> samples = decode_samples(image, c.components);
+        ASSERT_TRUE(samples) << c.colour;
+        ASSERT_EQ(samples->size(), 64u * 64u * c.components);
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR((*samples)[32 * 64 * c.components + i], c.expected[i], 6) << c.colour;
+
+        // Shown at 576 dpi (64 samples on 8 points), it comes down to 150 dpi and is drawn
+        // in its colour.
+        testing::Builder b;
+        const cos::ObjectId id = b.add(image);
+        b.page("q 8 0 0 8 0 0 cm /Im0 Do Q", cos::Dictionary{{"Im0", id}});
+        const StepRun run =
+            recompress(b.doc, {{id, 576}}, {150, 225, ImageCompression::Zip, 60, true});
+        ASSERT_TRUE(run.outcome);
+        EXPECT_EQ(run.report.images_downsampled, 1u) << c.colour;
+        testing::TempFile saved(testing::written(b.doc), "cmyk-recompressed.pdf");
+        const std::string pixel = testing::command_output(
+            "pdftoppm -r 72 -x 4 -y 788 -W 1 -H 1 " + std::string(c.components == 1 ? "-gray" : "") +
+            " '" + saved.path() + "' | tail -c " + std::to_string(c.expected.size()) + " | od -An -tu1");
+        std::istringstream read(pixel);
+        for (const int expected : c.expected) {
+            int drawn = -1;
+            read >> drawn;
+            EXPECT_NEAR(drawn, expected, 8) << c.colour << ": " << pixel;
+        }
+    }
 }
 
 TEST(ImageSamples, ResamplingKeepsAGradientWithinATolerance) {

@@ -12,7 +12,6 @@
 #include "base/utf8.hpp"
 #include "content/parse.hpp"
 #include "cos/stream_data.hpp"
-#include "cos/text_string.hpp"
 #include "content/operands_matrix.hpp"
 #include "filters/decode.hpp"
 #include "geom/matrix.hpp"
@@ -75,50 +74,6 @@ struct ScannedPage {
     cos::ObjectId id;
     std::vector<content::Operation> operations;
     std::vector<std::pair<std::size_t, std::size_t>> text_objects;  // BT and ET positions
-    std::vector<geom::Point> starts;  // per text object: its first glyph's origin
-};
-
-// The matrices that place text, followed as far as the operators auto-tagging accepts: the
-// graphics state's matrix through q, Q and cm, the text and line matrices through the text
-// positioning operators.
-struct TextPlacement {
-    std::vector<geom::Matrix> saved;
-    geom::Matrix ctm;
-    geom::Matrix line;
-    double leading = 0;
-
-    static std::optional<double> number(const content::Operation& op, std::size_t index) {
-        return index < op.operands.size() ? op.operands[index].as_number() : std::nullopt;
-    }
-    void move_line(double tx, double ty) {
-        line = geom::Matrix::concat(geom::Matrix{1, 0, 0, 1, tx, ty}, line);
-    }
-    void follow(const content::Operation& op) {
-        const std::string_view o = op.op;
-        if (o == "q") {
-            if (saved.size() < 64) saved.push_back(ctm);
-        } else if (o == "Q") {
-            if (!saved.empty()) {
-                ctm = saved.back();
-                saved.pop_back();
-            }
-        } else if (o == "cm") {
-            if (auto m = content::operands_matrix(op.operands)) ctm = geom::Matrix::concat(*m, ctm);
-        } else if (o == "BT") {
-            line = geom::Matrix::identity();
-        } else if (o == "Tm") {
-            if (auto m = content::operands_matrix(op.operands)) line = *m;
-        } else if (o == "TL") {
-            leading = number(op, 0).value_or(leading);
-        } else if (o == "Td" || o == "TD") {
-            const double tx = number(op, 0).value_or(0), ty = number(op, 1).value_or(0);
-            if (o == "TD") leading = -ty;
-            move_line(tx, ty);
-        } else if (o == "T*" || o == "'" || o == "\"") {
-            move_line(0, -leading);
-        }
-    }
-    geom::Point origin() const { return geom::Matrix::concat(line, ctm).transform_point({0, 0}); }
 };
 
 using PageResult = std::expected<ScannedPage, std::string>;
@@ -186,15 +141,12 @@ PageResult scan_page(const cos::Document& document, const pages::Page& page) {
     if (parsed.skipped > 0 || parsed.operations.size() > kMaxAutoTagOperations) {
         return std::unexpected("content has malformed or too many operators");
     }
-    ScannedPage scanned{page.id, std::move(parsed.operations), {}, {}};
+    ScannedPage scanned{page.id, std::move(parsed.operations), {}};
     bool in_text = false;
     bool showed = false;
     std::size_t begin = 0;
-    TextPlacement placement;
-    geom::Point start;
     for (std::size_t i = 0; i < scanned.operations.size(); ++i) {
         const content::Operation& op = scanned.operations[i];
-        placement.follow(op);
         if (op.op == "BT" && !in_text && !op.inline_image) {
             in_text = true;
             showed = false;
@@ -207,10 +159,8 @@ PageResult scan_page(const cos::Document& document, const pages::Page& page) {
                     return std::unexpected("too many text objects (maximum 4096)");
                 }
                 scanned.text_objects.emplace_back(begin, i);
-                scanned.starts.push_back(start);
             }
         } else if (shows_text(op.op) && in_text) {
-            if (!showed) start = placement.origin();
             showed = true;
         } else if (op.inline_image || !(in_text ? listed(kInsideText, op.op) : listed(kOutsideText, op.op))) {
             return std::unexpected(unsupported(op.op));
@@ -228,18 +178,7 @@ cos::Object element(cos::ObjectId parent, std::string_view type) {
 
 }  // namespace
 
-std::vector<std::vector<geom::Point>> text_object_starts(const cos::Document& document) {
-    std::vector<std::vector<geom::Point>> starts;
-    for (const pages::Page& page : pages::catalog_pages(document)) {
-        PageResult scanned = scan_page(document, page);
-        starts.push_back(scanned ? std::move(scanned->starts) : std::vector<geom::Point>{});
-    }
-    return starts;
-}
-
-std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document,
-                                                          std::string_view language,
-                                                          const ReadingRanks& reading_order) {
+std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document) {
     using Kind = AutoTagError::Kind;
     const std::optional<cos::ObjectId> root_ref = document.trailer.get_reference("Root");
     if (!root_ref) return std::unexpected(AutoTagError::of(Kind::NoCatalog));
@@ -277,33 +216,21 @@ std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& documen
     cos::Array nums;
     std::int64_t key = 0;
     AutoTagSummary summary;
-    for (std::size_t page_index = 0; page_index < scanned.size(); ++page_index) {
-        ScannedPage& page = scanned[page_index];
+    for (ScannedPage& page : scanned) {
         if (page.text_objects.empty()) continue;
         cos::Array page_elements;
         std::unordered_map<std::size_t, std::int64_t> opens;
         std::unordered_map<std::size_t, bool> closes;
-        std::vector<cos::ObjectId> elements;
         for (std::size_t mcid = 0; mcid < page.text_objects.size(); ++mcid) {
             cos::Object p = element(document_element, "P");
             p.as_dict()->set("Pg", page.id);
             p.as_dict()->set("K", static_cast<std::int64_t>(mcid));
             const cos::ObjectId id{add_dictionary(copy, std::move(*p.as_dict())), 0};
             page_elements.push_back(id);
-            elements.push_back(id);
+            document_kids.push_back(id);
             opens[page.text_objects[mcid].first] = static_cast<std::int64_t>(mcid);
             closes[page.text_objects[mcid].second] = true;
         }
-        // The marked content keeps the page's order; the elements are read in the reading
-        // order, when one was given for exactly these text objects.
-        std::vector<std::size_t> order(elements.size());
-        for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-        if (page_index < reading_order.size() && reading_order[page_index].size() == order.size()) {
-            const std::vector<std::uint64_t>& rank = reading_order[page_index];
-            std::stable_sort(order.begin(), order.end(),
-                             [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
-        }
-        for (const std::size_t k : order) document_kids.push_back(elements[k]);
         std::vector<content::Operation> rebuilt;
         rebuilt.reserve(page.operations.size() + 2 * page.text_objects.size());
         for (std::size_t i = 0; i < page.operations.size(); ++i) {
@@ -343,13 +270,6 @@ std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& documen
                     {"K", document_element},
                     {"ParentTree", parent_tree},
                     {"ParentTreeNextKey", key}});
-    if (!catalog->contains_key("Lang") && !language.empty()) {
-        cos::Object with_lang = clone_object(*copy.get_object(catalog_id->number));
-        if (cos::Dictionary* dict = with_lang.as_dict()) {
-            dict->set("Lang", cos::Object(cos::text_string(language)));
-            set_object(copy, catalog_id->number, catalog_id->generation, std::move(with_lang));
-        }
-    }
     const cos::Dictionary mark_info = marked_info(copy, shared_dict_entries(copy.get_object(catalog_id->number)));
     if (auto linked = link_struct_tree_root(copy, *catalog_id, mark_info, root); !linked) {
         return std::unexpected(AutoTagError::cos(std::move(linked.error())));

@@ -50,22 +50,10 @@ struct AutoTagSummary {
     std::uint64_t text_objects = 0;
 };
 
-// Per page, a rank for each text object auto-tagging tags there, in content order: the place
-// of its text in the page's reading order.
-using ReadingRanks = std::vector<std::vector<std::uint64_t>>;
-
-// Where each text object that auto-tagging would tag starts, per page in content order: its
-// first glyph's origin in default user space (before the glyph's own displacement). A page it
-// would refuse has none.
-std::vector<std::vector<geom::Point>> text_object_starts(const cos::Document& document);
-
 // Tags an untagged text-only document in one edit: each text object that shows text becomes a
-// P element under one Document element, wrapped in marked content with its MCID. The elements
-// follow `reading_order` (equal ranks, and pages it has no ranks for, in content order). The
-// document states its language: the catalogue's Lang, or else `language` (the interface's),
-// which is then written to the catalogue. On a refusal the document is unchanged.
-std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document,
-                                                          std::string_view language,
-                                                          const ReadingRanks& reading_order = {});
+// P element under one Document element, wrapped in marked content with its MCID; the elements
+// are in page order, then content order. The catalogue's language is left as it is: the
+// interface's says nothing of the document's. On a refusal the document is unchanged.
+std::expected<AutoTagSummary, AutoTagError> auto_tag_text(cos::Document& document);
 
 }  // namespace folionix::a11y::tags

@@ -31,7 +31,7 @@ class Walk {
             if (std::optional<cos::ObjectId> id = item.value.as_reference()) {
                 if (!visited_.insert(*id).second)
                     continue;
-                if (visited_.size() > kMaxWalkedObjects)
+                if (options_.max_objects && visited_.size() > *options_.max_objects)
                     return std::unexpected(TreeWalkFailure::TooLarge);
                 const cos::SharedObject object = document_.get_object(id->number);
                 if (const cos::Array* array = object->as_array()) {

@@ -14,7 +14,7 @@
 
 namespace folionix::a11y {
 
-// A walk ends, failing, when it has followed more distinct references than this.
+// The usual bound on the distinct references a walk follows before it ends, failing.
 inline constexpr std::size_t kMaxWalkedObjects = 2'000'000;
 
 // One structure element met by the walk.
@@ -36,6 +36,9 @@ struct TreeWalkOptions {
     // Walk on through dictionaries without S (the nodes of the parent tree and the ID tree).
     // A walk of K alone leaves them, and all below them, out.
     bool tree_nodes = true;
+    // More distinct references than this end the walk, failing; none walks on until the tree ends
+    // (each object is still visited once, so the work stays bounded by the file).
+    std::optional<std::size_t> max_objects = kMaxWalkedObjects;
 };
 
 // Returns false to end the walk.

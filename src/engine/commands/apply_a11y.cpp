@@ -24,8 +24,8 @@ constexpr std::uint8_t kLastTagProperty = static_cast<std::uint8_t>(a11y::tags::
 
 }  // namespace
 
-Result<void> apply_kind(cos::Document& document, const EditOp::AutoTagText& op, ChangeContext&) {
-    return reported(a11y::tags::auto_tag_text(document, op.language, op.reading_order));
+Result<void> apply_kind(cos::Document& document, const EditOp::AutoTagText&, ChangeContext&) {
+    return reported(a11y::tags::auto_tag_text(document));
 }
 
 Result<void> apply_kind(cos::Document& document, const EditOp::TagFormFields&, ChangeContext&) {

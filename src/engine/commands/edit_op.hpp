@@ -81,10 +81,7 @@ struct EditOp {
     struct SetTabOrder { static constexpr std::uint8_t number = 43; PageList pages; std::uint8_t order = 0; };
     struct ChangeInitialView { static constexpr std::uint8_t number = 44; Boxed<ViewSettings> settings; };
     // Structure tags
-    // `language`: the interface's language, for a document whose catalogue names none.
-    // The language is the interface's; the ranks are the reading order of the text objects
-    // (engine/commands/tag_reading_order.hpp), content order where there are none.
-    struct AutoTagText { static constexpr std::uint8_t number = 45; std::string language; std::vector<std::vector<std::uint64_t>> reading_order; };
+    struct AutoTagText { static constexpr std::uint8_t number = 45; };
     struct SetAltText { static constexpr std::uint8_t number = 46; std::optional<std::string> alt; std::uint32_t element = 0; };
     struct TagFormFields { static constexpr std::uint8_t number = 47; };
     struct ChangeTagProperties { static constexpr std::uint8_t number = 48; std::optional<std::string> text; TagId element; std::uint8_t property = 0; };

@@ -83,7 +83,7 @@ TEST(LinkCommands, WebAddressesBecomeLinksOnceAndAllLinksGoAway) {
     EXPECT_EQ(app.status_text, "No links to remove");
 }
 
-TEST(AutoTagCommand, ReadsThePagesOffTheWindowThreadAndACancelChangesNothing) {
+TEST(AutoTagCommand, TagsTheDocumentInOneStep) {
     App app;
     std::string lines;
     for (int i = 0; i < 120; ++i) lines += fmt::format("Line {} of the text.\n", i);
@@ -98,34 +98,11 @@ TEST(AutoTagCommand, ReadsThePagesOffTheWindowThreadAndACancelChangesNothing) {
     };
     ASSERT_FALSE(tagged());
 
-    // A waiting window that presses Cancel at once: no change, no undo step.
-    std::optional<std::thread::id> worked_on;
-    std::string shown;
-    app.run_waiting = [&](const WaitCard& card, std::function<void(WaitProgress&)> work) {
-        shown = card.title;
-        WaitProgress progress;
-        progress.stop = true;
-        std::thread([&] {
-            worked_on = std::this_thread::get_id();
-            work(progress);
-        }).join();
-    };
+    // Tagging asks nothing of the window: the document is tagged in one undoable step.
+    bool waited = false;
+    app.run_waiting = [&](const WaitCard&, std::function<void(WaitProgress&)>) { waited = true; };
     run_window_command(app, "a11y.autotag");
-    EXPECT_EQ(shown, "Tagging tagging.pdf");
-    EXPECT_NE(worked_on, std::this_thread::get_id());
-    EXPECT_EQ(app.status_text, "Auto-tag was cancelled; nothing was changed.");
-    EXPECT_FALSE(tagged());
-    EXPECT_TRUE(app.engine.find(id)->undo.empty());
-
-    // Left to run, the pages are read to the end and the document is tagged in one step.
-    float last = -1;
-    app.run_waiting = [&](const WaitCard&, std::function<void(WaitProgress&)> work) {
-        WaitProgress progress;
-        std::thread([&] { work(progress); }).join();
-        last = progress.fraction.load();
-    };
-    run_window_command(app, "a11y.autotag");
-    EXPECT_EQ(last, 1.0f);
+    EXPECT_FALSE(waited);
     EXPECT_TRUE(tagged());
     EXPECT_EQ(app.engine.find(id)->undo.size(), 1u);
 }
