@@ -203,6 +203,38 @@ TEST(AddedItemEdits, ACroppedPictureTurnsAboutWhatItShows) {
     }
 }
 
+// A 2 x 2 pixel BMP at 72 dots per inch (2835 per metre).
+SharedBytes small_bmp() {
+    std::vector<std::uint8_t> file = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+                                      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
+                                      0, 0, 0, 0, 16, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,
+                                      0, 0, 0, 0, 0, 0, 0, 0};
+    for (int row = 0; row < 2; ++row)
+        file.insert(file.end(), {0, 0, 255, 0, 255, 0, 0, 0});
+    return share_bytes(std::move(file));
+}
+
+// Every picture file the pickers offer is placed, not only PNG and JPEG.
+TEST(AddedItemEdits, APictureOfAnyReadFormatIsPlaced) {
+    Engine engine;
+    const auto id = engine.open_bytes("one.pdf", std::nullopt, testing::build_fixture({.pages = 1}));
+    ASSERT_TRUE(id);
+    const auto added = engine.apply_change(*id, EditOp::AddPicture{std::nullopt, "dots.bmp", small_bmp(), 0});
+    ASSERT_TRUE(added) << added.error().to_string();
+    const auto items = added_items_on_page(*engine.find(*id), 0);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<edit::AddedPicture>(items[0].item));
+    const auto& picture = std::get<edit::AddedPicture>(items[0].item);
+    // Its natural size, centred on the 612 x 792 page.
+    EXPECT_NEAR(picture.x0, 305, 1e-6);
+    EXPECT_NEAR(picture.y1, 397, 1e-6);
+    if (std::system("qpdf --version >/dev/null 2>&1") == 0) {
+        const auto saved = engine.save_rewritten(*id);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(qpdf_objects(*saved).sound);
+    }
+}
+
 TEST(AddedItemEdits, RefusalsLeaveNoStep) {
     Engine engine;
     const auto id = engine.open_bytes("one.pdf", std::nullopt, testing::build_fixture({.pages = 1}));
@@ -214,8 +246,7 @@ TEST(AddedItemEdits, RefusalsLeaveNoStep) {
         {EditOp::AddTextBox{blank, 0}, "type some text first"},
         {EditOp::DeleteAddedItem{0, 0}, "page 1 has no added item 1"},
         {EditOp::AddPicture{std::nullopt, "notes.txt", share_bytes({'h', 'i'}), 0},
-         "couldn't use notes.txt: only PDF pages and PNG and JPEG pictures can be placed on "
-         "pages"},
+         "couldn't use notes.txt: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image"},
         {EditOp::AddPicture{std::nullopt, "red.png", red_png(), 4}, "page 5 does not exist"},
     };
     for (const auto& [op, text] : refusals) {

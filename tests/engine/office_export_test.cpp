@@ -11,6 +11,8 @@
 #include <string>
 
 #include "codec/encode.hpp"
+#include "cos/document.hpp"
+#include "cos/save_options.hpp"
 #include "engine/office/export_office.hpp"
 #include "filters/flate_encode.hpp"
 #include "engine/office/office_writers.hpp"
@@ -1028,6 +1030,49 @@ TEST(OfficeExport, OutsideToolsReadTheCorpusPackages) {
             EXPECT_EQ(folionix::testing::command_output(check), "") << name;
         }
         std::filesystem::remove(path);
+    }
+}
+
+// Bold and italic come from the font's name alone: "bold", "black" or "heavy" make it bold,
+// "italic" or "oblique" italic, in any letter case; "demi" or "slanted" make neither.
+TEST(OfficeExport, BoldAndItalicAreReadFromTheFontName) {
+    const struct {
+        const char* font;
+        bool bold, italic;
+    } cases[] = {{"Sans-BoldOblique", true, true}, {"Sans-Black", true, false},
+                 {"SERIF-ITALIC", false, true},    {"Sans-Medium", false, false},
+                 {"Sans-Demi", false, false},      {"Serif-Slanted", false, false}};
+    for (const auto& c : cases) {
+        cos::Document doc = cos::Document::new_document();
+        const cos::ObjectId font = doc.add_object(cos::Dictionary{
+            {"Type", cos::Object::name("Font")}, {"Subtype", cos::Object::name("Type1")},
+            {"BaseFont", cos::Object::name(c.font)}});
+        const std::string text = "BT /F1 12 Tf 72 700 Td (Hello) Tj ET";
+        const cos::ObjectId content = doc.add_object(cos::Stream::new_flate(
+            cos::Dictionary{}, cos::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                             text.size())));
+        const cos::ObjectId page = doc.add_object(cos::Dictionary{
+            {"Type", cos::Object::name("Page")}, {"Parent", cos::Object(cos::ObjectId{1, 0})},
+            {"MediaBox", cos::Array{cos::Object(std::int64_t{0}), cos::Object(std::int64_t{0}),
+                                    cos::Object(std::int64_t{612}), cos::Object(std::int64_t{792})}},
+            {"Resources",
+             cos::Object(cos::Dictionary{
+                 {"Font", cos::Object(cos::Dictionary{{"F1", cos::Object(font)}})}})},
+            {"Contents", cos::Object(content)}});
+        doc.replace_object(1, 0,
+                           cos::Dictionary{{"Type", cos::Object::name("Pages")},
+                                           {"Kids", cos::Array{cos::Object(page)}},
+                                           {"Count", cos::Object(std::int64_t{1})}});
+        auto bytes = doc.write_full(cos::SaveOptions{});
+        ASSERT_TRUE(bytes);
+        Engine engine;
+        const auto id = engine.open_bytes("fonts.pdf", std::nullopt, cos::make_buffer(std::move(*bytes)));
+        ASSERT_TRUE(id) << c.font;
+        const std::vector<Page> pages = office_pages(*engine.find(*id));
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_FALSE(pages[0].runs.empty()) << c.font;
+        EXPECT_EQ(pages[0].runs[0].bold, c.bold) << c.font;
+        EXPECT_EQ(pages[0].runs[0].italic, c.italic) << c.font;
     }
 }
 

@@ -106,8 +106,7 @@ TEST(PageMarkEdits, RefusalsLeaveNoStep) {
         {EditOp::RemovePageMarks{1}, "there is nothing to remove"},
         {blank, "type the watermark text first"},
         {not_a_picture,
-         "couldn't use notes.txt: only PDF pages and PNG and JPEG pictures can be placed on "
-         "pages"},
+         "couldn't use notes.txt: use a PNG, JPEG, JPEG 2000, TIFF, GIF or BMP image"},
         {EditOp::SetHeaderFooter{{5}, HeaderFooterSettings{}, false}, "page 6 does not exist"},
     };
     for (const auto& [op, text] : refusals) {

@@ -102,6 +102,23 @@ TEST(WordCountExclusions, CollectsMcidsOfExcludedElementsThroughTheRoleMap) {
     EXPECT_TRUE(f.run({false, true, false}).pages.empty());
 }
 
+// Roles are followed through the map as far as it leads, up to 32 steps: a table cell named
+// through twenty custom roles is still a table cell; a chain longer than that stops short.
+TEST(WordCountExclusions, FollowsTheRoleMapUpToThirtyTwoSteps) {
+    for (const int chain : {20, 32, 33}) {
+        Fixture f;
+        Dictionary role_map;
+        for (int i = 0; i < chain; ++i)
+            role_map.set("R" + std::to_string(i),
+                         name(i + 1 == chain ? std::string("TD") : "R" + std::to_string(i + 1)));
+        auto cell = element("R0", cos::Array{integer(5)});
+        cell.set("Pg", ref(f.page1));
+        f.set_tree(Dictionary{{"K", cos::Array{Object(cell)}}, {"RoleMap", Object(role_map)}});
+        const auto result = f.run({true, false, false});
+        EXPECT_EQ(result.pages.size(), chain <= 32 ? 1u : 0u) << chain;
+    }
+}
+
 TEST(WordCountExclusions, KeepsWhatItCannotAttribute) {
     struct Case {
         const char* what;

@@ -200,6 +200,18 @@ TEST(GroupLimits, CombinePanelsAndSplitsWithTheHeaderAndTheSplitter) {
     EXPECT_EQ(group_limits(Node{Stack{}}, table, metrics).min_height, 0);
 }
 
+TEST(GroupLimits, APanelLimitThatIsNotANumberNeverReplacesAKnownOne) {
+    const GroupMetrics metrics{96, 26, 4, {}};
+    const PanelLimits unknown = [](PanelId) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return SizeLimits{nan, nan, nan, nan};
+    };
+    EXPECT_EQ(group_limits(tabs({T}), unknown, metrics), (SizeLimits{96, 122, 1'000'000, 1'000'000}));
+    // Each open entry still needs its header and the smallest panel height below it.
+    EXPECT_EQ(group_limits(stack({{T, true, {}}, {I, false, {}}}), unknown, metrics),
+              (SizeLimits{96, 148, 1'000'000, 1'000'000}));
+}
+
 TEST(FloatingWindow, IsKeptWithinItsLimitsAndOnTheScreen) {
     const Box screen{0, 0, 1920, 1080};
     const SizeLimits tools = table(T);

@@ -4,28 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "codec/decode.hpp"
-#include "codec/pixels.hpp"
+#include "create/images_pdf.hpp"
 #include "engine/session/engine.hpp"
 #include "organize/page_form.hpp"
 
 namespace folionix::engine {
 namespace {
-
-bool starts_with_bytes(std::span<const std::uint8_t> bytes, std::string_view prefix) {
-    return bytes.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), bytes.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
-
-cos::Dictionary image_dict(const codec::Rgba& picture, std::string_view colour_space) {
-    return cos::Dictionary{{"Type", cos::Object::name("XObject")},
-                           {"Subtype", cos::Object::name("Image")},
-                           {"Width", picture.width},
-                           {"Height", picture.height},
-                           {"ColorSpace", cos::Object::name(colour_space)},
-                           {"BitsPerComponent", 8}};
-}
 
 // Readers accept a PDF file whose header comes after some leading bytes (a mail or download
 // wrapper), as long as it starts within the first kilobyte.
@@ -63,35 +47,12 @@ Result<edit::PlacedXObject> store_mark_picture(cos::Document& document,
     if (holds_pdf_header(bytes)) {
         return store_mark_page(document, source);
     }
-    const bool png = starts_with_bytes(bytes, "\x89PNG");
-    if (!png && !starts_with_bytes(bytes, "\xFF\xD8")) {
-        return std::unexpected(Error::could_not_use(fmt::format(
-            "{}: only PDF pages and PNG and JPEG pictures can be placed on pages", source.name)));
-    }
-    const auto decoded = png ? codec::decode_png(bytes) : codec::decode_jpeg(bytes);
-    if (!decoded) {
-        return std::unexpected(
-            Error::could_not_use(fmt::format("{}: {}", source.name, decoded.error().to_string())));
-    }
-    const codec::Rgba& picture = *decoded;
-    std::vector<std::uint8_t> rgb;
-    std::vector<std::uint8_t> alpha;
-    rgb.reserve(std::size_t(picture.width) * picture.height * 3);
-    alpha.reserve(std::size_t(picture.width) * picture.height);
-    bool transparent = false;
-    for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
-        rgb.insert(rgb.end(), picture.pixels.begin() + i, picture.pixels.begin() + i + 3);
-        alpha.push_back(picture.pixels[i + 3]);
-        transparent |= picture.pixels[i + 3] != 255;
-    }
-    cos::Dictionary dict = image_dict(picture, "DeviceRGB");
-    if (transparent) {
-        const cos::ObjectId mask =
-            document.add_object(cos::Stream::new_flate(image_dict(picture, "DeviceGray"), alpha));
-        dict.set("SMask", mask);
-    }
-    const cos::ObjectId image = document.add_object(cos::Stream::new_flate(std::move(dict), rgb));
-    return edit::PlacedXObject{image, double(picture.width), double(picture.height),
+    // Any picture file the program reads (PNG, JPEG, JPEG 2000, TIFF, GIF, BMP) is stored as
+    // the image-to-PDF path stores it, at its natural size in points.
+    const auto placed = create::image_file_to_pages(document, source.name, bytes);
+    if (!placed)
+        return std::unexpected(Error::could_not_use(placed.error().display()));
+    return edit::PlacedXObject{placed->image, placed->width, placed->height,
                                edit::PlacedXObject::Image};
 }
 

@@ -26,6 +26,14 @@ double office::page_scale(const PageInfo& page) {
     return std::isfinite(across) && across > 0 && std::isfinite(shown) ? shown / across : 1.0;
 }
 
+office::NameStyle office::name_style(std::string_view font_name) {
+    std::string lower(font_name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const auto has = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
+    return {has("bold") || has("black") || has("heavy"), has("italic") || has("oblique")};
+}
+
 std::array<double, 4> office::displayed_box(const PageInfo& page,
                                             const std::array<double, 4>& box) {
     const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
@@ -114,7 +122,8 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
                         block.text, box[0], box[1], box[2], box[3],
                         block.font_size * office::page_scale(info),
                         {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
-                        block.angle - info.rotation, block.bold, block.italic,
+                        block.angle - info.rotation, office::name_style(block.font_name).bold,
+                        office::name_style(block.font_name).italic,
                         office::standard_typeface(block.font_name, block.font_flags)});
                 }
             }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/office/office_model.hpp"
@@ -20,6 +21,13 @@ std::array<double, 4> displayed_box(const PageInfo& page, const std::array<doubl
 // Points on the displayed page per user-space unit: the page's user unit, read off its shown
 // size; 1 when the box gives no width to read it from.
 double page_scale(const PageInfo& page);
+// Bold and italic as the font's name says them, whatever the font itself declares: a name with
+// "bold", "black" or "heavy" is bold, one with "italic" or "oblique" italic, in any letter case.
+struct NameStyle {
+    bool bold = false;
+    bool italic = false;
+};
+NameStyle name_style(std::string_view font_name);
 }  // namespace office
 
 // Every page's text and pictures, in points on the displayed page. With a source to read the

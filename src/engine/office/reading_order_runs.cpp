@@ -98,7 +98,8 @@ std::vector<TextRun> reading_order_runs(const render::PageText& text,
         boxes.push_back({displayed_box(page, block.bounds),
                          Style{block.font_size * page_scale(page),
                                {block.fill_colour[0], block.fill_colour[1], block.fill_colour[2]},
-                               block.angle - page.rotation, block.bold, block.italic,
+                               block.angle - page.rotation, name_style(block.font_name).bold,
+                               name_style(block.font_name).italic,
                                block.invisible, standard_typeface(block.font_name, block.font_flags)}});
 
     std::vector<TextRun> runs;

@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,24 @@ bool is_excluded_role(std::string_view role, const WordCountOptions& options) {
     if (options.exclude_code && role == "Code")
         return true;
     return options.exclude_figures && role == "Figure";
+}
+
+// The role an element's type comes to through the role map: followed while the map names
+// another role, at most 32 steps (a cycle ends there), the last name reached being the role.
+std::string mapped_role(const cos::Document& doc, const cos::Dictionary& role_map,
+                        std::string_view type) {
+    constexpr int kMaxSteps = 32;
+    std::string current(type);
+    for (int step = 0; step < kMaxSteps; ++step) {
+        const cos::Object* entry = role_map.get(current);
+        if (entry == nullptr)
+            break;
+        const std::optional<std::string_view> next = doc.resolve(*entry)->as_name();
+        if (!next || *next == current)
+            break;
+        current = std::string(*next);
+    }
+    return current;
 }
 
 // What a walked element hands on to its kids.
@@ -113,7 +132,7 @@ std::expected<WordCountExclusions, std::string> word_count_exclusions(
         if (!here.excluded) {
             if (const auto role = element.dict.get_name("S"))
                 here.excluded =
-                    is_excluded_role(a11y::standard_type(doc, role_map, *role), options);
+                    is_excluded_role(mapped_role(doc, role_map, *role), options);
         }
         inherited.push_back(here);
         note_kids(element.kids);

@@ -665,7 +665,6 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
     painter->AddLine(corner(strip.min_x, strip.max_y - style.separator_width / 2),
                      corner(strip.max_x, strip.max_y - style.separator_width / 2),
                      colour(style.separator), style.separator_width);
-    target.strip = strip;
     target.tabs_allowed = std::all_of(panels.begin(), panels.end(),
                                       [&](PanelId p) { return caps_of(view, p).accepts_tabs; });
 
@@ -676,6 +675,8 @@ void draw_group(DockView& view, std::span<const PanelId> panels, std::size_t act
         header_drag(view, group, grip, view.sub_id("grip", panels), true);
         strip_start = grip.max_x;
     }
+    // Tabs dropped on the grip don't join the strip: it begins where the tabs do.
+    target.strip = Box{strip_start, strip.min_y, strip.max_x, strip.max_y};
 
     // The host's own controls take the right end of the header, never more than the strip.
     float actions = 0;

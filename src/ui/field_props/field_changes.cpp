@@ -111,7 +111,9 @@ std::optional<FieldPropsState> read_field_dialog(const cos::Document& document,
     d.kind = kind_byte(field.kind);
     d.tab = tab;
     d.full_name = field.name;
-    d.widget = widget < field.widgets.size() ? widget : 0;
+    // Kept as asked even past the field's widgets: such an index reads no widget, rather than
+    // another widget's place and texts that an edit would then move or rename.
+    d.widget = widget;
     d.name = own_name(field.name);
     d.tooltip = field.tooltip.value_or("");
     d.read_only = field.read_only();
@@ -124,7 +126,7 @@ std::optional<FieldPropsState> read_field_dialog(const cos::Document& document,
     // Kept as the file has it (a quadding past 2 shows "Right" and no entry is marked, so picking
     // one writes a valid value); only a negative one, which draws left, is read as 0.
     d.alignment = static_cast<std::uint64_t>(std::max<std::int64_t>(field.quadding, 0));
-    if (!field.widgets.empty()) {
+    if (d.widget < field.widgets.size()) {
         const folionix::forms::Widget& shown = field.widgets[d.widget];
         d.rect = {shown.rect[0], shown.rect[1], shown.rect[2] - shown.rect[0],
                   shown.rect[3] - shown.rect[1]};

@@ -78,6 +78,26 @@ TEST_F(FieldDialogRead, FieldTypesReadAsTheDialogShowsThem) {
     EXPECT_TRUE(automatic) << "/ZaDi 0 Tf sizes automatically";
 }
 
+TEST_F(FieldDialogRead, AWidgetIndexPastTheFieldsWidgetsReadsNoWidget) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    const auto list = fields();
+    for (const char* name : {"text", "checkbox1"}) {
+        const auto field = std::ranges::find(list, name, &af::Field::name);
+        ASSERT_NE(field, list.end());
+        const std::uint64_t past = field->widgets.size();
+        const auto dialog = read_field_dialog(*document_, list, name, past);
+        ASSERT_TRUE(dialog) << name;
+        // Not the first widget in its place: the dialog edits the widget it was asked for.
+        EXPECT_EQ(dialog->widget, past) << name;
+        EXPECT_EQ(dialog->rect, (std::array<double, 4>{})) << name;
+        EXPECT_EQ(dialog->rotation, 0) << name;
+        EXPECT_EQ(dialog->export_value, "") << name;
+        EXPECT_EQ(dialog->caption, "") << name;
+        EXPECT_FALSE(collect_changes(*dialog)) << name;
+    }
+}
+
 TEST_F(FieldDialogRead, EditedPropertiesReachTheDocument) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");

@@ -62,6 +62,7 @@ class DockGroupFrames : public ::testing::Test {
         shown_.reset();
         host_frame([&] { docking::draw_group(view, panels, active, box, floating); });
         focused_ = view.focused_panel;
+        targets_ = view.targets;
         tree_ = widgets::registry().end_frame();
         return view.actions;
     }
@@ -156,6 +157,7 @@ class DockGroupFrames : public ::testing::Test {
     std::optional<PanelId> shown_;
     std::optional<PanelId> focused_;
     model::Box body_;
+    std::vector<model::DropTarget> targets_;
     WidgetTree tree_;
 };
 
@@ -189,6 +191,14 @@ TEST_F(DockGroupFrames, FloatingGroupStartsItsTabsAfterTheGrip) {
     for (const WidgetNode* tab : nodes("Tab"))
         if (tab->bounds) first_tab = std::min(first_tab, tab->bounds->x0);
     EXPECT_DOUBLE_EQ(first_tab, 212);
+    // A tab dropped on the grip is not dropped on the strip: the strip starts where the tabs do.
+    for (const auto& [floating, strip_start] : {std::pair{true, 212.0f}, {false, 200.0f}}) {
+        frame({panel(1), panel(2)}, 0, box, floating);
+        ASSERT_EQ(targets_.size(), 1u);
+        ASSERT_TRUE(targets_[0].strip);
+        EXPECT_EQ(*targets_[0].strip, (model::Box{strip_start, 100, 600, 126})) << floating;
+        EXPECT_EQ(targets_[0].rect, box);
+    }
 }
 
 TEST_F(DockGroupFrames, NarrowGroupKeepsTheActiveTabAndListsTheRestInTheOverflowMenu) {

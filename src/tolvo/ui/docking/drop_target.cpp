@@ -173,8 +173,9 @@ SizeLimits group_limits(const Node& node, PanelLimits limits, const GroupMetrics
         for (const StackEntry& e : s->entries) {
             panels.push_back(e.panel);
             min_height += metrics.header_height;
+            // The known value first: std::max keeps it when the panel's is not a number.
             if (e.open)
-                min_height += std::max(limits(e.panel).min_height, metrics.min_extent);
+                min_height += std::max(metrics.min_extent, limits(e.panel).min_height);
         }
         SizeLimits out = panels_limits(panels, limits, metrics);
         out.min_height = capped(min_height);
