@@ -94,7 +94,7 @@ void BM_AutoTag117TextPages(benchmark::State& state) {
     for (auto _ : state) {
         cos::Document doc = source->clone();
         const auto start = std::chrono::steady_clock::now();
-        const auto summary = a11y::tags::auto_tag_text(doc, "en-US");
+        const auto summary = a11y::tags::auto_tag_text(doc);
         const auto bytes = doc.save(cos::SaveOptions{});
         ours = elapsed(start);
         if (!summary || !bytes) {
