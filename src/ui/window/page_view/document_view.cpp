@@ -1,6 +1,6 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/page_view/stored_tab.hpp"
-#include "ui/window/frame/zoom_delta.hpp"
+#include "ui/window/native/zoom_delta.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -1,4 +1,4 @@
-#include "ui/window/frame/zoom_delta.hpp"
+#include "ui/window/native/zoom_delta.hpp"
 
 #include <imgui.h>
 
