@@ -110,6 +110,7 @@ std::vector<int> file_page_widths(const fs::path& path) {
 TEST(FileActions, OpeningAFileTwiceShowsOneTabWhateverTheSpelling) {
     FileWorkspace ws;
     App app;
+    app.wake = [] {};  // a window to wake: opens go through the worker
     const fs::path path = ws.write_pdf("report.pdf", {600});
     files::open_file(app, path);
     // Asked again before the first answer came: the earlier request stands.
@@ -166,6 +167,7 @@ TEST(FileActions, ClosingAndMovingTabsKeepTheShownDocument) {
 TEST(FileActions, ReopenClosedTabTakesAFileOffTheListOnlyOnceItsTabIsThere) {
     FileWorkspace ws;
     App app;
+    app.wake = [] {};  // a window to wake: opens go through the worker
     const fs::path path = ws.write_pdf("report.pdf", {600});
     open_and_wait(app, path);
     const std::string opened = *app.engine.find(app.tabs[0].document_id)->path;
