@@ -223,6 +223,22 @@ std::expected<PendingOpen, std::string> Worker::submit(Submission submission,
     return PendingOpen{std::move(receiver), id, std::move(submission.name)};
 }
 
+PendingOpen Worker::open_now(Submission submission, const engine::OpenOptions& options) {
+    Shared shared(read_recovery_);
+    shared.set_early_engine(early_engine_);
+    auto [sender, receiver] = make_channel<Reply>();
+    const std::uint64_t id = ++counter_;
+    Request request{options,
+                    sender,
+                    submission.name,
+                    std::move(submission.path_text),
+                    std::move(submission.password),
+                    std::move(submission.source),
+                    id};
+    sender.send(handle(shared, request));
+    return PendingOpen{std::move(receiver), id, std::move(submission.name)};
+}
+
 void Worker::set_notifier(const RepaintHandle& notifier) {
     if (shared_)
         shared_->set_notifier(notifier);

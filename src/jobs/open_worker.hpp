@@ -171,6 +171,11 @@ public:
                                                    const engine::OpenOptions& options,
                                                    const RepaintHandle& notifier);
 
+    // The same request handled at once on the calling thread, under the next request number:
+    // the returned receiver already holds the reply. For opens asked before there is a window to
+    // wake, which need no worker.
+    PendingOpen open_now(Submission submission, const engine::OpenOptions& options);
+
     // Called every frame while a worker exists, so the worker wakes the current context.
     void set_notifier(const RepaintHandle& notifier);
     // See Shared::set_early_engine; kept for a worker started later.

@@ -5,7 +5,7 @@ Run by CTest from the repository root: accessibility_e2e.py PROGRAM. Exits 77 (s
 pdfinfo or xmllint is missing or the shared corpus is not there. Tags an untagged copy of a
 corpus file ("Automatically tag PDF": the Tags page opens), saves it where the scripted picker
 answers and reads its tags back with pdfinfo, finds no untagged content in it, and saves the
-accessibility report, which must parse as HTML; Set Alternate Text shows a tagged file's figure. The rail's Accessibility Checker entry shows only
+accessibility report into a picked folder under its own name, which must parse as HTML; Set Alternate Text shows a tagged file's figure. The rail's Accessibility Checker entry shows only
 once the checker has a report for the document, and brings that report back without a new run. Screenshots go to the build folder as
 e2e_accessibility_*.png.
 """
@@ -35,10 +35,13 @@ def run(program, temp, display):
     shutil.copyfile(SOURCE, source)
     os.chmod(source, 0o644)
     tagged = os.path.join(work, "tagged.pdf")
-    report = os.path.join(work, "report.html")
+    reports = os.path.join(work, "reports")
+    os.makedirs(reports)
+    # The report's name is fixed by the document's: only its folder is asked.
+    report = os.path.join(reports, "tagged Accessibility Report.html")
     picker = os.path.join(work, "answers")
     with open(picker, "w") as f:
-        f.write(tagged + "\n" + report + "\n")
+        f.write(tagged + "\n" + reports + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": source})
         poll("the document", lambda: any(d.get("active") for d in driver.state()["documents"]))
@@ -71,7 +74,8 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_accessibility_rail.png")
 
         driver.ok("ui.command", {"id": "a11y.report"})
-        poll("the saved report", lambda: os.path.exists(report) and notice(driver).startswith("Saved "))
+        poll("the saved report",
+             lambda: os.path.exists(report) and notice(driver) == "Wrote 1 file to " + reports)
         with open(report, encoding="utf-8") as f:
             html = f.read()
         check("<title>Accessibility Report</title>" in html and "tagged.pdf" in html, html[:300])

@@ -5,8 +5,8 @@ under a private X server.
 Run by CTest from the repository root: palette_query_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb
 is missing. Types a query, closes the palette with Escape and opens it again: the kept query comes
 back selected, so what is typed next replaces it. With no document open a page command's row is
-greyed, says why as its hover text, and choosing it puts the same reason on the status line.
-Saves a screenshot of the reopened palette and of the disabled row's reason.
+greyed, and choosing it puts its reason on the status line. Saves a screenshot of the reopened
+palette and of the disabled row.
 """
 
 import os
@@ -52,17 +52,17 @@ def run(program, temp, display):
                                                 if w.get("role") == "Button" and
                                                 w.get("label", "").startswith("Rotate")])
 
-        # Without a document the page commands cannot run, and their rows say why.
+        # Without a document the page commands cannot run: their rows are greyed, and choosing
+        # one says why on the status line.
         disabled = [w for w in rows if w.get("enabled") is False]
         check(disabled, f"no disabled rotate row: {rows}")
-        reason = disabled[0].get("description", "")
-        check(reason and "document" in reason.lower(), f"the disabled row's reason: {reason!r}")
         r = disabled[0]["rect"]
         driver.ok("ui.move", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
-        save_screenshot(driver, program, "e2e_palette_disabled_reason.png")
+        save_screenshot(driver, program, "e2e_palette_disabled_row.png")
         driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
         poll("the palette closed by the choice", lambda: not driver.state()["palette_open"])
-        poll("the reason on the status line", lambda: driver.state()["notice"] == reason)
+        poll("the reason on the status line",
+             lambda: "document" in (driver.state()["notice"] or "").lower())
 
         driver.ok("ui.quit")
         check(app.wait(timeout=30) == 0, "the program ended cleanly")

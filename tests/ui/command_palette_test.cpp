@@ -59,24 +59,6 @@ TEST(CommandPalette, EmptyQueryListsEnabledCommandsInRegistryOrder) {
     EXPECT_EQ(entries[1].detail, "File");
 }
 
-TEST(CommandPalette, DisabledRowsCarryTheirReason) {
-    Sources sources = english({"page.rotate"});
-    sources.refusal = [](const engine::CommandSpec& spec) {
-        return std::string("Refused: ") + std::string(spec.id);
-    };
-    const auto entries = build_entries(fold_query("rotate", ascii_fold), sources);
-    ASSERT_GE(entries.size(), 2u);
-    // Enabled rows first: page.rotate_ccw, then the refused page.rotate with its reason.
-    const auto refused = std::find_if(entries.begin(), entries.end(),
-                                      [](const Entry& e) { return e.id == "page.rotate"; });
-    ASSERT_NE(refused, entries.end());
-    EXPECT_FALSE(refused->enabled);
-    EXPECT_EQ(refused->reason, "Refused: page.rotate");
-    for (const Entry& e : entries) {
-        if (e.enabled) { EXPECT_EQ(e.reason, "") << e.label; }
-    }
-}
-
 TEST(CommandPalette, RanksOffsetsThenIdMatchesThenScatteredLetters) {
     struct Case {
         std::string query;
@@ -107,33 +89,25 @@ TEST(CommandPalette, RanksOffsetsThenIdMatchesThenScatteredLetters) {
 
     const auto tool = build_entries("xlsx", english());
     EXPECT_EQ(tool[0], (Entry{15, "Spreadsheet (.xlsx)", "Export a PDF", "grid-3x3", "export",
-                              "export.xlsx", false, "`export.xlsx` ships in milestone M10"}));
+                              "export.xlsx", false}));
     // A matching group follows the commands of its score.
     const auto group = build_entries("export a", english());
     const auto at = std::find_if(group.begin(), group.end(), [](const Entry& e) { return !e.id; });
     ASSERT_NE(at, group.end());
     EXPECT_TRUE(std::all_of(group.begin(), at, [](const Entry& e) { return e.score == 0; }));
     EXPECT_EQ(*at, (Entry{0, "Export a PDF", "Tool", "file-output", "export", std::nullopt, true}));
-    // A group's status is its own, whatever its tools' are; a group not available says why as
-    // the list of all tools does.
-    const std::string later = " \u2014 open to see what it will include";
-    for (const auto& [query, id, reason] :
-         {std::tuple{"edit a pdf", "edit", "Planned for milestone M7" + later},
-          std::tuple{"protect a pdf", "protect", "Planned for milestone M8" + later},
-          std::tuple{"use javascript", "javascript", "Planned for milestone M6" + later},
-          std::tuple{"ai assistant", "ai", std::string("Optional: needs an AI provider you configure")},
-          std::tuple{"redact a pdf", "redact", std::string()}}) {
+    // A group's status is its own, whatever its tools' are.
+    for (const auto& [query, id, available] :
+         {std::tuple{"edit a pdf", "edit", false}, std::tuple{"protect a pdf", "protect", false},
+          std::tuple{"use javascript", "javascript", false}, std::tuple{"ai assistant", "ai", false},
+          std::tuple{"redact a pdf", "redact", true}}) {
         const auto found = build_entries(query, english());
         const auto row = std::find_if(found.begin(), found.end(), [&](const Entry& e) {
             return !e.id && e.group == std::string_view(id);
         });
         ASSERT_NE(row, found.end()) << query;
-        EXPECT_EQ(row->enabled, reason.empty()) << query;
-        EXPECT_EQ(row->reason, reason) << query;
+        EXPECT_EQ(row->enabled, available) << query;
     }
-    const auto optional = build_entries("ask about this document", english());
-    ASSERT_FALSE(optional.empty());
-    EXPECT_EQ(optional[0].reason, "`ai.ask` needs an AI provider (off by default)");
 }
 
 TEST(CommandPalette, EqualScoresShowEnabledFirstAndToolsNeverDuplicateCommands) {

@@ -57,6 +57,7 @@ struct FrameInput {
     std::vector<DroppedItem> dropped;
     std::vector<WheelEvent> wheel;
     std::uint8_t held_mods = 0;  // modifiers held now
+    std::uint64_t toolkit_pass = 0;  // the toolkit's count of passes, this frame's included
     bool space_held = false;
     bool close_requested = false;  // the window was asked to close this frame
     bool focused = true;

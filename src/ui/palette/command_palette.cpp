@@ -100,30 +100,8 @@ void append_commands(std::string_view folded_query, const Sources& sources,
         entry.icon = spec.icon;
         entry.id = spec.id;
         entry.enabled = sources.enabled ? sources.enabled(spec) : true;
-        if (!entry.enabled && sources.refusal)
-            entry.reason = sources.refusal(spec);
         entries.push_back(std::move(entry));
     }
-}
-
-// What a group's status says in the list of all tools.
-std::string group_reason(const Sources& sources, const engine::ToolStatus& status) {
-    switch (status.kind) {
-    case engine::ToolStatus::Kind::Available: return {};
-    case engine::ToolStatus::Kind::Planned:
-        return tr(sources, "Planned for milestone") + " " + std::string(status.milestone) +
-               " \u2014 " + tr(sources, "open to see what it will include");
-    case engine::ToolStatus::Kind::Optional: break;
-    }
-    return tr(sources, "Optional: needs an AI provider you configure");
-}
-
-// What choosing a tool that does not work yet answers on the status line.
-std::string tool_reason(const Sources& sources, const engine::ToolEntry& tool,
-                        const engine::ToolStatus& status) {
-    if (status.is_available()) return {};
-    return engine::tools_catalogue::unknown_command_status(
-        tool.command, &tool, [&](std::string_view english) { return tr(sources, english); });
 }
 
 void append_tools(std::string_view folded_query, const Sources& sources,
@@ -139,8 +117,7 @@ void append_tools(std::string_view folded_query, const Sources& sources,
         if (group_score) {
             const engine::ToolStatus status = engine::tools_catalogue::status_of(group);
             entries.push_back(Entry{*group_score, title, tr(sources, "Tool"), group.icon, group.id,
-                                    std::nullopt, status.is_available(),
-                                    group_reason(sources, status)});
+                                    std::nullopt, status.is_available()});
         }
         for (const engine::ToolSection& section : group.sections) {
             for (const engine::ToolEntry& tool : section.tools) {
@@ -155,7 +132,7 @@ void append_tools(std::string_view folded_query, const Sources& sources,
                 // Only tools without a registry command get here, so this is the table's status.
                 const engine::ToolStatus status = engine::tools_catalogue::status_of(tool);
                 entries.push_back(Entry{*score + 1, label, title, tool.icon, group.id, tool.command,
-                                        status.is_available(), tool_reason(sources, tool, status)});
+                                        status.is_available()});
             }
         }
     }

@@ -30,7 +30,6 @@ struct Entry {
     std::optional<std::string_view> group;  // tool group id (tool groups and tools)
     std::optional<std::string_view> id;     // command id; none for a tool group
     bool enabled = true;
-    std::string reason{};  // why a disabled row cannot run now, translated; empty when enabled
 
     bool operator==(const Entry&) const = default;
 };
@@ -44,8 +43,6 @@ struct Sources {
     std::function<std::string(const engine::CommandSpec&)> english_label;
     // Whether the command may run now.
     std::function<bool(const engine::CommandSpec&)> enabled;
-    // Why the command cannot run now, in the interface language; asked only of disabled ones.
-    std::function<std::string(const engine::CommandSpec&)> refusal;
     Translate translate;         // label translation; none keeps English
     Fold fold;                   // the search folding of texts (case-insensitive matching)
     bool right_to_left = false;  // the interface language is written right to left

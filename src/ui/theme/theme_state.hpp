@@ -11,6 +11,12 @@ namespace folionix::ui::theme {
 
 // What the window shows of the appearance settings between frames — theme, fonts, interface
 // zoom, scroll speed, motion — and the toolkit's side of them, installed by the window.
+// A zoom factor recorded for one toolkit pass.
+struct WheelZoom {
+    std::uint64_t pass = 0;
+    float factor = 1;
+};
+
 struct State {
     bool fonts_installed = false;
     std::uint8_t font_variant = 0;
@@ -30,7 +36,9 @@ struct State {
     double motion_probe_at = -std::numeric_limits<double>::infinity();
     bool reduced_motion = false;
     bool animations_on = true;
-    float input_zoom = 1;  // this frame's pinch and Ctrl+wheel zoom for the page view
+    // The Ctrl+wheel zoom the frame's update took from the wheel, with the toolkit pass it was
+    // taken in; none before the first wheel zoom.
+    std::optional<WheelZoom> wheel_zoom;
 
     std::function<void(bool dark)> apply_theme;
     ZoomControl* zoom_control = nullptr;

@@ -583,6 +583,7 @@ std::expected<void, WindowRunError> run_native_window(const WindowOptions& optio
         frame_clock = &input.time;
         apply_synthetic_input(*app, app->control, app->control_path, input);
         begin_toolkit_frame(io, options.gpu, *app, input);
+        input.toolkit_pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
         WindowCommands commands;
         app->update(input, commands);
         app->ui(input, commands);

@@ -130,25 +130,31 @@ TEST(BuildApp, StoredTrustedCertificatesReachTheSession) {
     EXPECT_TRUE(fresh->engine.trusted_certificates->empty());
 }
 
-TEST(BuildApp, LaunchFilesOpenInOrderAndABadOptionIsSkipped) {
+TEST(BuildApp, LaunchFilesAreOpenBeforeTheFirstFrameInOrderAndABadOptionIsSkipped) {
+    FOLIONIX_REQUIRE_CORPUS();
     app::LaunchArgs args;
-    args.files = {"/nowhere/a.pdf", "/nowhere/b.pdf"};
+    args.files = {(folionix::testing::kCorpus / "structure/minimal.pdf").string(),
+                  (folionix::testing::kCorpus / "structure/lin1.pdf").string()};
     args.options = {{"theme", "loud"}, {"theme", "dark"}};
     args.control = "/tmp/control.sock";
     auto app = app::build_app(args, std::nullopt, std::nullopt, std::nullopt, nullptr);
-    ASSERT_EQ(app->opening.pending_opens.size(), 2u);
-    EXPECT_EQ(app->opening.pending_opens[0].name, "a.pdf");
-    EXPECT_EQ(app->opening.pending_opens[1].name, "b.pdf");
+    // No window could be woken for a worker's answer yet: the files were opened here.
+    EXPECT_TRUE(app->opening.pending_opens.empty());
+    ASSERT_EQ(app->tabs.size(), 2u);
+    EXPECT_EQ(app->engine.find(app->tabs[0].document_id)->name, "minimal.pdf");
+    EXPECT_EQ(app->engine.find(app->tabs[1].document_id)->name, "lin1.pdf");
     EXPECT_EQ(app->control_path, "/tmp/control.sock");
-    // The options wait for the files to open, then apply in order, the refused one skipped.
-    const settings::ThemePreference before = app->settings.theme;
-    ASSERT_NE(before, settings::ThemePreference::Dark);
-    ui::apply_launch_options_kept(*app);
-    EXPECT_EQ(app->settings.theme, before) << "still opening";
-    app->opening.pending_opens.clear();
+    // With the files open the options apply in order, the refused one skipped.
     ui::apply_launch_options_kept(*app);
     EXPECT_EQ(app->settings.theme, settings::ThemePreference::Dark);
     EXPECT_FALSE(app->launch_options);
+
+    args.files = {"/nowhere/a.pdf"};
+    auto missing = app::build_app(args, std::nullopt, std::nullopt, std::nullopt, nullptr);
+    EXPECT_TRUE(missing->tabs.empty());
+    EXPECT_TRUE(missing->opening.pending_opens.empty());
+    ASSERT_TRUE(missing->status_text);
+    EXPECT_TRUE(missing->status_text->starts_with("Couldn't read a.pdf: ")) << *missing->status_text;
 
     args.create_images = true;
     auto images = app::build_app(args, std::nullopt, std::nullopt, std::nullopt, nullptr);
@@ -160,6 +166,7 @@ TEST(BuildApp, TheOtherLaunchesRequestsAreTakenOnTheFramesAndRefusedOnceTheAppIs
     EXPECT_FALSE(queue->offer({"/x.pdf"}));
     {
         auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, queue);
+        app->wake = [] {};  // the window is up: the file goes to the open worker
         EXPECT_TRUE(queue->offer({"/nowhere/x.pdf"}));
         FrameInput input;
         WindowCommands commands;

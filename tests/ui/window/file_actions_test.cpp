@@ -12,7 +12,13 @@
 #include "engine/commands/recognize_text.hpp"
 #include "jobs/ocr_jobs.hpp"
 #include "jobs/scripted_picker.hpp"
+#include "sign/x509/pem.hpp"
 #include "support/command_output.hpp"
+#include "support/corpus.hpp"
+#include "ui/sign_ui/certificate_texts.hpp"
+#include "ui/window/dialogs/document/certificate_actions.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/recognition_runs.hpp"
@@ -104,6 +110,7 @@ std::vector<int> file_page_widths(const fs::path& path) {
 TEST(FileActions, OpeningAFileTwiceShowsOneTabWhateverTheSpelling) {
     FileWorkspace ws;
     App app;
+    app.wake = [] {};  // a window to wake: opens go through the worker
     const fs::path path = ws.write_pdf("report.pdf", {600});
     files::open_file(app, path);
     // Asked again before the first answer came: the earlier request stands.
@@ -160,6 +167,7 @@ TEST(FileActions, ClosingAndMovingTabsKeepTheShownDocument) {
 TEST(FileActions, ReopenClosedTabTakesAFileOffTheListOnlyOnceItsTabIsThere) {
     FileWorkspace ws;
     App app;
+    app.wake = [] {};  // a window to wake: opens go through the worker
     const fs::path path = ws.write_pdf("report.pdf", {600});
     open_and_wait(app, path);
     const std::string opened = *app.engine.find(app.tabs[0].document_id)->path;
@@ -564,17 +572,53 @@ TEST(FileActions, FilesSavedIntoAFolderNeverReplaceOnesThere) {
     std::ofstream(out / "a.pdf") << "keep";
     auto bytes = cos::make_buffer(cos::Bytes{'n', 'e', 'w'});
 
-    files::save_files_into_folder(app, {{"../a.pdf", bytes}}, "Save image");
+    save_bytes_as(app, {{"../a.pdf", bytes}}, "Save image");
     EXPECT_EQ(app.status_text, "Couldn't write ../a.pdf: the name is not a plain file name");
     EXPECT_FALSE(app.dialogs.busy->load()) << "refused before any dialog";
 
     ws.answer(out.string());
-    files::save_files_into_folder(app, {{"a.pdf", bytes}, {"b.pdf", bytes}}, "Save image");
+    save_bytes_as(app, {{"a.pdf", bytes}, {"b.pdf", bytes}}, "Save image");
     ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(out / "b.pdf"); }));
     EXPECT_EQ(app.status_text, "Wrote 2 files to " + out.string());
     std::ifstream kept(out / "a.pdf");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
     EXPECT_TRUE(fs::exists(out / "a (2).pdf"));
+}
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An exported certificate and the accessibility report have fixed names: only a folder is asked.
+TEST(FileActions, CertificateAndReportAreWrittenIntoAPickedFolder) {
+    FOLIONIX_REQUIRE_CORPUS();
+    FileWorkspace ws;
+    App app;
+    ws.install(app);
+    const fs::path out = ws.dir / "out";
+    fs::create_directories(out);
+
+    std::ifstream in(folionix::testing::kCorpus / "signatures/pki/testing-ca/ca-chain.cert.pem",
+                     std::ios::binary);
+    const sign::Bytes pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto chain = sign::x509::parse_certificates(pem).value();
+    ASSERT_FALSE(chain.empty());
+    const fs::path cer = out / sign_ui::export_file_name(chain[0]);
+    ws.answer(out.string());
+    dialogs::export_certificate(app, chain[0]);
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
+    EXPECT_EQ(app.status_text, "Wrote 1 file to " + out.string());
+    EXPECT_EQ(read_text(cer), chain[0].to_pem());
+
+    open_and_wait(app, ws.write_pdf("Annual report.pdf", {300, 301}));
+    app.status_text.reset();
+    ws.answer(out.string());
+    tool_jobs::save_report(app, app.tool_records);
+    const fs::path html = out / "Annual report Accessibility Report.html";
+    ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(html); }));
+    EXPECT_EQ(app.status_text, "Wrote 1 file to " + out.string());
+    EXPECT_NE(read_text(html).find("<html"), std::string::npos);
 }
 
 TEST(FileActions, SplitWritesOneFilePerPartUnderDistinctNames) {

@@ -38,6 +38,7 @@ struct ScriptedDialogs {
 TEST(FilePickers, FileOpenOpensEveryChosenFileInTheDialogsOrder) {
     ScriptedDialogs dialogs("/nowhere/b.pdf\t/nowhere/a.pdf\n");
     App app;
+    app.wake = [] {};  // a window to wake: opens go through the worker
     dialogs.install(app);
     app.run_command(app, "file.open");
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.opening.pending_opens.size() == 2; }));

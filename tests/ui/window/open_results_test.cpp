@@ -262,6 +262,7 @@ TEST(HandOverQueues, BytesOpenInOneFrameAndDeferredOnesWaitForPendingOpens) {
 
 TEST(HandOverQueues, ExternalRequestsOpenPathsAndCloseTheWindow) {
     App app;
+    app.wake = [] {};  // a window to wake: opens go through the worker
     int calls = 0;
     app.opening.external_requests = [&calls] {
         ++calls;

@@ -149,6 +149,7 @@ TEST(OpenWorkerInApp, TwoOpensOfOneFileQueuedTogetherGiveOneTab) {
 TEST(OpenWorkerInApp, SeventeenthWaitingOpenIsRefusedAndTheFirstSixteenStillOpen) {
     FOLIONIX_REQUIRE_CORPUS();
     App app;
+    app.wake = [] {};  // a window to wake: opens go through the worker
     auto watch = std::make_shared<ThreadWatch>();
     watch->held = true;
     app.opening.open_worker = watched_worker(watch);
@@ -198,6 +199,7 @@ TEST(OpenWorkerInApp, ClosingTheAppWhileAnOpenIsInHandLetsTheWorkerFinishAlone) 
     auto watch = std::make_shared<ThreadWatch>();
     {
         App app;
+        app.wake = [] {};  // a window to wake: opens go through the worker
         app.opening.open_worker = watched_worker(watch);
         app.open_path((kCorpus / "big/geotopo-117-pages.pdf").string());
         app.open_path((kCorpus / "structure/minimal.pdf").string());

@@ -432,11 +432,15 @@ TEST(Appearance, WheelScrollsByTheLineSpeedOrZoomsWithCtrl) {
     DocumentTab tab;
     const canvas::WheelInput lines[] = {{0, 1, false, false}, {0, 0.5f, false, false}};
     EXPECT_FLOAT_EQ(canvas::wheel_amounts(tab, lines, app.theme.scroll_line_points, 1).y, 300);
-    EXPECT_FLOAT_EQ(app.theme.input_zoom, 1);
+    EXPECT_FALSE(app.theme.wheel_zoom);
+    // With Ctrl the wheel is a zoom, recorded for the pass it came in.
     input.held_mods = ModCtrl;
     input.wheel = {{0, 1}};
+    input.toolkit_pass = 7;
     app.update(input, commands);
-    EXPECT_GT(app.theme.input_zoom, 1);
+    ASSERT_TRUE(app.theme.wheel_zoom);
+    EXPECT_EQ(app.theme.wheel_zoom->pass, 7u);
+    EXPECT_GT(app.theme.wheel_zoom->factor, 1);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST(SessionReopen, TheOpeningIsToldThePageShownFirst) {
 TEST(SessionReopen, FilesComeBackOnTheirPagesOnceEachWithTheActiveTabInFront) {
     FOLIONIX_REQUIRE_CORPUS();
     App app;
+    app.wake = [] {};  // a window to wake: opens go through the worker
     app.settings.reopen_last_session = true;
     const std::string lin = corpus_path("structure/lin1.pdf");
     const std::string outlines = corpus_path("structure/outlines-with-actions.pdf");

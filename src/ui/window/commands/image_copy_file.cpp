@@ -214,19 +214,12 @@ void save_image_as(AppCore& app, std::uint64_t page, std::uint64_t image) {
     auto exported = file_or_drawn(engine::save_image_bytes(*doc, page, image), *doc, page, image);
     if (!exported) return failed(app, std::string(i18n::tr(exported.error())));
     // The user picks a folder; the picture keeps its fixed name there, never replacing a file
-    // already in it.
-    jobs::DialogRequest dialog;
-    dialog.kind = jobs::DialogKind::Folder;
-    dialog.title = std::string(i18n::tr("Save image"));
+    // already in it. The bytes travel with the answer: closing the document meanwhile loses
+    // nothing.
     std::vector<jobs::OutputFile> files;
     files.push_back({fmt::format("Image page {} #{}.{}", page + 1, image + 1, exported->extension),
                      cos::make_buffer(std::move(exported->bytes))});
-    // The bytes travel with the answer: closing the document meanwhile loses nothing.
-    start_picker(app, std::move(dialog), jobs::DocumentKey{},
-                 jobs::files_folder_continuation<AppCore>(
-                     std::move(files), [](AppCore& target, std::string message) {
-                         target.set_status(std::move(message));
-                     }));
+    save_bytes_as(app, std::move(files), std::string(i18n::tr("Save image")));
 }
 
 }  // namespace folionix::ui::clipboard

@@ -69,10 +69,6 @@ bool save_tab(App& app, std::size_t tab, bool save_as);
 bool save_document(App& app, std::uint64_t document, const std::filesystem::path& path,
                    bool rewrite_allowed, AfterSave then = {});
 
-// Asks for a folder and writes the files there. A name already in the folder is never
-// replaced: the new file gets "name (2).ext", "name (3).ext", ...
-void save_files_into_folder(App& app, std::vector<jobs::OutputFile> files, std::string title);
-
 // --- Split and extract ---
 
 // Splits the current document by a page rule and asks for a folder for the parts.

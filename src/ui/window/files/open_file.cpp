@@ -47,6 +47,19 @@ void submit_file(AppCore& app, const std::filesystem::path& path,
     request.show_panel = true;
     request.session_place = session_place;
     const std::string name = request.submission.name;
+    if (!window_repaint(app)) {
+        // Before the first frame nothing could wake the window for a worker's reply: the file
+        // is read and opened here, so the first frame already shows it.
+        auto pending = open_at_once(app, std::move(request));
+        if (!pending) {
+            app.set_status_with("Couldn't open {name}: {e}",
+                                {{"name", name}, {"e", pending.error()}});
+            return;
+        }
+        app.file_state.requested[path.string()] = stamp;
+        if (auto reply = pending->reply.try_recv()) apply_open_reply(app, *pending, *reply);
+        return;
+    }
     if (auto queued = submit_open(app, std::move(request)); !queued) {
         app.set_status_with("Couldn't open {name}: {e}", {{"name", name}, {"e", queued.error()}});
         return;

@@ -379,22 +379,4 @@ void sync_tab_pages(AppCore& app, std::uint64_t document) {
     }
 }
 
-void save_files_into_folder(App& app, std::vector<jobs::OutputFile> files, std::string title) {
-    for (const jobs::OutputFile& file : files) {
-        if (!is_plain_file_name(file.name)) {
-            app.set_status_with("Couldn't write {name}: {e}",
-                                {{"name", file.name},
-                                 {"e", std::string(i18n::tr("the name is not a plain file name"))}});
-            return;
-        }
-    }
-    jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::Folder;
-    request.title = std::move(title);
-    start_picker(app, std::move(request), jobs::DocumentKey{},
-                 jobs::files_folder_continuation<AppCore>(
-                     std::move(files),
-                     [](AppCore& target, std::string message) { target.set_status(std::move(message)); }));
-}
-
 }  // namespace folionix::ui::files

@@ -41,8 +41,8 @@ void offer_split_parts(AppCore& app, std::uint64_t id,
     std::vector<jobs::OutputFile> files;
     files.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], (*parts)[i].bytes});
-    save_files_into_folder(app.whole(), std::move(files),
-                           std::string(i18n::tr("Choose a folder for the split files")));
+    save_bytes_as(app.whole(), std::move(files),
+                  std::string(i18n::tr("Choose a folder for the split files")));
 }
 
 // The pages an action on the current tab works on: its selection, else the current page.

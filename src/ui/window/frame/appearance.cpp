@@ -92,17 +92,16 @@ void apply_appearance(AppCore& app, const combine::CombineState& combine, bool& 
     }
 
     // With Ctrl held the wheel zooms the page view (which scrolls by the wheel itself otherwise):
-    // one wheel line of 100 points zooms by about 10 %.
-    float zoom = 1;
-    if (input.held_mods & ModCtrl) {
+    // one wheel line of 100 points zooms by about 10 %. It is recorded for this pass only.
+    if ((input.held_mods & ModCtrl) && !input.wheel.empty()) {
         double lines = 0;
         for (const WheelEvent& w : input.wheel) {
             const double step = (w.x + w.y) * app.theme.scroll_line_points;
             if (std::isfinite(step)) lines += step;
         }
-        zoom = static_cast<float>(std::exp(0.001 * lines));
+        const auto zoom = static_cast<float>(std::exp(0.001 * lines));
+        app.theme.wheel_zoom = theme::WheelZoom{input.toolkit_pass, positive_normal(zoom) ? zoom : 1.0f};
     }
-    app.theme.input_zoom = positive_normal(zoom) ? zoom : 1.0f;
     (void)commands;
 }
 

@@ -15,7 +15,6 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/motion.hpp"
 #include "ui/widgets/item_record.hpp"
-#include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -24,9 +23,8 @@
 #include "ui/window/widgets/icon_button.hpp"
 
 // The command palette's box: a query field over at most twelve rows, drawn from the palette's
-// own matching and ranking. Rows of commands that cannot run now are shown greyed with their
-// reason as the hover text; choosing one anyway hands it to the runner, which refuses it with
-// the same reason on the status line.
+// own matching and ranking. Rows of commands that cannot run now are shown greyed; choosing one
+// anyway hands it to the runner, which refuses it with its reason on the status line.
 namespace folionix::ui {
 
 namespace {
@@ -39,9 +37,6 @@ palette::Sources palette_sources(const AppCore& app) {
     sources.english_label = [](const engine::CommandSpec& spec) { return std::string(spec.label); };
     sources.enabled = [&app](const engine::CommandSpec& spec) {
         return commands::is_enabled(app.whole(), spec);
-    };
-    sources.refusal = [&app](const engine::CommandSpec& spec) {
-        return commands::refusal_text(app.whole(), spec);
     };
     sources.translate = [](std::string_view english) { return std::string(i18n::tr(english)); };
     sources.fold = [](std::string_view text) { return render::fold_for_search(text); };
@@ -118,8 +113,6 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
                      theme::packed(e.enabled ? p.text : p.text_muted), label.c_str());
     ImGui::PopFont();
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    if (hovered && !e.reason.empty())
-        widgets::tooltip(e.reason);
 
     WidgetNode node;
     node.id = id;
@@ -127,11 +120,7 @@ bool palette_row(const palette::Entry& e, std::size_t index, bool selected) {
     node.clickable = node.focusable = true;
     node.disabled = !e.enabled;
     node.label = e.label;
-    if (!e.reason.empty()) {
-        node.description = e.reason;
-    } else if (!e.detail.empty()) {
-        node.description = e.detail;
-    }
+    if (!e.detail.empty()) node.description = e.detail;
     if (selected) node.selected = true;
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
     return pressed || widgets::driver_clicked(id);

@@ -5,6 +5,7 @@
 #include "jobs/file_continuations.hpp"
 #include "log/log.hpp"
 #include "platform/atomic_writer.hpp"
+#include "ui/files/file_names.hpp"
 #include "ui/window/app_core.hpp"
 
 namespace folionix::ui {
@@ -81,17 +82,22 @@ bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey k
     return false;
 }
 
-bool save_bytes_as(AppCore& app, jobs::DialogRequest request, std::string bytes) {
-    request.kind = jobs::DialogKind::Save;
-    // The same writing and messages as saving an attachment: the path shown as text, with
-    // U+FFFD for a name that is no valid UTF-8.
-    auto view = cos::as_bytes(std::string_view(bytes));
-    return start_picker(app, std::move(request), jobs::DocumentKey{},
-                        jobs::save_attachment_continuation<AppCore>(
-                            cos::make_buffer(cos::Bytes(view.begin(), view.end())),
-                            [](AppCore& target, std::string text) {
-                                target.set_status(std::move(text));
-                            }));
+void save_bytes_as(AppCore& app, std::vector<jobs::OutputFile> files, std::string title) {
+    for (const jobs::OutputFile& file : files) {
+        if (!files::is_plain_file_name(file.name)) {
+            app.set_status_with("Couldn't write {name}: {e}",
+                                {{"name", file.name},
+                                 {"e", std::string(i18n::tr("the name is not a plain file name"))}});
+            return;
+        }
+    }
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Folder;
+    request.title = std::move(title);
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 jobs::files_folder_continuation<AppCore>(
+                     std::move(files),
+                     [](AppCore& target, std::string message) { target.set_status(std::move(message)); }));
 }
 
 bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,

@@ -4,8 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jobs/dialog_thread.hpp"
+#include "jobs/folder_output.hpp"
 
 // The main window's file dialogs: starting one on its own thread, and the frame's step that
 // applies their answers.
@@ -40,9 +42,12 @@ bool start_picker(AppCore& app, jobs::DialogRequest request, jobs::DocumentKey k
 bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std::uint64_t> document,
                    PickerContinuation continuation);
 
-// Asks where to save `bytes` (the request's title, name and filters) and writes them there in
-// one piece; the status line says "Saved {name}" or why it couldn't. False as start_picker.
-bool save_bytes_as(AppCore& app, jobs::DialogRequest request, std::string bytes);
+// Finished files whose names the caller fixed: refuses a name that is not a plain file name
+// before any dialog, then asks for a folder (the dialog titled `title`) and writes every file
+// into it in order; the status line says what was written or why not. A name already in the
+// folder is never replaced: the new file gets "name (2).ext", "name (3).ext", ... A cancelled
+// dialog writes nothing and says nothing.
+void save_bytes_as(AppCore& app, std::vector<jobs::OutputFile> files, std::string title);
 
 // File > Open: several files, PDF first, then images and text; every chosen file is opened.
 void pick_files_to_open(AppCore& app);

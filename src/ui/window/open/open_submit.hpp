@@ -39,6 +39,11 @@ engine::OpenOptions opening_options(const AppCore& app,
 // the caller shows as "Couldn't open {name}: {e}".
 std::expected<std::uint64_t, std::string> submit_open(AppCore& app, OpenRequest request);
 
+// The request opened at once on this thread, for an open asked before there is a window to
+// wake: the pending open it gives (not queued) already holds its reply. The error is the refusal
+// the caller shows as "Couldn't open {name}: {e}".
+std::expected<PendingOpen, std::string> open_at_once(AppCore& app, OpenRequest request);
+
 // Once per frame: a running worker wakes the window that is drawing now.
 void refresh_open_notifier(AppCore& app);
 

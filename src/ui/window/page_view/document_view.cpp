@@ -1,5 +1,6 @@
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/page_view/stored_tab.hpp"
+#include "ui/window/native/zoom_delta.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -385,7 +386,7 @@ void organize_frame(App& app, FrameInput& input, std::size_t index, TabView& vie
     const std::span<const engine::PageInfo> pages(doc.pages);
     const GridFrameOutput grid =
         grid_body(tab, view.middle_pan, pages, area, input, active, engine::can_assemble(doc),
-                  input.focused ? app.theme.input_zoom : 1, doc.modified, pixels_per_point);
+                  input.focused ? zoom_delta(app.theme) : 1, doc.modified, pixels_per_point);
     FrameRenderInput render;
     render.now = input.time;
     render.max_texture_side = max_texture_side();
@@ -406,9 +407,10 @@ PageLayout lay_out_view(App& app, FrameInput& input, DocumentTab& tab,
     const ScreenPoint pointer{input.pointer_x, input.pointer_y};
     const bool pointer_in_view = area.contains(pointer);
     if (active) run_view_shortcuts(app, input, tab);
-    if (active && input.focused && pointer_in_view && std::isfinite(app.theme.input_zoom) &&
-        app.theme.input_zoom > 0 && folionix::ui::frame::is_zoom_step(app.theme.input_zoom)) {
-        tab.set_zoom(tab.zoom * app.theme.input_zoom, pointer.x, pointer.y);
+    const float zoom = zoom_delta(app.theme);
+    if (active && input.focused && pointer_in_view && std::isfinite(zoom) && zoom > 0 &&
+        folionix::ui::frame::is_zoom_step(zoom)) {
+        tab.set_zoom(tab.zoom * zoom, pointer.x, pointer.y);
     }
     PageLayout layout = layout_pages(tab, pages, area);
     tab.view_rect = area;

@@ -14,6 +14,7 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "cos/byte_buffer.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 namespace folionix::ui::tool_jobs {
@@ -90,11 +91,11 @@ void save_report(AppCore& app, ToolRecords& records) {
     const std::string html = folionix::a11y::report::write_html(
         records.checker_state.report, doc->name, today(app),
         i18n::current_language().tag, translate);
-    jobs::DialogRequest request;
-    request.title = std::string(i18n::tr("Save the accessibility report"));
-    request.file_name = a11y::report_file_name(doc->name);
-    request.filters = {{"HTML", {"html"}}};
-    save_bytes_as(app, std::move(request), html);
+    auto view = cos::as_bytes(std::string_view(html));
+    std::vector<jobs::OutputFile> files;
+    files.push_back({a11y::report_file_name(doc->name),
+                     cos::make_buffer(cos::Bytes(view.begin(), view.end()))});
+    save_bytes_as(app, std::move(files), std::string(i18n::tr("Save the accessibility report")));
 }
 
 }  // namespace folionix::ui::tool_jobs
