@@ -178,9 +178,10 @@ TEST(RedactApply, AMarkOverTwoLinesOfAColumnKeepsTheNextLineAndTheOtherColumn) {
         if (w.box.x1 < 306 && std::abs(w.box.y1 - tops[2]) < 1)
             second_bottom = std::min(second_bottom, w.box.y0);
     }
-    // Over the left column's lines 2 and 3, reaching 3.5 units into line 4 and 1.5 into the
-    // first letters of the right column: the font boxes there meet the mark, their centres don't.
-    const Area mark{left - 0.5, second_bottom - 3.5, right_column + 1.5, tops[1] + 0.5};
+    // Over the left column's lines 2 and 3, reaching 1.5 units (under a fifth of a line's box)
+    // into line 4 and 0.5 into the first letters of the right column: the font boxes there meet
+    // the mark, their letters lie beside it.
+    const Area mark{left - 0.5, second_bottom - 1.5, right_column + 0.5, tops[1] + 0.5};
     const auto centre_in = [&](const Area& b) {
         const double x = (b.x0 + b.x1) / 2, y = (b.y0 + b.y1) / 2;
         return mark.x0 <= x && x <= mark.x1 && mark.y0 <= y && y <= mark.y1;
@@ -608,10 +609,11 @@ std::vector<StextLine> mutool_lines(const std::filesystem::path& path, int page)
     return lines;
 }
 
-// The half-box rule seen from outside: a line goes when a mark holds more than half of the box
-// mutool gives its letters, from above or from below, and stays whole when it holds less. The
-// box comes from the font program's own ascent and descent, whatever the descriptor says.
-TEST(RedactApply, ALineGoesWhenAMarkHoldsMoreThanHalfOfItsReadersBox) {
+// Seen from outside: a line goes when a mark holds more than a fifth of the box mutool gives its
+// letters, from above or from below, and stays whole when it holds less (a mark over the
+// neighbouring line of tightly set text). The box comes from the font program's own ascent and
+// descent, whatever the descriptor says.
+TEST(RedactApply, ALineGoesWhenAMarkHoldsMoreThanAFifthOfItsReadersBox) {
     REQUIRE_TOOLS();
     const auto positive_descent = [](cos::Dictionary& d) {
         d.set("Descent", cos::Object(std::abs(d.get("Descent")->as_number().value_or(-200))));
@@ -648,7 +650,7 @@ TEST(RedactApply, ALineGoesWhenAMarkHoldsMoreThanHalfOfItsReadersBox) {
         ASSERT_NE(target, lines.end()) << kind.name;
         const Area line = target->box;
         const double h = line.y1 - line.y0;
-        for (const double share : {0.30, 0.45, 0.55, 0.70}) {
+        for (const double share : {0.10, 0.15, 0.25, 0.55}) {
             for (const bool above : {true, false}) {
                 const Area mark = above ? Area{line.x0 - 1, line.y1 - share * h, line.x1 + 1, line.y1 + 1}
                                         : Area{line.x0 - 1, line.y0 - 1, line.x1 + 1, line.y0 + share * h};
@@ -664,7 +666,7 @@ TEST(RedactApply, ALineGoesWhenAMarkHoldsMoreThanHalfOfItsReadersBox) {
                     if (std::abs(l.box.y0 - line.y0) < 0.5 && std::abs(l.box.y1 - line.y1) < 0.5)
                         left += l.text;
                 }
-                if (share > 0.5)
+                if (share > 0.2)
                     EXPECT_EQ(left, "") << "the line is under the mark";
                 else
                     EXPECT_EQ(left, target->text) << "the line is beside the mark";

@@ -63,16 +63,20 @@ TEST(RedactInterpreter, CutsCoveredGlyphsAndKeepsThePlaceOfTheRest) {
     }
 }
 
-TEST(RedactInterpreter, AGlyphGoesOnlyWhenItsCentreIsUnderAMark) {
-    // B spans x 108.004-116.008 and, with its font box, y 697-710.8: centre (112.006, 703.9).
+TEST(RedactInterpreter, AGlyphGoesWhenAMarkHoldsAFifthOfItsHeight) {
+    // A, B and C span x 100-108.004-116.008-124.672 and, with their font boxes, y 697-710.8:
+    // 13.8 high, a fifth of it 2.76.
     struct Case {
         const char* what;
         Area mark;
         std::uint64_t covered;
     };
     const Case cases[] = {
-        {"a mark over the line above reaches into the font boxes", {90, 709, 130, 720}, 0},
-        {"marks beside B and C reach into their boxes", {112.5, 690, 118, 720}, 0},
+        {"a mark over the line above reaches 1.8 into the font boxes", {90, 709, 130, 720}, 0},
+        {"a mark over the lower third of the line", {90, 690, 130, 701.5}, 3},
+        {"a mark 1.5 into A's width", {90, 690, 101.5, 720}, 1},
+        {"a mark exactly 1.0 into A's width", {90, 690, 101, 720}, 0},
+        {"a mark 3.5 into B and 2 into C", {112.5, 690, 118, 720}, 2},
         {"a mark that holds the centres of B and C", {112, 703, 140, 720}, 2},
         {"a NaN left edge stands for the glyphs' own: A and B", {std::nan(""), 690, 113, 720}, 2},
     };

@@ -91,11 +91,6 @@ bool inside(const Area& m, double x, double y) {
     return m.x0 <= x && x <= m.x1 && m.y0 <= y && y <= m.y1;
 }
 
-// A NaN mark edge stands back for the glyph's own, so it never lets a glyph escape.
-bool within(double low, double high, double v) {
-    return (std::isnan(low) || low <= v) && (std::isnan(high) || v <= high);
-}
-
 // A glyph under a mark or, with a page box, hidden: drawn invisibly or wholly beside the page.
 bool covered_glyph(const PassContext& context, std::int64_t render_mode, const geom::Matrix& trm,
                    const fonts::PdfFont& font, double w0) {
@@ -131,13 +126,17 @@ bool covered_glyph(const PassContext& context, std::int64_t render_mode, const g
         return std::any_of(marks.begin(), marks.end(),
                            [&](const Area& m) { return inside(m, origin.x, origin.y); });
     }
-    // A font box reaches well above and below the ink, so a box that merely reaches into a
-    // mark (the next line under a two-line mark, the column beside it) is not under it: the
-    // glyph goes when its centre lies in the mark, edges included. A mark that holds at least
-    // half of the box always holds its centre.
-    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    // A glyph goes when the mark holds more than a fifth of its width (at most one unit) and more
+    // than a fifth of its height. A font box reaches well above and below the ink, so on tightly
+    // set lines (12 points on 12) the boxes of neighbouring lines overlap by about a seventh of
+    // their height: a mark drawn over one line reaches that far into the next one, whose letters
+    // lie wholly outside it and must stay. A glyph whose centre is under the mark always goes.
     return std::any_of(marks.begin(), marks.end(), [&](const Area& m) {
-        return within(m.x0, m.x1, cx) && within(m.y0, m.y1, cy);
+        const double over_x = std::min(x1, std::isnan(m.x1) ? x1 : m.x1) -
+                              std::max(x0, std::isnan(m.x0) ? x0 : m.x0);
+        const double over_y = std::min(y1, std::isnan(m.y1) ? y1 : m.y1) -
+                              std::max(y0, std::isnan(m.y0) ? y0 : m.y0);
+        return over_x > std::min(0.2 * w, 1.0) && over_y > 0.2 * h;
     });
 }
 
