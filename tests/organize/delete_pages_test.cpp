@@ -135,6 +135,23 @@ TEST(DeletePages, WidgetsOfRemovedPagesLeaveTheFieldTree) {
     EXPECT_EQ(*testing::dict_of(b.doc, form).get("Fields"), cos::Object(cos::Array{shared}));
 }
 
+TEST(DeletePages, AFieldParentChainThatLoopsStillEnds) {
+    Doc d(2);
+    auto& b = d.b;
+    const cos::ObjectId upper = b.add(cos::Null{});
+    const cos::ObjectId lower = b.add(cos::Null{});
+    const cos::ObjectId w = b.add(cos::Dictionary{{"Subtype", name("Widget")}, {"Parent", lower}});
+    b.doc.replace_object(lower.number, 0,
+                         cos::Dictionary{{"Parent", upper}, {"Kids", cos::Array{w}}});
+    b.doc.replace_object(upper.number, 0,
+                         cos::Dictionary{{"Parent", lower}, {"Kids", cos::Array{lower}}});
+    d.set_annots(0, cos::Array{w});
+
+    ASSERT_TRUE(delete_pages(b.doc, {0}));
+    EXPECT_EQ(*testing::dict_of(b.doc, lower).get("Kids"), cos::Object(cos::Array{}));
+    EXPECT_EQ(*testing::dict_of(b.doc, upper).get("Kids"), cos::Object(cos::Array{}));
+}
+
 TEST(DeletePages, DestinationsToRemovedPagesAreDroppedAndOthersStay) {
     Doc d(3);
     auto& b = d.b;
