@@ -10,10 +10,6 @@
 
 namespace folionix::organize {
 
-// The field-tree walk of a page deletion, whose emptied parents can loop back on crafted files,
-// stops after this many steps.
-inline constexpr std::size_t MAX_TREE_WALK_NODES = 1'000'000;
-
 // What a deletion took away: the pages and the named destinations that led to them.
 struct RemovedTargets {
     cos::ObjectIdSet pages;  // a set: a large deletion tests every link against every removed page
