@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.hpp"
+#include "organize/dangling_destinations.hpp"
 #include "organize/page_label_reader.hpp"
 #include "organize/page_label_writer.hpp"
 
@@ -221,6 +222,34 @@ TEST(DeletePages, DestinationsToRemovedPagesAreDroppedAndOthersStay) {
     EXPECT_EQ(*testing::dict_of(b.doc, leaf).get("Names"),
               cos::Object(
                   cos::Array{cos::Object::string("stay"), fit(kept), cos::Object::string("odd")}));
+}
+
+// A direct name-tree root comes back pruned only when its own pairs changed; node objects below
+// it, and a referenced root, are pruned where they are stored.
+TEST(DeletePages, NameTreeRootsArePrunedOnACopyOrInPlace) {
+    Doc d(2);
+    auto& b = d.b;
+    const cos::ObjectId gone = d.pages[0];
+    const cos::ObjectId leaf = b.add(cos::Dictionary{
+        {"Names", cos::Array{cos::Object::string("a"), fit(gone), cos::Object::string("b"),
+                             fit(gone)}},
+        {"Limits", cos::Array{cos::Object::string("a"), cos::Object::string("b")}}});
+    RemovedTargets removed{cos::ObjectIdSet{gone}, {}};
+    cos::ObjectIdSet visited;
+
+    const cos::Object root(cos::Dictionary{{"Kids", cos::Array{leaf}}});
+    auto pruned = prune_dests_name_tree(b.doc, root, removed, visited);
+    ASSERT_TRUE(pruned);
+    EXPECT_FALSE(*pruned) << "the root's own pairs did not change";
+    EXPECT_EQ(*testing::dict_of(b.doc, leaf).get("Names"), cos::Object(cos::Array{}));
+    EXPECT_TRUE(testing::dict_of(b.doc, leaf).contains_key("Limits"));
+    EXPECT_EQ(removed.names, (std::vector<std::string>{"a", "b"}));
+
+    const cos::Object direct(cos::Dictionary{
+        {"Names", cos::Array{cos::Object::string("c"), fit(gone), cos::Object::string("odd")}}});
+    pruned = prune_dests_name_tree(b.doc, direct, removed, visited);
+    ASSERT_TRUE(pruned && *pruned);
+    EXPECT_EQ(*(*pruned)->get("Names"), cos::Object(cos::Array{cos::Object::string("odd")}));
 }
 
 TEST(DeletePages, RepeatedKeysDoNotResurfaceAfterRemoval) {
