@@ -26,24 +26,6 @@ std::optional<cos::ObjectId> dangling_catalog_id(const cos::Document& document) 
     return *root->as_reference();
 }
 
-// Drops every entry of a /Dests dictionary that leads to a removed page; records its key.
-bool prune_dests_dictionary(const cos::Document& document, cos::Dictionary& dests,
-                            RemovedTargets& removed) {
-    bool changed = false;
-    std::vector<cos::DictEntry> kept;
-    for (const cos::DictEntry& entry : dests) {
-        if (removed.leads_to_removed_page(document, entry.value)) {
-            removed.names.push_back(entry.key);
-            changed = true;
-        } else {
-            kept.push_back(entry);
-        }
-    }
-    if (changed)
-        dests = cos::Dictionary(std::move(kept));
-    return changed;
-}
-
 // Prunes the node's own /Names pairs; whether anything was left out. A last element without a
 // partner stays.
 bool prune_names_pairs(const cos::Document& document, cos::Dictionary& node,
@@ -138,7 +120,7 @@ Result<void> prune_catalog_dests(cos::Document& document, cos::ObjectId catalog_
     if (const cos::Dictionary* direct = dests->as_dict()) {
         cos::Dictionary copy = *direct;
         if (prune_dests_dictionary(document, copy, removed))
-            return set_catalog_entry(document, catalog_id, "Dests", std::move(copy));
+            return set_dests_entry(document, catalog_id, std::move(copy));
         return {};
     }
     auto id = dests->as_reference();
@@ -166,22 +148,15 @@ Result<void> prune_name_tree_dests(cos::Document& document, cos::ObjectId catalo
     if (!tree)
         return {};
     cos::ObjectIdSet visited;
-    if (auto tree_id = tree->as_reference())
-        return prune_name_tree_nodes(document, {*tree_id}, removed, visited);
-    const cos::Dictionary* direct = tree->as_dict();
-    if (!direct)
-        return {};
-    cos::Dictionary copy = *direct;
-    const bool changed = prune_names_pairs(document, copy, removed);
-    FOLIONIX_TRY_VOID(
-        prune_name_tree_nodes(document, name_tree_kids(document, copy), removed, visited));
-    if (!changed)
+    std::optional<cos::Dictionary> pruned =
+        FOLIONIX_TRY(prune_dests_name_tree(document, *tree, removed, visited));
+    if (!pruned)
         return {};
     if (names_id)
-        return set_catalog_entry(document, *names_id, "Dests", std::move(copy));
+        return set_dests_entry(document, *names_id, std::move(*pruned));
     cos::Dictionary names_copy = *names;
-    names_copy.set("Dests", std::move(copy));
-    return set_catalog_entry(document, catalog_id, "Names", std::move(names_copy));
+    names_copy.set("Dests", std::move(*pruned));
+    return set_names_entry(document, catalog_id, std::move(names_copy));
 }
 
 // Every bookmark below the outline root, each once (the visited set ends the walk).
@@ -224,6 +199,61 @@ bool goto_dangles(const cos::Document& document, const cos::Object& action,
 }
 
 }  // namespace
+
+bool prune_dests_dictionary(const cos::Document& document, cos::Dictionary& dests,
+                            RemovedTargets& removed) {
+    bool changed = false;
+    std::vector<cos::DictEntry> kept;
+    for (const cos::DictEntry& entry : dests) {
+        if (removed.leads_to_removed_page(document, entry.value)) {
+            removed.names.push_back(entry.key);
+            changed = true;
+        } else {
+            kept.push_back(entry);
+        }
+    }
+    if (changed)
+        dests = cos::Dictionary(std::move(kept));
+    return changed;
+}
+
+Result<bool> prune_name_tree_node(cos::Document& document, cos::Dictionary& node,
+                                  RemovedTargets& removed, cos::ObjectIdSet& visited) {
+    const bool changed = prune_names_pairs(document, node, removed);
+    FOLIONIX_TRY_VOID(
+        prune_name_tree_nodes(document, name_tree_kids(document, node), removed, visited));
+    return changed;
+}
+
+Result<void> prune_name_tree_object(cos::Document& document, cos::ObjectId id,
+                                    RemovedTargets& removed, cos::ObjectIdSet& visited) {
+    return prune_name_tree_nodes(document, {id}, removed, visited);
+}
+
+Result<std::optional<cos::Dictionary>> prune_dests_name_tree(cos::Document& document,
+                                                             const cos::Object& value,
+                                                             RemovedTargets& removed,
+                                                             cos::ObjectIdSet& visited) {
+    if (auto id = value.as_reference()) {
+        FOLIONIX_TRY_VOID(prune_name_tree_object(document, *id, removed, visited));
+        return std::nullopt;
+    }
+    const cos::Dictionary* direct = value.as_dict();
+    if (!direct)
+        return std::nullopt;
+    cos::Dictionary copy = *direct;
+    if (!FOLIONIX_TRY(prune_name_tree_node(document, copy, removed, visited)))
+        return std::nullopt;
+    return copy;
+}
+
+Result<void> set_dests_entry(cos::Document& document, cos::ObjectId id, cos::Dictionary dests) {
+    return set_catalog_entry(document, id, "Dests", std::move(dests));
+}
+
+Result<void> set_names_entry(cos::Document& document, cos::ObjectId id, cos::Dictionary names) {
+    return set_catalog_entry(document, id, "Names", std::move(names));
+}
 
 bool RemovedTargets::matches(const cos::Document& document, const cos::Object* destination) const {
     return destination_matches(document, names, pages, destination);

@@ -102,10 +102,9 @@ Result<void> remove_from_form_fields(cos::Document& document, cos::ObjectId fiel
 // Takes the widgets out of the field tree; a field left without kids leaves its own parent (or
 // the form's /Fields) in turn.
 Result<void> remove_widgets_from_fields(cos::Document& document, std::vector<cos::ObjectId> stack) {
-    // Each pass removes at least one reference from a stored array, so a budget only guards
-    // against parent chains that loop back through emptied nodes.
-    std::size_t budget = MAX_TREE_WALK_NODES;
-    while (!stack.empty() && budget-- > 0) {
+    // A parent goes on the stack only after a reference was taken out of its stored Kids, so
+    // the walk ends even on parent chains that loop: the arrays only shrink.
+    while (!stack.empty()) {
         const cos::ObjectId id = stack.back();
         stack.pop_back();
         const cos::SharedObject object = document.get_object(id.number);

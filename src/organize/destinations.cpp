@@ -16,7 +16,7 @@ cos::Object followed(const cos::Document& document, const cos::Object& value) {
 
 }  // namespace
 
-std::optional<cos::Object> resolve_destination(const ImportState& context,
+std::optional<cos::Object> resolve_destination(const ImportContext& context,
                                                const cos::Object& destination, std::uint8_t level) {
     if (level >= kMaxDestinationSteps)
         return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<cos::Object> lookup_name_tree(const cos::Document& document, const
     return pages::lookup_name_tree(document, node, key, level);
 }
 
-Result<void> fix_copied_annotations(ImportState& context, cos::Document& target,
+Result<void> fix_copied_annotations(ImportContext& context, cos::Document& target,
                                     const ObjectIdMap& annotation_pages) {
     const cos::Document& source = *context.source;
     for (const cos::ObjectId id : context.annotations) {
@@ -95,7 +95,7 @@ Result<void> fix_copied_annotations(ImportState& context, cos::Document& target,
                 } else {
                     // Objects the action reaches that the pages brought along are shared; what it
                     // records is of no use to the import and is dropped with the context.
-                    ImportState scratch(context.source);
+                    ImportContext scratch(context.source);
                     scratch.object_map = context.object_map;
                     cos::Object copy =
                         FOLIONIX_TRY(remap_object(scratch, target, cos::Object(*action_dict)));

@@ -90,7 +90,7 @@ Result<void> collect_embedded_files(cos::Document& target,
         return {};
     std::vector<NameTreeEntry> pairs;
     read_name_tree(*source, *tree, pairs);
-    ImportState context(source);
+    ImportContext context(source);
     for (NameTreeEntry& pair : pairs) {
         cos::Object copy = FOLIONIX_TRY(remap_object(context, target, pair.value));
         accumulator.push_back(NameTreeEntry{std::move(pair.key), std::move(copy)});

@@ -103,8 +103,8 @@ Result<void> add_kid(cos::Document& target, cos::ObjectId parent, cos::ObjectId 
 }
 
 struct PageCopy {
-    ImportState& main;
-    ImportState* occurrence;  // the repeated occurrence's own context, or null
+    ImportContext& main;
+    ImportContext* occurrence;  // the repeated occurrence's own context, or null
     cos::Document& target;
     cos::ObjectId page_id;
     ObjectIdMap& annotation_pages;
@@ -122,7 +122,8 @@ Result<cos::Array> copy_annotations(PageCopy& copy, const cos::Object& annots_va
         const cos::Dictionary* dict = dictionary_of(*inspected);
         const bool widget = dict && is_widget(*dict);
         const bool parentless_widget = widget && !dict->contains_key("Parent");
-        ImportState& context = copy.occurrence && !parentless_widget ? *copy.occurrence : copy.main;
+        ImportContext& context =
+            copy.occurrence && !parentless_widget ? *copy.occurrence : copy.main;
         std::optional<cos::ObjectId> kept;
         const cos::Object* parent = widget ? dict->get("Parent") : nullptr;
         const auto parent_copy = parent && parent->as_reference()
@@ -211,7 +212,7 @@ Result<ImportedPages> import_pages(cos::Document& target,
     std::vector<PageEntry> target_pages = FOLIONIX_TRY(collect_page_ids(target));
     const cos::ObjectId tree_root = FOLIONIX_TRY(page_tree_root(target));
 
-    ImportState main(source);
+    ImportContext main(source);
     std::vector<PlannedPage> plan;
     plan.reserve(page_indices.size());
     for (std::uint64_t index : page_indices) {
@@ -229,7 +230,7 @@ Result<ImportedPages> import_pages(cos::Document& target,
     ObjectIdMap annotation_pages;
     for (const PlannedPage& entry : plan) {
         const bool repeated = seen.contains(entry.source);
-        std::optional<ImportState> occurrence;
+        std::optional<ImportContext> occurrence;
         cos::ObjectId page_id = entry.target;
         if (repeated) {
             page_id = cos::ObjectId{add_object(target, cos::Null{}), 0};

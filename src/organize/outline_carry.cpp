@@ -10,7 +10,7 @@ namespace folionix::organize::import {
 namespace {
 
 struct OutlineReading {
-    ImportState context;
+    ImportContext context;
     std::size_t budget = MAX_CARRIED_OUTLINE_ITEMS;
     // One set for the whole walk: an item reached twice (a loop across levels, a child that is
     // also a sibling elsewhere) is carried once, so crafted outlines cannot multiply the work.
@@ -109,7 +109,7 @@ std::vector<OutlineItem> read_source_outline(std::shared_ptr<const cos::Document
     const auto first = outlines_dict ? outlines_dict->get_reference("First") : std::nullopt;
     if (!first)
         return {};
-    OutlineReading reading{ImportState(source, page_map)};
+    OutlineReading reading{ImportContext(source, page_map)};
     return read_siblings(reading, first, 0);
 }
 

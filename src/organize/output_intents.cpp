@@ -146,7 +146,7 @@ Result<void> copy_output_intents(cos::Document& target, std::shared_ptr<const co
             return std::unexpected(
                 Error::invalid("the output intents' source document was not kept"));
         }
-        import::ImportState context(source);
+        import::ImportContext context(source);
         context.object_map = object_map;
         cos::Object copy = FOLIONIX_TRY(import::remap_object(context, target, *info.raw_intents));
         cos::Object catalog = target.get_object(catalog_id.number)->clone();

@@ -94,7 +94,7 @@ Result<PageForm> page_as_form_xobject(cos::Document& target,
     const std::uint32_t rotation = rotate ? rotation_degrees(*source, *rotate) : 0;
 
     const cos::Bytes content = FOLIONIX_TRY(form_content(*source, page, position));
-    import::ImportState context(source);
+    import::ImportContext context(source);
     cos::Object resources = cos::Dictionary{};
     if (const cos::Object* value = entry.find("Resources"))
         resources = FOLIONIX_TRY(import::remap_object(context, target, *value));

@@ -12,7 +12,7 @@ bool is_field_node(const cos::Dictionary& dict) {
 // Raises the nesting depth for one step and lowers it again however the step ends.
 class DepthGuard {
   public:
-    explicit DepthGuard(ImportState& context) : context_(context) { ++context_.depth; }
+    explicit DepthGuard(ImportContext& context) : context_(context) { ++context_.depth; }
     ~DepthGuard() {
         if (context_.depth > 0)
             --context_.depth;
@@ -21,7 +21,7 @@ class DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 
   private:
-    ImportState& context_;
+    ImportContext& context_;
 };
 
 }  // namespace
@@ -32,7 +32,7 @@ bool is_annotation(const cos::Dictionary& dict) {
     return dict.contains_key("Subtype") && dict.contains_key("Rect");
 }
 
-Result<cos::Dictionary> copy_dictionary(ImportState& context, cos::Document& target,
+Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& target,
                                         const cos::Dictionary& source,
                                         std::optional<cos::ObjectId> self) {
     const bool annotation = is_annotation(source);
@@ -61,7 +61,7 @@ Result<cos::Dictionary> copy_dictionary(ImportState& context, cos::Document& tar
     return copy;
 }
 
-Result<cos::Object> remap_object(ImportState& context, cos::Document& target,
+Result<cos::Object> remap_object(ImportContext& context, cos::Document& target,
                                  const cos::Object& value, std::optional<cos::ObjectId> self) {
     switch (value.kind()) {
         case cos::Kind::Array:
@@ -86,19 +86,19 @@ Result<cos::Object> remap_object(ImportState& context, cos::Document& target,
         return cos::Object(std::move(copy));
     }
     if (const cos::Dictionary* dict = value.as_dict()) {
-        return cos::Object(FOLIONIX_TRY(copy_dictionary(context, target, *dict, self)));
+        return cos::Object(FOLIONIX_TRY(remap_dictionary(context, target, *dict, self)));
     }
     if (const cos::Stream* stream = value.as_stream()) {
         // The data buffer is shared as it is: never decoded, re-encoded or copied.
         cos::Stream copy = *stream;
-        copy.dict = FOLIONIX_TRY(copy_dictionary(context, target, stream->dict, std::nullopt));
+        copy.dict = FOLIONIX_TRY(remap_dictionary(context, target, stream->dict, std::nullopt));
         return cos::Object(std::move(copy));
     }
     const cos::ObjectId id = *value.as_reference();
     return cos::Object(FOLIONIX_TRY(map_reference(context, target, id.number, id.generation)));
 }
 
-Result<cos::ObjectId> map_reference(ImportState& context, cos::Document& target,
+Result<cos::ObjectId> map_reference(ImportContext& context, cos::Document& target,
                                     std::uint32_t number, std::uint16_t generation) {
     const cos::ObjectId source_id{number, generation};
     if (auto it = context.object_map.find(source_id); it != context.object_map.end()) {

@@ -16,7 +16,9 @@ namespace {
 // Standard width tables of Helvetica, Times-Roman and Courier.
 constexpr int kWidthTables[3] = {0, 4, 8};
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+    return std::isfinite(v);
+}
 
 // Appends pieces while the budget lasts; the first piece that does not fit fails the page.
 class Writer {
@@ -52,7 +54,8 @@ Result<void> text_block(Writer& out, const RedactionMark& mark, const Area& area
                         const Rgb& colour) {
     const auto fail = [] { return std::unexpected(RedactError::appearance_budget()); };
     const double w = area.x1 - area.x0, h = area.y1 - area.y0;
-    const auto font = static_cast<std::size_t>(std::min<std::uint8_t>(static_cast<std::uint8_t>(mark.font), 2));
+    const auto font =
+        static_cast<std::size_t>(std::min<std::uint8_t>(static_cast<std::uint8_t>(mark.font), 2));
     const int table = kWidthTables[font];
     const std::string& text = mark.overlay_text;
     const bool automatic = !(mark.font_size > 0);
@@ -107,7 +110,7 @@ Result<void> text_block(Writer& out, const RedactionMark& mark, const Area& area
 
 }  // namespace
 
-Result<PageOverlay> mark_overlay_content(const PageMarks& page, std::uint64_t& budget) {
+Result<PageOverlay> page_overlay_content(const PageMarks& page, std::uint64_t& budget) {
     PageOverlay overlay{page.page, {}};
     Writer out(overlay.content, budget);
     const auto fail = [] { return std::unexpected(RedactError::appearance_budget()); };
@@ -143,11 +146,29 @@ Result<PageOverlay> mark_overlay_content(const PageMarks& page, std::uint64_t& b
     return overlay;
 }
 
+std::optional<PageOverlay> mark_overlay_content(std::span<const PageMarks>& remaining,
+                                                std::uint64_t& budget,
+                                                std::optional<RedactError>& error) {
+    if (remaining.empty() || error)
+        return std::nullopt;
+    const PageMarks& page = remaining.front();
+    remaining = remaining.subspan(1);
+    Result<PageOverlay> overlay = page_overlay_content(page, budget);
+    if (!overlay) {
+        error = std::move(overlay.error());
+        return std::nullopt;
+    }
+    return std::move(*overlay);
+}
+
 Result<std::vector<PageOverlay>> write_overlays(std::span<const PageMarks> pages,
                                                 std::uint64_t budget) {
     std::vector<PageOverlay> overlays;
-    for (const PageMarks& page : pages)
-        overlays.push_back(FOLIONIX_TRY(mark_overlay_content(page, budget)));
+    std::optional<RedactError> error;
+    while (std::optional<PageOverlay> overlay = mark_overlay_content(pages, budget, error))
+        overlays.push_back(std::move(*overlay));
+    if (error)
+        return std::unexpected(std::move(*error));
     return overlays;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,7 +31,14 @@ struct PageOverlay {
 
 // One page's overlay content; every byte written is taken off `budget`. A colour, coordinate or
 // size that is not finite, or content beyond the budget, fails with AppearanceBudget.
-Result<PageOverlay> mark_overlay_content(const PageMarks& page, std::uint64_t& budget);
+Result<PageOverlay> page_overlay_content(const PageMarks& page, std::uint64_t& budget);
+
+// One step over the page entries: takes the next entry off `remaining` and gives its overlay.
+// Gives nothing when the entries are used up, and nothing after storing the failure in `error`,
+// so that the caller stops there and looks at the slot.
+std::optional<PageOverlay> mark_overlay_content(std::span<const PageMarks>& remaining,
+                                                std::uint64_t& budget,
+                                                std::optional<RedactError>& error);
 
 // Every page's overlay against one shared budget; stops at the first failure.
 Result<std::vector<PageOverlay>> write_overlays(std::span<const PageMarks> pages,

@@ -54,8 +54,10 @@ std::vector<ResourceOwner> resource_owners(const cos::Document& document, cos::O
             entry.owner = owners.size() - 1;
         }
         const std::optional<std::string_view> type = dict->get_name("Type");
-        if (type == "Pages" || (dict->contains_key("Kids") && type != "Page")) {
-            const cos::SharedObject kids = document.resolve(*dict->get("Kids"));
+        const cos::Object* kids_entry = dict->get("Kids");
+        // A Pages node may come without Kids: it then has no children to follow.
+        if (kids_entry != nullptr && type != "Page") {
+            const cos::SharedObject kids = document.resolve(*kids_entry);
             if (const cos::Array* array = kids->as_array()) {
                 for (const cos::Object& kid : *array) {
                     if (const std::optional<cos::ObjectId> id = kid.as_reference())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.hpp"
+#include "organize/dangling_destinations.hpp"
 #include "organize/page_label_reader.hpp"
 #include "organize/page_label_writer.hpp"
 
@@ -135,6 +136,23 @@ TEST(DeletePages, WidgetsOfRemovedPagesLeaveTheFieldTree) {
     EXPECT_EQ(*testing::dict_of(b.doc, form).get("Fields"), cos::Object(cos::Array{shared}));
 }
 
+TEST(DeletePages, AFieldParentChainThatLoopsStillEnds) {
+    Doc d(2);
+    auto& b = d.b;
+    const cos::ObjectId upper = b.add(cos::Null{});
+    const cos::ObjectId lower = b.add(cos::Null{});
+    const cos::ObjectId w = b.add(cos::Dictionary{{"Subtype", name("Widget")}, {"Parent", lower}});
+    b.doc.replace_object(lower.number, 0,
+                         cos::Dictionary{{"Parent", upper}, {"Kids", cos::Array{w}}});
+    b.doc.replace_object(upper.number, 0,
+                         cos::Dictionary{{"Parent", lower}, {"Kids", cos::Array{lower}}});
+    d.set_annots(0, cos::Array{w});
+
+    ASSERT_TRUE(delete_pages(b.doc, {0}));
+    EXPECT_EQ(*testing::dict_of(b.doc, lower).get("Kids"), cos::Object(cos::Array{}));
+    EXPECT_EQ(*testing::dict_of(b.doc, upper).get("Kids"), cos::Object(cos::Array{}));
+}
+
 TEST(DeletePages, DestinationsToRemovedPagesAreDroppedAndOthersStay) {
     Doc d(3);
     auto& b = d.b;
@@ -204,6 +222,34 @@ TEST(DeletePages, DestinationsToRemovedPagesAreDroppedAndOthersStay) {
     EXPECT_EQ(*testing::dict_of(b.doc, leaf).get("Names"),
               cos::Object(
                   cos::Array{cos::Object::string("stay"), fit(kept), cos::Object::string("odd")}));
+}
+
+// A direct name-tree root comes back pruned only when its own pairs changed; node objects below
+// it, and a referenced root, are pruned where they are stored.
+TEST(DeletePages, NameTreeRootsArePrunedOnACopyOrInPlace) {
+    Doc d(2);
+    auto& b = d.b;
+    const cos::ObjectId gone = d.pages[0];
+    const cos::ObjectId leaf = b.add(cos::Dictionary{
+        {"Names", cos::Array{cos::Object::string("a"), fit(gone), cos::Object::string("b"),
+                             fit(gone)}},
+        {"Limits", cos::Array{cos::Object::string("a"), cos::Object::string("b")}}});
+    RemovedTargets removed{cos::ObjectIdSet{gone}, {}};
+    cos::ObjectIdSet visited;
+
+    const cos::Object root(cos::Dictionary{{"Kids", cos::Array{leaf}}});
+    auto pruned = prune_dests_name_tree(b.doc, root, removed, visited);
+    ASSERT_TRUE(pruned);
+    EXPECT_FALSE(*pruned) << "the root's own pairs did not change";
+    EXPECT_EQ(*testing::dict_of(b.doc, leaf).get("Names"), cos::Object(cos::Array{}));
+    EXPECT_TRUE(testing::dict_of(b.doc, leaf).contains_key("Limits"));
+    EXPECT_EQ(removed.names, (std::vector<std::string>{"a", "b"}));
+
+    const cos::Object direct(cos::Dictionary{
+        {"Names", cos::Array{cos::Object::string("c"), fit(gone), cos::Object::string("odd")}}});
+    pruned = prune_dests_name_tree(b.doc, direct, removed, visited);
+    ASSERT_TRUE(pruned && *pruned);
+    EXPECT_EQ(*(*pruned)->get("Names"), cos::Object(cos::Array{cos::Object::string("odd")}));
 }
 
 TEST(DeletePages, RepeatedKeysDoNotResurfaceAfterRemoval) {

@@ -33,7 +33,7 @@ struct NamedSource {
 
 TEST(Destinations, EveryFormResolvesToTheCopiedPageOrToNothing) {
     NamedSource source;
-    import::ImportState context(source.b.shared());
+    import::ImportContext context(source.b.shared());
     context.page_map[source.copied_page] = source.target_page;
     const cos::Object on_target = cos::Array{source.target_page, name("Fit")};
     struct Case {
@@ -73,7 +73,7 @@ TEST(Destinations, CopiedAnnotationsAreFixedUp) {
     const cos::ObjectId shared = source.b.add(cos::Dictionary{{"S", name("URI")}});
     const cos::ObjectId script_action = source.b.add(
         cos::Dictionary{{"S", name("JavaScript")}, {"JS", script}, {"Next", shared}});
-    import::ImportState context(source.b.shared());
+    import::ImportContext context(source.b.shared());
     context.page_map[source.copied_page] = source.target_page;
     Builder target;
     const cos::ObjectId shared_copy = target.add(cos::Dictionary{{"S", name("URI")}});

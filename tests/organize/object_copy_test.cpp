@@ -27,7 +27,7 @@ TEST(ObjectCopy, CyclesAndSharedObjectsAreCopiedOnce) {
     source.doc.replace_object(77, 5, cos::Dictionary{{"Old", true}});
 
     cos::Document target = cos::Document::new_document();
-    import::ImportState context(source.shared());
+    import::ImportContext context(source.shared());
     auto copied = import::remap_object(context, target, cos::Object(both));
     ASSERT_TRUE(copied) << copied.error().to_string();
     ASSERT_TRUE(copied->as_reference());
@@ -53,7 +53,7 @@ TEST(ObjectCopy, CyclesAndSharedObjectsAreCopiedOnce) {
 TEST(ObjectCopy, NestingLimit) {
     Builder source;
     cos::Document target = cos::Document::new_document();
-    import::ImportState context(source.shared());
+    import::ImportContext context(source.shared());
     EXPECT_TRUE(import::remap_object(context, target, nested_arrays(256)));
     auto deep = import::remap_object(context, target, nested_arrays(257));
     ASSERT_FALSE(deep);
@@ -77,7 +77,7 @@ TEST(ObjectCopy, StreamsKeepTheirEncodedBytesAndAnnotationsAreRecorded) {
         {"Subtype", name("Popup")}, {"Rect", cos::Array{0, 0, 1, 1}}, {"Parent", popup_parent}});
 
     cos::Document target = cos::Document::new_document();
-    import::ImportState context(source.shared());
+    import::ImportContext context(source.shared());
     auto copied = import::map_reference(context, target, popup.number, 0);
     ASSERT_TRUE(copied);
     // Both annotations are recorded, the parent although only the popup led to it.

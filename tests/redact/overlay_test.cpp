@@ -18,14 +18,14 @@ RedactionMark black_mark(std::string text = "Redacted") {
 
 std::string overlay_of(const RedactionMark& mark, std::uint64_t budget = kOverlayBudget) {
     const PageMarks page{0, {&mark}};
-    auto overlay = mark_overlay_content(page, budget);
+    auto overlay = page_overlay_content(page, budget);
     return overlay ? overlay->content : "error: " + overlay.error().to_string();
 }
 
 TEST(RedactOverlay, WritesTheBoxAndTheTextBlock) {
     std::uint64_t budget = kOverlayBudget;
     const RedactionMark mark = black_mark();
-    const auto overlay = mark_overlay_content(PageMarks{3, {&mark}}, budget);
+    const auto overlay = page_overlay_content(PageMarks{3, {&mark}}, budget);
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->page, 3u);
     EXPECT_EQ(overlay->content,
@@ -82,6 +82,29 @@ TEST(RedactOverlay, RefusesBadGeometryAndAnExhaustedBudget) {
     const RedactionMark* marks[] = {&huge};
     const std::vector<PageMarks> pages{{0, {marks[0]}}, {1, {marks[0]}}};
     EXPECT_FALSE(write_overlays(pages)) << "repeated text over a huge area exceeds 8 MiB";
+}
+
+// The step takes one page entry at a time; the first failure lands in the slot and ends the steps.
+TEST(RedactOverlay, StepsOverThePagesUntilTheBudgetRunsOut) {
+    const RedactionMark mark = black_mark();
+    const std::vector<PageMarks> pages{{4, {&mark}}, {7, {&mark}}, {9, {&mark}}};
+    std::span<const PageMarks> remaining(pages);
+    std::uint64_t budget = 150;  // one page's 117 bytes fit, a second's do not
+    std::optional<RedactError> error;
+
+    const auto first = mark_overlay_content(remaining, budget, error);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->page, 4u);
+    EXPECT_FALSE(mark_overlay_content(remaining, budget, error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), RedactError::Kind::AppearanceBudget);
+    EXPECT_FALSE(mark_overlay_content(remaining, budget, error)) << "no step after a failure";
+    EXPECT_EQ(remaining.size(), 1u);
+
+    std::span<const PageMarks> none;
+    std::optional<RedactError> clear;
+    EXPECT_FALSE(mark_overlay_content(none, budget, clear));
+    EXPECT_FALSE(clear) << "used-up entries are no failure";
 }
 
 }  // namespace

@@ -90,6 +90,21 @@ TEST(RedactSharedResources, AnImageNoPageDrawsLeavesTheNodesResources) {
     EXPECT_TRUE(node_xobjects(kept).contains_key("Im0")) << "page 3 still draws it";
 }
 
+TEST(RedactSharedResources, APagesNodeWithoutKidsIsALeafOfTheWalk) {
+    auto [doc, im0] = three_pages("Im1");
+    cos::Dictionary root = *doc.resolve_dict(cos::Object(cos::ObjectId{1, 0}));
+    cos::Array kids = *root.get("Kids")->as_array();
+    kids.push_back(doc.add_object(cos::Dictionary{{"Type", Object::name("Pages")},
+                                                  {"Parent", cos::ObjectId{1, 0}},
+                                                  {"Count", std::int64_t{0}}}));
+    root.set("Kids", kids);
+    doc.replace_object(1, 0, std::move(root));
+    const auto report = apply_redactions(doc, std::nullopt);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_FALSE(node_xobjects(doc).contains_key("Im0")) << "no page draws it any more";
+    EXPECT_TRUE(node_xobjects(doc).contains_key("Im1"));
+}
+
 cos::Dictionary form_properties(const cos::Document& doc, cos::ObjectId form) {
     const auto dict = doc.resolve_dict(cos::Object(form)).value_or(cos::Dictionary{});
     const cos::Object* resources = dict.get("Resources");

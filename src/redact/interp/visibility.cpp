@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kMaxExpressionDepth = 64;
 constexpr std::size_t kExpressionBudget = 4096;
 
-enum class Visibility : std::uint8_t { Off, On, Undecided };
+enum class ExprVisibility : std::uint8_t { Off, On, Undecided };
 
 struct Walk {
     const cos::Document& document;
@@ -27,42 +27,49 @@ const cos::Dictionary* dictionary_of(const cos::Object& object) {
     return nullptr;
 }
 
+// The bytes of a Name, none for any other object.
+std::optional<std::string_view> name_bytes(const cos::Object& object) {
+    return object.as_name();
+}
+
 bool type_is(const cos::Dictionary& dict, std::string_view type) {
     const cos::Object* value = dict.get("Type");
     return value != nullptr && value->is_name(type);
 }
 
-Visibility evaluate(Walk& walk, const cos::Object& expression, std::size_t depth) {
+ExprVisibility evaluate_visibility_expression(Walk& walk, const cos::Object& expression,
+                                              std::size_t depth) {
     if (depth > kMaxExpressionDepth || walk.budget == 0)
-        return Visibility::Undecided;
+        return ExprVisibility::Undecided;
     --walk.budget;
     const auto id = expression.as_reference();
     if (id && !walk.expanding.insert(*id).second)
-        return Visibility::Undecided;
+        return ExprVisibility::Undecided;
     const cos::SharedObject loaded = id ? walk.document.get_object(id->number) : nullptr;
     const cos::Object& value = id ? *loaded : expression;
-    Visibility result = Visibility::Undecided;
+    ExprVisibility result = ExprVisibility::Undecided;
     if (const cos::Dictionary* dict = value.as_dict()) {
         if (id && type_is(*dict, "OCG"))
-            result = walk.off.contains(*id) ? Visibility::Off : Visibility::On;
+            result = walk.off.contains(*id) ? ExprVisibility::Off : ExprVisibility::On;
     } else if (const cos::Array* array = value.as_array()) {
         const auto op = array->empty() ? std::nullopt : array->front().as_name();
         if (op && array->size() >= 2 && array->size() <= kExpressionBudget + 1 &&
             (*op == "Or" || *op == "And" || (*op == "Not" && array->size() == 2))) {
             bool any_on = false, all_on = true, undecided = false;
             for (std::size_t i = 1; i < array->size() && !undecided; ++i) {
-                const Visibility v = evaluate(walk, (*array)[i], depth + 1);
-                undecided = v == Visibility::Undecided;
-                any_on = any_on || v == Visibility::On;
-                all_on = all_on && v == Visibility::On;
+                const ExprVisibility v =
+                    evaluate_visibility_expression(walk, (*array)[i], depth + 1);
+                undecided = v == ExprVisibility::Undecided;
+                any_on = any_on || v == ExprVisibility::On;
+                all_on = all_on && v == ExprVisibility::On;
             }
             if (!undecided) {
                 if (*op == "Or")
-                    result = any_on ? Visibility::On : Visibility::Off;
+                    result = any_on ? ExprVisibility::On : ExprVisibility::Off;
                 else if (*op == "And")
-                    result = all_on ? Visibility::On : Visibility::Off;
+                    result = all_on ? ExprVisibility::On : ExprVisibility::Off;
                 else
-                    result = any_on ? Visibility::Off : Visibility::On;
+                    result = any_on ? ExprVisibility::Off : ExprVisibility::On;
             }
         }
     }
@@ -71,7 +78,8 @@ Visibility evaluate(Walk& walk, const cos::Object& expression, std::size_t depth
     return result;
 }
 
-bool may_involve_off(Walk& walk, const cos::Object& expression, std::size_t depth) {
+bool expression_may_involve_off_group(Walk& walk, const cos::Object& expression,
+                                      std::size_t depth) {
     if (depth > kMaxExpressionDepth || walk.budget == 0)
         return true;
     --walk.budget;
@@ -84,8 +92,9 @@ bool may_involve_off(Walk& walk, const cos::Object& expression, std::size_t dept
     const cos::Object& value = id ? *loaded : expression;
     bool result = false;
     if (const cos::Array* array = value.as_array()) {
-        result = std::any_of(array->begin(), array->end(),
-                             [&](const cos::Object& e) { return may_involve_off(walk, e, depth + 1); });
+        result = std::any_of(array->begin(), array->end(), [&](const cos::Object& e) {
+            return expression_may_involve_off_group(walk, e, depth + 1);
+        });
     } else if (const cos::Dictionary* dict = value.as_dict()) {
         result = !(type_is(*dict, "OCG") && id);
     }
@@ -95,8 +104,8 @@ bool may_involve_off(Walk& walk, const cos::Object& expression, std::size_t dept
 }
 
 // The off groups an expression names; false when it cannot be followed within the bounds.
-bool collect_off_groups(Walk& walk, const cos::Object& expression, std::size_t depth,
-                        std::set<cos::ObjectId>& out) {
+bool collect_expression_off_groups(Walk& walk, const cos::Object& expression, std::size_t depth,
+                                   std::set<cos::ObjectId>& out) {
     if (depth > kMaxExpressionDepth || walk.budget == 0)
         return false;
     --walk.budget;
@@ -117,7 +126,7 @@ bool collect_off_groups(Walk& walk, const cos::Object& expression, std::size_t d
         ok = op && array->size() >= 2 && array->size() <= kExpressionBudget + 1 &&
              (*op == "Or" || *op == "And" || (*op == "Not" && array->size() == 2));
         for (std::size_t i = 1; ok && i < array->size(); ++i)
-            ok = collect_off_groups(walk, (*array)[i], depth + 1, out);
+            ok = collect_expression_off_groups(walk, (*array)[i], depth + 1, out);
     }
     if (id)
         walk.expanding.erase(*id);
@@ -159,7 +168,7 @@ bool optional_content_hidden(const cos::Document& document, const cos::Object& p
         if (const cos::Object* ve = dict->get("VE")) {
             Walk walk{document, off, {}};
             std::set<cos::ObjectId> named;
-            if (collect_off_groups(walk, *ve, 0, named))
+            if (collect_expression_off_groups(walk, *ve, 0, named))
                 kept.insert(named.begin(), named.end());
             else
                 kept.insert(off.begin(), off.end());
@@ -176,14 +185,16 @@ bool decide(const cos::Document& document, const cos::Dictionary& dict_ref,
     const auto is_off = [&](const cos::ObjectId& g) { return off.contains(g); };
     if (const cos::Object* ve = dict->get("VE")) {
         Walk walk{document, off, {}};
-        switch (evaluate(walk, *ve, 0)) {
-            case Visibility::Off: return true;
-            case Visibility::On: return false;
-            case Visibility::Undecided: {
+        switch (evaluate_visibility_expression(walk, *ve, 0)) {
+            case ExprVisibility::Off:
+                return true;
+            case ExprVisibility::On:
+                return false;
+            case ExprVisibility::Undecided: {
                 if (std::any_of(groups.begin(), groups.end(), is_off))
                     return true;
                 Walk scan{document, off, {}};
-                return may_involve_off(scan, *ve, 0);
+                return expression_may_involve_off_group(scan, *ve, 0);
             }
         }
     }
@@ -193,7 +204,7 @@ bool decide(const cos::Document& document, const cos::Dictionary& dict_ref,
     const bool all_off = std::all_of(groups.begin(), groups.end(), is_off);
     const cos::Object* p = dict->get("P");
     const cos::SharedObject policy = p != nullptr ? document.resolve(*p) : nullptr;
-    const auto name = policy ? policy->as_name() : std::nullopt;
+    const auto name = policy ? name_bytes(*policy) : std::nullopt;
     if (!policy || name == "AnyOn")
         return all_off;
     if (name == "AllOn")
