@@ -16,7 +16,7 @@ void pair_row(int n, std::string_view label, std::string_view value) {
 }
 std::string key_word(std::string_view english) { return std::string(i18n::tr_ctx("key", english)); }
 void gated_row(bool on, const std::string& label) {
-    gated(on, [&] { widgets::label(i18n::tr(label)); });
+    enabled_group(on, [&] { widgets::label(i18n::tr(label)); });
 }
 void commented(std::string_view english) {
     // i18n::tr(english) is done by the caller

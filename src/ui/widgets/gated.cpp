@@ -12,7 +12,7 @@ namespace folionix::ui::widgets {
 bool gated_pill_button(bool enabled, std::string_view label, bool primary) {
     bool clicked = false;
     // The id comes from the English text, so it stays put when the language changes.
-    gated(enabled, [&] { clicked = pill_button(label, i18n::tr(label), primary) && enabled; });
+    enabled_group(enabled, [&] { clicked = pill_button(label, i18n::tr(label), primary) && enabled; });
     return clicked;
 }
 
@@ -27,14 +27,14 @@ bool clear_all_button(bool has_marks) {
 bool gated_checkbox(bool enabled, std::string_view label, bool& flag) {
     bool changed = false;
     const std::string id = std::string(i18n::tr(label)) + "##" + std::string(label);
-    gated(enabled, [&] { changed = checkbox(id.c_str(), &flag); });
+    enabled_group(enabled, [&] { changed = checkbox(id.c_str(), &flag); });
     return changed;
 }
 
 bool gated_choice(bool enabled, std::uint8_t& field, std::uint8_t value, std::string_view label) {
     bool changed = false;
     const std::string id = std::string(label) + "##gated_choice";
-    gated(enabled, [&] { changed = choice_value(id.c_str(), field, value); });
+    enabled_group(enabled, [&] { changed = choice_value(id.c_str(), field, value); });
     return changed;
 }
 

@@ -12,7 +12,7 @@ namespace folionix::ui::widgets {
 
 // Runs `content` with everything it draws disabled unless `enabled`.
 template <typename Content>
-void gated(bool enabled, Content&& content) {
+void enabled_group(bool enabled, Content&& content) {
     ImGui::BeginDisabled(!enabled);
     std::forward<Content>(content)();
     ImGui::EndDisabled();

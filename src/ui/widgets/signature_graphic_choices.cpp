@@ -19,7 +19,7 @@ void choose_image(settings::SignGraphic& current,
 }
 
 void fill_sign_graphic_choice(bool saved, settings::SignGraphic& current) {
-    gated(saved, [&] {
+    enabled_group(saved, [&] {
         const std::string label = std::string(i18n::tr("Fill & Sign signature")) + "##graphic";
         if (radio_button(label.c_str(), current.kind == Kind::FillSign) && saved)
             choose_fill_sign(current);
@@ -28,7 +28,7 @@ void fill_sign_graphic_choice(bool saved, settings::SignGraphic& current) {
 
 void image_graphic_choice(const std::optional<settings::Picture>& dialog_image,
                           settings::SignGraphic& current) {
-    gated(dialog_image.has_value(), [&] {
+    enabled_group(dialog_image.has_value(), [&] {
         const std::string label = std::string(i18n::tr("Image")) + "##graphic";
         if (radio_button(label.c_str(), current.kind == Kind::Image))
             choose_image(current, dialog_image);

@@ -21,7 +21,7 @@ struct RowPlaces {
 
 RowPlaces draw_row(bool enabled) {
     RowPlaces places;
-    gated(enabled, [&] {
+    enabled_group(enabled, [&] {
         horizontal_row([&] {
             ImGui::TextUnformatted("Pages per file");
             places.text_top = ImGui::GetItemRectMin().y;

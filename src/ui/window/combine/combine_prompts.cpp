@@ -95,7 +95,7 @@ std::optional<std::size_t> prompt_buttons(std::string_view a, bool first_enabled
     if (widgets::pill_button("second", b, false))
         clicked = 1;
     ImGui::SameLine();
-    widgets::gated(first_enabled, [&] {
+    widgets::enabled_group(first_enabled, [&] {
         if (widgets::pill_button("first", a, true) && first_enabled)
             clicked = 0;
     });

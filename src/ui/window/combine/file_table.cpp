@@ -131,7 +131,7 @@ void pages_cell(CombineState& state, std::size_t row, CombineEntry& entry,
     const std::string hint(i18n::tr("All pages"));
     std::string text = entry.pages;
     bool changed = false;
-    widgets::gated(!entry.problem, [&] {
+    widgets::enabled_group(!entry.problem, [&] {
         changed = widgets::input_text(label.c_str(), text, 0, hint.c_str());
     });
     ImGui::PopStyleVar();

@@ -38,14 +38,14 @@ void page_tile_buttons(bool enabled, std::string_view page_label, std::uint64_t 
                        std::uint64_t page_count, std::optional<PageGridAction>& pending) {
     // Every tile draws the same buttons; the index keeps their ids apart.
     ImGui::PushID(static_cast<int>(page_index));
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         for (const TileRotation& rotation : tile_rotations) {
             if (icons::icon_button(rotation.icon, rotation.icon, tile_button_size,
                                    tile_tooltip(rotation.tooltip, page_label)))
                 pending = RotatePages{{page_index}, rotation.degrees};
             ImGui::SameLine();
         }
-        widgets::gated(can_delete_page(page_count), [&] {
+        widgets::enabled_group(can_delete_page(page_count), [&] {
             if (icons::icon_button("trash-2", "trash-2", tile_button_size,
                                    tile_tooltip("Delete page {label}", page_label)))
                 pending = DeletePages{{page_index}};
@@ -64,15 +64,15 @@ void page_hover_row(bool enabled, std::string_view page_label, std::uint64_t pag
 void move_pages_buttons(bool enabled, std::uint64_t first_selected,
                            std::uint64_t last_selected, std::uint64_t page_count, const std::vector<std::uint64_t>& selection,
                            std::optional<PageGridAction>& pending) {
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         ImGui::Dummy(ImVec2(move_buttons_gap, 0));
         ImGui::SameLine();
-        widgets::gated(can_move_earlier(first_selected), [&] {
+        widgets::enabled_group(can_move_earlier(first_selected), [&] {
             if (widgets::gated_icon_button(true, "chevron-left", move_button_size, "Move earlier"))
                 pending = move_earlier(selection, first_selected);
         });
         ImGui::SameLine();
-        widgets::gated(can_move_later(last_selected, page_count), [&] {
+        widgets::enabled_group(can_move_later(last_selected, page_count), [&] {
             if (widgets::gated_icon_button(true, "chevron-right", move_button_size, "Move later"))
                 pending = move_later(selection, first_selected);
         });
@@ -85,7 +85,7 @@ bool save_pages_button(bool enabled) {
 
 bool larger_pages_button(bool enabled) {
     bool clicked = false;
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         clicked = icons::icon_button("grid-zoom-in", "zoom-in", move_button_size,
                                      i18n::tr("Larger pages"));
     });
@@ -94,7 +94,7 @@ bool larger_pages_button(bool enabled) {
 
 bool smaller_pages_button(bool enabled) {
     bool clicked = false;
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         clicked = icons::icon_button("grid-zoom-out", "zoom-out", move_button_size,
                                      i18n::tr("Smaller pages"));
     });

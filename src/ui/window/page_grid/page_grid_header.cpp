@@ -96,7 +96,7 @@ void organize_view_controls(DocumentTab& tab, float right, float top, bool inter
         tab.grid_zoom_request = tab.grid_zoom * organize_scale_step;
     x -= header_spacing + scale_button_width;
     ImGui::SetCursorScreenPos(ImVec2(x, top));
-    widgets::gated(interactive, [&] {
+    widgets::enabled_group(interactive, [&] {
         if (scale_button(tab.grid_zoom, p)) tab.grid_zoom_request = organize_scale_reset;
     });
     x -= header_spacing + header_button;

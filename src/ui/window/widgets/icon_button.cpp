@@ -127,7 +127,7 @@ namespace folionix::ui::widgets {
 
 bool gated_icon_button(bool enabled, std::string_view icon, float size, std::string_view tooltip) {
     bool clicked = false;
-    gated(enabled, [&] { clicked = icons::icon_button(tooltip, icon, size, i18n::tr(tooltip)); });
+    enabled_group(enabled, [&] { clicked = icons::icon_button(tooltip, icon, size, i18n::tr(tooltip)); });
     return clicked;
 }
 
@@ -141,7 +141,7 @@ bool next_page_button(bool enabled) {
 
 bool icon_image_button(bool enabled, std::string_view icon, std::string_view label) {
     bool clicked = false;
-    gated(enabled, [&] {
+    enabled_group(enabled, [&] {
         ImGuiWindow* window = ImGui::GetCurrentWindow();
         const std::string key = std::string(icon) + "|" + std::string(label);
         const ImGuiID id = window->GetID(key.c_str());

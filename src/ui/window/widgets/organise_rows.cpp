@@ -128,7 +128,7 @@ void page_buttons_row(const PageTargets& targets, PageRequest& request) {
         request.set_edit(Op{Op::RotatePages{targets.pages, 90}});
     ImGui::SameLine();
     // Never every page: a document keeps at least one.
-    widgets::gated(targets.pages.size() < targets.page_count, [&] {
+    widgets::enabled_group(targets.pages.size() < targets.page_count, [&] {
         if (icons::icon_button("organise-delete", "trash-2", organise_button_size,
                                i18n::tr("Delete pages (Delete)")))
             request.set_edit(Op{Op::DeletePages{targets.pages}});
@@ -153,7 +153,7 @@ void insert_menu(const PageTargets& targets, PageRequest& request) {
 }
 
 void page_operation_rows(bool may_organise, const PageTargets& targets, PageRequest& request) {
-    widgets::gated(may_organise, [&] {
+    widgets::enabled_group(may_organise, [&] {
         page_buttons_row(targets, request);
         ImGui::Dummy(ImVec2(0, 2));
 

@@ -23,7 +23,7 @@ bool pill_icon_button(std::string_view id_text, std::string_view icon, std::stri
 bool gated_pill_icon_button(bool enabled, std::string_view icon, std::string_view label,
                             bool primary) {
     bool clicked = false;
-    gated(enabled, [&] { clicked = pill_icon_button(label, icon, i18n::tr(label), primary) && enabled; });
+    enabled_group(enabled, [&] { clicked = pill_icon_button(label, icon, i18n::tr(label), primary) && enabled; });
     return clicked;
 }
 

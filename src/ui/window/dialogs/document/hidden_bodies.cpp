@@ -43,7 +43,7 @@ void hidden_info_count(std::uint64_t count) {
 void hidden_item_row(HiddenItem& item) {
     const std::string_view english = hidden_info_label(item.kind);
     const std::string label = std::string(i18n::tr(english)) + "##" + std::string(english);
-    widgets::gated(item.count > 0, [&] { widgets::checkbox(label.c_str(), &item.checked); });
+    widgets::enabled_group(item.count > 0, [&] { widgets::checkbox(label.c_str(), &item.checked); });
     hidden_info_count(item.count);
 }
 

@@ -124,7 +124,7 @@ void appearance_rows(LinkAppearance& look) {
 // The address box under "Open a web page", 24 points in and enabled only while it is chosen.
 void web_address_field(std::string& address, bool enabled) {
     ImGui::Indent(24);
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         widgets::horizontal_row([&] {
             ImGui::SetNextItemWidth(360);
             widgets::input_text_mended("##link_address", i18n::tr("Web address"), address,
@@ -137,7 +137,7 @@ void web_address_field(std::string& address, bool enabled) {
 // "Page", the page number (1 to the page count) and "of {name}" under "Go to a page view".
 void target_page_row(std::uint64_t& target_page, std::uint64_t page_count, bool enabled) {
     ImGui::Indent(24);
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         widgets::horizontal_row([&] {
             widgets::label(i18n::tr("Page"));
             ImGui::SameLine();

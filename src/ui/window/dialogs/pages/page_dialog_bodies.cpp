@@ -228,7 +228,7 @@ void split_body(SplitChoices& choices, const engine::Engine& engine,
     };
     const auto indented = [](bool enabled, const std::function<void()>& row) {
         ImGui::Indent(24);
-        widgets::gated(enabled, [&] { widgets::horizontal_row(row); });
+        widgets::enabled_group(enabled, [&] { widgets::horizontal_row(row); });
         ImGui::Unindent(24);
     };
     option("Number of pages", SplitMode::PagesPerFile, true);

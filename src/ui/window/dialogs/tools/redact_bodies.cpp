@@ -63,7 +63,7 @@ const std::array<const settings::RedactCodeSet*, 2>& code_sets() {
 }
 
 void redact_code_set_choices(settings::RedactPrefs& prefs, bool enabled) {
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         const settings::RedactCodeSet& current =
             prefs.code_set != nullptr ? *prefs.code_set : settings::foia_codes();
         if (widgets::begin_combo("##redact-code-set", "Code set", current.display_name, 220)) {
@@ -92,7 +92,7 @@ void redact_code_checkboxes(settings::RedactPrefs& prefs, bool enabled) {
         ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 1));
         ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, ImVec2(3, 2));
-        widgets::gated(enabled, [&] {
+        widgets::enabled_group(enabled, [&] {
             for (std::size_t i = row * per_row; i < std::min(set.codes.size(), (row + 1) * per_row);
                  ++i) {
                 if (i != row * per_row) {
@@ -112,7 +112,7 @@ void redact_code_checkboxes(settings::RedactPrefs& prefs, bool enabled) {
 }
 
 void redact_font_size_row(settings::RedactPrefs& prefs, bool enabled) {
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         bool automatic = !(prefs.size > 0);
         if (widgets::checkbox(redact_label("Auto-size text to fit redaction region").c_str(),
                               &automatic))
@@ -127,7 +127,7 @@ void redact_font_size_row(settings::RedactPrefs& prefs, bool enabled) {
 }
 
 void redact_alignment_choices(settings::RedactPrefs& prefs, bool enabled) {
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         constexpr std::array<std::string_view, 3> names{"Left", "Center", "Right"};
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (i != 0)
@@ -152,7 +152,7 @@ void redact_no_fill_checkbox(std::optional<settings::RealColor>& fill) {
 }
 
 void redact_font_choices(settings::RedactFont& chosen, bool enabled) {
-    widgets::gated(enabled, [&] {
+    widgets::enabled_group(enabled, [&] {
         auto font = static_cast<std::uint8_t>(chosen);
         if (widgets::redaction_font_combo(font))
             chosen = static_cast<settings::RedactFont>(font);
@@ -177,19 +177,19 @@ void redact_overlay_grid(settings::RedactPrefs& prefs) {
     const bool overlay = prefs.use_overlay;
     redact_grid_label("");
     ImGui::TableSetColumnIndex(0);
-    widgets::gated(overlay, [&] {
+    widgets::enabled_group(overlay, [&] {
         if (widgets::radio_button(redact_label("Custom text:").c_str(), !prefs.use_code))
             prefs.use_code = false;
     });
     ImGui::TableSetColumnIndex(1);
-    widgets::gated(overlay && !prefs.use_code, [&] {
+    widgets::enabled_group(overlay && !prefs.use_code, [&] {
         ImGui::SetNextItemWidth(220);
         widgets::input_text("##redact-overlay", prefs.overlay);
     });
 
     redact_grid_label("");
     ImGui::TableSetColumnIndex(0);
-    widgets::gated(overlay, [&] {
+    widgets::enabled_group(overlay, [&] {
         if (widgets::radio_button(redact_label("Redaction code:").c_str(), prefs.use_code))
             prefs.use_code = true;
     });
@@ -203,9 +203,9 @@ void redact_overlay_grid(settings::RedactPrefs& prefs) {
     redact_grid_label("Font size:");
     redact_font_size_row(prefs, overlay);
     redact_grid_label("Font colour:");
-    widgets::gated(overlay, [&] { widgets::colour_button("##redact-colour", "Font colour", prefs.color); });
+    widgets::enabled_group(overlay, [&] { widgets::colour_button("##redact-colour", "Font colour", prefs.color); });
     redact_grid_label("");
-    widgets::gated(overlay, [&] {
+    widgets::enabled_group(overlay, [&] {
         widgets::checkbox(redact_label("Repeat overlay text").c_str(), &prefs.repeat);
     });
     redact_grid_label("Text alignment:");
@@ -301,7 +301,7 @@ void mark_page_range_row(RedactPagesForm& form, std::uint64_t n) {
     if (widgets::radio_button(redact_label("Pages from").c_str(), !form.current_page))
         form.current_page = false;
     ImGui::SameLine();
-    widgets::gated(!form.current_page, [&] {
+    widgets::enabled_group(!form.current_page, [&] {
         ImGui::SetNextItemWidth(70);
         widgets::drag_u64("##redact-first", "First page", form.first_page, 1, n);
         ImGui::SameLine();
@@ -368,18 +368,18 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     bool submitted = false;
 
     widgets::choice_value(redact_label("Single word or phrase").c_str(), mode, 0);
-    widgets::gated(mode == 0, [&] { redact_ui::find_text_row(form.phrase, submitted, mode != 0); });
+    widgets::enabled_group(mode == 0, [&] { redact_ui::find_text_row(form.phrase, submitted, mode != 0); });
     gap(6);
     widgets::choice_value(redact_label("Multiple words or phrases").c_str(), mode, 1);
-    widgets::gated(mode == 1, [&] {
+    widgets::enabled_group(mode == 1, [&] {
         redact_ui::word_list_row(form.word_list, outcome.import_word_list, mode != 1);
     });
-    widgets::gated(mode != 2, [&] {
+    widgets::enabled_group(mode != 2, [&] {
         redact_ui::match_options_row(form.whole_words, form.case_sensitive);
     });
     gap(6);
     widgets::choice_value(redact_label("Patterns").c_str(), mode, 2);
-    widgets::gated(mode == 2, [&] { redact_ui::pattern_row(form.pattern); });
+    widgets::enabled_group(mode == 2, [&] { redact_ui::pattern_row(form.pattern); });
     form.mode = static_cast<RedactSearchMode>(mode);
     gap(6);
     message(i18n::tr("Text in images isn't found; recognise text (OCR) first."), redact_faint());

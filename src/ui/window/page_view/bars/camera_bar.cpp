@@ -74,7 +74,7 @@ bool mode_buttons(camera::CameraTool& tool, bool allowed) {
     bool changed = false;
     // The pills are taller than a line of text: their labels sit in the middle of them.
     ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
-    widgets::gated(allowed, [&] {
+    widgets::enabled_group(allowed, [&] {
         for (std::uint8_t m = 0; m < camera::colour_mode::count; ++m) {
             if (m > 0) ImGui::SameLine();
             const std::string label =
@@ -99,7 +99,7 @@ camera::BarFrameInput cleanup_slider(camera::CameraTool& tool, bool allowed) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Clean-up"));
     ImGui::SameLine();
-    widgets::gated(camera::cleanup_enabled(allowed, tool.mode), [&] {
+    widgets::enabled_group(camera::cleanup_enabled(allowed, tool.mode), [&] {
         int level = tool.level;
         ImGui::SetNextItemWidth(camera_slider_width);
         // The bar floats on the input colour itself: the track takes the hover shade to show.
