@@ -61,14 +61,24 @@ TEST_F(Opening, UnreadableBytesSayWhy) {
     EXPECT_TRUE(engine.documents.empty());
 }
 
+// A file whose index is rebuilt keeps its repair notes; one read through its chain, relative to
+// a header past byte 0, has load warnings and no repair.
 TEST_F(Opening, DamagedFileKeepsItsRepairNotes) {
-    auto opened = engine.open_bytes("damaged.pdf", std::nullopt,
-                                    read_file(kCorpus / "damaged/leading-junk-encrypted.pdf"));
-    ASSERT_TRUE(opened) << opened.error().to_string();
-    const OpenDocument& doc = *engine.find(*opened);
-    EXPECT_EQ(doc.page_count(), 30u);
-    EXPECT_TRUE(doc.loaded());
-    EXPECT_FALSE(doc.repair_notes().empty());
+    const struct {
+        const char* file;
+        std::uint64_t pages;
+        bool repaired;
+    } cases[] = {{"damaged/bad2-no-startxref.pdf", 1, true},
+                 {"damaged/leading-junk-encrypted.pdf", 30, false}};
+    for (const auto& c : cases) {
+        auto opened = engine.open_bytes("damaged.pdf", std::nullopt, read_file(kCorpus / c.file));
+        ASSERT_TRUE(opened) << opened.error().to_string();
+        const OpenDocument& doc = *engine.find(*opened);
+        EXPECT_EQ(doc.page_count(), c.pages) << c.file;
+        EXPECT_TRUE(doc.loaded());
+        EXPECT_EQ(!doc.repair_notes().empty(), c.repaired) << c.file;
+        EXPECT_FALSE(doc.load_warnings().empty()) << c.file;
+    }
 }
 
 TEST_F(Opening, UnlockGivesOwnerRightsToEveryRevision) {

@@ -114,16 +114,17 @@ constexpr std::size_t kBytesInspectedInAFrame = 4u << 20;
 // A damaged file whose page tree gives no pages, though page objects remain, opens with a tree
 // rebuilt from those pages in file order, and says so. The rebuilt tree is a change of the
 // document: the next save writes it. A repair that fails leaves the document as it was read.
-void rebuild_empty_page_tree(cos::Document& document) {
+bool rebuild_empty_page_tree(cos::Document& document) {
     // Only when the session itself finds no page: a tree it can read stays as the file has it.
     // The first page settles it; the whole list is read once, after this.
-    if (pages::has_pages(document)) return;
+    if (pages::has_pages(document)) return false;
     cos::Document repaired = document.clone();
     const auto pages = organize::repair_page_tree(repaired);
-    if (!pages || *pages == 0) return;
+    if (!pages || *pages == 0) return false;
     repaired.add_warning(fmt::format(
         "the page tree listed no pages; rebuilt it from the {} page(s) found in the file", *pages));
     document = std::move(repaired);
+    return true;
 }
 
 // The page the window shows first: the one it asked for (the last page for one past the end, as
@@ -177,7 +178,10 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
                                                           std::optional<std::string_view> password) {
     auto parsed = parse_document(bytes, password);
     if (!parsed) return std::unexpected(std::move(parsed).error());
-    rebuild_empty_page_tree(*parsed);
+    // Only a repair of the cross-reference index leaves the file without the sections it was
+    // read from; other warnings are values passed over while reading the file as it stands.
+    const bool index_rebuilt = parsed->revisions->empty() && !parsed->warnings->empty();
+    const bool tree_rebuilt = rebuild_empty_page_tree(*parsed);
     XfaOpenLayout laid_out;
     try {
         laid_out = lay_out_xfa_on_open(*parsed);
@@ -187,6 +191,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     OpenDocument doc;
     doc.conversion_notes = std::move(laid_out.notes);
     doc.xfa_laid_out = laid_out.changed;
+    doc.repaired = index_rebuilt || tree_rebuilt;
     doc.name = std::move(name);
     doc.path = std::move(path);
     doc.file_bytes = std::move(bytes);
@@ -443,6 +448,11 @@ DocumentSnapshot OpenDocument::snapshot() const {
     snap.page_count = pages.size();
     snap.render_settings = render_settings();
     return snap;
+}
+
+const std::vector<std::string>& OpenDocument::repair_notes() const {
+    static const std::vector<std::string> none;
+    return repaired ? warnings : none;
 }
 
 }  // namespace folionix::engine

@@ -168,6 +168,8 @@ struct OpenDocument {
 
     std::vector<PageInfo> pages;
     std::vector<std::string> warnings;  // what opening noticed, repairs included
+    // The cross-reference index was rebuilt from the object headers: the file was damaged.
+    bool repaired = false;
     std::optional<std::string> title;   // the information dictionary's title, trimmed
     std::vector<SignatureRecord> signatures;
     // The validation of the signatures of the bytes last opened, saved or adopted (later changes
@@ -222,7 +224,10 @@ struct OpenDocument {
     bool loaded() const { return document.has_value(); }
     std::uint64_t page_count() const { return pages.size(); }
     std::uint64_t revision() const { return change_counter; }
-    const std::vector<std::string>& repair_notes() const { return warnings; }
+    // What opening noticed when it had to repair the file; empty when it read the file as it
+    // stands, whatever it passed over on the way (those are the load warnings).
+    const std::vector<std::string>& repair_notes() const;
+    const std::vector<std::string>& load_warnings() const { return warnings; }
 
     // Hands the open password of the next save's security to renderers started from now on;
     // called after every change and save.

@@ -2,6 +2,7 @@
 // page's shadow, the label under the thumbnail and the toolbar below the label.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -110,6 +111,27 @@ TEST_F(PageGridCardLooks, ShadowLabelAndToolbarSitWhereTheCardPutsThem) {
     ASSERT_NE(rotate, nullptr);
     EXPECT_GE(rotate->bounds->y0, card.max.y - 37);
     EXPECT_LE(rotate->bounds->y1, card.max.y - 11);
+}
+
+// However small the window, the grid's scroll area scrolls over at least 64 by 64 points.
+TEST_F(PageGridCardLooks, TheGridScrollsOverAtLeastSixtyFourPointsEachWay) {
+    ImGui::DestroyContext();
+    folionix::testing::create_headless_toolkit(ImVec2(120, 120));
+    engine::testing::FixtureSpec spec;
+    const cos::SharedBuffer built = engine::testing::build_fixture(spec);
+    app_.opening.new_documents->push({"card.pdf", {built->bytes().begin(), built->bytes().end()}});
+    frame();
+    frame();
+    canvas::tab_view_for(app_, *app_.active_tab).tab.organize_view = true;
+    for (int i = 0; i < 3; ++i) frame();
+    const ImGuiWindow* grid = nullptr;
+    for (const ImGuiWindow* window : GImGui->Windows)
+        if (std::string_view(window->Name).find("/page-grid-") != std::string_view::npos && !grid)
+            grid = window;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_LT(grid->Size.x, 64);  // the window leaves the grid less than that
+    EXPECT_GE(grid->ContentSizeExplicit.x, 64);
+    EXPECT_GE(grid->ContentSizeExplicit.y, 64);
 }
 
 }  // namespace

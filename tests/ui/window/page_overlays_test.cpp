@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <GLFW/glfw3.h>
 
 #include "annot/comment_list.hpp"
@@ -154,6 +155,28 @@ TEST_F(PageOverlays, CopyKeepsTheSelectionAndHidesTheRow) {
     EXPECT_TRUE(button(frame(), "Copy"));
     app.tool = 1;
     EXPECT_FALSE(button(frame(), "Copy"));
+}
+
+// The copy asked for from the row runs before the tool palette is drawn in that frame.
+TEST_F(PageOverlays, CopyFromTheRowRunsBeforeThePaletteIsDrawn) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    app.mode = settings::WorkspaceMode::Edit;  // the reading workspace hides the palette
+    select_word();
+    const WidgetTree row = frame();
+    std::optional<bool> palette_drawn_first;
+    const auto run = app.run_command;
+    app.run_command = [&](App& a, std::string_view id) {
+        if (id == "edit.copy") {
+            const ImGuiWindow* palette = ImGui::FindWindowByName("##tool-palette");
+            palette_drawn_first =
+                palette != nullptr && palette->LastFrameActive == ImGui::GetFrameCount();
+        }
+        run(a, id);
+    };
+    click(row, "Copy");
+    ASSERT_TRUE(palette_drawn_first);
+    EXPECT_FALSE(*palette_drawn_first);
 }
 
 TEST_F(PageOverlays, AddCommentOpensTheComposerWhosePostAddsANote) {

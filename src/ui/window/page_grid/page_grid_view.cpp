@@ -377,7 +377,11 @@ GridFrameOutput page_grid_view(DocumentTab& tab, MiddlePan& pan, std::span<const
 
     const ScreenPoint cell = grid_cell_size(tab.grid_zoom);
     const GridLayout layout = grid_layout(area.width(), pages.size(), cell);
-    ImGui::SetNextWindowContentSize(ImVec2(area.width(), layout.height() + 2 * grid_top_space));
+    // The scroll area never scrolls over less than 64 points either way, however small the grid.
+    constexpr float min_scrolled_side = 64;
+    const float content_height = layout.height() + 2 * grid_top_space;
+    ImGui::SetNextWindowContentSize(ImVec2(std::max(area.width(), min_scrolled_side),
+                                           std::max(content_height, min_scrolled_side)));
     grid_scroll_request(tab, layout, area.height(), pages.size());
     const std::string id = "page-grid-" + std::to_string(tab.document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width(), area.height()), false, ImGuiWindowFlags_NoBackground);

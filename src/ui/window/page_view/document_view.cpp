@@ -743,6 +743,8 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible, input.time);
     want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
     find_bar_step(app, view.tab);
+    // The frame's last stage: the copy, then the palette, then the views' requests.
+    if (copy_requested) app.run_command(app, "edit.copy");
     if (app.active_tab == index) {
         // Under a dialog the palette stays in its place, out of use until the dialog closes.
         ImGui::BeginDisabled(!active);
@@ -752,7 +754,6 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         view.tab.tools.paragraphs.palette = tool_palette_frame();
     }
     push_to_record(view, stored);
-    if (copy_requested) app.run_command(app, "edit.copy");
     if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
     apply_frame_edit(app, index, view, doc, tools);
 }

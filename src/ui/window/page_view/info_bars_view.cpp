@@ -270,6 +270,7 @@ DocumentNotes document_notes(const engine::OpenDocument& document) {
         notes.full_access = engine::has_full_permissions(document);
     }
     notes.repaired = !document.repair_notes().empty();
+    notes.warnings = document.load_warnings();
     notes.scripts_off = document.scripts_off;
     notes.form_too_deep = document.form_too_deep;
     if (document.opening_script_changes) {
