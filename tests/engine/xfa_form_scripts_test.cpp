@@ -120,6 +120,18 @@ TEST(XfaFormScripts, AJavaScriptClickReachesDataFieldsAndTheReport) {
     std::filesystem::remove(path);
 }
 
+// A file taken again from disk is opened anew: its opening scripts run on the new bytes too.
+TEST(XfaFormScripts, ReloadingRunsTheOpeningScriptsAgain) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto bytes = testing::read_file(kFixture);
+    const auto id = engine.open_bytes("xfa-scripts.pdf", std::nullopt, bytes);
+    ASSERT_TRUE(id);
+    engine.take_script_report(*id);
+    ASSERT_TRUE(engine.reload(*id, bytes));
+    EXPECT_EQ(data_of(engine, *id, "form1[0].stamp[0]"), "ready");
+    EXPECT_TRUE(engine.find(*id)->opening_script_changes);
+}
+
 TEST(XfaFormScripts, OpeningAndFillingRunTheFormsOwnScripts) {
     Engine quiet = testing::fixed_clock_engine();
     quiet.javascript_off = true;

@@ -33,7 +33,7 @@ TEST(AutomationInput, DragStepsAndModifiers) {
         const auto outcome = drag(shared, Json::parse(params), true);
         EXPECT_EQ(shared.input.size(), moves + 3) << value;
         EXPECT_EQ(std::get<AfterInput>(outcome).frames, moves + 4) << value;
-        // the last move lands exactly on "to", and the release happens there
+        // the last move lands on "to" (the difference is exact here), and the release happens there
         EXPECT_EQ(shared.input[moves + 1], (InputBatch{PointerMoved{30, 60}})) << value;
     }
 
@@ -50,6 +50,28 @@ TEST(AutomationInput, DragStepsAndModifiers) {
     EXPECT_EQ(shared.input[3].back(),
               InputEvent(PointerButton{3, 4, MouseButton::Primary, false, shift}));
     EXPECT_EQ(shared.input[4], (InputBatch{ModifiersEvent{Modifiers{}}}));
+}
+
+// Each move is from + (to - from) * i / steps in floats, the last one too: when the difference
+// rounds, the last move may sit a hair off "to" while the release is at "to" itself.
+TEST(AutomationInput, DragMovesFollowTheFloatSteps) {
+    Shared shared;
+    drag(shared, parse(R"({"from": [10, 20], "to": [110, 20]})"), true);
+    const float xs[] = {22.5f, 35, 47.5f, 60, 72.5f, 85, 97.5f, 110};
+    ASSERT_EQ(shared.input.size(), 11u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(shared.input[i + 2], (InputBatch{PointerMoved{xs[i], 20}})) << i;
+    }
+
+    Shared rounding;
+    drag(rounding, parse(R"({"from": [1, 0], "to": [1e-8, 0], "steps": 1})"), true);
+    const float from = 1.0f;
+    const float to = 1e-8f;
+    const float dx = to - from;
+    ASSERT_EQ(rounding.input.size(), 4u);
+    EXPECT_EQ(rounding.input[2], (InputBatch{PointerMoved{from + dx * 1.0f, 0}}));
+    EXPECT_EQ(rounding.input[3].back(),
+              InputEvent(PointerButton{to, 0, MouseButton::Primary, false, {}}));
 }
 
 // With the tests' held-drag options a key given with the drag is pressed and let go while the

@@ -66,6 +66,8 @@ std::expected<void, OpenError> Engine::reload(std::uint64_t id, cos::SharedBuffe
     opened->change_counter = doc->change_counter + 1;
     opened->snapshotted_counter = doc->snapshotted_counter;
     *doc = std::move(*opened);
+    // Opened anew, so the form's opening scripts run on the new bytes as on a first open.
+    run_open_scripts(*doc);
     return {};
 }
 

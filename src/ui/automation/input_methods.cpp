@@ -98,8 +98,8 @@ Outcome drag(Shared& shared, const Json& params, bool held_options) {
         with_modifiers(*modifiers, {PointerButton{from->x, from->y, *button, true, *modifiers}}));
     for (std::uint64_t i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        const Point p = i == steps ? *to : Point{from->x + dx * t, from->y + dy * t};
-        batches.push_back(with_modifiers(*modifiers, {PointerMoved{p.x, p.y}}));
+        batches.push_back(
+            with_modifiers(*modifiers, {PointerMoved{from->x + dx * t, from->y + dy * t}}));
     }
     if (held_key) {
         batches.push_back({KeyEvent{*held_key, true, Modifiers{}}});

@@ -15,6 +15,7 @@
 
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/combine_files.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -617,11 +618,12 @@ TEST(CommandExecution, AFormatChangeOfSelectedCharactersKeepsTheParagraphOpen) {
 TEST(CommandExecution, DocumentPickersOfferTheFilesOfTheirPurpose) {
     const auto dir = std::filesystem::temp_directory_path() / "folionix-document-pickers";
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "answers") << "cancel\ncancel\ncancel\ncancel\n";
+    std::ofstream(dir / "answers") << "cancel\ncancel\ncancel\ncancel\ncancel\n";
     struct Case {
         const char* what;
         std::function<void(App&)> start;
         std::vector<std::string> filters;  // each filter's name and extensions, joined
+        jobs::DialogKind kind = jobs::DialogKind::OpenMany;
     };
     const std::string pages = "PDF, images and text:pdf png jpg jpeg tif tiff gif bmp jp2 j2k jpx txt text";
     const std::vector<Case> cases{
@@ -630,7 +632,11 @@ TEST(CommandExecution, DocumentPickersOfferTheFilesOfTheirPurpose) {
         {"combine", [](App& a) { files::pick_combine_files(a); }, {pages, "PDF:pdf"}},
         {"create.multiple_separate",
          [](App& a) { commands::run_guarded(a, "create.multiple_separate"); },
-         {"Images and text (converted to PDF):png jpg jpeg tif tiff gif bmp jp2 j2k jpx txt text"}},
+         {pages, "PDF:pdf"}},
+        {"word list",
+         [](App& a) { files::pick_documents(a, files::PickPurpose::WordList, false); },
+         {"Text:txt"},
+         jobs::DialogKind::OpenOne},
         {"ocr.recognize_batch", [](App& a) { commands::run_guarded(a, "ocr.recognize_batch"); },
          {}},
     };
@@ -648,7 +654,7 @@ TEST(CommandExecution, DocumentPickersOfferTheFilesOfTheirPurpose) {
         const auto seen = picker->last();
         ASSERT_TRUE(seen) << app.status_text.value_or("");
         EXPECT_EQ(seen->title, "");
-        EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);
+        EXPECT_EQ(seen->kind, c.kind);
         std::vector<std::string> filters;
         for (const jobs::FileFilter& f : seen->filters) {
             std::string joined = f.name + ":";

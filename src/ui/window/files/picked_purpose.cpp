@@ -235,21 +235,16 @@ namespace {
 // language.
 std::vector<jobs::FileFilter> document_filters(PickPurpose purpose) {
     switch (purpose) {
+    // A picked PDF is offered to the conversion too; it is left out there with its reason.
     case PickPurpose::Combine:
     case PickPurpose::InsertPages:
     case PickPurpose::CreatePdf:
+    case PickPurpose::ConvertToPdfs:
         return {{std::string(i18n::tr("PDF, images and text")),
                  {"pdf", "png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx",
                   "txt", "text"}},
                 {"PDF", {"pdf"}}};
-    // A PDF is left out of the conversion (it is one already), so only what converts is offered.
-    case PickPurpose::ConvertToPdfs:
-        return {{std::string(i18n::tr("Images and text (converted to PDF)")),
-                 {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt",
-                  "text"}}};
-    // Lists are kept as plain text under several endings; a list saved as .csv reads the same.
-    case PickPurpose::WordList:
-        return {{std::string(i18n::tr("Text")), {"txt", "text", "csv"}}};
+    case PickPurpose::WordList: return {{std::string(i18n::tr("Text")), {"txt"}}};
     case PickPurpose::Font:
     case PickPurpose::ReplacePages:
     case PickPurpose::RecognizeText: return {};

@@ -4,6 +4,7 @@
 #include "settings/recovery_session.hpp"
 #include "jobs/whole_file.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/commands/script_effects.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"
 #include "ui/window/open/open_submit.hpp"
@@ -162,6 +163,8 @@ bool reload_document(AppCore& app, std::size_t tab, cos::SharedBuffer bytes) {
     const auto view = app.tab_views.find(id);
     if (doc != nullptr && view != app.tab_views.end() && view->second)
         view->second->tab.rebuild_after_reload(doc->pages);
+    // The new file's opening scripts ran as it was taken again; what they asked for is acted on now.
+    js::apply_script_effects(app.whole(), id, app.engine.take_script_report(id));
     return true;
 }
 
