@@ -87,7 +87,7 @@ TEST(FallbackFonts, RefusalsAndTheHebrewFace) {
          "has Hebrew letters (Load font… or Installed fonts…)"},
         {"", &*faces, "replacement text is empty"},
         {"\u65E5", &none,
-         "this text needs a Japanese fallback font, which this build doesn't include"},
+         "this text needs Folionix's Japanese fallback font, which this build doesn't include"},
         {"ok \u2713", &none,
          "the paragraph's font has no glyph for \u2713 (U+2713) and no fallback font has it; "
          "choose a font that has it (Load font… or Installed fonts…)"},

@@ -102,7 +102,7 @@ const fonts::BuiltinFont* installed_face_with(std::deque<InstalledGlyphFace>& ta
 
 Error japanese_font_missing() {
     return Error::message(
-        "this text needs a Japanese fallback font, which this build doesn't include");
+        "this text needs Folionix's Japanese fallback font, which this build doesn't include");
 }
 
 FallbackFaces builtin_fallback_faces() {
