@@ -39,7 +39,9 @@ std::string mapped_role(const cos::Document& doc, const cos::Dictionary& role_ma
         const cos::Object* entry = role_map.get(current);
         if (entry == nullptr)
             break;
-        const std::optional<std::string_view> next = doc.resolve(*entry)->as_name();
+        // The resolved object is held while its name is read: the name points into it.
+        const auto resolved = doc.resolve(*entry);
+        const std::optional<std::string_view> next = resolved->as_name();
         if (!next || *next == current)
             break;
         current = std::string(*next);
