@@ -22,7 +22,9 @@ std::optional<std::string> comment_or_field_name(const cos::Document& document,
     const cos::Object* nm = dict.get("NM");
     if (nm == nullptr)
         return std::nullopt;
-    if (const auto name = document.resolve(*nm)->as_name())
+    // The name is a view into the resolved object, which is held while it is read.
+    const auto resolved = document.resolve(*nm);
+    if (const auto name = resolved->as_name())
         return forms::encode_name(*name);
     return std::nullopt;
 }
