@@ -30,10 +30,10 @@ TEST(HitObjectAt, FollowsTheViewAndThePageThroughEveryRotation) {
                                           view_turn};
             const DrawnPage drawn{0, placement, document};
             SCOPED_TRACE(::testing::Message() << "page " << page_turn << ", view " << view_turn);
-            EXPECT_TRUE(hit_object_at(drawn.page_to_screen({60, 45}), drawn, objects, 0));
-            EXPECT_FALSE(hit_object_at(drawn.page_to_screen({60, 75}), drawn, objects, 0));
-            EXPECT_FALSE(hit_object_at(drawn.page_to_screen({5, 45}), drawn, objects, 0));
-            EXPECT_FALSE(hit_object_at(drawn.page_to_screen({60, 45}), drawn, objects, 1));
+            EXPECT_TRUE(edit_text_ui::hit_object_at(drawn.page_to_screen({60, 45}), drawn, objects, 0));
+            EXPECT_FALSE(edit_text_ui::hit_object_at(drawn.page_to_screen({60, 75}), drawn, objects, 0));
+            EXPECT_FALSE(edit_text_ui::hit_object_at(drawn.page_to_screen({5, 45}), drawn, objects, 0));
+            EXPECT_FALSE(edit_text_ui::hit_object_at(drawn.page_to_screen({60, 45}), drawn, objects, 1));
         }
     }
 }
@@ -43,8 +43,8 @@ TEST(HitObjectAt, APagePastTheDocumentHitsNothing) {
     const std::vector<PageGeometry> pages{testing::page(600, 800)};
     const DocumentPages document{pages};
     const PagePlacement placement{{{0, 0}, {600, 800}}, 600, 800, 0};
-    EXPECT_TRUE(hit_object_at({60, 755}, DrawnPage{0, placement, document}, objects, 0));
-    EXPECT_FALSE(hit_object_at({60, 755}, DrawnPage{1, placement, document}, objects, 0));
+    EXPECT_TRUE(edit_text_ui::hit_object_at({60, 755}, DrawnPage{0, placement, document}, objects, 0));
+    EXPECT_FALSE(edit_text_ui::hit_object_at({60, 755}, DrawnPage{1, placement, document}, objects, 0));
 }
 
 }  // namespace

@@ -63,12 +63,6 @@ CanvasInput without_pointer_actions(const CanvasInput& in) {
     return out;
 }
 
-bool hit_object_at(ScreenPoint point, const DrawnPage& drawn,
-                   std::span<const edit::ImagePlacement> objects, std::size_t index) {
-    if (drawn.page >= drawn.document.pages.size() || index >= objects.size()) return false;
-    return objects[index].contains(drawn.screen_to_page(point));
-}
-
 ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImages& images,
                                         const DrawnPage& drawn, const CanvasInput& in,
                                         const ImageOverlayKeys& keys, bool interactive,
@@ -80,7 +74,7 @@ ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImage
         [&drawn](const engine::Rect& r) { return image_rect_on_screen(drawn, r); },
         [&drawn](const ScreenRect& r) { return image_engine_rect(drawn.screen_rect_to_page(r)); },
         [&images, &drawn](std::size_t i, ScreenPoint p) {
-            return hit_object_at(p, drawn, images.placements, i);
+            return edit_text_ui::hit_object_at(p, drawn, images.placements, i);
         },
     };
     return image_overlay_step(state.selection, page, in, keys, interactive,
@@ -88,3 +82,13 @@ ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImage
 }
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::edit_text_ui {
+
+bool hit_object_at(canvas::ScreenPoint point, const canvas::DrawnPage& drawn,
+                   std::span<const edit::ImagePlacement> objects, std::size_t index) {
+    if (drawn.page >= drawn.document.pages.size() || index >= objects.size()) return false;
+    return objects[index].contains(drawn.screen_to_page(point));
+}
+
+}  // namespace folionix::ui::edit_text_ui

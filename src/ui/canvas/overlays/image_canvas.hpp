@@ -49,12 +49,6 @@ PageImages page_images_of(std::vector<edit::ImagePlacement> placements);
 // page see while the image overlay holds the pointer.
 CanvasInput without_pointer_actions(const CanvasInput& in);
 
-// Whether drawing `index` of the drawn page holds a point of the view: the point is taken into
-// the page's own space through the view's placement and both rotations, then tested against
-// the drawing's box, its placed unit square and its clipping outlines. False for a page past
-// the document's pages or an index past the drawings.
-bool hit_object_at(ScreenPoint point, const DrawnPage& drawn,
-                   std::span<const edit::ImagePlacement> objects, std::size_t index);
 
 // One page's frame of the overlay with the canvas's mappings; the painting is the caller's.
 ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImages& images,
@@ -63,3 +57,16 @@ ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImage
                                         std::pair<float, float> button_label_widths);
 
 }  // namespace folionix::ui::canvas
+
+// The text-edit overlay's hit test of one drawn object, which the image overlay shares.
+namespace folionix::ui::edit_text_ui {
+
+// Whether drawing `index` of the drawn page holds a point of the view: the point is taken into
+// the page's own space through the view's placement and both rotations, then tested against
+// the drawing's box, its placed unit square and its clipping outlines. False for a page past
+// the document's pages or an index past the drawings.
+// The page is the drawn one, not the tab's current page: each visible page runs its own overlay.
+bool hit_object_at(canvas::ScreenPoint point, const canvas::DrawnPage& drawn,
+                   std::span<const edit::ImagePlacement> objects, std::size_t index);
+
+}  // namespace folionix::ui::edit_text_ui
