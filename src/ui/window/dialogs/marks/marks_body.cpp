@@ -272,7 +272,11 @@ void watermark_appearance_rows(MarksDialogState& s) {
     const bool text_source = !s.from_file;
     marks_row_label("Text");
     ImGui::BeginDisabled(!text_source);
-    text_box("##wm_text", "Watermark text", s.watermark_text, ImVec2(320, 40), "CONFIDENTIAL");
+    // Two lines of text inside margins of 10 points across and 6 down.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 6));
+    text_box("##wm_text", "Watermark text", s.watermark_text,
+             ImVec2(320, 2 * ImGui::GetTextLineHeight() + 12), "CONFIDENTIAL");
+    ImGui::PopStyleVar();
     ImGui::EndDisabled();
     watermark_font_row(s, text_source);
     rotation_row(s.rotation);
