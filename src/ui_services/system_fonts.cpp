@@ -84,8 +84,10 @@ int covering_face(const std::vector<std::uint8_t>& bytes, char32_t probe) {
         FT_Face face = nullptr;
         if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), index,
                                &face) != 0) {
+            // A collection whose first face is damaged may still hold a good later one, and
+            // its count of faces is then unknown: the later indices are tried up to the limit.
             if (index == 0)
-                break;
+                faces = max_faces_tried;
             continue;
         }
         faces = face->num_faces;

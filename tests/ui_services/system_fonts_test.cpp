@@ -101,6 +101,20 @@ TEST_F(FallbackFonts, AFileOverTheLimitIsSkippedWhole) {
     EXPECT_EQ(font->face, 0u);
 }
 
+// A collection whose first face can't be read still gives a later face that covers the script.
+TEST_F(FallbackFonts, ADamagedFirstFaceOfACollectionIsPassedOver) {
+    std::vector<std::uint8_t> bytes = file_bytes(fonts / "latin-then-tamil.ttc");
+    ASSERT_GE(bytes.size(), 16u);
+    // The first face's offset (bytes 12-15 of the collection header) points past the file.
+    for (std::size_t i = 12; i < 16; ++i) bytes[i] = 0xFF;
+    const fs::path damaged = dir_ / "damaged.ttc";
+    std::ofstream(damaged, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto font = load_font(damaged, U'\u0B95', bytes.size());
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->face, 1u);
+}
+
 // Installed fonts are often links; the checks apply to the file a link names.
 TEST_F(FallbackFonts, ALinkIsJudgedByTheFileItNames) {
     const auto target = fs::absolute(fonts / "tamil-ka.ttf");
