@@ -538,7 +538,7 @@ TEST(CommandExecution, ADocumentToolOnHomeOpensTheFirstPickedFileAndThenRuns) {
     EXPECT_TRUE(app.opening.pending_opens.empty());
     const auto seen = picker->last();
     ASSERT_TRUE(seen);
-    EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);  // as File > Open lets several be picked
+    EXPECT_EQ(seen->kind, jobs::DialogKind::OpenOne);  // the command runs on one document
     std::filesystem::remove_all(dir);
 }
 
@@ -563,7 +563,7 @@ TEST(CommandExecution, ADocumentToolOnHomeAsksUnderItsLabelWithoutTheEllipsis) {
     const auto seen = picker->last();
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->title, "Export to Word");
-    EXPECT_EQ(seen->kind, jobs::DialogKind::OpenMany);
+    EXPECT_EQ(seen->kind, jobs::DialogKind::OpenOne);
     EXPECT_TRUE(app.tabs.empty());
     EXPECT_TRUE(app.opening.pending_opens.empty());
     std::filesystem::remove_all(dir);

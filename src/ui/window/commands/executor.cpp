@@ -30,14 +30,14 @@ void show_refusal(App& app, const engine::CommandSpec& spec) {
     app.set_status(refusal_text(app, spec));
 }
 
-// A document tool clicked on Home: asks for documents as File > Open does, opens the first one
-// picked and runs the command on it once it is shown. The label's ellipsis (a dialog follows)
-// has no place in the dialog's own title.
+// A document tool clicked on Home: asks for the one document the command is to run on, opens it
+// and runs the command on it once it is shown. The label's ellipsis (a dialog follows) has no
+// place in the dialog's own title.
 void pick_document_for(App& app, const engine::CommandSpec& spec) {
     std::string title(i18n::tr(spec.label));
     while (title.ends_with("\u2026")) title.resize(title.size() - std::string_view("\u2026").size());
     jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::OpenMany;
+    request.kind = jobs::DialogKind::OpenOne;
     request.title = std::move(title);
     // "PDF" is the format's name in every language.
     request.filters = {
