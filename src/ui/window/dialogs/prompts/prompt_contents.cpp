@@ -93,6 +93,10 @@ void unsaved_changes_content(const theme::Palette& p, std::string_view full_name
     message(i18n::tr("Your changes will be lost if you don't save them."),
             rgba_of(p.text_secondary));
     gap(14);
+    unsaved_changes_buttons(answer);
+}
+
+void unsaved_changes_buttons(std::uint8_t& answer) {
     const std::array<RowButton, 3> buttons{RowButton{"Save"}, RowButton{"Cancel"},
                                            RowButton{"Don't save", std::nullopt, true, 24}};
     if (const auto clicked = button_row(buttons)) {

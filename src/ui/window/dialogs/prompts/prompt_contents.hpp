@@ -23,6 +23,8 @@ void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
 inline constexpr std::uint8_t unsaved_no_answer = 255;
 void unsaved_changes_content(const theme::Palette& p, std::string_view full_name,
                              std::uint8_t& answer);
+// Its row, from the right: "Save" (primary) 1, "Cancel" 2, a 24-point gap, "Don't save" 0.
+void unsaved_changes_buttons(std::uint8_t& answer);
 
 // Password (open or permissions): 0 confirm, 1 cancel, 2 still open. `note` is English;
 // `full_name`, when given, shows on hovering the message that holds it shortened.
