@@ -135,6 +135,11 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
         message(i18n::tr(*note), warning_red);
     }
     gap(12);
+    password_prompt_buttons(confirm, answer);
+}
+
+void password_prompt_buttons(std::string_view confirm, std::uint8_t& answer) {
+    // The caller's label is translated already: it is shown as it is.
     const std::array<RowButton, 2> buttons{RowButton{confirm, std::string(confirm)},
                                            RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons))

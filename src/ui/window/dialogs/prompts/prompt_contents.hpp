@@ -32,6 +32,8 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
                              std::string_view message, std::string& password,
                              const std::optional<std::string>& note, std::string_view confirm,
                              std::uint8_t& answer, std::string_view full_name = {});
+// Its row, from the right: the confirm label (primary) 0, "Cancel" 1.
+void password_prompt_buttons(std::string_view confirm, std::uint8_t& answer);
 
 // Full Screen request: 1 full screen, 0 not now.
 void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer);
