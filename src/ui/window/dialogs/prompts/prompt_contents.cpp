@@ -108,13 +108,11 @@ void unsaved_changes_buttons(std::uint8_t& answer) {
 void password_prompt_content(const theme::Palette& p, std::string_view title,
                              std::string_view message_text, std::string& password,
                              const std::optional<std::string>& note, std::string_view confirm,
-                             std::uint8_t& answer, std::string_view full_name) {
+                             std::uint8_t& answer) {
     const PromptStyle style(p);
     prompt_header("lock", rgba_of(p.accent), title, 17);
     gap(6);
     message(message_text);
-    if (!full_name.empty() && ImGui::IsItemHovered())
-        widgets::tooltip(std::string(full_name).c_str());
     gap(8);
     // Typing always goes to the field, from the first frame on and after a click elsewhere.
     ImGui::SetKeyboardFocusHere();
