@@ -5,10 +5,13 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "jobs/action_jobs.hpp"
 #include "jobs/dialog_thread.hpp"
 #include "jobs/whole_file.hpp"
+#include "i18n/language.hpp"
+#include "ui/dialogs/wizard_rules.hpp"
 #include "support/temp_path.hpp"
 #include "ui/window/frame_support.hpp"
 #include "support/corpus.hpp"
@@ -115,6 +118,39 @@ TEST(ActionRunPoll, ACancelledFolderPickerDropsTheRunSilently) {
     run_in_picked_folder(app, action, {{"a.pdf", nullptr}}, {});
     EXPECT_FALSE(app.status_text);
     EXPECT_EQ(app.tool_records.action_run, nullptr);
+}
+
+// A built-in action is listed under its translated name: the file picker asks for files under
+// the same name, not the English one behind it.
+TEST(ActionRunPoll, TheFilePickerNamesTheActionAsTheListShowsIt) {
+    static const i18n::Language test_language{"xx", "xx",
+                                              "\tPrepare for Distribution\tZum Verteilen\n"
+                                              "\tFiles for {name}\tDateien für {name}\n",
+                                              i18n::plural_one_other, false};
+    namespace fs = std::filesystem;
+    struct TitledPicker final : jobs::FilePicker {
+        jobs::DialogAnswer show(const jobs::DialogRequest& request, jobs::DialogControl&) override {
+            std::lock_guard lock(mutex);
+            title = request.title;
+            return std::vector<fs::path>{};
+        }
+        std::mutex mutex;
+        std::string title;
+    };
+    App app;
+    auto picker = std::make_shared<TitledPicker>();
+    app.dialogs.picker = picker;
+    i18n::set_current_language(test_language);
+    const std::vector<settings::actions::CustomAction> listed = dialogs::all_actions({});
+    ASSERT_FALSE(listed.empty());
+    choose_files(app, listed.front());
+    i18n::set_current_language(i18n::english());
+    ASSERT_TRUE(ui::testing::frames_until(app, [&] {
+        std::lock_guard lock(picker->mutex);
+        return !picker->title.empty();
+    }));
+    std::lock_guard lock(picker->mutex);
+    EXPECT_EQ(picker->title, "Dateien für Zum Verteilen");
 }
 
 }  // namespace

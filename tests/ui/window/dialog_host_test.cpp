@@ -212,12 +212,34 @@ TEST_F(PromptPump, PermissionsPromptLiesAboveTheOtherPromptsAndTheDialog) {
     EXPECT_TRUE(app_.dialog.is_open());
 }
 
-// A file name past 80 characters shows shortened in the password prompt, as in the save prompt.
-TEST_F(PromptPump, PasswordPromptShortensALongFileName) {
-    const std::string name = std::string(70, 'a') + std::string(20, 'z') + ".pdf";
-    app_.prompts.open_password_prompt = PasswordPrompt{.name = name};
-    const std::string shown = std::string(59, 'a') + "…" + std::string(16, 'z') + ".pdf";
-    EXPECT_TRUE(find(show(), "“" + shown + "” is protected. Enter a password to open it.", "Label"));
+// Both password prompts name the file whole, however long: the message wraps inside the
+// prompt rather than running past its edge.
+TEST_F(PromptPump, PasswordPromptsNameALongFileWhole) {
+    const std::string name = std::string(200, 'a') + std::string(20, 'z') + ".pdf";
+    struct Case {
+        const char* id;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{"password", "“" + name + "” is protected. Enter a password to open it."},
+          Case{"unlock", "“" + name + "” has security restrictions. Enter its permissions "
+                                       "password to lift them."}}) {
+        app_.prompts.open_password_prompt.reset();
+        app_.prompts.unlock_prompt.reset();
+        if (std::string_view(c.id) == "password") {
+            app_.prompts.open_password_prompt = PasswordPrompt{.name = name};
+        } else {
+            UnlockPrompt prompt;
+            prompt.name = name;
+            app_.prompts.unlock_prompt = std::move(prompt);
+        }
+        const WidgetTree tree = show();
+        const auto label = find(tree, c.message, "Label");
+        const auto prompt = find(tree, c.id, "Dialog");
+        ASSERT_TRUE(label && prompt) << c.id;
+        ASSERT_TRUE(tree.nodes.at(*label).bounds && tree.nodes.at(*prompt).bounds);
+        EXPECT_LE(tree.nodes.at(*label).bounds->x1, tree.nodes.at(*prompt).bounds->x1) << c.id;
+    }
 }
 
 // The permissions prompt that Remove security raises: the right password unlocks and runs the

@@ -98,14 +98,14 @@ void add_open_password_layer(PromptStack& s) {
     if (app.prompts.open_password_prompt) {
         s.add(PromptLayer::Password, {"password", dialogs::password_prompt_width, [&s] {
                                     PasswordPrompt& prompt = *s.app.prompts.open_password_prompt;
-                                    const std::string shown = dialogs::shortened_name(prompt.name);
+                                    // The file name whole: the message wraps within the prompt.
                                     const std::string message = i18n::fill_placeholders(
                                         i18n::tr("“{name}” is protected. Enter a password to open it."),
-                                        {{"name", shown}});
+                                        {{"name", prompt.name}});
                                     dialogs::password_prompt_content(
                                         s.palette, i18n::tr("Password required"), message,
                                         prompt.password, prompt.message, i18n::tr("Open"),
-                                        s.password_answer, shown != prompt.name ? prompt.name : "");
+                                        s.password_answer);
                                 }});
     }
 }
@@ -117,16 +117,14 @@ void add_unlock_layer(PromptStack& s) {
     if (app.prompts.unlock_prompt) {
         s.add(PromptLayer::Unlock, {"unlock", dialogs::password_prompt_width, [&s] {
                                   auto& prompt = *s.app.prompts.unlock_prompt;
-                                  const std::string& name = prompt.name;
-                                  const std::string shown = dialogs::shortened_name(name);
                                   const std::string message = i18n::fill_placeholders(
                                       i18n::tr("“{name}” has security restrictions. Enter its "
                                                "permissions password to lift them."),
-                                      {{"name", shown}});
+                                      {{"name", prompt.name}});
                                   dialogs::password_prompt_content(
                                       s.palette, i18n::tr("Permissions password"), message,
                                       prompt.password, prompt.error, i18n::tr("Unlock"),
-                                      s.unlock_answer, shown != name ? name : "");
+                                      s.unlock_answer);
                               }});
     }
 }

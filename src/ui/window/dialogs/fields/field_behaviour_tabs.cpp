@@ -238,7 +238,7 @@ void validate_tab(fp::FieldPropsState& d) {
 }
 
 // A box per field name, ticked while the calculation takes that field; ticking appends it.
-void calculation_fields_list(const std::vector<std::string>& names,
+void calc_field_list(const std::vector<std::string>& names,
                              std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -261,7 +261,7 @@ void calculate_tab(fp::FieldPropsState& d) {
         const float height = std::min(
             110.0f, row * static_cast<float>(std::max<std::size_t>(d.field_names.size(), 1)) + 8);
         if (widgets::begin_child("calc-fields", ImVec2(0, height), true))
-            calculation_fields_list(d.field_names, simple->fields);
+            calc_field_list(d.field_names, simple->fields);
         widgets::end_child();
         ImGui::Unindent(24);
     }

@@ -93,6 +93,10 @@ void unsaved_changes_content(const theme::Palette& p, std::string_view full_name
     message(i18n::tr("Your changes will be lost if you don't save them."),
             rgba_of(p.text_secondary));
     gap(14);
+    unsaved_changes_buttons(answer);
+}
+
+void unsaved_changes_buttons(std::uint8_t& answer) {
     const std::array<RowButton, 3> buttons{RowButton{"Save"}, RowButton{"Cancel"},
                                            RowButton{"Don't save", std::nullopt, true, 24}};
     if (const auto clicked = button_row(buttons)) {
@@ -104,13 +108,11 @@ void unsaved_changes_content(const theme::Palette& p, std::string_view full_name
 void password_prompt_content(const theme::Palette& p, std::string_view title,
                              std::string_view message_text, std::string& password,
                              const std::optional<std::string>& note, std::string_view confirm,
-                             std::uint8_t& answer, std::string_view full_name) {
+                             std::uint8_t& answer) {
     const PromptStyle style(p);
     prompt_header("lock", rgba_of(p.accent), title, 17);
     gap(6);
     message(message_text);
-    if (!full_name.empty() && ImGui::IsItemHovered())
-        widgets::tooltip(std::string(full_name).c_str());
     gap(8);
     // Typing always goes to the field, from the first frame on and after a click elsewhere.
     ImGui::SetKeyboardFocusHere();
@@ -131,6 +133,11 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
         message(i18n::tr(*note), warning_red);
     }
     gap(12);
+    password_prompt_buttons(confirm, answer);
+}
+
+void password_prompt_buttons(std::string_view confirm, std::uint8_t& answer) {
+    // The caller's label is translated already: it is shown as it is.
     const std::array<RowButton, 2> buttons{RowButton{confirm, std::string(confirm)},
                                            RowButton{"Cancel"}};
     if (const auto clicked = button_row(buttons))

@@ -23,13 +23,16 @@ void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
 inline constexpr std::uint8_t unsaved_no_answer = 255;
 void unsaved_changes_content(const theme::Palette& p, std::string_view full_name,
                              std::uint8_t& answer);
+// Its row, from the right: "Save" (primary) 1, "Cancel" 2, a 24-point gap, "Don't save" 0.
+void unsaved_changes_buttons(std::uint8_t& answer);
 
-// Password (open or permissions): 0 confirm, 1 cancel, 2 still open. `note` is English;
-// `full_name`, when given, shows on hovering the message that holds it shortened.
+// Password (open or permissions): 0 confirm, 1 cancel, 2 still open. `note` is English.
 void password_prompt_content(const theme::Palette& p, std::string_view title,
                              std::string_view message, std::string& password,
                              const std::optional<std::string>& note, std::string_view confirm,
-                             std::uint8_t& answer, std::string_view full_name = {});
+                             std::uint8_t& answer);
+// Its row, from the right: the confirm label (primary) 0, "Cancel" 1.
+void password_prompt_buttons(std::string_view confirm, std::uint8_t& answer);
 
 // Full Screen request: 1 full screen, 0 not now.
 void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer);

@@ -36,7 +36,7 @@ ShownCheck shown_check(const updates::UpdateState& state) {
     return {};
 }
 
-void checking_row() {
+void update_checking_row() {
     // A small turning arc stands in for a spinner widget.
     const float radius = 7;
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -51,13 +51,13 @@ void checking_row() {
 }
 
 // The cloud and the dialog's title.
-void header_row(std::uint32_t colour) {
+void update_dialog_header(std::uint32_t colour) {
     prompt_header("cloud", colour, i18n::tr("Check for updates"), 16);
 }
 
 // "Download" and "Later" while a release page is offered, else "Close". The slot keeps the
 // address only when "Download" was clicked in this frame.
-void buttons_row(std::optional<std::string>& offered, bool& close) {
+void update_dialog_buttons(std::optional<std::string>& offered, bool& close) {
     const std::optional<std::string> address = std::exchange(offered, std::nullopt);
     if (address) {
         const std::array<RowButton, 2> buttons{RowButton{"Download"}, RowButton{"Later"}};
@@ -84,13 +84,13 @@ void update_dialog_content(const AppCore& app, std::optional<std::string>& open_
     const theme::Palette p = theme::palette();
     const std::uint32_t secondary = theme::rgba(p.text_secondary);
     ImGui::Dummy(ImVec2(update_dialog_width, 0));
-    header_row(theme::rgba(p.accent));
+    update_dialog_header(theme::rgba(p.accent));
     gap(8);
     const ShownCheck shown = shown_check(app.prompts.update_check);
     const UpdateStage stage = shown.stage;
     const UpdateView view = update_view(stage, shown.detail, base::program_version, shown.page);
     if (stage == UpdateStage::Checking) {
-        checking_row();
+        update_checking_row();
     } else if (view.strong) {
         heading(view.headline, 14);
     } else {
@@ -105,7 +105,7 @@ void update_dialog_content(const AppCore& app, std::optional<std::string>& open_
     gap(12);
     // The address is offered afresh each frame; only "Download" keeps it.
     open_address = view.offer;
-    buttons_row(open_address, close);
+    update_dialog_buttons(open_address, close);
 }
 
 void finish_update_dialog(AppCore& app, bool dismissed, bool close,
