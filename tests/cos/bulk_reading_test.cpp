@@ -69,7 +69,8 @@ TEST(TrimmedLoading, KeepsLoadedObjectsUpToTheBulkBounds) {
     by_count.insert(by_count.end(), {0, 1});  // the 128th empties it, the 129th starts again
     const std::vector<Case> cases = {
         {"count", "7", by_count},
-        {"size", three_mib, {1, 2, 0, 1}},  // 9 MiB after the third
+        // 9 MiB after the third
+        {"size", three_mib, {1, 2, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +83,8 @@ TEST(TrimmedLoading, KeepsLoadedObjectsUpToTheBulkBounds) {
         ForkedDocument fork = doc.fork();
         for (std::uint32_t n = 1; n <= objects; ++n) {
             ASSERT_TRUE(load_object_trimmed(fork, n));
-            ASSERT_EQ(fork.document.object_cache->size().value_or(SIZE_MAX), c.cached_after_each[n - 1])
+            ASSERT_EQ(fork.document.object_cache->size().value_or(SIZE_MAX),
+                      c.cached_after_each[n - 1])
                 << "after object " << n;
         }
         EXPECT_EQ(doc.object_cache->size(), 0u);

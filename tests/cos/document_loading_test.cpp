@@ -190,7 +190,9 @@ TEST(DocumentLoading, CacheIsCutBackPastItsObjectCount) {
 TEST(DocumentLoading, CacheFootprintFollowsItsContents) {
     ObjectCache cache;
     const SharedBuffer file = make_buffer(Bytes{});
-    const auto text = [](std::size_t length) { return share(Object::string(std::string(length, 'x'))); };
+    const auto text = [](std::size_t length) {
+        return share(Object::string(std::string(length, 'x')));
+    };
     const auto total = [&] { return cache.total_footprint(file).value_or(UINT64_MAX); };
     ASSERT_TRUE(cache.insert(1, text(10)));
     ASSERT_TRUE(cache.insert(2, text(20)));

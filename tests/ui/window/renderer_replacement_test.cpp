@@ -16,13 +16,14 @@ using namespace std::chrono_literals;
 // The tab's renderers, made of a page interpreter the test scripts; the last one made is kept
 // to hand it jobs directly.
 struct ScriptedRenderers {
-    std::shared_ptr<render::testing::FakeEngine> engine = std::make_shared<render::testing::FakeEngine>();
+    std::shared_ptr<render::testing::FakeEngine> engine =
+        std::make_shared<render::testing::FakeEngine>();
     render::Renderer* last = nullptr;
 
     canvas::RendererFactory factory() {
         return [this](const engine::OpenDocument&, const cos::SharedBuffer& bytes) {
-            auto made = std::make_unique<render::Renderer>(engine, bytes, 1, render::RenderSettings{},
-                                                           false);
+            auto made = std::make_unique<render::Renderer>(engine, bytes, 1,
+                                                           render::RenderSettings{}, false);
             last = made.get();
             return made;
         };
@@ -46,7 +47,8 @@ TEST_F(RendererReplacement, TheEditedStateDrawsWhileTheOldRenderersPageRuns) {
     ScriptedRenderers renderers;
     renderers.engine = slow;
 
-    ASSERT_TRUE(editing::apply_edit(app, engine::EditOp{engine::EditOp::SetMetadata{"Title", "One"}}));
+    ASSERT_TRUE(
+        editing::apply_edit(app, engine::EditOp{engine::EditOp::SetMetadata{"Title", "One"}}));
     ASSERT_TRUE(canvas::refresh_renderer(view(), doc(), renderers.factory()));
     renderers.last->sync_requests({render::page_image_job(0, 1)});
     const auto until = std::chrono::steady_clock::now() + 5s;
@@ -56,7 +58,8 @@ TEST_F(RendererReplacement, TheEditedStateDrawsWhileTheOldRenderersPageRuns) {
     ASSERT_TRUE(old_page_running);
 
     renderers.engine = std::make_shared<render::testing::FakeEngine>();
-    ASSERT_TRUE(editing::apply_edit(app, engine::EditOp{engine::EditOp::SetMetadata{"Title", "Two"}}));
+    ASSERT_TRUE(
+        editing::apply_edit(app, engine::EditOp{engine::EditOp::SetMetadata{"Title", "Two"}}));
     ASSERT_TRUE(canvas::refresh_renderer(view(), doc(), renderers.factory()));
     renderers.last->sync_requests({render::page_image_job(0, 1)});
     const auto drawn = renderers.last->wait_result(500ms);
