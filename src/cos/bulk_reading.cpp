@@ -86,12 +86,19 @@ void trim_stream_cache(ForkedDocument& fork, std::uint32_t number) {
     fork.trim_counter = doc.stream_cache->size().value_or(0);
 }
 
-// Only what loading an object read besides (a stream's /Length object) is in the fork's object
-// cache: small objects, bounded by their count.
+// Past the count bound the cache is emptied whatever it holds, so its size is only summed below it.
 void trim_object_cache(ForkedDocument& fork) {
     Document& doc = fork.document;
     const auto count = doc.object_cache->size();
-    if (count && *count > kBulkMaxCached) {
+    if (!count) {
+        return;
+    }
+    if (*count > kBulkMaxCached) {
+        (void)doc.object_cache->clear();
+        return;
+    }
+    const auto total = doc.object_cache->total_footprint(doc.file_bytes);
+    if (total && *total > kBulkMaxBytes) {
         (void)doc.object_cache->clear();
     }
 }
@@ -101,10 +108,9 @@ void trim_object_cache(ForkedDocument& fork) {
 Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number,
                                          std::optional<parser::KeptKeys> keys) {
     Document& doc = fork.document;
-    // A bulk read hands each object on and seldom reads it again, so it is not kept: keeping and
-    // cutting back the cache for every object cost as much as reading it.
+    // Only part of the object is read with `keys`, and the cache holds whole objects only.
     Result<SharedObject> result =
-        keys ? doc.load_object_entries(number, *keys) : doc.load_object_uncached(number);
+        keys ? doc.load_object_entries(number, *keys) : doc.load_object(number);
 
     // A failed cache lock skips its trimming step; the load's own result stands.
     trim_stream_cache(fork, number);

@@ -20,8 +20,8 @@ std::vector<std::uint32_t> changed_numbers(const Document& document);
 // Where each saved revision of the file ends (just past its %%EOF line), strictly increasing.
 std::vector<std::uint64_t> revision_ends(const Document& document);
 
-// load_object on a fork without keeping the object in the fork's cache, then cuts the fork's
-// caches back to the bulk bounds. With `keys`, as Document::load_object_entries.
+// load_object on a fork, then cuts the fork's caches back to the bulk bounds. With `keys`, as
+// Document::load_object_entries (the part read is not kept).
 Result<SharedObject> load_object_trimmed(ForkedDocument& fork, std::uint32_t number,
                                          std::optional<parser::KeptKeys> keys = std::nullopt);
 SharedObject get_object_trimmed(ForkedDocument& fork, std::uint32_t number,

@@ -64,16 +64,27 @@ Result<std::optional<SharedObject>> ObjectCache::find(std::uint32_t number) {
         if (it == objects_.end()) {
             return std::nullopt;
         }
-        return it->second;
+        return it->second.object;
     });
+}
+
+void ObjectCache::forget(const Entry& entry) {
+    if (entry.footprint) {
+        measured_total_ -= *entry.footprint;
+    }
 }
 
 Result<void> ObjectCache::insert(std::uint32_t number, SharedObject object) {
     SharedObject replaced;  // released after the lock is dropped
     return lock_.run([&] {
-        auto [it, inserted] = objects_.try_emplace(number, object);
+        auto [it, inserted] = objects_.try_emplace(number, Entry{object, std::nullopt});
         if (!inserted) {
-            replaced = std::exchange(it->second, std::move(object));
+            forget(it->second);
+            replaced = std::exchange(it->second.object, std::move(object));
+            it->second.footprint.reset();
+        }
+        if (summed_) {
+            unmeasured_.push_back(number);
         }
     });
 }
@@ -82,9 +93,37 @@ Result<std::size_t> ObjectCache::size() {
     return lock_.run([&] { return objects_.size(); });
 }
 
+Result<std::uint64_t> ObjectCache::total_footprint(const SharedBuffer& file_bytes) {
+    return lock_.run([&] {
+        const auto measure = [&](Entry& entry) {
+            if (!entry.footprint) {
+                entry.footprint = footprint(*entry.object, file_bytes);
+                measured_total_ = add_saturating(measured_total_, *entry.footprint);
+            }
+        };
+        if (!summed_) {
+            for (auto& [n, entry] : objects_) {
+                measure(entry);
+            }
+            summed_ = true;
+        }
+        for (std::uint32_t number : unmeasured_) {
+            if (auto it = objects_.find(number); it != objects_.end()) {
+                measure(it->second);
+            }
+        }
+        unmeasured_.clear();
+        return measured_total_;
+    });
+}
+
 Result<void> ObjectCache::clear() {
-    std::unordered_map<std::uint32_t, SharedObject> old;  // destroyed after the lock is dropped
-    return lock_.run([&] { old.swap(objects_); });
+    std::unordered_map<std::uint32_t, Entry> old;  // destroyed after the lock is dropped
+    return lock_.run([&] {
+        old.swap(objects_);
+        unmeasured_.clear();
+        measured_total_ = 0;
+    });
 }
 
 Result<void> ObjectCache::trim(std::uint32_t number, const Object& inserted,
@@ -94,9 +133,14 @@ Result<void> ObjectCache::trim(std::uint32_t number, const Object& inserted,
         footprint(inserted, file_bytes) <= kLargeObjectFootprint) {
         return {};
     }
-    std::vector<std::pair<std::uint32_t, SharedObject>> snapshot = FOLIONIX_TRY(lock_.run(
-        [&] { return std::vector<std::pair<std::uint32_t, SharedObject>>(objects_.begin(),
-                                                                         objects_.end()); }));
+    std::vector<std::pair<std::uint32_t, SharedObject>> snapshot = FOLIONIX_TRY(lock_.run([&] {
+        std::vector<std::pair<std::uint32_t, SharedObject>> copy;
+        copy.reserve(objects_.size());
+        for (const auto& [n, entry] : objects_) {
+            copy.emplace_back(n, entry.object);
+        }
+        return copy;
+    }));
     // Past the count bound the cache is cut back whatever its size, so its size is only summed
     // below it (summing every entry each time the count ran over cost a twentieth of a large
     // file's rewrite).
@@ -119,8 +163,8 @@ Result<void> ObjectCache::trim(std::uint32_t number, const Object& inserted,
     return lock_.run([&] {
         if (objects_.size() <= kObjectCacheMaxObjects) {
             std::uint64_t now = 0;
-            for (const auto& [n, object] : objects_) {
-                now = add_saturating(now, footprint(*object, file_bytes));
+            for (const auto& [n, entry] : objects_) {
+                now = add_saturating(now, footprint(*entry.object, file_bytes));
             }
             if (now <= kObjectCacheMaxBytes) {
                 return;  // another thread trimmed meanwhile
@@ -128,7 +172,8 @@ Result<void> ObjectCache::trim(std::uint32_t number, const Object& inserted,
         }
         for (auto it = objects_.begin(); it != objects_.end();) {
             if (it->first != number && doomed.contains(it->first)) {
-                released.push_back(std::move(it->second));
+                forget(it->second);
+                released.push_back(std::move(it->second.object));
                 it = objects_.erase(it);
             } else {
                 ++it;

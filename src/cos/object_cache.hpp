@@ -48,6 +48,9 @@ public:
     Result<std::optional<SharedObject>> find(std::uint32_t number);
     Result<void> insert(std::uint32_t number, SharedObject object);
     Result<std::size_t> size();
+    // The summed footprint of the objects cached now. Each object is measured once, the first
+    // time the sum is asked for after its insertion, so asking after every load stays cheap.
+    Result<std::uint64_t> total_footprint(const SharedBuffer& file_bytes);
     Result<void> clear();
 
     // After inserting `number`: cuts the cache back when it holds more than 1024 objects or
@@ -57,8 +60,19 @@ public:
     CacheLock& lock() { return lock_; }
 
 private:
+    struct Entry {
+        SharedObject object;
+        std::optional<std::uint64_t> footprint;  // once measured
+    };
+    void forget(const Entry& entry);
+
     CacheLock lock_;
-    std::unordered_map<std::uint32_t, SharedObject> objects_;
+    std::unordered_map<std::uint32_t, Entry> objects_;
+    // Inserted since the sum was last asked for (a number may repeat); kept only once the sum
+    // has been asked for, so a cache that is never summed does not collect them.
+    std::vector<std::uint32_t> unmeasured_;
+    bool summed_ = false;
+    std::uint64_t measured_total_ = 0;  // of the entries measured
 };
 
 // Decoded object streams, by the stream's object number; shared like the object cache.

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "base/free_memory.hpp"
 #include "engine/error.hpp"
 #include "engine/links/file_link.hpp"
 #include "create/input_kind.hpp"
@@ -183,10 +182,6 @@ void run(std::shared_ptr<Shared> shared) {
         // A receiver that is gone (the interface dropped the pending open) discards it.
         request->reply.send(std::move(reply));
         request_repaint(shared->notifier());
-        // The parse's scratch (whole-file scans, object streams unpacked once) is free by now
-        // but still held by this thread's arena; given back once the reply is on its way, so
-        // the first page does not wait for it.
-        base::give_back_free_memory();
     }
 }
 

@@ -622,23 +622,6 @@ std::size_t Renderer::live_workers() const {
                                                   [](const WorkerHandle& w) { return w.running(); }));
 }
 
-bool SharedParser::awaiting_predecessors() {
-    if (reap_workers(predecessors) == 0) return false;
-    if (std::chrono::steady_clock::now() < predecessors_deadline) return true;
-    predecessors.clear();  // a hung predecessor must not keep this document from showing
-    return false;
-}
-
-void Renderer::start_after(std::vector<WorkerHandle> workers) {
-    // Long enough for a cancelled job to reach MuPDF's next abort check and its parse to be
-    // dropped; a predecessor still busy after that is left to the time limit.
-    constexpr auto most_wait = std::chrono::seconds(2);
-    SharedParser& parser = core_->shared->parser;
-    std::lock_guard lock(parser.mutex);
-    parser.predecessors = std::move(workers);
-    parser.predecessors_deadline = std::chrono::steady_clock::now() + most_wait;
-}
-
 bool Renderer::take_early_parse(std::shared_ptr<EarlyParse> early) {
     if (!early || !core_ || is_inline() || !early->fits(core_->bytes, core_->settings.password))
         return false;

@@ -39,14 +39,6 @@ struct SharedParser {
     std::shared_ptr<ParsedDocument> document;  // when Ready; none when parsing failed
     std::shared_ptr<EarlyParse> early;  // taken by the first worker that would parse
     std::condition_variable changed;
-    // Workers of the renderer this one replaced: the document is parsed once they have let go
-    // of their parse of the old state, or at the deadline if one of them hangs.
-    std::vector<WorkerHandle> predecessors;
-    std::chrono::steady_clock::time_point predecessors_deadline;
-
-    // Whether parsing must still wait for the predecessors. Call with `mutex` held.
-    bool awaiting_predecessors();
-
     // After a hang or crash on the shared document: workers parse private copies from now on.
     void retire();
 };
@@ -154,9 +146,6 @@ public:
     std::size_t live_workers() const;
     // Shuts the renderer down and hands back its threads for the caller to watch.
     static std::vector<WorkerHandle> retire(Renderer renderer);
-    // Parses only once `workers` (a replaced renderer's) have ended, so that two parses of
-    // a large document are not held at once; the waiting is on this renderer's workers.
-    void start_after(std::vector<WorkerHandle> workers);
     // Makes `early` this renderer's parse when it was made of the same bytes with no password
     // and nothing was parsed yet; false (and `early` dropped) otherwise.
     bool take_early_parse(std::shared_ptr<EarlyParse> early);

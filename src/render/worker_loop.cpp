@@ -10,8 +10,6 @@ namespace {
 
 // While another worker parses the shared document, look at cancellation this often.
 constexpr auto parse_wait_step = std::chrono::milliseconds(50);
-// While a replaced renderer's workers finish, look at them this often: the page waits on them.
-constexpr auto predecessor_wait_step = std::chrono::milliseconds(10);
 
 struct WorkerContext {
     std::shared_ptr<ParsedDocument> document;  // none: parsing failed
@@ -97,10 +95,6 @@ Obtained Worker::obtain_context(const PageJob& job, const SharedCancel& cancel) 
             }
             switch (parser.status) {
                 case ParserStatus::NotStarted: {
-                    if (parser.awaiting_predecessors()) {
-                        parser.changed.wait_for(lock, predecessor_wait_step);
-                        break;
-                    }
                     parser.status = ParserStatus::Parsing;
                     std::shared_ptr<EarlyParse> early = std::move(parser.early);
                     lock.unlock();

@@ -53,28 +53,47 @@ TEST(RevisionEnds, HeaderOffsetOnlyForRelativeOffsets) {
     EXPECT_EQ(revision_ends(doc), (std::vector<std::uint64_t>{file.find("B"), file.size()}));
 }
 
-TEST(TrimmedLoading, KeepsForkCachesSmall) {
-    FileBuilder f;
-    for (std::uint32_t n = 1; n <= 200; ++n) {
-        f.in_use(n, f.add(n, std::to_string(n)));
+// The fork keeps what it loads until it holds more than 127 objects or more than 8 MiB of them;
+// the document forked from is never filled.
+TEST(TrimmedLoading, KeepsLoadedObjectsUpToTheBulkBounds) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::size_t> cached_after_each;  // one entry per object loaded, in order
+    };
+    const std::string three_mib = "(" + std::string(3u << 20, 'x') + ")";
+    std::vector<std::size_t> by_count;
+    for (std::size_t n = 1; n <= 127; ++n) {
+        by_count.push_back(n);
     }
-    Document doc = f.document();
-    ForkedDocument fork = doc.fork();
-    for (std::uint32_t n = 1; n <= 128; ++n) {
-        ASSERT_TRUE(load_object_trimmed(fork, n));
+    by_count.insert(by_count.end(), {0, 1});  // the 128th empties it, the 129th starts again
+    const std::vector<Case> cases = {
+        {"count", "7", by_count},
+        // 9 MiB after the third
+        {"size", three_mib, {1, 2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBuilder f;
+        const auto objects = static_cast<std::uint32_t>(c.cached_after_each.size());
+        for (std::uint32_t n = 1; n <= objects; ++n) {
+            f.in_use(n, f.add(n, c.body));
+        }
+        Document doc = f.document();
+        ForkedDocument fork = doc.fork();
+        for (std::uint32_t n = 1; n <= objects; ++n) {
+            ASSERT_TRUE(load_object_trimmed(fork, n));
+            ASSERT_EQ(fork.document.object_cache->size().value_or(SIZE_MAX),
+                      c.cached_after_each[n - 1])
+                << "after object " << n;
+        }
+        EXPECT_EQ(doc.object_cache->size(), 0u);
     }
-    EXPECT_EQ(fork.document.object_cache->size(), 0u);
-    EXPECT_EQ(doc.object_cache->size(), 0u);
 }
 
-// What a bulk read reads is handed on, not kept, however large; only what loading it read besides
-// (a stream's /Length object) enters the fork's cache, up to the bulk bound.
-TEST(TrimmedLoading, KeepsNothingItReadsAndBoundsWhatLoadingReadBesides) {
+// A stream's /Length object is cached beside the stream: two entries a load, still bounded.
+TEST(TrimmedLoading, StreamsWithLengthObjectsStayWithinTheCountBound) {
     FileBuilder f;
-    const std::string large = "(" + std::string(3u << 20, 'x') + ")";
-    for (std::uint32_t n = 1; n <= 3; ++n) {
-        f.in_use(n, f.add(n, large));
-    }
     constexpr std::uint32_t kStreams = 200;
     for (std::uint32_t i = 0; i < kStreams; ++i) {
         const std::uint32_t stream = 10 + 2 * i;
@@ -84,10 +103,6 @@ TEST(TrimmedLoading, KeepsNothingItReadsAndBoundsWhatLoadingReadBesides) {
     }
     Document doc = f.document();
     ForkedDocument fork = doc.fork();
-    for (std::uint32_t n = 1; n <= 3; ++n) {
-        ASSERT_TRUE(load_object_trimmed(fork, n));
-        EXPECT_EQ(fork.document.object_cache->size(), 0u);
-    }
     for (std::uint32_t i = 0; i < kStreams; ++i) {
         const auto loaded = load_object_trimmed(fork, 10 + 2 * i);
         ASSERT_TRUE(loaded);

@@ -186,6 +186,31 @@ TEST(DocumentLoading, CacheIsCutBackPastItsObjectCount) {
     EXPECT_EQ(fork.document.file_bytes, doc.file_bytes);
 }
 
+// The sum follows the cache through replacements, cut-backs and emptying.
+TEST(DocumentLoading, CacheFootprintFollowsItsContents) {
+    ObjectCache cache;
+    const SharedBuffer file = make_buffer(Bytes{});
+    const auto text = [](std::size_t length) {
+        return share(Object::string(std::string(length, 'x')));
+    };
+    const auto total = [&] { return cache.total_footprint(file).value_or(UINT64_MAX); };
+    ASSERT_TRUE(cache.insert(1, text(10)));
+    ASSERT_TRUE(cache.insert(2, text(20)));
+    EXPECT_EQ(total(), 30u);
+    ASSERT_TRUE(cache.insert(1, text(5)));  // replaced
+    EXPECT_EQ(total(), 25u);
+    for (std::uint32_t n = 3; n <= 1025; ++n) {
+        ASSERT_TRUE(cache.insert(n, text(1)));
+    }
+    EXPECT_EQ(total(), 25u + 1023u);
+    ASSERT_TRUE(cache.trim(1025, *text(1), file));  // past 1024 objects: only 1025 stays
+    EXPECT_EQ(total(), 1u);
+    ASSERT_TRUE(cache.clear());
+    EXPECT_EQ(total(), 0u);
+    ASSERT_TRUE(cache.insert(7, text(3)));
+    EXPECT_EQ(total(), 3u);
+}
+
 TEST(DocumentLoading, FailedCacheLockReportsPoisoned) {
     FileBuilder f;
     f.in_use(1, f.add(1, "1"));

@@ -535,46 +535,6 @@ TEST(Renderer, DroppingWhileAJobRunsDoesNotWait) {
     EXPECT_TRUE(eventually([&] { return reap_workers(handles) == 0; }));
 }
 
-TEST(Renderer, AReplacementParsesOnlyOnceTheReplacedWorkersHaveEnded) {
-    auto old_engine = std::make_shared<FakeEngine>();
-    std::atomic<bool> old_running{false};
-    old_engine->runner = [&](const PageJob& job, const InterpreterSettings&) {
-        old_running = true;
-        std::this_thread::sleep_for(300ms);  // deaf to cancellation, like a long MuPDF call
-        return image_of(job);
-    };
-    auto old_renderer = std::make_unique<Renderer>(old_engine, some_bytes(), 1, RenderSettings{},
-                                                   false);
-    old_renderer->sync_requests({image(0)});
-    ASSERT_TRUE(eventually([&] { return old_running.load(); }));
-
-    auto engine = std::make_shared<FakeEngine>();
-    Renderer r(engine, some_bytes(), 2, {}, false);
-    std::vector<WorkerHandle> old_workers = Renderer::retire(std::move(*old_renderer));
-    std::vector<WorkerHandle> watched = old_workers;
-    r.start_after(std::move(old_workers));
-    r.sync_requests({image(1), image(2)});
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(engine->parses, 0);  // the old job still holds its parse
-    ASSERT_EQ(reap_workers(watched), 1u);
-    const auto result = next_result(r);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(reap_workers(watched), 0u);
-    EXPECT_EQ(engine->parses, 1);
-}
-
-TEST(Renderer, AHungReplacedWorkerDelaysTheReplacementOnlyUntilTheDeadline) {
-    auto engine = std::make_shared<FakeEngine>();
-    Renderer r(engine, some_bytes(), 1, {}, false);
-    const WorkerHandle hung{std::make_shared<std::atomic<bool>>(false)};  // never ends
-    const auto before = std::chrono::steady_clock::now();
-    r.start_after({hung});
-    r.sync_requests({image(0)});
-    ASSERT_TRUE(next_result(r, 10000ms).has_value());
-    EXPECT_GE(std::chrono::steady_clock::now() - before, 1500ms);
-    EXPECT_EQ(engine->parses, 1);
-}
-
 RenderResult result_of_size(std::uint64_t page, std::size_t pixels) {
     RenderResult r;
     r.job = image(page);

@@ -75,13 +75,6 @@ std::optional<RenderResult> RendererAdapter::next_result() {
     return std::nullopt;
 }
 
-std::vector<render::WorkerHandle> RendererAdapter::retire() {
-    if (!renderer_) return {};
-    std::vector<render::WorkerHandle> workers = render::Renderer::retire(std::move(*renderer_));
-    renderer_.reset();
-    return workers;
-}
-
 bool RendererAdapter::is_inline() const {
     return renderer_ && renderer_->is_inline();
 }
@@ -197,8 +190,6 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     // A new state the edit path marked page by page needs no other page drawn again.
     const bool marked_by_edit = view.rendered_revision != document.revision() &&
                                 view.refreshed_revision == document.revision();
-    // After an edit the old state's parse is let go before the new one is made.
-    if (replaced) renderer->start_after(view.renderer->retire());
     // A parse of other bytes than these (a state already edited) is simply dropped.
     if (!replaced && view.early_parse) renderer->take_early_parse(std::move(view.early_parse));
     view.early_parse.reset();

@@ -44,8 +44,6 @@ public:
     void sync_requests(std::vector<RenderRequest> wanted) override;
     std::optional<RenderResult> next_result() override;
     bool is_inline() const override;
-    // Shuts the renderer down; its workers, still finishing, for the next renderer to wait on.
-    std::vector<render::WorkerHandle> retire();
 
 private:
     std::unique_ptr<render::Renderer> renderer_;
