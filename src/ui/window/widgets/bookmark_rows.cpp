@@ -95,8 +95,10 @@ void bookmark_row_menu(const BookmarkPath& path, std::uint64_t sibling_count,
 void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t sibling_count,
                   BookmarkRowContext& context) {
     if (context.search && !context.search->contains(path)) return;
-    const bool open = context.search != nullptr ||
-                      bookmark_row_open(context.open, path, node.open_in_file, context.expand_level);
+    // The options menu's level is stored even while a query holds every shown row open.
+    const bool stored_open =
+        bookmark_row_open(context.open, path, node.open_in_file, context.expand_level);
+    const bool open = context.search != nullptr || stored_open;
     const float indent = static_cast<float>(path.size() - 1) * bookmark_indent_step;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
@@ -162,9 +164,11 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t si
                             ImVec2(at.x + size.x - 6 - label_width, at.y + 14 - label_height / 2),
                             theme::packed(colours.text_muted), label.c_str());
         }
-        if (!node.children.empty() && context.search == nullptr) {
+        if (!node.children.empty()) {
+            // While a query runs every shown row is open: the chevron shows it but does not react.
             const ImVec2 after = ImGui::GetCursorScreenPos();
-            if (tree_chevron(ImVec2(at.x + indent, at.y + 6), open, title)) {
+            if (tree_chevron(ImVec2(at.x + indent, at.y + 6), open, title, tree_chevron_side,
+                             context.search == nullptr)) {
                 context.open[path] = !open;
             }
             ImGui::SetCursorScreenPos(after);
