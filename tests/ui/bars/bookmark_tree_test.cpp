@@ -307,5 +307,17 @@ TEST_F(BookmarkRowFrames, ChevronsStayButRestWhileSearchingAndTheMenuLevelIsKept
     EXPECT_FALSE(shows("Section")) << "closed by the menu once the query ends";
 }
 
+TEST_F(BookmarkRowFrames, RenameFieldIsThirtyPointsHigh) {
+    tree = {{"Chapter", 0, false, {}, {}}};
+    editable = true;
+    rename = BookmarkRename{{0}, "Chapter"};
+    frame();
+    for (const auto& [id, n] : frame().nodes) {
+        if (n.role != "TextInput") continue;
+        ASSERT_TRUE(n.bounds);
+        EXPECT_NEAR(n.bounds->y1 - n.bounds->y0, 30, 0.5);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui::panels

@@ -30,6 +30,7 @@ constexpr float bookmark_row_min_height = 28;
 constexpr float bookmark_title_points = 13;
 constexpr float bookmark_label_points = 11;
 constexpr float bookmark_title_min_wrap = 60;
+constexpr float bookmark_rename_height = 30;
 
 // The page's own label, or its number when the document has no labels.
 std::string bookmark_page_label(const BookmarkNode& node, std::span<const engine::PageInfo> pages) {
@@ -47,6 +48,10 @@ void bookmark_rename_field(const BookmarkNode& node, float indent, BookmarkRowCo
     const theme::Palette colours = theme::palette();
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
+    // The field is as high as a row's interactive controls.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(ImGui::GetStyle().FramePadding.x,
+                               std::max(0.0f, (bookmark_rename_height - ImGui::GetFontSize()) / 2)));
     ImGui::PushStyleColor(ImGuiCol_Border, ImGui::ColorConvertU32ToFloat4(theme::packed(colours.border)));
     ImGui::SetNextItemWidth(std::max(1.0f, ImGui::GetContentRegionAvail().x - 8));
     const ImGuiID id = ImGui::GetID("##rename");
@@ -54,7 +59,7 @@ void bookmark_rename_field(const BookmarkNode& node, float indent, BookmarkRowCo
     widgets::input_text("##rename", rename.text);
     const bool lost = ImGui::IsItemDeactivated();
     ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(3);
     if (!focused && !lost) ImGui::SetKeyboardFocusHere(-1);
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         context.rename.reset();
