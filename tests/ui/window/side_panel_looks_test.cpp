@@ -447,5 +447,26 @@ TEST_F(SidePanelLooks, PlannedNoticeIsSmallAndTheMarksRowFollowsTheRedactTools) 
         << " against " << last_tool->bounds->y1 << ")";
 }
 
+// The measure group's body scrolls in an area of its own below the group's header.
+TEST_F(SidePanelLooks, TheMeasureBodyScrollsApartFromItsHeader) {
+    app_.settings.docking_left_open = true;
+    app_.tool_group = "measure";
+    frame();
+    frame();
+    const auto parent_of = [&](const WidgetNode* child) -> std::optional<std::uint64_t> {
+        for (const auto& [id, n] : tree_.nodes) {
+            if (child && std::ranges::find(n.children, child->id) != n.children.end()) return id;
+        }
+        return std::nullopt;
+    };
+    const WidgetNode* title = node("Measure objects");
+    const WidgetNode* export_button = node("Export measurements as CSV");
+    ASSERT_TRUE(title && export_button);
+    const auto body = parent_of(export_button);
+    ASSERT_TRUE(body);
+    EXPECT_NE(body, parent_of(title));
+    EXPECT_EQ(tree_.nodes.at(*body).role, "Group");
+}
+
 }  // namespace
 }  // namespace folionix::ui
