@@ -389,5 +389,23 @@ TEST_F(PropertiesDialog, ProtectChoiceRowsShareTheirWidth) {
     }
 }
 
+// A label longer than the first column's least width widens the column instead of being cut by
+// the value beside it.
+TEST_F(PropertiesDialog, ALongRowLabelWidensItsColumn) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("encrypted/R3-user-view-owner-master.pdf", "view");
+    app_.dialog.open(PropertiesTab::Security);
+    const WidgetTree tree = show();
+    const auto label = find(tree, "Content copying for accessibility", "Label");
+    const auto method = find(tree, "Security method", "Label");
+    const auto value = find(tree, "Password security", "Label");
+    ASSERT_TRUE(label && method && value);
+    const WidgetRect& long_label = *tree.nodes.at(*label).bounds;
+    const WidgetRect& short_label = *tree.nodes.at(*method).bounds;
+    EXPECT_GE(tree.nodes.at(*value).bounds->x0, long_label.x1 + 17)
+        << "the values start past the longest label and the gap between the columns";
+    EXPECT_EQ(long_label.x0, short_label.x0);
+}
+
 }  // namespace
 }  // namespace folionix::ui

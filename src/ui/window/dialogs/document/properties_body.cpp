@@ -431,9 +431,14 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
     if (widgets::begin_child("props-body", ImVec2(0, height))) {
         ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 4));
         if (ImGui::BeginTable("props-grid", 2)) {
-            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, props_label_column);
+            // The label column fits its longest label (a font's name, a translated label),
+            // never narrower than its least width.
+            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
             document_properties_body(app, tab, state, *doc, outcome);
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::Dummy(ImVec2(props_label_column, 0));
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();
