@@ -157,7 +157,7 @@ TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
     app_.dialog.open(PropertiesTab::Advanced);
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "763 bytes (763 bytes)", "Label"));
-    EXPECT_TRUE(find(tree, "Revisions", "Label")) << "one saved revision is still counted";
+    EXPECT_FALSE(find(tree, "Revisions", "Label")) << "a file saved once has no earlier revision";
     for (const auto& [id, node] : tree.nodes)
         EXPECT_FALSE(node.label && node.label->starts_with("View revision")) << *node.label;
     press("Fonts");
@@ -196,6 +196,7 @@ TEST_F(PropertiesDialog, FontsAndRevisionsOfRealFiles) {
     const std::uint64_t id = open_corpus("structure/incremental-1.pdf");
     app_.dialog.open(PropertiesTab::Advanced);
     const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Revisions", "Label"));
     EXPECT_TRUE(find(tree, "View revision 2"));
     EXPECT_TRUE(find(tree, "View revision 1"));
     EXPECT_FALSE(find(tree, "View revision 3"));

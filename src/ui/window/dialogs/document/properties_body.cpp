@@ -274,7 +274,7 @@ void security_buttons(bool show_unlock, DialogOutcome& outcome) {
     }
 }
 
-void revision_buttons(std::uint64_t revisions, DialogOutcome& outcome) {
+void revisions_row(std::uint64_t revisions, DialogOutcome& outcome) {
     widgets::label(fmt::format("{}", revisions));
     for (const std::uint64_t n : revision_buttons(revisions)) {
         ImGui::SameLine();
@@ -348,10 +348,10 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
     props_value_row("Layers", fmt::format("{}", facts.layers));
     props_value_row("Attachments", fmt::format("{}", facts.attachments));
     props_value_row("JavaScript", yes_no_text(facts.has_javascript));
-    // A file saved once still names its one revision: the count says there is nothing earlier.
-    if (doc.loaded()) {
+    // Only a file saved more than once has earlier revisions to open.
+    if (doc.loaded() && facts.revisions > 1) {
         props_row_label(i18n::tr("Revisions"));
-        revision_buttons(facts.revisions, outcome);
+        revisions_row(facts.revisions, outcome);
     }
     if (state.view_settings) {
         folionix::organize::ViewSettings& view = state.view_settings->settings;
