@@ -404,28 +404,30 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
 }
 
 // Each item of a list has its Delete and Up buttons; Up on the first item is there but off.
-TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndUpTheFirstUpOff) {
+TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndTheFirstNoUp) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
     ASSERT_TRUE(open_properties_of("drop1", field_props::kOptionsTab));
     const std::size_t items = app_.field_dialogs.dialog->items.size();
     ASSERT_GE(items, 2u);
     const WidgetTree tree = show();
-    std::vector<std::pair<double, bool>> ups;
-    std::size_t deletes = 0;
+    std::vector<double> ups;
+    std::vector<double> deletes;
     for (const auto& [id, node] : tree.nodes) {
         if (node.role != "Button" || !node.bounds)
             continue;
-        if (node.label == "Up")
-            ups.emplace_back(node.bounds->y0, node.disabled);
+        if (node.label == "Up") {
+            EXPECT_FALSE(node.disabled);
+            ups.push_back(node.bounds->y0);
+        }
         if (node.label == "Delete")
-            ++deletes;
+            deletes.push_back(node.bounds->y0);
     }
     std::ranges::sort(ups);
-    ASSERT_EQ(ups.size(), items) << "one Up a row";
-    EXPECT_EQ(deletes, items);
-    EXPECT_TRUE(ups.front().second) << "the first item cannot go up";
-    EXPECT_FALSE(ups.back().second);
+    std::ranges::sort(deletes);
+    ASSERT_EQ(deletes.size(), items);
+    ASSERT_EQ(ups.size(), items - 1) << "every item but the first can go up";
+    EXPECT_GT(ups.front(), deletes.front() + 1) << "the first row has no Up";
     click("Cancel", "Button");
 }
 
