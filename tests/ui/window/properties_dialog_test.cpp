@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -406,6 +407,37 @@ TEST_F(PropertiesDialog, ALongRowLabelWidensItsColumn) {
     EXPECT_GE(tree.nodes.at(*value).bounds->x0, long_label.x1 + 17)
         << "the values start past the longest label and the gap between the columns";
     EXPECT_EQ(long_label.x0, short_label.x0);
+}
+
+// A file name that begins in a right-to-left script is drawn in display order: the number that
+// follows the Hebrew letters in the stored name stands left of them on screen.
+TEST_F(PropertiesDialog, AFileNameInARightToLeftScriptIsDrawnInDisplayOrder) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::string name = "\u05d0\u05d112.pdf";
+    auto doc = engine::Engine::open(app_.engine.open_options(), name, std::nullopt,
+                                    cos::make_buffer(folionix::testing::read_file_bytes(
+                                        folionix::testing::kCorpus / "structure/minimal.pdf")),
+                                    std::nullopt);
+    ASSERT_TRUE(doc);
+    app_.install_document(std::move(*doc));
+    app_.dialog.open(PropertiesTab::Description);
+    const WidgetTree tree = show();
+    const auto shown = find(tree, name, "Label");
+    ASSERT_TRUE(shown) << "the row is named by the stored text";
+    const WidgetRect& box = *tree.nodes.at(*shown).bounds;
+    const ImFontGlyph* one = ImGui::GetFont()->FindGlyphNoFallback(U'1');
+    ASSERT_NE(one, nullptr);
+    float one_left = FLT_MAX;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.uv.x == one->U0 && v.uv.y == one->V0 && v.pos.y >= box.y0 && v.pos.y <= box.y1)
+                one_left = std::min(one_left, v.pos.x);
+        }
+    }
+    ASSERT_LT(one_left, FLT_MAX) << "the digit is drawn";
+    EXPECT_LT(one_left - static_cast<float>(box.x0), one->AdvanceX)
+        << "the digit comes first on screen";
 }
 
 }  // namespace

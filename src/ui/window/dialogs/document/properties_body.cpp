@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "base/white_space.hpp"
+#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/dialogs/initial_view_choices.hpp"
@@ -67,6 +68,13 @@ void props_value_row(std::string_view label_english, std::string_view value) {
     const theme::Palette& palette = theme::palette();
     menus::property_row(palette.text_secondary, palette.text_muted, label_english,
                         std::string(value));
+}
+
+// A file's name or path: drawn in display order for right-to-left scripts, named as stored.
+void props_name_row(std::string_view label_english, const std::string& name) {
+    const theme::Palette& palette = theme::palette();
+    menus::property_row(palette.text_secondary, palette.text_muted, label_english, name,
+                        i18n::bidi::as_drawn(name));
 }
 
 void props_tr_row(std::string_view label_english, std::string_view value_english) {
@@ -131,7 +139,7 @@ void keep_property_drafts(PropertyDialogs& state, const engine::OpenDocument& do
 
 void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     const DocumentFacts& facts = *state.facts;
-    props_value_row("File", doc.name);
+    props_name_row("File", doc.name);
     const bool editable = state.doc_info && doc.loaded() && engine::can_modify(doc);
     struct Entry {
         std::string_view label;
@@ -333,7 +341,7 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
                   DialogOutcome& outcome) {
     const DocumentFacts& facts = *state.facts;
     props_value_row("PDF version", facts.version);
-    props_value_row("Location", doc.path.value_or(""));
+    props_name_row("Location", doc.path.value_or(""));
     props_value_row("File size", file_size_text(facts.file_size));
     const std::string page_size =
         facts.page_sizes.empty()
