@@ -75,8 +75,9 @@ inline constexpr std::uint64_t kAtEnd = std::numeric_limits<std::uint64_t>::max(
 // Adds a bookmark after the top-level ones, as add_bookmark at kAtEnd does, reading only the
 // outline root, its last item and the one before: a long outline is neither walked nor
 // relinked. Its row is not known here (the top-level ones are not counted). When those links
-// or the root's /Count disagree, or an item is stored direct, it is added by the whole walk,
-// which repairs them.
+// disagree, the root has no usable /Count, or an item is stored direct, it is added by the whole
+// walk, which repairs them. Counts the file already holds wrong are not seen without the walk:
+// they stay as stored, the root's raised by one.
 OutlineResult<void> append_bookmark(cos::Document& document, std::string_view title,
                                     std::uint64_t page, KnownPageIds known = {});
 OutlineResult<void> rename_bookmark(cos::Document& document, const Path& path,

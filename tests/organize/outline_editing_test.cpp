@@ -339,7 +339,8 @@ TEST(OutlineEditing, ALongAndDeepOutlineFromAFileEditsSoundly) {
 
 // A bookmark added at the end of the top level reads only the root and the last items: what it
 // leaves is the outline the whole walk's add leaves, links and counts included, whatever shape
-// the outline had; links that disagree are left to the whole walk, which repairs them.
+// the outline had, as long as its stored counts were right; links that disagree are left to the
+// whole walk, which repairs them.
 TEST(OutlineEditing, AppendingAtTheEndLeavesWhatTheWholeWalkLeaves) {
     struct Case {
         const char* what;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "automation_replies.hpp"
 #include "ui/automation/params.hpp"
 
@@ -87,6 +89,11 @@ TEST(AutomationParams, CheckParamsAndRegions) {
               "ui.quit: unknown parameter force");
 
     EXPECT_EQ(parse_region(parse(R"([0, "a", 0, 100, 50])")), (Region{0, 0, 100, 50}));
+    // A number past the single-precision range is the infinity it rounds to: the region then
+    // runs to the window's edge.
+    const float far = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(parse_region(parse("[0, 0, 1e39, 50]")), (Region{0, 0, far, 50}));
+    EXPECT_EQ(parse_region(parse("[-1e300, 0, 10, 50]")), (Region{-far, 0, 10, 50}));
     for (const char* bad : {"[10, 10, 5, 20]", "[0, 0, 1]", R"("0 0 1 1")", "[0, 0, 1, 0]"}) {
         EXPECT_EQ(parse_region(parse(bad)).error(), "region must be [x0, y0, x1, y1] in points")
             << bad;

@@ -167,20 +167,28 @@ InputBatch with_modifiers(const Modifiers& modifiers, InputBatch batch) {
     return batch;
 }
 
+namespace {
+
+// The single-precision value of a number as rounding takes it: past the range, the infinity of
+// its sign (converting such a double directly is undefined).
+float rounded_to_float(double d) {
+    constexpr double most = std::numeric_limits<float>::max();
+    if (d > most) return std::numeric_limits<float>::infinity();
+    if (d < -most) return -std::numeric_limits<float>::infinity();
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(d);
+}
+
+}  // namespace
+
 std::expected<Region, std::string> parse_region(const Json& value) {
     std::vector<float> numbers;
-    bool finite = true;
     if (value.is_array()) {
         for (const Json& element : value) {
-            if (element.is_number()) {
-                const auto f = finite_float(element);
-                finite = finite && f.has_value();
-                numbers.push_back(f.value_or(0));
-            }
+            if (element.is_number()) numbers.push_back(rounded_to_float(element.get<double>()));
         }
     }
-    if (!finite || numbers.size() != 4 || !(numbers[0] < numbers[2]) ||
-        !(numbers[1] < numbers[3])) {
+    if (numbers.size() != 4 || !(numbers[0] < numbers[2]) || !(numbers[1] < numbers[3])) {
         return std::unexpected(std::string("region must be [x0, y0, x1, y1] in points"));
     }
     return Region{numbers[0], numbers[1], numbers[2], numbers[3]};

@@ -172,7 +172,8 @@ class BookmarkRowFrames : public folionix::testing::BarFrames {
                                        editable,
                                        0,
                                        rename,
-                                       request};
+                                       request,
+                                       search};
             bookmark_rows(tree, context);
         };
     }
@@ -194,6 +195,7 @@ class BookmarkRowFrames : public folionix::testing::BarFrames {
     bool editable = false;
     std::optional<BookmarkRename> rename;
     std::optional<BookmarkRequest> request;
+    const std::set<BookmarkPath>* search = nullptr;
 };
 
 TEST_F(BookmarkRowFrames, MenuLevelsUnfoldAndFoldTheDrawnTree) {
@@ -270,6 +272,51 @@ TEST_F(BookmarkRowFrames, RenameFieldTakesThePlaceOfItsRow) {
     EXPECT_TRUE(field);
     EXPECT_TRUE(shows("Chapter"));
     EXPECT_FALSE(request) << "nothing is asked while the title is being typed";
+}
+
+// While a query runs, rows are open and their chevrons still show without reacting (a click on one
+// is a click on the row); the options menu's level is stored for the shown rows all the same.
+TEST_F(BookmarkRowFrames, ChevronsStayButRestWhileSearchingAndTheMenuLevelIsKept) {
+    tree = {{"Chapter", 4, false, {{"Section", 6, false, {}, {}}}, {}}};
+    const std::set<BookmarkPath> shown = {{0}, {0, 0}};
+    search = &shown;
+    const WidgetTree first = frame();
+    const WidgetNode* chevron = node(first, "Collapse");
+    ASSERT_NE(chevron, nullptr) << "the open row's chevron is drawn";
+    EXPECT_TRUE(chevron->disabled);
+    EXPECT_FALSE(chevron->clickable);
+    // A pointer click in the chevron's square.
+    ASSERT_TRUE(chevron->bounds);
+    ImGui::GetIO().MousePos = ImVec2(static_cast<float>(chevron->bounds->x0 + 8),
+                                     static_cast<float>(chevron->bounds->y0 + 8));
+    frame();
+    ImGui::GetIO().MouseDown[0] = true;
+    frame();
+    ImGui::GetIO().MouseDown[0] = false;
+    frame();
+    EXPECT_EQ(page, 4u) << "the click lands on the row";
+    EXPECT_TRUE(open.empty());
+    EXPECT_TRUE(shows("Section"));
+
+    level = 0;
+    frame();
+    EXPECT_EQ(open.at({0}), false);
+    EXPECT_EQ(open.at({0, 0}), false);
+    EXPECT_TRUE(shows("Section")) << "still open while the query runs";
+    search = nullptr;
+    EXPECT_FALSE(shows("Section")) << "closed by the menu once the query ends";
+}
+
+TEST_F(BookmarkRowFrames, RenameFieldIsThirtyPointsHigh) {
+    tree = {{"Chapter", 0, false, {}, {}}};
+    editable = true;
+    rename = BookmarkRename{{0}, "Chapter"};
+    frame();
+    for (const auto& [id, n] : frame().nodes) {
+        if (n.role != "TextInput") continue;
+        ASSERT_TRUE(n.bounds);
+        EXPECT_NEAR(n.bounds->y1 - n.bounds->y0, 30, 0.5);
+    }
 }
 
 }  // namespace

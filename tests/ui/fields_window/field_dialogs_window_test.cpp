@@ -404,28 +404,30 @@ TEST_F(FieldDialogsWindow, EntryFieldsHaveTheirRowsWidths) {
 }
 
 // Each item of a list has its Delete and Up buttons; Up on the first item is there but off.
-TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndUpTheFirstUpOff) {
+TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndTheFirstNoUp) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
     ASSERT_TRUE(open_properties_of("drop1", field_props::kOptionsTab));
     const std::size_t items = app_.field_dialogs.dialog->items.size();
     ASSERT_GE(items, 2u);
     const WidgetTree tree = show();
-    std::vector<std::pair<double, bool>> ups;
-    std::size_t deletes = 0;
+    std::vector<double> ups;
+    std::vector<double> deletes;
     for (const auto& [id, node] : tree.nodes) {
         if (node.role != "Button" || !node.bounds)
             continue;
-        if (node.label == "Up")
-            ups.emplace_back(node.bounds->y0, node.disabled);
+        if (node.label == "Up") {
+            EXPECT_FALSE(node.disabled);
+            ups.push_back(node.bounds->y0);
+        }
         if (node.label == "Delete")
-            ++deletes;
+            deletes.push_back(node.bounds->y0);
     }
     std::ranges::sort(ups);
-    ASSERT_EQ(ups.size(), items) << "one Up a row";
-    EXPECT_EQ(deletes, items);
-    EXPECT_TRUE(ups.front().second) << "the first item cannot go up";
-    EXPECT_FALSE(ups.back().second);
+    std::ranges::sort(deletes);
+    ASSERT_EQ(deletes.size(), items);
+    ASSERT_EQ(ups.size(), items - 1) << "every item but the first can go up";
+    EXPECT_GT(ups.front(), deletes.front() + 1) << "the first row has no Up";
     click("Cancel", "Button");
 }
 
@@ -695,6 +697,43 @@ TEST_F(FieldDialogsWindow, ADialogWithoutItsRecordClosesAtOnce) {
     app_.dialog.open(Dialog::BulkFieldProps);
     show();
     EXPECT_FALSE(app_.dialog.is_open());
+}
+
+// The frame's spaces: the tab row stands 6 points below the title and the tab's first row 6
+// points below the tabs, with nothing between; "Borders and Colors" follows the text-style rows
+// with its heading's own space only, where "Common Properties" has 12 points more.
+TEST_F(FieldDialogsWindow, TheFramesSpacesAreTheOnesTheDialogNames) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("field-types.pdf");
+    const auto box = [](const WidgetTree& tree, std::string_view label) {
+        std::optional<WidgetRect> found;
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.label == label && node.bounds) found = node.bounds;
+        }
+        return found;
+    };
+    ASSERT_TRUE(open_properties_of("checkbox1", field_props::kOptionsTab));
+    WidgetTree tree = show();
+    const auto title = box(tree, "Check Box Properties");
+    const auto tab = box(tree, "Options");
+    const auto first_row = box(tree, "Export Value: Yes");
+    ASSERT_TRUE(title && tab && first_row);
+    EXPECT_NEAR(first_row->y0 - tab->y1, tab->y0 - title->y1, 1.5);
+    click("Cancel", "Button");
+
+    ASSERT_TRUE(open_properties_of("text", field_props::kGeneralTab));
+    tree = show();
+    const auto tooltip = box(tree, "Tooltip:");
+    const auto common = box(tree, "COMMON PROPERTIES");
+    app_.field_dialogs.dialog->tab = field_props::kAppearanceTab;
+    tree = show();
+    const auto colour = box(tree, "Text Color:");
+    const auto borders = box(tree, "BORDERS AND COLORS");
+    ASSERT_TRUE(tooltip && common && colour && borders);
+    // The 12 points are a spacer, which takes the toolkit's item spacing after it as well.
+    EXPECT_NEAR((common->y0 - tooltip->y1) - (borders->y0 - colour->y1),
+                12 + ImGui::GetStyle().ItemSpacing.y, 1.5);
+    click("Cancel", "Button");
 }
 
 }  // namespace

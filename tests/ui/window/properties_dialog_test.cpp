@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -157,7 +158,7 @@ TEST_F(PropertiesDialog, TabsShowTheDocumentsFacts) {
     app_.dialog.open(PropertiesTab::Advanced);
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "763 bytes (763 bytes)", "Label"));
-    EXPECT_TRUE(find(tree, "Revisions", "Label")) << "one saved revision is still counted";
+    EXPECT_FALSE(find(tree, "Revisions", "Label")) << "a file saved once has no earlier revision";
     for (const auto& [id, node] : tree.nodes)
         EXPECT_FALSE(node.label && node.label->starts_with("View revision")) << *node.label;
     press("Fonts");
@@ -196,6 +197,7 @@ TEST_F(PropertiesDialog, FontsAndRevisionsOfRealFiles) {
     const std::uint64_t id = open_corpus("structure/incremental-1.pdf");
     app_.dialog.open(PropertiesTab::Advanced);
     const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Revisions", "Label"));
     EXPECT_TRUE(find(tree, "View revision 2"));
     EXPECT_TRUE(find(tree, "View revision 1"));
     EXPECT_FALSE(find(tree, "View revision 3"));
@@ -387,6 +389,55 @@ TEST_F(PropertiesDialog, ProtectChoiceRowsShareTheirWidth) {
         ASSERT_TRUE(bounds) << row;
         EXPECT_DOUBLE_EQ(bounds->x1 - bounds->x0, 300) << row;
     }
+}
+
+// A label longer than the first column's least width widens the column instead of being cut by
+// the value beside it.
+TEST_F(PropertiesDialog, ALongRowLabelWidensItsColumn) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("encrypted/R3-user-view-owner-master.pdf", "view");
+    app_.dialog.open(PropertiesTab::Security);
+    const WidgetTree tree = show();
+    const auto label = find(tree, "Content copying for accessibility", "Label");
+    const auto method = find(tree, "Security method", "Label");
+    const auto value = find(tree, "Password security", "Label");
+    ASSERT_TRUE(label && method && value);
+    const WidgetRect& long_label = *tree.nodes.at(*label).bounds;
+    const WidgetRect& short_label = *tree.nodes.at(*method).bounds;
+    EXPECT_GE(tree.nodes.at(*value).bounds->x0, long_label.x1 + 17)
+        << "the values start past the longest label and the gap between the columns";
+    EXPECT_EQ(long_label.x0, short_label.x0);
+}
+
+// A file name that begins in a right-to-left script is drawn in display order: the number that
+// follows the Hebrew letters in the stored name stands left of them on screen.
+TEST_F(PropertiesDialog, AFileNameInARightToLeftScriptIsDrawnInDisplayOrder) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::string name = "\u05d0\u05d112.pdf";
+    auto doc = engine::Engine::open(app_.engine.open_options(), name, std::nullopt,
+                                    cos::make_buffer(folionix::testing::read_file_bytes(
+                                        folionix::testing::kCorpus / "structure/minimal.pdf")),
+                                    std::nullopt);
+    ASSERT_TRUE(doc);
+    app_.install_document(std::move(*doc));
+    app_.dialog.open(PropertiesTab::Description);
+    const WidgetTree tree = show();
+    const auto shown = find(tree, name, "Label");
+    ASSERT_TRUE(shown) << "the row is named by the stored text";
+    const WidgetRect& box = *tree.nodes.at(*shown).bounds;
+    const ImFontGlyph* one = ImGui::GetFont()->FindGlyphNoFallback(U'1');
+    ASSERT_NE(one, nullptr);
+    float one_left = FLT_MAX;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.uv.x == one->U0 && v.uv.y == one->V0 && v.pos.y >= box.y0 && v.pos.y <= box.y1)
+                one_left = std::min(one_left, v.pos.x);
+        }
+    }
+    ASSERT_LT(one_left, FLT_MAX) << "the digit is drawn";
+    EXPECT_LT(one_left - static_cast<float>(box.x0), one->AdvanceX)
+        << "the digit comes first on screen";
 }
 
 }  // namespace

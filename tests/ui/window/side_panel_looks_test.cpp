@@ -424,5 +424,49 @@ TEST_F(SidePanelLooks, DockTabsAndTheirMenuAreInTheMediumFace) {
     EXPECT_FALSE(glyph_within(body, U'C', *close->bounds));
 }
 
+// An open tool group in the tools panel: a planned group's notice reads at 12 points, and the
+// redaction row follows the group's few tools instead of the panel's foot.
+TEST_F(SidePanelLooks, PlannedNoticeIsSmallAndTheMarksRowFollowsTheRedactTools) {
+    app_.settings.docking_left_open = true;
+    app_.tool_group = "edit";
+    frame();
+    frame();
+    const WidgetNode* notice = node("Coming in milestone M7. Items marked Ready work today.");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(glyph_within(*theme::font(theme::FontFamily::Proportional, 12), U'C',
+                             *notice->bounds));
+
+    app_.tool_group = "redact";
+    for (int i = 0; i < 3; ++i) frame();
+    const WidgetNode* last_tool = node("Sanitize document");
+    const WidgetNode* clear = node("Clear all");
+    ASSERT_TRUE(last_tool && clear);
+    EXPECT_GT(clear->bounds->y0, last_tool->bounds->y1);
+    EXPECT_LT(clear->bounds->y0 - last_tool->bounds->y1, 40)
+        << "the row sits below the last tool, not at the panel's foot (" << clear->bounds->y0
+        << " against " << last_tool->bounds->y1 << ")";
+}
+
+// The measure group's body scrolls in an area of its own below the group's header.
+TEST_F(SidePanelLooks, TheMeasureBodyScrollsApartFromItsHeader) {
+    app_.settings.docking_left_open = true;
+    app_.tool_group = "measure";
+    frame();
+    frame();
+    const auto parent_of = [&](const WidgetNode* child) -> std::optional<std::uint64_t> {
+        for (const auto& [id, n] : tree_.nodes) {
+            if (child && std::ranges::find(n.children, child->id) != n.children.end()) return id;
+        }
+        return std::nullopt;
+    };
+    const WidgetNode* title = node("Measure objects");
+    const WidgetNode* export_button = node("Export measurements as CSV");
+    ASSERT_TRUE(title && export_button);
+    const auto body = parent_of(export_button);
+    ASSERT_TRUE(body);
+    EXPECT_NE(body, parent_of(title));
+    EXPECT_EQ(tree_.nodes.at(*body).role, "Group");
+}
+
 }  // namespace
 }  // namespace folionix::ui

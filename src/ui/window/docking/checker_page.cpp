@@ -249,7 +249,8 @@ void category(a11y::CheckerState& state, std::uint8_t id, std::optional<Action>&
 
 }  // namespace
 
-std::optional<a11y::CheckerAction> checker_page(a11y::CheckerState& state, std::uint64_t document) {
+std::optional<a11y::CheckerAction> results_panel(a11y::CheckerState& state,
+                                                 std::uint64_t document) {
     std::optional<Action> action;
     if (state.document != document) {
         empty_state(action);

@@ -456,7 +456,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
             }
             break;
         case settings::SidePanel::Accessibility:
-            requests.checker = checker_page(app.tool_records.checker_state, doc->id);
+            requests.checker = results_panel(app.tool_records.checker_state, doc->id);
             break;
         case settings::SidePanel::Tags:
             requests.tags = tags_panel(app.side_panels.tags, *doc, panel_may_modify(*doc));

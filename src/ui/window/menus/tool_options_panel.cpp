@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "engine/commands/tools_catalogue.hpp"
 #include "engine/document/document_facts.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/panels/tool_options.hpp"
+#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/pill_button.hpp"
@@ -33,6 +35,8 @@ namespace {
 
 using Pending = std::optional<std::string_view>;
 
+constexpr float planned_notice_points = 12;
+
 void muted_label(std::string_view text, theme::Color colour) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
     ImGui::PushTextWrapPos(0);
@@ -48,6 +52,7 @@ void planned_notice(std::string_view milestone) {
     ImGui::PushStyleColor(ImGuiCol_ChildBg,
                           ImGui::ColorConvertU32ToFloat4(theme::packed(palette.accent_soft)));
     const std::string text = panels::planned_notice_text(milestone);
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, planned_notice_points));
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
     const float height = ImGui::CalcTextSize(text.c_str(), nullptr, false, width - 20).y + 20;
     if (widgets::begin_child(
@@ -56,14 +61,23 @@ void planned_notice(std::string_view milestone) {
         muted_label(text, palette.text);
     }
     widgets::end_child();
+    ImGui::PopFont();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
-    ImGui::Dummy(ImVec2(0, 4));
 }
 
-void group_tools(App& app, const engine::ToolGroup& group, Pending& pending, float height) {
-    if (widgets::begin_child("##group-tools", ImVec2(0, std::max(1.0f, height)))) {
+// The group's tool list, scrolling once it would be taller than `greatest`. A shorter list is
+// only as tall as its rows, so what follows it (the redaction row) sits right below them; the
+// rows' height is known from the frame before.
+void group_tools(App& app, const engine::ToolGroup& group, Pending& pending, float greatest) {
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID rows_height = ImGui::GetID(group.id.data(), group.id.data() + group.id.size());
+    greatest = std::max(1.0f, greatest);
+    const float height = std::clamp(storage.GetFloat(rows_height, greatest), 1.0f, greatest);
+    if (widgets::begin_child("##group-tools", ImVec2(0, height))) {
         tool_list(group, pending, app, app.signature_textures);
+        const ImGuiWindow& list = *ImGui::GetCurrentWindow();
+        storage.SetFloat(rows_height, list.DC.CursorMaxPos.y - list.DC.CursorStartPos.y);
     }
     widgets::end_child();
 }
@@ -129,7 +143,10 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
         ImGui::Dummy(ImVec2(0, 6));
         group_tools(app, group, pending, room());
     } else if (id == "measure") {
-        measurement_panel(app, app.side_panels.measurements, room());
+        const float body = std::max(1.0f, room());
+        if (widgets::begin_child("##measure-body", ImVec2(0, body)))
+            measurement_panel(app, app.side_panels.measurements, body);
+        widgets::end_child();
     } else if (id == "stamp") {
         muted_label(i18n::tr("Choose a stamp, then click on the page to place it."),
                     theme::palette().text_muted);

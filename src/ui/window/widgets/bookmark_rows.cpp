@@ -30,6 +30,7 @@ constexpr float bookmark_row_min_height = 28;
 constexpr float bookmark_title_points = 13;
 constexpr float bookmark_label_points = 11;
 constexpr float bookmark_title_min_wrap = 60;
+constexpr float bookmark_rename_height = 30;
 
 // The page's own label, or its number when the document has no labels.
 std::string bookmark_page_label(const BookmarkNode& node, std::span<const engine::PageInfo> pages) {
@@ -47,6 +48,10 @@ void bookmark_rename_field(const BookmarkNode& node, float indent, BookmarkRowCo
     const theme::Palette colours = theme::palette();
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
+    // The field is as high as a row's interactive controls.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(ImGui::GetStyle().FramePadding.x,
+                               std::max(0.0f, (bookmark_rename_height - ImGui::GetFontSize()) / 2)));
     ImGui::PushStyleColor(ImGuiCol_Border, ImGui::ColorConvertU32ToFloat4(theme::packed(colours.border)));
     ImGui::SetNextItemWidth(std::max(1.0f, ImGui::GetContentRegionAvail().x - 8));
     const ImGuiID id = ImGui::GetID("##rename");
@@ -54,7 +59,7 @@ void bookmark_rename_field(const BookmarkNode& node, float indent, BookmarkRowCo
     widgets::input_text("##rename", rename.text);
     const bool lost = ImGui::IsItemDeactivated();
     ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar(3);
     if (!focused && !lost) ImGui::SetKeyboardFocusHere(-1);
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
         context.rename.reset();
@@ -95,8 +100,10 @@ void bookmark_row_menu(const BookmarkPath& path, std::uint64_t sibling_count,
 void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t sibling_count,
                   BookmarkRowContext& context) {
     if (context.search && !context.search->contains(path)) return;
-    const bool open = context.search != nullptr ||
-                      bookmark_row_open(context.open, path, node.open_in_file, context.expand_level);
+    // The options menu's level is stored even while a query holds every shown row open.
+    const bool stored_open =
+        bookmark_row_open(context.open, path, node.open_in_file, context.expand_level);
+    const bool open = context.search != nullptr || stored_open;
     const float indent = static_cast<float>(path.size() - 1) * bookmark_indent_step;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float width = std::max(1.0f, ImGui::GetContentRegionAvail().x);
@@ -162,9 +169,11 @@ void bookmark_row(const BookmarkNode& node, BookmarkPath& path, std::uint64_t si
                             ImVec2(at.x + size.x - 6 - label_width, at.y + 14 - label_height / 2),
                             theme::packed(colours.text_muted), label.c_str());
         }
-        if (!node.children.empty() && context.search == nullptr) {
+        if (!node.children.empty()) {
+            // While a query runs every shown row is open: the chevron shows it but does not react.
             const ImVec2 after = ImGui::GetCursorScreenPos();
-            if (tree_chevron(ImVec2(at.x + indent, at.y + 6), open, title)) {
+            if (tree_chevron(ImVec2(at.x + indent, at.y + 6), open, title, tree_chevron_side,
+                             context.search == nullptr)) {
                 context.open[path] = !open;
             }
             ImGui::SetCursorScreenPos(after);

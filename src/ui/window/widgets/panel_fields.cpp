@@ -76,20 +76,25 @@ void finish_multiline_box(ImGuiID item, std::string_view name, std::string_view 
     widgets::record_last_item(std::move(node), active);
 }
 
-bool tree_chevron(ImVec2 at, bool open, const std::string& what, float side) {
+bool tree_chevron(ImVec2 at, bool open, const std::string& what, float side, bool reacts) {
     ImGui::SetCursorScreenPos(at);
     const ImGuiID id = ImGui::GetID("##chevron");
-    bool clicked =
-        ImGui::InvisibleButton("##chevron", ImVec2(side, side));
-    clicked = widgets::driver_clicked(id) || clicked;
+    bool clicked = false;
+    if (reacts) {
+        clicked = ImGui::InvisibleButton("##chevron", ImVec2(side, side));
+        clicked = widgets::driver_clicked(id) || clicked;
+    } else {
+        ImGui::Dummy(ImVec2(side, side));
+    }
     WidgetNode node;
     node.id = id;
     node.role = "Button";
     node.label = std::string(i18n::tr(open ? "Collapse" : "Expand"));
     node.description = what;
-    node.clickable = true;
+    node.clickable = reacts;
+    node.disabled = !reacts;
     widgets::record_last_item(std::move(node), false);
-    if (ImGui::IsItemHovered())
+    if (reacts && ImGui::IsItemHovered())
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     const theme::Palette colours = theme::palette();
     icons::paint_icon(*ImGui::GetWindowDrawList(), at,

@@ -31,6 +31,8 @@ void finish_multiline_box(ImGuiID item, std::string_view name, std::string_view 
 inline constexpr float tree_chevron_side = 16;
 // The fold arrow of a tree row at `at`, its own click target `side` points square; `what` names
 // the row for automation. True when clicked.
-bool tree_chevron(ImVec2 at, bool open, const std::string& what, float side = tree_chevron_side);
+// With `reacts` false it is drawn without being a click target: a click falls to what lies below.
+bool tree_chevron(ImVec2 at, bool open, const std::string& what, float side = tree_chevron_side,
+                  bool reacts = true);
 
 }  // namespace folionix::ui::panels

@@ -71,23 +71,32 @@ void keep_print_previews(DocumentTab& tab, std::span<const print_ui::PreviewWish
 
 void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
                   const std::string& value) {
+    property_row(label_colour, dim_colour, english, value, value);
+}
+
+void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
+                  const std::string& value, std::string_view drawn) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     // Rows of text share the grid's rhythm with its rows of fields.
     ImGui::AlignTextToFramePadding();
     coloured_label(label_colour, i18n::tr(english));
     ImGui::TableNextColumn();
-    property_value_cell(dim_colour, value);
+    property_value_cell(dim_colour, value, drawn);
 }
 
 void property_value_cell(theme::Color dim_colour, std::string_view value) {
+    property_value_cell(dim_colour, value, value);
+}
+
+void property_value_cell(theme::Color dim_colour, std::string_view value, std::string_view drawn) {
     ImGui::BeginGroup();
     const float left = ImGui::GetCursorScreenPos().x;
     if (value.empty()) {
         coloured_label(dim_colour, "\u2014");
     } else {
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kPropertyValueWidth);
-        widgets::label(value);
+        widgets::label(drawn, value);
         ImGui::PopTextWrapPos();
     }
     // The group's extent is what the cell measures: a short value still claims the full width.

@@ -47,8 +47,12 @@ void keep_print_previews(DocumentTab& tab, std::span<const print_ui::PreviewWish
 // shows as an em dash in `dim_colour`; a value of spaces is drawn as it is.
 void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
                   const std::string& value);
+// Such a row whose value is drawn as `drawn` (a name in display order) and named by `value`.
+void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
+                  const std::string& value, std::string_view drawn);
 // The value cell of such a row, placed where the row's layout puts the cursor.
 void property_value_cell(theme::Color dim_colour, std::string_view value);
+void property_value_cell(theme::Color dim_colour, std::string_view value, std::string_view drawn);
 
 // "Label: value" as one label at 11.5 points.
 void detail_line(std::string_view english, std::string_view value);

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "base/white_space.hpp"
+#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/dialogs/initial_view_choices.hpp"
@@ -67,6 +68,13 @@ void props_value_row(std::string_view label_english, std::string_view value) {
     const theme::Palette& palette = theme::palette();
     menus::property_row(palette.text_secondary, palette.text_muted, label_english,
                         std::string(value));
+}
+
+// A file's name or path: drawn in display order for right-to-left scripts, named as stored.
+void props_name_row(std::string_view label_english, const std::string& name) {
+    const theme::Palette& palette = theme::palette();
+    menus::property_row(palette.text_secondary, palette.text_muted, label_english, name,
+                        i18n::bidi::as_drawn(name));
 }
 
 void props_tr_row(std::string_view label_english, std::string_view value_english) {
@@ -131,7 +139,7 @@ void keep_property_drafts(PropertyDialogs& state, const engine::OpenDocument& do
 
 void description_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     const DocumentFacts& facts = *state.facts;
-    props_value_row("File", doc.name);
+    props_name_row("File", doc.name);
     const bool editable = state.doc_info && doc.loaded() && engine::can_modify(doc);
     struct Entry {
         std::string_view label;
@@ -274,7 +282,7 @@ void security_buttons(bool show_unlock, DialogOutcome& outcome) {
     }
 }
 
-void revision_buttons(std::uint64_t revisions, DialogOutcome& outcome) {
+void revisions_row(std::uint64_t revisions, DialogOutcome& outcome) {
     widgets::label(fmt::format("{}", revisions));
     for (const std::uint64_t n : revision_buttons(revisions)) {
         ImGui::SameLine();
@@ -333,7 +341,7 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
                   DialogOutcome& outcome) {
     const DocumentFacts& facts = *state.facts;
     props_value_row("PDF version", facts.version);
-    props_value_row("Location", doc.path.value_or(""));
+    props_name_row("Location", doc.path.value_or(""));
     props_value_row("File size", file_size_text(facts.file_size));
     const std::string page_size =
         facts.page_sizes.empty()
@@ -348,10 +356,10 @@ void advanced_tab(const AppCore& app, PropertyDialogs& state, const engine::Open
     props_value_row("Layers", fmt::format("{}", facts.layers));
     props_value_row("Attachments", fmt::format("{}", facts.attachments));
     props_value_row("JavaScript", yes_no_text(facts.has_javascript));
-    // A file saved once still names its one revision: the count says there is nothing earlier.
-    if (doc.loaded()) {
+    // Only a file saved more than once has earlier revisions to open.
+    if (doc.loaded() && facts.revisions > 1) {
         props_row_label(i18n::tr("Revisions"));
-        revision_buttons(facts.revisions, outcome);
+        revisions_row(facts.revisions, outcome);
     }
     if (state.view_settings) {
         folionix::organize::ViewSettings& view = state.view_settings->settings;
@@ -431,9 +439,14 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
     if (widgets::begin_child("props-body", ImVec2(0, height))) {
         ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 4));
         if (ImGui::BeginTable("props-grid", 2)) {
-            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, props_label_column);
+            // The label column fits its longest label (a font's name, a translated label),
+            // never narrower than its least width.
+            ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
             document_properties_body(app, tab, state, *doc, outcome);
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::Dummy(ImVec2(props_label_column, 0));
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();

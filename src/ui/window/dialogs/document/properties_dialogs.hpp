@@ -57,7 +57,7 @@ void interface_options(folionix::organize::ViewSettings& view);
 void security_buttons(bool show_unlock, DialogOutcome& outcome);
 // The count of saved revisions and a button for each of the twelve before the last, newest
 // first; a click asks to open that revision.
-void revision_buttons(std::uint64_t revisions, DialogOutcome& outcome);
+void revisions_row(std::uint64_t revisions, DialogOutcome& outcome);
 // Each repair note as a wrapped label.
 void repair_log_lines(std::span<const std::string> notes);
 void protect_body(ProtectForm& form, DialogOutcome& outcome);

@@ -41,7 +41,6 @@ void tab_bar(fp::FieldPropsState& d) {
                                 i18n::tr(fp::tab_label(tabs[i])), d.tab == tabs[i]))
             d.tab = tabs[i];
     }
-    ImGui::Separator();
 }
 
 // "Name:" and "Tooltip:" in the open grid; Enter on leaving the Name field confirms as OK does.
@@ -121,7 +120,6 @@ void field_appearance_tab(fp::FieldPropsState& d) {
     }
     if (!d.appearance)
         return;
-    gap(8);
     widgets::section_heading("Borders and Colors");
     fp::FieldAppearance& look = *d.appearance;
     if (field_rows::begin_grid("field-border-rows", 12, 8)) {

@@ -252,12 +252,12 @@ void option_item_menu(std::string_view text, std::size_t index,
     if (ImGui::IsItemHovered())
         widgets::tooltip(
             i18n::fill_placeholders(i18n::tr("Delete {o}"), {{"o", std::string(text)}}));
-    // Every row carries both buttons so they line up; the first item has nowhere to go up to.
+    // The first item has nowhere to go up to: it shows Delete alone, which still lines up.
+    if (index == 0)
+        return;
     ImGui::SameLine();
-    ImGui::BeginDisabled(index == 0);
-    if (widgets::small_button(labelled("Up", "item").c_str()) && index > 0)
+    if (widgets::small_button(labelled("Up", "item").c_str()))
         raise = index;
-    ImGui::EndDisabled();
 }
 
 }  // namespace folionix::ui::dialogs::field_rows
