@@ -1,8 +1,7 @@
 #include "forms/readers.hpp"
 
-#include <unordered_set>
-
 #include "base/utf8.hpp"
+#include "cos/object_id_set.hpp"
 #include "cos/text_string.hpp"
 
 namespace folionix::forms {
@@ -102,7 +101,7 @@ std::vector<cos::ObjectId> page_refs(const cos::Document& document) {
     if (!pages_id) {
         return pages;
     }
-    std::unordered_set<cos::ObjectId> visited;
+    cos::ObjectIdSet visited;
     std::vector<cos::ObjectId> stack{*pages_id};
     while (!stack.empty()) {
         const cos::ObjectId id = stack.back();
