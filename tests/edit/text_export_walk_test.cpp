@@ -105,8 +105,24 @@ TEST(ExportWalk, SelfDrawingFormsEnd) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Loop", "Loop", "Page"}));
 }
 
+// One of the editor's own Type3 fallback fonts (no BaseFont), drawing code 1 as "a".
+cos::Dictionary fallback_font() {
+    return cos::Dictionary{
+        {"Type", cos::Object::name("Font")},
+        {"Subtype", cos::Object::name("Type3")},
+        {"Name", cos::Object::name("FXJapanese")},
+        {"FontMatrix", cos::Array{0.001, 0, 0, 0.001, 0, 0}},
+        {"FontBBox", cos::Array{0, 0, 1000, 1000}},
+        {"CharProcs", cos::Dictionary{}},
+        {"Encoding", cos::Dictionary{{"Differences", cos::Array{1, cos::Object::name("a")}}}},
+        {"FirstChar", 1},
+        {"LastChar", 1},
+        {"Widths", cos::Array{500}}};
+}
+
 // The export keeps one operation's pieces together and joins two resources of one BaseFont;
-// pieces of two operations join only within 1.5 font sizes, even inside one text object.
+// pieces of two operations join only within 1.5 font sizes, even inside one text object. Two
+// fallback fonts are two fonts to it (they name no BaseFont), though the editor joins them.
 TEST(ExportWalk, PiecesJoinByOperationAndByBaseFont) {
     struct Case {
         const char* what;
@@ -124,14 +140,24 @@ TEST(ExportWalk, PiecesJoinByOperationAndByBaseFont) {
          {"Left", "Right"}, 1},
         {"two shows close by", "BT /F1 12 Tf 72 700 Td (Left) Tj 30 0 Td (Right) Tj ET",
          {"Left Right"}, 1},
+        {"two fallback fonts", "BT /FXJp0 12 Tf 72 700 Td <01> Tj /FXJp1 12 Tf <01> Tj ET",
+         {"a", "a"}, 1},
     };
     for (const Case& c : cases) {
         cos::Dictionary fonts = testing::text_fonts();
         fonts.set("F3", testing::standard_font("Helvetica"));
+        fonts.set("FXJp0", fallback_font());
+        fonts.set("FXJp1", fallback_font());
         TextPage page({c.content}, cos::Dictionary{{"Font", fonts}});
         bool skipped = true;
         EXPECT_EQ(run_texts(page.doc(), skipped), c.exported) << c.what;
         EXPECT_EQ(collect_text_runs(page.doc(), 0).value().size(), c.editor_runs) << c.what;
+        if (std::string_view(c.what) == "two fallback fonts") {
+            // Two runs of one line in one style still read as one paragraph.
+            const ExportedPage exported = export_text_blocks(page.doc(), 0).value();
+            ASSERT_EQ(exported.blocks.size(), 1u);
+            EXPECT_EQ(exported.blocks[0].text, "aa");
+        }
     }
 }
 

@@ -170,10 +170,11 @@ bool same_linear_part(const geom::Matrix& a, const geom::Matrix& b) {
 bool same_run_font(const TextRun& t, const ShownText& r, JoinRules rules) {
     if (lossy_utf8(r.font_resource) == t.font_resource)
         return true;
-    if (t.fallback_font && r.fallback_font && *t.fallback_font == *r.fallback_font)
-        return true;
-    return rules == JoinRules::Export && t.base_font && r.state.base_font &&
-           *t.base_font == *r.state.base_font;
+    // The editor treats its own fallback fonts as one; the export tells fonts apart by resource
+    // or BaseFont only, and the paragraph grouping puts such runs of one line together again.
+    if (rules == JoinRules::Editor)
+        return t.fallback_font && r.fallback_font && *t.fallback_font == *r.fallback_font;
+    return t.base_font && r.state.base_font && *t.base_font == *r.state.base_font;
 }
 
 bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis& u,
