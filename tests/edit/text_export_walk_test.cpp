@@ -161,6 +161,36 @@ TEST(ExportWalk, PiecesJoinByOperationAndByBaseFont) {
     }
 }
 
+// A ligature glyph whose ActualText is Hebrew keeps its logical text and its right-to-left flag
+// on the export: a run of its own beside the glyphs of its word, the paragraph reading the word
+// in logical order all the same.
+TEST(ExportWalk, AHebrewLigaturesActualTextIsARunOfItsOwn) {
+    const cos::Dictionary hebrew{
+        {"Type", cos::Object::name("Font")},
+        {"Subtype", cos::Object::name("Type3")},
+        {"FontMatrix", cos::Array{0.001, 0, 0, 0.001, 0, 0}},
+        {"FontBBox", cos::Array{0, 0, 1000, 1000}},
+        {"CharProcs", cos::Dictionary{}},
+        {"Encoding", cos::Dictionary{{"Differences", cos::Array{1, cos::Object::name("afii57666"),
+                                                                 cos::Object::name("alefbet")}}}},
+        {"FirstChar", 1},
+        {"LastChar", 2},
+        {"Widths", cos::Array{500, 1000}}};
+    cos::Dictionary fonts = testing::text_fonts();
+    fonts.set("FH", hebrew);
+    // Gimel, then to its right one glyph for alef and bet: the word alef bet gimel.
+    const std::string content =
+        "BT /FH 12 Tf 72 700 Td <01> Tj /Span <</ActualText (\xFE\xFF\x05\xD0\x05\xD1)>> BDC "
+        "<02> Tj EMC ET";
+    TextPage page({content}, cos::Dictionary{{"Font", fonts}});
+    bool skipped = true;
+    EXPECT_EQ(run_texts(page.doc(), skipped),
+              (std::vector<std::string>{"\u05D2", "\u05D0\u05D1"}));
+    const ExportedPage exported = export_text_blocks(page.doc(), 0).value();
+    ASSERT_EQ(exported.blocks.size(), 1u);
+    EXPECT_EQ(exported.blocks[0].text, "\u05D0\u05D1\u05D2");
+}
+
 // Two forms tag their text as paragraphs of their own at the same place in their contents: each
 // visit's marks are its own, so the two never read as one paragraph though they share a line.
 TEST(ExportWalk, TaggedParagraphsOfTwoFormsStayApart) {

@@ -213,8 +213,10 @@ template <typename Segment>
 void append_records(std::vector<TextRun>& runs, std::vector<ShownText>& records, Previous& q,
                     JoinRules rules, const Segment& segment) {
     for (ShownText& r : records) {
-        if (r.rtl_actual_text && r.code_count == 1 && only_rtl_letters(r.text)) {
-            // An ActualText over one glyph joins glyph text, which is in display order.
+        // For the editor an ActualText over one glyph joins glyph text, which is in display
+        // order; the export keeps it apart in its logical order and the grouping places it.
+        if (rules == JoinRules::Editor && r.rtl_actual_text && r.code_count == 1 &&
+            only_rtl_letters(r.text)) {
             r.text = logical_to_visual(r.text);
             r.rtl_actual_text = false;
         }
