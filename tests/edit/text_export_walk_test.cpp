@@ -142,6 +142,10 @@ TEST(ExportWalk, PiecesJoinByOperationAndByBaseFont) {
          {"Left Right"}, 1},
         {"two fallback fonts", "BT /FXJp0 12 Tf 72 700 Td <01> Tj /FXJp1 12 Tf <01> Tj ET",
          {"a", "a"}, 1},
+        // Invisible text (a recognised-text layer) about 1.2 sizes apart: the editor keeps it
+        // apart beyond 0.6 sizes, the export joins it as any other text.
+        {"invisible shows close by", "BT 3 Tr /F1 12 Tf 72 700 Td (Left) Tj 35 0 Td (Right) Tj ET",
+         {"Left Right"}, 2},
     };
     for (const Case& c : cases) {
         cos::Dictionary fonts = testing::text_fonts();

@@ -204,7 +204,9 @@ bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis&
             r.italic != t.italic || fill_rgb(r.state.fill_colour_ops) != t.fill_colour)
             return false;
     }
-    return r.state.render_mode != 3 || gap < 0.6 * size;
+    // The editor joins invisible text (a recognised-text layer) only across small gaps; the
+    // export joins it as any other text.
+    return rules == JoinRules::Export || r.state.render_mode != 3 || gap < 0.6 * size;
 }
 
 // Merges records into the runs, the last run possibly continuing from an earlier call;
