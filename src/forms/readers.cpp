@@ -1,15 +1,12 @@
 #include "forms/readers.hpp"
 
-#include <unordered_set>
-
 #include "base/utf8.hpp"
+#include "cos/object_id_set.hpp"
 #include "cos/text_string.hpp"
 
 namespace folionix::forms {
 
 namespace {
-
-
 
 std::string utf8_with_replacements(std::string_view bytes) {
     std::string out;
@@ -69,8 +66,9 @@ std::string decode_name_escapes(std::string_view text) {
 }
 
 std::optional<std::string> action_script(const cos::Document& document, const cos::Object& action) {
+    // An action is a dictionary: a stream's dictionary carries no script, whatever it holds.
     const cos::SharedObject resolved = document.resolve(action);
-    const cos::Dictionary* dict = dictionary_of(*resolved);
+    const cos::Dictionary* dict = resolved->as_dict();
     const cos::Object* js = dict ? dict->get("JS") : nullptr;
     if (!js) {
         return std::nullopt;
@@ -103,7 +101,7 @@ std::vector<cos::ObjectId> page_refs(const cos::Document& document) {
     if (!pages_id) {
         return pages;
     }
-    std::unordered_set<cos::ObjectId> visited;
+    cos::ObjectIdSet visited;
     std::vector<cos::ObjectId> stack{*pages_id};
     while (!stack.empty()) {
         const cos::ObjectId id = stack.back();
@@ -111,8 +109,9 @@ std::vector<cos::ObjectId> page_refs(const cos::Document& document) {
         if (visited.size() > kMaxPageTreeIds || !visited.insert(id).second) {
             continue;
         }
+        // A page-tree node is a dictionary; a stream is skipped with whatever it lists.
         const cos::SharedObject node = document.get_object(id.number);
-        const cos::Dictionary* dict = dictionary_of(*node);
+        const cos::Dictionary* dict = node->as_dict();
         if (!dict) {
             continue;
         }

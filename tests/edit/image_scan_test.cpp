@@ -321,6 +321,31 @@ TEST(ImageDrawingUnit, CropAndTransformEditTheUnitAroundTheDrawing) {
     }
 }
 
+// Around a unit of its own (a q ... Q block whose clip is its own and no cm wraps it) a crop puts
+// its clip in front of the operation after the q, and a transform puts q and its cm in front of
+// the q and closes the Q once more: every byte of the unit stays as written.
+TEST(ImageDrawingUnit, EditsAroundAUnitKeepItsBytes) {
+    struct Case {
+        const char* what;
+        const char* content;
+        ImageOperation operation;
+        std::string expected;
+    } cases[] = {
+        {"crop", "q 200 0 0 100 50 600 cm 0 0 1 1 re W n /Im1 Do Q",
+         ImageCrop{{100, 620, 200, 680}},
+         "q 100 620 m\n200 620 l\n200 680 l\n100 680 l\nh\nW\nn\n"
+         "200 0 0 100 50 600 cm 0 0 1 1 re W n /Im1 Do Q "},
+        {"transform", "q 0 0 10 10 re W n /Im1 Do Q", ImageTransform{{1, 0, 0, 1, 10, 20}},
+         "q\n1 0 0 1 10 20 cm\nq 0 0 10 10 re W n /Im1 Do Q\nQ\n "},
+    };
+    for (const Case& c : cases) {
+        Builder b;
+        const cos::ObjectId page = image_page(b, {{"Im1", add_image(b)}}, {c.content});
+        ASSERT_TRUE(apply_image_operation(b.doc, 0, 0, c.operation)) << c.what;
+        EXPECT_EQ(page_text(b.doc, page), c.expected) << c.what;
+    }
+}
+
 TEST(ImageDrawingUnit, RefusesWhatCannotBeTransformed) {
     std::string nested;
     for (int i = 0; i < 257; ++i)

@@ -105,8 +105,24 @@ TEST(ExportWalk, SelfDrawingFormsEnd) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Loop", "Loop", "Page"}));
 }
 
+// One of the editor's own Type3 fallback fonts (no BaseFont), drawing code 1 as "a".
+cos::Dictionary fallback_font() {
+    return cos::Dictionary{
+        {"Type", cos::Object::name("Font")},
+        {"Subtype", cos::Object::name("Type3")},
+        {"Name", cos::Object::name("FXJapanese")},
+        {"FontMatrix", cos::Array{0.001, 0, 0, 0.001, 0, 0}},
+        {"FontBBox", cos::Array{0, 0, 1000, 1000}},
+        {"CharProcs", cos::Dictionary{}},
+        {"Encoding", cos::Dictionary{{"Differences", cos::Array{1, cos::Object::name("a")}}}},
+        {"FirstChar", 1},
+        {"LastChar", 1},
+        {"Widths", cos::Array{500}}};
+}
+
 // The export keeps one operation's pieces together and joins two resources of one BaseFont;
-// pieces of two operations join only within 1.5 font sizes, even inside one text object.
+// pieces of two operations join only within 1.5 font sizes, even inside one text object. Two
+// fallback fonts are two fonts to it (they name no BaseFont), though the editor joins them.
 TEST(ExportWalk, PiecesJoinByOperationAndByBaseFont) {
     struct Case {
         const char* what;
@@ -124,15 +140,59 @@ TEST(ExportWalk, PiecesJoinByOperationAndByBaseFont) {
          {"Left", "Right"}, 1},
         {"two shows close by", "BT /F1 12 Tf 72 700 Td (Left) Tj 30 0 Td (Right) Tj ET",
          {"Left Right"}, 1},
+        {"two fallback fonts", "BT /FXJp0 12 Tf 72 700 Td <01> Tj /FXJp1 12 Tf <01> Tj ET",
+         {"a", "a"}, 1},
+        // Invisible text (a recognised-text layer) about 1.2 sizes apart: the editor keeps it
+        // apart beyond 0.6 sizes, the export joins it as any other text.
+        {"invisible shows close by", "BT 3 Tr /F1 12 Tf 72 700 Td (Left) Tj 35 0 Td (Right) Tj ET",
+         {"Left Right"}, 2},
     };
     for (const Case& c : cases) {
         cos::Dictionary fonts = testing::text_fonts();
         fonts.set("F3", testing::standard_font("Helvetica"));
+        fonts.set("FXJp0", fallback_font());
+        fonts.set("FXJp1", fallback_font());
         TextPage page({c.content}, cos::Dictionary{{"Font", fonts}});
         bool skipped = true;
         EXPECT_EQ(run_texts(page.doc(), skipped), c.exported) << c.what;
         EXPECT_EQ(collect_text_runs(page.doc(), 0).value().size(), c.editor_runs) << c.what;
+        if (std::string_view(c.what) == "two fallback fonts") {
+            // Two runs of one line in one style still read as one paragraph.
+            const ExportedPage exported = export_text_blocks(page.doc(), 0).value();
+            ASSERT_EQ(exported.blocks.size(), 1u);
+            EXPECT_EQ(exported.blocks[0].text, "aa");
+        }
     }
+}
+
+// A ligature glyph whose ActualText is Hebrew keeps its logical text and its right-to-left flag
+// on the export: a run of its own beside the glyphs of its word, the paragraph reading the word
+// in logical order all the same.
+TEST(ExportWalk, AHebrewLigaturesActualTextIsARunOfItsOwn) {
+    const cos::Dictionary hebrew{
+        {"Type", cos::Object::name("Font")},
+        {"Subtype", cos::Object::name("Type3")},
+        {"FontMatrix", cos::Array{0.001, 0, 0, 0.001, 0, 0}},
+        {"FontBBox", cos::Array{0, 0, 1000, 1000}},
+        {"CharProcs", cos::Dictionary{}},
+        {"Encoding", cos::Dictionary{{"Differences", cos::Array{1, cos::Object::name("afii57666"),
+                                                                 cos::Object::name("alefbet")}}}},
+        {"FirstChar", 1},
+        {"LastChar", 2},
+        {"Widths", cos::Array{500, 1000}}};
+    cos::Dictionary fonts = testing::text_fonts();
+    fonts.set("FH", hebrew);
+    // Gimel, then to its right one glyph for alef and bet: the word alef bet gimel.
+    const std::string content =
+        "BT /FH 12 Tf 72 700 Td <01> Tj /Span <</ActualText (\xFE\xFF\x05\xD0\x05\xD1)>> BDC "
+        "<02> Tj EMC ET";
+    TextPage page({content}, cos::Dictionary{{"Font", fonts}});
+    bool skipped = true;
+    EXPECT_EQ(run_texts(page.doc(), skipped),
+              (std::vector<std::string>{"\u05D2", "\u05D0\u05D1"}));
+    const ExportedPage exported = export_text_blocks(page.doc(), 0).value();
+    ASSERT_EQ(exported.blocks.size(), 1u);
+    EXPECT_EQ(exported.blocks[0].text, "\u05D0\u05D1\u05D2");
 }
 
 // Two forms tag their text as paragraphs of their own at the same place in their contents: each

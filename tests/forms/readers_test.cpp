@@ -56,6 +56,35 @@ TEST(PageRefs, CyclesAndOddNodes) {
     EXPECT_FALSE(acro_form(no_root.doc));
 }
 
+// A stream is neither an action nor a page-tree node, whatever its dictionary holds: its JS is
+// no script, a page stored as one is no page and the Kids of a Pages node stored as one are not
+// followed.
+TEST(FormReaders, StreamsAreNeitherActionsNorPageTreeNodes) {
+    FormFixture f;
+    const cos::Object action =
+        cos::Stream::make(cos::Dictionary{{"S", name("JavaScript")}, {"JS", str("x()")}}, {});
+    EXPECT_EQ(action_script(f.doc, ref(f.add(action))), std::nullopt);
+
+    struct Case {
+        const char* what;
+        bool intermediate;  // a Pages node holding a page, else a page itself
+    };
+    for (const Case c : {Case{"page", false}, Case{"Pages node", true}}) {
+        FormFixture tree;
+        const cos::ObjectId first = tree.add_page();
+        const cos::ObjectId page = tree.add(cos::Dictionary{{"Type", name("Page")}});
+        const cos::ObjectId stored = tree.add(
+            c.intermediate
+                ? cos::Stream::make(
+                      cos::Dictionary{{"Type", name("Pages")}, {"Kids", cos::Array{ref(page)}}}, {})
+                : cos::Stream::make(cos::Dictionary{{"Type", name("Page")}}, {}));
+        tree.edit(tree.pages, [&](cos::Dictionary& pages) {
+            pages.set("Kids", cos::Array{ref(first), ref(stored)});
+        });
+        EXPECT_EQ(page_refs(tree.doc), (std::vector<cos::ObjectId>{first})) << c.what;
+    }
+}
+
 TEST(EnsureAcroForm, MovesADirectFormIntoItsOwnObject) {
     FormFixture f;
     f.set_fields(cos::Array{}, cos::Dictionary{{"NeedAppearances", true}});
@@ -138,7 +167,8 @@ TEST(ObjectStore, HintsReferencesAndCalculationOrder) {
 TEST(ObjectStore, InsertAnswersTheSlotItReplaced) {
     cos::ChangedObjects map;
     EXPECT_FALSE(changed_objects_insert(map, 5, cos::ChangedSlot{3, cos::share(cos::Object(1))}));
-    const auto previous = changed_objects_insert(map, 5, cos::ChangedSlot{0, cos::share(cos::Object(2))});
+    const auto previous =
+        changed_objects_insert(map, 5, cos::ChangedSlot{0, cos::share(cos::Object(2))});
     ASSERT_TRUE(previous);
     EXPECT_EQ(previous->generation, 3);
     EXPECT_EQ(*previous->object, cos::Object(1));

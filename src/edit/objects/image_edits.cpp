@@ -56,6 +56,12 @@ struct UnitBounds {
     geom::Matrix matrix;
 };
 
+// What an image edit does to the page's operations: some replaced, some put in front of one.
+struct UnitEdits {
+    OperationReplacements replacements;
+    OperationInsertions insertions;
+};
+
 Result<UnitBounds> unit_of(const std::vector<content::Operation>& operations,
                            const ImagePlacement& placement) {
     auto unit = image_drawing_context(operations, placement.operation);
@@ -74,9 +80,8 @@ Result<void> check_located(const std::vector<content::Operation>& operations,
     return {};
 }
 
-Result<OperationReplacements> crop_replacements(const std::vector<content::Operation>& operations,
-                                                const ImagePlacement& placement,
-                                                const geom::Rect& rect) {
+Result<UnitEdits> crop_edits(const std::vector<content::Operation>& operations,
+                             const ImagePlacement& placement, const geom::Rect& rect) {
     if (!usable(rect.x0) || !usable(rect.y0) || !usable(rect.x1) || !usable(rect.y1))
         return std::unexpected(
             Error::message("the crop box must be finite and no larger than 1e12"));
@@ -103,30 +108,26 @@ Result<OperationReplacements> crop_replacements(const std::vector<content::Opera
     clip.push_back(make_op("W"));
     clip.push_back(make_op("n"));
 
-    OperationReplacements replacements;
+    UnitEdits edits;
     if (unit.first == unit.last) {
         std::vector<content::Operation> wrapped{make_op("q")};
         wrapped.insert(wrapped.end(), clip.begin(), clip.end());
         wrapped.push_back(fresh(operations[unit.first]));
         wrapped.push_back(make_op("Q"));
-        replacements[unit.first] = std::move(wrapped);
+        edits.replacements[unit.first] = std::move(wrapped);
     } else if (const auto old = find_clip_path(operations, unit.first)) {
-        replacements[old->first] = std::move(clip);
+        edits.replacements[old->first] = std::move(clip);
         for (std::size_t i = old->first + 1; i < old->second; ++i)
-            replacements[i] = {};
+            edits.replacements[i] = {};
     } else {
-        // Written after the block's own q rather than before the next operation, so that an
-        // inline image there keeps its bytes.
-        std::vector<content::Operation> opened{make_op("q")};
-        opened.insert(opened.end(), clip.begin(), clip.end());
-        replacements[unit.first] = std::move(opened);
+        // In front of the operation after the block's q: the block's own bytes all stay.
+        edits.insertions[unit.first + 1] = std::move(clip);
     }
-    return replacements;
+    return edits;
 }
 
-Result<OperationReplacements> transform_replacements(
-    const std::vector<content::Operation>& operations, const ImagePlacement& placement,
-    const geom::Matrix& change) {
+Result<UnitEdits> transform_edits(const std::vector<content::Operation>& operations,
+                                  const ImagePlacement& placement, const geom::Matrix& change) {
     if (!usable(change))
         return std::unexpected(
             Error::message("the image transform must be finite and no larger than 1e12"));
@@ -145,20 +146,21 @@ Result<OperationReplacements> transform_replacements(
     if (!usable(local))
         return std::unexpected(Error::message("the image transform is too large"));
 
-    OperationReplacements replacements;
+    UnitEdits edits;
     if (const auto wrapper = wrapping_cm(operations, unit.first, unit.last)) {
         const geom::Matrix merged = geom::Matrix::concat(local, wrapper->second);
         if (!usable(merged))
             return std::unexpected(Error::message("the image transform is too large"));
-        replacements[wrapper->first] = {cm_of(merged)};
+        edits.replacements[wrapper->first] = {cm_of(merged)};
     } else if (unit.first == unit.last) {
-        replacements[unit.first] = {make_op("q"), cm_of(local), fresh(operations[unit.first]),
-                                    make_op("Q")};
+        edits.replacements[unit.first] = {make_op("q"), cm_of(local),
+                                          fresh(operations[unit.first]), make_op("Q")};
     } else {
-        replacements[unit.first] = {make_op("q"), cm_of(local), make_op("q")};
-        replacements[unit.last] = {make_op("Q"), make_op("Q")};
+        // The unit's own q stays as written; its Q is closed once more.
+        edits.insertions[unit.first] = {make_op("q"), cm_of(local)};
+        edits.replacements[unit.last] = {fresh(operations[unit.last]), make_op("Q")};
     }
-    return replacements;
+    return edits;
 }
 
 // The page's content joined and parsed; writing it back needs only the page's id.
@@ -237,18 +239,18 @@ Result<void> crop_image(cos::Document& document, cos::ObjectId page,
                         const std::vector<PageContentItem>& contents,
                         const ImagePlacement& placement, const geom::Rect& rect) {
     const PageText text = parsed_page_text(page, contents);
-    OperationReplacements replacements =
-        FOLIONIX_TRY(crop_replacements(text.operations, placement, rect));
-    return write_back_replacements(document, text, std::move(replacements));
+    UnitEdits edits = FOLIONIX_TRY(crop_edits(text.operations, placement, rect));
+    return write_back_replacements(document, text, std::move(edits.replacements),
+                                   std::move(edits.insertions));
 }
 
 Result<void> transform_image(cos::Document& document, cos::ObjectId page,
                              const std::vector<PageContentItem>& contents,
                              const ImagePlacement& placement, const geom::Matrix& change) {
     const PageText text = parsed_page_text(page, contents);
-    OperationReplacements replacements =
-        FOLIONIX_TRY(transform_replacements(text.operations, placement, change));
-    return write_back_replacements(document, text, std::move(replacements));
+    UnitEdits edits = FOLIONIX_TRY(transform_edits(text.operations, placement, change));
+    return write_back_replacements(document, text, std::move(edits.replacements),
+                                   std::move(edits.insertions));
 }
 
 Result<DrawingUnit> image_drawing_context(const std::vector<content::Operation>& operations,

@@ -170,10 +170,11 @@ bool same_linear_part(const geom::Matrix& a, const geom::Matrix& b) {
 bool same_run_font(const TextRun& t, const ShownText& r, JoinRules rules) {
     if (lossy_utf8(r.font_resource) == t.font_resource)
         return true;
-    if (t.fallback_font && r.fallback_font && *t.fallback_font == *r.fallback_font)
-        return true;
-    return rules == JoinRules::Export && t.base_font && r.state.base_font &&
-           *t.base_font == *r.state.base_font;
+    // The editor treats its own fallback fonts as one; the export tells fonts apart by resource
+    // or BaseFont only, and the paragraph grouping puts such runs of one line together again.
+    if (rules == JoinRules::Editor)
+        return t.fallback_font && r.fallback_font && *t.fallback_font == *r.fallback_font;
+    return t.base_font && r.state.base_font && *t.base_font == *r.state.base_font;
 }
 
 bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis& u,
@@ -203,7 +204,9 @@ bool joins(const TextRun& t, const ShownText& r, std::size_t stream, const Axis&
             r.italic != t.italic || fill_rgb(r.state.fill_colour_ops) != t.fill_colour)
             return false;
     }
-    return r.state.render_mode != 3 || gap < 0.6 * size;
+    // The editor joins invisible text (a recognised-text layer) only across small gaps; the
+    // export joins it as any other text.
+    return rules == JoinRules::Export || r.state.render_mode != 3 || gap < 0.6 * size;
 }
 
 // Merges records into the runs, the last run possibly continuing from an earlier call;
@@ -212,8 +215,10 @@ template <typename Segment>
 void append_records(std::vector<TextRun>& runs, std::vector<ShownText>& records, Previous& q,
                     JoinRules rules, const Segment& segment) {
     for (ShownText& r : records) {
-        if (r.rtl_actual_text && r.code_count == 1 && only_rtl_letters(r.text)) {
-            // An ActualText over one glyph joins glyph text, which is in display order.
+        // For the editor an ActualText over one glyph joins glyph text, which is in display
+        // order; the export keeps it apart in its logical order and the grouping places it.
+        if (rules == JoinRules::Editor && r.rtl_actual_text && r.code_count == 1 &&
+            only_rtl_letters(r.text)) {
             r.text = logical_to_visual(r.text);
             r.rtl_actual_text = false;
         }
