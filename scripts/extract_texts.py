@@ -104,6 +104,7 @@ WRAPPERS = {
     "props_check": (0,),
     "props_heading_row": (0,),
     "props_id": (0,),
+    "props_name_row": (0,),
     "props_tr_row": (0, 1),
     "props_value_row": (0,),
     "protect_grid_label": (0,),
