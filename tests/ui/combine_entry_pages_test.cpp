@@ -41,7 +41,7 @@ TEST(CombineEntryPages, FailuresCarryTheParsersText) {
         {"0", "page 0 is out of range (1–5)"},
         {"7", "page 7 is out of range (1–5)"},
         {"abc", "abc is not a page number or label"},
-        {",", "No pages selected"},
+        {",", "there are no pages to print"},
     };
     for (const auto& [text, message] : cases) {
         CombineEntry entry = entry_of(text, 5);

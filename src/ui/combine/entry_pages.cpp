@@ -5,7 +5,6 @@
 
 #include "base/white_space.hpp"
 #include "engine/output/page_selection.hpp"
-#include "i18n/lookup.hpp"
 
 namespace folionix::ui::page_range {
 
@@ -17,10 +16,7 @@ std::expected<std::vector<std::uint64_t>, std::string> parse_selection(
         return every;
     }
     auto pages = engine::parse_page_selection(text, page_count);
-    // A range that takes nothing says so in the list's own words, not the printer's.
-    if ((pages && pages->empty()) ||
-        (!pages && pages.error().kind == engine::PageSelectionError::Kind::NoPages))
-        return std::unexpected(std::string(i18n::tr("No pages selected")));
+    // The parser's own text, untranslated, as every page-range field of the program shows it.
     if (!pages) return std::unexpected(pages.error().to_string());
     return std::move(*pages);
 }
