@@ -20,9 +20,9 @@ constexpr double kKernedFit = 0.05;
 // Stretches a re-encoded run to the width its text had on the page, within a factor of two.
 // `wide` holds the paragraph's wide gaps by layout-text offset (see paragraph_wide_gaps).
 void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
-                const TextBlockEdit& request, const TextBlock& block,
+                const ParagraphStyle& request, const TextBlock& block,
                 const std::map<std::size_t, double>& wide) {
-    if (request.document_font)
+    if (request.font_resource)
         return;
     for (StyledRun& s : styled) {
         if (s.range &&
