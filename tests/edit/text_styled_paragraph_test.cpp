@@ -166,11 +166,11 @@ TEST(StyledParagraph, RenderChangesOnlyInsideTheParagraph) {
     EXPECT_EQ(outside, 0u);
 }
 
-TEST(StyledParagraph, BoldRangeTakesTheStandardFontOfTheRunsFamily) {
+TEST(StyledParagraph, ARangeInAStandardFontTakesItAlone) {
     TextPage page({"BT /F2 12 Tf 72 700 Td (Plain and bold) Tj ET"});
     TextBlockEdit request;
     StyleRange bold = range_of(10, 14);
-    bold.bold = true;
+    bold.standard_font = StandardFontChoice{StandardFamily::Times, true, false};
     request.style_ranges.push_back(bold);
     ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, std::string("Plain and bold"), request));
     const auto runs = runs_with(page.doc(), "bold");

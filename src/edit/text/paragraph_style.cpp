@@ -9,7 +9,7 @@ bool StyleRange::eq(const StyleRange& o) const {
     return font_size == o.font_size && color == o.color && char_spacing == o.char_spacing &&
            horizontal_scale == o.horizontal_scale && font_resource == o.font_resource &&
            start == o.start && end == o.end && standard_font == o.standard_font &&
-           underline == o.underline && bold == o.bold && italic == o.italic;
+           underline == o.underline;
 }
 
 bool ParagraphStyle::eq(const ParagraphStyle& o) const {

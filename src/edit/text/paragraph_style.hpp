@@ -25,8 +25,7 @@ struct StandardFontChoice {
     bool operator==(const StandardFontChoice&) const = default;
 };
 
-// Formatting of part of a paragraph, over byte offsets into the text being written. `bold` or
-// `italic` alone sets the part in the standard font of its family.
+// Formatting of part of a paragraph, over byte offsets into the text being written.
 struct StyleRange {
     std::optional<double> font_size;
     std::optional<Rgb> color;
@@ -37,8 +36,6 @@ struct StyleRange {
     std::size_t end = 0;
     std::optional<StandardFontChoice> standard_font;
     std::optional<bool> underline;
-    std::optional<bool> bold;
-    std::optional<bool> italic;
 
     // Every field equal; doubles by ==, so a NaN never equals.
     bool eq(const StyleRange& other) const;

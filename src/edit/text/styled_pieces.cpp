@@ -41,16 +41,13 @@ std::optional<StandardFontChoice> piece_standard_font(const TextRun& run, const 
                                                       const ParagraphStyle& request) {
     if (range && range->standard_font)
         return range->standard_font;
-    const StandardFontChoice face =
-        substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
-    if (range && (range->bold || range->italic))
-        return StandardFontChoice{face.family, range->bold.value_or(face.bold),
-                                  range->italic.value_or(face.italic)};
     if (request.standard_font)
         return request.standard_font;
-    if (request.bold)
-        return StandardFontChoice{face.family, *request.bold, face.italic};
-    return std::nullopt;
+    if (!request.bold)
+        return std::nullopt;
+    const StandardFontChoice face =
+        substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
+    return StandardFontChoice{face.family, *request.bold, face.italic};
 }
 
 // How far the run stands above the baseline of its line in the block, the baseline of the

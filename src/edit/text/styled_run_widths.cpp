@@ -25,8 +25,7 @@ void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
     if (request.font_resource)
         return;
     for (StyledRun& s : styled) {
-        if (s.range &&
-            (s.range->standard_font || s.range->font_resource || s.range->bold || s.range->italic))
+        if (s.range && (s.range->standard_font || s.range->font_resource))
             continue;
         // Contextual text is shaped by its face, which sets its letters' widths: measured
         // unshaped, one glyph for each character, its words would leave its spaces a width
