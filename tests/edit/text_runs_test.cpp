@@ -295,6 +295,14 @@ TEST(GroupTextRuns, ParagraphsEndWhereAReaderSeesThemEnd) {
     // A centred paragraph keeps its centre, not its edges.
     EXPECT_EQ(group({{"wide line", 0, 100, 10, false}, {"short", 20, 88, 10, false}}),
               (Sizes{2}));
+    // A line opened by a raised footnote mark keeps the paragraph's pitch: the mark is set off
+    // its baseline.
+    EXPECT_EQ(group({{"Body one", 0, 100, 10, false},
+                     {"Body two", 0, 88, 10, false},
+                     {"1", 0, 79, 6, false},
+                     {"mark line", 10, 76, 10, false},
+                     {"Body four", 0, 64, 10, false}}),
+              (Sizes{4}));
     // A typescript's double spacing, its lines 2.4 or 2.8 sizes apart all down the page, is its
     // line pitch and not the blank line between paragraphs.
     for (const double pitch : {24.0, 28.0}) {
