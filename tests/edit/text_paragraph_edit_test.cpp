@@ -464,7 +464,7 @@ TEST(EditTextBlock, FlushRightLinesStayFlushRight) {
 TEST(EditTextBlock, ALineAddedToStyledFlushRightTextEndsAtTheRightEdge) {
     TextPage page({flush_right_address()});
     TextBlockEdit request;
-    TextStyleRange larger;
+    StyleRange larger;
     larger.start = 0;
     larger.end = 8;
     larger.font_size = 10.0;

@@ -295,6 +295,23 @@ TEST(GroupTextRuns, ParagraphsEndWhereAReaderSeesThemEnd) {
     // A centred paragraph keeps its centre, not its edges.
     EXPECT_EQ(group({{"wide line", 0, 100, 10, false}, {"short", 20, 88, 10, false}}),
               (Sizes{2}));
+    // A line opened by a raised footnote mark keeps the paragraph's pitch: the mark is set off
+    // its baseline.
+    EXPECT_EQ(group({{"Body one", 0, 100, 10, false},
+                     {"Body two", 0, 88, 10, false},
+                     {"1", 0, 79, 6, false},
+                     {"mark line", 10, 76, 10, false},
+                     {"Body four", 0, 64, 10, false}}),
+              (Sizes{4}));
+    // A typescript's double spacing, its lines 2.4 or 2.8 sizes apart all down the page, is its
+    // line pitch and not the blank line between paragraphs.
+    for (const double pitch : {24.0, 28.0}) {
+        SCOPED_TRACE(pitch);
+        std::vector<Line> typed;
+        for (int i = 0; i < 5; ++i)
+            typed.push_back({"typed line", 0, 200 - i * pitch, 10, false});
+        EXPECT_EQ(group(typed), (Sizes{5}));
+    }
 }
 
 // Justified lines with no indent and no space between paragraphs: a paragraph ends where a

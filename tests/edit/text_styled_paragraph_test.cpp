@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <variant>
 
 #include "corpus_tools.hpp"
 #include "edit/text/collect_text_runs.hpp"
@@ -30,8 +31,8 @@ const std::string kRangesMessage =
     "text style ranges must be disjoint UTF-8 boundaries with finite formatting (at most 1024 "
     "ranges)";
 
-TextStyleRange range_of(std::size_t start, std::size_t end) {
-    TextStyleRange range;
+StyleRange range_of(std::size_t start, std::size_t end) {
+    StyleRange range;
     range.start = start;
     range.end = end;
     return range;
@@ -69,7 +70,7 @@ TEST(StyledParagraph, RangeInsideAWordStylesOnlyItsMiddle) {
         letter_page({"BT /F1 12 Tf 72 700 Td (Hello world) Tj ET "
                      "BT /F2 10 Tf 72 600 Td (Untouched) Tj ET"});
     TextBlockEdit request;
-    TextStyleRange red = range_of(2, 4);  // "ll"
+    StyleRange red = range_of(2, 4);  // "ll"
     red.color = Rgb{1, 0, 0};
     red.underline = true;
     request.style_ranges.push_back(red);
@@ -136,7 +137,7 @@ TEST(StyledParagraph, RenderChangesOnlyInsideTheParagraph) {
                      "BT /F2 24 Tf 72 400 Td (Other paragraph) Tj ET"});
     const testing::TempFile before(testing::saved(page.doc()));
     TextBlockEdit request;
-    TextStyleRange range = range_of(7, 12);
+    StyleRange range = range_of(7, 12);
     range.color = Rgb{1, 0, 0};
     request.style_ranges.push_back(range);
     ASSERT_TRUE(
@@ -165,11 +166,11 @@ TEST(StyledParagraph, RenderChangesOnlyInsideTheParagraph) {
     EXPECT_EQ(outside, 0u);
 }
 
-TEST(StyledParagraph, BoldRangeTakesTheStandardFontOfTheRunsFamily) {
+TEST(StyledParagraph, ARangeInAStandardFontTakesItAlone) {
     TextPage page({"BT /F2 12 Tf 72 700 Td (Plain and bold) Tj ET"});
     TextBlockEdit request;
-    TextStyleRange bold = range_of(10, 14);
-    bold.bold = true;
+    StyleRange bold = range_of(10, 14);
+    bold.standard_font = StandardFontChoice{StandardFamily::Times, true, false};
     request.style_ranges.push_back(bold);
     ASSERT_TRUE(edit_text_block(page.doc(), 0, 0, std::string("Plain and bold"), request));
     const auto runs = runs_with(page.doc(), "bold");
@@ -281,23 +282,93 @@ TEST(StyledParagraph, NamesTheLastFallbackFace) {
     resources.set("Font", fonts);
     dict.set("Resources", resources);
     doc.replace_object(page.page.number, 0, dict);
-    TextBlockEdit request;
-    request.style_ranges.push_back(range_of(0, 1));
-    request.style_ranges.back().font_size = 10;
+    ParagraphStyle style;
+    style.ranges.push_back(range_of(0, 1));
+    style.ranges.back().font_size = 10;
     const auto rewrite = [&](std::string text) {
-        return rewrite_styled_paragraph(doc, 0, page_text_blocks(doc, 0).value().at(0),
-                                        collect_text_runs(doc, 0).value(), text, request);
+        return rewrite_paragraph(doc, 0, page_text_blocks(doc, 0).value().at(0),
+                                 collect_text_runs(doc, 0).value(), text, style);
     };
     const auto own = rewrite("BA");
     ASSERT_TRUE(own) << own.error().to_string();
-    EXPECT_EQ(*own, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<ParagraphRewritten>(*own));
+    EXPECT_EQ(std::get<ParagraphRewritten>(*own).last_fallback_face, std::nullopt);
     const auto drawn = rewrite("AB\u4E2D");
     if (!drawn && drawn.error().to_string().find("Japanese") != std::string::npos)
         GTEST_SKIP() << "no face for CJK text here";
     ASSERT_TRUE(drawn) << drawn.error().to_string();
-    ASSERT_TRUE(*drawn);
-    EXPECT_FALSE((*drawn)->empty());
-    EXPECT_NE(**drawn, "CMR10");
+    ASSERT_TRUE(std::holds_alternative<ParagraphRewritten>(*drawn));
+    const auto& face = std::get<ParagraphRewritten>(*drawn).last_fallback_face;
+    ASSERT_TRUE(face);
+    EXPECT_FALSE(face->empty());
+    EXPECT_NE(*face, "CMR10");
+}
+
+// The paragraph's own text in the default style writes nothing and says so; any formatting,
+// even only an underline or one range, sets it again, and a written paragraph that needed no
+// fallback face is told apart from one left as it was.
+TEST(StyledParagraph, TellsAParagraphLeftAsItWasFromOneWritten) {
+    ParagraphStyle underlined;
+    underlined.underline = true;
+    ParagraphStyle one_range;
+    one_range.ranges.push_back(range_of(0, 2));
+    one_range.ranges.back().font_size = 14;
+    const struct {
+        const char* what;
+        std::optional<std::string> text;
+        ParagraphStyle style;
+        bool written;
+    } cases[] = {
+        {"no text, default style", std::nullopt, {}, false},
+        {"its own text, default style", "Hello world", {}, false},
+        {"its own text, underlined", "Hello world", underlined, true},
+        {"its own text, one range", "Hello world", one_range, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextPage page = letter_page({"BT /F1 12 Tf 72 700 Td (Hello world) Tj ET"});
+        cos::Document& doc = page.doc();
+        const auto before = testing::saved(doc);
+        const RewriteResult result =
+            rewrite_paragraph(doc, 0, page_text_blocks(doc, 0).value().at(0),
+                              collect_text_runs(doc, 0).value(), c.text, c.style);
+        ASSERT_TRUE(result) << result.error().to_string();
+        if (!c.written) {
+            EXPECT_TRUE(std::holds_alternative<ParagraphUnchanged>(*result));
+            EXPECT_EQ(testing::saved(doc), before);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<ParagraphRewritten>(*result));
+        EXPECT_EQ(std::get<ParagraphRewritten>(*result).last_fallback_face, std::nullopt);
+        EXPECT_NE(testing::saved(doc), before);
+        // Written once, in place of the old text.
+        const std::string text = saved_text(doc);
+        EXPECT_NE(text.find("Hello world"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Hello world"), text.rfind("Hello world")) << text;
+    }
+}
+
+// Styles are equal field by field; a NaN is never equal, not even to itself, and ranges compare
+// element by element.
+TEST(StyledParagraph, StylesCompareFieldByField) {
+    ParagraphStyle sized;
+    sized.font_size = 12;
+    ParagraphStyle not_a_number;
+    not_a_number.font_size = std::numeric_limits<double>::quiet_NaN();
+    ParagraphStyle ranged;
+    ranged.ranges.push_back(range_of(0, 1));
+    ParagraphStyle ranged_nan = ranged;
+    ranged_nan.ranges.back().color = Rgb{std::numeric_limits<double>::quiet_NaN(), 0, 0};
+    ParagraphStyle left;
+    left.align = ParagraphAlign::Left;
+    EXPECT_TRUE(ParagraphStyle{}.eq(ParagraphStyle{}));
+    EXPECT_TRUE(sized.eq(sized));
+    EXPECT_FALSE(sized.eq(ParagraphStyle{}));
+    EXPECT_FALSE(not_a_number.eq(not_a_number));
+    EXPECT_TRUE(ranged.eq(ranged));
+    EXPECT_FALSE(ranged.eq(ParagraphStyle{}));
+    EXPECT_FALSE(ranged_nan.eq(ranged_nan));
+    EXPECT_FALSE(left.eq(ParagraphStyle{}));
 }
 
 // A character that the page font's complete program lacks goes to another face and writes no
@@ -402,17 +473,17 @@ TEST(StyledParagraph, RefusalsLeaveTheDocumentAlone) {
     struct Case {
         const char* name;
         std::string text;
-        std::vector<TextStyleRange> ranges;
+        std::vector<StyleRange> ranges;
         TextBlockEdit request;
         std::string message;
     };
     const auto sized = [](std::size_t s, std::size_t e, double size) {
-        TextStyleRange r = range_of(s, e);
+        StyleRange r = range_of(s, e);
         r.font_size = size;
         return r;
     };
     const auto coloured = [](std::size_t s, std::size_t e, double red) {
-        TextStyleRange r = range_of(s, e);
+        StyleRange r = range_of(s, e);
         r.color = Rgb{red, 0, 0};
         return r;
     };
@@ -422,7 +493,7 @@ TEST(StyledParagraph, RefusalsLeaveTheDocumentAlone) {
     inf_width.width = inf;
     TextBlockEdit nan_offset;
     nan_offset.offset = std::pair{nan, 0.0};
-    const std::vector<TextStyleRange> too_many(1025, range_of(0, 1));
+    const std::vector<StyleRange> too_many(1025, range_of(0, 1));
     const std::string formatting = "the paragraph's formatting must use finite numbers";
     const Case cases[] = {
         {"empty range", "Caf\u00E9 bar", {range_of(2, 2)}, {}, kRangesMessage},

@@ -270,7 +270,7 @@ Result<void> edit_text_block(cos::Document& document, std::size_t page_index,
     // An edit that underlines draws its own lines at the words' new places; any other path
     // under them is the producer's and follows them.
     const bool draws_underlines =
-        request.underline || std::ranges::any_of(request.style_ranges, [](const TextStyleRange& r) {
+        request.underline || std::ranges::any_of(request.style_ranges, [](const StyleRange& r) {
             return r.underline.value_or(false);
         });
     const std::vector<TextBlock> blocks = group_text_runs(runs, true);

@@ -42,7 +42,7 @@ struct Emitter {
     const StyledLayout& layout;
     const std::vector<StyledRun>& styled;
     const std::vector<Placement>& placements;
-    const TextBlockEdit& request;
+    const ParagraphStyle& request;
     const StyledFonts& fonts;
     geom::Matrix inverse;  // of the reference run's CTM
     geom::Matrix ctm;
@@ -255,7 +255,7 @@ struct Emitter {
                 ops.push_back(styled_op("EMC"));
         }
         const bool underline =
-            s.range && s.range->underline ? *s.range->underline : request.underline;
+            s.range && s.range->underline ? *s.range->underline : request.underline.value_or(false);
         if (underline) {
             const GroupSetup g = layout.setup(s, true);
             const double size = g.size * g.scale;

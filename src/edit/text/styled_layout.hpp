@@ -74,7 +74,7 @@ class StyledLayout {
   public:
     StyledLayout(const cos::Document& document, const std::string& text,
                  const std::vector<StyledRun>& styled, const std::vector<Placement>& placements,
-                 const TextBlockEdit& request, const StyledFonts& fonts,
+                 const ParagraphStyle& request, const StyledFonts& fonts,
                  const ProducerGaps& producer, const std::map<std::size_t, double>& kept_wide)
         : document_(document),
           text_(text),
@@ -88,7 +88,7 @@ class StyledLayout {
 
     GroupSetup setup(const StyledRun& s, bool plain) const {
         GroupSetup g;
-        const TextStyleRange* range = s.range;
+        const StyleRange* range = s.range;
         g.scale = std::max(1e-6, s.run.unit_height);
         g.xscale = s.run.baseline_scale();
         const double size = range && range->font_size
@@ -98,8 +98,8 @@ class StyledLayout {
         g.char_spacing = !(range && range->char_spacing) && request_.char_spacing
                              ? *request_.char_spacing / g.xscale
                              : s.run.state.letter_spacing();
-        g.ratio = !(range && range->horizontal_scale) && request_.horizontal_scaling
-                      ? std::clamp(*request_.horizontal_scaling / 100, 0.1, 10.0)
+        g.ratio = !(range && range->horizontal_scale) && request_.horizontal_scale
+                      ? std::clamp(*request_.horizontal_scale / 100, 0.1, 10.0)
                       : s.run.state.horizontal_scale;
         g.word_spacing = s.run.state.word_spacing;
         if (plain) {
@@ -381,7 +381,7 @@ class StyledLayout {
     const std::string& text_;
     const std::vector<StyledRun>& styled_;
     const std::vector<Placement>& placements_;
-    const TextBlockEdit& request_;
+    const ParagraphStyle& request_;
     const StyledFonts& fonts_;
     const ProducerGaps& producer_;
     const std::map<std::size_t, double>& wide_gaps_;  // by the space's offset in the text

@@ -69,16 +69,16 @@ bool on_boundary(std::string_view text, std::size_t at) {
 }
 
 // The ranges sorted by start (equal starts keep their order), or the refusal.
-Result<std::vector<const TextStyleRange*>> checked_ranges(const std::vector<TextStyleRange>& given,
-                                                          std::string_view text) {
+Result<std::vector<const StyleRange*>> checked_ranges(const std::vector<StyleRange>& given,
+                                                      std::string_view text) {
     if (given.size() > kMaxStyleRanges)
         return std::unexpected(ranges_error());
-    std::vector<const TextStyleRange*> ranges;
-    for (const TextStyleRange& r : given)
+    std::vector<const StyleRange*> ranges;
+    for (const StyleRange& r : given)
         ranges.push_back(&r);
-    std::ranges::stable_sort(ranges, {}, &TextStyleRange::start);
+    std::ranges::stable_sort(ranges, {}, &StyleRange::start);
     std::size_t previous_end = 0;
-    for (const TextStyleRange* r : ranges) {
+    for (const StyleRange* r : ranges) {
         const bool colour_ok =
             !r->color || std::ranges::all_of(*r->color, [](double c) { return c >= 0 && c <= 1; });
         const bool ok = r->start < r->end && r->end <= text.size() && on_boundary(text, r->start) &&
@@ -94,10 +94,10 @@ Result<std::vector<const TextStyleRange*>> checked_ranges(const std::vector<Text
     return ranges;
 }
 
-Result<void> check_paragraph_numbers(const TextBlockEdit& request) {
+Result<void> check_paragraph_numbers(const ParagraphStyle& request) {
     const auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
     if (!finite(request.font_size) || !finite(request.line_spacing) ||
-        !finite(request.char_spacing) || !finite(request.horizontal_scaling) ||
+        !finite(request.char_spacing) || !finite(request.horizontal_scale) ||
         !finite(request.width) || (request.color && !finite_rgb(*request.color)))
         return std::unexpected(
             Error::message("the paragraph's formatting must use finite numbers"));
@@ -107,17 +107,10 @@ Result<void> check_paragraph_numbers(const TextBlockEdit& request) {
     return {};
 }
 
-bool default_request(const TextBlockEdit& r) {
-    return !r.font_size && !r.color && !r.line_spacing && !r.char_spacing &&
-           !r.horizontal_scaling && !r.offset && !r.width && !r.cover_color &&
-           r.style_ranges.empty() && !r.document_font && !r.standard_font && !r.bold &&
-           !r.underline && r.alignment == ParagraphAlign::Auto;
-}
-
 // The text is set as its runs draw it: no size, spacing, scaling, face or style of its own.
-bool keeps_run_look(const TextBlockEdit& r) {
-    return !r.font_size && !r.char_spacing && !r.horizontal_scaling && r.style_ranges.empty() &&
-           !r.document_font && !r.standard_font && !r.bold;
+bool keeps_run_look(const ParagraphStyle& r) {
+    return !r.font_size && !r.char_spacing && !r.horizontal_scale && r.ranges.empty() &&
+           !r.font_resource && !r.standard_font && !r.bold;
 }
 
 // Of a justified line's length, the most its word spaces make up for.
@@ -166,7 +159,7 @@ bool right_to_left_line(const std::vector<TextRun>& runs, const std::vector<std:
 // The room the paragraph's lines are broken in: its own width, or for a paragraph of one line,
 // an invisible one or a centred one, what the page leaves it beside its margins.
 double paragraph_width(const cos::Document& document, const PageText& page, const TextBlock& block,
-                       const TextBlockEdit& request, bool centred) {
+                       const ParagraphStyle& request, bool centred) {
     const double dx = request.offset ? request.offset->first : 0;
     double width = block.bounds[2] - block.bounds[0];
     if (request.width) {
@@ -195,7 +188,7 @@ Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& 
                                     const TextBlock& block, const std::vector<TextRun>& runs,
                                     const std::string& text,
                                     const std::vector<Placement>& placements,
-                                    const TextBlockEdit& request, double width, bool centred,
+                                    const RewriteHints& hints, double width, bool centred,
                                     bool limited) {
     const TextRun& first = runs[block.runs.front()];
     const std::vector<Box> drawings =
@@ -236,13 +229,13 @@ Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& 
         return starts;
     };
     std::vector<StyledLine> lines = FOLIONIX_TRY(
-        layout.break_lines(width + 0.5, limits_from(old_starts), request.spaces_may_shrink));
+        layout.break_lines(width + 0.5, limits_from(old_starts), hints.spaces_may_shrink));
     std::vector<double> starts = starts_of(lines);
     // A line that starts further left than it did has that much more room: broken again with
     // it, unless the words it then starts with would bring its old start back.
     if (limited && starts != old_starts) {
         std::vector<StyledLine> again = FOLIONIX_TRY(
-            layout.break_lines(width + 0.5, limits_from(starts), request.spaces_may_shrink));
+            layout.break_lines(width + 0.5, limits_from(starts), hints.spaces_may_shrink));
         if (starts_of(again) == starts)
             lines = std::move(again);
         else
@@ -253,10 +246,9 @@ Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& 
 
 // Cuts each line into its groups and measures them; a shaped group's glyphs are embedded as a
 // subset of their face.
-Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
-                           StyledFonts& fonts, const std::string& text,
-                           const std::vector<Placement>& placements,
-                           const TextBlockEdit& request, std::vector<StyledLine>& lines) {
+Result<void> measure_lines(cos::Document& document, const StyledLayout& layout, StyledFonts& fonts,
+                           const std::string& text, const std::vector<Placement>& placements,
+                           const RewriteHints& hints, std::vector<StyledLine>& lines) {
     for (StyledLine& line : lines) {
         std::string joined;
         for (const std::size_t i : line.placements)
@@ -274,7 +266,7 @@ Result<void> measure_lines(cos::Document& document, const StyledLayout& layout,
         for (Group& group : line.groups) {
             group.width = FOLIONIX_TRY(layout.measure_group(group));
             line.width += group.width;
-            if (request.spaces_may_shrink)
+            if (hints.spaces_may_shrink)
                 FOLIONIX_TRY_VOID(layout.measure_room(group));
         }
     }
@@ -319,7 +311,7 @@ std::vector<Placement> placements_drawn_alone(StyledFonts& fonts, const cos::Dic
 // below the line before.
 void place_lines(std::vector<StyledLine>& lines, const std::vector<double>& starts,
                  const TextBlock& block, const std::vector<TextRun>& runs,
-                 const TextBlockEdit& request, ParagraphAlign align, double width,
+                 const ParagraphStyle& request, ParagraphAlign align, double width,
                  bool keep_placement) {
     const TextRun& first = runs[block.runs.front()];
     const double pitch = paragraph_line_spacing(block.lines, runs).value_or(1.5 * first.font_size);
@@ -362,15 +354,15 @@ struct RaggedGap {
     double gap = 0;
 };
 
-LineStretch line_stretch(const StyledLine& line, const Emitter& emit, const TextBlockEdit& request,
-                         ParagraphAlign align, double edge, bool final_written,
-                         const RaggedGap& ragged) {
+LineStretch line_stretch(const StyledLine& line, const Emitter& emit, const ParagraphStyle& request,
+                         const RewriteHints& hints, ParagraphAlign align, double edge,
+                         bool final_written, const RaggedGap& ragged) {
     // A justified paragraph's lines but its last (and those a line feed ends) reach its
     // right edge by their word spaces.
     double stretch = 0;
     double letter_stretch = 0;
     LetterGaps gaps;
-    const bool last = final_written && !request.paragraph_continues;
+    const bool last = final_written && !hints.paragraph_continues;
     if (align == ParagraphAlign::Justify && !last && !line.hard_break) {
         double spaces = 0;
         for (const Group& group : line.groups)
@@ -380,7 +372,7 @@ LineStretch line_stretch(const StyledLine& line, const Emitter& emit, const Text
         // line written before more of the paragraph keeps the break it had: the next word
         // stays on the line below, so the edge can only be reached by its spaces, however
         // many words an edit took out of it.
-        const bool kept_break = final_written && request.paragraph_continues;
+        const bool kept_break = final_written && hints.paragraph_continues;
         const bool within = kept_break || lacking < kMaxJustifyShortfall * (edge - line.x);
         gaps = letter_gaps(line, emit);
         // CJK text, broken between characters, reaches the edge by the gaps between them.
@@ -405,7 +397,7 @@ LineStretch line_stretch(const StyledLine& line, const Emitter& emit, const Text
     }
     // A line that took its words by squeezing is narrowed back to the edge, last line too.
     const double over = -room;
-    if (request.spaces_may_shrink && over > 0 && spaces) {
+    if (hints.spaces_may_shrink && over > 0 && spaces) {
         const std::vector<double> given = squeezes(line.groups, *spaces, over);
         if (std::ranges::any_of(given, [](double g) { return g > 0; })) {
             for (std::size_t g = 0; g < given.size(); ++g)
@@ -418,16 +410,16 @@ LineStretch line_stretch(const StyledLine& line, const Emitter& emit, const Text
 // Draws every line's groups, moved by the request's offset.
 Result<void> draw_lines(Ops& ops, const Emitter& emit, const std::vector<StyledLine>& lines,
                         const TextBlock& block, const std::vector<TextRun>& runs,
-                        const TextBlockEdit& request, ParagraphAlign align, double edge,
-                        bool right_to_left) {
+                        const ParagraphStyle& request, const RewriteHints& hints,
+                        ParagraphAlign align, double edge, bool right_to_left) {
     // The spacing the producer set the paragraph's ragged last line at (a right-to-left one is
     // set flush right at its own spacing).
     const bool ragged_last_line = align == ParagraphAlign::Justify && !right_to_left &&
-                                  !request.paragraph_continues && !block.lines.empty();
-    const std::optional<double> ragged_spacing =
-        !ragged_last_line            ? std::nullopt
-        : request.last_line_spacing ? request.last_line_spacing
-                                     : last_line_spacing(block, runs);
+                                  !hints.paragraph_continues && !block.lines.empty();
+    const std::optional<double> ragged_spacing = !ragged_last_line ? std::nullopt
+                                                 : hints.last_line_spacing
+                                                     ? hints.last_line_spacing
+                                                     : last_line_spacing(block, runs);
     const RaggedGap ragged{ragged_spacing.has_value(), ragged_spacing.value_or(0)};
     const auto offset = request.offset.value_or(std::pair{0.0, 0.0});
     const auto moved = emit.to_user_vector(offset.first, offset.second);
@@ -435,7 +427,7 @@ Result<void> draw_lines(Ops& ops, const Emitter& emit, const std::vector<StyledL
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const StyledLine& line = lines[i];
         LineStretch set =
-            line_stretch(line, emit, request, align, edge, i + 1 == lines.size(), ragged);
+            line_stretch(line, emit, request, hints, align, edge, i + 1 == lines.size(), ragged);
         std::vector<double>& stretches = set.stretches;
         const double letter_stretch = set.letter_stretch;
         const LetterGaps& gaps = set.gaps;
@@ -606,10 +598,10 @@ std::vector<const TextRun*> source_runs(const std::vector<std::size_t>& indices,
     return out;
 }
 
-Result<std::optional<std::string>> rewrite_styled_paragraph(
-    cos::Document& document, std::size_t page_index, const TextBlock& block,
-    const std::vector<TextRun>& runs, const std::optional<std::string>& new_text,
-    const TextBlockEdit& request) {
+RewriteResult rewrite_paragraph(cos::Document& document, std::size_t page_index,
+                                const TextBlock& block, const std::vector<TextRun>& runs,
+                                const std::optional<std::string>& new_text,
+                                const ParagraphStyle& request, const RewriteHints& hints) {
     using namespace styled;
     if (block.runs.empty() || block.runs.front() >= runs.size())
         return std::unexpected(Error::message("the paragraph has no source runs"));
@@ -617,9 +609,9 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     const std::string text = !new_text || *new_text == block.text ? block.layout_text : *new_text;
     if (text.size() > kMaxDiffTextBytes)
         return std::unexpected(Error::message("the replacement text is too large"));
-    if (text == block.layout_text && default_request(request))
-        return std::nullopt;
-    const auto ranges = FOLIONIX_TRY(checked_ranges(request.style_ranges, text));
+    if (text == block.layout_text && request.eq(ParagraphStyle{}))
+        return ParagraphUnchanged{};
+    const auto ranges = FOLIONIX_TRY(checked_ranges(request.ranges, text));
 
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
     std::vector<StyledRun> styled = styled_runs(text, block, runs, ranges, request, pieces);
@@ -633,17 +625,17 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
 
     // A centred paragraph's lines grow both ways around its middle: its widest line is no
     // measure of the room a longer one has (a title whose first line fits the column).
-    const bool centred = request.alignment == ParagraphAlign::Auto &&
+    const bool centred = !request.align &&
                          detected_alignment(block, runs, first.font_size) == ParagraphAlign::Center;
     const double width = paragraph_width(document, page, block, request, centred);
 
     const std::map<std::size_t, double> wide = paragraph_wide_gaps(block, runs);
-    const ProducerGaps producer =
-        request.spaces_may_shrink ? producer_gaps(block, runs, fonts, request.paragraph_continues)
-                                  : ProducerGaps{};
+    const ProducerGaps producer = hints.spaces_may_shrink
+                                      ? producer_gaps(block, runs, fonts, hints.paragraph_continues)
+                                      : ProducerGaps{};
     // Lines kept in place start where their old lines started.
-    const bool keep_placement = !request.width && request.alignment == ParagraphAlign::Auto;
-    const bool limited = keep_placement || request.lines_in_place;
+    const bool keep_placement = !request.width && !request.align;
+    const bool limited = keep_placement || hints.lines_in_place;
     const SetOut set_out = [&](std::string set_text,
                                std::set<std::size_t> hyphens) -> Result<std::unique_ptr<SetText>> {
         auto out = std::make_unique<SetText>();
@@ -657,9 +649,9 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
                             producer, out->kept_wide);
         out->hyphens = hyphens;
         out->layout->break_after(std::move(hyphens));
-        out->broken = FOLIONIX_TRY(break_paragraph(*out->layout, page, block, runs, out->text,
-                                                   out->placements, request, width, centred,
-                                                   limited));
+        out->broken =
+            FOLIONIX_TRY(break_paragraph(*out->layout, page, block, runs, out->text,
+                                         out->placements, hints, width, centred, limited));
         return out;
     };
     std::unique_ptr<SetText> set = FOLIONIX_TRY(set_out(text, {}));
@@ -680,24 +672,21 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     const std::vector<Placement>& placements = set->placements;
     BrokenLines& broken = set->broken;
     std::vector<StyledLine>& lines = broken.lines;
-    FOLIONIX_TRY_VOID(
-        measure_lines(document, layout, fonts, set->text, placements, request, lines));
+    FOLIONIX_TRY_VOID(measure_lines(document, layout, fonts, set->text, placements, hints, lines));
     const std::vector<Placement> drawn_alone = placements_drawn_alone(
         fonts, dictionary_or_empty(document, resources.get("Font")), lines, placements);
 
     // Where each line goes.
     const std::vector<const TextRun*> replaced = source_runs(block.runs, runs);
     const TextRun& reference = replaced.empty() ? first : *replaced.back();
-    const ParagraphAlign align = request.alignment == ParagraphAlign::Auto
-                                     ? detected_alignment(block, runs, first.font_size)
-                                     : request.alignment;
+    const ParagraphAlign align =
+        !request.align ? detected_alignment(block, runs, first.font_size) : *request.align;
     place_lines(lines, broken.starts, block, runs, request, align, width, keep_placement);
     // The right edge a justified paragraph's lines reach.
     const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
     // A justified right-to-left paragraph keeps its last line flush right, as placed; its other
     // lines start at the left edge and are stretched to the right one.
-    const bool rtl_justified = align == ParagraphAlign::Right &&
-                               request.alignment == ParagraphAlign::Auto && keep_placement &&
+    const bool rtl_justified = align == ParagraphAlign::Right && !request.align && keep_placement &&
                                justified_right_to_left(block, runs);
     if (rtl_justified) {
         for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -709,8 +698,8 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
     // those from the edited one down) end, where they take the paragraph's last line, with it
     // flush right.
     const bool rtl_justified_part =
-        align == ParagraphAlign::Justify && request.alignment == ParagraphAlign::Justify &&
-        !request.paragraph_continues && !lines.empty() && !block.lines.empty() &&
+        align == ParagraphAlign::Justify && request.align == ParagraphAlign::Justify &&
+        !hints.paragraph_continues && !lines.empty() && !block.lines.empty() &&
         std::ranges::all_of(block.lines,
                             [&](const auto& line) { return right_to_left_line(runs, line); });
     if (rtl_justified_part)
@@ -728,13 +717,12 @@ Result<std::optional<std::string>> rewrite_styled_paragraph(
         return std::unexpected(
             Error::message("the paragraph is drawn in a space it cannot be edited in"));
     const Emitter emit{layout, set->styled, placements, request, fonts, *inverse, reference.ctm};
-    FOLIONIX_TRY_VOID(
-        draw_lines(ops, emit, lines, block, runs, request, drawn, edge,
-                   rtl_justified || rtl_justified_part));
+    FOLIONIX_TRY_VOID(draw_lines(ops, emit, lines, block, runs, request, hints, drawn, edge,
+                                 rtl_justified || rtl_justified_part));
     ops.push_back(styled_op("Q"));
     FOLIONIX_TRY_VOID(write_page(document, page, std::move(resources), fonts, runs, replaced,
                                  reference, std::move(ops)));
-    return last_fallback_face(drawn_alone, fonts);
+    return ParagraphRewritten{last_fallback_face(drawn_alone, fonts)};
 }
 
 }  // namespace folionix::edit

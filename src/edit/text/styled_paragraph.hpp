@@ -29,7 +29,7 @@ inline constexpr std::size_t kMaxEagerFontEntries = 256;
 // A copy of a source run with the formatting of its range and of the paragraph applied.
 struct StyledRun {
     TextRun run;
-    const TextStyleRange* range = nullptr;
+    const StyleRange* range = nullptr;
     double fit = 1;          // width-fit factor of a re-encoded run
     double space_extra = 0;  // word spacing, in text space, that gives the source's word gaps
     double letter_extra = 0;  // character spacing, in text space, that gives its placed letters
@@ -80,8 +80,8 @@ std::optional<std::string> last_fallback_face(const std::vector<Placement>& plac
 // piece, in the same order. `ranges` are sorted by start.
 std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& block,
                                    const std::vector<TextRun>& runs,
-                                   const std::vector<const TextStyleRange*>& ranges,
-                                   const TextBlockEdit& request,
+                                   const std::vector<const StyleRange*>& ranges,
+                                   const ParagraphStyle& request,
                                    std::vector<std::pair<std::size_t, std::size_t>>& pieces);
 
 // The page's fonts that the styled runs and the block draw with.
@@ -103,6 +103,6 @@ std::vector<const TextRun*> source_runs(const std::vector<std::size_t>& indices,
 Result<std::vector<Placement>> place_characters(
     cos::Document& document, const std::string& text,
     const std::vector<std::pair<std::size_t, std::size_t>>& pieces,
-    const std::vector<StyledRun>& styled, const TextBlockEdit& request, StyledFonts& fonts);
+    const std::vector<StyledRun>& styled, const ParagraphStyle& request, StyledFonts& fonts);
 
 }  // namespace folionix::edit

@@ -37,21 +37,17 @@ std::string without_hyphens(std::string_view name) {
 }
 
 // The standard font a piece is set in, when its range or the paragraph asks for one.
-std::optional<StandardFontChoice> piece_standard_font(const TextRun& run,
-                                                      const TextStyleRange* range,
-                                                      const TextBlockEdit& request) {
+std::optional<StandardFontChoice> piece_standard_font(const TextRun& run, const StyleRange* range,
+                                                      const ParagraphStyle& request) {
     if (range && range->standard_font)
         return range->standard_font;
-    const StandardFontChoice face =
-        substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
-    if (range && (range->bold || range->italic))
-        return StandardFontChoice{face.family, range->bold.value_or(face.bold),
-                                  range->italic.value_or(face.italic)};
     if (request.standard_font)
         return request.standard_font;
-    if (request.bold)
-        return StandardFontChoice{face.family, *request.bold, face.italic};
-    return std::nullopt;
+    if (!request.bold)
+        return std::nullopt;
+    const StandardFontChoice face =
+        substitute_face(run.font_name, run.font_flags, run.bold, run.italic);
+    return StandardFontChoice{face.family, *request.bold, face.italic};
 }
 
 // How far the run stands above the baseline of its line in the block, the baseline of the
@@ -73,8 +69,8 @@ double raise_in_line(const TextBlock& block, const std::vector<TextRun>& runs, s
     return 0;
 }
 
-StyledRun make_styled_run(const TextRun& source, const TextStyleRange* range,
-                          const TextBlockEdit& request) {
+StyledRun make_styled_run(const TextRun& source, const StyleRange* range,
+                          const ParagraphStyle& request) {
     StyledRun styled{source, range, 1};
     TextRun& run = styled.run;
     if (const auto standard = piece_standard_font(run, range, request)) {
@@ -351,14 +347,14 @@ std::optional<std::string> find_font_by_base_name(
 
 std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& block,
                                    const std::vector<TextRun>& runs,
-                                   const std::vector<const TextStyleRange*>& ranges,
-                                   const TextBlockEdit& request,
+                                   const std::vector<const StyleRange*>& ranges,
+                                   const ParagraphStyle& request,
                                    std::vector<std::pair<std::size_t, std::size_t>>& pieces) {
     std::vector<StyledRun> styled;
     const TextRun& first = runs[block.runs.front()];
     for (const RunSpan& span : diff_text(block, text)) {
         std::vector<std::size_t> cuts{span.start, span.end};
-        for (const TextStyleRange* range : ranges) {
+        for (const StyleRange* range : ranges) {
             for (const std::size_t point : {range->start, range->end}) {
                 if (span.start <= point && point < span.end)
                     cuts.push_back(point);
@@ -370,7 +366,7 @@ std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& blo
         for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
             const std::size_t from = cuts[i];
             const auto range = std::ranges::find_if(
-                ranges, [&](const TextStyleRange* r) { return r->start <= from && from < r->end; });
+                ranges, [&](const StyleRange* r) { return r->start <= from && from < r->end; });
             styled.push_back(
                 make_styled_run(source, range == ranges.end() ? nullptr : *range, request));
             if (span.run < runs.size()) {
@@ -561,14 +557,14 @@ Result<void> place_in_other_font(CharacterChoice& choice, cos::Document& documen
 // Places the characters of piece `p`: a line feed as it is, a character in the font its range
 // or the paragraph chose, letters the run's font draws only as one ligature glyph, and a
 // character the run's font draws in it; the others in another font.
-Result<void> place_piece(CharacterChoice& choice, cos::Document& document,
-                         const std::string& text, std::pair<std::size_t, std::size_t> piece,
-                         std::size_t p, const std::vector<StyledRun>& styled,
-                         const TextBlockEdit& request, StyledFonts& fonts) {
+Result<void> place_piece(CharacterChoice& choice, cos::Document& document, const std::string& text,
+                         std::pair<std::size_t, std::size_t> piece, std::size_t p,
+                         const std::vector<StyledRun>& styled, const ParagraphStyle& request,
+                         StyledFonts& fonts) {
     FontCoverage& coverage = choice.coverage;
     std::vector<Placement>& placements = choice.placements;
     const TextRun& run = styled[p].run;
-    const TextStyleRange* range = styled[p].range;
+    const StyleRange* range = styled[p].range;
     for (std::size_t pos = piece.first; pos < piece.second;) {
         const base::Utf8Step step = base::next_utf8(text, pos);
         // A variation selector is placed with its character: it picks that glyph.
@@ -582,7 +578,7 @@ Result<void> place_piece(CharacterChoice& choice, cos::Document& document,
             continue;
         }
         const std::optional<std::string>& chosen =
-            range && range->font_resource ? range->font_resource : request.document_font;
+            range && range->font_resource ? range->font_resource : request.font_resource;
         if (chosen) {
             if (!coverage.can_show(*chosen, ch))
                 return std::unexpected(Error::message(
@@ -657,7 +653,7 @@ Result<void> place_fallback_glyphs(cos::Document& document, StyledFonts& fonts,
 Result<std::vector<Placement>> place_characters(
     cos::Document& document, const std::string& text,
     const std::vector<std::pair<std::size_t, std::size_t>>& pieces,
-    const std::vector<StyledRun>& styled, const TextBlockEdit& request, StyledFonts& fonts) {
+    const std::vector<StyledRun>& styled, const ParagraphStyle& request, StyledFonts& fonts) {
     CharacterChoice choice(document, fonts);
     for (std::size_t p = 0; p < pieces.size(); ++p)
         FOLIONIX_TRY_VOID(

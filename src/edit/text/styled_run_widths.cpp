@@ -20,13 +20,12 @@ constexpr double kKernedFit = 0.05;
 // Stretches a re-encoded run to the width its text had on the page, within a factor of two.
 // `wide` holds the paragraph's wide gaps by layout-text offset (see paragraph_wide_gaps).
 void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
-                const TextBlockEdit& request, const TextBlock& block,
+                const ParagraphStyle& request, const TextBlock& block,
                 const std::map<std::size_t, double>& wide) {
-    if (request.document_font)
+    if (request.font_resource)
         return;
     for (StyledRun& s : styled) {
-        if (s.range &&
-            (s.range->standard_font || s.range->font_resource || s.range->bold || s.range->italic))
+        if (s.range && (s.range->standard_font || s.range->font_resource))
             continue;
         // Contextual text is shaped by its face, which sets its letters' widths: measured
         // unshaped, one glyph for each character, its words would leave its spaces a width

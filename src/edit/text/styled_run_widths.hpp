@@ -12,7 +12,7 @@
 namespace folionix::edit::styled {
 
 void fit_widths(std::vector<StyledRun>& styled, const StyledFonts& fonts,
-                const TextBlockEdit& request, const TextBlock& block,
+                const ParagraphStyle& request, const TextBlock& block,
                 const std::map<std::size_t, double>& wide);
 ProducerGaps producer_gaps(const TextBlock& block, const std::vector<TextRun>& runs,
                            const StyledFonts& fonts, bool paragraph_continues);

@@ -14,34 +14,11 @@
 #include "cos/document.hpp"
 #include "edit/error.hpp"
 #include "edit/text/edit_progress.hpp"
+#include "edit/text/paragraph_style.hpp"
 #include "edit/text/standard_font_choice.hpp"
 #include "edit/text/text_run.hpp"
 
 namespace folionix::edit {
-
-enum class ParagraphAlign : std::uint8_t { Auto, Left, Center, Right, Justify };
-
-struct StandardFontChoice {
-    StandardFamily family = StandardFamily::Helvetica;
-    bool bold = false;
-    bool italic = false;
-};
-
-// Formatting of part of a paragraph (byte offsets into the new text); only the styled rewrite
-// applies these. `bold` or `italic` alone sets the part in the standard font of its family.
-struct TextStyleRange {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    std::optional<double> font_size;
-    std::optional<Rgb> color;
-    std::optional<bool> bold;
-    std::optional<bool> italic;
-    std::optional<bool> underline;
-    std::optional<double> char_spacing;      // page units
-    std::optional<double> horizontal_scale;  // percent
-    std::optional<std::string> font_resource;
-    std::optional<StandardFontChoice> standard_font;
-};
 
 // Every optional value is absent when the user did not change it.
 struct TextBlockEdit {
@@ -53,7 +30,7 @@ struct TextBlockEdit {
     std::optional<std::pair<double, double>> offset;  // page space
     std::optional<double> width;                      // page units
     std::optional<Rgb> cover_color;
-    std::vector<TextStyleRange> style_ranges;
+    std::vector<StyleRange> style_ranges;
     std::optional<std::string> document_font;  // resource name
     std::optional<StandardFontChoice> standard_font;
     std::optional<bool> bold;
@@ -89,12 +66,23 @@ Result<void> write_text_block(cos::Document& document, std::size_t page_index,
                               const std::optional<std::string>& new_text,
                               const TextBlockEdit& request);
 
-// The route for style ranges, document fonts and mixed-style paragraphs. Gives the name of the
-// standard font or fallback face that drew the last character no other font could, if any.
-Result<std::optional<std::string>> rewrite_styled_paragraph(
-    cos::Document& document, std::size_t page_index, const TextBlock& block,
-    const std::vector<TextRun>& runs, const std::optional<std::string>& new_text,
-    const TextBlockEdit& request);
+// The route for style ranges, document fonts and mixed-style paragraphs: sets the paragraph's
+// text in the given style. The document gains the fonts and the content it writes.
+RewriteResult rewrite_paragraph(cos::Document& document, std::size_t page_index,
+                                const TextBlock& block, const std::vector<TextRun>& runs,
+                                const std::optional<std::string>& replacement,
+                                const ParagraphStyle& style, const RewriteHints& hints = {});
+
+// The request's formatting as the paragraph rewrite takes it, and its hints for lines set again.
+ParagraphStyle paragraph_style(const TextBlockEdit& request);
+RewriteHints rewrite_hints(const TextBlockEdit& request);
+
+// The paragraph rewrite for an edit request, as the write-back routes a paragraph to it:
+// written or left as it was are alike success.
+Result<void> rewrite_styled_paragraph(cos::Document& document, std::size_t page_index,
+                                      const TextBlock& block, const std::vector<TextRun>& runs,
+                                      const std::optional<std::string>& new_text,
+                                      const TextBlockEdit& request);
 
 // Text that only the styled rewrite can lay out (line feeds, marks, complex scripts, bidi
 // controls), or whose family a built-in face matches.

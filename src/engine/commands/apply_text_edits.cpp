@@ -39,7 +39,7 @@ edit::StandardFontChoice standard_font(const StandardFace& face) {
 // replaced range then covers its replacement. Ranges are taken in order of their start.
 struct PlacedRanges {
     std::string text;
-    std::vector<edit::TextStyleRange> ranges;
+    std::vector<edit::StyleRange> ranges;
 };
 
 Result<PlacedRanges> place_ranges(const std::string& text, const ParagraphEdit& edit) {
@@ -60,7 +60,7 @@ Result<PlacedRanges> place_ranges(const std::string& text, const ParagraphEdit& 
             (range->start < previous_end && (replaced || range->replacement)))
             return std::unexpected(Error::wrapped(
                 Error::Kind::Editing, "the selected characters lie outside the paragraph's text"));
-        edit::TextStyleRange styled;
+        edit::StyleRange styled;
         styled.start = static_cast<std::size_t>(static_cast<std::int64_t>(range->start) + shift);
         styled.end = static_cast<std::size_t>(static_cast<std::int64_t>(range->end) + shift);
         if (range->replacement && !edit.replacement) {

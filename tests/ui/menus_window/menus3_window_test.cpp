@@ -112,7 +112,7 @@ TEST_F(MenusWindowFrames, FillRowReportsOnlyWhatWasChosenWhereverItStands) {
 }
 
 TEST_F(MenusWindowFrames, ToolStripSelectsToolsAndStartsTheRememberedComment) {
-    const auto body = [&] { menus::tool_strip(app_); };
+    const auto body = [&] { menus::tool_strip(app_, theme::palette()); };
     app_.tool = 1;
     WidgetTree tree = frame(body);
     EXPECT_TRUE(selected(tree, "Hand (H)"));
@@ -137,7 +137,7 @@ TEST_F(MenusWindowFrames, ToolStripSelectsToolsAndStartsTheRememberedComment) {
 }
 
 TEST_F(MenusWindowFrames, FillSignSizeFieldOnlyForTextAndDateMarks) {
-    const auto body = [&] { menus::tool_strip(app_); };
+    const auto body = [&] { menus::tool_strip(app_, theme::palette()); };
     app_.quick_tool = settings::QuickTool{settings::QuickTool::Kind::FillSign, 0, 0};
     EXPECT_TRUE(find(frame(body), "Font size:", "Slider"));
     EXPECT_TRUE(selected(frame(body), "Fill & Sign"));

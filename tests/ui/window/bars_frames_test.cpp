@@ -187,6 +187,28 @@ TEST_F(BarsFrames, OrganizeHeaderSizesSavesAndCloses) {
     EXPECT_FALSE(tab().organize_view);
 }
 
+// The tool palette's column: its buttons stand centred over the wider Fill & Sign size field,
+// 2 points apart.
+TEST_F(BarsFrames, ToolPaletteCentresItsItemsInOneColumn) {
+    open_pages(1);
+    app_.quick_tool = settings::QuickTool{settings::QuickTool::Kind::FillSign, 0, 0};
+    frame();
+    frame();
+    const WidgetNode* select = node("Select (V)");
+    const WidgetNode* hand = node("Hand (H)");
+    const WidgetNode* size = nullptr;
+    for (const auto& [id, n] : tree_.nodes) {
+        if (n.label == "Font size:" && n.role == "Slider")
+            size = &n;
+    }
+    ASSERT_TRUE(select && hand && size);
+    ASSERT_TRUE(select->bounds && hand->bounds && size->bounds);
+    const auto centre = [](const WidgetRect& r) { return (r.x0 + r.x1) / 2; };
+    EXPECT_NEAR(centre(*select->bounds), centre(*hand->bounds), 0.5);
+    EXPECT_NEAR(centre(*select->bounds), centre(*size->bounds), 0.5);
+    EXPECT_NEAR(hand->bounds->y0 - select->bounds->y1, 2, 0.5);
+}
+
 TEST_F(BarsFrames, CompareShowsBothFilesAndTheFollowerTakesTheLeadersZoom) {
     open_pages(3, "old.pdf");
     open_pages(3, "new.pdf");

@@ -25,9 +25,23 @@ namespace {
 namespace ts = ui::tool_strip;
 using Kind = settings::QuickTool::Kind;
 
+constexpr float kSizeFieldWidth = ts::button_side + 8;
+
+float text_width(std::string_view text) {
+    return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+}
+
+// The strip's column: each item starts where it stands centred in the column's width.
+struct StripColumn {
+    float left = 0;
+    float width = 0;
+    void centre(float item_width) const {
+        ImGui::SetCursorPosX(left + std::max(0.0f, (width - item_width) / 2));
+    }
+};
+
 // The small triangle in a button's lower-right corner that marks a flyout.
-void strip_flyout_mark(ImVec2 button_max, bool selected) {
-    const theme::Palette p = theme::palette();
+void strip_flyout_mark(ImVec2 button_max, bool selected, const theme::Palette& p) {
     const ImU32 colour = theme::packed(selected ? p.accent : p.text_muted);
     ImGui::GetWindowDrawList()->AddTriangleFilled(ImVec2(button_max.x - 4, button_max.y - 4),
                                                   ImVec2(button_max.x - 9, button_max.y - 4),
@@ -72,7 +86,8 @@ void strip_choose_tool(App& app, std::uint8_t tool) {
     app.tool_before_space.reset();
 }
 
-ImGuiID strip_group_button(App& app, std::uint8_t group, const ts::StripState& state) {
+ImGuiID strip_group_button(App& app, std::uint8_t group, const ts::StripState& state,
+                           const theme::Palette& p, const StripColumn& column) {
     const auto tools = ts::comment_tools();
     const auto kind = static_cast<std::uint8_t>(app.last_comment_tool[group]);
     const ts::CommentTool& shown = tools[kind < tools.size() ? kind : 0];
@@ -80,11 +95,12 @@ ImGuiID strip_group_button(App& app, std::uint8_t group, const ts::StripState& s
     const std::string id = fmt::format("strip-group-{}", group);
     const std::string label(i18n::tr(shown.label));
     ImGui::PushID(id.c_str());
+    column.centre(ts::button_side);
     const bool clicked = icons::icon_button(id, shown.icon, ts::button_side, label, selected);
     const bool secondary = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     const ImVec2 max = ImGui::GetItemRectMax();
     const StripFlyout f = flyout_after_button("##group-flyout");
-    strip_flyout_mark(max, selected);
+    strip_flyout_mark(max, selected, p);
     if (clicked) {
         if (ts::flyout_button_click(selected, ts::Click::Primary) == ts::ClickEffect::RunCommand)
             commands::run_guarded(app, shown.command);
@@ -93,7 +109,6 @@ ImGuiID strip_group_button(App& app, std::uint8_t group, const ts::StripState& s
     } else if (secondary) {
         strip_toggle(f, false);
     }
-    const theme::Palette p = theme::palette();
     strip_flyout_body(f, [&] {
         canvas::comment_tool_menu(group, app, theme::packed(p.text), theme::packed(p.accent));
     });
@@ -101,16 +116,18 @@ ImGuiID strip_group_button(App& app, std::uint8_t group, const ts::StripState& s
     return f.popup;
 }
 
-ImGuiID strip_fill_sign_button(App& app, const ts::StripState& state) {
+ImGuiID strip_fill_sign_button(App& app, const ts::StripState& state, const theme::Palette& p,
+                               const StripColumn& column) {
     const std::string_view icon =
         state.fill_sign ? ts::fill_sign_icon(app.quick_tool.sub) : std::string_view("pen-line");
     ImGui::PushID("strip-fill-sign");
+    column.centre(ts::button_side);
     const bool clicked = icons::icon_button("fill-sign", icon, ts::button_side,
                                             i18n::tr("Fill & Sign"), state.fill_sign);
     const bool secondary = ImGui::IsItemClicked(ImGuiMouseButton_Right);
     const ImVec2 max = ImGui::GetItemRectMax();
     const StripFlyout f = flyout_after_button("##fill-sign-flyout");
-    strip_flyout_mark(max, state.fill_sign);
+    strip_flyout_mark(max, state.fill_sign, p);
     if (clicked) {
         // The first click always starts the text mark, whichever mark was used last.
         if (ts::flyout_button_click(state.fill_sign, ts::Click::Primary) ==
@@ -130,10 +147,12 @@ ImGuiID strip_fill_sign_button(App& app, const ts::StripState& state) {
     return f.popup;
 }
 
-void strip_font_size_field(App& app) {
+void strip_font_size_field(App& app, const StripColumn& column) {
+    column.centre(text_width(i18n::tr("Font size:")));
     widgets::label(i18n::tr("Font size:"));
     float size = static_cast<float>(app.settings.fill_text_size);
-    ImGui::SetNextItemWidth(ts::button_side + 8);
+    column.centre(kSizeFieldWidth);
+    ImGui::SetNextItemWidth(kSizeFieldWidth);
     const std::string format = "%.0f" + std::string(i18n::tr(" pt"));
     if (widgets::drag_float("##fill-text-size", i18n::tr("Font size:"), size, 0.25f,
                             static_cast<float>(ts::min_text_size),
@@ -143,26 +162,36 @@ void strip_font_size_field(App& app) {
 
 }  // namespace
 
-void tool_strip(App& app) {
+void tool_strip(App& app, const theme::Palette& palette) {
     const ts::StripState state = ts::strip_state(
         app.tool, static_cast<std::uint8_t>(app.quick_tool.kind), app.quick_tool.sub,
         app.mode == settings::WorkspaceMode::Edit);
+    // The column is as wide as its widest item: a button, or the Fill & Sign size field's label.
+    const float widest =
+        state.font_size_shown
+            ? std::max({ts::button_side, kSizeFieldWidth, text_width(i18n::tr("Font size:"))})
+            : ts::button_side;
+    const StripColumn column{ImGui::GetCursorPosX(), widest};
     // Choosing a tool with another button puts away a flyout left open.
     bool chose_tool = false;
     std::vector<ImGuiID> flyouts;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 2));
+    column.centre(ts::button_side);
     if (icons::icon_button("strip-select", "mouse-pointer-2", ts::button_side,
                            i18n::tr("Select (V)"), state.select)) {
         strip_choose_tool(app, 0);
         chose_tool = true;
     }
+    column.centre(ts::button_side);
     if (icons::icon_button("strip-hand", "hand", ts::button_side, i18n::tr("Hand (H)"),
                            state.hand)) {
         strip_choose_tool(app, 1);
         chose_tool = true;
     }
     for (std::uint8_t group = 0; group < 3; ++group)
-        flyouts.push_back(strip_group_button(app, group, state));
+        flyouts.push_back(strip_group_button(app, group, state, palette, column));
+    if (state.edit_text_shown)
+        column.centre(ts::button_side);
     if (state.edit_text_shown &&
         icons::icon_button("strip-edit-text", "text-cursor-input", ts::button_side,
                            i18n::tr("Edit text & images"), state.edit_text)) {
@@ -174,13 +203,15 @@ void tool_strip(App& app) {
         }
         chose_tool = true;
     }
+    column.centre(ts::button_side);
     if (icons::icon_button("strip-checkmark", "check", ts::button_side, i18n::tr("Checkmark"),
                            state.checkmark)) {
         commands::run_guarded(app, "sign.fill.check");
         chose_tool = true;
     }
-    flyouts.push_back(strip_fill_sign_button(app, state));
-    if (state.font_size_shown) strip_font_size_field(app);
+    flyouts.push_back(strip_fill_sign_button(app, state, palette, column));
+    if (state.font_size_shown)
+        strip_font_size_field(app, column);
     ImGui::PopStyleVar();
     const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     if (chose_tool || escape) {

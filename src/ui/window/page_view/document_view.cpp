@@ -630,7 +630,7 @@ void find_bar_step(const App& app, DocumentTab& tab) {
 // The tool palette and the comment bar are one window each: side by side, only the current
 // tab's half draws them (a second drawing in the same frame left an empty frame behind).
 void tool_palette_and_comment_bar(App& app, const ScreenRect& area, const ScreenRect& visible) {
-    const float strip_right = tool_palette_step(app, app.view_menus, app.mode, area);
+    const float strip_right = tool_palette_step(app, app.mode, area);
     // Read mode has no tool strip, so the bar's top corner lies on the page, over its
     // title: there the bar stands at the view's foot.
     const bool reading = app.mode == settings::WorkspaceMode::Read;

@@ -130,13 +130,15 @@ std::optional<std::size_t> bar(std::string_view id, const BarMessage& message,
     return clicked;
 }
 
-// Dismiss at the right edge and Reload to its left, both centred on `middle`. Dismissing is
-// asked of the file actions, which keep the file-changed flag of every record of the tab.
-void file_changed_buttons(float right, float middle, bool& dismissed, bool& reload_requested) {
+// Dismiss at the right edge and Reload to its left, both centred on `middle`. Dismiss clears
+// `file_changed`; the page view then asks the file actions to clear it in every record of the
+// tab.
+void file_changed_buttons(float right, float middle, bool& file_changed, bool& reload_requested) {
     const std::string reload(i18n::tr("Reload"));
     float x = right - dismiss_size;
     ImGui::SetCursorScreenPos(ImVec2(x, middle - dismiss_size / 2));
-    if (icons::icon_button("dismiss", "x", dismiss_size, i18n::tr("Dismiss"))) dismissed = true;
+    if (icons::icon_button("dismiss", "x", dismiss_size, i18n::tr("Dismiss")))
+        file_changed = false;
     x -= gap + widgets::pill_width(reload);
     ImGui::SetCursorScreenPos(ImVec2(x, middle - widgets::pill_height / 2));
     reload_requested = widgets::pill_button("reload", reload, false);
@@ -144,10 +146,10 @@ void file_changed_buttons(float right, float middle, bool& dismissed, bool& relo
 
 // The bar shown while the file changed on disk under unsaved changes, its contents laid out as
 // one bar row: the icon, the message (wrapped before the buttons when it doesn't fit), then
-// Reload and Dismiss from the right edge leftwards, all on the row's centre line. Returns 0 for
-// Dismiss, 1 for Reload.
-std::optional<std::size_t> file_changed_bar(float width) {
-    const theme::Palette p = theme::palette();
+// Reload and Dismiss from the right edge leftwards, all on the row's centre line. Dismiss clears
+// `file_changed`; `reload_requested` says whether Reload was clicked in this frame.
+void file_changed_bar(const theme::Palette& p, bool& file_changed, bool& reload_requested,
+                      float width) {
     ImGui::PushID("changed");
     const std::string reload(i18n::tr("Reload"));
     const std::string text(
@@ -176,7 +178,7 @@ std::optional<std::size_t> file_changed_bar(float width) {
     const auto centred = [&](float x, float height) {
         ImGui::SetCursorScreenPos(ImVec2(x, top + (row_height - height) / 2));
     };
-    std::optional<std::size_t> clicked;
+    reload_requested = false;
     ImGui::SetCursorScreenPos(ImVec2(at.x + margin_x, top));
     const canvas::AreaResponse row = canvas::bar_row([&] {
         const float icon_x = at.x + margin_x;
@@ -193,12 +195,8 @@ std::optional<std::size_t> file_changed_bar(float width) {
         widgets::label(shown);
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
-        bool dismissed = false;
-        bool reload_requested = false;
-        file_changed_buttons(at.x + width - margin_x, top + row_height / 2, dismissed,
+        file_changed_buttons(at.x + width - margin_x, top + row_height / 2, file_changed,
                              reload_requested);
-        if (dismissed) clicked = 0;
-        if (reload_requested) clicked = 1;
     });
     const float height = std::max(row.max.y - top, row_height) + 2 * margin_y;
     draw->ChannelsSetCurrent(0);
@@ -207,7 +205,6 @@ std::optional<std::size_t> file_changed_bar(float width) {
     ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + height));
     ImGui::Dummy(ImVec2(width, 0));
     ImGui::PopID();
-    return clicked;
 }
 
 bool can_unlock(const engine::OpenDocument& document) {
@@ -302,10 +299,14 @@ std::optional<BarAction> info_bars(AppCore& app, std::size_t tab_index, TabView&
     (void)tab_index;
     const theme::Palette p = theme::palette();
     if (tab.file_changed_on_disk) {
-        const auto clicked = file_changed_bar(width);
-        // Dismiss keeps the unsaved changes; a later Save writes them over the file.
-        if (clicked == 0u) app.file_state.keep_changes_request = tab.document_id;
-        if (clicked == 1u) return BarAction::ReloadDocument;
+        bool reload_requested = false;
+        file_changed_bar(p, tab.file_changed_on_disk, reload_requested, width);
+        // Dismiss keeps the unsaved changes, and a later Save writes them over the file: the
+        // file actions forget the change on disk too.
+        if (!tab.file_changed_on_disk)
+            app.file_state.keep_changes_request = tab.document_id;
+        if (reload_requested)
+            return BarAction::ReloadDocument;
         return std::nullopt;
     }
     const ImU32 fill = theme::packed(p.selection_bg);

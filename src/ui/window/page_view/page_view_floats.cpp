@@ -9,6 +9,7 @@
 #include "ui/frame/floating_look.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/camera_bar.hpp"
 
 namespace folionix::ui::canvas {
@@ -130,15 +131,21 @@ ImRect floating_frame(frame::FloatingKind kind, const char* id, const ScreenRect
 
 }  // namespace
 
-float tool_palette_step(App& app, const ViewMenus& menus, settings::WorkspaceMode mode,
-                        const ScreenRect& view) {
+void tool_palette_content(App& app, const theme::Palette& palette) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2));
+    ImGui::BeginGroup();
+    if (app.view_menus.tool_strip)
+        app.view_menus.tool_strip(app, palette);
+    ImGui::EndGroup();
+    ImGui::PopStyleVar();
+}
+
+float tool_palette_step(App& app, settings::WorkspaceMode mode, const ScreenRect& view) {
     if (!frame::shows_tool_palette(static_cast<std::uint8_t>(mode)))
         return view.min.x;
-    const ImRect drawn =
-        floating_frame(frame::FloatingKind::ToolPalette, kToolPaletteId, view, [&] {
-            if (menus.tool_strip)
-                menus.tool_strip(app);
-        });
+    const theme::Palette palette = theme::palette();
+    const ImRect drawn = floating_frame(frame::FloatingKind::ToolPalette, kToolPaletteId, view,
+                                        [&] { tool_palette_content(app, palette); });
     return drawn.Max.x > drawn.Min.x ? drawn.Max.x : view.min.x;
 }
 

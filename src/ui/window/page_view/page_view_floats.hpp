@@ -6,6 +6,7 @@
 #include "settings/enums.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/screen_geometry.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/window/page_view/view_menus.hpp"
 
 namespace folionix::ui {
@@ -19,9 +20,12 @@ namespace folionix::ui::canvas {
 
 // Draws the tool palette unless the reading workspace is shown; gives the palette's right edge
 // (the view's left edge when it is hidden), so neighbours can keep clear of it. `mode` is the
-// workspace shown; the strip inside is the installed `menus.tool_strip`, handed `app`.
-float tool_palette_step(App& app, const ViewMenus& menus, settings::WorkspaceMode mode,
-                        const ScreenRect& view);
+// workspace shown.
+float tool_palette_step(App& app, settings::WorkspaceMode mode, const ScreenRect& view);
+
+// The palette's content: the tool strip the window installed (`app.view_menus`), in one column
+// with 2 points between its items, handed `app` and the palette it is drawn in.
+void tool_palette_content(App& app, const theme::Palette& palette);
 
 // The tool palette's frame as last drawn, without its shadow; none while it is hidden.
 std::optional<ScreenRect> tool_palette_frame();

@@ -7,6 +7,10 @@ struct App;
 struct DocumentTab;
 }  // namespace folionix::ui
 
+namespace folionix::ui::theme {
+struct Palette;
+}  // namespace folionix::ui::theme
+
 namespace folionix::ui::canvas {
 
 // The menus the page view draws inside its own window: the canvas's context menu, right after
@@ -17,7 +21,7 @@ struct ViewMenus {
     void (*context_menu)(App& app, std::size_t tab_index, DocumentTab& tab) = nullptr;
     // What the context menu asked, carried out after the frame, before the tab's pending edit.
     void (*menu_requests)(App& app, DocumentTab& tab) = nullptr;
-    void (*tool_strip)(App& app) = nullptr;
+    void (*tool_strip)(App& app, const theme::Palette& palette) = nullptr;
 };
 
 }  // namespace folionix::ui::canvas
