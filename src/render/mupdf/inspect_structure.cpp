@@ -155,41 +155,58 @@ std::string StructureError::to_string() const {
 
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password) {
+    return inspect_structure(bytes, password, nullptr);
+}
+
+std::expected<StructureReport, StructureError> inspect_structure(
+    const cos::SharedBuffer& bytes, const std::optional<std::string>& password,
+    const PagesListed& listed) {
+    const auto refuse = [&](StructureError error) -> std::unexpected<StructureError> {
+        if (listed)
+            listed(std::unexpected(error));
+        return std::unexpected(std::move(error));
+    };
     std::expected<std::shared_ptr<mupdf::MupdfDocument>, mupdf::LoadError> opened =
         std::unexpected(mupdf::LoadError{mupdf::LoadErrorKind::NoStructure, {}});
     try {
         opened = mupdf::open_document(bytes, password.value_or(std::string()));
     } catch (...) {
-        return std::unexpected(StructureError{
+        return refuse(StructureError{
             Kind::Unreadable,
             fmt::format("the parser crashed: {}", panic_message(std::current_exception()))});
     }
     if (!opened) {
         switch (opened.error().kind) {
             case mupdf::LoadErrorKind::Password:
-                return std::unexpected(
+                return refuse(
                     StructureError{password ? Kind::WrongPassword : Kind::PasswordRequired, {}});
             case mupdf::LoadErrorKind::NoStructure:
-                return std::unexpected(StructureError{
+                return refuse(StructureError{
                     Kind::Unreadable, "no readable page tree or cross-reference data was found"});
             case mupdf::LoadErrorKind::Unsupported:
-                return std::unexpected(StructureError{
+                return refuse(StructureError{
                     Kind::Unsupported,
                     fmt::format("encryption not supported: {}", opened.error().message)});
         }
     }
-    std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> listed =
+    std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> read =
         std::unexpected(std::string());
     try {
-        listed = parsed_pages(**opened);
+        read = parsed_pages(**opened);
     } catch (...) {
-        listed = std::unexpected(panic_message(std::current_exception()));
+        read = std::unexpected(panic_message(std::current_exception()));
     }
     opened->reset();
-    if (!listed)
-        return std::unexpected(StructureError{
-            Kind::Unreadable, fmt::format("the page tree could not be read: {}", listed.error())});
-    auto& [version, pages] = *listed;
+    if (!read)
+        return refuse(StructureError{
+            Kind::Unreadable, fmt::format("the page tree could not be read: {}", read.error())});
+    auto& [version, pages] = *read;
+    if (listed) {
+        if (pages.empty())
+            listed(std::unexpected(StructureError{Kind::Unreadable, "the document has no pages"}));
+        else
+            listed(pages.size());
+    }
     StructureReport report;
     report.version = version;
     report.file_size = bytes->size();

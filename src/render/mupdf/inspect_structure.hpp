@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,5 +31,14 @@ inline constexpr std::uint64_t kStructureDecodeLimit = 256ull << 20;
 // empty lists.
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password);
+
+// Told once, as soon as it is known, whether the document is refused: the refusal, or the
+// number of pages listed (none refuses it too). The structure walk comes after.
+using PagesListed = std::function<void(const std::expected<std::size_t, StructureError>&)>;
+
+// The same, telling `listed` before the structure walk, so that an open need not wait for it.
+std::expected<StructureReport, StructureError> inspect_structure(
+    const cos::SharedBuffer& bytes, const std::optional<std::string>& password,
+    const PagesListed& listed);
 
 }  // namespace folionix::render::inspect
