@@ -91,7 +91,13 @@ std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> parse
     std::string text = fmt::format("{}.{}", version / 10, version % 10);
     std::vector<PageEntry> pages;
     std::optional<std::string> failure;
+    // Set inside the guarded block, read after a jump out of it.
+    volatile bool tree_loaded = false;
     fz_try(ctx) {
+        // Looked up page by page, a document of thousands of pages walks its tree from the root
+        // for each: with the tree's map loaded once, each lookup is direct.
+        pdf_load_page_tree(ctx, doc);
+        tree_loaded = true;
         const int count = pdf_count_pages(ctx, doc);
         for (int i = 0; i < count; ++i) {
             pdf_obj* page = pdf_lookup_page_obj(ctx, doc, i);
@@ -106,6 +112,10 @@ std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> parse
             raw.quarter_turns = ((rotate / 90) % 4 + 4) % 4;
             pages.push_back(page_entry(static_cast<std::size_t>(i), raw));
         }
+    }
+    fz_always(ctx) {
+        if (tree_loaded)
+            pdf_drop_page_tree(ctx, doc);
     }
     fz_catch(ctx) {
         failure = fz_caught_message(ctx);
