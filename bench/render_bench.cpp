@@ -288,8 +288,8 @@ void BM_BigFirstPage(benchmark::State& state) {
             // As the window's session: every open passes the page parser's inspection.
             session.structure_inspection = [](const cos::SharedBuffer& bytes,
                                               const std::optional<std::string>& password,
-                                              const render::inspect::PagesListed& listed) {
-                return render::inspect::inspect_structure(bytes, password, listed);
+                                              const render::inspect::InspectionSteps& steps) {
+                return render::inspect::inspect_structure(bytes, password, steps);
             };
             jobs::open_worker::Shared worker({});
             if (early) worker.set_early_engine(mupdf::mupdf_engine());

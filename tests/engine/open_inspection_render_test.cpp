@@ -25,9 +25,9 @@ cos::SharedBuffer read_file(const std::filesystem::path& path) {
 constexpr const char* kMark = "read by the open's inspection";
 StructureInspection marked_inspection(std::atomic<int>& calls) {
     return [&calls](const cos::SharedBuffer& bytes, const std::optional<std::string>& password,
-                    const render::inspect::PagesListed& listed) {
+                    const render::inspect::InspectionSteps& steps) {
         ++calls;
-        auto report = render::inspect::inspect_structure(bytes, password, listed);
+        auto report = render::inspect::inspect_structure(bytes, password, steps);
         if (report) report->warnings.push_back(kMark);
         return report;
     };

@@ -193,17 +193,16 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
                                                           std::optional<std::string> path,
                                                           cos::SharedBuffer bytes,
                                                           std::optional<std::string_view> password) {
-    // The page parser's verdict on the bytes is read beside the session's own parse; its
-    // refusal comes first.
+    // The page parser's reading of the bytes runs beside the session's own parse; its refusal
+    // comes first.
     const std::shared_ptr<OpenInspection> inspection = OpenInspection::start(
         options.inspect_structure, bytes,
         password ? std::optional<std::string>(std::string(*password)) : std::nullopt);
     auto parsed = parse_document(bytes, password);
-    const std::optional<OpenInspection::Verdict> verdict =
-        inspection ? std::optional(inspection->verdict()) : std::nullopt;
-    if (verdict && !*verdict &&
-        (verdict->error().kind != render::inspect::StructureError::Kind::Unreadable || !parsed))
-        return std::unexpected(open_error_of(verdict->error()));
+    using StructureKind = render::inspect::StructureError::Kind;
+    if (const auto refused = inspection ? inspection->load_refusal() : std::nullopt;
+        refused && (refused->kind != StructureKind::Unreadable || !parsed))
+        return std::unexpected(open_error_of(*refused));
     if (!parsed) return std::unexpected(std::move(parsed).error());
     // Only a repair of the cross-reference index leaves the file without the sections it was
     // read from; other warnings are values passed over while reading the file as it stands.
@@ -211,8 +210,11 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     const bool tree_rebuilt = rebuild_empty_page_tree(*parsed);
     // A file the page parser cannot read, or finds no page in, still opens when the session's
     // own parse (with its repair) finds pages: it is drawn from the session's rewrite of it.
-    if (verdict && !*verdict && !pages::has_pages(*parsed))
-        return std::unexpected(open_error_of(verdict->error()));
+    // Only without them does the open wait for the page parser's list.
+    if (inspection && !pages::has_pages(*parsed)) {
+        if (const auto verdict = inspection->verdict(); !verdict)
+            return std::unexpected(open_error_of(verdict.error()));
+    }
     XfaOpenLayout laid_out;
     try {
         laid_out = lay_out_xfa_on_open(*parsed);
@@ -261,12 +263,13 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     doc.saved_state = took_data_values || laid_out.changed || made_appearances ? 0 : doc.state;
     doc.unmodified_state = doc.state;
     // The inspection's report is of the file's bytes: it is the opened state's when the open
-    // changed nothing and both parsers list the same pages; else the state is read when asked.
-    if (verdict && *verdict && **verdict == doc.pages.size() && doc.saved_state == doc.state &&
-        !doc.repaired) {
+    // changed nothing, repaired nothing and both parsers list the same pages; else the state is
+    // read when asked for.
+    if (inspection && doc.saved_state == doc.state && !doc.repaired) {
         auto take = doc.report_reading_->expect(doc.file_bytes, doc.state);
-        inspection->deliver_to([take = std::move(take), xfa = doc.xfa_dynamic](
-                                   OpenInspection::Report report) {
+        inspection->deliver_to([take = std::move(take), xfa = doc.xfa_dynamic,
+                                pages = doc.pages.size()](OpenInspection::Report report) {
+            if (report && report->pages.size() != pages) report = nullptr;
             if (report) report->xfa_dynamic = xfa;
             take(std::move(report));
         });

@@ -32,7 +32,9 @@ void OpenInspection::run(const StructureInspection& inspect, const cos::SharedBu
                          const std::optional<std::string>& password) {
     Report report;
     try {
-        auto inspected = inspect(bytes, password, [this](const Verdict& verdict) { tell(verdict); });
+        render::inspect::InspectionSteps steps{[this] { tell_loaded(); },
+                                               [this](const Verdict& verdict) { tell(verdict); }};
+        auto inspected = inspect(bytes, password, steps);
         if (inspected)
             report = std::make_shared<render::inspect::StructureReport>(std::move(*inspected));
         else
@@ -54,6 +56,14 @@ void OpenInspection::tell(const Verdict& verdict) {
     told_.notify_all();
 }
 
+void OpenInspection::tell_loaded() {
+    {
+        std::lock_guard lock(mutex_);
+        loaded_ = true;
+    }
+    told_.notify_all();
+}
+
 void OpenInspection::finish(Report report) {
     std::function<void(Report)> take;
     {
@@ -64,6 +74,15 @@ void OpenInspection::finish(Report report) {
     }
     told_.notify_all();
     if (take) take(report_);
+}
+
+OpenInspection::Refusal OpenInspection::load_refusal() {
+    std::unique_lock lock(mutex_);
+    told_.wait(lock, [this] { return loaded_ || verdict_.has_value() || finished_; });
+    if (loaded_) return std::nullopt;
+    if (verdict_ && !*verdict_) return verdict_->error();
+    return render::inspect::StructureError{StructureError::Kind::Unreadable,
+                                           "no readable page tree or cross-reference data was found"};
 }
 
 OpenInspection::Verdict OpenInspection::verdict() {

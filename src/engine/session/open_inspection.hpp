@@ -16,12 +16,13 @@
 namespace folionix::engine {
 
 // The structure inspection of a document being opened, on a thread of its own beside the
-// session's parse. The open waits only for its verdict (refused, or how many pages); the
-// report of the structure, which takes seconds on a file of thousands of pages, arrives later
-// and goes to whoever took it.
-class OpenInspection : public std::enable_shared_from_this<OpenInspection> {
+// session's parse. The open waits for the page parser's load and, only when it has to, for its
+// page list; the report of the structure, which takes seconds on a file of thousands of pages,
+// arrives later and goes to whoever took it.
+class OpenInspection {
   public:
     using Report = std::shared_ptr<render::inspect::StructureReport>;
+    using Refusal = std::optional<render::inspect::StructureError>;
     using Verdict = std::expected<std::size_t, render::inspect::StructureError>;
 
     // Starts inspecting `bytes`; none without an inspection to run. With no thread to be had
@@ -30,20 +31,24 @@ class OpenInspection : public std::enable_shared_from_this<OpenInspection> {
                                                  cos::SharedBuffer bytes,
                                                  std::optional<std::string> password);
 
-    // Waits for the verdict: the refusal, or the number of pages the page parser lists.
+    // Waits for the page parser's load: its refusal, or none once it loaded the file.
+    Refusal load_refusal();
+    // Waits for the page list: the refusal, or the number of pages the page parser lists.
     Verdict verdict();
     // Hands the report to `take` once it is read (at once when it is): null when the
-    // inspection refused the file after all.
+    // inspection refused the file.
     void deliver_to(std::function<void(Report)> take);
 
   private:
     void tell(const Verdict& verdict);
+    void tell_loaded();
     void finish(Report report);
     void run(const StructureInspection& inspect, const cos::SharedBuffer& bytes,
              const std::optional<std::string>& password);
 
     std::mutex mutex_;
     std::condition_variable told_;
+    bool loaded_ = false;
     std::optional<Verdict> verdict_;
     bool finished_ = false;
     Report report_;

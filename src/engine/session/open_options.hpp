@@ -31,13 +31,13 @@ inline TrustedCertificates no_certificates() {
 std::vector<TrustedCertificate> trusted_from_pem(const std::vector<std::string>& pem_texts);
 
 // The gate a document passes when its bytes are taken up: the page parser proves them readable
-// and lists the pages (told through the callback as soon as known), then the structure is read
+// and lists the pages (told through the steps as soon as known), then the structure is read
 // into the report. Given by the program (render::inspect::inspect_structure); a session without
 // one opens by its own parse alone.
 using StructureInspection = std::function<
     std::expected<render::inspect::StructureReport, render::inspect::StructureError>(
         const cos::SharedBuffer&, const std::optional<std::string>&,
-        const render::inspect::PagesListed&)>;
+        const render::inspect::InspectionSteps&)>;
 
 // What an opening is given: the same for all documents of a session, but for the page the
 // window will show first when it knows it before the document is read.

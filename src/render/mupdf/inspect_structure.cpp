@@ -165,15 +165,15 @@ std::string StructureError::to_string() const {
 
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password) {
-    return inspect_structure(bytes, password, nullptr);
+    return inspect_structure(bytes, password, InspectionSteps{});
 }
 
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password,
-    const PagesListed& listed) {
+    const InspectionSteps& steps) {
     const auto refuse = [&](StructureError error) -> std::unexpected<StructureError> {
-        if (listed)
-            listed(std::unexpected(error));
+        if (steps.listed)
+            steps.listed(std::unexpected(error));
         return std::unexpected(std::move(error));
     };
     std::expected<std::shared_ptr<mupdf::MupdfDocument>, mupdf::LoadError> opened =
@@ -199,6 +199,8 @@ std::expected<StructureReport, StructureError> inspect_structure(
                     fmt::format("encryption not supported: {}", opened.error().message)});
         }
     }
+    if (steps.loaded)
+        steps.loaded();
     std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> read =
         std::unexpected(std::string());
     try {
@@ -211,11 +213,12 @@ std::expected<StructureReport, StructureError> inspect_structure(
         return refuse(StructureError{
             Kind::Unreadable, fmt::format("the page tree could not be read: {}", read.error())});
     auto& [version, pages] = *read;
-    if (listed) {
+    if (steps.listed) {
         if (pages.empty())
-            listed(std::unexpected(StructureError{Kind::Unreadable, "the document has no pages"}));
+            steps.listed(
+                std::unexpected(StructureError{Kind::Unreadable, "the document has no pages"}));
         else
-            listed(pages.size());
+            steps.listed(pages.size());
     }
     StructureReport report;
     report.version = version;

@@ -32,13 +32,17 @@ inline constexpr std::uint64_t kStructureDecodeLimit = 256ull << 20;
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password);
 
-// Told once, as soon as it is known, whether the document is refused: the refusal, or the
-// number of pages listed (none refuses it too). The structure walk comes after.
-using PagesListed = std::function<void(const std::expected<std::size_t, StructureError>&)>;
+// What an inspection tells as soon as it knows, before the structure walk: `loaded` once the
+// page parser has loaded the file, `listed` once with the refusal or the number of pages listed
+// (none refuses the file too). A refusal at the load is told to `listed` alone.
+struct InspectionSteps {
+    std::function<void()> loaded;
+    std::function<void(const std::expected<std::size_t, StructureError>&)> listed;
+};
 
-// The same, telling `listed` before the structure walk, so that an open need not wait for it.
+// The same, telling `steps` as it goes, so that an open need not wait for the structure walk.
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password,
-    const PagesListed& listed);
+    const InspectionSteps& steps);
 
 }  // namespace folionix::render::inspect

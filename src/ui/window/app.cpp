@@ -37,8 +37,8 @@ AppCore::AppCore() {
     dialogs.control = std::make_shared<jobs::DialogControl>();
     engine.structure_inspection = [](const cos::SharedBuffer& bytes,
                                      const std::optional<std::string>& password,
-                                     const render::inspect::PagesListed& listed) {
-        return render::inspect::inspect_structure(bytes, password, listed);
+                                     const render::inspect::InspectionSteps& steps) {
+        return render::inspect::inspect_structure(bytes, password, steps);
     };
 }
 
