@@ -266,6 +266,11 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     // changed nothing, repaired nothing and both parsers list the same pages; else the state is
     // read when asked for.
     if (inspection && doc.saved_state == doc.state && !doc.repaired) {
+        // A small document's report takes a few milliseconds more: it is there when the window
+        // first asks, as a small document's report is read at once.
+        if (doc.pages.size() <= kPagesInspectedInAFrame &&
+            (!doc.file_bytes || doc.file_bytes->size() <= kBytesInspectedInAFrame))
+            inspection->wait_finished();
         auto take = doc.report_reading_->expect(doc.file_bytes, doc.state);
         inspection->deliver_to([take = std::move(take), xfa = doc.xfa_dynamic,
                                 pages = doc.pages.size()](OpenInspection::Report report) {

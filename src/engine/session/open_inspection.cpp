@@ -93,6 +93,11 @@ OpenInspection::Verdict OpenInspection::verdict() {
         StructureError{StructureError::Kind::Unreadable, "the document has no pages"});
 }
 
+void OpenInspection::wait_finished() {
+    std::unique_lock lock(mutex_);
+    told_.wait(lock, [this] { return finished_; });
+}
+
 void OpenInspection::deliver_to(std::function<void(Report)> take) {
     std::unique_lock lock(mutex_);
     if (!finished_) {

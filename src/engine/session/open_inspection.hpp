@@ -35,6 +35,8 @@ class OpenInspection {
     Refusal load_refusal();
     // Waits for the page list: the refusal, or the number of pages the page parser lists.
     Verdict verdict();
+    // Waits until the report is read (or the inspection refused the file).
+    void wait_finished();
     // Hands the report to `take` once it is read (at once when it is): null when the
     // inspection refused the file.
     void deliver_to(std::function<void(Report)> take);
