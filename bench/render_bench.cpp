@@ -24,6 +24,7 @@
 
 #include "engine/session/engine.hpp"
 #include "jobs/open_worker.hpp"
+#include "render/mupdf/inspect_structure.hpp"
 #include "perf_files.hpp"
 #include "process_measure.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
@@ -284,6 +285,12 @@ void BM_BigFirstPage(benchmark::State& state) {
         for (int round = 0; round < rounds_wanted(); ++round) {
             const auto start = std::chrono::steady_clock::now();
             engine::Engine session;
+            // As the window's session: every open passes the page parser's inspection.
+            session.structure_inspection = [](const cos::SharedBuffer& bytes,
+                                              const std::optional<std::string>& password,
+                                              const render::inspect::InspectionSteps& steps) {
+                return render::inspect::inspect_structure(bytes, password, steps);
+            };
             jobs::open_worker::Shared worker({});
             if (early) worker.set_early_engine(mupdf::mupdf_engine());
             auto [sender, receiver] = jobs::make_channel<jobs::open_worker::Reply>();

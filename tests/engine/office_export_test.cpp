@@ -108,6 +108,9 @@ TEST(OfficeExport, WordFlowsTextAndPlacesOnlyTurnedTextAndCoveringPictures) {
     flowing.runs = {run_at("Plain", 700, 72), run_at("Text", 680, 72)};
     Page turned = flowing;
     turned.runs[1].angle = 90;
+    // A turned title twice the body size or more lies behind the other text.
+    turned.runs.push_back(run_at("Title", 400, 72, 30));
+    turned.runs.back().angle = 90;
     Page pictured = flowing;
     PageImage photo;
     photo.data = picture_bytes({0x89, 'P', 'N', 'G'});
@@ -124,7 +127,9 @@ TEST(OfficeExport, WordFlowsTextAndPlacesOnlyTurnedTextAndCoveringPictures) {
     EXPECT_NE(document.find("<v:rect id=\"Text1\" style=\"position:absolute;margin-left:116.500pt;"
                             "margin-top:112.000pt;width:11.000pt;height:11.000pt;rotation:270.000;z-index:1;"),
               std::string::npos);
-    EXPECT_EQ(document.find("<v:rect id=\"Text2\""), std::string::npos);
+    EXPECT_NE(document.find("<v:rect id=\"Text2\""), std::string::npos);
+    EXPECT_NE(document.find("rotation:270.000;z-index:-2;"), std::string::npos) << document;
+    EXPECT_EQ(document.find("<v:rect id=\"Text3\""), std::string::npos);
     EXPECT_NE(document.find("behindDoc=\"1\""), std::string::npos);
     EXPECT_EQ(document.find("<wp:inline>"), std::string::npos);
 

@@ -99,6 +99,10 @@ TEST(SignatureScan, FiltersAndCropsByTheirWindows) {
     EXPECT_EQ(crop.height, 1u);
     EXPECT_EQ(crop.pixels[3 * 3], 77);
     EXPECT_EQ(crop_image(photo, 0, 0, 10, 8, 5).width, 5u);
+    // No side at all still leaves a pixel.
+    const RgbImage least = crop_image(photo, 0, 0, 10, 8, 0);
+    EXPECT_EQ(least.width, 1u);
+    EXPECT_EQ(least.height, 1u);
 }
 
 // White paper with horizontal pen strokes three pixels thick, each (x0, x1, y).

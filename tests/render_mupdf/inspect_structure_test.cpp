@@ -112,6 +112,13 @@ TEST(InspectStructure, CorpusFilesAgreeWithPdfinfo) {
         EXPECT_EQ(actual, expected) << file;
         EXPECT_EQ(report->file_size, std::filesystem::file_size(path));
     }
+    // A tree that holds its pages as direct objects: pdfinfo lists both.
+    const auto direct = inspect_structure(
+        cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                            "damaged/direct-pages.pdf")),
+        std::nullopt);
+    ASSERT_TRUE(direct) << direct.error().to_string();
+    EXPECT_EQ(direct->pages.size(), 2u);
 }
 
 // A file whose last cross-reference offset is wrong needs repair, so its structure is read by

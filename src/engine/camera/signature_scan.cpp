@@ -199,7 +199,7 @@ RgbImage crop_image(const RgbImage& image, std::uint32_t left, std::uint32_t top
             std::copy_n(&image.pixels[from], 3, &crop.pixels[(std::size_t{y} * cw + x) * 3]);
         }
     const std::uint32_t longer = std::max(cw, ch);
-    if (largest_side == 0 || largest_side >= longer) return crop;
+    if (largest_side >= longer) return crop;
     const double f = static_cast<double>(largest_side) / longer;
     const auto nw = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::round(cw * f)));
     const auto nh = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::round(ch * f)));

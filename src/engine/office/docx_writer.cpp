@@ -189,6 +189,8 @@ void append_placed_items(std::string& body, const Page& page, const std::vector<
                      std::find(anchored.begin(), anchored.end(), true) != anchored.end();
     if (!any) return;
     const double height = page.height;
+    // Text twice the page's body size or larger lies behind the rest.
+    const double large = 2 * std::max(body_font_size(std::vector<Page>{page}), 1.0);
     body += "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/></w:pPr>";
     for (const TextRun& run : page.runs) {
         if (!turned(run)) continue;
@@ -204,13 +206,13 @@ void append_placed_items(std::string& body, const Page& page, const std::vector<
         const double top = limited((height - run.y1) + (h - box_h) / 2, 0);
         body += fmt::format(
             "<w:r><w:pict><v:rect id=\"Text{}\" style=\"position:absolute;margin-left:{:.3f}pt;"
-            "margin-top:{:.3f}pt;width:{:.3f}pt;height:{:.3f}pt;rotation:{:.3f};z-index:1;"
+            "margin-top:{:.3f}pt;width:{:.3f}pt;height:{:.3f}pt;rotation:{:.3f};z-index:{};"
             "mso-position-horizontal-relative:page;mso-position-vertical-relative:page\" "
             "filled=\"f\" stroked=\"f\"><v:textbox inset=\"0,0,0,0\" "
             "style=\"mso-fit-shape-to-text:t\"><w:txbxContent><w:p><w:pPr><w:spacing "
             "w:before=\"0\" w:after=\"0\"/></w:pPr>{}</w:p></w:txbxContent></v:textbox>"
             "<w10:wrap type=\"none\"/></v:rect></w:pict></w:r>",
-            shapes, left, top, box_w, box_h, a, docx_run(run));
+            shapes, left, top, box_w, box_h, a, run.font_size >= large ? -2 : 1, docx_run(run));
     }
     for (std::size_t k = 0; k < page.images.size(); ++k) {
         if (!anchored[k]) continue;

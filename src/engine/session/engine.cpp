@@ -28,6 +28,7 @@ OpenOptions Engine::open_options() const {
     options.now_valid = now >= 0;
     options.trusted = trusted_certificates;
     options.scripts_off = javascript_off;
+    options.inspect_structure = structure_inspection;
     return options;
 }
 

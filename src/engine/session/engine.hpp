@@ -53,6 +53,10 @@ public:
     // How bytes about to be stored are read back as the page renderer would read them; the
     // program installs the renderer's check. Without one, saved bytes can't be confirmed.
     ReadableCheck readable_check;
+    // The gate every document's bytes pass when they are opened or reloaded (the program
+    // installs the page parser's inspection); without one a document opens by the session's own
+    // parse alone.
+    StructureInspection structure_inspection;
     // Told how far the writing of a document's bytes for a save has come; a save on a worker
     // moves its progress card with it.
     cos::WriteProgress write_progress;

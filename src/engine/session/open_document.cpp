@@ -19,6 +19,7 @@
 #include "engine/document/permissions.hpp"
 #include "engine/exchange/form_data_files.hpp"
 #include "engine/exchange/xfa_form_data.hpp"
+#include "engine/session/open_inspection.hpp"
 #include "engine/session/xfa_layout_on_open.hpp"
 #include "forms/appearance_refresh.hpp"
 #include "organize/page_tree_repair.hpp"
@@ -59,6 +60,22 @@ std::optional<std::string> document_title(const cos::Document& document) {
     const auto first = text.find_first_not_of(kSpace);
     if (first == std::string::npos) return std::nullopt;
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// The engine's word for each refusal of the structure inspection.
+OpenError open_error_of(const render::inspect::StructureError& error) {
+    using K = render::inspect::StructureError::Kind;
+    switch (error.kind) {
+        case K::PasswordRequired:
+            return OpenError::password_required();
+        case K::WrongPassword:
+            return OpenError::wrong_password();
+        case K::Unsupported:
+            return OpenError::engine(Error::message(error.text));
+        case K::Unreadable:
+            break;
+    }
+    return OpenError::not_pdf(error.text);
 }
 
 }  // namespace
@@ -176,12 +193,28 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
                                                           std::optional<std::string> path,
                                                           cos::SharedBuffer bytes,
                                                           std::optional<std::string_view> password) {
+    // The page parser's reading of the bytes runs beside the session's own parse; its refusal
+    // comes first.
+    const std::shared_ptr<OpenInspection> inspection = OpenInspection::start(
+        options.inspect_structure, bytes,
+        password ? std::optional<std::string>(std::string(*password)) : std::nullopt);
     auto parsed = parse_document(bytes, password);
+    using StructureKind = render::inspect::StructureError::Kind;
+    if (const auto refused = inspection ? inspection->load_refusal() : std::nullopt;
+        refused && (refused->kind != StructureKind::Unreadable || !parsed))
+        return std::unexpected(open_error_of(*refused));
     if (!parsed) return std::unexpected(std::move(parsed).error());
     // Only a repair of the cross-reference index leaves the file without the sections it was
     // read from; other warnings are values passed over while reading the file as it stands.
     const bool index_rebuilt = parsed->revisions->empty() && !parsed->warnings->empty();
     const bool tree_rebuilt = rebuild_empty_page_tree(*parsed);
+    // A file the page parser cannot read, or finds no page in, still opens when the session's
+    // own parse (with its repair) finds pages: it is drawn from the session's rewrite of it.
+    // Only without them does the open wait for the page parser's list.
+    if (inspection && !pages::has_pages(*parsed)) {
+        if (const auto verdict = inspection->verdict(); !verdict)
+            return std::unexpected(open_error_of(verdict.error()));
+    }
     XfaOpenLayout laid_out;
     try {
         laid_out = lay_out_xfa_on_open(*parsed);
@@ -229,6 +262,23 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     // not this state's.
     doc.saved_state = took_data_values || laid_out.changed || made_appearances ? 0 : doc.state;
     doc.unmodified_state = doc.state;
+    // The inspection's report is of the file's bytes: it is the opened state's when the open
+    // changed nothing, repaired nothing and both parsers list the same pages; else the state is
+    // read when asked for.
+    if (inspection && doc.saved_state == doc.state && !doc.repaired) {
+        // A small document's report takes a few milliseconds more: it is there when the window
+        // first asks, as a small document's report is read at once.
+        if (doc.pages.size() <= kPagesInspectedInAFrame &&
+            (!doc.file_bytes || doc.file_bytes->size() <= kBytesInspectedInAFrame))
+            inspection->wait_finished();
+        auto take = doc.report_reading_->expect(doc.file_bytes, doc.state);
+        inspection->deliver_to([take = std::move(take), xfa = doc.xfa_dynamic,
+                                pages = doc.pages.size()](OpenInspection::Report report) {
+            if (report && report->pages.size() != pages) report = nullptr;
+            if (report) report->xfa_dynamic = xfa;
+            take(std::move(report));
+        });
+    }
     return doc;
 }
 

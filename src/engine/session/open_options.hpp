@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "render/mupdf/inspect_structure.hpp"
 
 namespace folionix::engine {
 
@@ -27,6 +30,15 @@ inline TrustedCertificates no_certificates() {
 // give none.
 std::vector<TrustedCertificate> trusted_from_pem(const std::vector<std::string>& pem_texts);
 
+// The gate a document passes when its bytes are taken up: the page parser proves them readable
+// and lists the pages (told through the steps as soon as known), then the structure is read
+// into the report. Given by the program (render::inspect::inspect_structure); a session without
+// one opens by its own parse alone.
+using StructureInspection = std::function<
+    std::expected<render::inspect::StructureReport, render::inspect::StructureError>(
+        const cos::SharedBuffer&, const std::optional<std::string>&,
+        const render::inspect::InspectionSteps&)>;
+
 // What an opening is given: the same for all documents of a session, but for the page the
 // window will show first when it knows it before the document is read.
 struct OpenOptions {
@@ -42,6 +54,7 @@ struct OpenOptions {
     // (its /OpenAction), such as the page a file of the last session was left at. Those fields
     // are the ones drawn before the tab shows.
     std::optional<std::uint64_t> shown_page;
+    StructureInspection inspect_structure;
 };
 
 }  // namespace folionix::engine

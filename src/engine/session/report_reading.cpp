@@ -65,6 +65,23 @@ void ReportReading::start(const cos::SharedBuffer& file, std::uint64_t state, co
     }
 }
 
+std::function<void(ReportReading::Report)> ReportReading::expect(const cos::SharedBuffer& file,
+                                                                 std::uint64_t state) {
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    {
+        std::lock_guard lock(mutex_);
+        if (!claim(file, state, cancel)) return [](Report) {};
+    }
+    return [self = shared_from_this(), weak = std::weak_ptr<const cos::ByteBuffer>(file), state,
+            cancel](Report report) {
+        if (cancel->load(std::memory_order_relaxed)) report = nullptr;
+        const cos::SharedBuffer file = weak.lock();
+        if (!file) return;
+        // A null report leaves the state neither read nor under way: it is read when asked for.
+        self->finish(file, state, cancel, std::move(report));
+    };
+}
+
 void ReportReading::cancel() {
     std::lock_guard lock(mutex_);
     if (slot_.under_way && slot_.cancel) slot_.cancel->store(true, std::memory_order_relaxed);
@@ -101,7 +118,8 @@ ReportReading::Report ReportReading::read(ReportInput input, const std::atomic<b
         report->version = input.document.version;
         report->pages = std::move(input.pages);
         report->file_size = input.file_size;
-        report->warnings.push_back(fmt::format("the document could not be inspected ({})", e.what()));
+        report->warnings.push_back(
+            fmt::format("Document structure inspection crashed and was skipped: {}", e.what()));
     }
     // The kind the form had when it was read stays: edits keep or drop the XFA whole, and a
     // dynamic form laid out on opening has fields of its own afterwards.

@@ -81,17 +81,31 @@ fz_rect rect_entry(fz_context* ctx, pdf_obj* array) {
     return pdf_is_array(ctx, array) ? pdf_to_rect(ctx, array) : fz_empty_rect;
 }
 
-// The version text and the pages as the page parser reads them.
-std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> parsed_pages(
-    const mupdf::MupdfDocument& parsed) {
-    mupdf::MupdfDocument::Lease lease = parsed.lease();
-    fz_context* ctx = lease.ctx();
-    pdf_document* doc = lease.doc();
-    const int version = pdf_version(ctx, doc);
-    std::string text = fmt::format("{}.{}", version / 10, version % 10);
-    std::vector<PageEntry> pages;
-    std::optional<std::string> failure;
+// Loads the page tree's map, which makes each page lookup direct; false when the tree cannot be
+// mapped (pages written as direct objects have no number to map), and each page is then looked
+// up from the root.
+bool load_page_map(fz_context* ctx, pdf_document* doc) {
+    // Set inside the guarded block, read after a jump out of it.
+    volatile bool loaded = false;
     fz_try(ctx) {
+        pdf_load_page_tree(ctx, doc);
+        loaded = true;
+    }
+    fz_catch(ctx) {
+        loaded = false;
+    }
+    return loaded;
+}
+
+// Every page's entry, each page looked up through the tree's map when `mapped`; the failure's
+// text when the pages cannot be read so.
+std::optional<std::string> read_pages(fz_context* ctx, pdf_document* doc, bool mapped,
+                                      std::vector<PageEntry>& pages) {
+    std::optional<std::string> failure;
+    // Set inside the guarded block, read after a jump out of it.
+    volatile bool tree_loaded = false;
+    fz_try(ctx) {
+        tree_loaded = mapped && load_page_map(ctx, doc);
         const int count = pdf_count_pages(ctx, doc);
         for (int i = 0; i < count; ++i) {
             pdf_obj* page = pdf_lookup_page_obj(ctx, doc, i);
@@ -107,11 +121,33 @@ std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> parse
             pages.push_back(page_entry(static_cast<std::size_t>(i), raw));
         }
     }
+    fz_always(ctx) {
+        if (tree_loaded)
+            pdf_drop_page_tree(ctx, doc);
+    }
     fz_catch(ctx) {
         failure = fz_caught_message(ctx);
     }
-    if (failure)
-        return std::unexpected(std::move(*failure));
+    return failure;
+}
+
+// The version text and the pages as the page parser reads them. Looked up page by page, a
+// document of thousands of pages walks its tree from the root for each: the tree's map makes
+// each lookup direct. The map numbers pages by their objects, so a tree that holds its pages as
+// direct objects is misread through it: such a tree is read again page by page.
+std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> parsed_pages(
+    const mupdf::MupdfDocument& parsed) {
+    mupdf::MupdfDocument::Lease lease = parsed.lease();
+    fz_context* ctx = lease.ctx();
+    pdf_document* doc = lease.doc();
+    const int version = pdf_version(ctx, doc);
+    std::string text = fmt::format("{}.{}", version / 10, version % 10);
+    std::vector<PageEntry> pages;
+    if (read_pages(ctx, doc, true, pages)) {
+        pages.clear();
+        if (std::optional<std::string> failure = read_pages(ctx, doc, false, pages))
+            return std::unexpected(std::move(*failure));
+    }
     return std::pair{std::move(text), std::move(pages)};
 }
 
@@ -155,41 +191,61 @@ std::string StructureError::to_string() const {
 
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password) {
+    return inspect_structure(bytes, password, InspectionSteps{});
+}
+
+std::expected<StructureReport, StructureError> inspect_structure(
+    const cos::SharedBuffer& bytes, const std::optional<std::string>& password,
+    const InspectionSteps& steps) {
+    const auto refuse = [&](StructureError error) -> std::unexpected<StructureError> {
+        if (steps.listed)
+            steps.listed(std::unexpected(error));
+        return std::unexpected(std::move(error));
+    };
     std::expected<std::shared_ptr<mupdf::MupdfDocument>, mupdf::LoadError> opened =
         std::unexpected(mupdf::LoadError{mupdf::LoadErrorKind::NoStructure, {}});
     try {
         opened = mupdf::open_document(bytes, password.value_or(std::string()));
     } catch (...) {
-        return std::unexpected(StructureError{
+        return refuse(StructureError{
             Kind::Unreadable,
             fmt::format("the parser crashed: {}", panic_message(std::current_exception()))});
     }
     if (!opened) {
         switch (opened.error().kind) {
             case mupdf::LoadErrorKind::Password:
-                return std::unexpected(
+                return refuse(
                     StructureError{password ? Kind::WrongPassword : Kind::PasswordRequired, {}});
             case mupdf::LoadErrorKind::NoStructure:
-                return std::unexpected(StructureError{
+                return refuse(StructureError{
                     Kind::Unreadable, "no readable page tree or cross-reference data was found"});
             case mupdf::LoadErrorKind::Unsupported:
-                return std::unexpected(StructureError{
+                return refuse(StructureError{
                     Kind::Unsupported,
                     fmt::format("encryption not supported: {}", opened.error().message)});
         }
     }
-    std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> listed =
+    if (steps.loaded)
+        steps.loaded();
+    std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> read =
         std::unexpected(std::string());
     try {
-        listed = parsed_pages(**opened);
+        read = parsed_pages(**opened);
     } catch (...) {
-        listed = std::unexpected(panic_message(std::current_exception()));
+        read = std::unexpected(panic_message(std::current_exception()));
     }
     opened->reset();
-    if (!listed)
-        return std::unexpected(StructureError{
-            Kind::Unreadable, fmt::format("the page tree could not be read: {}", listed.error())});
-    auto& [version, pages] = *listed;
+    if (!read)
+        return refuse(StructureError{
+            Kind::Unreadable, fmt::format("the page tree could not be read: {}", read.error())});
+    auto& [version, pages] = *read;
+    if (steps.listed) {
+        if (pages.empty())
+            steps.listed(
+                std::unexpected(StructureError{Kind::Unreadable, "the document has no pages"}));
+        else
+            steps.listed(pages.size());
+    }
     StructureReport report;
     report.version = version;
     report.file_size = bytes->size();

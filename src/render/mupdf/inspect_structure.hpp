@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,5 +31,18 @@ inline constexpr std::uint64_t kStructureDecodeLimit = 256ull << 20;
 // empty lists.
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password);
+
+// What an inspection tells as soon as it knows, before the structure walk: `loaded` once the
+// page parser has loaded the file, `listed` once with the refusal or the number of pages listed
+// (none refuses the file too). A refusal at the load is told to `listed` alone.
+struct InspectionSteps {
+    std::function<void()> loaded;
+    std::function<void(const std::expected<std::size_t, StructureError>&)> listed;
+};
+
+// The same, telling `steps` as it goes, so that an open need not wait for the structure walk.
+std::expected<StructureReport, StructureError> inspect_structure(
+    const cos::SharedBuffer& bytes, const std::optional<std::string>& password,
+    const InspectionSteps& steps);
 
 }  // namespace folionix::render::inspect

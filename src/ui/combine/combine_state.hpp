@@ -47,11 +47,20 @@ struct FocusedCard {
     bool operator==(const FocusedCard&) const = default;
 };
 
-// The page preview: asked for (`shown_page` none) or showing that page index.
+// The pages a previewed entry takes, as last read from its page range and page count.
+struct PreviewPages {
+    std::string pages_text;
+    std::uint64_t page_count = 0;
+    std::shared_ptr<const std::vector<std::uint64_t>> pages;
+};
+
+// The page preview: asked for (`shown_page` none) or showing that page index. Its taken pages
+// are read again only when the entry's range or page count changed.
 struct PreviewState {
     std::uint64_t entry_id = 0;
     std::uint64_t position = 0;
     std::optional<std::uint64_t> shown_page;
+    std::optional<PreviewPages> cache;
 };
 
 // The checks that opened with a password, by source id.

@@ -194,7 +194,7 @@ void preview_focused(CombineState& state, const std::vector<std::uint64_t>& ids)
         position = page->second;
     else if (focused && focused->first == *id)
         position = focused->second;
-    state.preview = PreviewState{*id, position, std::nullopt};
+    state.preview = PreviewState{*id, position, std::nullopt, std::nullopt};
 }
 
 void move_file(CombineState& state, const std::vector<std::uint64_t>& ids,
@@ -428,12 +428,12 @@ void apply_list_action(CombineState& state, const ListAction& given) {
                    [&](const action::RemoveFile& a) { remove_file(state, a.id); },
                    [&](const action::PreviewFile& a) {
                        if (state.find(a.id))
-                           state.preview = PreviewState{a.id, 0, std::nullopt};
+                           state.preview = PreviewState{a.id, 0, std::nullopt, std::nullopt};
                    },
                    [&](const action::PreviewFocused&) { preview_focused(state, ids); },
                    [&](const action::PreviewPage& a) {
                        if (state.find(a.id))
-                           state.preview = PreviewState{a.id, a.position, std::nullopt};
+                           state.preview = PreviewState{a.id, a.position, std::nullopt, std::nullopt};
                    },
                    [&](const action::SetExpanded& a) {
                        if (a.expanded) {

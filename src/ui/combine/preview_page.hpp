@@ -16,8 +16,13 @@ struct PreviewedPage {
     std::uint64_t taken = 0;     // how many pages it takes
 };
 
-// The page the preview shows: the one it was paged to, else the page at its position among the
-// entry's taken pages. None without a preview, when its file left the list or takes no pages.
+// The page the preview shows: the page at its position among the entry's taken pages. None without a preview, when its file left the list or takes no pages.
 std::optional<PreviewedPage> previewed_page(const CombineState& state);
+
+// A frame of the open preview before it is drawn: closes it (false) when its entry left the list,
+// is locked or unreadable, or takes no pages (or an invalid range); else reads the taken pages
+// again when the entry's range or page count changed, keeps the position within them and sets
+// the page shown.
+bool refresh_preview(CombineState& state);
 
 }  // namespace folionix::ui::combine

@@ -10,6 +10,7 @@
 #include "i18n/placeholders.hpp"
 #include "log/log.hpp"
 #include "engine/document/document_facts.hpp"
+#include "render/mupdf/inspect_structure.hpp"
 #include "settings/settings_json.hpp"
 #include "ui/canvas/tab_title.hpp"
 #include "ui/prefs/pref_choices.hpp"
@@ -34,6 +35,11 @@ AppCore::AppCore() {
     dialogs.busy = jobs::make_busy_flag();
     dialogs.queue = std::make_shared<jobs::PickerQueue<AppCore>>();
     dialogs.control = std::make_shared<jobs::DialogControl>();
+    engine.structure_inspection = [](const cos::SharedBuffer& bytes,
+                                     const std::optional<std::string>& password,
+                                     const render::inspect::InspectionSteps& steps) {
+        return render::inspect::inspect_structure(bytes, password, steps);
+    };
 }
 
 // A dialog still open would otherwise keep its thread (and a dialog program) alive after the

@@ -157,7 +157,7 @@ TEST(CombineThumbnails, SplitEntriesShareOnePictureAndRenderersAreReused) {
 TEST(CombineThumbnails, OversizedAndFailedPictures) {
     Scheduler s;
     const CombineEntry& entry = s.add(1);
-    s.state.preview = PreviewState{entry.id, 0, std::nullopt};
+    s.state.preview = PreviewState{entry.id, 0, std::nullopt, std::nullopt};
     s.request(entry, 0);
     s.request(entry, 0, kPreviewKey);
     s.run();
@@ -191,7 +191,7 @@ TEST(CombineThumbnails, PicturesNoLongerWantedLeave) {
     for (std::uint64_t page = 0; page < 3; ++page) s.request(entry, page);
     s.run();
     s.finish_jobs();
-    s.state.preview = PreviewState{entry.id, 1, std::nullopt};
+    s.state.preview = PreviewState{entry.id, 1, std::nullopt, std::nullopt};
     s.request(entry, 1, kPreviewKey);
     s.run();
     EXPECT_EQ(s.made.size(), 3u);  // an idle renderer of the file draws the preview

@@ -209,11 +209,15 @@ TEST_F(CanvasFrames, TheViewRectangleLeavesTheScrollBarsOut) {
 }
 
 // A document without pages shows its one line of text, and no middle-button pan lives on in
-// its view.
+// its view. A file with no pages at all is refused on opening; this one's pages are direct
+// objects in its tree, which the page parser lists and the session does not.
 TEST_F(CanvasFrames, ADocumentWithoutPagesEndsAMiddleButtonPan) {
-    auto doc = engine::Engine::open(app.engine.open_options(), "empty.pdf", std::nullopt,
-                                    engine::testing::build_fixture({.pages = 0}), std::nullopt);
-    ASSERT_TRUE(doc);
+    auto doc = engine::Engine::open(
+        app.engine.open_options(), "direct-pages.pdf", std::nullopt,
+        cos::make_buffer(folionix::testing::read_file_bytes(folionix::testing::kCorpus /
+                                                            "damaged/direct-pages.pdf")),
+        std::nullopt);
+    ASSERT_TRUE(doc) << doc.error().to_string();
     app.install_document(std::move(*doc));
     frame();
     ASSERT_TRUE(app.engine.find(app.tabs[0].document_id)->pages.empty());

@@ -93,14 +93,12 @@ void preview_pager(float width, std::uint64_t page, std::uint64_t count, int& st
 void page_preview(CombineState& state, std::uint32_t max_texture_side) {
     if (!state.preview)
         return;
+    if (!refresh_preview(state))
+        return;
     const CombineEntry* entry = state.find(state.preview->entry_id);
     const std::optional<PreviewedPage> shown = previewed_page(state);
-    if (entry == nullptr || entry->lock != LockState::Open || entry->problem || !shown) {
-        state.preview.reset();
+    if (entry == nullptr || !shown)
         return;
-    }
-    state.preview->position = shown->position;
-    state.preview->shown_page.reset();
     int step = key_step();
     bool close = false;
 
@@ -139,6 +137,7 @@ void page_preview(CombineState& state, std::uint32_t max_texture_side) {
         --state.preview->position;
     if (step > 0 && state.preview->position + 1 < shown->taken)
         ++state.preview->position;
+    state.preview->shown_page = (*state.preview->cache->pages)[state.preview->position];
 }
 
 }  // namespace folionix::ui::combine

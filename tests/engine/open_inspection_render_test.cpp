@@ -1,0 +1,122 @@
+// Opening through the page parser's structure inspection, as the program opens a file: its
+// refusals, the damaged files the session's own parse still opens, and the report it keeps.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "cos/document.hpp"
+#include "cos/save_options.hpp"
+#include "engine/session/engine.hpp"
+#include "render/mupdf/inspect_structure.hpp"
+#include "support/corpus.hpp"
+
+namespace folionix::engine {
+namespace {
+
+using ::folionix::testing::kCorpus;
+
+cos::SharedBuffer read_file(const std::filesystem::path& path) {
+    return cos::make_buffer(::folionix::testing::read_file_bytes(path));
+}
+
+// The inspection the program installs, told apart by a warning of its own in its report.
+constexpr const char* kMark = "read by the open's inspection";
+StructureInspection marked_inspection(std::atomic<int>& calls) {
+    return [&calls](const cos::SharedBuffer& bytes, const std::optional<std::string>& password,
+                    const render::inspect::InspectionSteps& steps) {
+        ++calls;
+        auto report = render::inspect::inspect_structure(bytes, password, steps);
+        if (report) report->warnings.push_back(kMark);
+        return report;
+    };
+}
+
+class OpeningInspected : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!::folionix::testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+        engine.structure_inspection = marked_inspection(calls);
+    }
+    std::atomic<int> calls{0};
+    Engine engine;
+};
+
+// A page tree emptied in a file whose four page objects remain.
+cos::SharedBuffer emptied_page_tree() {
+    const cos::SharedBuffer built = read_file(kCorpus / "pages/cropped-text.pdf");
+    auto damaged = cos::Document::open(built, cos::PasswordCredentials{});
+    const auto catalog = damaged->resolve_dict(cos::Object(*damaged->root_id()));
+    const cos::ObjectId tree_id = *catalog->get("Pages")->as_reference();
+    cos::Object tree = damaged->get_object(tree_id.number)->clone();
+    tree.as_dict()->set("Kids", cos::Array{});
+    tree.as_dict()->set("Count", 0);
+    damaged->replace_object(tree_id.number, tree_id.generation, std::move(tree));
+    return cos::make_buffer(*damaged->save(cos::SaveOptions{}));
+}
+
+TEST_F(OpeningInspected, RefusalsAndDamagedFilesThatStillOpen) {
+    struct Case {
+        const char* name;
+        cos::SharedBuffer bytes;
+        std::optional<std::string> password;
+        std::optional<std::string> refusal;  // none: opens
+        std::uint64_t pages = 0;
+    };
+    const auto corpus = [](const char* file) { return read_file(kCorpus / file); };
+    const Case cases[] = {
+        {"not a PDF", corpus("damaged/bad1-not-a-pdf.pdf"), std::nullopt,
+         "the file is not a readable PDF: no readable page tree or cross-reference data was found"},
+        {"truncated", corpus("damaged/bug-325-a.pdf"), std::nullopt,
+         "the file is not a readable PDF: no readable page tree or cross-reference data was found"},
+        {"valid, no pages", corpus("structure/empty-zero-pages.pdf"), std::nullopt,
+         "the file is not a readable PDF: the document has no pages"},
+        {"no password", corpus("encrypted/R3-user-view-owner-master.pdf"), std::nullopt,
+         "the document is protected by a password"},
+        {"wrong password", corpus("encrypted/R3-user-view-owner-master.pdf"), "nope",
+         "the password is incorrect"},
+        {"user password", corpus("encrypted/R3-user-view-owner-master.pdf"), "view", std::nullopt,
+         30},
+        // The page parser lists no pages; the session's repair reads them.
+        {"xref loop", corpus("damaged/append-xref-loop.pdf"), std::nullopt, std::nullopt, 30},
+        {"prev not integer", corpus("damaged/bad11-prev-not-integer.pdf"), std::nullopt,
+         std::nullopt, 1},
+        {"emptied page tree", emptied_page_tree(), std::nullopt, std::nullopt, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto opened = engine.open_bytes("f.pdf", c.password, c.bytes);
+        if (c.refusal) {
+            ASSERT_FALSE(opened);
+            EXPECT_EQ(opened.error().to_string(), *c.refusal);
+            continue;
+        }
+        ASSERT_TRUE(opened) << opened.error().to_string();
+        EXPECT_EQ(engine.find(*opened)->page_count(), c.pages);
+    }
+}
+
+// The report the open's inspection read is the opened state's: nothing reads it again.
+TEST_F(OpeningInspected, TheOpenedStateKeepsTheInspectionsReport) {
+    const auto id = engine.open_bytes("f.pdf", std::nullopt, read_file(kCorpus / "structure/minimal.pdf"));
+    ASSERT_TRUE(id) << id.error().to_string();
+    const auto report = engine.find(*id)->report();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->pages.size(), 1u);
+    EXPECT_NE(std::ranges::find(report->warnings, kMark), report->warnings.end());
+    EXPECT_EQ(calls.load(), 1);
+
+    // A file the page parser sees otherwise than the session (it repaired the file) has its
+    // report read from the session's document.
+    const auto repaired =
+        engine.open_bytes("g.pdf", std::nullopt, read_file(kCorpus / "damaged/append-xref-loop.pdf"));
+    ASSERT_TRUE(repaired);
+    const auto own = engine.find(*repaired)->report();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->pages.size(), 30u);
+    EXPECT_EQ(std::ranges::find(own->warnings, kMark), own->warnings.end());
+}
+
+}  // namespace
+}  // namespace folionix::engine
