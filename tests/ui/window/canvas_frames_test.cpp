@@ -254,6 +254,31 @@ TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks
     EXPECT_FALSE(app.tabs[0].selected_comment);
 }
 
+// The page's requests of one frame are carried out in a fixed order, the later one having the
+// last word: the dialog a crop tool's double click asks for opens over a field dialog the menu
+// asked for, and a tool's message follows the menu's report that a comment's look is now the
+// default.
+TEST_F(CanvasFrames, TheLaterOfTwoRequestsInAFrameHasTheLastWord) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    view().tab.field_request.value = canvas::FieldRequest::Duplicate{"name"};
+    view().tab.tools.rectangle_request = canvas::CropDialogRequest{0};
+    frame();
+    EXPECT_EQ(settings::print_dialog(app.dialog), "PageBoxes");
+    app.dialog.close();
+    frame();
+
+    app.quick_tool = {settings::QuickTool::Kind::Comment, 9};  // square
+    drag(on_page(0.2f, 0.2f), on_page(0.5f, 0.35f));
+    app.quick_tool = {};
+    frame();
+    const annot::Comment square = comments().back();
+    view().tab.make_style_default_request = std::pair{square.page, square.index};
+    view().tab.tools.comments.message = "A tool's message";
+    frame();
+    EXPECT_EQ(app.status_text.value_or(""), "A tool's message");
+}
+
 TEST_F(CanvasFrames, UndoTakesBackAPolygonsVerticesBeforeTheLastChange) {
     FOLIONIX_REQUIRE_CORPUS();
     open("fonts/type1-embedded-latex.pdf");

@@ -438,27 +438,40 @@ void act_on_field_request(App& app, DocumentTab& tab) {
 
 }  // namespace
 
-void act_on_menu_requests(App& app, DocumentTab& tab) {
-    // The field dialogs apply their edits to the active tab's document, so they open there.
-    act_on_field_request(app, tab);
-    // The other rows act on the document the menu was opened over, which the side-by-side
+void act_on_menu_outcome(App& app, DocumentTab& tab) {
+    // The rows act on the document the menu was opened over, which the side-by-side
     // comparison shows beside the active tab.
     const editing::ActingTab acting(app, tab.document_id);
-    if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
-    if (const auto attachment = std::exchange(tab.attachment_request, std::nullopt))
-        files::open_comment_attachment_of(app, tab.document_id, attachment->page,
-                                          attachment->annotation, attachment->open_in_tab);
-    if (const auto style = std::exchange(tab.make_style_default_request, std::nullopt))
-        comments::make_style_default(app, style->first, style->second);
-    canvas::MenuCommand command = std::exchange(tab.menu_command, {});
+    canvas::MenuCommand& command = tab.menu_command;
     if (auto* queued = std::get_if<canvas::MenuCommand::QueueEdit>(&command.value)) {
         canvas::replace_queued_edit(tab, std::move(queued->op));
+        command = {};
     } else if (std::holds_alternative<canvas::MenuCommand::ShowCommentsPanel>(command.value)) {
         run_window_command(app, "comment.list");
-    } else if (const auto* props = std::get_if<canvas::MenuCommand::CommentProperties>(&command.value)) {
-        if (!comments::comment_style(app, props->page, props->object))
-            app.set_status_tr("This comment can't be read.");
-    } else if (const auto* image = std::get_if<canvas::MenuCommand::CopyImage>(&command.value)) {
+        command = {};
+    }
+    // A comment's properties and a picture's copy wait for the page's other requests.
+}
+
+void act_on_menu_requests(App& app, DocumentTab& tab) {
+    canvas::MenuCommand command = std::exchange(tab.menu_command, {});
+    {
+        const editing::ActingTab acting(app, tab.document_id);
+        if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
+        if (const auto* props = std::get_if<canvas::MenuCommand::CommentProperties>(&command.value)) {
+            if (!comments::comment_style(app, props->page, props->object))
+                app.set_status_tr("This comment can't be read.");
+        }
+        if (const auto style = std::exchange(tab.make_style_default_request, std::nullopt))
+            comments::make_style_default(app, style->first, style->second);
+        if (const auto attachment = std::exchange(tab.attachment_request, std::nullopt))
+            files::open_comment_attachment_of(app, tab.document_id, attachment->page,
+                                              attachment->annotation, attachment->open_in_tab);
+    }
+    // The field dialogs apply their edits to the active tab's document, so they open there.
+    act_on_field_request(app, tab);
+    if (const auto* image = std::get_if<canvas::MenuCommand::CopyImage>(&command.value)) {
+        const editing::ActingTab acting(app, tab.document_id);
         if (image->original)
             clipboard::copy_image_as_file(app, image->page, image->image);
         else

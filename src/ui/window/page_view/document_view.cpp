@@ -217,25 +217,21 @@ bool crop_drawn(const App& app, const DocumentTab& tab) {
     return boxes != nullptr && boxes->box_kind == engine::kCropBox;
 }
 
-// Requests the tools left: following a link, picking a comment, zooming to a rectangle; a
-// repaint they ask for.
-void act_on_canvas_output(App& app, const StoredTab& stored, TabView& view,
-                          const PageToolsOutput& out) {
+// What the canvas asked before the page's other requests: following a link, an area to snapshot
+// or zoom to, a signature box drawn, then a crop tool put away with its crop; the comment it
+// picked.
+void act_on_canvas_requests(App& app, const StoredTab& stored, TabView& view,
+                            const PageToolsOutput& out) {
     DocumentTab& tab = view.tab;
-    // The crop tool is put away with its crop: the next click selects again.
-    if (crop_drawn(app, tab)) app.quick_tool = settings::QuickTool{};
     if (settings::DocumentTab* record = stored.get(); record && out.comment_selection)
         record->selected_comment = *out.comment_selection;
     if (out.link_action) follow_link(app, tab, *out.link_action);
-    const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
+    RectangleRequest& request = tab.tools.rectangle_request;
     if (const auto* marquee = std::get_if<MarqueeRequest>(&request)) {
         if (const engine::OpenDocument* doc = app.engine.find(tab.document_id)) {
             area_request_step(app, app.last_snapshot, tab, *doc, *marquee);
         }
-    } else if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
-        // A double click with the crop tool opens the page boxes for that page, as the command does.
-        tab.go_to_page(crop->page);
-        app.run_command(app, "page.boxes");
+        request = {};
     } else if (const auto* box = std::get_if<SignatureRectRequest>(&request)) {
         // The signing tool is left once its box is drawn: the next click selects again.
         std::optional<std::uint8_t> certify;
@@ -246,13 +242,28 @@ void act_on_canvas_output(App& app, const StoredTab& stored, TabView& view,
         app.sign_opening =
             sign_ui::SignOpening{box->page, sign_ui::SignTarget{box->rect}, std::nullopt, certify};
         app.dialog.open(settings::Dialog::Sign);
+        request = {};
     }
+    // The crop tool is put away with its crop: the next click selects again.
+    if (crop_drawn(app, tab)) app.quick_tool = settings::QuickTool{};
+}
+
+// Last of the page's requests: the tools' status messages, the page boxes a double click with
+// the crop tool asks for; a repaint they ask for.
+void act_on_canvas_output(App& app, TabView& view, const PageToolsOutput& out) {
+    DocumentTab& tab = view.tab;
     if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
         app.set_status(std::move(*message));
     }
     if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
     if (auto message = std::exchange(tab.tools.comments.message, std::nullopt))
         app.set_status_tr(*message);
+    const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
+    if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
+        // A double click with the crop tool opens the page boxes for that page, as the command does.
+        tab.go_to_page(crop->page);
+        app.run_command(app, "page.boxes");
+    }
     if (out.repaint) view.repaint_after = 0;
 }
 
@@ -732,7 +743,6 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     }
     const CanvasPass pass = run_canvas(view, frame);
     pointer_over_pages(app, view, pages, pass.output, area->rect, active, press.input.hovered);
-    act_on_canvas_output(app, stored, view, pass.output.tools);
     const bool copy_requested = text_selection_actions(app, view, *doc, active, input.time);
     // A press and its release without a drag between them.
     const std::optional<ScreenPoint> click =
@@ -743,6 +753,11 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible, input.time);
     want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
     find_bar_step(app, view.tab);
+    // The requests of the canvas and of its context menu, after the keys, in their fixed order.
+    if (app.view_menus.menu_outcome) app.view_menus.menu_outcome(app, view.tab);
+    act_on_canvas_requests(app, stored, view, pass.output.tools);
+    if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
+    act_on_canvas_output(app, view, pass.output.tools);
     // The frame's last stage: the copy, then the palette, then the views' requests.
     if (copy_requested) app.run_command(app, "edit.copy");
     if (app.active_tab == index) {
@@ -754,7 +769,6 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         view.tab.tools.paragraphs.palette = tool_palette_frame();
     }
     push_to_record(view, stored);
-    if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
     apply_frame_edit(app, index, view, doc, tools);
 }
 
