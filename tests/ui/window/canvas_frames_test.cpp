@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -255,28 +256,63 @@ TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks
 }
 
 // The page's requests of one frame are carried out in a fixed order, the later one having the
-// last word: the dialog a crop tool's double click asks for opens over a field dialog the menu
-// asked for, and a tool's message follows the menu's report that a comment's look is now the
-// default.
+// last word over the open dialog or the status line.
 TEST_F(CanvasFrames, TheLaterOfTwoRequestsInAFrameHasTheLastWord) {
     FOLIONIX_REQUIRE_CORPUS();
     open("fonts/type1-embedded-latex.pdf");
-    view().tab.field_request.value = canvas::FieldRequest::Duplicate{"name"};
-    view().tab.tools.rectangle_request = canvas::CropDialogRequest{0};
-    frame();
-    EXPECT_EQ(settings::print_dialog(app.dialog), "PageBoxes");
-    app.dialog.close();
-    frame();
-
     app.quick_tool = {settings::QuickTool::Kind::Comment, 9};  // square
     drag(on_page(0.2f, 0.2f), on_page(0.5f, 0.35f));
     app.quick_tool = {};
     frame();
     const annot::Comment square = comments().back();
-    view().tab.make_style_default_request = std::pair{square.page, square.index};
-    view().tab.tools.comments.message = "A tool's message";
-    frame();
-    EXPECT_EQ(app.status_text.value_or(""), "A tool's message");
+    struct Case {
+        const char* what;
+        std::function<void(DocumentTab&)> ask;
+        std::string dialog, status;
+    };
+    const auto duplicate = [](DocumentTab& tab) {
+        tab.field_request.value = canvas::FieldRequest::Duplicate{"name"};
+    };
+    const auto make_default = [&](DocumentTab& tab) {
+        tab.make_style_default_request = std::pair{square.page, square.index};
+    };
+    const std::vector<Case> cases{
+        {"a crop double click's page boxes over a menu's field dialog",
+         [&](DocumentTab& tab) {
+             duplicate(tab);
+             tab.tools.rectangle_request = canvas::CropDialogRequest{0};
+         },
+         "PageBoxes", ""},
+        {"the Fill & Sign signature editor over a menu's field dialog",
+         [&](DocumentTab& tab) {
+             duplicate(tab);
+             tab.tools.create_signature = true;
+         },
+         "Signature", ""},
+        {"a tool's message after a menu's default look",
+         [&](DocumentTab& tab) {
+             make_default(tab);
+             tab.tools.comments.message = "A tool's message";
+         },
+         "", "A tool's message"},
+        {"a field's notice after a tool's message",
+         [&](DocumentTab& tab) {
+             make_default(tab);
+             tab.tools.comments.message = "A tool's message";
+             tab.tools.field_notice = canvas::FillNotice{1, "Name"};
+         },
+         "", "Name is read-only"},
+    };
+    for (const Case& c : cases) {
+        app.dialog.close();
+        app.status_text.reset();
+        c.ask(view().tab);
+        frame();
+        EXPECT_EQ(settings::print_dialog(app.dialog), c.dialog) << c.what;
+        if (!c.status.empty()) {
+            EXPECT_EQ(app.status_text.value_or(""), c.status) << c.what;
+        }
+    }
 }
 
 TEST_F(CanvasFrames, UndoTakesBackAPolygonsVerticesBeforeTheLastChange) {

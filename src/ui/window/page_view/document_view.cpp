@@ -218,10 +218,10 @@ bool crop_drawn(const App& app, const DocumentTab& tab) {
 }
 
 // What the canvas asked before the page's other requests: following a link, an area to snapshot
-// or zoom to, a signature box drawn, then a crop tool put away with its crop; the comment it
-// picked.
+// or zoom to, a signature box drawn, a signature field clicked, then a crop tool put away with
+// its crop; the comment it picked.
 void act_on_canvas_requests(App& app, const StoredTab& stored, TabView& view,
-                            const PageToolsOutput& out) {
+                            const engine::OpenDocument& doc, const PageToolsOutput& out) {
     DocumentTab& tab = view.tab;
     if (settings::DocumentTab* record = stored.get(); record && out.comment_selection)
         record->selected_comment = *out.comment_selection;
@@ -244,12 +244,14 @@ void act_on_canvas_requests(App& app, const StoredTab& stored, TabView& view,
         app.dialog.open(settings::Dialog::Sign);
         request = {};
     }
+    signature_field_step(app, view, doc);
     // The crop tool is put away with its crop: the next click selects again.
     if (crop_drawn(app, tab)) app.quick_tool = settings::QuickTool{};
 }
 
-// Last of the page's requests: the tools' status messages, the page boxes a double click with
-// the crop tool asks for; a repaint they ask for.
+// Last of the page's requests: the tools' status messages, the Fill & Sign editors, the page
+// boxes a double click with the crop tool asks for, the notice of a field that cannot be filled
+// in; a repaint they ask for.
 void act_on_canvas_output(App& app, TabView& view, const PageToolsOutput& out) {
     DocumentTab& tab = view.tab;
     if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
@@ -258,12 +260,14 @@ void act_on_canvas_output(App& app, TabView& view, const PageToolsOutput& out) {
     if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
     if (auto message = std::exchange(tab.tools.comments.message, std::nullopt))
         app.set_status_tr(*message);
+    fill_sign_editor_step(app, view);
     const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
     if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
         // A double click with the crop tool opens the page boxes for that page, as the command does.
         tab.go_to_page(crop->page);
         app.run_command(app, "page.boxes");
     }
+    field_notice_step(app, view);
     if (out.repaint) view.repaint_after = 0;
 }
 
@@ -755,7 +759,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     find_bar_step(app, view.tab);
     // The requests of the canvas and of its context menu, after the keys, in their fixed order.
     if (app.view_menus.menu_outcome) app.view_menus.menu_outcome(app, view.tab);
-    act_on_canvas_requests(app, stored, view, pass.output.tools);
+    act_on_canvas_requests(app, stored, view, *doc, pass.output.tools);
     if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
     act_on_canvas_output(app, view, pass.output.tools);
     // The frame's last stage: the copy, then the palette, then the views' requests.
