@@ -21,6 +21,14 @@
 namespace folionix::ui {
 namespace {
 
+// The page view's scroll area: a window whose own name (after its parents') is "page-view-" and
+// the document id.
+bool is_page_scroll_area(const ImGuiWindow* window) {
+    const std::string_view name(window->Name);
+    const std::string_view own = name.substr(name.rfind('/') + 1);
+    return own.starts_with("page-view-") && !own.starts_with("page-view-scope-");
+}
+
 // The page view of a corpus page under a pointer the test moves: press, drag, release, one
 // frame each, as the toolkit sees a person's hand.
 class CanvasFrames : public folionix::testing::DocumentFrames {
@@ -60,8 +68,7 @@ protected:
     // The page view's scroll area inside its scroll bars, as the toolkit laid it out.
     static ImRect scroll_area() {
         for (ImGuiWindow* window : GImGui->Windows) {
-            if (std::string_view(window->Name).find("page-view-") != std::string_view::npos)
-                return window->InnerRect;
+            if (is_page_scroll_area(window)) return window->InnerRect;
         }
         ADD_FAILURE() << "no page view";
         return {};
@@ -79,8 +86,7 @@ protected:
 // The page view's scroll bars as the toolkit shows them (horizontal, vertical).
 std::pair<bool, bool> page_view_scroll_bars() {
     for (ImGuiWindow* window : GImGui->Windows) {
-        if (std::string_view(window->Name).find("page-view-") != std::string_view::npos)
-            return {window->ScrollbarX, window->ScrollbarY};
+        if (is_page_scroll_area(window)) return {window->ScrollbarX, window->ScrollbarY};
     }
     ADD_FAILURE() << "no page view";
     return {};
@@ -105,6 +111,23 @@ TEST_F(CanvasFrames, ScrollBarsShowWhenNeededStayWithTheHandAndHideWhilePanning)
     frame();
     frame();
     EXPECT_EQ(page_view_scroll_bars(), std::make_pair(true, true));
+}
+
+// The pages scroll inside an area of the document's own, the document id in its name.
+TEST_F(CanvasFrames, ThePagesScrollInTheDocumentsOwnArea) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    const ImGuiWindow* pages = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows)
+        if (is_page_scroll_area(window)) pages = window;
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(pages->ParentWindow, nullptr);
+    const std::string_view parent(pages->ParentWindow->Name);
+    const std::string scope = "page-view-scope-" + std::to_string(view().tab.document_id) + "_";
+    EXPECT_TRUE(parent.substr(parent.rfind('/') + 1).starts_with(scope)) << parent;
+    EXPECT_EQ(pages->ParentWindow->Size.x, pages->Size.x);
+    EXPECT_EQ(pages->ParentWindow->Pos.y, pages->Pos.y);
 }
 
 // The fills of the bars over the pages: the colours of untextured vertices spanning the view's
@@ -136,7 +159,7 @@ TEST_F(CanvasFrames, InformationBarsAreFilledWithTheAccentTint) {
     // The bars span the page area, the scroll area's outer width.
     const ImGuiWindow* pages = nullptr;
     for (ImGuiWindow* window : GImGui->Windows)
-        if (std::string_view(window->Name).find("page-view-") != std::string_view::npos) pages = window;
+        if (is_page_scroll_area(window)) pages = window;
     ASSERT_NE(pages, nullptr);
     const float left = pages->Pos.x;
     const float right = pages->Pos.x + pages->Size.x;

@@ -438,8 +438,9 @@ void follow_render_scale(TabView& view, double now) {
     }
 }
 
-// The scroll area of the pages at `offset`, begun, and the frame of the canvas drawn in it; one
-// interaction area over the whole content takes the tools' presses, clicks and drags.
+// The scroll area of the pages at `offset`, begun in the document's own area, and the frame of
+// the canvas drawn in it; one interaction area over the whole content takes the tools' presses,
+// clicks and drags.
 // The scroll bars step aside while the middle button pans the pages, and stay in sight with the
 // Hand tool, whose drags move the pages as the bars do; otherwise they show when needed.
 ImGuiWindowFlags page_scroll_bars(bool panning, bool hand) {
@@ -455,10 +456,15 @@ CanvasFrame begin_canvas(const DocumentTab& tab, std::uint64_t document_id,
                          std::span<const engine::PageInfo> pages, const PageLayout& layout,
                          ScreenPoint offset, const ViewArea& area, double now,
                          ImGuiWindowFlags scroll_bars) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    // The document's own area, named after it, holds the scroll area of its pages.
+    const std::string scope = "page-view-scope-" + std::to_string(document_id);
+    ImGui::BeginChild(scope.c_str(), ImVec2(area.width, area.height), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                          ImGuiWindowFlags_NoBackground);
     ImGui::SetNextWindowContentSize(ImVec2(std::max(layout.content_width, min_scrolled_side),
                                            std::max(layout.shown_height, min_scrolled_side)));
     ImGui::SetNextWindowScroll(ImVec2(offset.x, offset.y));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     const std::string id = "page-view-" + std::to_string(document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width, area.height), false,
                       ImGuiWindowFlags_NoScrollWithMouse | scroll_bars | ImGuiWindowFlags_NoBackground);
@@ -541,7 +547,8 @@ void press_and_drag(TabView& view, CanvasFrame& frame, bool hand, bool active, b
     }
 }
 
-// What the canvas drew and asked for, with the scroll area's reach, the scroll area then ended.
+// What the canvas drew and asked for, with the scroll area's reach, the scroll area and the
+// document's area around it then ended.
 struct CanvasPass {
     CanvasOutput output;
     float max_y = 0;
@@ -557,6 +564,7 @@ CanvasPass run_canvas(TabView& view, const CanvasFrame& frame) {
     const float max_y = ImGui::GetScrollMaxY();
     if (frame.input != nullptr && tab.text_select.drag_selecting)
         text_drag_auto_scroll(view, frame, max_y);
+    ImGui::EndChild();
     ImGui::EndChild();
     return {std::move(output), max_y, drawing_at_start};
 }
