@@ -130,6 +130,24 @@ TEST_F(CanvasFrames, ThePagesScrollInTheDocumentsOwnArea) {
     EXPECT_EQ(pages->ParentWindow->Pos.y, pages->Pos.y);
 }
 
+// The page-size tip's quarter is that of the view inside the scroll bars: just right of its
+// middle there is no tip, just left of it there is.
+TEST_F(CanvasFrames, ThePageSizeTipsQuarterLeavesTheScrollBarOut) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    ASSERT_TRUE(page_view_scroll_bars().second);
+    const ImRect v = scroll_area();
+    const float middle = (v.Min.x + v.Max.x) / 2;
+    for (const auto& [dx, shown] : {std::pair{-3.0f, true}, std::pair{3.0f, false}}) {
+        const ImVec2 at(middle + dx, v.Min.y + 0.8f * v.GetHeight());
+        frame(at);
+        frame(at);
+        const ImGuiWindow* tip = ImGui::FindWindowByName("##page-size-chip");
+        EXPECT_EQ(tip != nullptr && tip->Active, shown) << dx;
+    }
+}
+
 // The fills of the bars over the pages: the colours of untextured vertices spanning the view's
 // width at the top of the page area.
 std::set<ImU32> bar_fills(float left, float right) {

@@ -569,69 +569,6 @@ CanvasPass run_canvas(TabView& view, const CanvasFrame& frame) {
     return {std::move(output), max_y, drawing_at_start};
 }
 
-// The pointer's shape over the pages, and the tips of what lies under it.
-void pointer_over_pages(App& app, const TabView& view, std::span<const engine::PageInfo> pages,
-                        const CanvasOutput& output, const ScreenRect& area, bool active,
-                        bool canvas_hovered) {
-    const DocumentTab& tab = view.tab;
-    if (!paint_pan_feedback(view.middle_pan)) {
-        apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
-    }
-    // An open composer covers the page: the tips of what lies under it would cover the composer.
-    const bool tip_shown = active && canvas_hovered && !tab.tools.comments.composer;
-    const ImVec2 mouse = ImGui::GetMousePos();
-    const ScreenPoint hover{mouse.x, mouse.y};
-    page_view_tips(app, tab, pages, active && !tab.tools.comments.composer,
-                   area.contains(hover) ? std::optional(hover) : std::nullopt,
-                   tip_shown ? output.tools.hover_text : std::nullopt);
-}
-
-// The editors over the pages, each in turn: the comment composer, the field editor a click
-// opens, the open paragraph, the field and editing tools, the image overlay, the camera
-// clean-up panel, the fill-in text, and the view's keys last.
-void overlay_steps(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
-                   FrameInput& input, std::optional<ImVec2> press, std::optional<ScreenPoint> click,
-                   const ScreenRect& area, bool drawing_at_start) {
-    DocumentTab& tab = view.tab;
-    comment_composer_step(app, view, doc, input);
-    if (app.tool == 0 && !tab.tools.form.preparing &&
-        app.quick_tool.kind == settings::QuickTool::Kind::Select) {
-        // A text field's editor opens at the press; a push button runs and a list opens at the
-        // click that ends it.
-        if (press) open_field_editor_at(app, view, doc, {press->x, press->y}, false);
-        if (click) open_field_editor_at(app, view, doc, *click, true);
-    }
-    const bool editing_text =
-        app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText;
-    // The dictionaries that tell a compound word's own hyphen from a hyphenation's load on a
-    // thread of their own while the tool is out, before the first paragraph opened needs them.
-    if (editing_text) spelling::start_loading();
-    object_overlay(app, view, doc, editing_text);
-    if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
-        app.set_status(std::move(*refusal), widgets::StatusKind::Error);
-    field_editor_step(app, view, doc);
-    editing_tools_step(app, view, doc);
-    if (app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
-        cleanup_panel_step(tab, engine::can_modify(doc) && tab.snapshot == std::nullopt, area);
-    fill_text_step(app, app.tool, view, doc,
-                   press ? std::optional<ScreenPoint>({press->x, press->y}) : std::nullopt);
-    page_view_keys(app, app.field_dialogs, index, view, doc, input, drawing_at_start);
-}
-
-// The page images the canvas wished for, at the frame's scale.
-void want_page_images(DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                      const CanvasFrame& frame, const CanvasOutput& output, bool hand, double now) {
-    FrameRenderInput render;
-    render.render_scale = frame.display_scale;
-    render.render_key = tab.current_render_key;
-    render.wishes = output.wishes;
-    render.visible = output.visible;
-    render.now = now;
-    render.max_texture_side = frame.max_texture_side;
-    render.hand_tool = hand;
-    settle_render_requests(tab, pages, std::move(render));
-}
-
 // The find bar over the pages, unless the search side panel shows the search: the bar comes
 // back once that panel is no longer the one shown.
 void find_bar_step(const App& app, DocumentTab& tab) {
@@ -648,6 +585,71 @@ void find_bar_step(const App& app, DocumentTab& tab) {
         if (tab.find->query != tab.find->searched) tab.restart_find();
         if (find.step != 0) tab.step_hit(find.step > 0);
     }
+}
+
+// The pointer's shape over the pages, the tip of what lies under it, the find bar, the page's
+// size and the camera clean-up panel.
+void pointer_over_pages(App& app, TabView& view, const engine::OpenDocument& doc,
+                        const CanvasOutput& output, const ScreenRect& area, bool active,
+                        bool canvas_hovered) {
+    DocumentTab& tab = view.tab;
+    if (!paint_pan_feedback(view.middle_pan)) {
+        apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
+    }
+    // An open composer covers the page: the tips of what lies under it would cover the composer.
+    const bool tip_shown = active && canvas_hovered && !tab.tools.comments.composer;
+    const ImVec2 mouse = ImGui::GetMousePos();
+    const ScreenPoint hover{mouse.x, mouse.y};
+    const std::optional<ScreenPoint> pointer = area.contains(hover) ? std::optional(hover) : std::nullopt;
+    page_hover_tip(pointer, tip_shown ? output.tools.hover_text : std::nullopt);
+    find_bar_step(app, tab);
+    page_size_tip_step(app, tab, doc.pages, active && !tab.tools.comments.composer, pointer);
+    if (active && app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
+        cleanup_panel_step(tab, engine::can_modify(doc) && tab.snapshot == std::nullopt, area);
+}
+
+// The editors over the pages, each in turn: the comment composer, the open paragraph and the
+// image overlay, the field editor a click opens, the fill-in text, the field and editing tools
+// with the text box, and the view's keys last.
+void overlay_steps(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
+                   FrameInput& input, std::optional<ImVec2> press, std::optional<ScreenPoint> click,
+                   bool drawing_at_start) {
+    DocumentTab& tab = view.tab;
+    comment_composer_step(app, view, doc, input);
+    const bool editing_text =
+        app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText;
+    // The dictionaries that tell a compound word's own hyphen from a hyphenation's load on a
+    // thread of their own while the tool is out, before the first paragraph opened needs them.
+    if (editing_text) spelling::start_loading();
+    object_overlay(app, view, doc, editing_text);
+    if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
+        app.set_status(std::move(*refusal), widgets::StatusKind::Error);
+    if (app.tool == 0 && !tab.tools.form.preparing &&
+        app.quick_tool.kind == settings::QuickTool::Kind::Select) {
+        // A text field's editor opens at the press; a push button runs and a list opens at the
+        // click that ends it.
+        if (press) open_field_editor_at(app, view, doc, {press->x, press->y}, false);
+        if (click) open_field_editor_at(app, view, doc, *click, true);
+    }
+    field_editor_step(app, view, doc);
+    fill_text_step(app, app.tool, view, doc,
+                   press ? std::optional<ScreenPoint>({press->x, press->y}) : std::nullopt);
+    editing_tools_step(app, view, doc);
+    page_view_keys(app, app.field_dialogs, index, view, doc, input, drawing_at_start);
+}
+
+// The page images the canvas wished for, at the frame's scale.
+void want_page_images(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                      const CanvasFrame& frame, const CanvasOutput& output, bool hand, double now) {
+    FrameRenderInput render;
+    render.render_scale = frame.display_scale;
+    render.render_key = tab.current_render_key;
+    render.wishes = output.wishes;
+    render.visible = output.visible;
+    render.now = now;
+    render.max_texture_side = frame.max_texture_side;
+    render.hand_tool = hand;
+    settle_render_requests(tab, pages, std::move(render));
 }
 
 // The tool palette and the comment bar are one window each: side by side, only the current
@@ -754,17 +756,17 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         frame.press.reset();
     }
     const CanvasPass pass = run_canvas(view, frame);
-    pointer_over_pages(app, view, pages, pass.output, area->rect, active, press.input.hovered);
+    // After the canvas: the scroll area's outcome first, so what follows places itself in the
+    // view inside the scroll bars.
+    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible);
     const bool copy_requested = text_selection_actions(app, view, *doc, active, input.time);
+    track_scroll_motion(view, input.time);
+    want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
+    pointer_over_pages(app, view, *doc, pass.output, area->rect, active, press.input.hovered);
     // A press and its release without a drag between them.
     const std::optional<ScreenPoint> click =
         frame.input != nullptr && frame.input->clicked ? frame.input->pointer : std::nullopt;
-    if (active)
-        overlay_steps(app, index, view, *doc, input, frame.press, click, area->rect,
-                      pass.drawing_at_start);
-    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible, input.time);
-    want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
-    find_bar_step(app, view.tab);
+    if (active) overlay_steps(app, index, view, *doc, input, frame.press, click, pass.drawing_at_start);
     // The requests of the canvas and of its context menu, after the keys, in their fixed order.
     if (app.view_menus.menu_outcome) app.view_menus.menu_outcome(app, view.tab);
     act_on_canvas_requests(app, stored, view, *doc, pass.output.tools);
