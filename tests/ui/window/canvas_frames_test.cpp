@@ -330,6 +330,12 @@ TEST_F(CanvasFrames, TheLaterOfTwoRequestsInAFrameHasTheLastWord) {
              tab.tools.create_signature = true;
          },
          "Signature", ""},
+        {"a crop double click's page boxes over the link tool's dialog",
+         [&](DocumentTab& tab) {
+             tab.tools.links.new_link = canvas::NewLinkRequest{0, {100, 100}, {200, 150}};
+             tab.tools.rectangle_request = canvas::CropDialogRequest{0};
+         },
+         "PageBoxes", ""},
         {"a tool's message after a menu's default look",
          [&](DocumentTab& tab) {
              make_default(tab);

@@ -27,12 +27,14 @@
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/view_requests.hpp"
 #include "ui/window/editing/acting_tab.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/view_requests.hpp"
 #include "ui/window/menus/comment_menu.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/widgets/comment_style_menus.hpp"
@@ -424,7 +426,9 @@ namespace {
 
 void act_on_field_request(App& app, DocumentTab& tab) {
     const canvas::FieldRequest field = std::exchange(tab.field_request, {});
-    if (std::holds_alternative<canvas::FieldRequest::Properties>(field.value)) {
+    // The field tools' own request for the selected field's properties is the menu's row.
+    const bool properties = std::exchange(tab.tools.open_field_properties, false);
+    if (properties || std::holds_alternative<canvas::FieldRequest::Properties>(field.value)) {
         dialogs::open_field_properties(app, app.field_dialogs);
     } else if (const auto* duplicate = std::get_if<canvas::FieldRequest::Duplicate>(&field.value)) {
         // The copies go onto every page unless the user narrows the range.
@@ -457,6 +461,7 @@ void act_on_menu_requests(App& app, DocumentTab& tab) {
     canvas::MenuCommand command = std::exchange(tab.menu_command, {});
     {
         const editing::ActingTab acting(app, tab.document_id);
+        files::attach_point_request(app, tab);
         if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
         if (const auto* props = std::get_if<canvas::MenuCommand::CommentProperties>(&command.value)) {
             if (!comments::comment_style(app, props->page, props->object))
@@ -470,6 +475,7 @@ void act_on_menu_requests(App& app, DocumentTab& tab) {
     }
     // The field dialogs apply their edits to the active tab's document, so they open there.
     act_on_field_request(app, tab);
+    dialogs::link_dialog_requests(app, tab);
     if (const auto* image = std::get_if<canvas::MenuCommand::CopyImage>(&command.value)) {
         const editing::ActingTab acting(app, tab.document_id);
         if (image->original)

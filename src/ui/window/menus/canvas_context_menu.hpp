@@ -19,9 +19,10 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab);
 // operation (replacing what they queued), or the Comments panel shown.
 void act_on_menu_outcome(App& app, DocumentTab& tab);
 
-// With the page's other requests, after its link and area requests: copy, a comment's
-// properties, a comment's look made its tool's default, an attachment, a field dialog, then a
-// picture copied; each asked once.
+// With the page's other requests, after its link and area requests: the attach tool's file
+// picker, copy, a comment's properties, a comment's look made its tool's default, an
+// attachment, a field dialog (also the field tools' properties), the link dialog of the link
+// tool, then a picture copied; each asked once.
 void act_on_menu_requests(App& app, DocumentTab& tab);
 
 }  // namespace folionix::ui::menus
