@@ -26,6 +26,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
+#include "ui/window/commands/view_requests.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/view_requests.hpp"
 #include "ui/window/editing/acting_tab.hpp"
@@ -476,13 +477,18 @@ void act_on_menu_requests(App& app, DocumentTab& tab) {
     // The field dialogs apply their edits to the active tab's document, so they open there.
     act_on_field_request(app, tab);
     dialogs::link_dialog_requests(app, tab);
+    const editing::ActingTab acting(app, tab.document_id);
     if (const auto* image = std::get_if<canvas::MenuCommand::CopyImage>(&command.value)) {
-        const editing::ActingTab acting(app, tab.document_id);
         if (image->original)
             clipboard::copy_image_as_file(app, image->page, image->image);
         else
             clipboard::copy_image(app, image->page, image->image);
     }
+    // The picture's own menu last: its entries may change the document.
+    const auto view = app.tab_views.find(tab.document_id);
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (view != app.tab_views.end() && view->second && doc != nullptr)
+        commands::image_request(app, app.tool_records, *view->second, *doc);
 }
 
 }  // namespace folionix::ui::menus
