@@ -487,8 +487,11 @@ void act_on_menu_requests(App& app, DocumentTab& tab) {
     // The picture's own menu last: its entries may change the document.
     const auto view = app.tab_views.find(tab.document_id);
     const engine::OpenDocument* doc = app.engine.find(tab.document_id);
-    if (view != app.tab_views.end() && view->second && doc != nullptr)
+    if (view != app.tab_views.end() && view->second && doc != nullptr) {
         commands::image_request(app, app.tool_records, *view->second, *doc);
+        // Its Link entry asks for the link dialog over the picture, opened in this frame.
+        dialogs::link_dialog_requests(app, tab);
+    }
 }
 
 }  // namespace folionix::ui::menus
