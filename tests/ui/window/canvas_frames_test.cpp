@@ -489,6 +489,35 @@ TEST_F(CanvasFrames, TheRedactionToolMarksTheTextADragOnTextSelects) {
     EXPECT_FALSE(view().tab.text_selection);
 }
 
+// Redaction marks a drag over text makes are queued after the context menu's edit of the same
+// frame: the marks are made, the menu's edit is not.
+TEST_F(CanvasFrames, RedactionMarksOverTextFollowTheMenusEditOfTheFrame) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    wait_for_text();
+    const render::PageText text = *view().tab.page_texts.at(0);
+    ASSERT_GE(text.chars.size(), 12u);
+    const engine::PageInfo& page = doc().pages[0];
+    const auto at = [&](const render::PageChar& c) {
+        return on_page(static_cast<float>((c.rect.x0 + c.rect.x1) / 2 / page.width),
+                       static_cast<float>((c.rect.y0 + c.rect.y1) / 2 / page.height));
+    };
+    const std::size_t before = comments().size();
+    app.quick_tool = {settings::QuickTool::Kind::Redact, 0};
+    const ImVec2 from = at(text.chars[0]), to = at(text.chars[7]);
+    frame(from);
+    frame(from, true);
+    for (int i = 1; i <= 4; ++i)
+        frame(ImVec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), true);
+    view().tab.menu_command.value =
+        canvas::MenuCommand::QueueEdit{engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}};
+    frame(to, false);
+    frame(to);
+    EXPECT_EQ(doc().pages[0].rotation, 0) << "the menu's edit was applied, not the marks";
+    ASSERT_EQ(comments().size(), before + 1);
+    EXPECT_EQ(comments().back().subtype, "Redact");
+}
+
 TEST_F(CanvasFrames, ACropDraggedOutReplacesAnEditStillWaitingInTheSlot) {
     FOLIONIX_REQUIRE_CORPUS();
     open("fonts/type1-embedded-latex.pdf");

@@ -477,6 +477,8 @@ void act_on_menu_requests(App& app, DocumentTab& tab) {
     // The field dialogs apply their edits to the active tab's document, so they open there.
     act_on_field_request(app, tab);
     dialogs::link_dialog_requests(app, tab);
+    if (auto marks = std::exchange(tab.tools.text_marks, std::nullopt))
+        canvas::replace_queued_edit(tab, std::move(*marks));
     const editing::ActingTab acting(app, tab.document_id);
     if (const auto* image = std::get_if<canvas::MenuCommand::CopyImage>(&command.value)) {
         if (image->original)

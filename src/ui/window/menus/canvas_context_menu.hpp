@@ -22,7 +22,8 @@ void act_on_menu_outcome(App& app, DocumentTab& tab);
 // With the page's other requests, after its link and area requests: the attach tool's file
 // picker, copy, a comment's properties, a comment's look made its tool's default, an
 // attachment, a field dialog (also the field tools' properties), the link dialog of the link
-// tool, then a picture copied; each asked once.
+// tool, the redaction marks over selected text queued, then a picture copied and the picture's
+// own menu; each asked once.
 void act_on_menu_requests(App& app, DocumentTab& tab);
 
 }  // namespace folionix::ui::menus
