@@ -311,9 +311,10 @@ void markup_from_selection(DocumentTab& tab, const PageToolContext& ctx, const D
     std::optional<SelectionRegion> region = text_selection_region(tab, drawn.document.pages);
     if (!region) return;
     std::vector<engine::Quad> quads = std::move(region->quads);
-    // The mark made of the selection replaces an edit still waiting in the slot.
+    // The marks made of the selection replace an edit still waiting in the slot, with the page
+    // view's requests.
     if (redact) {
-        replace_queued_edit(tab, area_mark_edit({drawn.page, std::move(quads)}, true, ctx));
+        tab.tools.text_marks = area_mark_edit({drawn.page, std::move(quads)}, true, ctx);
         tab.text_selection.reset();
         tab.shown_text_selection.reset();
         return;

@@ -73,6 +73,9 @@ struct CanvasTools {
     // Form preparation and filling.
     FormEditState form;
     std::optional<FillNotice> field_notice;
+    // Redaction marks over the text a drag selected: the page view queues them with its other
+    // requests, after the link dialogs, so a later request of the frame still has the last word.
+    std::optional<engine::EditOp> text_marks;
     std::optional<std::string> signature_field_request;
     bool open_field_properties = false;
     bool field_added = false;

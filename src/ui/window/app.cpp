@@ -55,7 +55,8 @@ void AppCore::drop_queued_commands() { whole().queued_commands.clear(); }
 App::App()
     : shortcuts(registry_shortcuts()),
       command_families{commands::run_file_command, commands::run_dialog_command},
-      view_menus{menus::canvas_context_menu, menus::act_on_menu_requests, menus::tool_strip} {
+      view_menus{menus::canvas_context_menu, menus::act_on_menu_outcome, menus::act_on_menu_requests,
+                 menus::tool_strip} {
     run_command = run_window_command;
     // The record the option parser hands back is this application's.
     run_guarded_command = [](settings::App& app, std::string_view id) {

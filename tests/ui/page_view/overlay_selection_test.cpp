@@ -259,6 +259,11 @@ TEST(SelectionActions, TheCanvasMarksTheSelectionAtADragEndOrADoubleClick) {
         if (c.kind == replace) {
             EXPECT_EQ(tab.replace_quads.has_value(), c.marked);
             EXPECT_EQ(tab.tools.comments.composer.has_value(), c.marked);
+        } else if (c.tool == Kind::Redact) {
+            // Redaction marks wait for the page view's requests, which queue them over the edit.
+            EXPECT_EQ(tab.tools.text_marks &&
+                          std::holds_alternative<engine::EditOp::AddComment>(tab.tools.text_marks->data),
+                      c.marked);
         } else {
             // The mark takes the slot, over an edit waiting there too.
             EXPECT_EQ(tab.pending_operation &&

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -19,6 +20,14 @@
 
 namespace folionix::ui {
 namespace {
+
+// The page view's scroll area: a window whose own name (after its parents') is "page-view-" and
+// the document id.
+bool is_page_scroll_area(const ImGuiWindow* window) {
+    const std::string_view name(window->Name);
+    const std::string_view own = name.substr(name.rfind('/') + 1);
+    return own.starts_with("page-view-") && !own.starts_with("page-view-scope-");
+}
 
 // The page view of a corpus page under a pointer the test moves: press, drag, release, one
 // frame each, as the toolkit sees a person's hand.
@@ -59,8 +68,7 @@ protected:
     // The page view's scroll area inside its scroll bars, as the toolkit laid it out.
     static ImRect scroll_area() {
         for (ImGuiWindow* window : GImGui->Windows) {
-            if (std::string_view(window->Name).find("page-view-") != std::string_view::npos)
-                return window->InnerRect;
+            if (is_page_scroll_area(window)) return window->InnerRect;
         }
         ADD_FAILURE() << "no page view";
         return {};
@@ -78,8 +86,7 @@ protected:
 // The page view's scroll bars as the toolkit shows them (horizontal, vertical).
 std::pair<bool, bool> page_view_scroll_bars() {
     for (ImGuiWindow* window : GImGui->Windows) {
-        if (std::string_view(window->Name).find("page-view-") != std::string_view::npos)
-            return {window->ScrollbarX, window->ScrollbarY};
+        if (is_page_scroll_area(window)) return {window->ScrollbarX, window->ScrollbarY};
     }
     ADD_FAILURE() << "no page view";
     return {};
@@ -104,6 +111,41 @@ TEST_F(CanvasFrames, ScrollBarsShowWhenNeededStayWithTheHandAndHideWhilePanning)
     frame();
     frame();
     EXPECT_EQ(page_view_scroll_bars(), std::make_pair(true, true));
+}
+
+// The pages scroll inside an area of the document's own, the document id in its name.
+TEST_F(CanvasFrames, ThePagesScrollInTheDocumentsOwnArea) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    const ImGuiWindow* pages = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows)
+        if (is_page_scroll_area(window)) pages = window;
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(pages->ParentWindow, nullptr);
+    const std::string_view parent(pages->ParentWindow->Name);
+    const std::string scope = "page-view-scope-" + std::to_string(view().tab.document_id) + "_";
+    EXPECT_TRUE(parent.substr(parent.rfind('/') + 1).starts_with(scope)) << parent;
+    EXPECT_EQ(pages->ParentWindow->Size.x, pages->Size.x);
+    EXPECT_EQ(pages->ParentWindow->Pos.y, pages->Pos.y);
+}
+
+// The page-size tip's quarter is that of the view inside the scroll bars: just right of its
+// middle there is no tip, just left of it there is.
+TEST_F(CanvasFrames, ThePageSizeTipsQuarterLeavesTheScrollBarOut) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    ASSERT_TRUE(page_view_scroll_bars().second);
+    const ImRect v = scroll_area();
+    const float middle = (v.Min.x + v.Max.x) / 2;
+    for (const auto& [dx, shown] : {std::pair{-3.0f, true}, std::pair{3.0f, false}}) {
+        const ImVec2 at(middle + dx, v.Min.y + 0.8f * v.GetHeight());
+        frame(at);
+        frame(at);
+        const ImGuiWindow* tip = ImGui::FindWindowByName("##page-size-chip");
+        EXPECT_EQ(tip != nullptr && tip->Active, shown) << dx;
+    }
 }
 
 // The fills of the bars over the pages: the colours of untextured vertices spanning the view's
@@ -135,7 +177,7 @@ TEST_F(CanvasFrames, InformationBarsAreFilledWithTheAccentTint) {
     // The bars span the page area, the scroll area's outer width.
     const ImGuiWindow* pages = nullptr;
     for (ImGuiWindow* window : GImGui->Windows)
-        if (std::string_view(window->Name).find("page-view-") != std::string_view::npos) pages = window;
+        if (is_page_scroll_area(window)) pages = window;
     ASSERT_NE(pages, nullptr);
     const float left = pages->Pos.x;
     const float right = pages->Pos.x + pages->Size.x;
@@ -256,6 +298,72 @@ TEST_F(CanvasFrames, DrawingARectangleAddsOneSquareCommentThatTheSelectToolPicks
     EXPECT_EQ(app.tabs[0].selected_comment->second, square.index);
     click(on_page(0.9f, 0.1f));
     EXPECT_FALSE(app.tabs[0].selected_comment);
+}
+
+// The page's requests of one frame are carried out in a fixed order, the later one having the
+// last word over the open dialog or the status line.
+TEST_F(CanvasFrames, TheLaterOfTwoRequestsInAFrameHasTheLastWord) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    app.quick_tool = {settings::QuickTool::Kind::Comment, 9};  // square
+    drag(on_page(0.2f, 0.2f), on_page(0.5f, 0.35f));
+    app.quick_tool = {};
+    frame();
+    const annot::Comment square = comments().back();
+    struct Case {
+        const char* what;
+        std::function<void(DocumentTab&)> ask;
+        std::string dialog, status;
+    };
+    const auto duplicate = [](DocumentTab& tab) {
+        tab.field_request.value = canvas::FieldRequest::Duplicate{"name"};
+    };
+    const auto make_default = [&](DocumentTab& tab) {
+        tab.make_style_default_request = std::pair{square.page, square.index};
+    };
+    const std::vector<Case> cases{
+        {"a crop double click's page boxes over a menu's field dialog",
+         [&](DocumentTab& tab) {
+             duplicate(tab);
+             tab.tools.rectangle_request = canvas::CropDialogRequest{0};
+         },
+         "PageBoxes", ""},
+        {"the Fill & Sign signature editor over a menu's field dialog",
+         [&](DocumentTab& tab) {
+             duplicate(tab);
+             tab.tools.create_signature = true;
+         },
+         "Signature", ""},
+        {"a crop double click's page boxes over the link tool's dialog",
+         [&](DocumentTab& tab) {
+             tab.tools.links.new_link = canvas::NewLinkRequest{0, {100, 100}, {200, 150}};
+             tab.tools.rectangle_request = canvas::CropDialogRequest{0};
+         },
+         "PageBoxes", ""},
+        {"a tool's message after a menu's default look",
+         [&](DocumentTab& tab) {
+             make_default(tab);
+             tab.tools.comments.message = "A tool's message";
+         },
+         "", "A tool's message"},
+        {"a field's notice after a tool's message",
+         [&](DocumentTab& tab) {
+             make_default(tab);
+             tab.tools.comments.message = "A tool's message";
+             tab.tools.field_notice = canvas::FillNotice{1, "Name"};
+         },
+         "", "Name is read-only"},
+    };
+    for (const Case& c : cases) {
+        app.dialog.close();
+        app.status_text.reset();
+        c.ask(view().tab);
+        frame();
+        EXPECT_EQ(settings::print_dialog(app.dialog), c.dialog) << c.what;
+        if (!c.status.empty()) {
+            EXPECT_EQ(app.status_text.value_or(""), c.status) << c.what;
+        }
+    }
 }
 
 TEST_F(CanvasFrames, UndoTakesBackAPolygonsVerticesBeforeTheLastChange) {
@@ -383,6 +491,35 @@ TEST_F(CanvasFrames, TheRedactionToolMarksTheTextADragOnTextSelects) {
     EXPECT_NEAR(mark.rect[3], line_top, 2);
     EXPECT_GT(mark.rect[3] - mark.rect[1], 2);
     EXPECT_FALSE(view().tab.text_selection);
+}
+
+// Redaction marks a drag over text makes are queued after the context menu's edit of the same
+// frame: the marks are made, the menu's edit is not.
+TEST_F(CanvasFrames, RedactionMarksOverTextFollowTheMenusEditOfTheFrame) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    wait_for_text();
+    const render::PageText text = *view().tab.page_texts.at(0);
+    ASSERT_GE(text.chars.size(), 12u);
+    const engine::PageInfo& page = doc().pages[0];
+    const auto at = [&](const render::PageChar& c) {
+        return on_page(static_cast<float>((c.rect.x0 + c.rect.x1) / 2 / page.width),
+                       static_cast<float>((c.rect.y0 + c.rect.y1) / 2 / page.height));
+    };
+    const std::size_t before = comments().size();
+    app.quick_tool = {settings::QuickTool::Kind::Redact, 0};
+    const ImVec2 from = at(text.chars[0]), to = at(text.chars[7]);
+    frame(from);
+    frame(from, true);
+    for (int i = 1; i <= 4; ++i)
+        frame(ImVec2(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4), true);
+    view().tab.menu_command.value =
+        canvas::MenuCommand::QueueEdit{engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}};
+    frame(to, false);
+    frame(to);
+    EXPECT_EQ(doc().pages[0].rotation, 0) << "the menu's edit was applied, not the marks";
+    ASSERT_EQ(comments().size(), before + 1);
+    EXPECT_EQ(comments().back().subtype, "Redact");
 }
 
 TEST_F(CanvasFrames, ACropDraggedOutReplacesAnEditStillWaitingInTheSlot) {

@@ -228,10 +228,10 @@ TEST(FileArrivals, TheAttachCommandTakesTheToolAndAsksOnlyAfterTheClick) {
         std::lock_guard lock(picker->mutex);
         EXPECT_TRUE(picker->title.empty());
     }
-    canvas::tab_view_for(app, *app.active_tab).tab.tools.comments.attach =
-        canvas::AttachRequest{0, {150, 400}};
-    // What the drawn page view asked for is carried out after it, as each frame does.
-    files::carry_out_requests(app);
+    DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+    tab.tools.comments.attach = canvas::AttachRequest{0, {150, 400}};
+    // What the click asked for is carried out with the page view's requests.
+    files::attach_point_request(app, tab);
     ASSERT_TRUE(testing::frames_until(app, [&] {
         const auto report = app.current_document()->report();
         return report && !report->attachments.empty();

@@ -170,6 +170,21 @@ TEST_F(ImageOverlayFrames, RedactImageMarksThePictureBeforeSayingSo) {
               "The image is marked for redaction. Apply it with Redact a PDF");
 }
 
+// The picture's menu is carried out with the page's requests, before the tools' messages of
+// the same frame, which have the last word on the status line.
+TEST_F(ImageOverlayFrames, AToolsMessageOfTheSameFrameFollowsThePicturesMenu) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open(kImagePage);
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    click(at(306, 172));
+    ASSERT_EQ(selection().mode, canvas::ImageMode::Selected);
+    view().tab.tools.images.request = canvas::ImageRequest{canvas::ImageRequestKind::Redact, 0, 0};
+    view().tab.tools.comments.message = "A tool's message";
+    frame();
+    EXPECT_EQ(annot::list_comments(*doc().document).size(), 1u);
+    EXPECT_EQ(app.status_text.value_or(""), "A tool's message");
+}
+
 // Cut lets go of the picture's selection whatever the copy gives: here no clipboard program can
 // be started, so nothing is cut, the picture stays and the status says why.
 TEST_F(ImageOverlayFrames, CutLetsGoOfTheSelectionEvenWhenTheCopyFails) {

@@ -28,7 +28,7 @@ std::uint64_t open_corpus(App& app, const std::string& file) {
 void click_field(App& app, const std::string& name) {
     canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
     view.tab.tools.signature_field_request = name;
-    canvas::editing_tools_step(app, view, *app.current_document());
+    canvas::signature_field_step(app, view, *app.current_document());
 }
 
 TEST(SignatureFieldClick, ASignedFieldShowsItsSignatureAndAnEmptyOneIsSigned) {

@@ -95,7 +95,6 @@ void carry_out(AppCore& app, ToolRecords& records, canvas::TabView& view,
 
 void carry_out_requests(AppCore& app, ToolRecords& records) {
     // Taken out first: a request may change the document or close its tab, and with it the view.
-    std::vector<std::pair<std::uint64_t, canvas::ImageRequest>> images;
     std::vector<std::pair<std::uint64_t, canvas::ButtonRequest>> buttons;
     std::optional<std::uint64_t> recognition;
     const engine::OpenDocument* current = app.current_document();
@@ -107,18 +106,8 @@ void carry_out_requests(AppCore& app, ToolRecords& records) {
             page && current != nullptr && app.engine.find(document) == current) {
             recognition = page;
         }
-        if (auto request = std::exchange(view->tab.tools.images.request, std::nullopt)) {
-            images.emplace_back(document, *request);
-        }
         if (auto button = std::exchange(view->button_request, std::nullopt)) {
             buttons.emplace_back(document, std::move(*button));
-        }
-    }
-    for (const auto& [document, request] : images) {
-        const auto found = app.tab_views.find(document);
-        const engine::OpenDocument* doc = app.engine.find(document);
-        if (found != app.tab_views.end() && found->second && doc != nullptr) {
-            carry_out(app, records, *found->second, *doc, request);
         }
     }
     if (recognition) offer_recognition(app, records, *recognition);
@@ -129,6 +118,12 @@ void carry_out_requests(AppCore& app, ToolRecords& records) {
             js::run_field_script(app.whole(), document, button.button, button.script);
         }
     }
+}
+
+void image_request(AppCore& app, ToolRecords& records, canvas::TabView& view,
+                   const engine::OpenDocument& doc) {
+    if (auto request = std::exchange(view.tab.tools.images.request, std::nullopt))
+        carry_out(app, records, view, doc, *request);
 }
 
 }  // namespace folionix::ui::commands

@@ -15,30 +15,25 @@
 
 namespace folionix::ui::dialogs {
 
-void carry_out_requests(AppCore& app, PageToolDialogs& page_tools,
-                        field_props::FieldDialogs& field_dialogs) {
+void carry_out_requests(AppCore& app, PageToolDialogs& page_tools) {
     if (auto picked = std::exchange(page_tools.picked_replacement, std::nullopt)) {
         offer_replacement(app.whole(), std::move(picked->name), std::move(picked->bytes));
     }
-    for (auto& [document, view] : app.tab_views) {
-        if (!view) continue;
-        canvas::CanvasTools& tools = view->tab.tools;
-        // A rectangle drawn with the link tool, or two quick clicks on a link, open the link
-        // dialog.
-        if (auto drawn = std::exchange(tools.links.new_link, std::nullopt)) {
-            links::open_link_dialog(app.whole(), drawn->page,
-                                    std::array{drawn->min.x, drawn->min.y, drawn->max.x,
-                                               drawn->max.y},
-                                    false, 0);
-        }
-        if (auto link = std::exchange(tools.links.properties_request, std::nullopt)) {
-            // The dialog opens over the document whose page asked for it: the side-by-side
-            // comparison shows one beside the active tab.
-            const editing::ActingTab acting(app, document);
-            links::open_link_dialog(app.whole(), link->page, std::nullopt, true, link->link);
-        }
-        if (std::exchange(tools.open_field_properties, false))
-            open_field_properties(app, field_dialogs);
+}
+
+void link_dialog_requests(AppCore& app, DocumentTab& tab) {
+    canvas::CanvasTools& tools = tab.tools;
+    // A rectangle drawn with the link tool, or two quick clicks on a link, open the link dialog.
+    if (auto drawn = std::exchange(tools.links.new_link, std::nullopt)) {
+        links::open_link_dialog(app.whole(), drawn->page,
+                                std::array{drawn->min.x, drawn->min.y, drawn->max.x, drawn->max.y},
+                                false, 0);
+    }
+    if (auto link = std::exchange(tools.links.properties_request, std::nullopt)) {
+        // The dialog opens over the document whose page asked for it: the side-by-side
+        // comparison shows one beside the active tab.
+        const editing::ActingTab acting(app, tab.document_id);
+        links::open_link_dialog(app.whole(), link->page, std::nullopt, true, link->link);
     }
 }
 

@@ -2,20 +2,20 @@
 
 namespace folionix::ui {
 struct AppCore;
+struct DocumentTab;
 }  // namespace folionix::ui
 
-namespace folionix::ui::field_props {
-struct FieldDialogs;
-}  // namespace folionix::ui::field_props
 
 namespace folionix::ui::dialogs {
 
 struct PageToolDialogs;
 
-// Opens the dialogs the parts below asked for during the frame: the link dialogs and the field
-// properties the page view's tools asked for, and Replace Pages for a file the file actions
-// picked and read (kept in `page_tools`). The drawing pass calls it once its pages are drawn.
-void carry_out_requests(AppCore& app, PageToolDialogs& page_tools,
-                        field_props::FieldDialogs& field_dialogs);
+// Opens Replace Pages for a file the file actions picked and read (kept in `page_tools`). The
+// drawing pass calls it once its pages are drawn.
+void carry_out_requests(AppCore& app, PageToolDialogs& page_tools);
+
+// The link dialog a page view's link tool asked for, for a new link over the rectangle drawn or
+// for an existing link; each asked once, in the page view's pass of requests.
+void link_dialog_requests(AppCore& app, DocumentTab& tab);
 
 }  // namespace folionix::ui::dialogs

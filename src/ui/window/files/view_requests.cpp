@@ -54,19 +54,10 @@ void carry_out_requests(AppCore& app) {
         pick_pages_to_insert(app, *before);
     }
     // Taken out of the views first: what they ask for may open or close documents.
-    std::vector<canvas::AttachRequest> attachments;
     std::vector<canvas::LinkedPdfRequest> linked;
     for (auto& [document, view] : app.tab_views) {
         if (!view) continue;
-        DocumentTab& tab = view->tab;
-        if (auto attach = std::exchange(tab.tools.comments.attach, std::nullopt)) {
-            attachments.push_back(*attach);
-        }
-        if (auto link = std::exchange(tab.linked_pdf, std::nullopt)) linked.push_back(*link);
-    }
-    // A click with the attach tool asks for the file that goes at that point.
-    for (const canvas::AttachRequest& attach : attachments) {
-        pick_file_to_attach(app, attach.page, attach.at.x, attach.at.y);
+        if (auto link = std::exchange(view->tab.linked_pdf, std::nullopt)) linked.push_back(*link);
     }
     // Resolving, asking first when the file lies outside the linking document's folder, and
     // opening on the open worker at the link's destination.
@@ -75,6 +66,11 @@ void carry_out_requests(AppCore& app) {
                          remote_destination({"", link.page, link.named_destination}));
     }
     if (!commands::run_pending_tab_action(app)) app.drop_queued_commands();
+}
+
+void attach_point_request(AppCore& app, DocumentTab& tab) {
+    if (auto attach = std::exchange(tab.tools.comments.attach, std::nullopt))
+        pick_file_to_attach(app, attach->page, attach->at.x, attach->at.y);
 }
 
 }  // namespace folionix::ui::files

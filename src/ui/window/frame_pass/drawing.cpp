@@ -332,7 +332,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     // What the page view asked of the parts above it while it was drawn.
     commands::carry_out_requests(*this, tool_records);
     files::carry_out_requests(*this);
-    dialogs::carry_out_requests(*this, page_tools, field_dialogs);
+    dialogs::carry_out_requests(*this, page_tools);
 
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.

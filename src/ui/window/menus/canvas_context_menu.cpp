@@ -26,13 +26,16 @@
 #include "ui/window/app.hpp"
 #include "ui/window/commands/comment_defaults.hpp"
 #include "ui/window/commands/image_copy_file.hpp"
+#include "ui/window/commands/view_requests.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
+#include "ui/window/dialogs/view_requests.hpp"
 #include "ui/window/editing/acting_tab.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/files/view_requests.hpp"
 #include "ui/window/menus/comment_menu.hpp"
 #include "ui/window/menus/field_menu.hpp"
 #include "ui/window/widgets/comment_style_menus.hpp"
@@ -424,7 +427,9 @@ namespace {
 
 void act_on_field_request(App& app, DocumentTab& tab) {
     const canvas::FieldRequest field = std::exchange(tab.field_request, {});
-    if (std::holds_alternative<canvas::FieldRequest::Properties>(field.value)) {
+    // The field tools' own request for the selected field's properties is the menu's row.
+    const bool properties = std::exchange(tab.tools.open_field_properties, false);
+    if (properties || std::holds_alternative<canvas::FieldRequest::Properties>(field.value)) {
         dialogs::open_field_properties(app, app.field_dialogs);
     } else if (const auto* duplicate = std::get_if<canvas::FieldRequest::Duplicate>(&field.value)) {
         // The copies go onto every page unless the user narrows the range.
@@ -438,31 +443,56 @@ void act_on_field_request(App& app, DocumentTab& tab) {
 
 }  // namespace
 
-void act_on_menu_requests(App& app, DocumentTab& tab) {
-    // The field dialogs apply their edits to the active tab's document, so they open there.
-    act_on_field_request(app, tab);
-    // The other rows act on the document the menu was opened over, which the side-by-side
+void act_on_menu_outcome(App& app, DocumentTab& tab) {
+    // The rows act on the document the menu was opened over, which the side-by-side
     // comparison shows beside the active tab.
     const editing::ActingTab acting(app, tab.document_id);
-    if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
-    if (const auto attachment = std::exchange(tab.attachment_request, std::nullopt))
-        files::open_comment_attachment_of(app, tab.document_id, attachment->page,
-                                          attachment->annotation, attachment->open_in_tab);
-    if (const auto style = std::exchange(tab.make_style_default_request, std::nullopt))
-        comments::make_style_default(app, style->first, style->second);
-    canvas::MenuCommand command = std::exchange(tab.menu_command, {});
+    canvas::MenuCommand& command = tab.menu_command;
     if (auto* queued = std::get_if<canvas::MenuCommand::QueueEdit>(&command.value)) {
         canvas::replace_queued_edit(tab, std::move(queued->op));
+        command = {};
     } else if (std::holds_alternative<canvas::MenuCommand::ShowCommentsPanel>(command.value)) {
         run_window_command(app, "comment.list");
-    } else if (const auto* props = std::get_if<canvas::MenuCommand::CommentProperties>(&command.value)) {
-        if (!comments::comment_style(app, props->page, props->object))
-            app.set_status_tr("This comment can't be read.");
-    } else if (const auto* image = std::get_if<canvas::MenuCommand::CopyImage>(&command.value)) {
+        command = {};
+    }
+    // A comment's properties and a picture's copy wait for the page's other requests.
+}
+
+void act_on_menu_requests(App& app, DocumentTab& tab) {
+    canvas::MenuCommand command = std::exchange(tab.menu_command, {});
+    {
+        const editing::ActingTab acting(app, tab.document_id);
+        files::attach_point_request(app, tab);
+        if (std::exchange(tab.copy_request, false)) run_window_command(app, "edit.copy");
+        if (const auto* props = std::get_if<canvas::MenuCommand::CommentProperties>(&command.value)) {
+            if (!comments::comment_style(app, props->page, props->object))
+                app.set_status_tr("This comment can't be read.");
+        }
+        if (const auto style = std::exchange(tab.make_style_default_request, std::nullopt))
+            comments::make_style_default(app, style->first, style->second);
+        if (const auto attachment = std::exchange(tab.attachment_request, std::nullopt))
+            files::open_comment_attachment_of(app, tab.document_id, attachment->page,
+                                              attachment->annotation, attachment->open_in_tab);
+    }
+    // The field dialogs apply their edits to the active tab's document, so they open there.
+    act_on_field_request(app, tab);
+    dialogs::link_dialog_requests(app, tab);
+    if (auto marks = std::exchange(tab.tools.text_marks, std::nullopt))
+        canvas::replace_queued_edit(tab, std::move(*marks));
+    const editing::ActingTab acting(app, tab.document_id);
+    if (const auto* image = std::get_if<canvas::MenuCommand::CopyImage>(&command.value)) {
         if (image->original)
             clipboard::copy_image_as_file(app, image->page, image->image);
         else
             clipboard::copy_image(app, image->page, image->image);
+    }
+    // The picture's own menu last: its entries may change the document.
+    const auto view = app.tab_views.find(tab.document_id);
+    const engine::OpenDocument* doc = app.engine.find(tab.document_id);
+    if (view != app.tab_views.end() && view->second && doc != nullptr) {
+        commands::image_request(app, app.tool_records, *view->second, *doc);
+        // Its Link entry asks for the link dialog over the picture, opened in this frame.
+        dialogs::link_dialog_requests(app, tab);
     }
 }
 

@@ -132,15 +132,6 @@ void open_signature_field(App& app, const TabView& view, const engine::OpenDocum
 void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc) {
     CanvasTools& tools = view.tab.tools;
     app.field_dialogs.selections[doc.id] = tools.form.selection;
-    if (auto notice = std::exchange(tools.field_notice, std::nullopt)) {
-        app.set_status(field_notice_status(static_cast<FieldNotice>(notice->kind), notice->field));
-    }
-    if (auto field = std::exchange(tools.signature_field_request, std::nullopt))
-        open_signature_field(app, view, doc, std::move(*field));
-    if (std::exchange(tools.create_signature, false))
-        fill_sign::open_signature_editor(app, app.signature_editor, false);
-    if (std::exchange(tools.create_initials, false))
-        fill_sign::open_signature_editor(app, app.signature_editor, true);
     // A field tool edits the form, so choosing one ends its preview.
     if (app.quick_tool.kind == Kind::AddField) app.form_preview = false;
     // After a field is placed the pointer picks and moves fields again.
@@ -165,6 +156,25 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
         tools.camera_job.reset();
     }
     text_box_overlay_step(view, doc);
+}
+
+void signature_field_step(App& app, TabView& view, const engine::OpenDocument& doc) {
+    if (auto field = std::exchange(view.tab.tools.signature_field_request, std::nullopt))
+        open_signature_field(app, view, doc, std::move(*field));
+}
+
+void fill_sign_editor_step(App& app, TabView& view) {
+    CanvasTools& tools = view.tab.tools;
+    if (std::exchange(tools.create_signature, false))
+        fill_sign::open_signature_editor(app, app.signature_editor, false);
+    if (std::exchange(tools.create_initials, false))
+        fill_sign::open_signature_editor(app, app.signature_editor, true);
+}
+
+void field_notice_step(App& app, TabView& view) {
+    if (auto notice = std::exchange(view.tab.tools.field_notice, std::nullopt)) {
+        app.set_status(field_notice_status(static_cast<FieldNotice>(notice->kind), notice->field));
+    }
 }
 
 void begin_form_preparation(App& app) {

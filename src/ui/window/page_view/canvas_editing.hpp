@@ -18,10 +18,16 @@ struct TabView;
 void add_editing_context(PageToolContext& context, const App& app, TabView& view,
                          const engine::OpenDocument& doc);
 
-// After the canvas: shows field notices, opens field properties, returns to picking after a
-// field was added, keeps the form selection shared with the field dialogs and draws the typing
-// field of an open text box.
+// After the canvas: returns to picking after a field was added, keeps the form selection shared
+// with the field dialogs and draws the typing field of an open text box.
 void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc);
+
+// With the page's requests: a clicked signature field shown in the Signatures panel when it is
+// signed, else signed into; the Fill & Sign signature or initials editor asked for; last, the
+// notice of a field that cannot be filled in.
+void signature_field_step(App& app, TabView& view, const engine::OpenDocument& doc);
+void fill_sign_editor_step(App& app, TabView& view);
+void field_notice_step(App& app, TabView& view);
 
 // "Prepare a form": the current tab's page shows its fields as boxes to pick, move and resize.
 void begin_form_preparation(App& app);

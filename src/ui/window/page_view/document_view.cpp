@@ -217,25 +217,21 @@ bool crop_drawn(const App& app, const DocumentTab& tab) {
     return boxes != nullptr && boxes->box_kind == engine::kCropBox;
 }
 
-// Requests the tools left: following a link, picking a comment, zooming to a rectangle; a
-// repaint they ask for.
-void act_on_canvas_output(App& app, const StoredTab& stored, TabView& view,
-                          const PageToolsOutput& out) {
+// What the canvas asked before the page's other requests: following a link, an area to snapshot
+// or zoom to, a signature box drawn, a signature field clicked, then a crop tool put away with
+// its crop; the comment it picked.
+void act_on_canvas_requests(App& app, const StoredTab& stored, TabView& view,
+                            const engine::OpenDocument& doc, const PageToolsOutput& out) {
     DocumentTab& tab = view.tab;
-    // The crop tool is put away with its crop: the next click selects again.
-    if (crop_drawn(app, tab)) app.quick_tool = settings::QuickTool{};
     if (settings::DocumentTab* record = stored.get(); record && out.comment_selection)
         record->selected_comment = *out.comment_selection;
     if (out.link_action) follow_link(app, tab, *out.link_action);
-    const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
+    RectangleRequest& request = tab.tools.rectangle_request;
     if (const auto* marquee = std::get_if<MarqueeRequest>(&request)) {
         if (const engine::OpenDocument* doc = app.engine.find(tab.document_id)) {
             area_request_step(app, app.last_snapshot, tab, *doc, *marquee);
         }
-    } else if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
-        // A double click with the crop tool opens the page boxes for that page, as the command does.
-        tab.go_to_page(crop->page);
-        app.run_command(app, "page.boxes");
+        request = {};
     } else if (const auto* box = std::get_if<SignatureRectRequest>(&request)) {
         // The signing tool is left once its box is drawn: the next click selects again.
         std::optional<std::uint8_t> certify;
@@ -246,13 +242,32 @@ void act_on_canvas_output(App& app, const StoredTab& stored, TabView& view,
         app.sign_opening =
             sign_ui::SignOpening{box->page, sign_ui::SignTarget{box->rect}, std::nullopt, certify};
         app.dialog.open(settings::Dialog::Sign);
+        request = {};
     }
+    signature_field_step(app, view, doc);
+    // The crop tool is put away with its crop: the next click selects again.
+    if (crop_drawn(app, tab)) app.quick_tool = settings::QuickTool{};
+}
+
+// Last of the page's requests: the tools' status messages, the Fill & Sign editors, the page
+// boxes a double click with the crop tool asks for, the notice of a field that cannot be filled
+// in; a repaint they ask for.
+void act_on_canvas_output(App& app, TabView& view, const PageToolsOutput& out) {
+    DocumentTab& tab = view.tab;
     if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
         app.set_status(std::move(*message));
     }
     if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
     if (auto message = std::exchange(tab.tools.comments.message, std::nullopt))
         app.set_status_tr(*message);
+    fill_sign_editor_step(app, view);
+    const RectangleRequest request = std::exchange(tab.tools.rectangle_request, {});
+    if (const auto* crop = std::get_if<CropDialogRequest>(&request)) {
+        // A double click with the crop tool opens the page boxes for that page, as the command does.
+        tab.go_to_page(crop->page);
+        app.run_command(app, "page.boxes");
+    }
+    field_notice_step(app, view);
     if (out.repaint) view.repaint_after = 0;
 }
 
@@ -423,8 +438,9 @@ void follow_render_scale(TabView& view, double now) {
     }
 }
 
-// The scroll area of the pages at `offset`, begun, and the frame of the canvas drawn in it; one
-// interaction area over the whole content takes the tools' presses, clicks and drags.
+// The scroll area of the pages at `offset`, begun in the document's own area, and the frame of
+// the canvas drawn in it; one interaction area over the whole content takes the tools' presses,
+// clicks and drags.
 // The scroll bars step aside while the middle button pans the pages, and stay in sight with the
 // Hand tool, whose drags move the pages as the bars do; otherwise they show when needed.
 ImGuiWindowFlags page_scroll_bars(bool panning, bool hand) {
@@ -440,10 +456,15 @@ CanvasFrame begin_canvas(const DocumentTab& tab, std::uint64_t document_id,
                          std::span<const engine::PageInfo> pages, const PageLayout& layout,
                          ScreenPoint offset, const ViewArea& area, double now,
                          ImGuiWindowFlags scroll_bars) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    // The document's own area, named after it, holds the scroll area of its pages.
+    const std::string scope = "page-view-scope-" + std::to_string(document_id);
+    ImGui::BeginChild(scope.c_str(), ImVec2(area.width, area.height), false,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                          ImGuiWindowFlags_NoBackground);
     ImGui::SetNextWindowContentSize(ImVec2(std::max(layout.content_width, min_scrolled_side),
                                            std::max(layout.shown_height, min_scrolled_side)));
     ImGui::SetNextWindowScroll(ImVec2(offset.x, offset.y));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     const std::string id = "page-view-" + std::to_string(document_id);
     ImGui::BeginChild(id.c_str(), ImVec2(area.width, area.height), false,
                       ImGuiWindowFlags_NoScrollWithMouse | scroll_bars | ImGuiWindowFlags_NoBackground);
@@ -526,7 +547,8 @@ void press_and_drag(TabView& view, CanvasFrame& frame, bool hand, bool active, b
     }
 }
 
-// What the canvas drew and asked for, with the scroll area's reach, the scroll area then ended.
+// What the canvas drew and asked for, with the scroll area's reach, the scroll area and the
+// document's area around it then ended.
 struct CanvasPass {
     CanvasOutput output;
     float max_y = 0;
@@ -543,70 +565,8 @@ CanvasPass run_canvas(TabView& view, const CanvasFrame& frame) {
     if (frame.input != nullptr && tab.text_select.drag_selecting)
         text_drag_auto_scroll(view, frame, max_y);
     ImGui::EndChild();
+    ImGui::EndChild();
     return {std::move(output), max_y, drawing_at_start};
-}
-
-// The pointer's shape over the pages, and the tips of what lies under it.
-void pointer_over_pages(App& app, const TabView& view, std::span<const engine::PageInfo> pages,
-                        const CanvasOutput& output, const ScreenRect& area, bool active,
-                        bool canvas_hovered) {
-    const DocumentTab& tab = view.tab;
-    if (!paint_pan_feedback(view.middle_pan)) {
-        apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
-    }
-    // An open composer covers the page: the tips of what lies under it would cover the composer.
-    const bool tip_shown = active && canvas_hovered && !tab.tools.comments.composer;
-    const ImVec2 mouse = ImGui::GetMousePos();
-    const ScreenPoint hover{mouse.x, mouse.y};
-    page_view_tips(app, tab, pages, active && !tab.tools.comments.composer,
-                   area.contains(hover) ? std::optional(hover) : std::nullopt,
-                   tip_shown ? output.tools.hover_text : std::nullopt);
-}
-
-// The editors over the pages, each in turn: the comment composer, the field editor a click
-// opens, the open paragraph, the field and editing tools, the image overlay, the camera
-// clean-up panel, the fill-in text, and the view's keys last.
-void overlay_steps(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
-                   FrameInput& input, std::optional<ImVec2> press, std::optional<ScreenPoint> click,
-                   const ScreenRect& area, bool drawing_at_start) {
-    DocumentTab& tab = view.tab;
-    comment_composer_step(app, view, doc, input);
-    if (app.tool == 0 && !tab.tools.form.preparing &&
-        app.quick_tool.kind == settings::QuickTool::Kind::Select) {
-        // A text field's editor opens at the press; a push button runs and a list opens at the
-        // click that ends it.
-        if (press) open_field_editor_at(app, view, doc, {press->x, press->y}, false);
-        if (click) open_field_editor_at(app, view, doc, *click, true);
-    }
-    const bool editing_text =
-        app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText;
-    // The dictionaries that tell a compound word's own hyphen from a hyphenation's load on a
-    // thread of their own while the tool is out, before the first paragraph opened needs them.
-    if (editing_text) spelling::start_loading();
-    object_overlay(app, view, doc, editing_text);
-    if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
-        app.set_status(std::move(*refusal), widgets::StatusKind::Error);
-    field_editor_step(app, view, doc);
-    editing_tools_step(app, view, doc);
-    if (app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
-        cleanup_panel_step(tab, engine::can_modify(doc) && tab.snapshot == std::nullopt, area);
-    fill_text_step(app, app.tool, view, doc,
-                   press ? std::optional<ScreenPoint>({press->x, press->y}) : std::nullopt);
-    page_view_keys(app, app.field_dialogs, index, view, doc, input, drawing_at_start);
-}
-
-// The page images the canvas wished for, at the frame's scale.
-void want_page_images(DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                      const CanvasFrame& frame, const CanvasOutput& output, bool hand, double now) {
-    FrameRenderInput render;
-    render.render_scale = frame.display_scale;
-    render.render_key = tab.current_render_key;
-    render.wishes = output.wishes;
-    render.visible = output.visible;
-    render.now = now;
-    render.max_texture_side = frame.max_texture_side;
-    render.hand_tool = hand;
-    settle_render_requests(tab, pages, std::move(render));
 }
 
 // The find bar over the pages, unless the search side panel shows the search: the bar comes
@@ -625,6 +585,71 @@ void find_bar_step(const App& app, DocumentTab& tab) {
         if (tab.find->query != tab.find->searched) tab.restart_find();
         if (find.step != 0) tab.step_hit(find.step > 0);
     }
+}
+
+// The pointer's shape over the pages, the tip of what lies under it, the find bar, the page's
+// size and the camera clean-up panel.
+void pointer_over_pages(App& app, TabView& view, const engine::OpenDocument& doc,
+                        const CanvasOutput& output, const ScreenRect& area, bool active,
+                        bool canvas_hovered) {
+    DocumentTab& tab = view.tab;
+    if (!paint_pan_feedback(view.middle_pan)) {
+        apply_canvas_cursor(active && canvas_hovered ? tab.tools.cursor : std::nullopt);
+    }
+    // An open composer covers the page: the tips of what lies under it would cover the composer.
+    const bool tip_shown = active && canvas_hovered && !tab.tools.comments.composer;
+    const ImVec2 mouse = ImGui::GetMousePos();
+    const ScreenPoint hover{mouse.x, mouse.y};
+    const std::optional<ScreenPoint> pointer = area.contains(hover) ? std::optional(hover) : std::nullopt;
+    page_hover_tip(pointer, tip_shown ? output.tools.hover_text : std::nullopt);
+    find_bar_step(app, tab);
+    page_size_tip_step(app, tab, doc.pages, active && !tab.tools.comments.composer, pointer);
+    if (active && app.quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
+        cleanup_panel_step(tab, engine::can_modify(doc) && tab.snapshot == std::nullopt, area);
+}
+
+// The editors over the pages, each in turn: the comment composer, the open paragraph and the
+// image overlay, the field editor a click opens, the fill-in text, the field and editing tools
+// with the text box, and the view's keys last.
+void overlay_steps(App& app, std::size_t index, TabView& view, const engine::OpenDocument& doc,
+                   FrameInput& input, std::optional<ImVec2> press, std::optional<ScreenPoint> click,
+                   bool drawing_at_start) {
+    DocumentTab& tab = view.tab;
+    comment_composer_step(app, view, doc, input);
+    const bool editing_text =
+        app.tool == 0 && app.quick_tool.kind == settings::QuickTool::Kind::EditText;
+    // The dictionaries that tell a compound word's own hyphen from a hyphenation's load on a
+    // thread of their own while the tool is out, before the first paragraph opened needs them.
+    if (editing_text) spelling::start_loading();
+    object_overlay(app, view, doc, editing_text);
+    if (auto refusal = std::exchange(tab.tools.paragraphs.refusal, std::nullopt))
+        app.set_status(std::move(*refusal), widgets::StatusKind::Error);
+    if (app.tool == 0 && !tab.tools.form.preparing &&
+        app.quick_tool.kind == settings::QuickTool::Kind::Select) {
+        // A text field's editor opens at the press; a push button runs and a list opens at the
+        // click that ends it.
+        if (press) open_field_editor_at(app, view, doc, {press->x, press->y}, false);
+        if (click) open_field_editor_at(app, view, doc, *click, true);
+    }
+    field_editor_step(app, view, doc);
+    fill_text_step(app, app.tool, view, doc,
+                   press ? std::optional<ScreenPoint>({press->x, press->y}) : std::nullopt);
+    editing_tools_step(app, view, doc);
+    page_view_keys(app, app.field_dialogs, index, view, doc, input, drawing_at_start);
+}
+
+// The page images the canvas wished for, at the frame's scale.
+void want_page_images(DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                      const CanvasFrame& frame, const CanvasOutput& output, bool hand, double now) {
+    FrameRenderInput render;
+    render.render_scale = frame.display_scale;
+    render.render_key = tab.current_render_key;
+    render.wishes = output.wishes;
+    render.visible = output.visible;
+    render.now = now;
+    render.max_texture_side = frame.max_texture_side;
+    render.hand_tool = hand;
+    settle_render_requests(tab, pages, std::move(render));
 }
 
 // The tool palette and the comment bar are one window each: side by side, only the current
@@ -731,18 +756,22 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         frame.press.reset();
     }
     const CanvasPass pass = run_canvas(view, frame);
-    pointer_over_pages(app, view, pages, pass.output, area->rect, active, press.input.hovered);
-    act_on_canvas_output(app, stored, view, pass.output.tools);
+    // After the canvas: the scroll area's outcome first, so what follows places itself in the
+    // view inside the scroll bars.
+    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible);
     const bool copy_requested = text_selection_actions(app, view, *doc, active, input.time);
+    track_scroll_motion(view, input.time);
+    want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
+    pointer_over_pages(app, view, *doc, pass.output, area->rect, active, press.input.hovered);
     // A press and its release without a drag between them.
     const std::optional<ScreenPoint> click =
         frame.input != nullptr && frame.input->clicked ? frame.input->pointer : std::nullopt;
-    if (active)
-        overlay_steps(app, index, view, *doc, input, frame.press, click, area->rect,
-                      pass.drawing_at_start);
-    scroll_outcome(view, pass.output.visible, pass.max_y, frame.visible, input.time);
-    want_page_images(view.tab, pages, frame, pass.output, hand, input.time);
-    find_bar_step(app, view.tab);
+    if (active) overlay_steps(app, index, view, *doc, input, frame.press, click, pass.drawing_at_start);
+    // The requests of the canvas and of its context menu, after the keys, in their fixed order.
+    if (app.view_menus.menu_outcome) app.view_menus.menu_outcome(app, view.tab);
+    act_on_canvas_requests(app, stored, view, *doc, pass.output.tools);
+    if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
+    act_on_canvas_output(app, view, pass.output.tools);
     // The frame's last stage: the copy, then the palette, then the views' requests.
     if (copy_requested) app.run_command(app, "edit.copy");
     if (app.active_tab == index) {
@@ -754,7 +783,6 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         view.tab.tools.paragraphs.palette = tool_palette_frame();
     }
     push_to_record(view, stored);
-    if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
     apply_frame_edit(app, index, view, doc, tools);
 }
 

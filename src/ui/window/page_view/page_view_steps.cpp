@@ -90,14 +90,16 @@ void take_snapshot(AppCore& app, std::optional<SnapshotImage>& last_snapshot, Do
 
 }  // namespace
 
-void page_view_tips(AppCore& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                    bool interactive, std::optional<ScreenPoint> pointer,
-                    const std::optional<std::string>& hover_text) {
+void page_hover_tip(std::optional<ScreenPoint> pointer, const std::optional<std::string>& hover_text) {
     if (hover_text && pointer) {
         tip_area("##page-hover-tip",
                  ImVec2(pointer->x + hover_tip_offset.x, pointer->y + hover_tip_offset.y),
                  ImVec2(0, 0), *hover_text, hover_tip_wrap);
     }
+}
+
+void page_size_tip_step(AppCore& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                        bool interactive, std::optional<ScreenPoint> pointer) {
     const auto size = page_size_tip(tab.current_page, pages, interactive, tab.view_rect, pointer,
                                     static_cast<std::uint8_t>(app.settings.units));
     if (size && pointer) {

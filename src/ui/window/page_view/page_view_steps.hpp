@@ -22,10 +22,11 @@ struct AppCore;
 
 namespace folionix::ui::canvas {
 
-// The hover tip the canvas chose, and the current page's size in the lower-left quarter.
-void page_view_tips(AppCore& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
-                    bool interactive, std::optional<ScreenPoint> pointer,
-                    const std::optional<std::string>& hover_text);
+// The hover tip the canvas chose, beside the pointer.
+void page_hover_tip(std::optional<ScreenPoint> pointer, const std::optional<std::string>& hover_text);
+// The current page's size while the pointer is in the view's lower-left quarter.
+void page_size_tip_step(AppCore& app, const DocumentTab& tab, std::span<const engine::PageInfo> pages,
+                        bool interactive, std::optional<ScreenPoint> pointer);
 
 // The finished drag of the snapshot or marquee-zoom tool, by the current tool; a snapshot is
 // also kept in `last_snapshot`.

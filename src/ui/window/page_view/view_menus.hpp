@@ -19,7 +19,9 @@ namespace folionix::ui::canvas {
 // installs them.
 struct ViewMenus {
     void (*context_menu)(App& app, std::size_t tab_index, DocumentTab& tab) = nullptr;
-    // What the context menu asked, carried out after the frame, before the tab's pending edit.
+    // What the context menu asked, carried out after the canvas, before the tab's pending edit:
+    // its edit or panel after the overlays' keys, the rest with the page's other requests.
+    void (*menu_outcome)(App& app, DocumentTab& tab) = nullptr;
     void (*menu_requests)(App& app, DocumentTab& tab) = nullptr;
     void (*tool_strip)(App& app, const theme::Palette& palette) = nullptr;
 };

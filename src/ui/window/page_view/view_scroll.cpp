@@ -94,7 +94,7 @@ void text_drag_auto_scroll(TabView& view, const CanvasFrame& frame, float max_y)
 }
 
 void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float max_y,
-                    const ScreenRect& viewport, double now) {
+                    const ScreenRect& viewport) {
     DocumentTab& tab = view.tab;
     const float viewport_height = viewport.height();
     // In a spread the current page stands for it, so the flip reads its own edge.
@@ -110,6 +110,10 @@ void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float
     // What the pages are seen through, scroll bars left out: the floating bars and tips place
     // themselves in it, and the next frame's zoom about the pointer tests it.
     tab.view_rect = viewport;
+}
+
+void track_scroll_motion(TabView& view, double now) {
+    DocumentTab& tab = view.tab;
     const MotionOutcome motion =
         track_motion(tab.scroll_settle_until, tab.fling, view.scroll, tab.last_scroll_offset,
                      tab.fling.velocity, now);

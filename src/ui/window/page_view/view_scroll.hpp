@@ -28,10 +28,12 @@ struct ViewArea {
 // A text selection dragged to the top or bottom of the view moves the pages at once: the next
 // frame starts from the moved offset.
 void text_drag_auto_scroll(TabView& view, const CanvasFrame& frame, float max_y);
-// After the scroll area: the page-edge record the wheel's page flip reads, the view rectangle
-// inside the scroll bars, and the settle window that keeps renders waiting while the view moves.
+// After the scroll area: the page-edge record the wheel's page flip reads and the view rectangle
+// inside the scroll bars, which the overlays over the pages place themselves in.
 void scroll_outcome(TabView& view, std::span<const std::uint64_t> visible, float max_y,
-                    const ScreenRect& viewport, double now);
+                    const ScreenRect& viewport);
+// The settle window that keeps renders waiting while the view moves, and a fling's glide.
+void track_scroll_motion(TabView& view, double now);
 // Where the pages scroll to this frame: a place asked for, else on by the wheel, the keys, the
 // drags, a fling and a bar's shift, within the content.
 ScreenPoint scroll_offset(const AppCore& app, TabView& view, const FrameInput& input,
