@@ -12,6 +12,7 @@
 
 #include "engine/session/engine.hpp"
 #include "jobs/open_worker.hpp"
+#include "render/mupdf/inspect_structure.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "render/renderer.hpp"
 
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[argc - 1];
     engine::Engine session;
+    // As the window's session: every open passes the page parser's inspection.
+    session.structure_inspection = [](const cos::SharedBuffer& bytes,
+                                      const std::optional<std::string>& password,
+                                      const render::inspect::InspectionSteps& steps) {
+        return render::inspect::inspect_structure(bytes, password, steps);
+    };
     jobs::open_worker::Shared worker({});
     if (!count_only && !late) worker.set_early_engine(render::mupdf::mupdf_engine());
     auto [sender, receiver] = jobs::make_channel<jobs::open_worker::Reply>();
