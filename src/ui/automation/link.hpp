@@ -20,7 +20,7 @@
 
 // The automation link between a driver's transport and the window: requests wait in a channel,
 // replies that need later frames wait in the pending list, and the state shared with the toolkit
-// side (widget snapshot, injected input, delivered-frame counter) sits behind one mutex.
+// side (injected input and the delivered-frame counter; the widget snapshot) sits behind locks.
 namespace folionix::ui::control {
 
 // Objects are ordered maps, so every reply writes its keys in ascending byte order.
@@ -66,11 +66,14 @@ inline Outcome value_outcome(Json value) {
 }
 
 // The automation input queue: batches of synthetic input waiting for their frames and the count
-// of frames played, with the widget snapshot the dispatcher reads, shared between the dispatcher
-// and the toolkit side of the frame behind one mutex.
+// of frames played, behind one mutex, shared between the dispatcher and the toolkit side of the
+// frame; with it the widget snapshot the dispatcher reads, behind a lock of its own so that the
+// queue's lock is held only for the queue.
 struct InputQueue {
-    std::mutex mutex;
+    std::mutex snapshot_mutex;
     WidgetTree snapshot;
+
+    std::mutex mutex;
     std::deque<InputBatch> input;
     // Frames for which the toolkit side prepared input: counted every frame, with or without a
     // batch; a batch that needs several toolkit frames counts once, in its last frame.

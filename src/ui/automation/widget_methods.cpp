@@ -129,7 +129,7 @@ Outcome inspect(InputQueue& shared, const Json& params) {
 
     Json widgets = Json::array();
     std::uint64_t count = 0;
-    std::lock_guard lock(shared.mutex);
+    std::lock_guard lock(shared.snapshot_mutex);
     const WidgetTree& tree = shared.snapshot;
     std::vector<std::pair<std::uint64_t, std::size_t>> stack;
     if (tree.root) {
@@ -182,7 +182,7 @@ Outcome click_widget(InputQueue& shared, const Json& params) {
     std::uint64_t chosen = 0;
     std::string chosen_label;
     {
-        std::lock_guard lock(shared.mutex);
+        std::lock_guard lock(shared.snapshot_mutex);
         const WidgetTree& tree = shared.snapshot;
         if (id == nullptr && label != nullptr && label->is_string()) {
             const auto& sent = label->get_ref<const std::string&>();
@@ -231,7 +231,7 @@ Outcome focus(InputQueue& shared, const Json& params) {
     const Json* label = member(params, "label");
     std::uint64_t chosen = 0;
     {
-        std::lock_guard lock(shared.mutex);
+        std::lock_guard lock(shared.snapshot_mutex);
         const WidgetTree& tree = shared.snapshot;
         const bool by_id = id != nullptr && label == nullptr;
         const bool by_label = id == nullptr && label != nullptr && label->is_string();
