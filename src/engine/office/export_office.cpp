@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "base/white_space.hpp"
 #include "edit/objects/image_placements.hpp"
 #include "edit/text/export_text_blocks.hpp"
 #include "engine/office/drawn_markers.hpp"
@@ -116,7 +117,7 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
                     *ordered, read ? read->blocks : std::vector<edit::TextBlock>{}, info, info.height);
             } else if (read) {
                 for (const edit::TextBlock& block : read->blocks) {
-                    if (block.invisible || block.text.empty()) continue;
+                    if (block.invisible || base::trim_white_space(block.text).empty()) continue;
                     const auto box = office::displayed_box(info, block.bounds);
                     page.runs.push_back(office::TextRun{
                         block.text, box[0], box[1], box[2], box[3],
