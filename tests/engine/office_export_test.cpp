@@ -1084,6 +1084,25 @@ TEST(OfficeExport, BoldAndItalicAreReadFromTheFontName) {
     }
 }
 
+// A document kept but not parsed gives the writers no pages at all, not blank ones.
+TEST(OfficeExport, AnUnparsedDocumentHasNoPages) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine;
+    const auto id = engine.open_bytes("line.pdf", std::nullopt,
+                                      testing::read_file(testing::kCorpus / "annots/line.pdf"));
+    ASSERT_TRUE(id);
+    OpenDocument unparsed = *engine.find(*id);
+    ASSERT_FALSE(unparsed.pages.empty());
+    unparsed.document.reset();
+    EXPECT_TRUE(office_pages(unparsed).empty());
+    for (const OfficeKind kind :
+         {OfficeKind::Docx, OfficeKind::Pptx, OfficeKind::Html, OfficeKind::Rtf}) {
+        const auto bytes = export_office_document(unparsed, kind);
+        ASSERT_TRUE(bytes) << static_cast<int>(kind);
+        EXPECT_FALSE(bytes->empty());
+    }
+}
+
 // A block of white space only (here no-break spaces, which WinAnsi code 240 gives) is left out.
 TEST(OfficeExport, BlocksOfWhiteSpaceOnlyAreLeftOut) {
     const std::vector<Page> pages = pages_of_blocks(

@@ -98,6 +98,9 @@ std::vector<std::array<double, 4>> painted_boxes(const cos::Document& document, 
 
 std::vector<office::Page> office_pages(const OpenDocument& document, const PageRenderSource* text) {
     std::vector<office::Page> pages;
+    // Without a parsed copy there is nothing to read a page from: the file gets no pages, not
+    // blank ones.
+    if (!document.document) return pages;
     office::PictureFiles pictures;
     const forms::FieldList form =
         document.document ? forms::fields(*document.document) : forms::FieldList{};
