@@ -185,8 +185,8 @@ std::optional<std::string> face_name_record(Bytes program, std::uint32_t face,
 
 }  // namespace
 
-Result<FamilyName> family_name(Bytes program) {
-    return face_family_name(program, 0);
+Result<FamilyName> family_name(Bytes program, std::uint32_t face) {
+    return face_family_name(program, face);
 }
 
 namespace {

@@ -14,8 +14,9 @@ struct FamilyName {
     std::string postscript_name;  // name ID 6, else the family without its spaces
 };
 
-// The family and PostScript names, or "the font has no family name".
-Result<FamilyName> family_name(std::span<const std::uint8_t> program);
+// The family and PostScript names, or "the font has no family name". `face` is the face of a
+// collection, read in place.
+Result<FamilyName> family_name(std::span<const std::uint8_t> program, std::uint32_t face = 0);
 
 // The family name when the name table declares a licence we accept for embedding (SIL Open
 // Font, Apache, Ubuntu Font Licence, Bitstream Vera, MIT, IPA Font), the OS/2 table's

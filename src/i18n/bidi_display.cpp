@@ -397,19 +397,19 @@ void append_visual(std::string& out, std::string_view text, std::uint8_t paragra
     out += encode_utf8(visual);
 }
 
-std::string to_visual(std::string_view text) {
+Visual to_visual(std::string_view text) {
     if (!has_right_to_left(text)) {
-        return std::string(text);
+        return Visual(text);
     }
     std::string out;
     out.reserve(text.size());
     append_visual(out, text, 0);
-    return out;
+    return Visual(std::move(out));
 }
 
-std::string to_visual_multiline(std::string_view text) {
+Visual to_visual_multiline(std::string_view text) {
     if (!has_right_to_left(text)) {
-        return std::string(text);
+        return Visual(text);
     }
     const Analysis analysis(text);
     std::string out;
@@ -420,7 +420,7 @@ std::string to_visual_multiline(std::string_view text) {
         const auto words = word_ranges(text, paragraph.start, paragraph.end);
         if (!words.empty()) out += analysis.visual_line(words.front().first, words.back().second);
     }
-    return out;
+    return Visual(std::move(out));
 }
 
 std::string for_left_to_right_drawing(std::string_view display_text) {

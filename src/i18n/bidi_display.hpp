@@ -46,12 +46,31 @@ private:
     std::vector<Paragraph> paragraphs_;
 };
 
+// A text in display order: the caller's own text when nothing in it needed reordering (the usual
+// case, met for every label every frame, so it costs no allocation), else a text of its own. A
+// borrowed result lives only as long as the text it was made from.
+class Visual {
+public:
+    explicit Visual(std::string_view borrowed) : borrowed_(borrowed) {}
+    explicit Visual(std::string owned) : owned_(std::move(owned)), owns_(true) {}
+
+    std::string_view view() const { return owns_ ? std::string_view(owned_) : borrowed_; }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    friend bool operator==(const Visual& a, std::string_view b) { return a.view() == b; }
+
+private:
+    std::string_view borrowed_;
+    std::string owned_;
+    bool owns_ = false;
+};
+
 // One line: paragraph level left-to-right.
-std::string to_visual(std::string_view text);
+Visual to_visual(std::string_view text);
 
 // Line by line, each paragraph taking its direction from its first strong character; every line
 // is trimmed of surrounding white space and the lines are joined with line feeds.
-std::string to_visual_multiline(std::string_view text);
+Visual to_visual_multiline(std::string_view text);
 
 // Appends every paragraph of the text in display order, laid out at the given paragraph level
 // (0 left-to-right, 1 right-to-left). Paragraph separators stay where they were.

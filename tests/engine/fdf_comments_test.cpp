@@ -451,8 +451,7 @@ TEST(FdfComments, ExportDropsPageLinksAndRespectsItsLimits) {
 }
 
 // The first comment of annots/line.pdf given an entry /X, through the session as the export
-// command reads it: limits and unreadable objects reach the user as their own texts, not as a
-// failed write of the document.
+// command reads it: the writer's limits reach the user as a failed write, with their own texts.
 TEST(FdfComments, ExportLimitsAndTypeChainsAsTheUserSeesThem) {
     FOLIONIX_REQUIRE_CORPUS();
     // A chain of `length` references from the comment's /X << /Type ... >>; the last object
@@ -516,7 +515,9 @@ TEST(FdfComments, ExportLimitsAndTypeChainsAsTheUserSeesThem) {
             return {};
         }));
         const auto fdf = engine.export_form_data(*id, DataFormat::Fdf, true, false);
-        EXPECT_EQ(fdf ? std::string() : fdf.error().to_string(), c.error);
+        const std::string failed_write =
+            c.error.empty() ? c.error : "the edited document could not be written: " + c.error;
+        EXPECT_EQ(fdf ? std::string() : fdf.error().to_string(), failed_write);
         if (fdf) {
             EXPECT_NE(std::string(fdf->begin(), fdf->end()).find(c.written), std::string::npos)
                 << std::string(fdf->begin(), fdf->end()).substr(0, 400);

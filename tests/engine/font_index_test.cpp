@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/document/font_index.hpp"
 
@@ -18,6 +20,28 @@ namespace fs = std::filesystem;
 // An openly licensed face and one whose licence is not among those we embed.
 const fs::path kOpenFont = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 const fs::path kRefusedFont = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+
+// The font's bytes with its PostScript name records (name ID 6) renumbered to a font-specific
+// ID, so that the font reads as having none.
+std::vector<char> without_postscript_name(const fs::path& font) {
+    std::ifstream in(font, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) << 8 |
+                                        static_cast<unsigned char>(b[at + 1]));
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    for (std::size_t t = 0; t < u16(4); ++t) {
+        const std::size_t record = 12 + 16 * t;
+        if (std::string(&b[record], 4) != "name") continue;
+        const std::size_t table = u32(record + 8);
+        for (std::size_t n = 0; n < u16(table + 2); ++n) {
+            const std::size_t id = table + 6 + 12 * n + 6;
+            if (u16(id) == 6) b[id] = 1;  // 6 becomes 262
+        }
+    }
+    return b;
+}
 
 class FontIndex : public ::testing::Test {
   protected:
@@ -51,7 +75,7 @@ TEST_F(FontIndex, IndexesEmbeddableFontsByNameAndNeverFollowsLinks) {
     const auto found = index_font_folders({root_, root_ / "a"});
     // A single face named as a collection is read as what it is.
     ASSERT_EQ(found.size(), 3u);
-    // Equal family and style are ordered by path.
+    // Equal PostScript names are ordered by path.
     EXPECT_EQ(found[0].path, upper);
     EXPECT_EQ(found[1].path, root_ / "a/coll.ttc");
     EXPECT_EQ(found[2].path, second);
@@ -75,7 +99,29 @@ TEST_F(FontIndex, EveryFaceOfACollectionUnderFontconfigsNames) {
         faces.insert(face.index);
     }
     EXPECT_EQ(faces.size(), found.size()) << "one entry per face";
-    EXPECT_TRUE(std::ranges::is_sorted(found, {}, &FontFile::family));
+    EXPECT_TRUE(std::ranges::is_sorted(found, {}, &FontFile::postscript_name));
+}
+
+// Ordered by PostScript name, then by path; a font without one stands under its family name with
+// the spaces taken out.
+TEST_F(FontIndex, OrderedByPostScriptNameAndAMissingOneTakesTheFamily) {
+    const fs::path bold = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
+    if (!fs::exists(bold)) GTEST_SKIP() << "fonts missing";
+    const auto regular = copy(kOpenFont, "a/regular.ttf");
+    const auto bold_copy = copy(bold, "z/bold.ttf");
+    const auto nameless = root_ / "m/nameless.ttf";
+    fs::create_directories(nameless.parent_path());
+    const std::vector<char> bytes = without_postscript_name(kOpenFont);
+    std::ofstream(nameless, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const auto found = index_font_folders({root_});
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].postscript_name, "NotoSans");
+    EXPECT_EQ(found[0].path, nameless);
+    EXPECT_EQ(found[1].postscript_name, "NotoSans-Bold");
+    EXPECT_EQ(found[1].path, bold_copy);
+    EXPECT_EQ(found[2].postscript_name, "NotoSans-Regular");
+    EXPECT_EQ(found[2].path, regular);
 }
 
 TEST_F(FontIndex, SizeAndByteBudgetLimits) {

@@ -1040,6 +1040,38 @@ TEST(OfficeExport, OutsideToolsReadTheCorpusPackages) {
 
 // Bold and italic come from the font's name alone: "bold", "black" or "heavy" make it bold,
 // "italic" or "oblique" italic, in any letter case; "demi" or "slanted" make neither.
+// The pages of a one-page document drawing `text` with the font `font_name`, read without the
+// page's rendered text, as the export does when that cannot be had.
+std::vector<Page> pages_of_blocks(const char* font_name, const std::string& text) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId font = doc.add_object(cos::Dictionary{
+        {"Type", cos::Object::name("Font")}, {"Subtype", cos::Object::name("Type1")},
+        {"BaseFont", cos::Object::name(font_name)},
+        {"Encoding", cos::Object::name("WinAnsiEncoding")}});
+    const cos::ObjectId content = doc.add_object(cos::Stream::new_flate(
+        cos::Dictionary{}, cos::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                         text.size())));
+    const cos::ObjectId page = doc.add_object(cos::Dictionary{
+        {"Type", cos::Object::name("Page")}, {"Parent", cos::Object(cos::ObjectId{1, 0})},
+        {"MediaBox", cos::Array{cos::Object(std::int64_t{0}), cos::Object(std::int64_t{0}),
+                                cos::Object(std::int64_t{612}), cos::Object(std::int64_t{792})}},
+        {"Resources",
+         cos::Object(cos::Dictionary{
+             {"Font", cos::Object(cos::Dictionary{{"F1", cos::Object(font)}})}})},
+        {"Contents", cos::Object(content)}});
+    doc.replace_object(1, 0,
+                       cos::Dictionary{{"Type", cos::Object::name("Pages")},
+                                       {"Kids", cos::Array{cos::Object(page)}},
+                                       {"Count", cos::Object(std::int64_t{1})}});
+    auto bytes = doc.write_full(cos::SaveOptions{});
+    if (!bytes) return {};
+    Engine engine;
+    const auto id =
+        engine.open_bytes("fonts.pdf", std::nullopt, cos::make_buffer(std::move(*bytes)));
+    if (!id) return {};
+    return office_pages(*engine.find(*id));
+}
+
 TEST(OfficeExport, BoldAndItalicAreReadFromTheFontName) {
     const struct {
         const char* font;
@@ -1048,38 +1080,43 @@ TEST(OfficeExport, BoldAndItalicAreReadFromTheFontName) {
                  {"SERIF-ITALIC", false, true},    {"Sans-Medium", false, false},
                  {"Sans-Demi", false, false},      {"Serif-Slanted", false, false}};
     for (const auto& c : cases) {
-        cos::Document doc = cos::Document::new_document();
-        const cos::ObjectId font = doc.add_object(cos::Dictionary{
-            {"Type", cos::Object::name("Font")}, {"Subtype", cos::Object::name("Type1")},
-            {"BaseFont", cos::Object::name(c.font)}});
-        const std::string text = "BT /F1 12 Tf 72 700 Td (Hello) Tj ET";
-        const cos::ObjectId content = doc.add_object(cos::Stream::new_flate(
-            cos::Dictionary{}, cos::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                             text.size())));
-        const cos::ObjectId page = doc.add_object(cos::Dictionary{
-            {"Type", cos::Object::name("Page")}, {"Parent", cos::Object(cos::ObjectId{1, 0})},
-            {"MediaBox", cos::Array{cos::Object(std::int64_t{0}), cos::Object(std::int64_t{0}),
-                                    cos::Object(std::int64_t{612}), cos::Object(std::int64_t{792})}},
-            {"Resources",
-             cos::Object(cos::Dictionary{
-                 {"Font", cos::Object(cos::Dictionary{{"F1", cos::Object(font)}})}})},
-            {"Contents", cos::Object(content)}});
-        doc.replace_object(1, 0,
-                           cos::Dictionary{{"Type", cos::Object::name("Pages")},
-                                           {"Kids", cos::Array{cos::Object(page)}},
-                                           {"Count", cos::Object(std::int64_t{1})}});
-        auto bytes = doc.write_full(cos::SaveOptions{});
-        ASSERT_TRUE(bytes);
-        Engine engine;
-        const auto id = engine.open_bytes("fonts.pdf", std::nullopt, cos::make_buffer(std::move(*bytes)));
-        ASSERT_TRUE(id) << c.font;
-        const std::vector<Page> pages = office_pages(*engine.find(*id));
-        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Page> pages =
+            pages_of_blocks(c.font, "BT /F1 12 Tf 72 700 Td (Hello) Tj ET");
+        ASSERT_EQ(pages.size(), 1u) << c.font;
         ASSERT_FALSE(pages[0].runs.empty()) << c.font;
         EXPECT_EQ(pages[0].runs[0].bold, c.bold) << c.font;
         EXPECT_EQ(pages[0].runs[0].italic, c.italic) << c.font;
     }
 }
+
+// A document kept but not parsed gives the writers no pages at all, not blank ones.
+TEST(OfficeExport, AnUnparsedDocumentHasNoPages) {
+    FOLIONIX_REQUIRE_CORPUS();
+    Engine engine;
+    const auto id = engine.open_bytes("line.pdf", std::nullopt,
+                                      testing::read_file(testing::kCorpus / "annots/line.pdf"));
+    ASSERT_TRUE(id);
+    OpenDocument unparsed = *engine.find(*id);
+    ASSERT_FALSE(unparsed.pages.empty());
+    unparsed.document.reset();
+    EXPECT_TRUE(office_pages(unparsed).empty());
+    for (const OfficeKind kind :
+         {OfficeKind::Docx, OfficeKind::Pptx, OfficeKind::Html, OfficeKind::Rtf}) {
+        const auto bytes = export_office_document(unparsed, kind);
+        ASSERT_TRUE(bytes) << static_cast<int>(kind);
+        EXPECT_FALSE(bytes->empty());
+    }
+}
+
+// A block of white space only (here no-break spaces, which WinAnsi code 240 gives) is left out.
+TEST(OfficeExport, BlocksOfWhiteSpaceOnlyAreLeftOut) {
+    const std::vector<Page> pages = pages_of_blocks(
+        "Sans", "BT /F1 12 Tf 72 700 Td (\\240\\240) Tj ET BT /F1 12 Tf 72 300 Td (Hi) Tj ET");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].runs.size(), 1u);
+    EXPECT_EQ(pages[0].runs[0].text, "Hi");
+}
+
 
 // Without a title the file name names the export: every trailing ".pdf" goes, in that case only.
 TEST(OfficeExport, AnUntitledDocumentIsNamedByItsFile) {

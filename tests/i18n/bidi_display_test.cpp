@@ -47,6 +47,16 @@ TEST(BidiDisplay, MultilineTrimsAndOrdersEachLineByItself) {
     }
 }
 
+// Labels are laid out every frame: a text with nothing right-to-left must come back as the
+// caller's own bytes, not a copy of them.
+TEST(BidiDisplay, TextsWithoutRightToLeftAreHandedBackThemselves) {
+    const std::string line = "Quarterly report, final version (2024) with appendices.pdf";
+    const std::string lines = "  first line of a comment  \r\n second line, long enough  ";
+    EXPECT_EQ(std::string_view(to_visual(line)).data(), line.data());
+    EXPECT_EQ(std::string_view(to_visual_multiline(lines)).data(), lines.data());
+    EXPECT_EQ(std::string_view(to_visual_multiline(lines)), lines);
+}
+
 TEST(BidiDisplay, AppendVisualAtRightToLeftLevelPutsTrailingNeutralsOnTheLeft) {
     std::string out = ">";
     append_visual(out, "a.", 1);

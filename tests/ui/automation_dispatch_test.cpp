@@ -11,7 +11,7 @@ using testing::FakeHost;
 
 struct Dispatch {
     FakeHost host;
-    Shared shared;
+    InputQueue shared;
     Outcome operator()(std::string_view method, const Json& params = Json()) {
         return handle(method, params, host, shared);
     }

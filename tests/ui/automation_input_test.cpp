@@ -9,7 +9,7 @@ namespace folionix::ui::control {
 namespace {
 
 TEST(AutomationInput, ClickAtCoordinatesMovesThenPressesAndReleases) {
-    Shared shared;
+    InputQueue shared;
     const auto outcome = click_at(shared, parse(R"({"x": 10, "y": 20, "button": "right"})"));
     const auto& after = std::get<AfterInput>(outcome);
     EXPECT_EQ(after.frames, 3u);
@@ -27,7 +27,7 @@ TEST(AutomationInput, DragStepsAndModifiers) {
     const std::pair<const char*, std::size_t> steps[] = {{"0", 1},   {"1000", 200}, {"-3", 8},
                                                          {"2.5", 8}, {"3", 3},      {"null", 8}};
     for (const auto& [value, moves] : steps) {
-        Shared shared;
+        InputQueue shared;
         const std::string params =
             std::string(R"({"from": [0, 0], "to": [30, 60], "steps": )") + value + "}";
         const auto outcome = drag(shared, Json::parse(params), true);
@@ -37,7 +37,7 @@ TEST(AutomationInput, DragStepsAndModifiers) {
         EXPECT_EQ(shared.input[moves + 1], (InputBatch{PointerMoved{30, 60}})) << value;
     }
 
-    Shared shared;
+    InputQueue shared;
     const auto outcome = drag(
         shared, parse(R"({"from": [1, 2], "to": [3, 4], "steps": 1, "modifiers": ["shift"]})"),
         true);
@@ -55,7 +55,7 @@ TEST(AutomationInput, DragStepsAndModifiers) {
 // Each move is from + (to - from) * i / steps in floats, the last one too: when the difference
 // rounds, the last move may sit a hair off "to" while the release is at "to" itself.
 TEST(AutomationInput, DragMovesFollowTheFloatSteps) {
-    Shared shared;
+    InputQueue shared;
     drag(shared, parse(R"({"from": [10, 20], "to": [110, 20]})"), true);
     const float xs[] = {22.5f, 35, 47.5f, 60, 72.5f, 85, 97.5f, 110};
     ASSERT_EQ(shared.input.size(), 11u);
@@ -63,7 +63,7 @@ TEST(AutomationInput, DragMovesFollowTheFloatSteps) {
         EXPECT_EQ(shared.input[i + 2], (InputBatch{PointerMoved{xs[i], 20}})) << i;
     }
 
-    Shared rounding;
+    InputQueue rounding;
     drag(rounding, parse(R"({"from": [1, 0], "to": [1e-8, 0], "steps": 1})"), true);
     const float from = 1.0f;
     const float to = 1e-8f;
@@ -79,13 +79,13 @@ TEST(AutomationInput, DragMovesFollowTheFloatSteps) {
 TEST(AutomationInput, DragKeyComesBeforeTheReleaseOnlyUnderTheTestsOptions) {
     const Json params =
         parse(R"({"from": [1, 2], "to": [3, 4], "steps": 1, "key": "Escape", "release": false})");
-    Shared tests;
+    InputQueue tests;
     drag(tests, params, true);
     ASSERT_EQ(tests.input.size(), 5u);
     EXPECT_EQ(tests.input[3], (InputBatch{KeyEvent{GLFW_KEY_ESCAPE, true, {}}}));
     EXPECT_EQ(tests.input[4], (InputBatch{KeyEvent{GLFW_KEY_ESCAPE, false, {}}}));
 
-    Shared user;
+    InputQueue user;
     drag(user, params, false);
     ASSERT_EQ(user.input.size(), 4u);
     EXPECT_EQ(user.input[3], (InputBatch{PointerButton{3, 4, MouseButton::Primary, false, {}}}));
@@ -105,14 +105,14 @@ TEST(AutomationInput, DragErrorsQueueNothing) {
          "ui.drag: key must be a key name, such as Escape"},
     };
     for (const auto& [params, text] : cases) {
-        Shared shared;
+        InputQueue shared;
         EXPECT_EQ(error_of(drag(shared, parse(params), true)), text) << params;
         EXPECT_TRUE(shared.input.empty()) << params;
     }
 }
 
 TEST(AutomationInput, KeysTextAndMoves) {
-    Shared shared;
+    InputQueue shared;
     const auto key = press_key(shared, parse(R"({"key": "Enter", "modifiers": ["command"]})"));
     EXPECT_EQ(std::get<AfterInput>(key).value.dump(), R"({"key":"Enter"})");
     const Modifiers command{false, true, false, false, true};

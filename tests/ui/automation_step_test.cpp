@@ -23,7 +23,7 @@ struct Driver {
 };
 
 // What the toolkit side does before each frame: takes one batch and counts the frame.
-void deliver_frame(Shared& shared) {
+void deliver_frame(InputQueue& shared) {
     std::lock_guard lock(shared.mutex);
     if (!shared.input.empty())
         shared.input.pop_front();

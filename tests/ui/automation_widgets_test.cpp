@@ -21,8 +21,8 @@ WidgetNode node(std::uint64_t id, std::string role, std::optional<std::string> l
 
 // root 1 -> window 2 -> {Save as… 42, OK 43, ok 44, Ärger 45, disabled 46, field 47};
 // a child id 99 that is not in the map is skipped.
-std::shared_ptr<Shared> screen() {
-    auto shared = std::make_shared<Shared>();
+std::shared_ptr<InputQueue> screen() {
+    auto shared = std::make_shared<InputQueue>();
     WidgetTree& tree = shared->snapshot;
     tree.root = 1;
     tree.focus = 47;

@@ -24,20 +24,20 @@ TEST(InputPlanning, EachButtonAndKeyChangesOncePerToolkitFrame) {
 }
 
 TEST(InputPlanning, ABatchCountsAsDeliveredInItsLastFrameAndIdleFramesCountToo) {
-    Shared shared;
+    InputQueue shared;
     InputSynthesis synthesis;
     const std::uint32_t frames =
-        queue_input(shared, {InputBatch{PointerMoved{1, 1}},
+        shared.push_frames({InputBatch{PointerMoved{1, 1}},
                              InputBatch{PointerButton{1, 1, MouseButton::Primary, true, {}},
                                         PointerButton{1, 1, MouseButton::Primary, false, {}}}});
-    const std::uint64_t target = frames_delivered(shared) + frames;
+    const std::uint64_t target = shared.frame_count() + frames;
 
     std::vector<std::size_t> sizes;
     std::vector<std::uint64_t> counted;
-    while (frames_delivered(shared) < target) {
+    while (shared.frame_count() < target) {
         const auto& frame = synthesis.prepare(shared);
         sizes.push_back(frame ? frame->size() : 0);
-        counted.push_back(frames_delivered(shared));
+        counted.push_back(shared.frame_count());
     }
     // move; press; release (same batch, not counted until done); one idle frame
     EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 1, 1, 0}));

@@ -48,7 +48,7 @@ class HeadlessToolkit : public ::testing::Test {
     // Runs frames as the window does, preparing input first, until the queue is delivered.
     int run_until_delivered(std::uint64_t target, bool& pressed) {
         int frames = 0;
-        while (control::frames_delivered(*link.shared) < target && frames < 20) {
+        while (link.shared->frame_count() < target && frames < 20) {
             control::prepare_frame_input(&link);
             pressed = frame() || pressed;
             ++frames;
@@ -98,7 +98,7 @@ TEST_F(HeadlessToolkit, ClickByLabelPressesTheButtonAndClicksAtCoordinatesToo) {
     auto clicked = control::click_widget(*link.shared, params(R"({"label": "save"})"));
     bool pressed = false;
     run_until_delivered(
-        control::frames_delivered(*link.shared) + std::get<control::AfterInput>(clicked).frames,
+        link.shared->frame_count() + std::get<control::AfterInput>(clicked).frames,
         pressed);
     EXPECT_TRUE(pressed);
 
@@ -114,7 +114,7 @@ TEST_F(HeadlessToolkit, ClickByLabelPressesTheButtonAndClicksAtCoordinatesToo) {
     const auto outcome = control::click_at(*link.shared, at);
     pressed = false;
     run_until_delivered(
-        control::frames_delivered(*link.shared) + std::get<control::AfterInput>(outcome).frames,
+        link.shared->frame_count() + std::get<control::AfterInput>(outcome).frames,
         pressed);
     EXPECT_TRUE(pressed);
 
@@ -131,15 +131,15 @@ TEST_F(HeadlessToolkit, FocusThenTypingAndKeysReachTheTextField) {
     bool ignored = false;
     auto focus = control::focus(*link.shared, params(R"({"label": "name"})"));
     run_until_delivered(
-        control::frames_delivered(*link.shared) + std::get<control::AfterInput>(focus).frames,
+        link.shared->frame_count() + std::get<control::AfterInput>(focus).frames,
         ignored);
     auto typed = control::type_text(*link.shared, params(R"({"text": "Ann"})"));
     run_until_delivered(
-        control::frames_delivered(*link.shared) + std::get<control::AfterInput>(typed).frames,
+        link.shared->frame_count() + std::get<control::AfterInput>(typed).frames,
         ignored);
     auto key = control::press_key(*link.shared, params(R"({"key": "Backspace"})"));
     run_until_delivered(
-        control::frames_delivered(*link.shared) + std::get<control::AfterInput>(key).frames,
+        link.shared->frame_count() + std::get<control::AfterInput>(key).frames,
         ignored);
     frame();
     EXPECT_EQ(name, "An");
@@ -149,7 +149,7 @@ TEST_F(HeadlessToolkit, FocusThenTypingAndKeysReachTheTextField) {
 
     auto toggle = control::click_widget(*link.shared, params(R"({"label": "Grid"})"));
     run_until_delivered(
-        control::frames_delivered(*link.shared) + std::get<control::AfterInput>(toggle).frames,
+        link.shared->frame_count() + std::get<control::AfterInput>(toggle).frames,
         ignored);
     EXPECT_TRUE(grid);
 }

@@ -76,7 +76,15 @@ void add_faces(const fs::path& path, std::span<const std::uint8_t> bytes,
         std::string family = pattern_string(face, FC_FAMILY);
         if (family.empty())
             continue;
-        found.push_back({path, std::move(family), pattern_string(face, FC_POSTSCRIPT_NAME),
+        // The name table's PostScript name, else the family without its spaces (fontconfig
+        // would make one up with hyphens instead).
+        const auto names = fonts::family_name(bytes, static_cast<std::uint32_t>(index));
+        std::string postscript = names ? names->postscript_name : std::string();
+        if (postscript.empty()) {
+            postscript = family;
+            std::erase(postscript, ' ');
+        }
+        found.push_back({path, std::move(family), std::move(postscript),
                          pattern_string(face, FC_STYLE), static_cast<std::uint32_t>(index)});
     }
     FcFontSetDestroy(set);
@@ -145,15 +153,11 @@ std::vector<FontFile> index_font_folders(const std::vector<fs::path>& folders,
         if (const auto bytes = read_sized(entry.path, size))
             add_faces(entry.path, *bytes, found);
     }
-    // A family's plain face comes first, then its other styles by name.
-    const auto styled = [](const FontFile& f) {
-        return !(f.style.empty() || f.style == "Regular" || f.style == "Book" ||
-                 f.style == "Normal" || f.style == "Roman");
-    };
-    std::stable_sort(found.begin(), found.end(), [&](const FontFile& a, const FontFile& b) {
-        const bool sa = styled(a), sb = styled(b);
-        return std::tie(a.family, sa, a.style, a.path, a.index) <
-               std::tie(b.family, sb, b.style, b.path, b.index);
+    // By PostScript name, byte by byte, then by path component by component; the faces of one
+    // collection by their index.
+    std::stable_sort(found.begin(), found.end(), [](const FontFile& a, const FontFile& b) {
+        return std::tie(a.postscript_name, a.path, a.index) <
+               std::tie(b.postscript_name, b.path, b.index);
     });
     return found;
 }

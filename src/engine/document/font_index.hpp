@@ -7,7 +7,8 @@
 
 namespace folionix::engine {
 
-// An installed face whose licence allows embedding, named as fontconfig names it.
+// An installed face whose licence allows embedding: family and style as fontconfig names them,
+// the PostScript name from the name table (the family without its spaces when it has none).
 struct FontFile {
     std::filesystem::path path;
     std::string family;
@@ -30,8 +31,8 @@ struct FontWalkLimits {
 std::vector<std::filesystem::path> system_font_folders();
 
 // The faces of the TrueType and OpenType files and collections under the folders (CFF-flavoured
-// ones included) that may be embedded, one entry per face, sorted by family, its plain face
-// first, then style, path and face. Never fails: what can't be read is skipped, and links are never followed.
+// ones included) that may be embedded, one entry per face, sorted by PostScript name, then path
+// and face. Never fails: what can't be read is skipped, and links are never followed.
 std::vector<FontFile> index_font_folders(const std::vector<std::filesystem::path>& folders,
                                          const FontWalkLimits& limits = {});
 

@@ -39,7 +39,7 @@ constexpr std::uint64_t kBytesPerObject = 100;
 constexpr std::array<std::string_view, 7> kKeysLeftOut{"P",     "AP",    "FS",    "IRT",
                                                        "Sound", "Popup", "Parent"};
 
-// Shown to the user as it is: the export writes no document, so the limit is the whole story.
+// The export stops with nothing written; the session reports it as a failed write with this text.
 Error limit_error(std::string_view limit) {
     return Error::wrapped(
         Error::Kind::FormData,

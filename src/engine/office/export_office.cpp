@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "base/white_space.hpp"
 #include "edit/objects/image_placements.hpp"
 #include "edit/text/export_text_blocks.hpp"
 #include "engine/office/drawn_markers.hpp"
@@ -97,6 +98,9 @@ std::vector<std::array<double, 4>> painted_boxes(const cos::Document& document, 
 
 std::vector<office::Page> office_pages(const OpenDocument& document, const PageRenderSource* text) {
     std::vector<office::Page> pages;
+    // Without a parsed copy there is nothing to read a page from: the file gets no pages, not
+    // blank ones.
+    if (!document.document) return pages;
     office::PictureFiles pictures;
     const forms::FieldList form =
         document.document ? forms::fields(*document.document) : forms::FieldList{};
@@ -116,7 +120,7 @@ std::vector<office::Page> office_pages(const OpenDocument& document, const PageR
                     *ordered, read ? read->blocks : std::vector<edit::TextBlock>{}, info, info.height);
             } else if (read) {
                 for (const edit::TextBlock& block : read->blocks) {
-                    if (block.invisible || block.text.empty()) continue;
+                    if (block.invisible || base::trim_white_space(block.text).empty()) continue;
                     const auto box = office::displayed_box(info, block.bounds);
                     page.runs.push_back(office::TextRun{
                         block.text, box[0], box[1], box[2], box[3],

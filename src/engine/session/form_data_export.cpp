@@ -1,3 +1,6 @@
+#include <exception>
+#include <string>
+
 #include "engine/exchange/field_data.hpp"
 #include "engine/session/engine.hpp"
 
@@ -17,11 +20,20 @@ Result<cos::Bytes> Engine::export_form_data(std::uint64_t id, exchange::DataForm
         if (!reopened) return std::unexpected(Error::write_failed(reopened.error().to_string()));
         copy = std::move(*reopened);
     }
-    auto bytes = exchange::export_form_data(*copy, format, comments, fields, doc->name);
-    // The exchange's own errors (limits, unreadable objects) are shown as they are.
+    // A failure thrown inside a writer is caught here so that an export can never end the program.
+    Result<cos::Bytes> bytes = [&]() -> Result<cos::Bytes> {
+        try {
+            return exchange::export_form_data(*copy, format, comments, fields, doc->name);
+        } catch (const std::exception& failure) {
+            const std::string what = failure.what();
+            return std::unexpected(Error::write_failed(what.empty() ? "unknown error" : what));
+        } catch (...) {
+            return std::unexpected(Error::write_failed("unknown error"));
+        }
+    }();
+    // The refusal of XDP for a plain form is shown as it is; a writer's failure is a failed write.
     if (!bytes && bytes.error().kind() != Error::Kind::Message &&
-        bytes.error().kind() != Error::Kind::WriteFailed &&
-        bytes.error().kind() != Error::Kind::FormData)
+        bytes.error().kind() != Error::Kind::WriteFailed)
         return std::unexpected(Error::write_failed(bytes.error().to_string()));
     return bytes;
 }

@@ -29,7 +29,7 @@ Outcome state(Host& host) {
     return value_outcome(std::move(snapshot));
 }
 
-Outcome click(Host&, Shared& shared, const Json& params) {
+Outcome click(Host&, InputQueue& shared, const Json& params) {
     const Json* x = member(params, "x");
     const Json* y = member(params, "y");
     if (x && y && x->is_number() && y->is_number()) {
@@ -110,7 +110,7 @@ Outcome screenshot(Host& host, const Json& params) {
 
 }  // namespace
 
-Outcome handle(std::string_view method, const Json& params, Host& host, Shared& shared) {
+Outcome handle(std::string_view method, const Json& params, Host& host, InputQueue& shared) {
     if (method == "ui.state")
         return state(host);
     if (method == "ui.comments" && test_probes_on())

@@ -9,6 +9,6 @@ namespace folionix::ui::control {
 
 // Answers one request on the interface thread. Never blocks: input methods queue their input and
 // answer after it has been delivered, screenshots when the picture arrives.
-Outcome handle(std::string_view method, const Json& params, Host& host, Shared& shared);
+Outcome handle(std::string_view method, const Json& params, Host& host, InputQueue& shared);
 
 }  // namespace folionix::ui::control

@@ -25,7 +25,7 @@ void begin_frame_input(Link* link, ImGuiIO& io) {
 void publish_widgets(Link* link) {
     WidgetTree tree = widgets::registry().end_frame();
     if (link != nullptr) {
-        std::lock_guard lock(link->shared->mutex);
+        std::lock_guard lock(link->shared->snapshot_mutex);
         link->shared->snapshot = std::move(tree);
     }
 }

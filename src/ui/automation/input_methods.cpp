@@ -21,20 +21,20 @@ Json point_json(Point p) {
 
 }  // namespace
 
-Outcome move_pointer(Shared& shared, const Json& params) {
+Outcome move_pointer(InputQueue& shared, const Json& params) {
     const auto x = coordinate_param(params, "x");
     if (!x)
         return error_outcome(x.error());
     const auto y = coordinate_param(params, "y");
     if (!y)
         return error_outcome(y.error());
-    const auto frames = queue_input(shared, {InputBatch{PointerMoved{*x, *y}}});
+    const auto frames = shared.push_frames({InputBatch{PointerMoved{*x, *y}}});
     Json reply = Json::object();
     reply["moved"] = point_json({*x, *y});
     return AfterInput{frames, std::move(reply)};
 }
 
-Outcome click_at(Shared& shared, const Json& params) {
+Outcome click_at(InputQueue& shared, const Json& params) {
     Point at;
     for (auto [name, target] : {std::pair{"x", &at.x}, std::pair{"y", &at.y}}) {
         const auto value = finite_float(*member(params, name));
@@ -51,13 +51,13 @@ Outcome click_at(Shared& shared, const Json& params) {
     batches.push_back({PointerMoved{at.x, at.y}});
     batches.push_back({PointerButton{at.x, at.y, *button, true, {}},
                        PointerButton{at.x, at.y, *button, false, {}}});
-    const auto frames = queue_input(shared, std::move(batches));
+    const auto frames = shared.push_frames(std::move(batches));
     Json reply = Json::object();
     reply["clicked"] = point_json(at);
     return AfterInput{frames, std::move(reply)};
 }
 
-Outcome drag(Shared& shared, const Json& params, bool held_options) {
+Outcome drag(InputQueue& shared, const Json& params, bool held_options) {
     const auto from = point_param(params, "from");
     if (!from)
         return error_outcome(from.error());
@@ -115,23 +115,23 @@ Outcome drag(Shared& shared, const Json& params, bool held_options) {
     if (modifiers->any()) {
         batches.push_back({ModifiersEvent{Modifiers{}}});
     }
-    const auto frames = queue_input(shared, std::move(batches));
+    const auto frames = shared.push_frames(std::move(batches));
     Json reply = Json::object();
     reply["dragged"] = Json::array({point_json(*from), point_json(*to)});
     return AfterInput{frames, std::move(reply)};
 }
 
-Outcome type_text(Shared& shared, const Json& params) {
+Outcome type_text(InputQueue& shared, const Json& params) {
     auto text = string_param(params, "ui.type", "text");
     if (!text)
         return error_outcome(text.error());
-    const auto frames = queue_input(shared, {InputBatch{TextEvent{std::move(*text)}}});
+    const auto frames = shared.push_frames({InputBatch{TextEvent{std::move(*text)}}});
     Json reply = Json::object();
     reply["typed"] = true;
     return AfterInput{frames, std::move(reply)};
 }
 
-Outcome press_key(Shared& shared, const Json& params) {
+Outcome press_key(InputQueue& shared, const Json& params) {
     auto name = string_param(params, "ui.key", "key");
     if (!name)
         return error_outcome(name.error());
@@ -148,7 +148,7 @@ Outcome press_key(Shared& shared, const Json& params) {
     std::vector<InputBatch> batches;
     batches.push_back({KeyEvent{*code, true, *modifiers}});
     batches.push_back({KeyEvent{*code, false, *modifiers}});
-    const auto frames = queue_input(shared, std::move(batches));
+    const auto frames = shared.push_frames(std::move(batches));
     Json reply = Json::object();
     reply["key"] = std::move(*name);
     return AfterInput{frames, std::move(reply)};

@@ -11,11 +11,11 @@ namespace folionix::ui::control {
 inline constexpr std::uint64_t default_drag_steps = 8;
 inline constexpr std::uint64_t max_drag_steps = 200;
 
-Outcome move_pointer(Shared& shared, const Json& params);
+Outcome move_pointer(InputQueue& shared, const Json& params);
 // ui.click when "x" and "y" are both numbers.
-Outcome click_at(Shared& shared, const Json& params);
-Outcome drag(Shared& shared, const Json& params, bool held_options);
-Outcome type_text(Shared& shared, const Json& params);
-Outcome press_key(Shared& shared, const Json& params);
+Outcome click_at(InputQueue& shared, const Json& params);
+Outcome drag(InputQueue& shared, const Json& params, bool held_options);
+Outcome type_text(InputQueue& shared, const Json& params);
+Outcome press_key(InputQueue& shared, const Json& params);
 
 }  // namespace folionix::ui::control

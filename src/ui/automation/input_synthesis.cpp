@@ -53,7 +53,7 @@ std::vector<InputBatch> plan_frames(const InputBatch& batch) {
     return frames;
 }
 
-const std::optional<InputBatch>& InputSynthesis::prepare(Shared& shared) {
+const std::optional<InputBatch>& InputSynthesis::prepare(InputQueue& shared) {
     current_.reset();
     std::lock_guard lock(shared.mutex);
     if (frames_.empty() && !shared.input.empty()) {

@@ -16,7 +16,7 @@ struct ImGuiIO;
 // planned into toolkit frames in which every button and key changes at most once.
 namespace folionix::ui::control {
 
-struct Shared;
+struct InputQueue;
 
 // The toolkit frames of one batch, in order.
 std::vector<InputBatch> plan_frames(const InputBatch& batch);
@@ -27,7 +27,7 @@ class InputSynthesis {
   public:
     // Before the frame: takes the next toolkit frame of queued input (nothing when none waits)
     // and counts the frame as delivered once its batch is complete, or when nothing waits.
-    const std::optional<InputBatch>& prepare(Shared& shared);
+    const std::optional<InputBatch>& prepare(InputQueue& shared);
 
     // After the platform back end has read the real input and before the toolkit's frame starts:
     // writes the prepared frame over the real input; a synthetic pointer and held buttons stay in

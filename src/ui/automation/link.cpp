@@ -4,18 +4,18 @@
 
 namespace folionix::ui::control {
 
-std::uint32_t queue_input(Shared& shared, std::vector<InputBatch> batches) {
+std::uint32_t InputQueue::push_frames(std::vector<InputBatch> batches) {
     const auto frames = static_cast<std::uint32_t>(batches.size() + 1);
-    std::lock_guard lock(shared.mutex);
+    std::lock_guard lock(mutex);
     for (auto& batch : batches) {
-        shared.input.push_back(std::move(batch));
+        input.push_back(std::move(batch));
     }
     return frames;
 }
 
-std::uint64_t frames_delivered(Shared& shared) {
-    std::lock_guard lock(shared.mutex);
-    return shared.delivered;
+std::uint64_t InputQueue::frame_count() {
+    std::lock_guard lock(mutex);
+    return delivered;
 }
 
 void RequestQueue::push(Request request) {

@@ -20,7 +20,7 @@
 
 // The automation link between a driver's transport and the window: requests wait in a channel,
 // replies that need later frames wait in the pending list, and the state shared with the toolkit
-// side (widget snapshot, injected input, delivered-frame counter) sits behind one mutex.
+// side (injected input and the delivered-frame counter; the widget snapshot) sits behind locks.
 namespace folionix::ui::control {
 
 // Objects are ordered maps, so every reply writes its keys in ascending byte order.
@@ -65,20 +65,26 @@ inline Outcome value_outcome(Json value) {
     return ReplyNow{std::move(value)};
 }
 
-// State shared between the dispatcher and the toolkit side of the frame.
-struct Shared {
-    std::mutex mutex;
+// The automation input queue: batches of synthetic input waiting for their frames and the count
+// of frames played, behind one mutex, shared between the dispatcher and the toolkit side of the
+// frame; with it the widget snapshot the dispatcher reads, behind a lock of its own so that the
+// queue's lock is held only for the queue.
+struct InputQueue {
+    std::mutex snapshot_mutex;
     WidgetTree snapshot;
+
+    std::mutex mutex;
     std::deque<InputBatch> input;
     // Frames for which the toolkit side prepared input: counted every frame, with or without a
     // batch; a batch that needs several toolkit frames counts once, in its last frame.
     std::uint64_t delivered = 0;
-};
 
-// Appends the batches in one step, so one request's batches stay together; returns the number of
-// frames to wait for: the batches plus one, so the reply follows the frame that saw the last one.
-std::uint32_t queue_input(Shared& shared, std::vector<InputBatch> batches);
-std::uint64_t frames_delivered(Shared& shared);
+    // Appends the batches in one step, so one request's batches stay together; returns the number
+    // of frames to wait for: the batches plus one, so the reply follows the frame that saw the
+    // last one.
+    std::uint32_t push_frames(std::vector<InputBatch> batches);
+    std::uint64_t frame_count();
+};
 
 // A picture of the window as read back before the buffer swap, in physical pixels, for the
 // screenshot request with this number.
@@ -115,7 +121,7 @@ class RequestQueue {
 struct Link {
     std::shared_ptr<RequestQueue> requests = std::make_shared<RequestQueue>();
     std::vector<PendingReply> pending;
-    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    std::shared_ptr<InputQueue> shared = std::make_shared<InputQueue>();
     std::uint64_t next_screenshot = 1;
     // Screenshot numbers the frame must read back before its swap, and the pictures it took, which
     // the next automation step answers.

@@ -88,7 +88,7 @@ Reply screenshot_reply(const RgbaImage& image, const std::optional<Region>& regi
 }
 
 void run_step(Link& link, Host& host, double now) {
-    const std::uint64_t delivered = frames_delivered(*link.shared);
+    const std::uint64_t delivered = link.shared->frame_count();
     std::vector<Screenshot> pictures = std::exchange(link.screenshots_taken, {});
 
     std::vector<PendingReply> kept;
@@ -124,7 +124,7 @@ void run_step(Link& link, Host& host, double now) {
         if (auto* now_reply = std::get_if<ReplyNow>(&outcome)) {
             send(request.reply, std::move(now_reply->reply));
         } else if (auto* after = std::get_if<AfterInput>(&outcome)) {
-            const std::uint64_t target = frames_delivered(*link.shared) + after->frames;
+            const std::uint64_t target = link.shared->frame_count() + after->frames;
             link.pending.push_back(
                 {std::move(request.reply), now, PendingInput{std::move(after->value), target}});
         } else {

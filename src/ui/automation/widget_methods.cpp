@@ -109,7 +109,7 @@ Json widget_record(const WidgetNode& node, std::size_t depth, bool focused) {
     return record;
 }
 
-Outcome inspect(Shared& shared, const Json& params) {
+Outcome inspect(InputQueue& shared, const Json& params) {
     std::uint64_t limit = default_inspect_limit;
     std::optional<std::string> query;
     std::optional<std::string> role;
@@ -129,7 +129,7 @@ Outcome inspect(Shared& shared, const Json& params) {
 
     Json widgets = Json::array();
     std::uint64_t count = 0;
-    std::lock_guard lock(shared.mutex);
+    std::lock_guard lock(shared.snapshot_mutex);
     const WidgetTree& tree = shared.snapshot;
     std::vector<std::pair<std::uint64_t, std::size_t>> stack;
     if (tree.root) {
@@ -176,13 +176,13 @@ Outcome inspect(Shared& shared, const Json& params) {
     return value_outcome(std::move(reply));
 }
 
-Outcome click_widget(Shared& shared, const Json& params) {
+Outcome click_widget(InputQueue& shared, const Json& params) {
     const Json* id = member(params, "id");
     const Json* label = member(params, "label");
     std::uint64_t chosen = 0;
     std::string chosen_label;
     {
-        std::lock_guard lock(shared.mutex);
+        std::lock_guard lock(shared.snapshot_mutex);
         const WidgetTree& tree = shared.snapshot;
         if (id == nullptr && label != nullptr && label->is_string()) {
             const auto& sent = label->get_ref<const std::string&>();
@@ -216,14 +216,14 @@ Outcome click_widget(Shared& shared, const Json& params) {
         }
     }
     const auto frames =
-        queue_input(shared, {InputBatch{ActionRequest{WidgetAction::Click, chosen}}});
+        shared.push_frames({InputBatch{ActionRequest{WidgetAction::Click, chosen}}});
     Json reply = Json::object();
     reply["clicked"] = std::to_string(chosen);
     reply["label"] = chosen_label;
     return AfterInput{frames, std::move(reply)};
 }
 
-Outcome focus(Shared& shared, const Json& params) {
+Outcome focus(InputQueue& shared, const Json& params) {
     if (auto checked = check_params(params, "ui.focus", {"id", "label"}); !checked) {
         return error_outcome(std::move(checked.error()));
     }
@@ -231,7 +231,7 @@ Outcome focus(Shared& shared, const Json& params) {
     const Json* label = member(params, "label");
     std::uint64_t chosen = 0;
     {
-        std::lock_guard lock(shared.mutex);
+        std::lock_guard lock(shared.snapshot_mutex);
         const WidgetTree& tree = shared.snapshot;
         const bool by_id = id != nullptr && label == nullptr;
         const bool by_label = id == nullptr && label != nullptr && label->is_string();
@@ -264,7 +264,7 @@ Outcome focus(Shared& shared, const Json& params) {
         }
     }
     const auto frames =
-        queue_input(shared, {InputBatch{ActionRequest{WidgetAction::Focus, chosen}}});
+        shared.push_frames({InputBatch{ActionRequest{WidgetAction::Focus, chosen}}});
     Json reply = Json::object();
     reply["focus_requested"] = std::to_string(chosen);
     return AfterInput{frames, std::move(reply)};

@@ -22,9 +22,9 @@ Json widget_record(const WidgetNode& node, std::size_t depth, bool focused);
 
 inline constexpr std::uint64_t default_inspect_limit = 500;
 
-Outcome inspect(Shared& shared, const Json& params);
+Outcome inspect(InputQueue& shared, const Json& params);
 // The widget branch of ui.click (taken when x and y are not both numbers).
-Outcome click_widget(Shared& shared, const Json& params);
-Outcome focus(Shared& shared, const Json& params);
+Outcome click_widget(InputQueue& shared, const Json& params);
+Outcome focus(InputQueue& shared, const Json& params);
 
 }  // namespace folionix::ui::control

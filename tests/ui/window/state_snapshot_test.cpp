@@ -190,7 +190,7 @@ TEST(StateSnapshot, QuickToolIds) {
 // The ui.quit reply as the dispatcher writes it.
 std::string quit_reply(App& app, WindowCommands& commands) {
     control::AppHost host(app, commands);
-    control::Shared shared;
+    control::InputQueue shared;
     const control::Outcome outcome = control::handle("ui.quit", Json::object(), host, shared);
     const auto* now = std::get_if<control::ReplyNow>(&outcome);
     if (now == nullptr || !now->reply)
