@@ -200,8 +200,11 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
         password ? std::optional<std::string>(std::string(*password)) : std::nullopt);
     auto parsed = parse_document(bytes, password);
     using StructureKind = render::inspect::StructureError::Kind;
+    // A password the page parser does not take but the session's parse opened the file with
+    // (an empty owner password: the file opens for anyone) is the parser's limit, not the
+    // file's: the session reads it, and draws it from its own decrypted rewrite.
     if (const auto refused = inspection ? inspection->load_refusal() : std::nullopt;
-        refused && (refused->kind != StructureKind::Unreadable || !parsed))
+        refused && (refused->kind == StructureKind::Unsupported || !parsed))
         return std::unexpected(open_error_of(*refused));
     if (!parsed) return std::unexpected(std::move(parsed).error());
     // Only a repair of the cross-reference index leaves the file without the sections it was
