@@ -83,6 +83,11 @@ TEST_F(OpeningInspected, RefusalsAndDamagedFilesThatStillOpen) {
         {"prev not integer", corpus("damaged/bad11-prev-not-integer.pdf"), std::nullopt,
          std::nullopt, 1},
         {"emptied page tree", emptied_page_tree(), std::nullopt, std::nullopt, 4},
+        // An empty owner password opens the file for anyone; the page parser does not take it.
+        {"empty owner password R5", corpus("encrypted/R5-user-asdfzxcv.pdf"), std::nullopt,
+         std::nullopt, 1},
+        {"empty owner password R6", corpus("encrypted/R6-user-asdfzxcv-empty-owner.pdf"),
+         std::nullopt, std::nullopt, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
