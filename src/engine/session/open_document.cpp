@@ -202,7 +202,7 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     using StructureKind = render::inspect::StructureError::Kind;
     // A password the page parser does not take but the session's parse opened the file with
     // (an empty owner password: the file opens for anyone) is the parser's limit, not the
-    // file's: the session reads it, and draws it from its own decrypted rewrite.
+    // file's, which the session reads.
     if (const auto refused = inspection ? inspection->load_refusal() : std::nullopt;
         refused && (refused->kind == StructureKind::Unsupported || !parsed))
         return std::unexpected(open_error_of(*refused));
