@@ -88,10 +88,9 @@ TEST_F(PreviewFamiliesTest, FilesPastTwoMebibytesOrUnreadableNeverLoadAndTakeNoF
         EXPECT_EQ(families.offer(next, 0, "Next", 1), PreviewFamilies::Offer::NotThisFrame);
         const auto again = families.offer(c.path, 0, c.display, 2);
         EXPECT_EQ(families.offer(next, 0, "Next", 2), PreviewFamilies::Offer::Added);
-        EXPECT_EQ(again, c.first == PreviewFamilies::Offer::Added ? PreviewFamilies::Offer::Known
-                                                                   : PreviewFamilies::Offer::Refused);
-        EXPECT_EQ(families.holds(std::string("quib-preview-") + c.display),
-                  c.first == PreviewFamilies::Offer::Added);
+        const bool added = c.first == PreviewFamilies::Offer::Added;
+        EXPECT_EQ(again, added ? PreviewFamilies::Offer::Known : PreviewFamilies::Offer::Refused);
+        EXPECT_EQ(families.holds(std::string("quib-preview-") + c.display), added);
     }
 }
 
