@@ -51,7 +51,13 @@ struct FontData {
     Coverage coverage = Coverage::Interface;
     // Whether the face's glyphs are placed on whole pixels across.
     bool pixel_snap = true;
+    // When not empty, the face is asked for these characters alone instead of its coverage's
+    // blocks: a font name drawn in its own face needs no more of it in the atlas.
+    std::vector<CodeRange> only = {};
 };
+
+// The families that show a font's name in its own face are named by this prefix and the name.
+inline constexpr std::string_view preview_family_prefix = "quib-preview-";
 
 // The name that stands for the toolkit's own default font in a family's list.
 inline constexpr std::string_view toolkit_default = "toolkit-default";

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui_services/builtin_interface_fonts.hpp"
 #include "ui_services/system_fonts.hpp"
@@ -111,6 +113,29 @@ TEST_F(InterfaceFonts, AnUnusableSetLeavesTheToolkitsFont) {
     ASSERT_EQ(atlas.Fonts.Size, 1);
     EXPECT_TRUE(atlas.IsBuilt());
     EXPECT_EQ(font(FontFamily::Semibold, 18), atlas.Fonts[0]);
+}
+
+// A family showing a font's name in its own face is baked at its one size with the name's
+// characters alone, and is found only in an atlas that holds it.
+TEST_F(InterfaceFonts, PreviewFamilyBakesTheNameInItsOwnFace) {
+    fonts::FontSet set = fonts::base_font_definitions();
+    EXPECT_TRUE(install_font_set(*ImGui::GetIO().Fonts, set, 1.5f));
+    EXPECT_EQ(preview_font("quib-preview-Face"), nullptr);
+    fonts::FontData face = set.fonts.at(set.families.at(std::string(fonts::proportional))[0]);
+    face.only = {{'F', 'F'}, {'a', 'a'}, {'c', 'c'}, {'e', 'e'}};
+    set.fonts.insert_or_assign("quib-preview-Face", face);
+    set.families.insert_or_assign("quib-preview-Face",
+                                  std::vector<std::string>{"quib-preview-Face"});
+    ASSERT_TRUE(install_font_set(*ImGui::GetIO().Fonts, std::move(set), 1.5f));
+    const ImFont* own = preview_font("quib-preview-Face");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->FontSize, 21.0f);  // 14 points at 1.5 pixels per point
+    EXPECT_NE(own->FindGlyphNoFallback('F'), nullptr);
+    EXPECT_EQ(own->FindGlyphNoFallback('b'), nullptr);
+    EXPECT_EQ(preview_font("quib-preview-Other"), nullptr);
+    // The interface's own fonts stay what they were.
+    EXPECT_EQ(font(FontFamily::Proportional, 13)->FontSize, 20.0f);
+    forget_font_set(*ImGui::GetIO().Fonts);
 }
 
 }  // namespace

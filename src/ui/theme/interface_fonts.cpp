@@ -26,6 +26,8 @@ struct InstalledFonts {
     fonts::FontSet set;                       // owns the bytes the atlas was built from
     std::deque<std::vector<ImWchar>> ranges;  // the glyph lists the atlas's configs point to
     std::array<ImFont*, baked_fonts.size()> baked{};
+    // The families showing a font's name in its own face, baked at their one size.
+    std::map<std::string, ImFont*, std::less<>> previews;
     // The installed faces read after this atlas was baked, drawn on demand until the atlas
     // that bakes them is swapped in. Declared before the glyphs drawn on demand, whose faces
     // read its bytes, so that it outlives them.
@@ -129,8 +131,9 @@ std::vector<fonts::CodeRange> common_chinese_ranges(ImFontAtlas& atlas) {
 // The face's glyph list as the toolkit reads it (pairs, zero-terminated; 16-bit code points
 // only), or empty when the face maps nothing it is asked for.
 std::vector<ImWchar> face_glyph_list(ImFontAtlas& atlas, const fonts::FontData& data) {
-    auto ranges =
-        fonts::covered_ranges(data.bytes, data.face, fonts::coverage_blocks(data.coverage));
+    auto ranges = fonts::covered_ranges(
+        data.bytes, data.face,
+        data.only.empty() ? fonts::coverage_blocks(data.coverage) : std::span(data.only));
     if (data.coverage == fonts::Coverage::Chinese) {
         ranges = intersect_ranges(ranges, common_chinese_ranges(atlas));
     }
@@ -259,6 +262,12 @@ bool install_font_set(ImFontAtlas& atlas, fonts::FontSet set, float pixels_per_p
                                      std::round(baked_fonts[i].points * scale));
         complete = complete && state.baked[i] != nullptr;
     }
+    for (const auto& [name, members] : state.set.families) {
+        if (!name.starts_with(fonts::preview_family_prefix)) continue;
+        if (ImFont* baked = bake_family(atlas, state, lists, members,
+                                        std::round(preview_font_points * scale)))
+            state.previews.emplace(name, baked);
+    }
     const bool chinese_face =
         std::any_of(state.set.fonts.begin(), state.set.fonts.end(), [&](const auto& f) {
             return f.second.coverage == fonts::Coverage::Chinese && lists.contains(f.first);
@@ -334,6 +343,15 @@ ImFont* font(FontFamily family, float points) {
         }
     }
     return best != nullptr ? best : standard;
+}
+
+ImFont* preview_font(std::string_view family) {
+    InstalledAtlases& all = installed_atlases();
+    const std::lock_guard held(all.lock);
+    const auto entry = all.find(ImGui::GetIO().Fonts);
+    if (entry == all.atlases.end()) return nullptr;
+    const auto found = (*entry)->previews.find(family);
+    return found != (*entry)->previews.end() ? found->second : nullptr;
 }
 
 }  // namespace folionix::ui::theme

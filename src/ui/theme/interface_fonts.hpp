@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "ui/theme/glyphs_on_demand.hpp"
 #include "ui_services/interface_font_set.hpp"
@@ -67,6 +68,13 @@ std::vector<ChangedPixels> draw_glyphs_on_demand(ImDrawData& data, ImFontAtlas& 
 // blocks drawn on demand (Chinese, Japanese and Korean) are drawn so from now on, until the
 // atlas that bakes them replaces this one. Nothing when the atlas draws such a face already.
 void draw_late_faces_on_demand(ImFontAtlas& atlas, fonts::FontSet late);
+
+// The size the families showing a font's name in its own face are baked at.
+inline constexpr float preview_font_points = 14;
+
+// The font of a family showing a font's name in its own face in the current context's atlas;
+// none until an atlas baking the family is swapped in.
+ImFont* preview_font(std::string_view family);
 
 // The baked font of the family nearest to the size in the current context's atlas; the atlas's
 // default font when that atlas was not built by install_font_set.

@@ -1,5 +1,7 @@
 #include "ui/widgets/font_lists.hpp"
 
+#include <imgui.h>
+
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -7,6 +9,8 @@
 #include "fonts/collection_face.hpp"
 #include "fonts/name_table.hpp"
 #include "i18n/interface_labels.hpp"
+#include "ui/theme/interface_fonts.hpp"
+#include "ui/widgets/preview_families.hpp"
 #include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::widgets {
@@ -63,10 +67,18 @@ void embedding_font_list(std::span<const InstalledFont> fonts, std::string_view 
 
 void preview_font_list(std::span<const InstalledFont> fonts, std::string_view lowered_search,
                        std::optional<FontSelection>& selection) {
+    PreviewFamilies& families = preview_families();
+    const auto frame = static_cast<std::uint64_t>(ImGui::GetFrameCount());
     for (std::size_t i : listed_fonts(fonts, lowered_search)) {
         const FontSelection entry{fonts[i].path, fonts[i].face};
+        families.offer(fonts[i].path, fonts[i].face, fonts[i].display, frame);
+        // Drawn in the interface font until the atlas holding the family is swapped in.
+        ImFont* own = theme::preview_font(preview_family(fonts[i].display));
+        if (own != nullptr) ImGui::PushFont(own);
         const std::string label = fonts[i].display + "##preview_font" + std::to_string(i);
-        if (selectable(label.c_str(), selection == entry)) selection = entry;
+        const bool clicked = selectable(label.c_str(), selection == entry);
+        if (own != nullptr) ImGui::PopFont();
+        if (clicked) selection = entry;
     }
 }
 

@@ -49,7 +49,7 @@ struct FontSelection {
     bool operator==(const FontSelection&) const = default;
 };
 
-// The two lists. Preview names are shown in the interface font.
+// The two lists. The preview list shows each name in its own face once that face is baked.
 void embedding_font_list(std::span<const InstalledFont> fonts, std::string_view lowered_search,
                          EmbedChoice& slot);
 void preview_font_list(std::span<const InstalledFont> fonts, std::string_view lowered_search,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "ui/widgets/choice_options_list.hpp"
 #include "ui/widgets/font_lists.hpp"
 #include "ui/widgets/menu_lists.hpp"
+#include "ui/widgets/preview_families.hpp"
 #include "ui/widgets/signature_graphic_choices.hpp"
 
 namespace folionix::ui::widgets {
@@ -82,6 +85,19 @@ TEST_F(WidgetBodies, PreviewListSelectsByFileAndFace) {
     frame(body);
     EXPECT_EQ(only("Sans Bold").selected, true);
     EXPECT_EQ(only("Sans Regular").selected, false);
+}
+
+TEST_F(WidgetBodies, PreviewListSelectsAFontTooLargeToPreview) {
+    const auto path = std::filesystem::temp_directory_path() / "folionix-large-preview.ttf";
+    std::ofstream(path).close();
+    std::filesystem::resize_file(path, preview_file_limit + 1);
+    const std::vector<InstalledFont> fonts = {{path, 0, "Large", "Large Regular"}};
+    std::optional<FontSelection> selection;
+    const auto body = [&] { preview_font_list(fonts, "", selection); };
+    click("Large Regular", body);
+    EXPECT_EQ(selection, (FontSelection{path, 0}));
+    EXPECT_FALSE(preview_families().holds("quib-preview-Large Regular"));
+    std::filesystem::remove(path);
 }
 
 }  // namespace

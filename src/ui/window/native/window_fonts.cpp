@@ -7,6 +7,7 @@
 
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/widgets/preview_families.hpp"
 #include "ui/window/native/glyph_upload.hpp"
 #include "ui/window/native/window_wake.hpp"
 
@@ -60,6 +61,7 @@ void install_first_fonts(WindowFonts& fonts, EarlyFonts& early_fonts, bool dark)
     }
     fonts.wanted_factor = fonts.zoom.zoom_factor();
     fonts.baker.emplace(wake_window);
+    widgets::preview_families().set_wake(wake_window);
     // Read now, so the first label in another script finds them read (a second and more).
     if (system_fonts::fallbacks_enabled())
         fonts.late_fallbacks.start(fonts.installed_variant, wake_window);
@@ -89,10 +91,14 @@ void refresh_fonts(WindowFonts& fonts, theme::State& theme, ImGuiIO& io, bool gp
     // The fonts are baked on the baker's thread; until they arrive the frames draw with the atlas
     // they have (characters it lacks as the missing-glyph sign, a new zoom scaled).
     const bool new_factor = fonts.zoom.bakeable() && fonts.zoom.zoom_factor() != fonts.wanted_factor;
-    if (new_variant || new_factor || arrived) {
+    // A font name the preview list loaded is baked like the rest: the frames go on meanwhile.
+    const bool new_previews = widgets::preview_families().take_added();
+    if (new_variant || new_factor || arrived || new_previews) {
         fonts.installed_variant = theme.font_variant;
         fonts.wanted_factor = fonts.zoom.zoom_factor();
-        fonts.baker->request(fonts::font_definitions(fonts.fallbacks_now()), fonts.wanted_factor);
+        fonts::FontSet set = fonts::font_definitions(fonts.fallbacks_now());
+        widgets::preview_families().add_to(set);
+        fonts.baker->request(std::move(set), fonts.wanted_factor);
         if (arrived) fonts.fallbacks_baking = true;
     }
     if (auto baked = fonts.baker->take()) {
