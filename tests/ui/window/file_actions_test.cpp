@@ -309,6 +309,22 @@ TEST(FileActions, ASaveRunsOnAWorkerWhileTheDocumentWaitsAndACancelLeavesTheFile
     EXPECT_TRUE(app.engine.undo(id)) << "changeable again";
 }
 
+// While recognition runs the window looks again every 200 ms, so its progress moves on without
+// input; the status line shows the page being read.
+TEST(FileActions, RunningRecognitionRepaintsWithinAFifthOfASecond) {
+    FileWorkspace ws;
+    App app;
+    const std::uint64_t id = open_and_wait(app, ws.write_pdf("scan.pdf", {600, 600, 600}));
+    auto progress = std::make_shared<jobs::OcrPagesProgress>();
+    progress->total = 3;
+    app.tool_records.page_ocr_job = PageOcrRun{progress, id, 0};
+    app.job_polls.insert(app.job_polls.begin(), [](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });
+    const WindowCommands commands = step(app, 1);
+    EXPECT_EQ(app.status_text, "Recognizing text\u2026 page 1 of 3");
+    ASSERT_TRUE(commands.repaint_after);
+    EXPECT_LE(*commands.repaint_after, 0.2);
+}
+
 // Words for pages that changed while they were read are refused: the refusal stands as an
 // error in the status line, and the document keeps no recognised text.
 TEST(FileActions, RecognisedWordsForAChangedDocumentShowTheRefusalAsAnError) {
