@@ -159,7 +159,7 @@ void redact_font_choices(settings::RedactFont& chosen, bool enabled) {
     });
 }
 
-void redact_overlay_grid(settings::RedactPrefs& prefs) {
+void overlay_grid(settings::RedactPrefs& prefs) {
     if (!ImGui::BeginTable("redact-overlay", 2))
         return;
     ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
@@ -221,7 +221,7 @@ void redact_hover_fill_row(settings::RedactPrefs& prefs) {
     ImGui::PopFont();
 }
 
-void redact_appearance_group(settings::RedactPrefs& prefs) {
+void mark_appearance_grid(settings::RedactPrefs& prefs) {
     heading(i18n::tr("Redaction mark appearance"), 14);
     gap(6);
     if (!ImGui::BeginTable("redact-appearance", 2))
@@ -288,9 +288,9 @@ void redact_props_body(settings::RedactPrefs& prefs) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::PopStyleVar();
-        redact_overlay_grid(prefs);
+        overlay_grid(prefs);
         ImGui::TableNextColumn();
-        redact_appearance_group(prefs);
+        mark_appearance_grid(prefs);
         ImGui::EndTable();
     } else {
         ImGui::PopStyleVar();
