@@ -60,7 +60,7 @@ void select_all_fields(FieldSelection& selection, std::span<const folionix::form
     select_widgets(selection, fields, std::nullopt);
 }
 
-std::optional<engine::EditOp> take_delete_edit(FieldSelection& selection) {
+std::optional<engine::EditOp> take_pending_edit(FieldSelection& selection) {
     if (!selection.primary)
         return std::nullopt;
     const SelectedWidget primary = *std::exchange(selection.primary, std::nullopt);

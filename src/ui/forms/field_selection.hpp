@@ -36,6 +36,6 @@ void keep_existing_widgets(FieldSelection& selection,
 
 // Takes the selection as the edit that deletes its fields (each field whole, once) and empties
 // it; none without a primary.
-std::optional<engine::EditOp> take_delete_edit(FieldSelection& selection);
+std::optional<engine::EditOp> take_pending_edit(FieldSelection& selection);
 
 }  // namespace folionix::ui::forms

@@ -54,7 +54,7 @@ TEST(SelectAllOnPage, TakesEveryWidgetOfThePageInListOrder) {
 
 TEST(DeleteSelection, NamesEachFieldOnceAndEmptiesTheSelection) {
     FieldSelection selection{SelectedWidget{"a", 0}, {{"b", 0}, {"a", 1}, {"b", 2}}};
-    const auto edit = take_delete_edit(selection);
+    const auto edit = take_pending_edit(selection);
     ASSERT_TRUE(edit);
     const auto& batch = std::get<engine::EditOp::Batch>(edit->data);
     EXPECT_EQ(batch.name, "Delete 2 fields");
@@ -62,10 +62,10 @@ TEST(DeleteSelection, NamesEachFieldOnceAndEmptiesTheSelection) {
     EXPECT_EQ(std::get<engine::EditOp::DeleteFields>(batch.operations[0].data).name, "a");
     EXPECT_EQ(std::get<engine::EditOp::DeleteFields>(batch.operations[1].data).name, "b");
     EXPECT_EQ(selection, FieldSelection{});
-    EXPECT_FALSE(take_delete_edit(selection)) << "nothing selected";
+    EXPECT_FALSE(take_pending_edit(selection)) << "nothing selected";
 
     FieldSelection single{SelectedWidget{"only", 0}, {}};
-    const auto one = take_delete_edit(single);
+    const auto one = take_pending_edit(single);
     ASSERT_TRUE(one);
     EXPECT_TRUE(std::holds_alternative<engine::EditOp::DeleteFields>(one->data));
 }
