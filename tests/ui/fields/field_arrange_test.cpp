@@ -52,6 +52,32 @@ TEST(SelectAllOnPage, TakesEveryWidgetOfThePageInListOrder) {
     EXPECT_EQ(selection, FieldSelection{}) << "a page without widgets clears the selection";
 }
 
+// The end of a band always raises the release flag; only a pending list changes the selection,
+// its first field becoming the primary, an empty one leaving none.
+TEST(RubberBand, APendingListBecomesTheSelectionWhenTheBandEnds) {
+    struct Case {
+        const char* name;
+        std::optional<std::vector<SelectedWidget>> pending;
+        std::optional<SelectedWidget> primary;
+        std::vector<SelectedWidget> others;
+    };
+    const std::vector<Case> cases = {
+        {"nothing pending", std::nullopt, SelectedWidget{"old", 0}, {{"older", 1}}},
+        {"three fields", std::vector<SelectedWidget>{{"a", 0}, {"b", 0}, {"a", 1}},
+         SelectedWidget{"a", 0}, {{"b", 0}, {"a", 1}}},
+        {"an empty band", std::vector<SelectedWidget>{}, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        FieldSelection selection{SelectedWidget{"old", 0}, {{"older", 1}}};
+        selection.pending = c.pending;
+        take_pending_request(selection);
+        EXPECT_TRUE(selection.released) << c.name;
+        EXPECT_FALSE(selection.pending) << c.name;
+        EXPECT_EQ(selection.primary, c.primary) << c.name;
+        EXPECT_EQ(selection.others, c.others) << c.name;
+    }
+}
+
 TEST(DeleteSelection, NamesEachFieldOnceAndEmptiesTheSelection) {
     FieldSelection selection{SelectedWidget{"a", 0}, {{"b", 0}, {"a", 1}, {"b", 2}}};
     const auto edit = take_pending_edit(selection);
