@@ -74,7 +74,7 @@ std::unique_ptr<ui::App> build_app(const LaunchArgs& args,
     app->theme.motion_probe = motion::animation_probe();
     app->update_checker = ui::updates::service_checker(
         update_service_stub, std::string(base::program_version));
-    app->printing.printer_list = ui::print_ui::system_printers;
+    app->printing.printer_list_provider = ui::print_ui::system_printers;
     app->printing.driver_reader = ui::print_ui::system_driver_settings;
     app->run_script = ui::js::document_script_runner(app->engine);
     app->control_path = args.control;

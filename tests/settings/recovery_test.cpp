@@ -201,7 +201,9 @@ TEST_F(Recovery, SnapshotOfAKilledInstanceIsOfferedAndItsStaleLockRemoved) {
     EXPECT_TRUE(fs::exists(next.claim()->path()));
 }
 
+// A failed write is warned of under the interface's recovery target, and keeps its key.
 TEST_F(Recovery, AutosaveKeepsTheKeyOfAFailedWrite) {
+    using folionix::settings::testing::warnings;
     RecoveryStore store(dir_);
     store.claim_instance();
     AutosaveState state;
@@ -211,7 +213,13 @@ TEST_F(Recovery, AutosaveKeepsTheKeyOfAFailedWrite) {
     // A folder that can't be made: a plain file stands in its way.
     std::ofstream(dir_.parent_path() / "blocker") << "x";
     const RecoveryStore blocked(dir_.parent_path() / "blocker" / "Recovery");
+    warnings().lines.clear();
+    warnings().targets.clear();
     EXPECT_EQ(autosave(blocked, docs, state, 1000, 77), (std::vector<std::uint64_t>{1, 2}));
+    ASSERT_EQ(warnings().lines.size(), 2u);
+    EXPECT_TRUE(warnings().lines[0].starts_with("autosave failed: "));
+    EXPECT_EQ(warnings().targets,
+              (std::vector<std::string>{"folionix_ui::recovery", "folionix_ui::recovery"}));
 
     EXPECT_TRUE(autosave(store, docs, state, 1060, 77).empty());
     EXPECT_TRUE(fs::exists(dir_ / "1000-77-1.pdf"));  // the keys made at the first try

@@ -66,7 +66,7 @@ TEST(DockPanels, SizeLimitsPerPanel) {
         {PanelId::Inspector, {260, 120, 520, 1'000'000}},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(docking::panel_limits(row.panel), row.limits) << static_cast<int>(row.panel);
+        EXPECT_EQ(docking::size_limits(row.panel), row.limits) << static_cast<int>(row.panel);
 }
 
 // The four flags follow the one given; the view asks them per panel, and they must grant what

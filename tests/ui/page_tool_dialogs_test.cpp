@@ -95,8 +95,8 @@ engine::SharedBytes some_bytes() { return engine::share_bytes({'%', 'P', 'D', 'F
 TEST(ReplacePages, TheSelectionIsReplacedUntilANumberIsTouched) {
     ReplaceRequest request =
         make_replace_request(7, 3, "new.pdf", some_bytes(), 10, PageScope{9, {1, 4, 6}, 0});
-    EXPECT_EQ(request.first_page, 2u);
-    EXPECT_EQ(request.last_page, 7u);
+    EXPECT_EQ(request.from, 2u);
+    EXPECT_EQ(request.to, 7u);
     ReplaceCounts counts = settle_replace(request, 9);
     EXPECT_EQ(counts.count, 3u);
     EXPECT_EQ(replace_targets(request), (std::vector<std::uint64_t>{1, 4, 6}));
@@ -123,8 +123,8 @@ TEST(ReplacePages, StartIsHeldWhereTheFileStillHasEnoughPages) {
     for (const Case& c : cases) {
         ReplaceRequest request;
         request.source_pages = c.source_pages;
-        request.first_page = c.first;
-        request.last_page = c.last;
+        request.from = c.first;
+        request.to = c.last;
         request.source_start = c.start;
         request.use_range = true;
         const ReplaceCounts counts = settle_replace(request, 9);
@@ -135,20 +135,20 @@ TEST(ReplacePages, StartIsHeldWhereTheFileStillHasEnoughPages) {
     }
     ReplaceRequest request;
     request.source_pages = 3;
-    request.first_page = 7;
-    request.last_page = 40;
+    request.from = 7;
+    request.to = 40;
     request.use_range = true;
     settle_replace(request, 5);
-    EXPECT_EQ(request.last_page, 5u) << "an end above the page count becomes the last page";
-    EXPECT_EQ(request.first_page, 5u) << "a start above the end is lowered to it";
+    EXPECT_EQ(request.to, 5u) << "an end above the page count becomes the last page";
+    EXPECT_EQ(request.from, 5u) << "a start above the end is lowered to it";
 }
 
 TEST(ReplacePages, EditPairsEachTargetWithTheNextReplacementPage) {
     ReplaceRequest request;
-    request.file_name = "new.pdf";
+    request.source_name = "new.pdf";
     request.bytes = some_bytes();
-    request.first_page = 3;
-    request.last_page = 5;
+    request.from = 3;
+    request.to = 5;
     request.source_start = 2;
     request.use_range = true;
     const engine::EditOp op = replace_edit(request);

@@ -228,7 +228,7 @@ ComposerAnswer comment_composer_window(CommentComposer& c, ScreenPoint at,
                 c.focus_requested = true;
             }
         } else {
-            composer_buttons_row(content_width, can_post, answer);
+            comment_popup_buttons(content_width, can_post, answer);
         }
         const ImVec2 min = ImGui::GetWindowPos();
         const ImVec2 size = ImGui::GetWindowSize();
@@ -261,7 +261,7 @@ void open_edit_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
     tab.tools.comments.composer = std::move(composer);
 }
 
-void composer_buttons_row(float width, bool can_post, ComposerAnswer& answer) {
+void comment_popup_buttons(float width, bool can_post, ComposerAnswer& answer) {
     const std::string post_label(i18n::tr("Post"));
     const std::string cancel_label(i18n::tr("Cancel"));
     const float spacing = ImGui::GetStyle().ItemSpacing.x;

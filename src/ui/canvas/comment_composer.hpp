@@ -79,6 +79,6 @@ void open_edit_composer(DocumentTab& tab, std::uint64_t page, std::uint64_t inde
 
 // The composer's "Post" and "Cancel", laid out from the right edge of a row `width` wide:
 // "Post" at the edge (greyed while nothing can be posted), "Cancel" before it.
-void composer_buttons_row(float width, bool can_post, ComposerAnswer& answer);
+void comment_popup_buttons(float width, bool can_post, ComposerAnswer& answer);
 
 }  // namespace folionix::ui::canvas

@@ -26,7 +26,7 @@ struct PageToolDialogs {
     NumberPagesForm number_pages;
     std::optional<PickedReplacement> picked_replacement;
     // Present while a replacement file waits for the dialog; only OK takes it out.
-    std::optional<ReplaceRequest> replace;
+    std::optional<ReplaceRequest> replace_request;
     SummarySort summary_sort = SummarySort::Page;
     CreateImagesState create_images;
     // The old file of the last comparison chosen.

@@ -10,24 +10,24 @@ ReplaceRequest make_replace_request(std::uint64_t document, std::optional<std::u
     ReplaceRequest request;
     request.document = document;
     request.revision = revision;
-    request.file_name = std::move(file_name);
+    request.source_name = std::move(file_name);
     request.bytes = std::move(bytes);
     request.source_pages = source_pages;
     if (scope.selection.empty())
         request.selected = {scope.current_page};
     else
         request.selected.assign(scope.selection.begin(), scope.selection.end());
-    request.first_page = request.selected.front() + 1;
-    request.last_page = request.selected.back() + 1;
+    request.from = request.selected.front() + 1;
+    request.to = request.selected.back() + 1;
     return request;
 }
 
 ReplaceCounts settle_replace(ReplaceRequest& request, std::uint64_t page_count) {
     const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
-    request.last_page = std::clamp<std::uint64_t>(request.last_page, 1, n);
-    request.first_page = std::clamp<std::uint64_t>(request.first_page, 1, request.last_page);
+    request.to = std::clamp<std::uint64_t>(request.to, 1, n);
+    request.from = std::clamp<std::uint64_t>(request.from, 1, request.to);
     ReplaceCounts counts;
-    counts.count = request.use_range ? request.last_page - request.first_page + 1
+    counts.count = request.use_range ? request.to - request.from + 1
                                      : std::max<std::uint64_t>(request.selected.size(), 1);
     counts.enough = request.source_pages >= counts.count;
     counts.last_start = counts.enough ? request.source_pages - counts.count + 1 : 1;
@@ -39,8 +39,8 @@ std::vector<std::uint64_t> replace_targets(const ReplaceRequest& request) {
     if (!request.use_range)
         return request.selected;
     std::vector<std::uint64_t> pages;
-    for (std::uint64_t page = std::max<std::uint64_t>(request.first_page, 1);
-         page <= request.last_page; ++page)
+    for (std::uint64_t page = std::max<std::uint64_t>(request.from, 1);
+         page <= request.to; ++page)
         pages.push_back(page - 1);
     return pages;
 }
@@ -48,7 +48,7 @@ std::vector<std::uint64_t> replace_targets(const ReplaceRequest& request) {
 engine::EditOp replace_edit(const ReplaceRequest& request) {
     engine::EditOp::ReplacePages op;
     op.pages = replace_targets(request);
-    op.file_name = request.file_name;
+    op.file_name = request.source_name;
     op.bytes = request.bytes;
     const std::uint64_t first_source = std::max<std::uint64_t>(request.source_start, 1) - 1;
     for (std::size_t i = 0; i < op.pages.size(); ++i)

@@ -16,12 +16,12 @@ struct ReplaceRequest {
     std::uint64_t document = 0;
     // The document's revision when the file was chosen; none when it was not in the session.
     std::optional<std::uint64_t> revision;
-    std::string file_name;
+    std::string source_name;  // the replacement file's name as chosen
     std::vector<std::uint64_t> selected;  // 0-based, ascending, never empty
     engine::SharedBytes bytes;            // the replacement file
     std::uint64_t source_pages = 0;
-    std::uint64_t first_page = 1;  // 1-based range of original pages
-    std::uint64_t last_page = 1;
+    std::uint64_t from = 1;  // 1-based range of original pages
+    std::uint64_t to = 1;
     std::uint64_t source_start = 1;  // 1-based
     bool use_range = false;          // replace first..last instead of `selected`
 };

@@ -50,7 +50,7 @@ bool DockStyle::sound() const {
            tab_font.points > 0 && tab_font.points <= kMaxMeasure;
 }
 
-tolvo_ui::docking::SizeLimits panel_limits(tolvo_ui::docking::PanelId panel) {
+tolvo_ui::docking::SizeLimits size_limits(tolvo_ui::docking::PanelId panel) {
     using tolvo_ui::docking::PanelId;
     switch (panel) {
         case PanelId::Canvas:

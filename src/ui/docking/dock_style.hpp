@@ -51,7 +51,7 @@ struct DockStyle {
 };
 
 // The smallest and largest each panel may be drawn, in points.
-tolvo_ui::docking::SizeLimits panel_limits(tolvo_ui::docking::PanelId panel);
+tolvo_ui::docking::SizeLimits size_limits(tolvo_ui::docking::PanelId panel);
 
 // The four flags of a dock group (moving, floating, closing, taking other panels in as tabs)
 // follow the one flag given: all set, or all clear.

@@ -31,39 +31,39 @@ std::optional<Box> widget_rect(std::span<const folionix::forms::Field> fields,
     return std::nullopt;
 }
 
-Box aligned(Box r, const Box& ref, Arrange choice) {
+Box aligned(Box r, const Box& ref, ArrangeChoice choice) {
     const double w = r[2] - r[0];
     const double h = r[3] - r[1];
     switch (choice) {
-        case Arrange::Left:
+        case ArrangeChoice::Left:
             r[0] = ref[0], r[2] = ref[0] + w;
             break;
-        case Arrange::Right:
+        case ArrangeChoice::Right:
             r[2] = ref[2], r[0] = ref[2] - w;
             break;
-        case Arrange::Top:
+        case ArrangeChoice::Top:
             r[3] = ref[3], r[1] = ref[3] - h;
             break;
-        case Arrange::Bottom:
+        case ArrangeChoice::Bottom:
             r[1] = ref[1], r[3] = ref[1] + h;
             break;
-        case Arrange::CentreHorizontally: {
+        case ArrangeChoice::CentreHorizontally: {
             const double c = (ref[0] + ref[2]) / 2;
             r[0] = c - w / 2, r[2] = c + w / 2;
             break;
         }
-        case Arrange::CentreVertically: {
+        case ArrangeChoice::CentreVertically: {
             const double c = (ref[1] + ref[3]) / 2;
             r[1] = c - h / 2, r[3] = c + h / 2;
             break;
         }
-        case Arrange::SameWidth:
+        case ArrangeChoice::SameWidth:
             r[2] = r[0] + (ref[2] - ref[0]);
             break;
-        case Arrange::SameHeight:
+        case ArrangeChoice::SameHeight:
             r[1] = r[3] - (ref[3] - ref[1]);
             break;
-        case Arrange::SameSize:
+        case ArrangeChoice::SameSize:
             r[2] = r[0] + (ref[2] - ref[0]);
             r[1] = r[3] - (ref[3] - ref[1]);
             break;
@@ -102,14 +102,14 @@ void distribute(std::vector<Placed>& all, bool horizontal) {
     }
 }
 
-std::string_view batch_label(Arrange choice) {
+std::string_view batch_label(ArrangeChoice choice) {
     switch (choice) {
-        case Arrange::DistributeHorizontally:
-        case Arrange::DistributeVertically:
+        case ArrangeChoice::DistributeHorizontally:
+        case ArrangeChoice::DistributeVertically:
             return "Distribute fields";
-        case Arrange::SameWidth:
-        case Arrange::SameHeight:
-        case Arrange::SameSize:
+        case ArrangeChoice::SameWidth:
+        case ArrangeChoice::SameHeight:
+        case ArrangeChoice::SameSize:
             return "Match field sizes";
         default:
             return "Align fields";
@@ -133,7 +133,7 @@ std::vector<Field> interface_fields(std::span<const folionix::forms::Field> fiel
 std::optional<engine::EditOp> arrange_fields(std::span<const folionix::forms::Field> fields,
                                              const SelectedWidget& primary,
                                              std::span<const SelectedWidget> others,
-                                             Arrange choice) {
+                                             ArrangeChoice choice) {
     const std::optional<Box> reference = widget_rect(fields, primary);
     if (!reference)
         return std::nullopt;
@@ -145,12 +145,12 @@ std::optional<engine::EditOp> arrange_fields(std::span<const folionix::forms::Fi
     if (placed.empty())
         return std::nullopt;
     const bool distributing =
-        choice == Arrange::DistributeHorizontally || choice == Arrange::DistributeVertically;
+        choice == ArrangeChoice::DistributeHorizontally || choice == ArrangeChoice::DistributeVertically;
     if (distributing) {
         if (placed.size() < 2)
             return std::nullopt;
         placed.push_back({primary, *reference});
-        distribute(placed, choice == Arrange::DistributeHorizontally);
+        distribute(placed, choice == ArrangeChoice::DistributeHorizontally);
     } else {
         for (Placed& p : placed)
             p.rect = aligned(p.rect, *reference, choice);

@@ -14,7 +14,7 @@
 namespace folionix::ui::forms {
 
 // The arrange choices by value (the context menu lists them in its own order).
-enum class Arrange : std::uint8_t {
+enum class ArrangeChoice : std::uint8_t {
     Left = 0,
     Right = 1,
     Top = 2,
@@ -34,7 +34,7 @@ enum class Arrange : std::uint8_t {
 std::optional<engine::EditOp> arrange_fields(std::span<const folionix::forms::Field> fields,
                                              const SelectedWidget& primary,
                                              std::span<const SelectedWidget> others,
-                                             Arrange choice);
+                                             ArrangeChoice choice);
 
 // A drag on the canvas (y down): kind 2 moves, 3 resizes the corner named by the sides (a
 // horizontal side of 0 moves the right edge, a vertical side of 0 the lower edge); other kinds

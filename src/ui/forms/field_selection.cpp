@@ -60,7 +60,21 @@ void select_all_fields(FieldSelection& selection, std::span<const folionix::form
     select_widgets(selection, fields, std::nullopt);
 }
 
-std::optional<engine::EditOp> take_delete_edit(FieldSelection& selection) {
+void take_pending_request(FieldSelection& selection) {
+    selection.released = true;
+    if (!selection.pending)
+        return;
+    std::vector<SelectedWidget> list = std::move(*selection.pending);
+    selection.pending.reset();
+    selection.primary.reset();
+    selection.others.clear();
+    if (list.empty())
+        return;
+    selection.primary = list.front();
+    selection.others.assign(list.begin() + 1, list.end());
+}
+
+std::optional<engine::EditOp> take_pending_edit(FieldSelection& selection) {
     if (!selection.primary)
         return std::nullopt;
     const SelectedWidget primary = *std::exchange(selection.primary, std::nullopt);

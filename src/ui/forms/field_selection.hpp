@@ -19,8 +19,20 @@ using SelectedWidget = menus::FieldWidgetRef;
 struct FieldSelection {
     std::optional<SelectedWidget> primary;
     std::vector<SelectedWidget> others;  // in the order they were selected
-    bool operator==(const FieldSelection&) const = default;
+    // The fields a rubber band holds, waiting to become the selection when the band ends.
+    std::optional<std::vector<SelectedWidget>> pending{};
+    // Raised whenever a band ends; the canvas lowers it on a later frame.
+    bool released = false;
+
+    // The same selected widgets: what a band holds meanwhile is not part of the selection yet.
+    bool operator==(const FieldSelection& other) const {
+        return primary == other.primary && others == other.others;
+    }
 };
+
+// The end of a rubber band: the release flag goes up, and a pending list, when there is one,
+// becomes the selection (its first field the primary, the rest the others, in order).
+void take_pending_request(FieldSelection& selection);
 
 // Selects every widget placed on `page` (0-based), fields and widgets in list order: the first
 // becomes the primary, the rest the others. A page without widgets clears the selection.
@@ -36,6 +48,6 @@ void keep_existing_widgets(FieldSelection& selection,
 
 // Takes the selection as the edit that deletes its fields (each field whole, once) and empties
 // it; none without a primary.
-std::optional<engine::EditOp> take_delete_edit(FieldSelection& selection);
+std::optional<engine::EditOp> take_pending_edit(FieldSelection& selection);
 
 }  // namespace folionix::ui::forms

@@ -121,12 +121,12 @@ std::pair<bool, std::string> save_print_ready_pdf(const std::vector<std::uint8_t
 namespace folionix::ui::printing {
 
 void start_printer_list(State& state, const jobs::RepaintHandle& repaint) {
-    if (!state.printer_list || state.printer_list_rx)
+    if (!state.printer_list_provider || state.printer_list_rx)
         return;
     auto [sender, receiver] = jobs::make_channel<std::vector<Printer>>();
     try {
         std::thread(platform::counted_worker(
-                        [list = state.printer_list, sender = std::move(sender), repaint]() mutable {
+                        [list = state.printer_list_provider, sender = std::move(sender), repaint]() mutable {
                             print_ui::printer_list_worker(list, std::move(sender), repaint);
                         }))
             .detach();

@@ -42,7 +42,7 @@ struct State {
     // A list that arrived while the open box showed rows it would move; taken once it closes.
     std::optional<std::vector<Printer>> waiting_list;
     // Lists the system's printers (off the interface thread); installed by the program.
-    std::function<std::vector<Printer>()> printer_list;
+    std::function<std::vector<Printer>()> printer_list_provider;
     // The driver's own settings of `driver_printer`, shown while that printer is chosen; read
     // on a thread by `driver_reader` (installed by the program) whenever the chosen printer
     // differs from the one they were read for.

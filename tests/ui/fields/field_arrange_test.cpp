@@ -52,9 +52,35 @@ TEST(SelectAllOnPage, TakesEveryWidgetOfThePageInListOrder) {
     EXPECT_EQ(selection, FieldSelection{}) << "a page without widgets clears the selection";
 }
 
+// The end of a band always raises the release flag; only a pending list changes the selection,
+// its first field becoming the primary, an empty one leaving none.
+TEST(RubberBand, APendingListBecomesTheSelectionWhenTheBandEnds) {
+    struct Case {
+        const char* name;
+        std::optional<std::vector<SelectedWidget>> pending;
+        std::optional<SelectedWidget> primary;
+        std::vector<SelectedWidget> others;
+    };
+    const std::vector<Case> cases = {
+        {"nothing pending", std::nullopt, SelectedWidget{"old", 0}, {{"older", 1}}},
+        {"three fields", std::vector<SelectedWidget>{{"a", 0}, {"b", 0}, {"a", 1}},
+         SelectedWidget{"a", 0}, {{"b", 0}, {"a", 1}}},
+        {"an empty band", std::vector<SelectedWidget>{}, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        FieldSelection selection{SelectedWidget{"old", 0}, {{"older", 1}}};
+        selection.pending = c.pending;
+        take_pending_request(selection);
+        EXPECT_TRUE(selection.released) << c.name;
+        EXPECT_FALSE(selection.pending) << c.name;
+        EXPECT_EQ(selection.primary, c.primary) << c.name;
+        EXPECT_EQ(selection.others, c.others) << c.name;
+    }
+}
+
 TEST(DeleteSelection, NamesEachFieldOnceAndEmptiesTheSelection) {
     FieldSelection selection{SelectedWidget{"a", 0}, {{"b", 0}, {"a", 1}, {"b", 2}}};
-    const auto edit = take_delete_edit(selection);
+    const auto edit = take_pending_edit(selection);
     ASSERT_TRUE(edit);
     const auto& batch = std::get<engine::EditOp::Batch>(edit->data);
     EXPECT_EQ(batch.name, "Delete 2 fields");
@@ -62,10 +88,10 @@ TEST(DeleteSelection, NamesEachFieldOnceAndEmptiesTheSelection) {
     EXPECT_EQ(std::get<engine::EditOp::DeleteFields>(batch.operations[0].data).name, "a");
     EXPECT_EQ(std::get<engine::EditOp::DeleteFields>(batch.operations[1].data).name, "b");
     EXPECT_EQ(selection, FieldSelection{});
-    EXPECT_FALSE(take_delete_edit(selection)) << "nothing selected";
+    EXPECT_FALSE(take_pending_edit(selection)) << "nothing selected";
 
     FieldSelection single{SelectedWidget{"only", 0}, {}};
-    const auto one = take_delete_edit(single);
+    const auto one = take_pending_edit(single);
     ASSERT_TRUE(one);
     EXPECT_TRUE(std::holds_alternative<engine::EditOp::DeleteFields>(one->data));
 }
@@ -77,29 +103,29 @@ TEST(ArrangeFields, AlignAndSizeMoveOnlyTheTargetsThatChange) {
     const SelectedWidget ref{"ref", 0};
     const std::vector<SelectedWidget> both{{"flush", 0}, {"off", 0}};
 
-    const auto left = arrange_fields(fields, ref, both, Arrange::Left);
+    const auto left = arrange_fields(fields, ref, both, ArrangeChoice::Left);
     ASSERT_TRUE(left);
     EXPECT_EQ(moved(*left, "Align fields"),
               (std::vector<std::pair<std::string, Box>>{{"off", {100, 10, 130, 40}}}))
         << "a field within the tolerance stays out of the batch";
 
     const std::vector<SelectedWidget> flush_only{{"flush", 0}};
-    EXPECT_FALSE(arrange_fields(fields, ref, flush_only, Arrange::Left));
+    EXPECT_FALSE(arrange_fields(fields, ref, flush_only, ArrangeChoice::Left));
 
     struct Case {
-        Arrange choice;
+        ArrangeChoice choice;
         Box off;
         std::string_view label;
     };
     const Case cases[] = {
-        {Arrange::Right, {170, 10, 200, 40}, "Align fields"},
-        {Arrange::Top, {130, 90, 160, 120}, "Align fields"},
-        {Arrange::Bottom, {130, 100, 160, 130}, "Align fields"},
-        {Arrange::CentreHorizontally, {135, 10, 165, 40}, "Align fields"},
-        {Arrange::CentreVertically, {130, 95, 160, 125}, "Align fields"},
-        {Arrange::SameWidth, {130, 10, 230, 40}, "Match field sizes"},
-        {Arrange::SameHeight, {130, 20, 160, 40}, "Match field sizes"},
-        {Arrange::SameSize, {130, 20, 230, 40}, "Match field sizes"},
+        {ArrangeChoice::Right, {170, 10, 200, 40}, "Align fields"},
+        {ArrangeChoice::Top, {130, 90, 160, 120}, "Align fields"},
+        {ArrangeChoice::Bottom, {130, 100, 160, 130}, "Align fields"},
+        {ArrangeChoice::CentreHorizontally, {135, 10, 165, 40}, "Align fields"},
+        {ArrangeChoice::CentreVertically, {130, 95, 160, 125}, "Align fields"},
+        {ArrangeChoice::SameWidth, {130, 10, 230, 40}, "Match field sizes"},
+        {ArrangeChoice::SameHeight, {130, 20, 160, 40}, "Match field sizes"},
+        {ArrangeChoice::SameSize, {130, 20, 230, 40}, "Match field sizes"},
     };
     const std::vector<SelectedWidget> off_only{{"off", 0}};
     for (const Case& c : cases) {
@@ -115,12 +141,12 @@ TEST(ArrangeFields, MissingReferenceOrTargetsGiveNoEdit) {
     const std::vector<folionix::forms::Field> fields{field("ref", {{0, 0, 10, 10}}),
                                                      field("b", {{50, 50, 60, 60}})};
     const std::vector<SelectedWidget> b{{"b", 0}};
-    EXPECT_FALSE(arrange_fields(fields, {"ref", 3}, b, Arrange::Left));
-    EXPECT_FALSE(arrange_fields(fields, {"ghost", 0}, b, Arrange::Left));
+    EXPECT_FALSE(arrange_fields(fields, {"ref", 3}, b, ArrangeChoice::Left));
+    EXPECT_FALSE(arrange_fields(fields, {"ghost", 0}, b, ArrangeChoice::Left));
     const std::vector<SelectedWidget> stale{{"b", 9}, {"ghost", 0}};
-    EXPECT_FALSE(arrange_fields(fields, {"ref", 0}, stale, Arrange::Left));
+    EXPECT_FALSE(arrange_fields(fields, {"ref", 0}, stale, ArrangeChoice::Left));
     const std::vector<SelectedWidget> mixed{{"b", 9}, {"b", 0}};
-    EXPECT_TRUE(arrange_fields(fields, {"ref", 0}, mixed, Arrange::Left));
+    EXPECT_TRUE(arrange_fields(fields, {"ref", 0}, mixed, ArrangeChoice::Left));
 }
 
 TEST(ArrangeFields, DistributeKeepsTheOuterEdgesAndEvensTheGaps) {
@@ -129,10 +155,10 @@ TEST(ArrangeFields, DistributeKeepsTheOuterEdgesAndEvensTheGaps) {
         field("b", {{25, 0, 35, 10}}), field("c", {{200, 0, 230, 10}}),
         field("d", {{380, 0, 400, 10}})};
     const std::vector<SelectedWidget> two{{"a", 0}};
-    EXPECT_FALSE(arrange_fields(fields, {"ref", 0}, two, Arrange::DistributeHorizontally))
+    EXPECT_FALSE(arrange_fields(fields, {"ref", 0}, two, ArrangeChoice::DistributeHorizontally))
         << "two fields in all have no gap to share";
     const std::vector<SelectedWidget> four{{"a", 0}, {"b", 0}, {"c", 0}, {"d", 0}};
-    const auto edit = arrange_fields(fields, {"ref", 0}, four, Arrange::DistributeHorizontally);
+    const auto edit = arrange_fields(fields, {"ref", 0}, four, ArrangeChoice::DistributeHorizontally);
     ASSERT_TRUE(edit);
     // Span 400, sizes 20+10+30+40+20 = 120: four gaps of 70.
     EXPECT_EQ(moved(*edit, "Distribute fields"),
@@ -145,7 +171,7 @@ TEST(ArrangeFields, DistributeVerticallyGoesTopDownKeepingTiesInSelectionOrder) 
                                                      field("tie", {{20, 60, 30, 100}}),
                                                      field("low", {{0, 0, 10, 10}})};
     const std::vector<SelectedWidget> others{{"tie", 0}, {"low", 0}};
-    const auto edit = arrange_fields(fields, {"ref", 0}, others, Arrange::DistributeVertically);
+    const auto edit = arrange_fields(fields, {"ref", 0}, others, ArrangeChoice::DistributeVertically);
     ASSERT_TRUE(edit);
     // Order: tie (top 100), ref (top 100, last among equals), low. Span 100, sizes 70: gaps 15.
     EXPECT_EQ(moved(*edit, "Distribute fields"),

@@ -309,6 +309,51 @@ TEST(FileActions, ASaveRunsOnAWorkerWhileTheDocumentWaitsAndACancelLeavesTheFile
     EXPECT_TRUE(app.engine.undo(id)) << "changeable again";
 }
 
+// While recognition runs the window looks again every 200 ms, so its progress moves on without
+// input; the status line shows the page being read.
+TEST(FileActions, RunningRecognitionRepaintsWithinAFifthOfASecond) {
+    FileWorkspace ws;
+    App app;
+    const std::uint64_t id = open_and_wait(app, ws.write_pdf("scan.pdf", {600, 600, 600}));
+    auto progress = std::make_shared<jobs::OcrPagesProgress>();
+    progress->total = 3;
+    app.tool_records.page_ocr_job = PageOcrRun{progress, id, 0};
+    app.job_polls.insert(app.job_polls.begin(), [](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });
+    const WindowCommands commands = step(app, 1);
+    EXPECT_EQ(app.status_text, "Recognizing text\u2026 page 1 of 3");
+    ASSERT_TRUE(commands.repaint_after);
+    EXPECT_LE(*commands.repaint_after, 0.2);
+}
+
+// Words for pages that changed while they were read are refused: the refusal stands as an
+// error in the status line, and the document keeps no recognised text.
+TEST(FileActions, RecognisedWordsForAChangedDocumentShowTheRefusalAsAnError) {
+    FileWorkspace ws;
+    App app;
+    const fs::path path = ws.write_pdf("scan.pdf", {600});
+    const std::uint64_t id = open_and_wait(app, path);
+    const std::optional<engine::OcrPlan> plan = engine::page_images_for_ocr(app.engine, id, {}, {});
+    ASSERT_TRUE(plan);
+    auto progress = std::make_shared<jobs::OcrPagesProgress>();
+    progress->total = 1;
+    app.tool_records.page_ocr_job = PageOcrRun{progress, id, plan->revision};
+    ASSERT_TRUE(app.engine.apply_change(id, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+
+    engine::OcrPageResult page;
+    page.words = {{"Quokka", {72, 700, 80, 0, 0, 14}}};
+    {
+        std::lock_guard lock(progress->mutex);
+        progress->done = 1;
+        progress->result = std::vector{page};
+    }
+    ocr_ui::poll_ocr(app);
+    EXPECT_FALSE(app.tool_records.page_ocr_job);
+    EXPECT_EQ(app.status_text,
+              "The document changed during text recognition. Run Recognize Text again.");
+    EXPECT_EQ(app.status_kind, widgets::StatusKind::Error);
+    EXPECT_NE(app.engine.find(id)->undo.back().label, "Recognize text");
+}
+
 // Words recognised while the document is saved wait for the save (the session takes no change
 // meanwhile) and are committed once it ended: a save is no change of the pages they were read
 // from. The next save holds them.

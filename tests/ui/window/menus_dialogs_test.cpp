@@ -246,16 +246,16 @@ TEST_F(FieldMenuFrames, ArrangeRowReplacesThePendingEdit) {
 TEST_F(FieldMenuFrames, ArrangeRowsApplyTheirOwnArrangementNotTheirPlaceInTheList) {
     // The lists differ from the value order: "Center vertically" (5) comes before "Center
     // horizontally" (4), "Height" (9) before "Width" (8).
-    using ui::forms::Arrange;
+    using ui::forms::ArrangeChoice;
     struct Case {
         std::string_view submenu;
         std::string_view label;
-        Arrange arrange;
+        ArrangeChoice arrange;
     };
-    for (const Case& c : {Case{"Align", "Center vertically", Arrange::CentreVertically},
-                          Case{"Align", "Center horizontally", Arrange::CentreHorizontally},
-                          Case{"Set Fields to Same Size", "Height", Arrange::SameHeight},
-                          Case{"Set Fields to Same Size", "Width", Arrange::SameWidth}}) {
+    for (const Case& c : {Case{"Align", "Center vertically", ArrangeChoice::CentreVertically},
+                          Case{"Align", "Center horizontally", ArrangeChoice::CentreHorizontally},
+                          Case{"Set Fields to Same Size", "Height", ArrangeChoice::SameHeight},
+                          Case{"Set Fields to Same Size", "Width", ArrangeChoice::SameWidth}}) {
         submenu_ = c.submenu;
         opened_ = false;
         pending_.reset();

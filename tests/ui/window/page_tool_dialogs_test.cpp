@@ -93,7 +93,7 @@ TEST_F(PageToolFrames, ReplacePagesOkSwapsTheSelectedPages) {
     EXPECT_TRUE(node(tree, "Replacement: pages of new.pdf", "Label"));
     EXPECT_TRUE(node(tree, "to 1", "Label"));
     press("OK");
-    EXPECT_FALSE(app_.page_tools.replace) << "OK takes the request out";
+    EXPECT_FALSE(app_.page_tools.replace_request) << "OK takes the request out";
     const auto& pages = document(id).pages;
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_FLOAT_EQ(pages[1].x1 - pages[1].x0, 300) << "the current page takes the first page";
@@ -110,7 +110,7 @@ TEST_F(PageToolFrames, ReplacePagesAfterAnEditChangesNothing) {
     EXPECT_EQ(app_.status_text,
               "The document changed while you were choosing a file, so nothing was changed.");
     EXPECT_EQ(document(id).revision(), revision);
-    EXPECT_FALSE(app_.page_tools.replace);
+    EXPECT_FALSE(app_.page_tools.replace_request);
 }
 
 TEST_F(PageToolFrames, ReplacePagesWithTooFewPagesKeepsOkDisabledAndCancelKeepsTheFile) {
@@ -124,7 +124,7 @@ TEST_F(PageToolFrames, ReplacePagesWithTooFewPagesKeepsOkDisabledAndCancelKeepsT
     EXPECT_TRUE(node(tree, "The replacement file doesn't have that many pages.", "Label"));
     press("Cancel");
     EXPECT_FALSE(app_.dialog.is_open());
-    EXPECT_TRUE(app_.page_tools.replace) << "only OK takes the request out";
+    EXPECT_TRUE(app_.page_tools.replace_request) << "only OK takes the request out";
 }
 
 TEST_F(PageToolFrames, ReplacementThatIsNotAPdfIsRefusedWithItsName) {

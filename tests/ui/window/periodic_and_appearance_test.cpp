@@ -219,7 +219,7 @@ TEST(JobProgress, AListThatWouldMoveTheOpenPrinterBoxsRowsWaitsUntilItCloses) {
 
 TEST(JobProgress, EachPrintDialogOpeningStartsOnTheDefaultPrinter) {
     App app;
-    app.printing.printer_list = [] {
+    app.printing.printer_list_provider = [] {
         return std::vector<Printer>{{"Office", false}, {"Lab", true}};
     };
     app.printing.dialog.printer = "Office";

@@ -21,6 +21,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/dialogs/document/properties_dialogs.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -438,6 +439,38 @@ TEST_F(PropertiesDialog, AFileNameInARightToLeftScriptIsDrawnInDisplayOrder) {
     ASSERT_LT(one_left, FLT_MAX) << "the digit is drawn";
     EXPECT_LT(one_left - static_cast<float>(box.x0), one->AdvanceX)
         << "the digit comes first on screen";
+}
+
+// The advanced grid ends after "Encrypt" for a password that opens the document; one that guards
+// editing adds what the document allows.
+TEST_F(PropertiesDialog, ProtectAdvancedRowsShowThePermissionsOnlyForEditing) {
+    const auto rows = [](bool for_viewing) {
+        dialogs::ProtectForm form;
+        form.for_viewing = for_viewing;
+        widgets::registry().begin_frame({});
+        ImGui::NewFrame();
+        ImGui::Begin("grid");
+        if (ImGui::BeginTable("protect-advanced", 2)) {
+            dialogs::protect_advanced_rows(form);
+            ImGui::EndTable();
+        }
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    const std::vector<std::pair<std::string_view, std::string_view>> permission_rows = {
+        {"Printing allowed", "ComboBox"},
+        {"Changes allowed", "ComboBox"},
+        {"Enable copying of text, images, and other content", "CheckBox"},
+        {"Enable text access for screen reader devices for the visually impaired", "CheckBox"}};
+    const WidgetTree viewing = rows(true);
+    const WidgetTree editing = rows(false);
+    EXPECT_TRUE(find(viewing, "Compatibility", "ComboBox"));
+    EXPECT_TRUE(find(viewing, "All document contents except metadata", ""));
+    for (const auto& [label, role] : permission_rows) {
+        EXPECT_FALSE(find(viewing, label, role)) << label;
+        EXPECT_TRUE(find(editing, label, role)) << label;
+    }
 }
 
 }  // namespace

@@ -140,12 +140,14 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     const WidgetTree audit = frame();
     EXPECT_TRUE(find(audit, "Document Overhead", "Label") || find(audit, "Content Streams", "Label"));
     EXPECT_TRUE(find(audit, "100.00%", "Label"));
-    // Every cell starts at its column's left edge, numbers too, under their headings.
+    // The numbers stand at the right of their columns, under their headings' right edges; the
+    // descriptions at the left.
     const auto total = find(audit, "100.00%", "Label");
     const auto heading = find(audit, "Percentage", "Label");
     ASSERT_TRUE(total && heading);
     ASSERT_TRUE(audit.nodes.at(*total).bounds && audit.nodes.at(*heading).bounds);
-    EXPECT_NEAR(audit.nodes.at(*total).bounds->x0, audit.nodes.at(*heading).bounds->x0, 0.5);
+    EXPECT_NEAR(audit.nodes.at(*total).bounds->x1, audit.nodes.at(*heading).bounds->x1, 0.5);
+    EXPECT_GT(audit.nodes.at(*total).bounds->x0, audit.nodes.at(*heading).bounds->x0 + 1);
     // Rows are never lower than a control, with 4 points between them.
     const auto description = find(audit, "Description", "Label");
     const auto total_label = find(audit, "Total", "Label");

@@ -1,5 +1,7 @@
 #include "ui/canvas/overlays/page_keys.hpp"
 
+#include "ui/forms/field_selection.hpp"
+
 namespace folionix::ui::canvas {
 
 PageKeyOutcome page_keys(const PageKeyInput& in) {
@@ -31,7 +33,9 @@ PageKeyOutcome page_keys(const PageKeyInput& in) {
             out.cancel_field_placement = true;
         } else if (in.field) {
             if (in.del) {
-                out.edit = menus::delete_fields_edit(*in.field, in.fields);
+                // The key takes the selection as the delete, as the menu's "Delete" does.
+                ui::forms::FieldSelection selection{*in.field, in.fields};
+                out.edit = ui::forms::take_pending_edit(selection);
                 out.clear_fields = true;
             } else if (in.escape) {
                 out.clear_fields = true;

@@ -66,16 +66,19 @@ std::optional<ui::forms::ClickedRadioGroup> radio_group_of(
 void finish_band(FormEditState& state, std::span<const PageWidget> widgets, ScreenPoint end,
                  const ScreenRect& page) {
     state.snapshot.reset();
+    // The band's list: what stays selected (a band with a modifier adds to the selection; one
+    // without started from none), then each field it touches, once.
+    std::vector<SelectedWidget> list;
+    if (state.selection.primary) list.push_back(*state.selection.primary);
+    list.insert(list.end(), state.selection.others.begin(), state.selection.others.end());
     const ScreenRect band = clamped_span(state.band_start, end, page);
     for (const PageWidget& w : widgets) {
         if (!touches(band, w.screen)) continue;
         const SelectedWidget ref = ref_of(w);
-        if (!state.selection.primary) {
-            state.selection.primary = ref;
-        } else if (*state.selection.primary != ref && !contains_ref(state.selection.others, ref)) {
-            state.selection.others.push_back(ref);
-        }
+        if (!contains_ref(list, ref)) list.push_back(ref);
     }
+    state.selection.pending = std::move(list);
+    ui::forms::take_pending_request(state.selection);
 }
 
 std::optional<engine::EditOp> widget_rect_edit(const FormEditState& state, FormDrag drag,
@@ -166,6 +169,8 @@ void follow_form_tools(FormEditState& state, FormToolUse use, bool previewing) {
 FormEditOutcome form_editor_on_page(FormEditState& state, const FormEditPage& page,
                                     const CanvasInput& in) {
     FormEditOutcome out;
+    // A band's release is seen for the frame it ended in.
+    state.selection.released = false;
     if (!state.preparing) return out;
     if (state.wait_for_release) {
         if (in.any_button_down) return out;

@@ -82,7 +82,7 @@ void paint_grip(ImDrawList& painter, ImVec2 corner, ImU32 ink) {
 
 // Six dots to drag the row by; while the row is dragged they follow the pointer instead. True
 // while the pointer is over them.
-bool drag_grip(std::size_t row, float row_top, bool card_carried) {
+bool drag_handle(std::size_t row, float row_top, bool card_carried) {
     const theme::Palette palette = theme::palette();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x + 3, row_top + 7));
     ImGui::InvisibleButton("grip", ImVec2(12, 18));
@@ -333,7 +333,7 @@ void file_row(CombineState& state, std::size_t row, const settings::CombineColum
     const ImRect rect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     unlock_menu_item(entry, row, rect, frame);
     ImGui::SetCursorScreenPos(ImVec2(rect.Min.x, row_top));
-    if (drag_grip(row, row_top, ImGui::GetDragDropPayload() != nullptr &&
+    if (drag_handle(row, row_top, ImGui::GetDragDropPayload() != nullptr &&
                                     ImGui::GetDragDropPayload()->IsDataType(card_payload)))
         frame.over_grip = true;
     for (std::size_t i = 0; i < layout.order.size(); ++i) {

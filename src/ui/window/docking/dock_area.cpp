@@ -89,7 +89,7 @@ void dock_area(AppCore& app, const PanelContent& content) {
     viewer.railed = narrowed.railed;
     viewer.title = panel_title;
     viewer.caps = panel_group_flags;
-    viewer.limits = panel_limits;
+    viewer.limits = size_limits;
     viewer.content = content;
     viewer.window_focused = app.window_focused;
     const std::vector<DockAction> actions = show_dock_area(dock_area_id(), drawn, style, viewer);

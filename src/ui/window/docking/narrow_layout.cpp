@@ -51,7 +51,7 @@ bool holds(const SideGroup& group, PanelId panel) {
 
 float group_minimum(const SideGroup& group, float min_extent) {
     float minimum = min_extent;
-    for (PanelId panel : group.panels) minimum = std::max(minimum, panel_limits(panel).min_width);
+    for (PanelId panel : group.panels) minimum = std::max(minimum, size_limits(panel).min_width);
     return minimum;
 }
 

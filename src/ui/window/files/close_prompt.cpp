@@ -58,6 +58,16 @@ void continue_sequence(App& app, Mode mode) {
     }
 }
 
+// After a save the prompt asked for: the saved document's tab closes and the sequence goes on.
+// A document no tab shows any more was closed some other way: that close had its own say, so
+// the sequence this save belonged to ends here.
+void after_prompted_save(App& app, std::uint64_t id, Mode mode) {
+    const std::optional<std::size_t> saved = tab_of(app, id);
+    if (!saved) return;
+    app.close_tab(*saved);
+    continue_sequence(app, mode);
+}
+
 // Saves the tab's document and, only once that succeeded, closes the tab and goes on. A new
 // document or one in a mail program's folder asks for a name first; a cancelled or failed save
 // abandons the close.
@@ -74,14 +84,7 @@ void save_then_close(App& app, std::size_t tab, Mode mode) {
     if (!tab_of(app, id)) return;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return;
-    // A document no tab shows any more was closed some other way: that close had its own say,
-    // so the sequence this save belonged to ends here.
-    files::AfterSave then = [id, mode](App& target) {
-        const std::optional<std::size_t> saved = tab_of(target, id);
-        if (!saved) return;
-        target.close_tab(*saved);
-        continue_sequence(target, mode);
-    };
+    files::AfterSave then = [id, mode](App& target) { after_prompted_save(target, id, mode); };
     if (doc->path && !mail_attachment_folder(*doc->path)) {
         files::save_to_path(app, id, *doc->path, false, std::move(then));
     } else {

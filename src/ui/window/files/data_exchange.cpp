@@ -129,7 +129,7 @@ void import_data(AppCore& app) {
 void pick_data_files_to_merge(AppCore& app) {
     launch_picker(app, files::merge_files_request(), std::nullopt,
                   [](AppCore& target, jobs::PickedPaths paths) {
-                      files::read_data_files_to_merge(target, paths);
+                      files::read_picked_data_files(target, paths);
                   });
 }
 
@@ -214,7 +214,7 @@ void import_data_from(AppCore& app, const std::filesystem::path& path) {
         });
 }
 
-void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths) {
+void read_picked_data_files(AppCore& app, const jobs::PickedPaths& paths) {
     if (paths.empty()) return;
     std::vector<std::pair<std::string, cos::Bytes>> files;
     for (const std::filesystem::path& path : paths) {

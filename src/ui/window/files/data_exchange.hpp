@@ -42,7 +42,7 @@ namespace folionix::ui::files {
 void export_data_to(AppCore& app, std::uint64_t document, bool comments, bool fields,
                     const std::filesystem::path& path);
 void import_data_from(AppCore& app, const std::filesystem::path& path);
-void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths);
+void read_picked_data_files(AppCore& app, const jobs::PickedPaths& paths);
 void save_merged_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
                              const std::filesystem::path& path);
 void write_office_export(AppCore& app, const std::vector<std::uint8_t>& bytes,

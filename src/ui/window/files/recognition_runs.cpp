@@ -84,7 +84,9 @@ void commit_pages(App& app, const PageOcrRun& run, std::vector<engine::OcrPageRe
     // is refused by the engine with its own message.
     auto words = engine::add_recognized_text(app.engine, run.document_id, results, run.revision);
     if (!words) {
-        app.set_job_summary(std::move(words).error().to_string());
+        // A refusal is an error: it stands until the user acts, like any other failed edit.
+        app.set_status_error(std::move(words).error());
+        app.status_is_summary = true;
         return;
     }
     const engine::OpenDocument* doc = app.engine.find(run.document_id);

@@ -120,7 +120,17 @@ void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
     ImGui::PopStyleColor();
 }
 
-void central_area(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
+// The central panel in full-screen reading: the active tab's document (or its comparison).
+void fullscreen_content(App& app, FrameInput& input, Rect a) {
+    compare::page_area(app, app.compare, input, a.w, a.h);
+}
+
+// The right side panel of the classic layout: the panel chosen for the active document.
+void right_panel_content(App& app, FrameInput& input, Rect r) {
+    panels::side_panel_contents(app, input, r.w, r.h);
+}
+
+void central_content(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
     const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
     if (!files::combine_showing(app))
         combine::hand_back_grip_cursor();
@@ -270,9 +280,8 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
     if (full_screen && tab) {
         const std::uint32_t fill = p.dark ? theme::rgba(p.canvas_bg) : 0x202020ff;
-        region("##central", {0, 0, size.x, size.y}, fill, [&](Rect a) {
-            compare::page_area(*this, compare, input, a.w, a.h);
-        });
+        region("##central", {0, 0, size.x, size.y}, fill,
+               [&](Rect a) { fullscreen_content(*this, input, a); });
     } else {
         if (custom_frame) {
             const bool s = settings.system_title_bar;
@@ -313,14 +322,14 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                            // The grip comes first, so the panel's own rows can't take its hover.
                            right_panel_grip(right_panel_width, r.h);
                            ImGui::SetCursorPos(ImVec2(0, 0));
-                           panels::side_panel_contents(*this, input, r.w, r.h);
+                           right_panel_content(*this, input, r);
                        });
             }
         }
         // The camera frame starts on the sheet's corners when they can be found in the picture.
         if (active_tab && quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
             camera::propose_frame(*this, *active_tab);
-        central_area(*this, input, free, theme::rgba(p.canvas_bg));
+        central_content(*this, input, free, theme::rgba(p.canvas_bg));
     }
     widgets::end_window();
     ImGui::PopStyleVar(3);

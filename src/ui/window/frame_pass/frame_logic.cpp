@@ -161,6 +161,9 @@ constexpr double kAppearancePollSeconds = 0.05;
 // How soon the window looks again at a running optimisation: its worker never wakes the window,
 // so these frames move its card and take its result.
 constexpr double kOptimizePollSeconds = 0.05;
+// How soon the window looks again at a running text recognition, so its progress moves on
+// without input.
+constexpr double kRecognitionPollSeconds = 0.2;
 
 // The field appearances a large form's opening left for later arrive from their thread: the
 // document's view draws its pages from the completed state once its revision moves on.
@@ -211,6 +214,8 @@ void App::update(FrameInput& input, WindowCommands& commands) {
         if (poll) poll(*this);
     }
     if (tool_records.optimize_job) commands.request_repaint_after(kOptimizePollSeconds);
+    if (tool_records.page_ocr_job || tool_records.file_ocr_job)
+        commands.request_repaint_after(kRecognitionPollSeconds);
     if (tool_records.action_run) commands.request_repaint_after(actions_ui::kActionPollSeconds);
     apply_picked_files(*this);
     drain_picker_results(*this);

@@ -309,7 +309,7 @@ void run_field_action(App& app, DocumentTab& tab, std::uint64_t document, std::s
         tab.field_request.value = canvas::FieldRequest::Duplicate{selection.primary->field};
     } else if (action == act::delete_fields) {
         // Whatever was queued earlier in the frame gives way to the delete.
-        tab.pending_operation = ui::forms::take_delete_edit(selection);
+        tab.pending_operation = ui::forms::take_pending_edit(selection);
         app.field_dialogs.selections[document] = selection;
     }
 }

@@ -17,7 +17,7 @@ bool menu_choice(FieldMenuContext& context, const ArrangeChoice& choice) {
     context.pending.reset();
     if (selection.primary) {
         context.pending = ui::forms::arrange_fields(context.fields, *selection.primary, selection.others,
-                                                 static_cast<ui::forms::Arrange>(choice.value));
+                                                 static_cast<ui::forms::ArrangeChoice>(choice.value));
     }
     ImGui::CloseCurrentPopup();
     return true;

@@ -110,7 +110,7 @@ struct EntryBar {
 };
 
 // The two buttons beside the box, in a small frame: keep the text or drop it.
-EntryBar entry_bar() {
+EntryBar add_text_buttons() {
     constexpr float side = 24, margin = 2, spacing = 2;
     const theme::Palette palette = theme::palette();
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -280,7 +280,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         ImGui::PopFont();
         ImGui::PopStyleColor(4);
         ImGui::SameLine(0, 4);
-        bar = entry_bar();
+        bar = add_text_buttons();
         // With the box's window, so that the tool palette standing over the box covers it too.
         ImDrawList& outline = *ImGui::GetWindowDrawList();
         outline.PushClipRectFullScreen();

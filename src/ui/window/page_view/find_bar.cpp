@@ -75,7 +75,7 @@ void find_options_menu(std::string& searched, bool& case_sensitive, bool& whole_
     if (changed) searched.clear();
 }
 
-void find_options_row(FindState& find, void (*after_each_box)()) {
+void search_options(FindState& find, void (*after_each_box)()) {
     const auto box = [&](std::string_view english, bool& flag) {
         const std::string id = std::string(i18n::tr(english)) + "##find_options_row";
         const bool changed = widgets::checkbox(id.c_str(), &flag);

@@ -33,7 +33,7 @@ void find_options_menu(std::string& searched, bool& case_sensitive, bool& whole_
 // The same two options side by side in one row, for a page that shows the search; a change
 // empties `searched` alike. `after_each_box`, when given, runs after each box is drawn (for the
 // page's own touches to it).
-void find_options_row(FindState& find, void (*after_each_box)() = nullptr);
+void search_options(FindState& find, void (*after_each_box)() = nullptr);
 
 // Draws the bar pinned to the top-right corner of the page view `view`.
 FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t searched,

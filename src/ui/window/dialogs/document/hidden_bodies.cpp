@@ -92,12 +92,11 @@ void sanitize_body(DialogOutcome& outcome) {
                      "removed stays in it."),
             hidden_muted());
     gap(12);
-    const std::array<RowButton, 2> buttons{hidden_button("Sanitize"), hidden_button("Cancel")};
-    if (const auto clicked = button_row(buttons)) {
-        if (*clicked == 0)
-            outcome.confirmed = Dialog::Sanitize;
+    const auto [sanitize, cancel] = confirm_cancel_row("Sanitize");
+    if (sanitize)
+        outcome.confirmed = Dialog::Sanitize;
+    if (sanitize || cancel)
         outcome.close = true;
-    }
 }
 
 }  // namespace folionix::ui::dialogs

@@ -61,6 +61,9 @@ void revisions_row(std::uint64_t revisions, DialogOutcome& outcome);
 // Each repair note as a wrapped label.
 void repair_log_lines(std::span<const std::string> notes);
 void protect_body(ProtectForm& form, DialogOutcome& outcome);
+// The rows of the "protect-advanced" grid, drawn inside it: compatibility and what is encrypted,
+// then, for a password that guards editing, what the document allows.
+void protect_advanced_rows(ProtectForm& form);
 // "Apply" (enabled while the new password passes its check; sets `apply`) and "Cancel" (sets
 // `cancel`).
 void protect_buttons_row(const ProtectForm& form, bool& apply, bool& cancel);

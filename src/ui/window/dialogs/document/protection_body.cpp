@@ -81,7 +81,9 @@ void permission_checks(ProtectForm& form) {
         &form.allow_screen_reader);
 }
 
-void security_settings(ProtectForm& form) {
+}  // namespace
+
+void protect_advanced_rows(ProtectForm& form) {
     protect_grid_label("Compatibility");
     if (widgets::begin_combo("##compatibility", i18n::tr("Compatibility"),
                              i18n::tr(compatibility_label(form.level)),
@@ -102,8 +104,6 @@ void security_settings(ProtectForm& form) {
     protect_combo("##changes", i18n::tr("Changes allowed"), changes_labels, form.changes);
     permission_checks(form);
 }
-
-}  // namespace
 
 void protect_body(ProtectForm& form, DialogOutcome& outcome) {
     const theme::Palette palette = theme::palette();
@@ -144,7 +144,7 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
         if (ImGui::BeginTable("protect-advanced", 2)) {
             ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
             ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
-            security_settings(form);
+            protect_advanced_rows(form);
             ImGui::EndTable();
         }
         ImGui::PopStyleVar();

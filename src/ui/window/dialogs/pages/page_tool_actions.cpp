@@ -50,7 +50,7 @@ void offer_replacement(App& app, std::string name, cos::Bytes bytes) {
     std::optional<std::uint64_t> revision;
     if (doc != nullptr)
         revision = doc->revision();
-    app.page_tools.replace =
+    app.page_tools.replace_request =
         make_replace_request(tab->document_id, revision, std::move(name),
                              cos::shared_vector(buffer),
                              *pages, page_scope(app));

@@ -34,12 +34,12 @@ void replace_original_row(ReplaceRequest& request, std::uint64_t n) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Original: replace pages"));
     ImGui::SameLine();
-    bool edited = tool_number_field("##replace_from", "Replace from", request.first_page, 1, n, 70);
+    bool edited = tool_number_field("##replace_from", "Replace from", request.from, 1, n, 70);
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("to"));
     ImGui::SameLine();
-    edited |= tool_number_field("##replace_to", "Replace to", request.last_page, 1, n, 70);
+    edited |= tool_number_field("##replace_to", "Replace to", request.to, 1, n, 70);
     replace_muted_label(
         i18n::fill_placeholders(i18n::tr("of {name}"), {{"name", std::to_string(n)}}));
     // Touching either number means the user wants that range, not the selection.
@@ -51,7 +51,7 @@ void replace_original_row(ReplaceRequest& request, std::uint64_t n) {
 void replace_source_row(ReplaceRequest& request, const ReplaceCounts& counts) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::fill_placeholders(i18n::tr("Replacement: pages of {name}"),
-                                           {{"name", request.file_name}}));
+                                           {{"name", request.source_name}}));
     ImGui::SameLine();
     ImGui::BeginDisabled(counts.last_start <= 1);
     tool_number_field("##replace_start", "Replacement start", request.source_start, 1,
@@ -76,11 +76,11 @@ void replace_pages_buttons(bool enough, DialogOutcome& outcome) {
 }
 
 void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& outcome) {
-    if (!tools.replace) {
+    if (!tools.replace_request) {
         outcome.close = true;
         return;
     }
-    ReplaceRequest& request = *tools.replace;
+    ReplaceRequest& request = *tools.replace_request;
     const std::uint64_t n =
         app.current_tab() != nullptr ? std::max<std::uint64_t>(page_scope(app).page_count, 1) : 1;
     dialog_title("Replace Pages");
@@ -102,7 +102,7 @@ void replace_pages_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& out
 }
 
 void replace_from_dialog(AppCore& app, PageToolDialogs& tools) {
-    std::optional<ReplaceRequest> request = std::exchange(tools.replace, std::nullopt);
+    std::optional<ReplaceRequest> request = std::exchange(tools.replace_request, std::nullopt);
     if (!request)
         return;
     const settings::DocumentTab* tab = app.current_tab();

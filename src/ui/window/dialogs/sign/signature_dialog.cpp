@@ -425,7 +425,7 @@ void tab_row(AppCore& app, SignatureEditor& editor) {
 
 // The right end of the editor's foot: Apply, enabled once the editor has a mark to keep, and
 // Cancel left of it; a click sets its flag.
-void editor_confirm_buttons(bool ready, bool& apply, bool& cancel) {
+void editor_buttons(bool ready, bool& apply, bool& cancel) {
     RowButton row[] = {{"Apply"}, {"Cancel"}};
     row[0].enabled = ready;
     if (const auto clicked = button_row(row)) (*clicked == 0 ? apply : cancel) = true;
@@ -446,7 +446,7 @@ void editor_bottom_row(SignatureEditor& editor, bool& apply, bool& cancel) {
         std::optional<std::size_t> code;
         bool apply_clicked = false;
         bool cancel_clicked = false;
-        editor_confirm_buttons(ready, apply_clicked, cancel_clicked);
+        editor_buttons(ready, apply_clicked, cancel_clicked);
         if (apply_clicked) code = Apply;
         if (cancel_clicked) code = Cancel;
         const ImVec2 end = ImGui::GetCursorScreenPos();

@@ -245,6 +245,12 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
         ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);
         ImGui::TableSetupColumn("bytes", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("percent", ImGuiTableColumnFlags_WidthFixed);
+        // Numbers stand at the right of their cells, so their digits line up.
+        const auto right_aligned = [](const std::string& text) {
+            const float room = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(text.c_str()).x;
+            if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
+            widgets::label(text);
+        };
         // Every cell is one line, so rows share one height: never under a control's, with the
         // 4 points between rows inside the row.
         const float row_height = ImGui::GetFrameHeight() + 2 * ImGui::GetStyle().CellPadding.y;
@@ -253,9 +259,9 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
             ImGui::TableNextColumn();
             widgets::label(a);
             ImGui::TableNextColumn();
-            widgets::label(b);
+            right_aligned(b);
             ImGui::TableNextColumn();
-            widgets::label(c);
+            right_aligned(c);
         };
         ImGui::PushStyleColor(ImGuiCol_Text, muted);
         row(i18n::tr("Description"), std::string(i18n::tr("Bytes")),

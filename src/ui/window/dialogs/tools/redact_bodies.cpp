@@ -29,13 +29,6 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-// A row button showing its English label translated.
-RowButton redact_button(std::string_view label) {
-    RowButton button;
-    button.label = label;
-    return button;
-}
-
 std::uint32_t redact_muted() {
     return theme::rgba(theme::palette().text_secondary);
 }
@@ -159,7 +152,7 @@ void redact_font_choices(settings::RedactFont& chosen, bool enabled) {
     });
 }
 
-void redact_overlay_grid(settings::RedactPrefs& prefs) {
+void overlay_grid(settings::RedactPrefs& prefs) {
     if (!ImGui::BeginTable("redact-overlay", 2))
         return;
     ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
@@ -221,7 +214,7 @@ void redact_hover_fill_row(settings::RedactPrefs& prefs) {
     ImGui::PopFont();
 }
 
-void redact_appearance_group(settings::RedactPrefs& prefs) {
+void mark_appearance_grid(settings::RedactPrefs& prefs) {
     heading(i18n::tr("Redaction mark appearance"), 14);
     gap(6);
     if (!ImGui::BeginTable("redact-appearance", 2))
@@ -288,9 +281,9 @@ void redact_props_body(settings::RedactPrefs& prefs) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::PopStyleVar();
-        redact_overlay_grid(prefs);
+        overlay_grid(prefs);
         ImGui::TableNextColumn();
-        redact_appearance_group(prefs);
+        mark_appearance_grid(prefs);
         ImGui::EndTable();
     } else {
         ImGui::PopStyleVar();
@@ -323,12 +316,11 @@ void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
     mark_page_range_row(form, n);
     clamp_page_range(form, n);
     gap(12);
-    const std::array<RowButton, 2> buttons{redact_button("OK"), redact_button("Cancel")};
-    if (const auto clicked = button_row(buttons)) {
-        if (*clicked == 0)
-            outcome.confirmed = Dialog::RedactPages;
+    const auto [ok, cancel] = confirm_cancel_row("OK");
+    if (ok)
+        outcome.confirmed = Dialog::RedactPages;
+    if (ok || cancel)
         outcome.close = true;
-    }
 }
 
 namespace {
@@ -386,11 +378,10 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     if (form.marked)
         message(search_result_text(*form.marked), redact_muted());
     gap(12);
-    const std::array<RowButton, 2> buttons{redact_button("Mark all"), redact_button("Cancel")};
-    const auto clicked = button_row(buttons);
-    if ((clicked && *clicked == 0) || (submitted && form.mode == RedactSearchMode::Phrase))
+    const auto [mark, cancel] = confirm_cancel_row("Mark all");
+    if (mark || (submitted && form.mode == RedactSearchMode::Phrase))
         outcome.confirmed = Dialog::RedactSearch;  // stays open so the result can be read
-    else if (clicked)
+    else if (cancel)
         outcome.close = true;
 }
 
@@ -400,11 +391,10 @@ void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& work
     // Changed in place, live: marks made meanwhile take the new look.
     redact_props_body(working);
     gap(12);
-    const std::array<RowButton, 2> buttons{redact_button("OK"), redact_button("Cancel")};
-    const auto clicked = button_row(buttons);
-    if (!clicked)
+    const auto [ok, cancel] = confirm_cancel_row("OK");
+    if (!ok && !cancel)
         return;
-    if (*clicked == 0) {
+    if (ok) {
         if (working.make_default)
             defaults = working;
         redact.prefs_before.reset();
@@ -423,12 +413,11 @@ void redact_apply_body(const engine::OpenDocument* doc, DialogOutcome& outcome) 
                      "the removed content stays in it."),
             redact_muted());
     gap(12);
-    const std::array<RowButton, 2> buttons{redact_button("Apply"), redact_button("Cancel")};
-    if (const auto clicked = button_row(buttons)) {
-        if (*clicked == 0)
-            outcome.confirmed = Dialog::RedactApply;
+    const auto [apply, cancel] = confirm_cancel_row("Apply");
+    if (apply)
+        outcome.confirmed = Dialog::RedactApply;
+    if (apply || cancel)
         outcome.close = true;
-    }
 }
 
 void restore_redaction_backup(RedactDialogs& redact, settings::RedactPrefs& working) {
