@@ -669,6 +669,27 @@ SignaturePreviewFrame signature_preview_step(CanvasTools& tools, const PageToolC
     return preview_frame;
 }
 
+// The dragged-object state follows a moved or resized stamp: its preview stays until the page
+// is drawn with the stamp where it was dropped.
+void keep_dragged_stamp(DocumentTab& tab, const DrawnPage& drawn) {
+    const CanvasTools& tools = tab.tools;
+    const SignatureDragPreview& preview = tools.signature_preview;
+    const bool previewed = preview.key && preview.key->page == drawn.page && preview.image;
+    const std::optional<CommentDrag>& drag = tools.comment_drag;
+    const bool dragging = drag && drag->page == drawn.page && (drag->kind == 1 || drag->kind == 2);
+    bool move_waiting = false;
+    if (previewed && tab.pending_operation) {
+        const engine::CommentRef stamp{drawn.page, preview.key->comment};
+        const auto& data = tab.pending_operation->data;
+        if (const auto* move = std::get_if<engine::EditOp::MoveComment>(&data))
+            move_waiting = move->comment == stamp;
+        else if (const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&data))
+            move_waiting = resize->comment == stamp;
+    }
+    keep_dragged_object(tab.dragged_object, drawn.page, dragging, move_waiting,
+                        dragging ? previewed && preview.key->comment == drag->comment : previewed);
+}
+
 // Feedback, drawn over the page image.
 void draw_tools_feedback(ImDrawList* draw, DocumentTab& tab, const PageToolContext& ctx,
                          const DrawnPage& drawn, const ScreenRect& visible, const CanvasInput& in,
@@ -677,7 +698,8 @@ void draw_tools_feedback(ImDrawList* draw, DocumentTab& tab, const PageToolConte
     CanvasTools& tools = tab.tools;
     const engine::EditOp* pending = tab.pending_operation ? &*tab.pending_operation : nullptr;
     const bool preview_shown = signature_preview_shows(tools.signature_preview, preview_frame, drawn,
-                                                       tools.comment_drag, pending);
+                                                       tools.comment_drag, pending,
+                                                       drop_awaits_image(tab.dragged_object, drawn.page));
     if (preview_shown) {
         paint_signature_preview(
             draw, tools.signature_preview, drawn, visible,
@@ -729,6 +751,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     const std::optional<std::uint8_t> flash = flash_alpha(tools.flash, drawn.page, in.time);
     if (flash) out.repaint = true;
     const SignaturePreviewFrame preview_frame = signature_preview_step(tools, ctx, drawn, out);
+    keep_dragged_stamp(tab, drawn);
     if (draw == nullptr) return;
     draw_tools_feedback(draw, tab, ctx, drawn, visible, in, frame, preview_frame, flash,
                         drawing_in_progress);

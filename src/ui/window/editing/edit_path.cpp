@@ -209,6 +209,13 @@ void follow_view_state(AppCore& app, const engine::OpenDocument& doc, const engi
         tab.recent_markups.entries.clear();
     }
     keep_stamp_preview(tab.tools, op, doc.revision());
+    // A stamp's move is in: an image of its page made before it still shows the stamp where it
+    // was, so its drag preview waits for one made after.
+    const std::optional<engine::CommentRef> moved = moved_comment(op);
+    if (moved && tab.dragged_object && tab.dragged_object->in_use &&
+        tab.dragged_object->page == moved->page) {
+        tab.dragged_object->awaits_image = true;
+    }
 }
 
 // A drawing whose comment was refused is not on the page: it is no longer painted there.
