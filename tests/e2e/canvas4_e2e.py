@@ -10,6 +10,7 @@ window, checks that the camera clean-up panel keeps clear of the tool palette. S
 saved in the build folder as e2e_canvas4_*.png.
 """
 
+import base64
 import json
 import os
 import subprocess
@@ -17,16 +18,17 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, run_on_xvfb, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (active, build_folder, check, choose_tool, decode_png_rgba, poll,
+                            run_on_xvfb, running_program, save_screenshot,
+                            settled_page)  # noqa: E402
 
 STAMP = [100, 600, 300, 700]
 PAGE = (612, 792)
 
 
-def stamp_document(path):
+def stamp_document(path, extra=b""):
     """A page with a line of text and a signature stamp whose picture is a blue stroke on
-    transparency."""
+    transparency; `extra` is drawn last."""
     width, height = 40, 20
     rgb = bytearray()
     alpha = bytearray()
@@ -39,7 +41,7 @@ def stamp_document(path):
     # page under the editor is the page without the text or a plain fill.
     content = b"1 0.9 0.6 rg 60 705 480 50 re f 0 g\n" \
               b"BT /H 24 Tf 72 720 Td (Signature drag preview) Tj ET\n" \
-              b"0.8 0.8 0.8 rg 72 560 468 2 re f\n"
+              b"0.8 0.8 0.8 rg 72 560 468 2 re f\n" + extra
     appearance = b"q 200 0 0 100 0 0 cm /Im Do Q\n"
     objects = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
@@ -133,6 +135,64 @@ def drag_stamp(driver, program, work):
     check(all(abs(a - b) < 1.5 for a, b in zip(rect, want)), f"stamp rectangle {rect}, want {want}")
 
 
+def slow_lines():
+    """Dashed curves over the lower page: the page takes a while to be drawn again."""
+    out = bytearray(b"0.95 0.95 0.95 RG 0.3 w [0.5 0.5] 0 d\n")
+    for i in range(2000):
+        y = 20 + i % 500
+        out += b"20 %d m 200 %d 400 %d 590 %d c S\n" % (y, y + 30, y - 30, y)
+    return bytes(out)
+
+
+def stamp_ink(png, rect):
+    """How many pixels of the stamp's blue stroke lie inside the screen rectangle `rect`."""
+    width, height, rows = decode_png_rgba(png)
+    count = 0
+    for y in range(max(0, int(rect[1])), min(height, int(rect[3]))):
+        row = rows[y]
+        for x in range(max(0, int(rect[0])), min(width, int(rect[2]))):
+            r, g, b = row[4 * x], row[4 * x + 1], row[4 * x + 2]
+            count += r < 90 and g < 110 and b > 120
+    return count
+
+
+def drop_on_slow_page(driver, program, work):
+    """A stamp dropped on a page that takes a while to draw: from the drop until the page's new
+    image, the stamp shows where it was dropped and never again where it was picked up."""
+    document = os.path.join(work, "slow.pdf")
+    stamp_document(document, slow_lines())
+    driver.ok("ui.open", {"path": document})
+    poll("the page", lambda: settled_page(driver))
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    old = on_screen(page, STAMP[0], STAMP[3]) + on_screen(page, STAMP[2], STAMP[1])
+    centre = [(old[0] + old[2]) / 2, (old[1] + old[3]) / 2]
+    shift = (old[2] - old[0]) * 1.2
+    new = [old[0] + shift, old[1], old[2] + shift, old[3]]
+    driver.ok("ui.click", {"x": centre[0], "y": centre[1]})
+    poll("the preview's picture and background",
+         lambda: preview(driver).get("image") and preview(driver).get("background"))
+    driver.ok("ui.drag", {"from": centre, "to": [centre[0] + shift, centre[1]], "steps": 6})
+    waited = 0
+    for _ in range(400):
+        pending = driver.state()["active"]["raster_memory"]["pending_requests"]
+        shot = driver.ok("ui.screenshot")
+        png = base64.b64decode(shot["png_base64"])
+        check(stamp_ink(png, old) < 20, "the stamp shows again where it was picked up")
+        check(stamp_ink(png, new) > 50, "the stamp is missing where it was dropped")
+        if pending == 0 and driver.state()["documents"][0]["dirty"] and waited:
+            break
+        if pending:
+            waited += 1
+            if waited == 1:
+                with open(os.path.join(build_folder(program), "e2e_canvas4_dropped_waiting.png"),
+                          "wb") as f:
+                    f.write(png)
+    check(waited > 0, "no frame was caught before the page's new image")
+    poll("the redrawn page", lambda: settled_page(driver))
+    png = save_screenshot(driver, program, "e2e_canvas4_dropped_drawn.png")
+    check(stamp_ink(png, old) < 20 and stamp_ink(png, new) > 50, "the page drawn with the move")
+
+
 def editor_backgrounds(driver):
     return ((active(driver) or {}).get("canvas") or {}).get("editor_backgrounds") or {}
 
@@ -218,6 +278,8 @@ def run(program, temp, display):
         edit_paragraph(driver, program)
         move_text_box(driver, program)
         narrow_camera_panel(driver, program)
+    with running_program(program, temp, display) as (app, driver):
+        drop_on_slow_page(driver, program, work)
 
 
 def main():
