@@ -6,7 +6,8 @@ qpdf is missing. Writes a one-page document holding a signature stamp, selects t
 select tool (its picture and a page background are prepared for the drag preview), holds it
 halfway through a drag, drops it, saves and reads the stamp's rectangle back with qpdf. Then
 retypes the page's line in place (the page under the editor is drawn without it) and, in a narrow
-window, checks that the camera clean-up panel keeps clear of the tool palette. Screenshots are
+window, checks that the camera clean-up panel keeps clear of the tool palette. On a page slow to
+draw, a dropped stamp and a retyped line keep their new look until the page is drawn again. Screenshots are
 saved in the build folder as e2e_canvas4_*.png.
 """
 
@@ -144,16 +145,40 @@ def slow_lines():
     return bytes(out)
 
 
-def stamp_ink(png, rect):
-    """How many pixels of the stamp's blue stroke lie inside the screen rectangle `rect`."""
+def ink(png, rect, blue=True):
+    """How many pixels of the stamp's blue stroke (or, without `blue`, of black text) lie inside
+    the screen rectangle `rect`."""
     width, height, rows = decode_png_rgba(png)
     count = 0
     for y in range(max(0, int(rect[1])), min(height, int(rect[3]))):
         row = rows[y]
         for x in range(max(0, int(rect[0])), min(width, int(rect[2]))):
             r, g, b = row[4 * x], row[4 * x + 1], row[4 * x + 2]
-            count += r < 90 and g < 110 and b > 120
+            count += (r < 90 and g < 110 and b > 120) if blue else (r < 80 and g < 80 and b < 80)
     return count
+
+
+def stamp_ink(png, rect):
+    return ink(png, rect)
+
+
+def until_drawn_anew(driver, program, name, look):
+    """Calls `look` on the window's picture every frame from now until the page is drawn again
+    (a frame waiting for it must be among them); the first waiting frame is saved as `name`."""
+    waited = 0
+    for _ in range(400):
+        pending = driver.state()["active"]["raster_memory"]["pending_requests"]
+        png = base64.b64decode(driver.ok("ui.screenshot")["png_base64"])
+        look(png)
+        if pending == 0 and driver.state()["documents"][0]["dirty"] and waited:
+            break
+        if pending:
+            waited += 1
+            if waited == 1:
+                with open(os.path.join(build_folder(program), name), "wb") as f:
+                    f.write(png)
+    check(waited > 0, "no frame was caught before the page's new image")
+    poll("the redrawn page", lambda: settled_page(driver))
 
 
 def drop_on_slow_page(driver, program, work):
@@ -172,25 +197,38 @@ def drop_on_slow_page(driver, program, work):
     poll("the preview's picture and background",
          lambda: preview(driver).get("image") and preview(driver).get("background"))
     driver.ok("ui.drag", {"from": centre, "to": [centre[0] + shift, centre[1]], "steps": 6})
-    waited = 0
-    for _ in range(400):
-        pending = driver.state()["active"]["raster_memory"]["pending_requests"]
-        shot = driver.ok("ui.screenshot")
-        png = base64.b64decode(shot["png_base64"])
+
+    def moved(png):
         check(stamp_ink(png, old) < 20, "the stamp shows again where it was picked up")
         check(stamp_ink(png, new) > 50, "the stamp is missing where it was dropped")
-        if pending == 0 and driver.state()["documents"][0]["dirty"] and waited:
-            break
-        if pending:
-            waited += 1
-            if waited == 1:
-                with open(os.path.join(build_folder(program), "e2e_canvas4_dropped_waiting.png"),
-                          "wb") as f:
-                    f.write(png)
-    check(waited > 0, "no frame was caught before the page's new image")
-    poll("the redrawn page", lambda: settled_page(driver))
-    png = save_screenshot(driver, program, "e2e_canvas4_dropped_drawn.png")
-    check(stamp_ink(png, old) < 20 and stamp_ink(png, new) > 50, "the page drawn with the move")
+    until_drawn_anew(driver, program, "e2e_canvas4_dropped_waiting.png", moved)
+    moved(save_screenshot(driver, program, "e2e_canvas4_dropped_drawn.png"))
+
+    # The line retyped and committed: its new words stay on screen until the page shows them.
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    choose_tool(driver, "edit.edit_text", "edit-text")
+    at = on_screen(page, 150, 728)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    poll("the open paragraph", lambda: active(driver)["canvas"]["open_paragraph"])
+    driver.ok("ui.key", {"key": "End"})
+    driver.ok("ui.type", {"text": " again"})
+    added = on_screen(page, 335, 736) + on_screen(page, 380, 714)
+    away = on_screen(page, 300, 300)
+    driver.ok("ui.click", {"x": away[0], "y": away[1]})
+    poll("the committed paragraph", lambda: not active(driver)["canvas"]["open_paragraph"])
+    until_drawn_anew(driver, program, "e2e_canvas4_retyped_waiting.png",
+                     lambda png: check(ink(png, added, False) > 30,
+                                       "the typed words vanish before the page shows them"))
+    check(ink(save_screenshot(driver, program, "e2e_canvas4_retyped_drawn.png"), added, False) > 30,
+          "the page drawn with the retyped line")
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    text = subprocess.run(["pdftotext", document, "-"], check=True, capture_output=True,
+                          text=True).stdout
+    check("Signature drag preview again" in text, f"the saved line: {text!r}")
+    checked = subprocess.run(["qpdf", "--check", document], capture_output=True, text=True)
+    check(checked.returncode == 0, f"qpdf --check: {checked.stdout}{checked.stderr}")
 
 
 def editor_backgrounds(driver):
@@ -283,7 +321,7 @@ def run(program, temp, display):
 
 
 def main():
-    return run_on_xvfb("canvas4", ("Xvfb", "qpdf"), False, run)
+    return run_on_xvfb("canvas4", ("Xvfb", "qpdf", "pdftotext"), False, run)
 
 
 if __name__ == "__main__":
