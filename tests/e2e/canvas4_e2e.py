@@ -7,7 +7,8 @@ select tool (its picture and a page background are prepared for the drag preview
 halfway through a drag, drops it, saves and reads the stamp's rectangle back with qpdf. Then
 retypes the page's line in place (the page under the editor is drawn without it) and, in a narrow
 window, checks that the camera clean-up panel keeps clear of the tool palette. On a page slow to
-draw, a dropped stamp and a retyped line keep their new look until the page is drawn again. Screenshots are
+draw, a dropped stamp, a retyped line and a moved text box keep their new look until the page is
+drawn again. Screenshots are
 saved in the build folder as e2e_canvas4_*.png.
 """
 
@@ -222,11 +223,38 @@ def drop_on_slow_page(driver, program, work):
                                        "the typed words vanish before the page shows them"))
     check(ink(save_screenshot(driver, program, "e2e_canvas4_retyped_drawn.png"), added, False) > 30,
           "the page drawn with the retyped line")
+
+    # An added text box moved: its words are where it was dropped until the page shows them.
+    choose_tool(driver, "edit.text", "add-text")
+    at = on_screen(page, 380, 480)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    poll("the open text box", lambda: active(driver)["canvas"]["text_box_open"])
+    driver.ok("ui.type", {"text": "Moved words"})
+    away = on_screen(page, 480, 200)
+    driver.ok("ui.click", {"x": away[0], "y": away[1]})
+    poll("the added text box", lambda: active(driver)["canvas"]["last_edit"] == "Add text")
+    poll("the redrawn page", lambda: settled_page(driver))
+    driver.ok("ui.key", {"key": "Escape"})
+    grip = on_screen(page, 400, 472)
+    held = [grip[0] - 150, grip[1] + 60]
+    box = on_screen(page, 375, 490) + on_screen(page, 480, 465)
+    box_moved = [box[0] - 150, box[1] + 60, box[2] - 150, box[3] + 60]
+    driver.ok("ui.drag", {"from": grip, "to": held, "steps": 6, "release": False})
+    poll("the page without the box", lambda: editor_backgrounds(driver).get("move"))
+    driver.ok("ui.drag", {"from": held, "to": held, "steps": 1})
+
+    def box_moved_look(png):
+        check(ink(png, box, False) < 10, "the box's words show again where it was picked up")
+        check(ink(png, box_moved, False) > 40, "the box's words are missing where it was dropped")
+    until_drawn_anew(driver, program, "e2e_canvas4_box_dropped_waiting.png", box_moved_look)
+    box_moved_look(save_screenshot(driver, program, "e2e_canvas4_box_dropped_drawn.png"))
+
     driver.ok("ui.command", {"id": "file.save"})
     poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
     text = subprocess.run(["pdftotext", document, "-"], check=True, capture_output=True,
                           text=True).stdout
-    check("Signature drag preview again" in text, f"the saved line: {text!r}")
+    check("Signature drag preview again" in text and "Moved words" in text,
+          f"the saved text: {text!r}")
     checked = subprocess.run(["qpdf", "--check", document], capture_output=True, text=True)
     check(checked.returncode == 0, f"qpdf --check: {checked.stdout}{checked.stderr}")
 

@@ -11,17 +11,20 @@ void page_image_arrived(std::optional<DraggedObject>& dragged, std::optional<Edi
 void keep_dragged_object(std::optional<DraggedObject>& dragged, std::uint64_t page, bool dragging,
                          bool move_waiting, bool preview_in_use) {
     if (dragging) {
-        if (!dragged || dragged->page != page) dragged = DraggedObject{page, preview_in_use, false};
+        // The preview may be ready only some frames into the drag.
+        dragged = DraggedObject{page, preview_in_use, false};
         return;
     }
     if (!dragged || dragged->page != page) return;
-    // The move is queued or being applied: the page's image from before it would show the
+    // The move is queued, or in while the page shows its image from before: that image shows the
     // object where it was.
     if (move_waiting && dragged->in_use) {
         dragged->awaits_image = true;
         return;
     }
-    if (!dragged->awaits_image) dragged.reset();
+    // The page shows an image drawn with the move, or the move never came (refused, or too
+    // small to make).
+    dragged.reset();
 }
 
 bool drop_awaits_image(const std::optional<DraggedObject>& dragged, std::uint64_t page) {

@@ -30,9 +30,9 @@ struct EditSnapshot {
 void page_image_arrived(std::optional<DraggedObject>& dragged, std::optional<EditSnapshot>& snapshot,
                         std::uint64_t page);
 
-// The page canvas's step for a page it draws: a drag of an object starts the state, its drop
-// with a move waiting to be applied marks it as waiting for the page's image, and once that image
-// is in (and no drag runs) the state ends.
+// The page canvas's step for a page it draws: a drag of an object starts the state; after the
+// drop it waits while `move_waiting` (the move is queued, or the page's image is one from before
+// it), and ends once neither holds.
 void keep_dragged_object(std::optional<DraggedObject>& dragged, std::uint64_t page, bool dragging,
                          bool move_waiting, bool preview_in_use);
 

@@ -669,22 +669,39 @@ SignaturePreviewFrame signature_preview_step(CanvasTools& tools, const PageToolC
     return preview_frame;
 }
 
-// The dragged-object state follows a moved or resized stamp: its preview stays until the page
-// is drawn with the stamp where it was dropped.
-void keep_dragged_stamp(DocumentTab& tab, const DrawnPage& drawn) {
-    const CanvasTools& tools = tab.tools;
+// The dragged-object state follows a moved or resized stamp or added item: its preview stays
+// until the page is drawn with it where it was dropped.
+void keep_dragged_object_of(DocumentTab& tab, const DrawnPage& drawn) {
+    CanvasTools& tools = tab.tools;
+    TextBoxToolState& items = tools.text_boxes;
+    const EditorBackground& moving = tools.move_background;
+    if (items.drag && items.drag->page == drawn.page) {
+        const bool previewed = moving.key && moving.key->page == drawn.page &&
+                               moving.key->item == items.drag->item;
+        items.dropped.reset();
+        keep_dragged_object(tab.dragged_object, drawn.page, true, false, previewed);
+        return;
+    }
+    const auto image = tab.page_renders.find(drawn.page);
+    const bool old_image = image == tab.page_renders.end() || image->second.key == stale_render_key;
+    if (items.dropped && items.dropped->page == drawn.page) {
+        keep_dragged_object(tab.dragged_object, drawn.page, false,
+                            tab.pending_operation.has_value() || old_image, true);
+        if (!tab.dragged_object) items.dropped.reset();
+        return;
+    }
     const SignatureDragPreview& preview = tools.signature_preview;
     const bool previewed = preview.key && preview.key->page == drawn.page && preview.image;
     const std::optional<CommentDrag>& drag = tools.comment_drag;
     const bool dragging = drag && drag->page == drawn.page && (drag->kind == 1 || drag->kind == 2);
-    bool move_waiting = false;
+    bool move_waiting = old_image;
     if (previewed && tab.pending_operation) {
         const engine::CommentRef stamp{drawn.page, preview.key->comment};
         const auto& data = tab.pending_operation->data;
         if (const auto* move = std::get_if<engine::EditOp::MoveComment>(&data))
-            move_waiting = move->comment == stamp;
+            move_waiting |= move->comment == stamp;
         else if (const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&data))
-            move_waiting = resize->comment == stamp;
+            move_waiting |= resize->comment == stamp;
     }
     keep_dragged_object(tab.dragged_object, drawn.page, dragging, move_waiting,
                         dragging ? previewed && preview.key->comment == drag->comment : previewed);
@@ -751,7 +768,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     const std::optional<std::uint8_t> flash = flash_alpha(tools.flash, drawn.page, in.time);
     if (flash) out.repaint = true;
     const SignaturePreviewFrame preview_frame = signature_preview_step(tools, ctx, drawn, out);
-    keep_dragged_stamp(tab, drawn);
+    keep_dragged_object_of(tab, drawn);
     if (draw == nullptr) return;
     draw_tools_feedback(draw, tab, ctx, drawn, visible, in, frame, preview_frame, flash,
                         drawing_in_progress);

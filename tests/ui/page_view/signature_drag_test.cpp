@@ -339,7 +339,7 @@ TEST(SignatureDragStep, ADroppedStampWaitsForItsPageImage) {
     keep_dragged_object(dragged, 1, false, true, true);  // dropped: the move is queued
     EXPECT_TRUE(drop_awaits_image(dragged, 1));
     EXPECT_FALSE(drop_awaits_image(dragged, 0));
-    keep_dragged_object(dragged, 1, false, false, true);  // applied; the old image is still shown
+    keep_dragged_object(dragged, 1, false, true, true);  // applied; the old image is still shown
     EXPECT_TRUE(drop_awaits_image(dragged, 1));
     keep_dragged_object(dragged, 0, false, false, true);  // another page's frame changes nothing
     EXPECT_TRUE(drop_awaits_image(dragged, 1));
@@ -349,8 +349,24 @@ TEST(SignatureDragStep, ADroppedStampWaitsForItsPageImage) {
     keep_dragged_object(dragged, 1, false, false, true);
     EXPECT_FALSE(dragged);
 
+    // A move refused: the page keeps its image, and the state ends with the queued move.
+    keep_dragged_object(dragged, 1, true, false, true);
+    keep_dragged_object(dragged, 1, false, true, true);
+    keep_dragged_object(dragged, 1, false, false, true);
+    EXPECT_FALSE(dragged);
+
     keep_dragged_object(dragged, 1, true, false, true);
     keep_dragged_object(dragged, 1, false, false, true);  // released where it was picked up
+    EXPECT_FALSE(dragged);
+
+    // The preview comes a few frames into the drag; without one the drop waits for nothing.
+    keep_dragged_object(dragged, 1, true, false, false);
+    keep_dragged_object(dragged, 1, true, false, true);
+    keep_dragged_object(dragged, 1, false, true, true);
+    EXPECT_TRUE(drop_awaits_image(dragged, 1));
+    dragged.reset();
+    keep_dragged_object(dragged, 1, true, false, false);
+    keep_dragged_object(dragged, 1, false, true, false);
     EXPECT_FALSE(dragged);
 }
 
