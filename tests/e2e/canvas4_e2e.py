@@ -6,10 +6,13 @@ qpdf is missing. Writes a one-page document holding a signature stamp, selects t
 select tool (its picture and a page background are prepared for the drag preview), holds it
 halfway through a drag, drops it, saves and reads the stamp's rectangle back with qpdf. Then
 retypes the page's line in place (the page under the editor is drawn without it) and, in a narrow
-window, checks that the camera clean-up panel keeps clear of the tool palette. Screenshots are
+window, checks that the camera clean-up panel keeps clear of the tool palette. On a page slow to
+draw, a dropped stamp, a retyped line and a moved text box keep their new look until the page is
+drawn again. Screenshots are
 saved in the build folder as e2e_canvas4_*.png.
 """
 
+import base64
 import json
 import os
 import subprocess
@@ -17,16 +20,17 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (choose_tool, active, run_on_xvfb, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+from automation_e2e import (active, build_folder, check, choose_tool, decode_png_rgba, poll,
+                            run_on_xvfb, running_program, save_screenshot,
+                            settled_page)  # noqa: E402
 
 STAMP = [100, 600, 300, 700]
 PAGE = (612, 792)
 
 
-def stamp_document(path):
+def stamp_document(path, extra=b""):
     """A page with a line of text and a signature stamp whose picture is a blue stroke on
-    transparency."""
+    transparency; `extra` is drawn last."""
     width, height = 40, 20
     rgb = bytearray()
     alpha = bytearray()
@@ -39,7 +43,7 @@ def stamp_document(path):
     # page under the editor is the page without the text or a plain fill.
     content = b"1 0.9 0.6 rg 60 705 480 50 re f 0 g\n" \
               b"BT /H 24 Tf 72 720 Td (Signature drag preview) Tj ET\n" \
-              b"0.8 0.8 0.8 rg 72 560 468 2 re f\n"
+              b"0.8 0.8 0.8 rg 72 560 468 2 re f\n" + extra
     appearance = b"q 200 0 0 100 0 0 cm /Im Do Q\n"
     objects = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
@@ -133,6 +137,128 @@ def drag_stamp(driver, program, work):
     check(all(abs(a - b) < 1.5 for a, b in zip(rect, want)), f"stamp rectangle {rect}, want {want}")
 
 
+def slow_lines():
+    """Dashed curves over the lower page: the page takes a while to be drawn again."""
+    out = bytearray(b"0.95 0.95 0.95 RG 0.3 w [0.5 0.5] 0 d\n")
+    for i in range(2000):
+        y = 20 + i % 500
+        out += b"20 %d m 200 %d 400 %d 590 %d c S\n" % (y, y + 30, y - 30, y)
+    return bytes(out)
+
+
+def ink(png, rect, blue=True):
+    """How many pixels of the stamp's blue stroke (or, without `blue`, of black text) lie inside
+    the screen rectangle `rect`."""
+    width, height, rows = decode_png_rgba(png)
+    count = 0
+    for y in range(max(0, int(rect[1])), min(height, int(rect[3]))):
+        row = rows[y]
+        for x in range(max(0, int(rect[0])), min(width, int(rect[2]))):
+            r, g, b = row[4 * x], row[4 * x + 1], row[4 * x + 2]
+            count += (r < 90 and g < 110 and b > 120) if blue else (r < 80 and g < 80 and b < 80)
+    return count
+
+
+def stamp_ink(png, rect):
+    return ink(png, rect)
+
+
+def until_drawn_anew(driver, program, name, look):
+    """Calls `look` on the window's picture every frame from now until the page is drawn again
+    (a frame waiting for it must be among them); the first waiting frame is saved as `name`."""
+    waited = 0
+    for _ in range(400):
+        pending = driver.state()["active"]["raster_memory"]["pending_requests"]
+        png = base64.b64decode(driver.ok("ui.screenshot")["png_base64"])
+        look(png)
+        if pending == 0 and driver.state()["documents"][0]["dirty"] and waited:
+            break
+        if pending:
+            waited += 1
+            if waited == 1:
+                with open(os.path.join(build_folder(program), name), "wb") as f:
+                    f.write(png)
+    check(waited > 0, "no frame was caught before the page's new image")
+    poll("the redrawn page", lambda: settled_page(driver))
+
+
+def drop_on_slow_page(driver, program, work):
+    """A stamp dropped on a page that takes a while to draw: from the drop until the page's new
+    image, the stamp shows where it was dropped and never again where it was picked up."""
+    document = os.path.join(work, "slow.pdf")
+    stamp_document(document, slow_lines())
+    driver.ok("ui.open", {"path": document})
+    poll("the page", lambda: settled_page(driver))
+    page = active(driver)["pages_on_screen"][0]["rect"]
+    old = on_screen(page, STAMP[0], STAMP[3]) + on_screen(page, STAMP[2], STAMP[1])
+    centre = [(old[0] + old[2]) / 2, (old[1] + old[3]) / 2]
+    shift = (old[2] - old[0]) * 1.2
+    new = [old[0] + shift, old[1], old[2] + shift, old[3]]
+    driver.ok("ui.click", {"x": centre[0], "y": centre[1]})
+    poll("the preview's picture and background",
+         lambda: preview(driver).get("image") and preview(driver).get("background"))
+    driver.ok("ui.drag", {"from": centre, "to": [centre[0] + shift, centre[1]], "steps": 6})
+
+    def moved(png):
+        check(stamp_ink(png, old) < 20, "the stamp shows again where it was picked up")
+        check(stamp_ink(png, new) > 50, "the stamp is missing where it was dropped")
+    until_drawn_anew(driver, program, "e2e_canvas4_dropped_waiting.png", moved)
+    moved(save_screenshot(driver, program, "e2e_canvas4_dropped_drawn.png"))
+
+    # The line retyped and committed: its new words stay on screen until the page shows them.
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    choose_tool(driver, "edit.edit_text", "edit-text")
+    at = on_screen(page, 150, 728)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    poll("the open paragraph", lambda: active(driver)["canvas"]["open_paragraph"])
+    driver.ok("ui.key", {"key": "End"})
+    driver.ok("ui.type", {"text": " again"})
+    added = on_screen(page, 335, 736) + on_screen(page, 380, 714)
+    away = on_screen(page, 300, 300)
+    driver.ok("ui.click", {"x": away[0], "y": away[1]})
+    poll("the committed paragraph", lambda: not active(driver)["canvas"]["open_paragraph"])
+    until_drawn_anew(driver, program, "e2e_canvas4_retyped_waiting.png",
+                     lambda png: check(ink(png, added, False) > 30,
+                                       "the typed words vanish before the page shows them"))
+    check(ink(save_screenshot(driver, program, "e2e_canvas4_retyped_drawn.png"), added, False) > 30,
+          "the page drawn with the retyped line")
+
+    # An added text box moved: its words are where it was dropped until the page shows them.
+    choose_tool(driver, "edit.text", "add-text")
+    at = on_screen(page, 380, 480)
+    driver.ok("ui.click", {"x": at[0], "y": at[1]})
+    poll("the open text box", lambda: active(driver)["canvas"]["text_box_open"])
+    driver.ok("ui.type", {"text": "Moved words"})
+    away = on_screen(page, 480, 200)
+    driver.ok("ui.click", {"x": away[0], "y": away[1]})
+    poll("the added text box", lambda: active(driver)["canvas"]["last_edit"] == "Add text")
+    poll("the redrawn page", lambda: settled_page(driver))
+    driver.ok("ui.key", {"key": "Escape"})
+    grip = on_screen(page, 400, 472)
+    held = [grip[0] - 150, grip[1] + 60]
+    box = on_screen(page, 375, 490) + on_screen(page, 480, 465)
+    box_moved = [box[0] - 150, box[1] + 60, box[2] - 150, box[3] + 60]
+    driver.ok("ui.drag", {"from": grip, "to": held, "steps": 6, "release": False})
+    poll("the page without the box", lambda: editor_backgrounds(driver).get("move"))
+    driver.ok("ui.drag", {"from": held, "to": held, "steps": 1})
+
+    def box_moved_look(png):
+        check(ink(png, box, False) < 10, "the box's words show again where it was picked up")
+        check(ink(png, box_moved, False) > 40, "the box's words are missing where it was dropped")
+    until_drawn_anew(driver, program, "e2e_canvas4_box_dropped_waiting.png", box_moved_look)
+    box_moved_look(save_screenshot(driver, program, "e2e_canvas4_box_dropped_drawn.png"))
+
+    driver.ok("ui.command", {"id": "file.save"})
+    poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
+    text = subprocess.run(["pdftotext", document, "-"], check=True, capture_output=True,
+                          text=True).stdout
+    check("Signature drag preview again" in text and "Moved words" in text,
+          f"the saved text: {text!r}")
+    checked = subprocess.run(["qpdf", "--check", document], capture_output=True, text=True)
+    check(checked.returncode == 0, f"qpdf --check: {checked.stdout}{checked.stderr}")
+
+
 def editor_backgrounds(driver):
     return ((active(driver) or {}).get("canvas") or {}).get("editor_backgrounds") or {}
 
@@ -218,10 +344,12 @@ def run(program, temp, display):
         edit_paragraph(driver, program)
         move_text_box(driver, program)
         narrow_camera_panel(driver, program)
+    with running_program(program, temp, display) as (app, driver):
+        drop_on_slow_page(driver, program, work)
 
 
 def main():
-    return run_on_xvfb("canvas4", ("Xvfb", "qpdf"), False, run)
+    return run_on_xvfb("canvas4", ("Xvfb", "qpdf", "pdftotext"), False, run)
 
 
 if __name__ == "__main__":

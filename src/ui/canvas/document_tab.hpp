@@ -20,6 +20,7 @@
 #include "ui/canvas/find_state.hpp"
 #include "ui/canvas/linked_pdf.hpp"
 #include "ui/canvas/menu_requests.hpp"
+#include "ui/canvas/page_bound_states.hpp"
 #include "ui/canvas/recent_markups.hpp"
 #include "ui/canvas/recent_shapes.hpp"
 #include "ui/canvas/render_cache.hpp"
@@ -214,6 +215,10 @@ struct DocumentTab {
     canvas::RecentMarkups recent_markups;
     // Shapes just drawn with the comment tools, painted until the page's image shows them.
     canvas::RecentShapes recent_shapes;
+    // The object the page canvas drags, and the edited area shown as it was left, each until
+    // its page's fresh image arrives.
+    std::optional<canvas::DraggedObject> dragged_object;
+    std::optional<canvas::EditSnapshot> edit_snapshot;
     std::set<std::uint64_t> page_selection;
     std::optional<std::uint64_t> selection_anchor;
     std::optional<std::uint64_t> organize_scroll_to;

@@ -670,6 +670,44 @@ SignaturePreviewFrame signature_preview_step(CanvasTools& tools, const PageToolC
     return preview_frame;
 }
 
+// The dragged-object state follows a moved or resized stamp or added item: its preview stays
+// until the page is drawn with it where it was dropped.
+void keep_dragged_object_of(DocumentTab& tab, const DrawnPage& drawn) {
+    CanvasTools& tools = tab.tools;
+    TextBoxToolState& items = tools.text_boxes;
+    const EditorBackground& moving = tools.move_background;
+    if (items.drag && items.drag->page == drawn.page) {
+        const bool previewed = moving.key && moving.key->page == drawn.page &&
+                               moving.key->item == items.drag->item;
+        items.dropped.reset();
+        keep_dragged_object(tab.dragged_object, drawn.page, true, false, previewed);
+        return;
+    }
+    const auto image = tab.page_renders.find(drawn.page);
+    const bool old_image = image == tab.page_renders.end() || image->second.key == stale_render_key;
+    if (items.dropped && items.dropped->page == drawn.page) {
+        keep_dragged_object(tab.dragged_object, drawn.page, false,
+                            tab.pending_operation.has_value() || old_image, true);
+        if (!tab.dragged_object) items.dropped.reset();
+        return;
+    }
+    const SignatureDragPreview& preview = tools.signature_preview;
+    const bool previewed = preview.key && preview.key->page == drawn.page && preview.image;
+    const std::optional<CommentDrag>& drag = tools.comment_drag;
+    const bool dragging = drag && drag->page == drawn.page && (drag->kind == 1 || drag->kind == 2);
+    bool move_waiting = old_image;
+    if (previewed && tab.pending_operation) {
+        const engine::CommentRef stamp{drawn.page, preview.key->comment};
+        const auto& data = tab.pending_operation->data;
+        if (const auto* move = std::get_if<engine::EditOp::MoveComment>(&data))
+            move_waiting |= move->comment == stamp;
+        else if (const auto* resize = std::get_if<engine::EditOp::ResizeComment>(&data))
+            move_waiting |= resize->comment == stamp;
+    }
+    keep_dragged_object(tab.dragged_object, drawn.page, dragging, move_waiting,
+                        dragging ? previewed && preview.key->comment == drag->comment : previewed);
+}
+
 // Feedback, drawn over the page image.
 void draw_tools_feedback(ImDrawList* draw, DocumentTab& tab, const PageToolContext& ctx,
                          const DrawnPage& drawn, const ScreenRect& visible, const CanvasInput& in,
@@ -678,7 +716,8 @@ void draw_tools_feedback(ImDrawList* draw, DocumentTab& tab, const PageToolConte
     CanvasTools& tools = tab.tools;
     const engine::EditOp* pending = tab.pending_operation ? &*tab.pending_operation : nullptr;
     const bool preview_shown = signature_preview_shows(tools.signature_preview, preview_frame, drawn,
-                                                       tools.comment_drag, pending);
+                                                       tools.comment_drag, pending,
+                                                       drop_awaits_image(tab.dragged_object, drawn.page));
     if (preview_shown) {
         paint_signature_preview(
             draw, tools.signature_preview, drawn, visible,
@@ -730,6 +769,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     const std::optional<std::uint8_t> flash = flash_alpha(tools.flash, drawn.page, in.time);
     if (flash) out.repaint = true;
     const SignaturePreviewFrame preview_frame = signature_preview_step(tools, ctx, drawn, out);
+    keep_dragged_object_of(tab, drawn);
     if (draw == nullptr) return;
     draw_tools_feedback(draw, tab, ctx, drawn, visible, in, frame, preview_frame, flash,
                         drawing_in_progress);

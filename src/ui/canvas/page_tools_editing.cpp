@@ -264,6 +264,22 @@ void paint_dragged_item(ImDrawList* draw, const DocumentTab& tab, const DrawnPag
                         const CanvasInput& in, const EditingFrame& frame, const ScreenRect& visible) {
     const TextBoxToolState& state = tab.tools.text_boxes;
     const EditorBackground& background = tab.tools.move_background;
+    if (draw != nullptr && !state.drag && state.dropped && state.dropped->page == drawn.page &&
+        drop_awaits_image(tab.dragged_object, drawn.page)) {
+        // Dropped: the page's image from before the move still shows the item where it was.
+        const std::optional<std::uintptr_t> page_image = tab.page_texture(drawn.page);
+        if (!page_image || !background.key || background.key->page != drawn.page ||
+            background.key->item != state.dropped->item) {
+            return;
+        }
+        if (!paint_editor_background(*draw, background, drawn.placement, visible)) return;
+        draw->PushClipRect(im_point(visible.min), im_point(visible.max), true);
+        paint_moved_page_part(*draw, reinterpret_cast<ImTextureID>(*page_image), drawn.placement,
+                              display_rect_to_screen(drawn, state.dropped->from),
+                              display_rect_to_screen(drawn, state.dropped->to));
+        draw->PopClipRect();
+        return;
+    }
     if (draw == nullptr || !state.drag || state.drag->page != drawn.page || !in.pointer) return;
     if (!background.key || background.key->page != drawn.page ||
         background.key->item != state.drag->item) {

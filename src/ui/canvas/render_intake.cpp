@@ -140,9 +140,10 @@ void apply_image(DocumentTab& tab, RenderResult& result, TextureSink& sink,
         tab.page_renders[page] = {sink.create_texture(texture_name("page", tab, page),
                                                       std::move(result.pixels), width, height),
                                   request.key};
-        tab.render_waits.erase(page);
+        page_image_arrived(tab.dragged_object, tab.edit_snapshot, page);
         tab.recent_markups.clear_page(page);
         tab.recent_shapes.clear_page(page);
+        tab.render_waits.erase(page);
     }
 }
 

@@ -19,6 +19,8 @@ void release_offscreen_tab(DocumentTab& tab, TabRenderer& renderer) {
     tab.thumbnail_renders.clear();
     tab.grid_renders.clear();
     tab.print_renders.clear();
+    tab.dragged_object.reset();
+    tab.edit_snapshot.reset();
     if (!tab.sent_requests.empty()) {
         renderer.sync_requests({});
         tab.sent_requests.clear();

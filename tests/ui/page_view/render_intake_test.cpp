@@ -87,6 +87,44 @@ TEST(RenderIntake, StoresImagesAndDropsWhatIsNoLongerWanted) {
     EXPECT_FALSE(tab.render_waits.contains(2));
 }
 
+// A fresh page image is what a dropped object's preview and an edited area's snapshot wait for:
+// only an image of their own page ends the wait, and only when they are waiting.
+TEST(RenderIntake, APageImageEndsWhatWaitsForThatPage) {
+    struct Case {
+        const char* name;
+        DraggedObject dragged;
+        EditSnapshot snapshot;
+        std::uint64_t key;  // of the arriving image of page 2
+        bool dragged_waits_after;
+        bool snapshot_after;
+    };
+    const Case cases[] = {
+        {"both on the page", {2, true, true}, {2, nullptr, true}, 3, false, false},
+        {"on another page", {3, true, true}, {3, nullptr, true}, 3, true, true},
+        {"a drag without preview, a snapshot not yet waiting", {2, false, true}, {2, nullptr, false},
+         3, true, true},
+        {"a thumbnail is no page image", {2, true, true}, {2, nullptr, true},
+         3 | thumbnail_key_bit, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentTab tab = intake_tab();
+        tab.sent_requests.push_back(image_request(2, 3 | thumbnail_key_bit));
+        tab.dragged_object = c.dragged;
+        tab.edit_snapshot = c.snapshot;
+        tab.edit_snapshot->texture = std::make_shared<const Texture>(Texture{42, 4, 3});
+        const std::weak_ptr<const Texture> snapshot_texture = tab.edit_snapshot->texture;
+        ScriptedRenderer renderer;
+        renderer.results.push_back(image(2, 4, 3, c.key));
+        FakeSink sink;
+        take_render_results(tab, renderer, sink);
+        ASSERT_TRUE(tab.dragged_object.has_value());  // the canvas ends it, once no drag runs
+        EXPECT_EQ(tab.dragged_object->awaits_image, c.dragged_waits_after);
+        EXPECT_EQ(tab.edit_snapshot.has_value(), c.snapshot_after);
+        EXPECT_EQ(snapshot_texture.expired(), !c.snapshot_after);  // an ended one gave it up
+    }
+}
+
 TEST(RenderIntake, DropsImagesNoTextureCanHold) {
     DocumentTab tab = intake_tab();
     ScriptedRenderer renderer;

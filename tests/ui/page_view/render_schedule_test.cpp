@@ -38,10 +38,16 @@ TEST(RenderSchedule, OffscreenTabsGiveUpTexturesButKeepTexts) {
     tab.page_renders[0] = {std::make_shared<const Texture>(), 5};
     tab.page_texts[0] = std::make_shared<render::PageText>();
     tab.render_errors[1] = "x";
+    tab.dragged_object = DraggedObject{0, true, true};
+    const auto snapshot_texture = std::make_shared<const Texture>();
+    tab.edit_snapshot = EditSnapshot{0, snapshot_texture, true};
     QueuedRenderer renderer;
     renderer.results.resize(3);
     release_offscreen_tab(tab, renderer);
     EXPECT_TRUE(tab.page_renders.empty());
+    EXPECT_FALSE(tab.dragged_object);
+    EXPECT_FALSE(tab.edit_snapshot);
+    EXPECT_EQ(snapshot_texture.use_count(), 1);
     EXPECT_TRUE(renderer.synced.empty());  // nothing was sent, nothing to cancel
     EXPECT_TRUE(renderer.results.empty());
     EXPECT_EQ(tab.page_texts.size(), 1u);

@@ -10,6 +10,7 @@
 #include "queued_renderer.hpp"
 #include "ui/canvas/render_schedule.hpp"
 #include "ui/canvas/tools/comment_move.hpp"
+#include "ui/canvas/page_bound_states.hpp"
 #include "ui/canvas/tools/signature_drag_step.hpp"
 
 namespace folionix::ui::canvas {
@@ -313,17 +314,60 @@ TEST(SignatureDragStep, ThePreviewShowsWhileTheStampIsDraggedOrItsMoveWaits) {
     const SignaturePreviewFrame frame{true, std::pair<std::uint64_t, std::uint64_t>{0, 2}, 1, &stamp};
     prepare_signature_preview(preview, fake.services, frame, page.drawn);
 
-    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, nullptr));
+    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, nullptr, false));
     CommentDrag drag;
     drag.kind = 1;
     drag.comment = 2;
-    EXPECT_TRUE(signature_preview_shows(preview, frame, page.drawn, drag, nullptr));
+    EXPECT_TRUE(signature_preview_shows(preview, frame, page.drawn, drag, nullptr, false));
     drag.comment = 3;
-    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, drag, nullptr));
+    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, drag, nullptr, false));
     const engine::EditOp move{engine::EditOp::MoveComment{{0, 2}, 5, 5}};
-    EXPECT_TRUE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, &move));
+    EXPECT_TRUE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, &move, false));
     const engine::EditOp elsewhere{engine::EditOp::MoveComment{{0, 4}, 5, 5}};
-    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, &elsewhere));
+    EXPECT_FALSE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, &elsewhere, false));
+    // Dropped, and the page still shows its image from before the move.
+    EXPECT_TRUE(signature_preview_shows(preview, frame, page.drawn, std::nullopt, nullptr, true));
+}
+
+// A dropped stamp stays previewed through the frames between its drop and its page's fresh image;
+// a drop that moved nothing ends the state at once.
+TEST(SignatureDragStep, ADroppedStampWaitsForItsPageImage) {
+    std::optional<DraggedObject> dragged;
+    keep_dragged_object(dragged, 1, true, false, true);
+    ASSERT_TRUE(dragged);
+    EXPECT_FALSE(drop_awaits_image(dragged, 1));
+    keep_dragged_object(dragged, 1, false, true, true);  // dropped: the move is queued
+    EXPECT_TRUE(drop_awaits_image(dragged, 1));
+    EXPECT_FALSE(drop_awaits_image(dragged, 0));
+    keep_dragged_object(dragged, 1, false, true, true);  // applied; the old image is still shown
+    EXPECT_TRUE(drop_awaits_image(dragged, 1));
+    keep_dragged_object(dragged, 0, false, false, true);  // another page's frame changes nothing
+    EXPECT_TRUE(drop_awaits_image(dragged, 1));
+    std::optional<EditSnapshot> no_snapshot;
+    page_image_arrived(dragged, no_snapshot, 1);
+    EXPECT_FALSE(drop_awaits_image(dragged, 1));
+    keep_dragged_object(dragged, 1, false, false, true);
+    EXPECT_FALSE(dragged);
+
+    // A move refused: the page keeps its image, and the state ends with the queued move.
+    keep_dragged_object(dragged, 1, true, false, true);
+    keep_dragged_object(dragged, 1, false, true, true);
+    keep_dragged_object(dragged, 1, false, false, true);
+    EXPECT_FALSE(dragged);
+
+    keep_dragged_object(dragged, 1, true, false, true);
+    keep_dragged_object(dragged, 1, false, false, true);  // released where it was picked up
+    EXPECT_FALSE(dragged);
+
+    // The preview comes a few frames into the drag; without one the drop waits for nothing.
+    keep_dragged_object(dragged, 1, true, false, false);
+    keep_dragged_object(dragged, 1, true, false, true);
+    keep_dragged_object(dragged, 1, false, true, true);
+    EXPECT_TRUE(drop_awaits_image(dragged, 1));
+    dragged.reset();
+    keep_dragged_object(dragged, 1, true, false, false);
+    keep_dragged_object(dragged, 1, false, true, false);
+    EXPECT_FALSE(dragged);
 }
 
 }  // namespace

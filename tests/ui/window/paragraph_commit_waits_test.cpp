@@ -597,17 +597,25 @@ TEST_F(ParagraphCommitWaits, TheTypedParagraphIsShownUntilThePageIsDrawnWithIt) 
     press_enter();
     ASSERT_EQ(held_.size(), 1u);
     ASSERT_FALSE(view().paragraph_edit);
+    // The edited area's snapshot stands for the paragraph on its page; it waits for an image
+    // only once the commit is in.
+    ASSERT_TRUE(view().tab.edit_snapshot);
+    EXPECT_EQ(view().tab.edit_snapshot->page, 0u);
+    EXPECT_FALSE(view().tab.edit_snapshot->awaits_image);
     for (int i = 0; i < 3; ++i) {
         frame();
         EXPECT_EQ(most_quads_of_one_texture(), typed) << "while the commit is made, frame " << i;
     }
     let_commit_run();
     ASSERT_TRUE(block_of(kParagraph + " Kept."));
+    ASSERT_TRUE(view().tab.edit_snapshot);
+    EXPECT_TRUE(view().tab.edit_snapshot->awaits_image);
     // Once the page's image of the new state is on screen the page's own glyphs show.
     ASSERT_TRUE(frames_until([&] {
         return page_drawn() && most_quads_of_one_texture() < typed;
     }));
     EXPECT_FALSE(view().landing_paragraph);
+    EXPECT_FALSE(view().tab.edit_snapshot);
 }
 
 // The edit-text tool stays chosen after the commit and reads the retyped page's paragraphs and

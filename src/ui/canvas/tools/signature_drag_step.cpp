@@ -92,7 +92,7 @@ bool prepare_signature_preview(SignatureDragPreview& preview, const SignaturePre
 
 bool signature_preview_shows(const SignatureDragPreview& preview, const SignaturePreviewFrame& frame,
                              const DrawnPage& drawn, const std::optional<CommentDrag>& drag,
-                             const engine::EditOp* pending) {
+                             const engine::EditOp* pending, bool drop_awaits_image) {
     if (!frame.select_or_fill_sign || frame.comment == nullptr || !preview.key || !preview.image) {
         return false;
     }
@@ -112,7 +112,7 @@ bool signature_preview_shows(const SignatureDragPreview& preview, const Signatur
             return true;
         }
     }
-    return preview.show_without_drag;
+    return drop_awaits_image || preview.show_without_drag;
 }
 
 void paint_signature_preview(ImDrawList* draw, const SignatureDragPreview& preview,

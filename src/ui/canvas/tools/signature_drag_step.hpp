@@ -62,10 +62,11 @@ bool prepare_signature_preview(SignatureDragPreview& preview, const SignaturePre
                                const SignaturePreviewFrame& frame, const DrawnPage& drawn);
 
 // Whether the preview is painted on this page this frame: the stamp is dragged, or its move or
-// resize waits unapplied, or the preview was asked to show without a drag.
+// resize waits unapplied, or it was dropped and the page is not yet drawn with it
+// (`drop_awaits_image`), or the preview was asked to show without a drag.
 bool signature_preview_shows(const SignatureDragPreview& preview, const SignaturePreviewFrame& frame,
                              const DrawnPage& drawn, const std::optional<CommentDrag>& drag,
-                             const engine::EditOp* pending);
+                             const engine::EditOp* pending, bool drop_awaits_image);
 
 // Paints the background over the visible part of the page, then the picture at `live` (screen).
 void paint_signature_preview(ImDrawList* draw, const SignatureDragPreview& preview,

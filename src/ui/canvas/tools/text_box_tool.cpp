@@ -313,6 +313,8 @@ std::optional<TextBoxOutcome> added_item_drag(TextBoxToolState& state, const Tex
             r[1] = r[3] - (old[3] - old[1]);
         }
         out.edit = engine::EditOp{with_rect(drawn.page, *item, r)};
+        state.dropped = DroppedItem{drawn.page, drag.item, item_rect(item->item),
+                                    screen_rect_to_display(drawn, after)};
         return out;
     }
     if (!added_item_drag_here(state, drawn, page.items, in)) return std::nullopt;

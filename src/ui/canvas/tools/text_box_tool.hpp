@@ -69,10 +69,20 @@ struct UndrawableCache {
     std::optional<LackingFace> lacking;
 };
 
+// An added item just dropped: where it was and where it goes (display rectangles of the page),
+// shown moved until the page is drawn with the move.
+struct DroppedItem {
+    std::uint64_t page = 0;
+    std::uint64_t item = 0;
+    std::array<double, 4> from{};
+    std::array<double, 4> to{};
+};
+
 struct TextBoxToolState {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected;  // page, item
     std::optional<TextBoxEdit> box;
     std::optional<AddedItemDrag> drag;
+    std::optional<DroppedItem> dropped;
     // Kept by every reader of the open box, the unsaved-changes test among them.
     mutable std::optional<UndrawableCache> undrawable;
     // The look the next new box is typed in: the last one chosen in the format fields.

@@ -74,7 +74,7 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
         view.tab.tools.paragraphs.open.reset();
         if (auto op = canvas::paragraph_commit(*typed)) {
             if (const engine::OpenDocument* doc = app.engine.find(id))
-                view.landing_paragraph = canvas::landing_of(*typed, doc->revision());
+                canvas::land_paragraph(view, *typed, doc->revision());
             // Given `again`, the commit may go on on a worker and `again` runs once it is in
             // (at once when it was made here); a cancel on its card gives the paragraph back.
             if (again) {

@@ -209,6 +209,17 @@ void follow_view_state(AppCore& app, const engine::OpenDocument& doc, const engi
         tab.recent_markups.entries.clear();
     }
     keep_stamp_preview(tab.tools, op, doc.revision());
+    // The edited area's snapshot now waits for its page's image drawn with the edit.
+    if (tab.edit_snapshot) tab.edit_snapshot->awaits_image = true;
+    // A stamp's or an added item's move is in: an image of its page made before it still shows
+    // the object where it was, so its drag preview waits for one made after.
+    const std::optional<engine::CommentRef> moved = moved_comment(op);
+    const std::optional<canvas::DroppedItem>& dropped = tab.tools.text_boxes.dropped;
+    const std::optional<std::uint64_t> page = moved ? std::optional(moved->page)
+                                              : dropped ? std::optional(dropped->page)
+                                                        : std::nullopt;
+    std::optional<canvas::DraggedObject>& dragged = tab.dragged_object;
+    if (page && dragged && dragged->in_use && dragged->page == *page) dragged->awaits_image = true;
 }
 
 // A drawing whose comment was refused is not on the page: it is no longer painted there.

@@ -57,7 +57,7 @@ void commit(TabView& view, const engine::OpenDocument& doc) {
     if (!done) return;
     if (auto op = paragraph_commit(*done)) {
         replace_queued_edit(view.tab, std::move(*op));
-        view.landing_paragraph = landing_of(*done, doc.revision());
+        land_paragraph(view, *done, doc.revision());
         view.committed_paragraph = std::move(done);
     }
 }

@@ -68,7 +68,11 @@ bool still_landing(const TabView& view, const engine::OpenDocument& doc) {
     if (view.paragraph_edit || !landing.laid) return false;
     if (view.tab.pending_operation || doc.being_changed) return true;
     if (doc.revision() == landing.revision) return false;
-    return !page_drawn_anew(view, doc, landing.page);
+    // A page that failed to draw gets no image to wait for.
+    if (view.rendered_revision == doc.revision() && view.tab.render_errors.contains(landing.page))
+        return false;
+    // Until the page's image with the edit is stored, and any tile of it from before is redrawn.
+    return view.tab.edit_snapshot.has_value() || !page_drawn_anew(view, doc, landing.page);
 }
 
 }  // namespace
@@ -88,12 +92,18 @@ LandingParagraph landing_of(const ParagraphEditing& typed, std::uint64_t revisio
     return landing;
 }
 
+void land_paragraph(TabView& view, const ParagraphEditing& typed, std::uint64_t revision) {
+    view.landing_paragraph = landing_of(typed, revision);
+    view.tab.edit_snapshot = EditSnapshot{typed.page, view.tab.tools.text_background.texture, false};
+}
+
 // The committed paragraph's rows drawn as they were typed, over the page drawn without the
 // paragraph, in a window that takes no input.
 void draw_landing(TabView& view, const engine::OpenDocument& doc) {
     if (!view.landing_paragraph) return;
     if (!still_landing(view, doc)) {
         view.landing_paragraph.reset();
+        view.tab.edit_snapshot.reset();
         return;
     }
     const LandingParagraph& landing = *view.landing_paragraph;
@@ -103,6 +113,7 @@ void draw_landing(TabView& view, const engine::OpenDocument& doc) {
     // Zoomed since, the rows laid out for the old size would stand off the page's.
     if (std::abs(box.scale - landing.laid->from.scale) > 1e-3f * landing.laid->from.scale) {
         view.landing_paragraph.reset();
+        view.tab.edit_snapshot.reset();
         return;
     }
     size_to_layout(box, landing.colour, landing.laid);

@@ -33,10 +33,21 @@ std::optional<EditorBackgroundKey> text_editor_key(const TabView& view, std::uin
     return std::nullopt;
 }
 
+// The item dragged, or else the item dropped while its page is not yet drawn with the move: the
+// page without it as it was when it was dragged, never drawn from a later state.
 std::optional<EditorBackgroundKey> move_key(const TabView& view, std::uint64_t revision) {
-    const std::optional<AddedItemDrag>& drag = view.tab.tools.text_boxes.drag;
-    if (!drag) return std::nullopt;
-    return EditorBackgroundKey{revision, drag->page, EditedThing::AddedItem, drag->item};
+    const TextBoxToolState& items = view.tab.tools.text_boxes;
+    if (items.drag) {
+        return EditorBackgroundKey{revision, items.drag->page, EditedThing::AddedItem,
+                                   items.drag->item};
+    }
+    const std::optional<EditorBackgroundKey>& kept = view.tab.tools.move_background.key;
+    if (items.dropped && kept && kept->page == items.dropped->page &&
+        kept->item == items.dropped->item &&
+        drop_awaits_image(view.tab.dragged_object, items.dropped->page)) {
+        return kept;
+    }
+    return std::nullopt;
 }
 
 // One record's frame: `text` says whether the text editor's removal (text boxes only) or any

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "ui/canvas/render_cache.hpp"
+
+// States the page view keeps over one page until that page's fresh image arrives: without them
+// the image from before an edit would show the old look again for a moment.
+namespace folionix::ui::canvas {
+
+// An object being dragged on a page. The drag preview goes on showing the object where it was
+// dropped while `awaits_image` is set, that is until the page is drawn with the move.
+struct DraggedObject {
+    std::uint64_t page = 0;
+    bool in_use = false;  // the drag has a preview to show
+    bool awaits_image = false;
+};
+
+// The look of an area just edited, shown over its page until the page is drawn with the edit;
+// `awaits_image` is set once the edit is in the document.
+struct EditSnapshot {
+    std::uint64_t page = 0;
+    TextureRef texture;
+    bool awaits_image = false;
+};
+
+// A fresh image of `page` was stored: a drag preview waiting for it stops waiting, and a
+// snapshot waiting for it ends.
+void page_image_arrived(std::optional<DraggedObject>& dragged, std::optional<EditSnapshot>& snapshot,
+                        std::uint64_t page);
+
+// The page canvas's step for a page it draws: a drag of an object starts the state; after the
+// drop it waits while `move_waiting` (the move is queued, or the page's image is one from before
+// it), and ends once neither holds.
+void keep_dragged_object(std::optional<DraggedObject>& dragged, std::uint64_t page, bool dragging,
+                         bool move_waiting, bool preview_in_use);
+
+// Whether the drag preview still shows on `page` after its drop.
+bool drop_awaits_image(const std::optional<DraggedObject>& dragged, std::uint64_t page);
+
+}  // namespace folionix::ui::canvas
