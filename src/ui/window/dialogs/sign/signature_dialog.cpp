@@ -195,7 +195,6 @@ bool image_tab(SignatureEditor& editor, TextureCache& cache) {
     help_line(i18n::tr("Choose a PNG or JPEG image (up to 4 MiB). Transparency is preserved."));
     const bool pick = chrome::icon_text_button("##signature-browse", "folder",
                                                std::string(i18n::tr("Browse…")), 30);
-    gap(4);
     picture_box(editor.picture, cache, box_height);
     return pick;
 }
