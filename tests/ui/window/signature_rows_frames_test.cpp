@@ -184,5 +184,19 @@ TEST_F(SignatureRows, PhotoControlsTurnOnlyAChosenPhoto) {
     EXPECT_LT(ccw.bounds->x1, cw.bounds->x0);
 }
 
+// Without a photo the Scan tab ends at its photo area, as the Draw tab ends at its pad.
+TEST_F(SignatureRows, ScanTabWithoutAPhotoEndsAtThePhotoArea) {
+    fill_sign::open_signature_editor(app_, app_.signature_editor, false);
+    click("Draw", "");
+    WidgetTree tree = show();
+    const float after_pad = node(tree, "Clear", "Button").bounds->y0 -
+                            node(tree, "Signature pad", "Canvas").bounds->y1;
+    click("Scan", "");
+    tree = show();
+    EXPECT_FLOAT_EQ(node(tree, "Clear", "Button").bounds->y0 - node(tree, "Photo", "Canvas").bounds->y1,
+                    after_pad);
+    EXPECT_FALSE(find(tree, "Ink sensitivity", "Label"));
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -386,12 +386,15 @@ bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
         take_scan(editor);
     }
     photo_area(app, editor, textures.photo);
+    // Without a photo there is nothing to tune and nothing cut out yet.
+    if (!editor.scan)
+        return pick;
     gap(6);
-    if (editor.scan) ink_sensitivity(app, editor);
+    ink_sensitivity(app, editor);
     gap(4);
     const ImRect box = framed_box(result_height, false);
     picture_box(editor.picture, textures.scanned, result_height);
-    if (!editor.picture && editor.scan && editor.scan->message()) {
+    if (!editor.picture && editor.scan->message()) {
         ImGui::GetWindowDrawList()->AddText(
             nullptr, 0, ImVec2(box.Min.x + 12, box.Min.y + 12),
             IM_COL32(scan_message_colour >> 16, (scan_message_colour >> 8) & 0xff,
