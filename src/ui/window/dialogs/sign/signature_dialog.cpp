@@ -361,11 +361,24 @@ bool photo_controls(AppCore& app, SignatureEditor& editor) {
 // once more, finally, when let go.
 void ink_sensitivity(AppCore& app, SignatureEditor& editor) {
     int sensitivity = editor.scan->sensitivity;
-    ImGui::SetNextItemWidth(box_width);
-    widgets::label(i18n::tr("Ink sensitivity"));
-    ImGui::SetNextItemWidth(box_width);
+    // One row as wide as the photo above it: the label, then the slider in the room left.
+    const float row_end = ImGui::GetCursorPosX() + box_width;
+    const std::string name(i18n::tr("Ink sensitivity"));
+    ImGui::AlignTextToFramePadding();
+    widgets::label(name);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(std::max(1.0f, row_end - ImGui::GetCursorPosX()));
     const bool moved = ImGui::SliderInt("##ink-sensitivity", &sensitivity, 0, 100);
     widgets::outline_drawn_frame("Slider");
+    WidgetNode node;
+    node.id = ImGui::GetItemID();
+    node.role = "Slider";
+    node.label = name;
+    node.value = std::to_string(sensitivity);
+    node.clickable = true;
+    node.bounds = WidgetRect{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y,
+                             ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y};
+    widgets::registry().add(std::move(node));
     if (moved) {
         editor.scan->sensitivity = static_cast<std::uint8_t>(sensitivity);
         request_scan(app, editor, !ImGui::IsItemActive());
