@@ -419,7 +419,7 @@ bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
 
 // The four modes as pill buttons, the shown one in the accent style; a change to the Scan tab
 // asks for a final scan.
-void tab_row(AppCore& app, SignatureEditor& editor) {
+void mode_tabs(AppCore& app, SignatureEditor& editor) {
     const Tab shown = editor.tab();
     const std::pair<Tab, std::string> tabs[] = {
         {Tab::Type, std::string(i18n::tr_ctx("signature pad", "Type"))},
@@ -511,7 +511,7 @@ void signature_editor_body(AppCore& app, std::optional<SignatureEditor>& signatu
         with_what(editor.changing ? i18n::tr("Change {what}") : i18n::tr("Create {what}"), what),
         18);
     gap(8);
-    tab_row(app, editor);
+    mode_tabs(app, editor);
     gap(6);
     bool pick = false;
     switch (editor.tab()) {
