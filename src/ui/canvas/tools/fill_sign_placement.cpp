@@ -103,6 +103,10 @@ std::optional<engine::EditOp> typed_item(const settings::Typed& typed, engine::P
 
 }  // namespace
 
+}  // namespace folionix::ui::canvas
+
+namespace folionix::ui::fill_sign {
+
 std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint16_t rotation,
                                                    engine::Point at,
                                                    const settings::Strokes& strokes,
@@ -115,19 +119,19 @@ std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint
                 highest = std::max<double>(highest, p[1]);
             }
     if (!std::isfinite(lowest)) return std::nullopt;
-    const double half = std::max(highest - lowest, 0.05) * pad_width_points / 2;
+    const double half = std::max(highest - lowest, 0.05) * canvas::pad_width_points / 2;
     engine::comment_tool::Signature ink;
     for (const settings::Stroke& stroke : strokes) {
         if (stroke.empty()) continue;
         engine::Stroke& to = ink.strokes.emplace_back();
         to.reserve(stroke.size());
         for (const settings::Point& p : stroke) {
-            const engine::Point d = turned_offset(
-                p[0] * pad_width_points, (p[1] - lowest) * pad_width_points - half, rotation);
+            const engine::Point d = canvas::turned_offset(
+                p[0] * canvas::pad_width_points, (p[1] - lowest) * canvas::pad_width_points - half, rotation);
             to.push_back({at.x + d.x, at.y + d.y});
         }
     }
-    return fill_sign::new_comment_edit(page, std::move(ink), {}, author);
+    return new_comment_edit(page, std::move(ink), {}, author);
 }
 
 std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
@@ -138,9 +142,13 @@ std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t
     if (const auto* drawn = std::get_if<settings::Drawn>(&mark))
         return drawn_signature_edit(page, rotation, at, drawn->strokes, author);
     if (const auto* typed = std::get_if<settings::Typed>(&mark))
-        return typed_item(*typed, at, page, rotation, initials, author);
-    return picture_item(std::get<settings::Image>(mark), at, page, rotation, initials, author);
+        return canvas::typed_item(*typed, at, page, rotation, initials, author);
+    return canvas::picture_item(std::get<settings::Image>(mark), at, page, rotation, initials, author);
 }
+
+}  // namespace folionix::ui::fill_sign
+
+namespace folionix::ui::canvas {
 
 std::optional<engine::Rect> signature_placement_rect(double width, double height,
                                                      engine::Point at, std::uint16_t rotation,
@@ -229,7 +237,7 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
             (initials ? out.create_initials : out.create_signature) = true;
             break;
         }
-        out.edit = place_saved_mark(drawn.page, rotation, at, **saved, initials, page.author);
+        out.edit = fill_sign::place_saved_mark(drawn.page, rotation, at, **saved, initials, page.author);
         if (out.edit) out.signed_page = drawn.page;
         break;
     }

@@ -60,6 +60,11 @@ inline constexpr double pad_width_points = 150;
 // A saved mark placed with its left edge at the point, centred on it vertically and upright
 // for the reader of the turned page: drawn strokes as ink, a typed text as the filled outlines
 // of the signature typeface, a picture as a stamp. None when nothing could be drawn.
+}  // namespace folionix::ui::canvas
+
+// The builders of the Fill & Sign edits belong with the marks they place.
+namespace folionix::ui::fill_sign {
+
 std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
                                                engine::Point at,
                                                const settings::SavedSignature& mark,
@@ -68,6 +73,10 @@ std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint
                                                    engine::Point at,
                                                    const settings::Strokes& strokes,
                                                    const std::string& author);
+
+}  // namespace folionix::ui::fill_sign
+
+namespace folionix::ui::canvas {
 
 // A movement on the shown page (points) as a movement in PDF units: through the page's turn and
 // the ratio of its box to its shown size.
