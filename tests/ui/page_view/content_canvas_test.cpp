@@ -385,5 +385,35 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
     EXPECT_FALSE(fill_sign::place_saved_mark(0, 0, anchor, settings::Typed{std::string(257, 'a')}, false, ""));
 }
 
+// The engine's builders on their own: a typed shape of the asked height centred on the anchor,
+// and a picture stamp fitted into the initials' 150 × 24.
+TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
+    const auto shape = engine::typed_signature_shape({10, 20}, "Ann", 20, 0);
+    ASSERT_TRUE(shape) << "the signature typeface must be built in";
+    EXPECT_DOUBLE_EQ(shape->rect.x0, 10);
+    EXPECT_NEAR(shape->rect.y1 - shape->rect.y0, 20, 1e-9);
+    EXPECT_NEAR(shape->rect.y0 + shape->rect.y1, 40, 1e-9);
+    EXPECT_FALSE(engine::typed_signature_shape({10, 20}, "", 20, 0));
+    EXPECT_FALSE(engine::typed_signature_shape({NAN, 20}, "Ann", 20, 0));
+
+    signature_image::Picture picture;
+    picture.png = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
+    picture.width = 600;
+    picture.height = 100;
+    const auto edit = engine::picture_signature_edit(picture, 3, 0, {10, 20}, true, "Ann");
+    ASSERT_TRUE(edit);
+    const auto& batch = std::get<engine::EditOp::Batch>(edit->data);
+    EXPECT_EQ(batch.name, "Add initials");
+    ASSERT_EQ(batch.operations.size(), 1u);
+    const auto& stamp = std::get<engine::EditOp::AddStamp>(batch.operations[0].data);
+    EXPECT_EQ(stamp.label, "Initials");
+    EXPECT_EQ(stamp.picture.name, "signature.png");
+    EXPECT_EQ(stamp.page, 3u);
+    EXPECT_EQ(stamp.author, "Ann");
+    EXPECT_NEAR(stamp.corner_b.x - stamp.corner_a.x, 144, 1e-9);
+    EXPECT_NEAR(stamp.corner_b.y - stamp.corner_a.y, 24, 1e-9);
+    EXPECT_FALSE(engine::picture_signature_edit(signature_image::Picture{}, 3, 0, {10, 20}, true, ""));
+}
+
 }  // namespace
 }  // namespace folionix::ui::canvas

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/commands/edit_op.hpp"
+#include "engine/commands/signature_edits.hpp"
 #include "settings/signature_forms.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
@@ -47,12 +48,8 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
 // shown.
 engine::Point fill_text_anchor(engine::Point at, double size, std::uint16_t page_rotation);
 
-// The rectangle a picture of w x h pixels takes when placed at a point: fitted into 150 x 32
-// points (24 for initials), its left edge on the point and centred on it vertically, turned with
-// the page; none when the numbers are not finite.
-std::optional<engine::Rect> signature_placement_rect(double width, double height,
-                                                     engine::Point at, std::uint16_t rotation,
-                                                     bool initials);
+// Placed pictures and typed marks share the engine's fit.
+using engine::signature_placement_rect;
 
 // A drawn mark measures this many points per pad width.
 inline constexpr double pad_width_points = 150;
