@@ -267,14 +267,8 @@ void apply_bool(bool& target, const Json& root, std::string_view key) {
 }
 
 void apply_signature(Settings& s, const Json& root) {
-    if (auto strokes = strokes_from_value(get(root, "signature"))) {
-        const bool finite = std::all_of(strokes->begin(), strokes->end(), [](const Stroke& st) {
-            return std::all_of(st.begin(), st.end(), [](const Point& p) {
-                return std::isfinite(p[0]) && std::isfinite(p[1]);
-            });
-        });
-        if (finite) s.signature = Drawn{std::move(*strokes)};
-    }
+    if (auto strokes = strokes_from_value(get(root, "signature")))
+        s.signature = Drawn{std::move(*strokes)};
     if (const Json& t = get(root, "signature_text");
         t.is_string() && !text::trim(t.get_ref<const std::string&>()).empty()) {
         s.signature = Typed{t.get<std::string>()};

@@ -1,5 +1,7 @@
 #include "settings/signature_forms.hpp"
 
+#include <cmath>
+
 #include "base/base64.hpp"
 #include "settings/value_read.hpp"
 #include "signature_image/load.hpp"
@@ -64,6 +66,10 @@ read::Result<Strokes> strokes_from_value(const Json& v) {
         for (const auto& p : s) {
             auto point = point_from_value(p);
             if (!point) return std::unexpected(point.error());
+            // A number past the f32 range reads as infinite: such a mark has no size to draw
+            // at, so it is dropped like any mark that fails to read.
+            if (!std::isfinite((*point)[0]) || !std::isfinite((*point)[1]))
+                return std::unexpected(read::invalid_type(p, "a point of finite numbers"));
             stroke.push_back(*point);
         }
         strokes.push_back(std::move(stroke));

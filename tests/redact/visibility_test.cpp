@@ -41,14 +41,45 @@ TEST(RedactVisibility, MembershipPoliciesExpressionsAndKeptGroups) {
         {fmt::format("<< /Type /OCMD /VE [/Xor {} 0 R] >>", on.number), false, true},
         {"<< /Type /OCMD >>", false, false},
     };
+    const auto removing = [&] {
+        PassContext context;
+        context.remove_hidden_content = true;
+        context.off_groups = offs;
+        return context;
+    };
     for (const Case& c : cases) {
-        std::set<cos::ObjectId> kept;
-        EXPECT_EQ(optional_content_hidden(doc, parsed(c.ocmd), offs, kept), c.hidden) << c.ocmd;
-        EXPECT_EQ(kept.contains(off), c.keeps_off) << c.ocmd;
+        PassContext context = removing();
+        EXPECT_EQ(optional_content_hidden(context, doc, parsed(c.ocmd)), c.hidden) << c.ocmd;
+        EXPECT_EQ(context.kept_off_groups.contains(off), c.keeps_off) << c.ocmd;
+        EXPECT_TRUE(context.oc_decisions.empty()) << "a direct dictionary is not cached";
     }
-    std::set<cos::ObjectId> kept;
-    EXPECT_TRUE(optional_content_hidden(doc, cos::Object(off), offs, kept)) << "a group that is off";
-    EXPECT_FALSE(optional_content_hidden(doc, cos::Object(on), offs, kept));
+    PassContext context = removing();
+    EXPECT_TRUE(optional_content_hidden(context, doc, cos::Object(off))) << "a group that is off";
+    EXPECT_FALSE(optional_content_hidden(context, doc, cos::Object(on)));
+    // Only a decided membership or an off group is remembered; a group that is on is not.
+    EXPECT_EQ(context.oc_decisions, (std::map<cos::ObjectId, bool>{{off, true}}));
+
+    PassContext keeping = removing();
+    keeping.remove_hidden_content = false;
+    EXPECT_FALSE(optional_content_hidden(keeping, doc, cos::Object(off)))
+        << "nothing is hidden unless hidden content is removed";
+}
+
+// The decision cached for a reference answers later asks without looking at the object again.
+TEST(RedactVisibility, AReferencedDecisionIsTakenFromTheContext) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId off = doc.add_object(parsed("<< /Type /OCG /Name (off) >>"));
+    const cos::ObjectId ocmd =
+        doc.add_object(parsed(fmt::format("<< /Type /OCMD /OCGs [{} 0 R] >>", off.number)));
+    PassContext context;
+    context.remove_hidden_content = true;
+    context.off_groups = {off};
+    context.oc_decisions = {{ocmd, false}};
+    EXPECT_FALSE(optional_content_hidden(context, doc, cos::Object(ocmd)));
+    EXPECT_TRUE(context.kept_off_groups.empty()) << "kept groups grow on the first decision only";
+    context.oc_decisions.clear();
+    EXPECT_TRUE(optional_content_hidden(context, doc, cos::Object(ocmd)));
+    EXPECT_EQ(context.oc_decisions.at(ocmd), true);
 }
 
 // Sections of the same referenced property are decided once per page, each with the same
@@ -66,13 +97,13 @@ TEST(RedactVisibility, ReferencedPropertiesAreDecidedOncePerPage) {
     const std::vector<cos::Bytes> streams{cos::Bytes(text.begin(), text.end())};
     ContentCounters counters;
     PassContext context;
-    context.hidden_layers = true;
+    context.remove_hidden_content = true;
     context.off_groups = {off};
     context.report = &counters;
     const ContentOutcome outcome = redact_content(doc, context, streams, resources, geom::Matrix{});
     EXPECT_EQ(outcome.hidden_content_count, 2u);
     EXPECT_EQ(context.oc_decisions.size(), 2u);
-    EXPECT_TRUE(outcome.kept_groups.contains(off));
+    EXPECT_TRUE(context.kept_off_groups.contains(off));
     ASSERT_TRUE(outcome.streams.front());
     const std::string written(outcome.streams.front()->begin(), outcome.streams.front()->end());
     EXPECT_NE(written.find("(b) Tj"), std::string::npos) << written;

@@ -205,6 +205,8 @@ TEST(SettingsLoad, NumbersAndRangesMemberByMember) {
         {R"({"signature_image": {"Typed": "x"}})", [](const Settings& s) { return !s.signature; }},
         {R"({"signature": [[[1, 1e300]]]})", [](const Settings& s) { return !s.signature; }},
         {R"({"initials": {"Typed": "x"}})", [](const Settings& s) { return s.initials.has_value(); }},
+        {R"({"initials": {"Drawn": [[[1, 1e300]]]}})", [](const Settings& s) { return !s.initials; }},
+        {R"({"initials": {"Drawn": [[[1, 0.5]]]}})", [](const Settings& s) { return s.initials.has_value(); }},
         {R"({"javascript": false})", [](const Settings& s) { return s.scripts_disabled; }},
         {R"({"language": "DE", "theme": {"Dark": null}})",
          [](const Settings& s) { return s.language == "de" && s.theme == ThemePreference::Dark; }},

@@ -62,6 +62,9 @@ TEST(PhotoCrop, PointerShowsWhatAPressWouldDo) {
         {{0, 100, 100, 100}, 2, 100, Shape::Crosshair},
         // Within reach of all four corners of a tiny frame: the top-left one is tried first.
         {{100, 100, 4, 4}, 61, 71, Shape::ResizeNwse},
+        // Within reach of the top-right and bottom-right corners of a flat frame (60..90 x
+        // 45..53): the top-left and bottom-right pair is tried before the other diagonal.
+        {{100, 50, 60, 16}, 92, 49, Shape::ResizeNwse},
     };
     for (const Case& c : cases)
         EXPECT_EQ(crop_pointer_shape(view, c.frame, c.x, c.y), c.shape) << c.x << ", " << c.y;

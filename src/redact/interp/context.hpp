@@ -42,21 +42,18 @@ struct ContentCounters {
     std::uint64_t property_lists_cleaned = 0;
 };
 
-// A decision on optional content given by reference, and the off groups it keeps in use.
-struct OcDecision {
-    bool hidden = false;
-    std::set<cos::ObjectId> kept;
-};
-
 struct PassContext {
     std::vector<Area> marks;  // the page's marked areas
     // Set for the hidden-text test instead of the marks: glyphs drawn invisibly or wholly
     // outside this box count as covered.
     std::optional<Area> page_box;
     // Hidden layers: sections and XObjects of optional content that is off by default.
-    bool hidden_layers = false;
+    bool remove_hidden_content = false;
     std::set<cos::ObjectId> off_groups;
-    std::map<cos::ObjectId, OcDecision> oc_decisions;  // for this page's pass
+    // Off groups that visible content still depends on, which must stay listed.
+    std::set<cos::ObjectId> kept_off_groups;
+    // Whether a property given by reference hides its content, decided once per context.
+    std::map<cos::ObjectId, bool> oc_decisions;
     ContentCounters* report = nullptr;
     bool count_only = false;
     // Forms being interpreted around the content at hand; 0 for page content.
@@ -92,10 +89,8 @@ struct ContentOutcome {
     std::vector<RewrittenForm> rewritten_forms;
     // Text shown in a vertical-writing font while marks were pending.
     bool vertical_text = false;
-    // Sections and XObject invocations of hidden optional content met, and the off groups that
-    // visible content still depends on, which must stay listed.
+    // Sections and XObject invocations of hidden optional content met.
     std::uint64_t hidden_content_count = 0;
-    std::set<cos::ObjectId> kept_groups;
     // Bytes and operands the parser passed over: text another reader might draw from them
     // would escape the interpreter.
     std::uint64_t skipped = 0;

@@ -199,7 +199,7 @@ class Interpreter {
         changed();
     }
 
-    bool removing_hidden() const { return context_.hidden_layers && !context_.count_only; }
+    bool removing_hidden() const { return context_.remove_hidden_content && !context_.count_only; }
 
     void dispatch(content::Operation op, ContentOutcome& outcome) {
         // Inside a hidden section everything goes, nested sections and the closing EMC with it.
@@ -450,7 +450,7 @@ class Interpreter {
     // under a mark, or any form while hidden content is searched, is interpreted in turn. True
     // when the invocation was replaced or dropped.
     bool invocation(const content::Operation& op, ContentOutcome& outcome) {
-        const bool searching = context_.page_box || context_.hidden_layers;
+        const bool searching = context_.page_box || context_.remove_hidden_content;
         if ((context_.marks.empty() && !searching) || op.operands.empty())
             return false;
         const auto name = op.operands.front().as_name();
@@ -557,7 +557,6 @@ class Interpreter {
         outcome.items_under_marks += child.items_under_marks;
         outcome.xobjects_under_marks += child.xobjects_under_marks;
         outcome.hidden_content_count += child.hidden_content_count;
-        outcome.kept_groups.insert(child.kept_groups.begin(), child.kept_groups.end());
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
         outcome.resources_failure =
@@ -614,14 +613,14 @@ class Interpreter {
     // A section of optional content that is off: counted once, with what it holds.
     bool begin_marked(const content::Operation& op, ContentOutcome& outcome) {
         bool hidden = false;
-        if (context_.hidden_layers && op.op == "BDC" && op.operands.size() >= 2 &&
+        if (context_.remove_hidden_content && op.op == "BDC" && op.operands.size() >= 2 &&
             op.operands.front().is_name("OC") && !inside_hidden()) {
             const cos::Object& property = op.operands[1];
             const cos::Object* named = nullptr;
             if (const auto name = property.as_name())
                 named = properties_.get(*name);
             if (named != nullptr || property.as_dict() != nullptr)
-                hidden = hidden_by(named ? *named : property, outcome);
+                hidden = optional_content_hidden(context_, document_, named ? *named : property);
             if (hidden)
                 ++outcome.hidden_content_count;
         }
@@ -629,33 +628,15 @@ class Interpreter {
         return hidden;
     }
 
-    // Whether optional content is hidden; a property given by reference is decided once per
-    // page, with the off groups it keeps.
-    bool hidden_by(const cos::Object& property, ContentOutcome& outcome) {
-        const std::optional<cos::ObjectId> id = property.as_reference();
-        if (id) {
-            if (const auto known = context_.oc_decisions.find(*id); known != context_.oc_decisions.end()) {
-                outcome.kept_groups.insert(known->second.kept.begin(), known->second.kept.end());
-                return known->second.hidden;
-            }
-        }
-        std::set<cos::ObjectId> kept;
-        const bool hidden = optional_content_hidden(document_, property, context_.off_groups, kept);
-        outcome.kept_groups.insert(kept.begin(), kept.end());
-        if (id)
-            context_.oc_decisions.emplace(*id, OcDecision{hidden, std::move(kept)});
-        return hidden;
-    }
-
     bool hidden_invocation(const content::Operation& op, ContentOutcome& outcome) {
-        if (!context_.hidden_layers || op.operands.empty() || inside_hidden())
+        if (!context_.remove_hidden_content || op.operands.empty() || inside_hidden())
             return false;
         const auto name = op.operands.back().as_name();
         const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
         const std::optional<cos::Dictionary> dict =
             value ? document_.resolve_dict(*value) : std::nullopt;
         const cos::Object* oc = dict ? dict->get("OC") : nullptr;
-        if (oc == nullptr || !hidden_by(*oc, outcome))
+        if (oc == nullptr || !optional_content_hidden(context_, document_, *oc))
             return false;
         ++outcome.hidden_content_count;
         if (removing_hidden())

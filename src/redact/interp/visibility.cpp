@@ -138,14 +138,27 @@ bool decide(const cos::Document& document, const cos::Dictionary& dict,
 
 }  // namespace
 
-bool optional_content_hidden(const cos::Document& document, const cos::Object& property,
-                             const std::set<cos::ObjectId>& off, std::set<cos::ObjectId>& kept) {
+}  // namespace folionix::redact::interp
+
+namespace folionix::redact {
+
+bool optional_content_hidden(interp::PassContext& context, const cos::Document& document,
+                             const cos::Object& property) {
+    if (!context.remove_hidden_content)
+        return false;
+    const std::set<cos::ObjectId>& off = context.off_groups;
     const auto id = property.as_reference();
-    if (id && off.contains(*id))
-        return true;
+    if (id) {
+        if (const auto known = context.oc_decisions.find(*id); known != context.oc_decisions.end())
+            return known->second;
+        if (off.contains(*id)) {
+            context.oc_decisions.emplace(*id, true);
+            return true;
+        }
+    }
     const cos::SharedObject loaded = id ? document.get_object(id->number) : nullptr;
-    const cos::Dictionary* dict = dictionary_of(id ? *loaded : property);
-    if (dict == nullptr || !type_is(*dict, "OCMD"))
+    const cos::Dictionary* dict = interp::dictionary_of(id ? *loaded : property);
+    if (dict == nullptr || !interp::type_is(*dict, "OCMD"))
         return false;
     std::vector<cos::ObjectId> groups;
     if (const cos::Object* ocgs = dict->get("OCGs")) {
@@ -159,23 +172,30 @@ bool optional_content_hidden(const cos::Document& document, const cos::Object& p
             groups.push_back(*g);
         }
     }
-    const bool hidden = decide(document, *dict, groups, off);
+    const bool hidden = interp::decide(document, *dict, groups, off);
     if (!hidden) {
+        std::set<cos::ObjectId>& kept = context.kept_off_groups;
         for (const cos::ObjectId& g : groups) {
             if (off.contains(g))
                 kept.insert(g);
         }
         if (const cos::Object* ve = dict->get("VE")) {
-            Walk walk{document, off, {}};
+            interp::Walk walk{document, off, {}};
             std::set<cos::ObjectId> named;
-            if (collect_expression_off_groups(walk, *ve, 0, named))
+            if (interp::collect_expression_off_groups(walk, *ve, 0, named))
                 kept.insert(named.begin(), named.end());
             else
                 kept.insert(off.begin(), off.end());
         }
     }
+    if (id)
+        context.oc_decisions.emplace(*id, hidden);
     return hidden;
 }
+
+}  // namespace folionix::redact
+
+namespace folionix::redact::interp {
 
 namespace {
 

@@ -80,7 +80,7 @@ Result<HiddenPassResult> remove_hidden_content(cos::Document& document, HiddenPa
             context.page_box = Area{std::min(crop.x0, crop.x1), std::min(crop.y0, crop.y1),
                                     std::max(crop.x0, crop.x1), std::max(crop.y0, crop.y1)};
         }
-        context.hidden_layers = layers;
+        context.remove_hidden_content = layers;
         context.off_groups = off;
         const cos::Dictionary resources = entry_dictionary(document, page.dict, "Resources");
         const interp::ContentOutcome outcome = interp::redact_content(
@@ -91,7 +91,7 @@ Result<HiddenPassResult> remove_hidden_content(cos::Document& document, HiddenPa
         // not clear: it counts as hidden content found.
         result.count +=
             outcome.items_under_marks + outcome.xobjects_under_marks + outcome.hidden_content_count;
-        kept.insert(outcome.kept_groups.begin(), outcome.kept_groups.end());
+        kept.insert(context.kept_off_groups.begin(), context.kept_off_groups.end());
         if (!pass.apply)
             continue;
         std::vector<cos::Object> parts = contents.parts;

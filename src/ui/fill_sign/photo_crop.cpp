@@ -66,8 +66,15 @@ CropGesture start_crop_drag(const CropView& view, canvas::ScanFrame frame, float
 canvas::PointerShape crop_pointer_shape(const CropView& view, canvas::ScanFrame frame, float px,
                                         float py) {
     using canvas::PointerShape;
-    if (const auto corner = corner_in_reach(view, frame, px, py))
-        return *corner == 0 || *corner == 3 ? PointerShape::ResizeNwse : PointerShape::ResizeNesw;
+    // The shape names a diagonal: the top-left and bottom-right corners are tried before the
+    // other two (a press still takes the corners in their own order).
+    const auto corners = corners_of(frame);
+    for (const std::size_t pair : {0u, 3u, 1u, 2u}) {
+        const float sx = view.left + corners[pair][0] * view.scale;
+        const float sy = view.top + corners[pair][1] * view.scale;
+        if (std::hypot(px - sx, py - sy) <= corner_reach)
+            return pair == 0 || pair == 3 ? PointerShape::ResizeNwse : PointerShape::ResizeNesw;
+    }
     // Off the photo the clamped point could land on the frame's edge; the hand means "inside".
     const PhotoPoint q{(px - view.left) / view.scale, (py - view.top) / view.scale};
     return inside(frame, q) ? PointerShape::Grab : PointerShape::Crosshair;

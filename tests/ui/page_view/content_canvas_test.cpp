@@ -334,7 +334,7 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
     for (const Turn& t : {Turn{0, {100, 196.25}, {250, 196.25}}, Turn{90, {103.75, 200}, {103.75, 350}},
                           Turn{180, {100, 203.75}, {-50, 203.75}}, Turn{270, {96.25, 200}, {96.25, 50}},
                           Turn{45, {100, 196.25}, {250, 196.25}}}) {
-        const auto edit = place_saved_mark(3, t.rotation, anchor, settings::Drawn{line}, false, "Ann");
+        const auto edit = fill_sign::place_saved_mark(3, t.rotation, anchor, settings::Drawn{line}, false, "Ann");
         ASSERT_TRUE(edit) << t.rotation;
         const auto& comment = std::get<engine::EditOp::AddComment>(edit->data).comment;
         EXPECT_EQ(comment.page, 3u);
@@ -347,18 +347,18 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
         EXPECT_NEAR(ink.strokes[0].back().y, t.last.y, 1e-4) << t.rotation;
     }
     // A mark starting mid-pad lands 75 points right of the anchor; no finite point, no edit.
-    const auto mid = place_saved_mark(0, 0, anchor, settings::Drawn{{{{0.5f, 0}, {0.6f, 0.1f}}}},
+    const auto mid = fill_sign::place_saved_mark(0, 0, anchor, settings::Drawn{{{{0.5f, 0}, {0.6f, 0.1f}}}},
                                       false, "");
     EXPECT_NEAR(std::get<engine::comment_tool::Signature>(
                     std::get<engine::EditOp::AddComment>(mid->data).comment.geometry)
                     .strokes[0][0].x, 175, 1e-4);
-    EXPECT_FALSE(place_saved_mark(0, 0, anchor, settings::Drawn{{{{0, NAN}}}}, false, ""));
+    EXPECT_FALSE(fill_sign::place_saved_mark(0, 0, anchor, settings::Drawn{{{{0, NAN}}}}, false, ""));
 
     // A typed name: filled outlines (no border) in a box fitted like a picture, its left edge
     // on the anchor; the outlines fill the box's unit square.
     for (const std::uint16_t rotation : {0, 90, 180, 270}) {
         for (const bool initials : {false, true}) {
-            const auto edit = place_saved_mark(0, rotation, anchor, settings::Typed{"Ann Lee"},
+            const auto edit = fill_sign::place_saved_mark(0, rotation, anchor, settings::Typed{"Ann Lee"},
                                                initials, "Ann");
             ASSERT_TRUE(edit) << "the signature typeface must be built in";
             const auto& comment = std::get<engine::EditOp::AddComment>(edit->data).comment;
@@ -382,7 +382,37 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
             EXPECT_LE(hi, 1 + 1e-9);
         }
     }
-    EXPECT_FALSE(place_saved_mark(0, 0, anchor, settings::Typed{std::string(257, 'a')}, false, ""));
+    EXPECT_FALSE(fill_sign::place_saved_mark(0, 0, anchor, settings::Typed{std::string(257, 'a')}, false, ""));
+}
+
+// The engine's builders on their own: a typed shape of the asked height centred on the anchor,
+// and a picture stamp fitted into the initials' 150 × 24.
+TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
+    const auto shape = engine::typed_signature_shape({10, 20}, "Ann", 20, 0);
+    ASSERT_TRUE(shape) << "the signature typeface must be built in";
+    EXPECT_DOUBLE_EQ(shape->rect.x0, 10);
+    EXPECT_NEAR(shape->rect.y1 - shape->rect.y0, 20, 1e-9);
+    EXPECT_NEAR(shape->rect.y0 + shape->rect.y1, 40, 1e-9);
+    EXPECT_FALSE(engine::typed_signature_shape({10, 20}, "", 20, 0));
+    EXPECT_FALSE(engine::typed_signature_shape({NAN, 20}, "Ann", 20, 0));
+
+    signature_image::Picture picture;
+    picture.png = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
+    picture.width = 600;
+    picture.height = 100;
+    const auto edit = engine::picture_signature_edit(picture, 3, 0, {10, 20}, true, "Ann");
+    ASSERT_TRUE(edit);
+    const auto& batch = std::get<engine::EditOp::Batch>(edit->data);
+    EXPECT_EQ(batch.name, "Add initials");
+    ASSERT_EQ(batch.operations.size(), 1u);
+    const auto& stamp = std::get<engine::EditOp::AddStamp>(batch.operations[0].data);
+    EXPECT_EQ(stamp.label, "Initials");
+    EXPECT_EQ(stamp.picture.name, "signature.png");
+    EXPECT_EQ(stamp.page, 3u);
+    EXPECT_EQ(stamp.author, "Ann");
+    EXPECT_NEAR(stamp.corner_b.x - stamp.corner_a.x, 144, 1e-9);
+    EXPECT_NEAR(stamp.corner_b.y - stamp.corner_a.y, 24, 1e-9);
+    EXPECT_FALSE(engine::picture_signature_edit(signature_image::Picture{}, 3, 0, {10, 20}, true, ""));
 }
 
 }  // namespace

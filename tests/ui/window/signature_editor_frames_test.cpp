@@ -90,5 +90,24 @@ TEST_F(SignatureEditorFrames, ModeRowIsFourPillButtons) {
     EXPECT_TRUE(find(show(), "Signature pad", "Canvas"));
 }
 
+// The Image tab's box follows its Browse… button as the Type tab's box follows its text field:
+// the footer sits as far below the control above the box on both tabs.
+TEST_F(SignatureEditorFrames, ImageBoxFollowsBrowseAsTheTypedBoxFollowsItsField) {
+    fill_sign::open_signature_editor(app_, app_.signature_editor, false);
+    const auto bounds = [](const WidgetTree& tree, std::string_view label, std::string_view role) {
+        const auto id = find(tree, label, role);
+        return id ? tree.nodes.at(*id).bounds : std::nullopt;
+    };
+    const WidgetTree typed = show();
+    const auto field = bounds(typed, "Type your signature.", "TextInput");
+    const auto typed_clear = bounds(typed, "Clear", "Button");
+    click("Image", "");
+    const WidgetTree image = show();
+    const auto browse = bounds(image, "Browse…", "Button");
+    const auto image_clear = bounds(image, "Clear", "Button");
+    ASSERT_TRUE(field && typed_clear && browse && image_clear);
+    EXPECT_FLOAT_EQ(image_clear->y0 - browse->y1, typed_clear->y0 - field->y1);
+}
+
 }  // namespace
 }  // namespace folionix::ui

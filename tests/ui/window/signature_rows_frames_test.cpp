@@ -184,5 +184,45 @@ TEST_F(SignatureRows, PhotoControlsTurnOnlyAChosenPhoto) {
     EXPECT_LT(ccw.bounds->x1, cw.bounds->x0);
 }
 
+// Without a photo the Scan tab ends at its photo area, as the Draw tab ends at its pad.
+TEST_F(SignatureRows, ScanTabWithoutAPhotoEndsAtThePhotoArea) {
+    fill_sign::open_signature_editor(app_, app_.signature_editor, false);
+    click("Draw", "");
+    WidgetTree tree = show();
+    const float after_pad = node(tree, "Clear", "Button").bounds->y0 -
+                            node(tree, "Signature pad", "Canvas").bounds->y1;
+    click("Scan", "");
+    tree = show();
+    EXPECT_FLOAT_EQ(node(tree, "Clear", "Button").bounds->y0 - node(tree, "Photo", "Canvas").bounds->y1,
+                    after_pad);
+    EXPECT_FALSE(find(tree, "Ink sensitivity", "Label"));
+}
+
+// "Ink sensitivity" stands left of its slider, on one row as wide as the photo area.
+TEST_F(SignatureRows, InkSensitivityIsOneRow) {
+    fill_sign::open_signature_editor(app_, app_.signature_editor, false);
+    click("Scan", "");
+    auto photo = std::make_shared<const canvas::ScanPhoto>(
+        canvas::ScanPhoto{std::vector<std::uint8_t>(48, 255), 4, 4});
+    ASSERT_TRUE(app_.signature_editor);
+    app_.signature_editor->scan = std::make_shared<canvas::SignatureScan>(
+        photo, [](const canvas::ScanPhoto&, canvas::ScanFrame, std::uint8_t, std::uint32_t) {
+            return canvas::ScanResult{canvas::ScanNothingFound{}};
+        },
+        [](std::function<void()>) { return false; });
+    const WidgetTree tree = show();
+    const auto label = find(tree, "Ink sensitivity", "Label");
+    const auto slider_id = find(tree, "Ink sensitivity", "Slider");
+    ASSERT_TRUE(label && slider_id);
+    const WidgetRect& text = *tree.nodes.at(*label).bounds;
+    const std::optional<WidgetRect> slider = tree.nodes.at(*slider_id).bounds;
+    ASSERT_TRUE(slider);
+    const WidgetRect& photo_area = *node(tree, "Photo", "Canvas").bounds;
+    EXPECT_LT(text.x1, slider->x0);
+    EXPECT_LT(slider->y0, (text.y0 + text.y1) / 2);
+    EXPECT_GT(slider->y1, (text.y0 + text.y1) / 2);
+    EXPECT_FLOAT_EQ(slider->x1, photo_area.x1) << "the row is as wide as the photo area";
+}
+
 }  // namespace
 }  // namespace folionix::ui

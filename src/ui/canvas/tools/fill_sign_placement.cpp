@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "fonts/signature_outlines.hpp"
+#include "engine/commands/signature_edits.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/fill_sign/new_comment_edit.hpp"
 #include "ui/fill_sign/text_box.hpp"
@@ -35,25 +36,6 @@ engine::Point fill_text_anchor(engine::Point at, double size, std::uint16_t rota
 
 namespace {
 
-// A saved picture placed at the point as a stamp.
-std::optional<engine::EditOp> picture_item(const settings::Image& image, engine::Point at,
-                                           std::uint64_t page, std::uint16_t rotation,
-                                           bool initials, const std::string& author) {
-    if (!image.picture.png) return std::nullopt;
-    const auto rect = signature_placement_rect(image.picture.width, image.picture.height, at,
-                                               rotation, initials);
-    if (!rect) return std::nullopt;
-    engine::EditOp::AddStamp stamp;
-    stamp.label = initials ? "Initials" : "Signature";
-    stamp.picture = engine::PictureSource{"signature.png", image.picture.png, 0};
-    stamp.author = author;
-    stamp.page = page;
-    stamp.corner_a = {rect->x0, rect->y0};
-    stamp.corner_b = {rect->x1, rect->y1};
-    return engine::EditOp{engine::EditOp::Batch{initials ? "Add initials" : "Add signature",
-                                                {engine::EditOp{std::move(stamp)}}}};
-}
-
 // An upright offset (u to the reader's right, v up) as an offset on the turned page.
 engine::Point turned_offset(double u, double v, std::uint16_t rotation) {
     switch (rotation) {
@@ -64,16 +46,7 @@ engine::Point turned_offset(double u, double v, std::uint16_t rotation) {
     }
 }
 
-// A point of the upright unit square as the same point of the unit square of the turned box.
-engine::Point turned_unit(double u, double v, std::uint16_t rotation) {
-    switch (rotation) {
-    case 90: return {1 - v, u};
-    case 180: return {1 - u, 1 - v};
-    case 270: return {v, 1 - u};
-    default: return {u, v};
-    }
-}
-
+// The typed text as high as it is when 150 points wide, at most 32 (24) points.
 std::optional<engine::EditOp> typed_item(const settings::Typed& typed, engine::Point at,
                                          std::uint64_t page, std::uint16_t rotation,
                                          bool initials, const std::string& author) {
@@ -86,22 +59,18 @@ std::optional<engine::EditOp> typed_item(const settings::Typed& typed, engine::P
             left = std::min(left, p.x), right = std::max(right, p.x);
             bottom = std::min(bottom, p.y), top = std::max(top, p.y);
         }
-    const double width = std::max(right - left, 0.01), height = std::max(top - bottom, 0.1);
-    // The same fit as a picture: 150 points wide at most, and at most 32 (24) high.
-    const auto rect = signature_placement_rect(width, height, at, rotation, initials);
-    if (!rect) return std::nullopt;
-    const double mid = (top + bottom) / 2;
-    engine::comment_tool::SignatureBox box{*rect, {}};
-    for (const auto& outline : text.outlines) {
-        engine::Stroke& to = box.strokes.emplace_back();
-        to.reserve(outline.size());
-        for (const folionix::fonts::OutlinePoint& p : outline)
-            to.push_back(turned_unit((p.x - left) / width, (p.y - mid) / height + 0.5, rotation));
-    }
-    return fill_sign::new_comment_edit(page, std::move(box), {}, author);
+    const double height = std::min(std::max(top - bottom, 0.1) * 150 / std::max(right - left, 0.01),
+                                   initials ? 24.0 : 32.0);
+    auto shape = engine::typed_signature_shape(at, typed.text, height, rotation);
+    if (!shape) return std::nullopt;
+    return fill_sign::new_comment_edit(page, std::move(*shape), {}, author);
 }
 
 }  // namespace
+
+}  // namespace folionix::ui::canvas
+
+namespace folionix::ui::fill_sign {
 
 std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint16_t rotation,
                                                    engine::Point at,
@@ -115,19 +84,19 @@ std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint
                 highest = std::max<double>(highest, p[1]);
             }
     if (!std::isfinite(lowest)) return std::nullopt;
-    const double half = std::max(highest - lowest, 0.05) * pad_width_points / 2;
+    const double half = std::max(highest - lowest, 0.05) * canvas::pad_width_points / 2;
     engine::comment_tool::Signature ink;
     for (const settings::Stroke& stroke : strokes) {
         if (stroke.empty()) continue;
         engine::Stroke& to = ink.strokes.emplace_back();
         to.reserve(stroke.size());
         for (const settings::Point& p : stroke) {
-            const engine::Point d = turned_offset(
-                p[0] * pad_width_points, (p[1] - lowest) * pad_width_points - half, rotation);
+            const engine::Point d = canvas::turned_offset(
+                p[0] * canvas::pad_width_points, (p[1] - lowest) * canvas::pad_width_points - half, rotation);
             to.push_back({at.x + d.x, at.y + d.y});
         }
     }
-    return fill_sign::new_comment_edit(page, std::move(ink), {}, author);
+    return new_comment_edit(page, std::move(ink), {}, author);
 }
 
 std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
@@ -138,27 +107,14 @@ std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t
     if (const auto* drawn = std::get_if<settings::Drawn>(&mark))
         return drawn_signature_edit(page, rotation, at, drawn->strokes, author);
     if (const auto* typed = std::get_if<settings::Typed>(&mark))
-        return typed_item(*typed, at, page, rotation, initials, author);
-    return picture_item(std::get<settings::Image>(mark), at, page, rotation, initials, author);
+        return canvas::typed_item(*typed, at, page, rotation, initials, author);
+    return engine::picture_signature_edit(std::get<settings::Image>(mark).picture, page, rotation,
+                                          at, initials, author);
 }
 
-std::optional<engine::Rect> signature_placement_rect(double width, double height,
-                                                     engine::Point at, std::uint16_t rotation,
-                                                     bool initials) {
-    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return std::nullopt;
-    const double across = 150 / width;
-    const double up = (initials ? 24.0 : 32.0) / height;
-    const double scale = std::isnan(up) ? across : std::min(across, up);
-    const double w = width * scale, h = height * scale;
-    if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0)) return std::nullopt;
-    const double x = at.x, y = at.y;
-    switch (rotation) {
-    case 90: return engine::Rect{x - h / 2, y, x + h / 2, y + w};
-    case 180: return engine::Rect{x - w, y - h / 2, x, y + h / 2};
-    case 270: return engine::Rect{x - h / 2, y - w, x + h / 2, y};
-    default: return engine::Rect{x, y - h / 2, x + w, y + h / 2};
-    }
-}
+}  // namespace folionix::ui::fill_sign
+
+namespace folionix::ui::canvas {
 
 std::expected<engine::Point, std::string> view_delta_to_page(const PageGeometry& page, double dx,
                                                              double dy) {
@@ -229,7 +185,7 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
             (initials ? out.create_initials : out.create_signature) = true;
             break;
         }
-        out.edit = place_saved_mark(drawn.page, rotation, at, **saved, initials, page.author);
+        out.edit = fill_sign::place_saved_mark(drawn.page, rotation, at, **saved, initials, page.author);
         if (out.edit) out.signed_page = drawn.page;
         break;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/commands/edit_op.hpp"
+#include "engine/commands/signature_edits.hpp"
 #include "settings/signature_forms.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"
@@ -47,12 +48,8 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
 // shown.
 engine::Point fill_text_anchor(engine::Point at, double size, std::uint16_t page_rotation);
 
-// The rectangle a picture of w x h pixels takes when placed at a point: fitted into 150 x 32
-// points (24 for initials), its left edge on the point and centred on it vertically, turned with
-// the page; none when the numbers are not finite.
-std::optional<engine::Rect> signature_placement_rect(double width, double height,
-                                                     engine::Point at, std::uint16_t rotation,
-                                                     bool initials);
+// Placed pictures and typed marks share the engine's fit.
+using engine::signature_placement_rect;
 
 // A drawn mark measures this many points per pad width.
 inline constexpr double pad_width_points = 150;
@@ -60,6 +57,11 @@ inline constexpr double pad_width_points = 150;
 // A saved mark placed with its left edge at the point, centred on it vertically and upright
 // for the reader of the turned page: drawn strokes as ink, a typed text as the filled outlines
 // of the signature typeface, a picture as a stamp. None when nothing could be drawn.
+}  // namespace folionix::ui::canvas
+
+// The builders of the Fill & Sign edits belong with the marks they place.
+namespace folionix::ui::fill_sign {
+
 std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
                                                engine::Point at,
                                                const settings::SavedSignature& mark,
@@ -68,6 +70,10 @@ std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint
                                                    engine::Point at,
                                                    const settings::Strokes& strokes,
                                                    const std::string& author);
+
+}  // namespace folionix::ui::fill_sign
+
+namespace folionix::ui::canvas {
 
 // A movement on the shown page (points) as a movement in PDF units: through the page's turn and
 // the ratio of its box to its shown size.

@@ -195,7 +195,6 @@ bool image_tab(SignatureEditor& editor, TextureCache& cache) {
     help_line(i18n::tr("Choose a PNG or JPEG image (up to 4 MiB). Transparency is preserved."));
     const bool pick = chrome::icon_text_button("##signature-browse", "folder",
                                                std::string(i18n::tr("Browse…")), 30);
-    gap(4);
     picture_box(editor.picture, cache, box_height);
     return pick;
 }
@@ -362,11 +361,24 @@ bool photo_controls(AppCore& app, SignatureEditor& editor) {
 // once more, finally, when let go.
 void ink_sensitivity(AppCore& app, SignatureEditor& editor) {
     int sensitivity = editor.scan->sensitivity;
-    ImGui::SetNextItemWidth(box_width);
-    widgets::label(i18n::tr("Ink sensitivity"));
-    ImGui::SetNextItemWidth(box_width);
+    // One row as wide as the photo above it: the label, then the slider in the room left.
+    const float row_end = ImGui::GetCursorPosX() + box_width;
+    const std::string name(i18n::tr("Ink sensitivity"));
+    ImGui::AlignTextToFramePadding();
+    widgets::label(name);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(std::max(1.0f, row_end - ImGui::GetCursorPosX()));
     const bool moved = ImGui::SliderInt("##ink-sensitivity", &sensitivity, 0, 100);
     widgets::outline_drawn_frame("Slider");
+    WidgetNode node;
+    node.id = ImGui::GetItemID();
+    node.role = "Slider";
+    node.label = name;
+    node.value = std::to_string(sensitivity);
+    node.clickable = true;
+    node.bounds = WidgetRect{ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y,
+                             ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y};
+    widgets::registry().add(std::move(node));
     if (moved) {
         editor.scan->sensitivity = static_cast<std::uint8_t>(sensitivity);
         request_scan(app, editor, !ImGui::IsItemActive());
@@ -387,12 +399,15 @@ bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
         take_scan(editor);
     }
     photo_area(app, editor, textures.photo);
+    // Without a photo there is nothing to tune and nothing cut out yet.
+    if (!editor.scan)
+        return pick;
     gap(6);
-    if (editor.scan) ink_sensitivity(app, editor);
+    ink_sensitivity(app, editor);
     gap(4);
     const ImRect box = framed_box(result_height, false);
     picture_box(editor.picture, textures.scanned, result_height);
-    if (!editor.picture && editor.scan && editor.scan->message()) {
+    if (!editor.picture && editor.scan->message()) {
         ImGui::GetWindowDrawList()->AddText(
             nullptr, 0, ImVec2(box.Min.x + 12, box.Min.y + 12),
             IM_COL32(scan_message_colour >> 16, (scan_message_colour >> 8) & 0xff,
@@ -404,7 +419,7 @@ bool scan_tab(AppCore& app, SignatureEditor& editor, EditorTextures& textures) {
 
 // The four modes as pill buttons, the shown one in the accent style; a change to the Scan tab
 // asks for a final scan.
-void tab_row(AppCore& app, SignatureEditor& editor) {
+void mode_tabs(AppCore& app, SignatureEditor& editor) {
     const Tab shown = editor.tab();
     const std::pair<Tab, std::string> tabs[] = {
         {Tab::Type, std::string(i18n::tr_ctx("signature pad", "Type"))},
@@ -496,7 +511,7 @@ void signature_editor_body(AppCore& app, std::optional<SignatureEditor>& signatu
         with_what(editor.changing ? i18n::tr("Change {what}") : i18n::tr("Create {what}"), what),
         18);
     gap(8);
-    tab_row(app, editor);
+    mode_tabs(app, editor);
     gap(6);
     bool pick = false;
     switch (editor.tab()) {
