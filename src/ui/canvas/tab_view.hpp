@@ -78,6 +78,12 @@ struct ButtonRequest {
     std::string script;
 };
 
+// A push button the user clicked, waiting for the frame's button step.
+struct PushedButton {
+    std::string button;  // the field's full name
+    folionix::forms::ButtonAction action;
+};
+
 struct TabView {
     DocumentTab tab;
     std::unique_ptr<RendererAdapter> renderer;
@@ -125,6 +131,9 @@ struct TabView {
     std::optional<ParagraphEditing> committed_paragraph;
     // The paragraph last committed, shown as typed until the page is drawn with its edit.
     std::optional<LandingParagraph> landing_paragraph;
+    // Taken after the canvas's other requests and the field notice, so the button's own
+    // message or navigation is the frame's last word.
+    std::optional<PushedButton> pushed_button;
     std::optional<ButtonRequest> button_request;
     bool drawn = false;     // drawn this frame
     bool released = false;  // gave its textures up after leaving the screen

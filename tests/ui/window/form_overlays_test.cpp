@@ -78,7 +78,7 @@ protected:
     // A select-tool click on the page, as the page view hands it on; then the frame that
     // applies what it queued.
     bool click(double x, double y) {
-        const bool taken = canvas::open_field_editor_at(app, view(), doc(), on_screen(x, y));
+        const bool taken = canvas::open_field_editor_at(view(), doc(), on_screen(x, y));
         frame();
         return taken;
     }
@@ -258,6 +258,34 @@ TEST_F(FormOverlays, PushButtonsAndListsActAtTheClickNotThePress) {
     pointer(colour, false);
     pointer(colour, false);
     EXPECT_TRUE(view().field_editor.editor) << "the click opened nothing";
+}
+
+// A click on a push button is carried out after the page's other requests of its frame: its
+// notice or its message is the one the status line keeps.
+TEST_F(FormOverlays, AClickedButtonHasTheFramesLastWord) {
+    open();
+    const auto pointer = [&](canvas::ScreenPoint at, bool down) {
+        folionix::testing::app_frame(app, time_, {.pointer = ImVec2(at.x, at.y), .buttons = {down}});
+    };
+    struct Case {
+        double x, y;
+        const char* status;
+    };
+    const Case cases[] = {
+        {330, 600, "submit submits the form to https://example.org/submit; Quib Pro doesn't send "
+                   "form data. Save the document to keep your entries."},
+        {450, 600, "idle has no action"},
+    };
+    for (const Case& c : cases) {
+        const canvas::ScreenPoint at = on_screen(c.x, c.y);
+        pointer(at, false);
+        pointer(at, true);
+        pointer(at, true);
+        app.status_text.reset();
+        view().tab.tools.comments.message = "A tool's message";
+        pointer(at, false);
+        EXPECT_EQ(app.status_text.value_or(""), c.status) << c.x;
+    }
 }
 
 TEST_F(FormOverlays, ButtonsThatOpenAWebAddressAskFirst) {

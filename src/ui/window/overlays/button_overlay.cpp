@@ -1,7 +1,9 @@
 #include "ui/window/overlays/button_overlay.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/document/layers.hpp"
@@ -61,6 +63,11 @@ void run_button_action(AppCore& app, TabView& view, const engine::OpenDocument& 
         view.button_request = ButtonRequest{false, std::string(button), std::move(out.text)};
         break;
     }
+}
+
+void pushed_button_step(AppCore& app, TabView& view, const engine::OpenDocument& doc) {
+    std::optional<PushedButton> pushed = std::exchange(view.pushed_button, std::nullopt);
+    if (pushed) run_button_action(app, view, doc, pushed->button, pushed->action);
 }
 
 }  // namespace folionix::ui::canvas

@@ -20,4 +20,7 @@ struct TabView;
 void run_button_action(AppCore& app, TabView& view, const engine::OpenDocument& doc,
                        std::string_view button, const folionix::forms::ButtonAction& action);
 
+// The button clicked in this frame, if any, taken from the view and carried out.
+void pushed_button_step(AppCore& app, TabView& view, const engine::OpenDocument& doc);
+
 }  // namespace folionix::ui::canvas

@@ -73,31 +73,33 @@ void open_editor(TabView& view, const engine::OpenDocument& doc, const folionix:
     state.select_all = !click;
 }
 
-// A push button acts at once; a read-only one or one without an action only says so. Its
-// reset or hide changes the form, which the document's fill permission must allow.
-void press_button(AppCore& app, TabView& view, const engine::OpenDocument& doc,
-                  const folionix::forms::Field& field) {
+// A push button's action waits for the frame's button step; a read-only one or one without
+// an action only says so, in the field notice. Its reset or hide changes the form, which the
+// document's fill permission must allow.
+void press_button(TabView& view, const engine::OpenDocument& doc, const folionix::forms::Field& field) {
+    const auto notice = [&](FieldNotice kind) {
+        view.tab.tools.field_notice = FillNotice{static_cast<std::uint8_t>(kind), field.name};
+    };
     if (field.read_only()) {
-        app.set_status(field_notice_status(FieldNotice::ReadOnly, field.name));
+        notice(FieldNotice::ReadOnly);
     } else if (!field.button_action && doc.xfa_dynamic) {
         // An XFA form's buttons act through the form's own click scripts, which the engine runs
         // as one edit; static forms name their fields by the objects' SOM expressions.
         if (!doc.document || !engine::has_form_script(*doc.document, field.name, "click")) {
-            app.set_status(field_notice_status(FieldNotice::NoAction, field.name));
+            notice(FieldNotice::NoAction);
         } else if (!engine::can_fill_forms(doc)) {
-            app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
+            notice(FieldNotice::FillingNotAllowed);
         } else {
             replace_queued_edit(view.tab, engine::EditOp{engine::EditOp::RunFormScript{field.name, "click"}});
         }
     } else if (!field.button_action) {
-        app.set_status(field_notice_status(FieldNotice::NoAction, field.name));
+        notice(FieldNotice::NoAction);
     } else if (!engine::can_fill_forms(doc) &&
                (std::holds_alternative<folionix::forms::ResetFormAction>(*field.button_action) ||
                 std::holds_alternative<folionix::forms::ShowHideAction>(*field.button_action))) {
-        app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
+        notice(FieldNotice::FillingNotAllowed);
     } else {
-        const folionix::forms::ButtonAction action = field_props::clone_value(*field.button_action);
-        run_button_action(app, view, doc, field.name, action);
+        view.pushed_button = PushedButton{field.name, field_props::clone_value(*field.button_action)};
     }
 }
 
@@ -169,7 +171,7 @@ const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::Op
     return *view.form_fields;
 }
 
-bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
+bool open_field_editor_at(TabView& view, const engine::OpenDocument& doc,
                           ScreenPoint at, bool buttons) {
     DocumentTab& tab = view.tab;
     const auto hit_page = std::ranges::find_if(
@@ -189,7 +191,7 @@ bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocumen
             }
             using Kind = folionix::forms::FieldKind;
             if (field.kind == Kind::PushButton) {
-                if (buttons) press_button(app, view, doc, field);
+                if (buttons) press_button(view, doc, field);
                 return true;
             }
             if (field.kind != Kind::Text && field.kind != Kind::Combo && field.kind != Kind::List) {
@@ -198,9 +200,11 @@ bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocumen
             // A text field's editor opens at the press; a list's at the click.
             if (!buttons && field.kind != Kind::Text) return true;
             if (!engine::can_fill_forms(doc)) {
-                app.set_status(field_notice_status(FieldNotice::FillingNotAllowed, field.name));
+                tab.tools.field_notice = FillNotice{
+                    static_cast<std::uint8_t>(FieldNotice::FillingNotAllowed), field.name};
             } else if (field.read_only()) {
-                app.set_status(field_notice_status(FieldNotice::ReadOnly, field.name));
+                tab.tools.field_notice =
+                    FillNotice{static_cast<std::uint8_t>(FieldNotice::ReadOnly), field.name};
             } else if (!editing_widget(view.field_editor, field.name, i)) {
                 // The field being left keeps what was typed into it: its box is not drawn again
                 // to commit it on losing the focus.

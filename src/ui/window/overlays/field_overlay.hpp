@@ -50,11 +50,11 @@ bool give_back_field_value(FieldEditorState& state, std::string_view field);
 const folionix::forms::FieldList& form_fields_of(TabView& view, const engine::OpenDocument& doc);
 
 // A primary press or click at `at` with the select tool: opens the editor on the text or choice
-// field under it, or says why the field can't be typed into. A text field opens at the press;
-// a push button acts and a drop-down or list box opens only at the click (`buttons`), so a
-// press that leaves the widget before its release does nothing. True when the press or click
-// was a field's.
-bool open_field_editor_at(AppCore& app, TabView& view, const engine::OpenDocument& doc,
+// field under it, or leaves the field notice of why the field can't be typed into. A text field
+// opens at the press; a push button is kept for the frame's button step and a drop-down or list
+// box opens only at the click (`buttons`), so a press that leaves the widget before its release
+// does nothing. True when the press or click was a field's.
+bool open_field_editor_at(TabView& view, const engine::OpenDocument& doc,
                           ScreenPoint at, bool buttons = true);
 
 // A script's request to move the focus to the field `name`: the editor opens on the first

@@ -53,6 +53,7 @@
 #include "ui/window/native/texture_sink.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/window/overlays/field_overlay.hpp"
+#include "ui/window/overlays/button_overlay.hpp"
 #include "ui/window/overlays/fill_text_overlay.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/image_overlay_view.hpp"
@@ -628,8 +629,8 @@ void overlay_steps(App& app, std::size_t index, TabView& view, const engine::Ope
         app.quick_tool.kind == settings::QuickTool::Kind::Select) {
         // A text field's editor opens at the press; a push button runs and a list opens at the
         // click that ends it.
-        if (press) open_field_editor_at(app, view, doc, {press->x, press->y}, false);
-        if (click) open_field_editor_at(app, view, doc, *click, true);
+        if (press) open_field_editor_at(view, doc, {press->x, press->y}, false);
+        if (click) open_field_editor_at(view, doc, *click, true);
     }
     field_editor_step(app, view, doc);
     fill_text_step(app, app.tool, view, doc,
@@ -772,6 +773,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     act_on_canvas_requests(app, stored, view, *doc, pass.output.tools);
     if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
     act_on_canvas_output(app, view, pass.output.tools);
+    pushed_button_step(app, view, *doc);
     // The frame's last stage: the copy, then the palette, then the views' requests.
     if (copy_requested) app.run_command(app, "edit.copy");
     if (app.active_tab == index) {
