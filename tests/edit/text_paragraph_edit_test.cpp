@@ -149,6 +149,25 @@ TEST(EditTextBlock, WritesOneSelfContainedTextObject) {
     EXPECT_EQ(tf->operands[1].as_number(), 14);
 }
 
+// Lines shown with ' move to the next line themselves: taken out with the paragraph, their moves
+// stay, or the text the same text object draws after them would come up by a line each.
+TEST(EditTextBlock, TextAfterAParagraphOfLineShowsKeepsItsPlace) {
+    TextPage page({"BT /F1 12 Tf 14 TL 72 700 Td (Old words here) Tj (and more old words) ' "
+                   "0 -100 Td (Untouched) Tj ET"});
+    const auto bounds_of = [&](std::string_view text) {
+        const auto blocks = page_text_blocks(page.doc(), 0).value();
+        return blocks.at(block_with(page.doc(), 0, text)).bounds;
+    };
+    const auto before = bounds_of("Untouched");
+    TextBlockEdit request;
+    request.color = Rgb{1, 0, 0};
+    ASSERT_TRUE(edit_text_block(page.doc(), 0, block_with(page.doc(), 0, "Old"),
+                                std::string("New words"), request));
+    const auto after = bounds_of("Untouched");
+    EXPECT_NEAR(after[1], before[1], 0.01);
+    EXPECT_NEAR(after[3], before[3], 0.01);
+}
+
 // The operands of a show may sit in one content stream and its operator in the next.
 TEST(EditTextBlock, ShowSplitAcrossStreams) {
     TextPage page({"BT /F1 12 Tf 72 700 Td (Split words)",

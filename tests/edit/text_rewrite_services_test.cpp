@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <unordered_map>
 
-#include "edit/text/content_rewrite.hpp"
 #include "edit/text/invisible_cover.hpp"
 #include "edit/text/named_resources.hpp"
+#include "edit/text/operation_rewrites.hpp"
 #include "edit/text/text_state_restatement.hpp"
 #include "text_fixtures.hpp"
 
@@ -68,22 +71,112 @@ TEST(TextStateOps, SetsAndTheScanForOtherText) {
     EXPECT_EQ(set, (OperationSet{1, 4, 5, 9}));
 }
 
-TEST(ContentRewrite, InsertAndRemove) {
-    const content::JoinedContent joined = content::JoinedContent::make(
-        std::vector<cos::Bytes>{cos::Bytes{'q', ' ', '1', ' ', 'g', ' ', '(', 'a', ')', 'T', 'j'},
-                                cos::Bytes{'(', 'b', ')', ' ', 'T', 'j', ' ', 'Q'}});
-    const auto ops = content::parse(joined.bytes, joined.ends).operations;
-    ASSERT_EQ(ops.size(), 5u);
-    const auto as_text = [](const std::vector<cos::Bytes>& streams) {
-        std::vector<std::string> out;
-        for (const cos::Bytes& s : streams)
-            out.emplace_back(s.begin(), s.end());
-        return out;
+std::vector<std::string> as_text(const std::vector<cos::Bytes>& streams) {
+    std::vector<std::string> out;
+    for (const cos::Bytes& s : streams)
+        out.emplace_back(s.begin(), s.end());
+    return out;
+}
+
+// Each rewrite writes anew only the operations it names; the bytes around them stay.
+TEST(ContentRewrite, EachRewriteWritesOnlyWhatItNames) {
+    const geom::Matrix move{1, 0, 0, 1, 10, 20};
+    const auto clip = parsed("0 0 1 1 re W n");
+    using Rewrite = std::function<std::vector<cos::Bytes>(const content::JoinedContent&,
+                                                          const std::vector<content::Operation>&)>;
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> streams;
+        Rewrite rewrite;
+        std::vector<std::string> expected;
     };
-    EXPECT_EQ(as_text(insert_and_remove_operations(joined, ops, 2, parsed("0 Tr"), {3})),
-              (std::vector<std::string>{"q 1 g 0 Tr\n(a)Tj", " Q"}));
-    EXPECT_EQ(as_text(insert_and_remove_operations(joined, ops, 2, parsed("0 Tr"), {2})),
-              (std::vector<std::string>{"q 1 g 0 Tr\n", "(b) Tj Q"}));
+    const std::vector<std::string_view> text{"q 1 g (a)Tj", "(b) Tj Q"};
+    const std::vector<std::string_view> image{"q 1 0 0 1 5 5 cm /Im1 Do Q"};
+    const Case cases[] = {
+        {"insert in front", text,
+         [](auto& j, auto& o) {
+             auto list = parsed("0 Tr");
+             return rewrite_insert_delete(j, o, 2, list, {3});
+         },
+         {"q 1 g 0 Tr\n(a)Tj", " Q"}},
+        {"insert in place", text,
+         [](auto& j, auto& o) {
+             auto list = parsed("0 Tr");
+             return rewrite_insert_delete(j, o, 2, list, {2});
+         },
+         {"q 1 g 0 Tr\n", "(b) Tj Q"}},
+        {"replace though not deleted", text,
+         [](auto& j, auto& o) {
+             auto list = parsed("0 Tr");
+             return rewrite_replace_delete(j, o, 2, list, {3});
+         },
+         {"q 1 g 0 Tr\n", " Q"}},
+        {"deleted line show keeps its moves", {"BT (a) Tj (b) ' 1 2 (c) \" ET"},
+         [](auto& j, auto& o) {
+             auto list = parsed("(d) Tj");
+             return rewrite_insert_delete(j, o, 1, list, {1, 2, 3});
+         },
+         {"BT (d) Tj\n T*\n 1 Tw\n2 Tc\nT*\n ET"}},
+        {"index map", text,
+         [](auto& j, auto& o) {
+             std::unordered_map<std::size_t, std::vector<content::Operation>> map{
+                 {1, {}}, {3, parsed("0 Tr")}};
+             return rewrite_by_index_map(j, o, map);
+         },
+         {"q  (a)Tj", "0 Tr\n Q"}},
+        {"replace one deletes", text,
+         [](auto& j, auto& o) { return rewrite_replace_one(j, o, 4, {}); },
+         {"q 1 g (a)Tj", "(b) Tj "}},
+        {"set matrix", image,
+         [&](auto& j, auto& o) { return rewrite_set_matrix(j, o, 1, move); },
+         {"q 1 0 0 1 10 20 cm\n /Im1 Do Q"}},
+        {"wrap a lone Do", image,
+         [&](auto& j, auto& o) { return rewrite_wrap_range(j, o, 2, 2, move); },
+         {"q 1 0 0 1 5 5 cm q\n1 0 0 1 10 20 cm\n/Im1 Do\nQ\n Q"}},
+        {"wrap a unit", image,
+         [&](auto& j, auto& o) { return rewrite_wrap_range(j, o, 0, 3, move); },
+         {"q\n1 0 0 1 10 20 cm\nq 1 0 0 1 5 5 cm /Im1 Do Q\nQ\n"}},
+        {"crop a lone Do", image,
+         [&](auto& j, auto& o) { return rewrite_crop(j, o, 2, 2, 2, clip, std::nullopt); },
+         {"q 1 0 0 1 5 5 cm q\n0 0 1 1 re\nW\nn\n/Im1 Do\nQ\n Q"}},
+        {"crop a unit", image,
+         [&](auto& j, auto& o) { return rewrite_crop(j, o, 0, 3, 2, clip, std::nullopt); },
+         {"q 0 0 1 1 re\nW\nn\n1 0 0 1 5 5 cm /Im1 Do Q"}},
+        {"crop over an old clip", {"q 0 0 9 9 re W n /Im1 Do Q"},
+         [&](auto& j, auto& o) {
+             return rewrite_crop(j, o, 0, 5, 4, clip, std::pair<std::size_t, std::size_t>{1, 4});
+         },
+         {"q 0 0 1 1 re\nW\nn\n   /Im1 Do Q"}},
+        {"move: the clip table decides first", image,
+         [&](auto& j, auto& o) {
+             std::map<std::size_t, ClipMove> clips{{2, {move, true}}};
+             std::map<std::size_t, geom::Matrix> matrices{{2, move}, {1, move}};
+             std::map<std::size_t, WrapMove> wraps{{2, {move, move}}};
+             auto out = rewrite_move_images(j, o, clips, matrices, wraps);
+             EXPECT_TRUE(clips.empty());
+             EXPECT_EQ(matrices.size(), 1u);
+             EXPECT_EQ(wraps.size(), 1u);
+             return out;
+         },
+         {"q 1 0 0 1 10 20 cm\n 1 0 0 1 10 20 cm\n/Im1 Do Q"}},
+        {"move: wrap", image,
+         [&](auto& j, auto& o) {
+             std::map<std::size_t, ClipMove> clips;
+             std::map<std::size_t, geom::Matrix> matrices;
+             std::map<std::size_t, WrapMove> wraps{{2, {move, move}}};
+             return rewrite_move_images(j, o, clips, matrices, wraps);
+         },
+         {"q 1 0 0 1 5 5 cm q\n1 0 0 1 10 20 cm\n/Im1 Do\nQ\n Q"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<cos::Bytes> bytes;
+        for (std::string_view s : c.streams)
+            bytes.emplace_back(s.begin(), s.end());
+        const content::JoinedContent joined = content::JoinedContent::make(bytes);
+        const auto ops = content::parse(joined.bytes, joined.ends).operations;
+        EXPECT_EQ(as_text(c.rewrite(joined, ops)), c.expected);
+    }
 }
 
 TEST(InvisibleCover, CoverOperations) {

@@ -9,6 +9,7 @@
 #include "content/parse.hpp"
 #include "edit/page_object.hpp"
 #include "edit/resource_names.hpp"
+#include "edit/text/operation_rewrites.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/page_object_services.hpp"
 #include "edit/text/run_geometry.hpp"
@@ -38,29 +39,14 @@ content::Operation make_op(std::string_view name, std::vector<cos::Object> opera
     return content::Operation::make(name, std::move(operands));
 }
 
-content::Operation cm_of(const geom::Matrix& m) {
-    return make_op("cm", {m.a, m.b, m.c, m.d, m.e, m.f});
-}
-
-// The Do written again in a new place: the parser's span and inline data do not travel.
-content::Operation fresh(const content::Operation& op) {
-    content::Operation again = op;
-    again.span = {};
-    again.inline_image.reset();
-    return again;
-}
-
 struct UnitBounds {
     std::size_t first;
     std::size_t last;
     geom::Matrix matrix;
 };
 
-// What an image edit does to the page's operations: some replaced, some put in front of one.
-struct UnitEdits {
-    OperationReplacements replacements;
-    OperationInsertions insertions;
-};
+// The page's streams as an image edit leaves them.
+using UnitEdits = std::vector<cos::Bytes>;
 
 Result<UnitBounds> unit_of(const std::vector<content::Operation>& operations,
                            const ImagePlacement& placement) {
@@ -80,8 +66,9 @@ Result<void> check_located(const std::vector<content::Operation>& operations,
     return {};
 }
 
-Result<UnitEdits> crop_edits(const std::vector<content::Operation>& operations,
-                             const ImagePlacement& placement, const geom::Rect& rect) {
+Result<UnitEdits> crop_edits(const PageText& page, const ImagePlacement& placement,
+                             const geom::Rect& rect) {
+    const std::vector<content::Operation>& operations = page.operations;
     if (!usable(rect.x0) || !usable(rect.y0) || !usable(rect.x1) || !usable(rect.y1))
         return std::unexpected(
             Error::message("the crop box must be finite and no larger than 1e12"));
@@ -108,26 +95,17 @@ Result<UnitEdits> crop_edits(const std::vector<content::Operation>& operations,
     clip.push_back(make_op("W"));
     clip.push_back(make_op("n"));
 
-    UnitEdits edits;
-    if (unit.first == unit.last) {
-        std::vector<content::Operation> wrapped{make_op("q")};
-        wrapped.insert(wrapped.end(), clip.begin(), clip.end());
-        wrapped.push_back(fresh(operations[unit.first]));
-        wrapped.push_back(make_op("Q"));
-        edits.replacements[unit.first] = std::move(wrapped);
-    } else if (const auto old = find_clip_path(operations, unit.first)) {
-        edits.replacements[old->first] = std::move(clip);
-        for (std::size_t i = old->first + 1; i < old->second; ++i)
-            edits.replacements[i] = {};
-    } else {
-        // In front of the operation after the block's q: the block's own bytes all stay.
-        edits.insertions[unit.first + 1] = std::move(clip);
-    }
-    return edits;
+    // Without an old clip the clip goes in front of the operation after the block's q, so the
+    // block's own bytes all stay.
+    const auto old =
+        unit.first == unit.last ? std::nullopt : find_clip_path(operations, unit.first);
+    return rewrite_crop(page.joined, operations, unit.first, unit.last, placement.operation, clip,
+                        old);
 }
 
-Result<UnitEdits> transform_edits(const std::vector<content::Operation>& operations,
-                                  const ImagePlacement& placement, const geom::Matrix& change) {
+Result<UnitEdits> transform_edits(const PageText& page, const ImagePlacement& placement,
+                                  const geom::Matrix& change) {
+    const std::vector<content::Operation>& operations = page.operations;
     if (!usable(change))
         return std::unexpected(
             Error::message("the image transform must be finite and no larger than 1e12"));
@@ -146,21 +124,13 @@ Result<UnitEdits> transform_edits(const std::vector<content::Operation>& operati
     if (!usable(local))
         return std::unexpected(Error::message("the image transform is too large"));
 
-    UnitEdits edits;
     if (const auto wrapper = wrapping_cm(operations, unit.first, unit.last)) {
         const geom::Matrix merged = geom::Matrix::concat(local, wrapper->second);
         if (!usable(merged))
             return std::unexpected(Error::message("the image transform is too large"));
-        edits.replacements[wrapper->first] = {cm_of(merged)};
-    } else if (unit.first == unit.last) {
-        edits.replacements[unit.first] = {make_op("q"), cm_of(local),
-                                          fresh(operations[unit.first]), make_op("Q")};
-    } else {
-        // The unit's own q stays as written; its Q is closed once more.
-        edits.insertions[unit.first] = {make_op("q"), cm_of(local)};
-        edits.replacements[unit.last] = {fresh(operations[unit.last]), make_op("Q")};
+        return rewrite_set_matrix(page.joined, operations, wrapper->first, merged);
     }
-    return edits;
+    return rewrite_wrap_range(page.joined, operations, unit.first, unit.last, local);
 }
 
 // The page's content joined and parsed; writing it back needs only the page's id.
@@ -198,10 +168,10 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
         page.operations[placement.operation].op != "Do")
         return std::unexpected(Error::message("the image operation is missing"));
 
-    OperationReplacements replacements;
+    std::vector<content::Operation> drawn;
     std::optional<std::pair<std::string, cos::ObjectId>> new_resource;
     if (std::holds_alternative<ImageDelete>(operation)) {
-        replacements[placement.operation] = {};
+        // Nothing drawn in its place: the Do is deleted.
     } else if (const auto* replace = std::get_if<ImageReplace>(&operation)) {
         if (placement.form)
             return std::unexpected(
@@ -217,7 +187,7 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
         const std::string name = choose_resource_name(
             dictionary_or_empty(document, resources.get("XObject")),
             fmt::format("FXImg{}", replace->image.number), cos::Object(replace->image));
-        replacements[placement.operation] = {make_op("Do", {cos::Object::name(name)})};
+        drawn = {make_op("Do", {cos::Object::name(name)})};
         new_resource = {name, replace->image};
     } else if (const auto* crop = std::get_if<ImageCrop>(&operation)) {
         return crop_image(document, page.page.id, page.items, placement, crop->rect);
@@ -225,7 +195,9 @@ Result<void> apply_on(cos::Document& document, std::uint64_t page_index, std::ui
         return transform_image(document, page.page.id, page.items, placement,
                                std::get<ImageTransform>(operation).matrix);
     }
-    if (auto written = write_back_replacements(document, page, std::move(replacements)); !written)
+    const std::vector<cos::Bytes> streams =
+        rewrite_replace_one(page.joined, page.operations, placement.operation, drawn);
+    if (auto written = write_back_streams(document, page, streams); !written)
         return written;
     if (new_resource)
         return set_page_xobject(document, page.page.id, page.page.dict, new_resource->first,
@@ -239,18 +211,16 @@ Result<void> crop_image(cos::Document& document, cos::ObjectId page,
                         const std::vector<PageContentItem>& contents,
                         const ImagePlacement& placement, const geom::Rect& rect) {
     const PageText text = parsed_page_text(page, contents);
-    UnitEdits edits = FOLIONIX_TRY(crop_edits(text.operations, placement, rect));
-    return write_back_replacements(document, text, std::move(edits.replacements),
-                                   std::move(edits.insertions));
+    const UnitEdits streams = FOLIONIX_TRY(crop_edits(text, placement, rect));
+    return write_back_streams(document, text, streams);
 }
 
 Result<void> transform_image(cos::Document& document, cos::ObjectId page,
                              const std::vector<PageContentItem>& contents,
                              const ImagePlacement& placement, const geom::Matrix& change) {
     const PageText text = parsed_page_text(page, contents);
-    UnitEdits edits = FOLIONIX_TRY(transform_edits(text.operations, placement, change));
-    return write_back_replacements(document, text, std::move(edits.replacements),
-                                   std::move(edits.insertions));
+    const UnitEdits streams = FOLIONIX_TRY(transform_edits(text, placement, change));
+    return write_back_streams(document, text, streams);
 }
 
 Result<DrawingUnit> image_drawing_context(const std::vector<content::Operation>& operations,

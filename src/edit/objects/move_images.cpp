@@ -9,6 +9,7 @@
 #include "content/operands_matrix.hpp"
 #include "edit/objects/image_edits.hpp"
 #include "edit/objects/image_scan.hpp"
+#include "edit/text/operation_rewrites.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/run_geometry.hpp"
 
@@ -34,10 +35,6 @@ geom::Matrix translation(double x, double y) {
     return geom::Matrix{1, 0, 0, 1, x, y};
 }
 
-content::Operation cm_with(const geom::Matrix& m) {
-    return content::Operation::make("cm", {m.a, m.b, m.c, m.d, m.e, m.f});
-}
-
 Error too_large() {
     return Error::message("the image move is too large");
 }
@@ -61,10 +58,7 @@ bool in_clip_group(const std::vector<content::Operation>& ops, std::size_t i) {
            ops[i - 1].op == "cm" && ops[i + 1].op == "Q";
 }
 
-struct ClipEdit {
-    geom::Matrix matrix;
-    bool insert = false;  // in front of the operation, or in its place
-};
+using ClipEdit = ClipMove;
 
 // Moves a clip group: the transformation before the image's own cm is shifted, so the clip
 // and the image move together and the image's cm stays as written.
@@ -161,24 +155,8 @@ Result<void> move_images(cos::Document& document, std::uint64_t page_index,
         wrapped.insert(at);
     if (selection_has_missing_image_op(wrapped, ops))
         return std::unexpected(Error::message("a selected image operation is missing"));
-    OperationReplacements replacements;
-    OperationInsertions insertions;
-    for (const auto& [at, wrap] : wraps) {
-        content::Operation again = ops[at];
-        again.span = {};
-        replacements[at] = {content::Operation::make("q", {}), cm_with(wrap.first),
-                            std::move(again), content::Operation::make("Q", {})};
-    }
-    for (const auto& [at, matrix] : matrices)
-        replacements[at] = {cm_with(matrix)};
-    for (const auto& [at, edit] : clips) {
-        if (edit.insert)
-            insertions[at] = {cm_with(edit.matrix)};
-        else
-            replacements[at] = {cm_with(edit.matrix)};
-    }
-    return write_back_replacements(document, page, std::move(replacements),
-                                   std::move(insertions));
+    return write_back_streams(
+        document, page, rewrite_move_images(page.joined, ops, clips, matrices, wraps));
 }
 
 }  // namespace folionix::edit

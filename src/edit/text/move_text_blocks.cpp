@@ -8,6 +8,7 @@
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/group_text_runs.hpp"
 #include "edit/text/interpret_text.hpp"
+#include "edit/text/operation_rewrites.hpp"
 #include "edit/text/page_content.hpp"
 #include "edit/text/page_lookup.hpp"
 #include "edit/text/prepare_page_text.hpp"
@@ -136,7 +137,7 @@ Result<void> move_text_blocks(cos::Document& document, std::size_t page_index,
     InterpreterState state;
     const std::vector<ShownText> records =
         interpret_text_ops(work, page.operations, resources.fonts, cache, state, nullptr, nullptr);
-    OperationReplacements replacements;
+    std::unordered_map<std::size_t, std::vector<content::Operation>> replacements;
     for (const ShownText& record : records) {
         if (!selected.contains(record.op_index))
             continue;
@@ -147,7 +148,8 @@ Result<void> move_text_blocks(cos::Document& document, std::size_t page_index,
     // wrapped; moving the rest would tear the paragraph apart.
     if (replacements.size() < selected.size())
         return std::unexpected(group_move_error("a selected text operation cannot be moved"));
-    FOLIONIX_TRY_VOID(write_back_replacements(work, page, std::move(replacements)));
+    FOLIONIX_TRY_VOID(write_back_streams(
+        work, page, rewrite_by_index_map(page.joined, page.operations, replacements)));
     document = std::move(work);
     return {};
 }

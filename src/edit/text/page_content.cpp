@@ -129,8 +129,13 @@ Result<PageText> read_page_text(const cos::Document& document, std::size_t page_
 Result<void> write_back_replacements(cos::Document& document, const PageText& page,
                                      OperationReplacements replacements,
                                      OperationInsertions insertions) {
-    const std::vector<cos::Bytes> streams = rewrite_operations(
-        page.joined, page.operations, std::move(replacements), std::move(insertions));
+    return write_back_streams(document, page,
+                              rewrite_operations(page.joined, page.operations,
+                                                 std::move(replacements), std::move(insertions)));
+}
+
+Result<void> write_back_streams(cos::Document& document, const PageText& page,
+                                const std::vector<cos::Bytes>& streams) {
     cos::Object contents = store_content_stream(document, page.items, streams);
     auto page_object = editable_object(document, page.page.id);
     if (!page_object)

@@ -60,6 +60,11 @@ Result<PageText> read_page_text(const cos::Document& document, std::size_t page_
 
 // Splices the replacements into the page's streams, stores the changed ones and sets the
 // page's /Contents. Fails only when the page object is not a dictionary.
+// Stores the page's new streams (unchanged ones keep their objects) and sets the page's
+// /Contents. Fails only when the page object is not a dictionary.
+Result<void> write_back_streams(cos::Document& document, const PageText& page,
+                                const std::vector<cos::Bytes>& streams);
+
 Result<void> write_back_replacements(cos::Document& document, const PageText& page,
                                      OperationReplacements replacements,
                                      OperationInsertions insertions = {});

@@ -10,7 +10,7 @@
 #include "base/utf8.hpp"
 #include "base/white_space.hpp"
 #include "edit/page_object.hpp"
-#include "edit/text/content_rewrite.hpp"
+#include "edit/text/operation_rewrites.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/fallback_fonts.hpp"
@@ -571,8 +571,8 @@ Result<void> write_paragraph(cos::Document& document, const PageText& page,
     const std::size_t insert_at =
         place_beside_run(ops, *paragraph.runs.back(), page.operations, removal);
 
-    const std::vector<cos::Bytes> streams = insert_and_remove_operations(
-        page.joined, page.operations, insert_at, std::move(ops), removal);
+    const std::vector<cos::Bytes> streams =
+        rewrite_insert_delete(page.joined, page.operations, insert_at, ops, removal);
     cos::Object contents = store_content_stream(document, page.items, streams);
     if (font_added)
         resources.set("Font", std::move(fonts));

@@ -6,6 +6,7 @@
 #include "edit/page_object.hpp"
 #include "edit/text/collect_text_runs.hpp"
 #include "edit/text/content_rewrite.hpp"
+#include "edit/text/operation_rewrites.hpp"
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/indic_order.hpp"
 #include "edit/text/page_content.hpp"
@@ -140,8 +141,8 @@ Result<std::optional<std::string>> replace_run_text(cos::Document& document, std
 
     // The replaced operation is one of the run's, so it is in the removal set: the new
     // operations take its place.
-    const std::vector<cos::Bytes> streams = insert_and_remove_operations(
-        page.joined, page.operations, replaced, std::move(ops), removal);
+    const std::vector<cos::Bytes> streams =
+        rewrite_replace_delete(page.joined, page.operations, replaced, ops, removal);
     cos::Object contents = store_content_stream(work, page.items, streams);
     if (added_font)
         resources.set("Font", std::move(fonts));

@@ -21,7 +21,7 @@
 #include "base/try.hpp"
 #include "cos/text_string.hpp"
 #include "edit/page_object.hpp"
-#include "edit/text/content_rewrite.hpp"
+#include "edit/text/operation_rewrites.hpp"
 #include "edit/text/detected_alignment.hpp"
 #include "edit/text/drawn_object_boxes.hpp"
 #include "edit/text/duplicate_runs.hpp"
@@ -474,8 +474,8 @@ Result<void> write_page(cos::Document& document, const PageText& page, cos::Dict
     const std::size_t insert_at = place_beside_run(ops, reference, page.operations, removal);
     drop_unused_new_fonts(fonts.dict, dictionary_or_empty(document, resources.get("Font")), ops);
 
-    const std::vector<cos::Bytes> streams = insert_and_remove_operations(
-        page.joined, page.operations, insert_at, std::move(ops), removal);
+    const std::vector<cos::Bytes> streams =
+        rewrite_insert_delete(page.joined, page.operations, insert_at, ops, removal);
     cos::Object contents = store_content_stream(document, page.items, streams);
     resources.set("Font", std::move(fonts.dict));
     cos::Object page_object = FOLIONIX_TRY(editable_object(document, page.page.id));

@@ -106,7 +106,7 @@ void tag_row(const std::string& name, const folionix::a11y::tags::TagNode& node,
 }
 
 // The rows in view of the listed tags, drawn by tag_row.
-void tag_list(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
+void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
               const std::set<cos::ObjectId>& parents, tags::TagPanelState& state, bool unsaved,
               std::optional<std::uint64_t>& go_to_page) {
     const float pitch = ImGui::GetStyle().ItemSpacing.y + kRowHeight;
@@ -176,7 +176,7 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
     const bool unsaved = tags::holds_unsaved_edits(state, nodes);
     coloured_label(p.text_secondary,
                    i18n::tr_plural(i18n::current_language(), rows.size(), "{n} tag", "{n} tags"));
-    tag_list(nodes, rows, tags::tags_with_children(nodes), state, unsaved, result.go_to_page);
+    tag_rows(nodes, rows, tags::tags_with_children(nodes), state, unsaved, result.go_to_page);
     ImGui::Separator();
 
     // The row list may have selected another tag, whose details come with the next frame.

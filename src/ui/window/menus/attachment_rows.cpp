@@ -87,31 +87,6 @@ const std::vector<std::string>& page_labels_of(AppCore& app, widgets::SidePanels
     return panel.page_labels;
 }
 
-namespace {
-
-// One attachment: the paperclip, the name and details, and its buttons centred beside them.
-void attachment_row(const AttachmentRecord& record, std::size_t index,
-                    std::span<const std::string> labels, const theme::Palette& palette,
-                    std::optional<AttachmentAction>& chosen) {
-    ImGui::PushID(static_cast<int>(index));
-    ImGui::Dummy(ImVec2(0, 2));
-    const ImVec2 row = ImGui::GetCursorScreenPos();
-    icons::paint_icon(*ImGui::GetWindowDrawList(), ImVec2(row.x, row.y + 4),
-                      ImVec2(row.x + 18, row.y + 22), "paperclip", 16,
-                      theme::packed(palette.icon));
-    ImGui::SetCursorScreenPos(ImVec2(row.x + 24, row.y));
-    const float row_top = ImGui::GetCursorPosY();
-    attachment_text(record, labels, palette.text_muted);
-    const float row_bottom = ImGui::GetCursorPosY();
-    // The buttons sit beside the text, centred on its height.
-    ImGui::SetCursorPosY(row_top + std::max(0.0f, (row_bottom - row_top - button_side) / 2));
-    attachment_buttons(record, index, chosen);
-    ImGui::SetCursorPosY(std::max(row_bottom, row_top + button_side) + 4);
-    ImGui::PopID();
-}
-
-}  // namespace
-
 void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
                       const engine::OpenDocument& doc) {
     const auto report = doc.report_now();
@@ -133,10 +108,35 @@ void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
         if (const auto* from =
                 std::get_if<render::inspect::AttachmentOrigin::Annotation>(&entry.origin.from))
             record.page = from->page;
-        attachment_row(record, i, labels, palette, chosen);
+        panels::attachment_row(record, i, labels, palette, chosen);
     }
     if (!chosen) return;
     files::open_attachment(app, doc.id, chosen->index, chosen->kind == ActionKind::OpenInNewTab);
 }
 
 }  // namespace folionix::ui::attachments
+
+namespace folionix::ui::panels {
+
+void attachment_row(const attachments::AttachmentRecord& record, std::size_t index,
+                    std::span<const std::string> labels, const theme::Palette& palette,
+                    std::optional<attachments::AttachmentAction>& chosen) {
+    ImGui::PushID(static_cast<int>(index));
+    ImGui::Dummy(ImVec2(0, 2));
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    icons::paint_icon(*ImGui::GetWindowDrawList(), ImVec2(row.x, row.y + 4),
+                      ImVec2(row.x + 18, row.y + 22), "paperclip", 16,
+                      theme::packed(palette.icon));
+    ImGui::SetCursorScreenPos(ImVec2(row.x + 24, row.y));
+    const float row_top = ImGui::GetCursorPosY();
+    attachments::attachment_text(record, labels, palette.text_muted);
+    const float row_bottom = ImGui::GetCursorPosY();
+    // The buttons sit beside the text, centred on its height.
+    const float side = attachments::button_side;
+    ImGui::SetCursorPosY(row_top + std::max(0.0f, (row_bottom - row_top - side) / 2));
+    attachments::attachment_buttons(record, index, chosen);
+    ImGui::SetCursorPosY(std::max(row_bottom, row_top + side) + 4);
+    ImGui::PopID();
+}
+
+}  // namespace folionix::ui::panels

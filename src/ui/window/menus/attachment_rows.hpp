@@ -50,3 +50,12 @@ void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
                       const engine::OpenDocument& doc);
 
 }  // namespace folionix::ui::attachments
+
+namespace folionix::ui::panels {
+
+// One attachment: the paperclip, the name and details, and its buttons centred beside them.
+void attachment_row(const attachments::AttachmentRecord& record, std::size_t index,
+                    std::span<const std::string> labels, const theme::Palette& palette,
+                    std::optional<attachments::AttachmentAction>& chosen);
+
+}  // namespace folionix::ui::panels
