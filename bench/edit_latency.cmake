@@ -1,3 +1,3 @@
 folionix_bench(edit_latency
   SOURCES "${CMAKE_CURRENT_LIST_DIR}/edit_latency_bench.cpp"
-  DEPS engine test_support)
+  DEPS engine render_mupdf test_support)

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/session/engine.hpp"
 #include "organize/page_order.hpp"
 #include "perf_files.hpp"
+#include "render/mupdf/inspect_structure.hpp"
 #include "support/session_commit.hpp"
 
 namespace {
@@ -139,3 +141,33 @@ BENCHMARK(BM_RotationOnBigFile)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The report of a changed state, where the side panels wait for it after an edit: read from the
+// session's own objects, against the page parser's inspection of the rewritten bytes (which
+// writes them, loads them and walks them again). One round each after a title edit.
+void BM_ReportAfterEditOnBigFile(benchmark::State& state) {
+    engine::Engine session;
+    const std::optional<std::uint64_t> opened = open_big_file(state, session);
+    if (!opened)
+        return;
+    const std::uint64_t id = *opened;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        auto done = folionix::testing::commit(session, id, "Edit", retitle(++n));
+        if (!done) state.SkipWithError(done.error().to_string().c_str());
+        const engine::OpenDocument& doc = *session.find(id);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(doc.report());
+        const auto read = std::chrono::steady_clock::now();
+        auto bytes = doc.current_bytes();
+        if (bytes) benchmark::DoNotOptimize(render::inspect::inspect_structure(*bytes, std::nullopt));
+        const auto inspected = std::chrono::steady_clock::now();
+        const double own = std::chrono::duration<double>(read - start).count();
+        const double gate = std::chrono::duration<double>(inspected - read).count();
+        std::printf("report of the changed state: own objects %.3f s, rewritten bytes %.3f s\n",
+                    own, gate);
+        state.SetIterationTime(own);
+        state.counters["rewritten_vs_own"] = own > 0 ? gate / own : 0.0;
+    }
+}
+BENCHMARK(BM_ReportAfterEditOnBigFile)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
