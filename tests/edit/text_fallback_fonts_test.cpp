@@ -55,7 +55,9 @@ TEST(Type3Fallback, FontObjectsAndNames) {
     const std::string name =
         write_fallback_font(doc, resources, faces->japanese.front(), glyphs, "FXJapanese", "FXJp");
     EXPECT_EQ(name, "FXJp2");
-    const cos::Dictionary font = doc.resolve_dict(*resources.get("FXJp2")).value();
+    // The font itself sits directly in the resources.
+    ASSERT_TRUE(resources.get("FXJp2")->as_dict());
+    const cos::Dictionary font = *resources.get("FXJp2")->as_dict();
     EXPECT_EQ(font.get_name("Name"), "FXJapanese");
     EXPECT_EQ(font.get_integer("LastChar"), 120);
     EXPECT_EQ(font.get("Widths")->as_array()->front(), cos::Object(500.0));
