@@ -760,7 +760,7 @@ TEST(ProducerFonts, FallbackLettersStandBesideTheSubsetsOwn) {
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::strlen(c.before), c.after);
         const auto result = edit_text_block(*doc, 0, *index, text, TextBlockEdit{});
-        if (!result && result.error().to_string().find("no fallback font has it") != std::string::npos)
+        if (!result && result.error().to_string().find("has no fallback font for it") != std::string::npos)
             GTEST_SKIP() << "no face built in has these letters";
         ASSERT_TRUE(result) << result.error().to_string();
         const testing::TempFile file(testing::saved(*doc));
@@ -811,7 +811,7 @@ TEST(ProducerFonts, FallbackGlyphsComeFromAFaceForEachCharacter) {
     cos::Dictionary resources;
     const std::string text = "\u263A \u4E2D\u6587 \u0416\u0443\u043A";
     const auto built = build_fallback_fonts(doc, resources, text, builtin_fallback_faces());
-    if (!built && built.error().to_string().find("no fallback font has it") != std::string::npos)
+    if (!built && built.error().to_string().find("has no fallback font for it") != std::string::npos)
         GTEST_SKIP() << "no installed face has these characters";
     ASSERT_TRUE(built) << built.error().to_string();
     for (const char32_t c : characters_of(text))

@@ -55,7 +55,9 @@ TEST(Type3Fallback, FontObjectsAndNames) {
     const std::string name =
         write_fallback_font(doc, resources, faces->japanese.front(), glyphs, "FXJapanese", "FXJp");
     EXPECT_EQ(name, "FXJp2");
-    const cos::Dictionary font = doc.resolve_dict(*resources.get("FXJp2")).value();
+    // The font itself sits directly in the resources.
+    ASSERT_TRUE(resources.get("FXJp2")->as_dict());
+    const cos::Dictionary font = *resources.get("FXJp2")->as_dict();
     EXPECT_EQ(font.get_name("Name"), "FXJapanese");
     EXPECT_EQ(font.get_integer("LastChar"), 120);
     EXPECT_EQ(font.get("Widths")->as_array()->front(), cos::Object(500.0));
@@ -89,8 +91,13 @@ TEST(FallbackFonts, RefusalsAndTheHebrewFace) {
         {"\u65E5", &none,
          "this text needs Folionix's Japanese fallback font, which this build doesn't include"},
         {"ok \u2713", &none,
-         "the paragraph's font has no glyph for \u2713 (U+2713) and no fallback font has it; "
-         "choose a font that has it (Load font… or Installed fonts…)"},
+         "the paragraph's font has no glyph for \u2713 (U+2713) and this build has no fallback "
+         "font for it; choose a font that has it (Load font… or Installed fonts…), or use an "
+         "official release, which includes Folionix's fallback fonts"},
+        {"a\U0001F600", &none,
+         "the paragraph's font has no glyph for \U0001F600 (U+1F600) and this build has no "
+         "fallback font for it; choose a font that has it (Load font… or Installed fonts…), or "
+         "use an official release, which includes Folionix's fallback fonts"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(build_fallback_fonts(doc, resources, c.text, *c.faces).error(),

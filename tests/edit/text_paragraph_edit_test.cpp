@@ -345,13 +345,12 @@ TEST(EditTextBlock, ARecognisedLineKeepsToItsColumn) {
     }
 }
 
-// Lines of one scanned page edited one after another are all drawn in the one font object the
-// first edit added, so an incremental save carries no font per edit.
+// Lines of one scanned page edited one after another are all drawn in the one font entry the
+// first edit added, so a save carries one font however many edits there were.
 TEST(EditTextBlock, SuccessiveRecognisedLinesShareOneFont) {
     if (!testing::have_tools())
         GTEST_SKIP() << "the reference tools are missing";
     cos::Document doc = tesseract_scan();
-    std::optional<cos::ObjectId> font;
     for (const std::string_view start : {"years, and his", "lost at the mouth", "A. Surveyor"}) {
         SCOPED_TRACE(start);
         const std::vector<TextBlock> blocks = page_text_blocks(doc, 0).value();
@@ -363,11 +362,8 @@ TEST(EditTextBlock, SuccessiveRecognisedLinesShareOneFont) {
         const cos::Dictionary fonts = dictionary_or_empty(doc, resources.get("Font"));
         ASSERT_EQ(fonts.size(), 2u);
         const cos::Object* helvetica = fonts.get("FXEdHelvetica");
-        ASSERT_TRUE(helvetica && helvetica->as_reference());
-        if (font) {
-            EXPECT_EQ(*helvetica->as_reference(), *font);
-        }
-        font = helvetica->as_reference();
+        ASSERT_TRUE(helvetica && helvetica->as_dict());
+        EXPECT_EQ(helvetica->as_dict()->get_name("BaseFont"), "Helvetica");
         const cos::Bytes saved = doc.save(cos::SaveOptions{}).value();
         const std::string bytes(saved.begin(), saved.end());
         std::size_t written = 0;

@@ -165,8 +165,10 @@ TEST(ReplaceRunText, SubstituteFontUsesTheSizeInForce) {
     // Without fallback faces (whatever this build has built in) the letter can't be written.
     ASSERT_EQ(replace_run_text(page.doc(), 0, 0, "\u0141odz", FallbackFaces{}),
               Result<std::optional<std::string>>(std::unexpected(Error::message(
-                  "the paragraph's font has no glyph for \u0141 (U+0141) and no fallback font "
-                  "has it; choose a font that has it (Load font… or Installed fonts…)"))));
+                  "the paragraph's font has no glyph for \u0141 (U+0141) and this build has no "
+                  "fallback font for it; choose a font that has it (Load font… or Installed "
+                  "fonts…), or use an official release, which includes Folionix's fallback "
+                  "fonts"))));
     ASSERT_TRUE(replace_run_text(page.doc(), 0, 0, "Ho"));
     ASSERT_TRUE(replace_run_text(page.doc(), 0, 0, "Hi"));
     REQUIRE_FACES(faces);

@@ -260,9 +260,8 @@ TEST(StandardFontChoice, FamiliesNamesAndResources) {
     EXPECT_EQ(standard_font_resource_name("Times-Roman"), "FXEdTimesRoman");
 
     // Two standard fonts on one page keep two resources; a name holding something else is left
-    // to it, and one holding the same font (direct, as an older edit wrote it) is made an
-    // object of its own in place. Each is an object (a direct font dictionary is one pdffonts
-    // can't list).
+    // to it, and one holding the same font is used again. Each is a direct dictionary in the
+    // page's fonts: no object of the document is made.
     cos::Document document = cos::Document::new_document();
     cos::Dictionary fonts{
         {"F1", 1}, {"FXEdHelvetica", 2}, {"FXEdTimesBold", standard_font_dictionary("Times-Bold")}};
@@ -271,12 +270,11 @@ TEST(StandardFontChoice, FamiliesNamesAndResources) {
     EXPECT_EQ(add_standard_font(document, fonts, "Helvetica"), "FXEdHelvetica-1");
     ASSERT_EQ(fonts.size(), 4u);
     EXPECT_EQ(*fonts.get("FXEdHelvetica"), cos::Object(2));
-    ASSERT_TRUE(fonts.get("FXEdHelvetica-1")->as_reference());
-    EXPECT_EQ(*document.resolve(*fonts.get("FXEdHelvetica-1"))->as_dict(),
-              standard_font_dictionary("Helvetica"));
-    ASSERT_TRUE(fonts.get("FXEdTimesBold")->as_reference());
-    EXPECT_EQ(document.resolve(*fonts.get("FXEdTimesBold"))->as_dict()->get_name("BaseFont"),
-              "Times-Bold");
+    ASSERT_TRUE(fonts.get("FXEdHelvetica-1")->as_dict());
+    EXPECT_EQ(*fonts.get("FXEdHelvetica-1")->as_dict(), standard_font_dictionary("Helvetica"));
+    EXPECT_EQ(*fonts.get("FXEdTimesBold")->as_dict(), standard_font_dictionary("Times-Bold"));
+    // The empty document holds objects 1 and 2 only.
+    EXPECT_EQ(document.add_object(cos::Object()).number, 3u);
 
     EXPECT_EQ(latin1_to_string("\x41\xE9\x80"), "A\u00E9\u0080");
     // Pairs up to the shorter text; a "?" typed is no loss.

@@ -56,8 +56,9 @@ Error no_glyph(char32_t c) {
     std::string character;
     base::append_utf8(character, c);
     return Error::message(fmt::format(
-        "the paragraph's font has no glyph for {} (U+{:04X}) and no fallback font has it; "
-        "choose a font that has it (Load font… or Installed fonts…)",
+        "the paragraph's font has no glyph for {} (U+{:04X}) and this build has no fallback "
+        "font for it; choose a font that has it (Load font… or Installed fonts…), or use an "
+        "official release, which includes Folionix's fallback fonts",
         character, static_cast<std::uint32_t>(c)));
 }
 

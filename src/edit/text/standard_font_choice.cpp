@@ -82,14 +82,15 @@ std::string add_standard_font(cos::Document& document, cos::Dictionary& fonts,
         const cos::Dictionary* dict = stored->as_dict();
         return dict && *dict == wanted;
     };
-    // An earlier edit's entry is used again: a new object per edit would leave the old one
-    // behind in every incremental save. A name holding another font is left alone, or the text
-    // already drawn with it would change font.
+    // An earlier edit's entry holding this font is used as it is. A name holding another font is
+    // left alone, or the text already drawn with it would change font.
     std::string name =
         choose_resource_name(fonts, standard_font_resource_name(standard_name), holds_font);
-    if (const cos::Object* entry = fonts.get(name); entry && entry->as_reference())
+    if (fonts.get(name))
         return name;
-    fonts.set(name, cos::Object(document.add_object(std::move(wanted))));
+    // Direct: the dictionary lives in the resources, so no object is left behind when a later
+    // edit drops the font.
+    fonts.set(name, cos::Object(std::move(wanted)));
     return name;
 }
 

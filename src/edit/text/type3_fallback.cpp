@@ -133,7 +133,7 @@ std::string write_fallback_font(cos::Document& document, cos::Dictionary& font_r
         {"FontFamily", cos::Object::string(face.family)},
         {"Flags", mincho ? 6 : 4},
         {"ItalicAngle", 0}});
-    const cos::Dictionary font{
+    cos::Dictionary font{
         {"Type", cos::Object::name("Font")},
         {"Subtype", cos::Object::name("Type3")},
         {"Name", cos::Object::name(font_name)},
@@ -150,8 +150,7 @@ std::string write_fallback_font(cos::Document& document, cos::Dictionary& font_r
     std::string resource(prefix);
     for (int i = 1; font_resources.contains_key(resource); ++i)
         resource = fmt::format("{}{}", prefix, i);
-    // An indirect font, as readers that list a page's fonts by object expect.
-    font_resources.set(resource, cos::Object(document.add_object(font)));
+    font_resources.set(resource, cos::Object(std::move(font)));
     return resource;
 }
 
