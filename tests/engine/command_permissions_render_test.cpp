@@ -93,15 +93,25 @@ TEST_P(RestrictedDocument, RefusesEveryEditAndPrintingAndKeepsTheFile) {
               "the owner password to make this change");
     EXPECT_FALSE(engine.find(*id)->modified);
 
-    // Signing fills in a signature field, which the file forbids as well.
+    // Signing is refused too, with the signing flow's own words for a new and an existing field.
     auto key = sign::PrivateKey::generate_p256();
     ASSERT_TRUE(key);
     const sign::DigitalId signer{std::move(*key), {}, {}, std::nullopt};
-    const auto signed_file = engine.sign_document(*id, signer, sign::SignRequest{});
-    ASSERT_FALSE(signed_file);
-    EXPECT_EQ(signed_file.error().to_string(),
-              "the document's security settings don't allow signing the document; open it with "
-              "the owner password to make this change");
+    sign::SignRequest existing_field;
+    existing_field.field_name = "Signature1";
+    const std::pair<sign::SignRequest, std::string> signings[] = {
+        {sign::SignRequest{},
+         "the document's security settings don't allow adding new signature fields; open it "
+         "with the permissions password, or sign an existing signature field"},
+        {existing_field,
+         "the document's security settings don't allow filling in form fields or signing; open "
+         "it with the permissions password to sign it"},
+    };
+    for (const auto& [request, refusal] : signings) {
+        const auto signed_file = engine.sign_document(*id, signer, request);
+        ASSERT_FALSE(signed_file);
+        EXPECT_EQ(signed_file.error().to_string(), refusal);
+    }
 
     const auto printed =
         print_ready_pdf(engine, *id, print::Layout{{0}}, render::mupdf::mupdf_engine());

@@ -90,11 +90,6 @@ Result<void> check_edit_permitted(const OpenDocument& doc, const EditOp& op) {
     return std::unexpected(Error::not_permitted(refused_action(needed)));
 }
 
-Result<void> check_sign_permitted(const OpenDocument& doc) {
-    if (can_fill_forms(doc)) return {};
-    return std::unexpected(Error::not_permitted("signing the document"));
-}
-
 PrintPermission print_permission(const OpenDocument& doc) {
     if (!doc.document) return PrintPermission::Full;  // shown but not parsed: nothing binds us
     if (has_full_permissions(doc)) return PrintPermission::Full;

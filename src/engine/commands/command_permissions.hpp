@@ -17,10 +17,6 @@ NeededPermission needed_permission(const EditOp& op);
 // needs a permission the document does not grant.
 Result<void> check_edit_permitted(const OpenDocument& doc, const EditOp& op);
 
-// Signing fills in a signature field, so it needs the form-filling permission; fails with the
-// document's security message without it.
-Result<void> check_sign_permitted(const OpenDocument& doc);
-
 // How a document may be printed (to a printer or into a print-ready PDF): not at all, only at
 // low resolution (drawn as pictures of at most `kLowResolutionPrintDpi`), or as it is.
 enum class PrintPermission : std::uint8_t { None, LowResolution, Full };

@@ -3,7 +3,6 @@
 
 #include "base/try.hpp"
 #include "cos/save_options.hpp"
-#include "engine/commands/command_permissions.hpp"
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/engine.hpp"
 #include "forms/appearance_refresh.hpp"
@@ -49,7 +48,6 @@ Result<cos::SharedBuffer> Engine::sign_document(std::uint64_t id, const sign::Di
     const OpenDocument* doc = FOLIONIX_TRY(editable(*this, id));
     // The signed file becomes the document's file, which a save running now would replace.
     if (auto held = doc->held()) return std::unexpected(*held);
-    FOLIONIX_TRY_VOID(check_sign_permitted(*doc));
     sign::SignRequest filled = request;
     if (filled.signing_time.empty()) filled.signing_time = signing_time();
     filled.id_seed = document_save_options(clock, id).id_seed;
