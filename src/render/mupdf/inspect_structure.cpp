@@ -175,20 +175,6 @@ std::optional<StructureReport> own_parser_structure(const cos::SharedBuffer& byt
 
 }  // namespace
 
-std::string StructureError::to_string() const {
-    switch (kind) {
-        case Kind::Unreadable:
-            return fmt::format("the file is not a readable PDF: {}", text);
-        case Kind::PasswordRequired:
-            return "the document is protected by a password";
-        case Kind::WrongPassword:
-            return "the password is incorrect";
-        case Kind::Unsupported:
-            return text;
-    }
-    return text;
-}
-
 std::expected<StructureReport, StructureError> inspect_structure(
     const cos::SharedBuffer& bytes, const std::optional<std::string>& password) {
     return inspect_structure(bytes, password, InspectionSteps{});

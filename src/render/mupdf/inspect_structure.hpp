@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "cos/byte_buffer.hpp"
 #include "render/structure_report.hpp"
 
@@ -17,8 +19,21 @@ struct StructureError {
     Kind kind = Kind::Unreadable;
     std::string text;  // Unreadable and Unsupported
 
-    // The message shown: "the file is not a readable PDF: {}" for an unreadable file.
-    std::string to_string() const;
+    // The message shown: "the file is not a readable PDF: {}" for an unreadable file. Defined
+    // here, as the session words an installed inspection's refusal without linking the parser.
+    std::string to_string() const {
+        switch (kind) {
+            case Kind::Unreadable:
+                return fmt::format("the file is not a readable PDF: {}", text);
+            case Kind::PasswordRequired:
+                return "the document is protected by a password";
+            case Kind::WrongPassword:
+                return "the password is incorrect";
+            case Kind::Unsupported:
+                return text;
+        }
+        return text;
+    }
 };
 
 // Decoded stream data either parser may hold for one inspection.
