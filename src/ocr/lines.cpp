@@ -119,8 +119,7 @@ void share_body_size(std::span<Line> lines) {
 }
 
 // Each word upright on the line's baseline at its middle, from the cap height down to the
-// descender's depth of the line's size: one band for the whole line along its slope, which the
-// word keeps to be turned onto it.
+// descender's depth of the line's size: one band for the whole line along its slope.
 std::vector<OcrWord> banded_words(Line line) {
     const float above = line.size * static_cast<float>(kCapHeight);
     const float below = -line.size * static_cast<float>(kDescender);
@@ -128,7 +127,6 @@ std::vector<OcrWord> banded_words(Line line) {
         const float base = line.baseline_at(centre_x(word));
         word.bbox[1] = base - above;
         word.bbox[3] = base + below;
-        word.slope = line.slope;
     }
     return std::move(line.words);
 }
@@ -203,26 +201,6 @@ OcrLines collect_lines(std::span<const EngineLine> lines) {
     for (Line& line : kept)
         out.push_back(line.size > 0 ? banded_words(std::move(line)) : std::move(line.words));
     return out;
-}
-
-WordCorners word_corners(const OcrWord& word) {
-    const auto [left, top, right, bottom] = word.bbox;
-    const float slope = std::isfinite(word.slope) ? word.slope : 0;
-    const float height = bottom - top;
-    const float depth = height * static_cast<float>(-kDescender / (kCapHeight - kDescender));
-    const float middle = (left + right) / 2;
-    const float base = bottom - depth;  // the baseline's height at the middle
-    // Across the line, pointing up the picture.
-    const float length = std::hypot(1.0f, slope);
-    const std::array<float, 2> up{slope / length, -1 / length};
-    const auto lower_edge_at = [&](float x) {
-        return std::array<float, 2>{x - up[0] * depth, base + slope * (x - middle) - up[1] * depth};
-    };
-    WordCorners corners;
-    corners.origin = lower_edge_at(left);
-    corners.end = lower_edge_at(right);
-    corners.top = {corners.origin[0] + up[0] * height, corners.origin[1] + up[1] * height};
-    return corners;
 }
 
 }  // namespace folionix::ocr

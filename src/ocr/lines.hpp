@@ -11,12 +11,10 @@ namespace folionix::ocr {
 
 // One recognised word: UTF-8 text without spaces, and its box in pixels of the recognised
 // picture (left, top, right, bottom; y down): its own characters' box as a line's words are cut,
-// its line's band once the lines are collected, upright with its middle on the line's baseline.
-// `slope` is that baseline's (pixels down per pixel across), 0 for a box of its own.
+// its line's band once the lines are collected.
 struct OcrWord {
     std::string text;
     std::array<float, 4> bbox{};
-    float slope = 0;
 
     bool operator==(const OcrWord&) const = default;
 };
@@ -51,16 +49,5 @@ std::vector<OcrWord> line_words(std::span<const LineChar> chars);
 // lines of a paragraph share the middle of their sizes, and paragraphs near the page's body
 // size take it: text readers cut blocks where the size or the baseline changes.
 OcrLines collect_lines(std::span<const EngineLine> lines);
-
-// A word's box turned onto its line's slope, in pixels of the picture (y down): `origin` where
-// the text starts on the lower edge, `end` where that edge ends, `top` over `origin` on the top
-// edge. The baseline through the band (at the descender's depth over the lower edge) meets the
-// line's baseline at both ends of the word, so every glyph of a long word sits on the line; on a
-// level line it is the upright box.
-struct WordCorners {
-    std::array<float, 2> origin{}, end{}, top{};
-};
-
-WordCorners word_corners(const OcrWord& word);
 
 }  // namespace folionix::ocr

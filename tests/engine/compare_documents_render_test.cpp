@@ -167,15 +167,55 @@ TEST_F(CompareDocuments, ReportsAndFindsWherePagesLookDifferent) {
         ASSERT_FALSE(regions.empty()) << dpi;
         const compare::Box word = found->text.changes[0].new_side.boxes[0];
         EXPECT_EQ(word, compared_words(older, newer)->changes[0].new_side.boxes[0]);
+        // The regions are in the page's user space (y up), the words from the shown page's top.
+        const double height = engine.find(newer)->pages[0].height;
         bool covers = false;
         for (const VisualDifference& region : regions) {
             EXPECT_EQ(region.page, 0u);
             covers = covers || (region.rect[0] <= word[2] && word[0] <= region.rect[2] &&
-                                region.rect[1] <= word[3] && word[1] <= region.rect[3]);
+                                region.rect[1] <= height - word[1] && height - word[3] <= region.rect[3]);
         }
         EXPECT_TRUE(covers) << dpi;
     }
     EXPECT_FALSE(compare_source(engine, 999));
+}
+
+TEST_F(CompareDocuments, RegionsOfATurnedPageAreInItsUserSpace) {
+    // Both files turned a quarter (qpdf): the changed word, wide on the shown page, stands tall
+    // in the page's own space, where the page's text is upright, inside the page's box.
+    const auto turned = [this](std::uint64_t id, const std::string& name) {
+        const fs::path flat = write_temp(engine.find(id)->current_bytes().value()->bytes(), name);
+        const fs::path out = folionix::testing::unique_temp_path("turned-" + name);
+        command_output("qpdf --rotate=+90 '" + flat.string() + "' '" + out.string() + "'");
+        const std::string path = out.string();
+        const std::uint64_t opened =
+            *engine.open_bytes(name, std::nullopt, cos::make_buffer(read_all(path.c_str())));
+        fs::remove(flat);
+        fs::remove(out);
+        return opened;
+    };
+    const std::uint64_t old_turned = turned(older, "before.pdf");
+    const std::uint64_t new_turned = turned(newer, "after.pdf");
+    const PageInfo page = engine.find(new_turned)->pages.at(0);
+    ASSERT_EQ(page.rotation, 90);
+    auto found = compare_documents(compare_source(engine, old_turned).value(),
+                                   compare_source(engine, new_turned).value(), 72, pages);
+    ASSERT_TRUE(found);
+    ASSERT_FALSE(found->visual.empty());
+    const auto upright = compare_documents(compare_source(engine, older).value(),
+                                           compare_source(engine, newer).value(), 72, pages);
+    ASSERT_TRUE(upright);
+    ASSERT_EQ(upright->visual.size(), found->visual.size());
+    for (std::size_t i = 0; i < found->visual.size(); ++i) {
+        const auto& r = found->visual[i].rect;
+        const auto& level = upright->visual[i].rect;
+        EXPECT_GE(r[0], page.x0 - 1e-6);
+        EXPECT_GE(r[1], page.y0 - 1e-6);
+        EXPECT_LE(r[2], page.x1 + 1e-6);
+        EXPECT_LE(r[3], page.y1 + 1e-6);
+        // The same region as on the upright page, to within a pixel at 72 dpi.
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(r[k], level[k], 1.0) << i << " " << k;
+    }
 }
 
 TEST_F(CompareDocuments, ReportsEachPageAndStopsWhenAskedWithNoResult) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
 #include <regex>
 #include <sstream>
 
@@ -285,13 +284,11 @@ TEST_F(Recognition, PlacesWordsAlongTheTurnOfARotatedPage) {
     ASSERT_TRUE(results) << results.error();
     ASSERT_EQ(results->size(), 1u);
     ASSERT_EQ(results->front().words.size(), 2u);
-    // The words turn with their line's baseline as the engine fits it, a pixel's slope at most
-    // on this level picture: along runs up the page, up towards smaller x, both within a degree.
     for (const RecognisedWord& word : results->front().words) {
-        EXPECT_GT(word.geometry[3], 0) << word.text;  // along: increasing y
-        EXPECT_LT(std::fabs(word.geometry[2]), 0.02 * word.geometry[3]) << word.text;
+        EXPECT_EQ(word.geometry[2], 0) << word.text;  // along: increasing y
+        EXPECT_GT(word.geometry[3], 0) << word.text;
         EXPECT_LT(word.geometry[4], 0) << word.text;  // up: towards smaller x
-        EXPECT_LT(std::fabs(word.geometry[5]), 0.02 * -word.geometry[4]) << word.text;
+        EXPECT_EQ(word.geometry[5], 0) << word.text;
     }
     auto saved = engine.write_document(id);
     ASSERT_TRUE(saved);
@@ -394,9 +391,7 @@ TEST_F(Recognition, EveryLineOfATurnedTwoColumnScanHasOneSizeAndOneBaseline) {
     // pdftotext finds has words of one height (one size) whose lower edges lie on one straight
     // line along the slope (one baseline), descenders or x-height letters alone in a word or
     // not. Sized each by its own letters, words with descenders stood higher and smaller than
-    // their neighbours and words of small letters larger, in four lines of ten. pdftotext
-    // gives a word the lower edge of its first letter, which lies on the line's baseline where
-    // the word starts.
+    // their neighbours and words of small letters larger, in four lines of ten.
     const fs::path folder = folionix::testing::unique_temp_path("ocr-columns");
     fs::create_directories(folder);
     const fs::path png = folder / "page.png";
@@ -423,10 +418,11 @@ TEST_F(Recognition, EveryLineOfATurnedTwoColumnScanHasOneSizeAndOneBaseline) {
         ++lines;
         const Word& first = words.front();
         const Word& last = words.back();
-        const double slope = (last.y1 - first.y1) / (last.x0 - first.x0);
+        const auto middle = [](const Word& w) { return (w.x0 + w.x1) / 2; };
+        const double slope = (last.y1 - first.y1) / (middle(last) - middle(first));
         for (const Word& w : words) {
             EXPECT_NEAR(w.y1 - w.y0, first.y1 - first.y0, 0.05) << w.text << " beside " << first.text;
-            EXPECT_NEAR(w.y1, first.y1 + slope * (w.x0 - first.x0), 0.1)
+            EXPECT_NEAR(w.y1, first.y1 + slope * (middle(w) - middle(first)), 0.1)
                 << w.text << " beside " << first.text;
         }
     }
@@ -440,60 +436,18 @@ TEST_F(Recognition, EveryLineOfATurnedTwoColumnScanHasOneSizeAndOneBaseline) {
     fs::remove(after);
 }
 
-// A word as mutool reads it: its text and the origins of its letters (points, y down).
-struct GlyphWord {
-    std::string text;
-    std::vector<std::array<double, 2>> origins;
-};
-
-std::vector<GlyphWord> glyph_words(const fs::path& pdf) {
-    const std::string xml =
-        command_output("mutool draw -q -F stext -o - " + pdf.string() + " 1 2>/dev/null");
-    const std::regex char_re(R"re(<char [^>]*x="([-0-9.]+)" y="([-0-9.]+)"[^>]*c="([^"]*)")re");
-    std::vector<GlyphWord> words;
-    for (const std::string& body : line_bodies(xml)) {
-        GlyphWord word;
-        const auto finish = [&] {
-            if (!word.origins.empty()) words.push_back(std::move(word));
-            word = {};
-        };
-        for (auto c = std::sregex_iterator(body.begin(), body.end(), char_re);
-             c != std::sregex_iterator(); ++c) {
-            if ((*c)[3] == " ") {
-                finish();
-                continue;
-            }
-            word.text += (*c)[3];
-            word.origins.push_back({std::stod((*c)[1]), std::stod((*c)[2])});
-        }
-        finish();
-    }
-    return words;
-}
-
-std::array<double, 2> picture_size(const fs::path& png) {
-    std::istringstream read(command_output("identify -format '%w %h' " + png.string()));
-    std::array<double, 2> size{};
-    read >> size[0] >> size[1];
-    return size;
-}
-
-TEST_F(Recognition, EveryLetterOfALongWordOnATurnedScanSitsOnItsLine) {
-    // The office page drawn at 300 dpi and turned 2°. Where the page's own letters stand on the
-    // scan is known: ImageMagick turns the picture about its middle. Every letter of a long
-    // word of the text layer (mutool's letter origins) stands on its line's baseline, the
-    // first as the last; words set upright with their middle on the sloped line had their
-    // first letters up to 1.6 pt below it and their last ones as far above. And every word
-    // stays one word for pdftotext.
-    constexpr double kDegrees = 2;
+TEST_F(Recognition, WordsOfATurnedScanKeepTheirBoxesAndStayOneWordEach) {
+    // The office page drawn at 300 dpi and turned 2°. Each word is placed from its box in the
+    // picture: it runs along the page's x axis and stands up its y axis, however the line it
+    // is on slopes. And every word stays one word for pdftotext.
     const fs::path folder = folionix::testing::unique_temp_path("ocr-long-words");
     fs::create_directories(folder);
     const std::string source = "tests/data/paragraphs/libreoffice-two-column.pdf";
     command_output("pdftoppm -r 300 -f 1 -l 1 -singlefile -png " + source + " " +
                    (folder / "level").string());
     const fs::path level = folder / "level.png", png = folder / "turned.png";
-    command_output("convert " + level.string() + " -background white -rotate " +
-                   std::to_string(kDegrees) + " -colorspace gray " + png.string());
+    command_output("convert " + level.string() +
+                   " -background white -rotate 2 -colorspace gray " + png.string());
     auto picture = std::make_shared<const std::vector<std::uint8_t>>(
         folionix::testing::read_file_bytes(png));
     auto scan = pdf_from_images(std::vector<ImageInput>{{"page.png", picture}}, 300.0, Clock{});
@@ -502,41 +456,16 @@ TEST_F(Recognition, EveryLetterOfALongWordOnATurnedScanSitsOnItsLine) {
     auto results = recognize_text(engine, id, {}, {}, render::mupdf::mupdf_engine());
     ASSERT_TRUE(results) << results.error();
     ASSERT_EQ(results->size(), 1u);
+    ASSERT_GT(results->front().words.size(), 100u);
+    for (const RecognisedWord& word : results->front().words) {
+        EXPECT_GT(word.geometry[2], 0) << word.text;
+        EXPECT_EQ(word.geometry[3], 0) << word.text;
+        EXPECT_EQ(word.geometry[4], 0) << word.text;
+        EXPECT_GT(word.geometry[5], 0) << word.text;
+    }
     auto saved = engine.write_document(id);
     ASSERT_TRUE(saved);
     const fs::path after = write_ocr_file(*saved, "ocr-long-words-after.pdf");
-
-    // The page's letters carried onto the scan (points, y down).
-    const double angle = kDegrees * std::numbers::pi / 180, k = 300.0 / 72;
-    const std::array<double, 2> from = picture_size(level), to = picture_size(png);
-    const auto on_scan = [&](const std::array<double, 2>& p) {
-        const double x = p[0] * k - from[0] / 2, y = p[1] * k - from[1] / 2;
-        return std::array<double, 2>{(x * std::cos(angle) - y * std::sin(angle) + to[0] / 2) / k,
-                                     (x * std::sin(angle) + y * std::cos(angle) + to[1] / 2) / k};
-    };
-    std::vector<GlyphWord> page = glyph_words(source);
-    for (GlyphWord& word : page)
-        for (auto& origin : word.origins) origin = on_scan(origin);
-
-    std::size_t long_words = 0;
-    for (const GlyphWord& word : glyph_words(after)) {
-        if (word.origins.back()[0] - word.origins.front()[0] < 30) continue;
-        const auto near = [&](const GlyphWord& w) {
-            return w.text == word.text && std::fabs(w.origins[0][0] - word.origins[0][0]) < 6 &&
-                   std::fabs(w.origins[0][1] - word.origins[0][1]) < 6;
-        };
-        const auto own = std::ranges::find_if(page, near);
-        if (own == page.end()) continue;
-        ++long_words;
-        // How far a letter stands below the baseline through the page's own first letter.
-        const auto below = [&](const std::array<double, 2>& p) {
-            const auto& base = own->origins.front();
-            return (p[1] - base[1]) * std::cos(angle) - (p[0] - base[0]) * std::sin(angle);
-        };
-        EXPECT_NEAR(below(word.origins.front()), 0, 0.5) << word.text << " starts off its line";
-        EXPECT_NEAR(below(word.origins.back()), 0, 0.5) << word.text << " ends off its line";
-    }
-    EXPECT_GE(long_words, 30u) << long_words;
 
     std::vector<std::string> recognised, read;
     for (const RecognisedWord& word : results->front().words) recognised.push_back(word.text);

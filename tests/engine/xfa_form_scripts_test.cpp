@@ -419,6 +419,33 @@ TEST(XfaFormScripts, EachResponseThatAsksLaysTheFormOutAgainUpToTheLimit) {
     }
 }
 
+// A layout that leaves a field's value undrawn says so in the report, with that layout: a
+// value no font here can draw (a private-use character) is told, one it can draw is not.
+TEST(XfaFormScripts, ALayoutTellsOfTheFieldsItLeftUndrawn) {
+    struct Case {
+        const char* value;
+        std::vector<std::string> notes;
+    };
+    for (const Case& c :
+         {Case{"\xf4\x8f\xbf\xbd",
+               {"a: this field's font can't draw \xe2\x80\x9c\xf4\x8f\xbf\xbd\xe2\x80\x9d "
+                "(U+10FFFD), so Quib Pro shows ? in its place. The value is saved, and other PDF "
+                "viewers redraw the field from it."}},
+          Case{"plain", {}}}) {
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes(
+            "undrawn.pdf", std::nullopt,
+            form_with_layout_asking_calculations(
+                1, std::string("a = \"") + c.value + "\"\nrow.instanceManager.addInstance(1)"));
+        ASSERT_TRUE(id) << c.value;
+        const js::ScriptReport opened = engine.take_script_report(*id);
+        EXPECT_TRUE(opened.errors.empty()) << opened.errors.front();
+        EXPECT_EQ(value_of(engine, *id, "item_2"), "") << c.value << ": no second layout";
+        EXPECT_EQ(value_of(engine, *id, "a"), c.value);
+        EXPECT_EQ(opened.messages, c.notes) << c.value;
+    }
+}
+
 // Each layout goes on from the session the last one left: its overrides and its fields. Undo
 // gives each state its own session back.
 TEST(XfaFormScripts, AScriptThatHidesAFieldLaysTheFormOutAgain) {

@@ -78,37 +78,7 @@ TEST(OcrLines, WordsOfALineShareOneBandOnTheEnginesBaselineAtTheLinesSize) {
         EXPECT_NEAR(w.bbox[3], middle + 4.2f, 0.3) << w.text;
         EXPECT_NEAR(w.bbox[3] - w.bbox[1], out[0][0].bbox[3] - out[0][0].bbox[1], 1e-3) << w.text;
         EXPECT_EQ(w.bbox[2] - w.bbox[0], 40) << w.text;
-        EXPECT_FLOAT_EQ(w.slope, 1.0f / 40) << w.text;
     }
-}
-
-TEST(OcrLines, TurnsAWordsCornersOntoItsLinesSlope) {
-    // A band 9.28 high has its baseline 2.1 over its lower edge. Turned onto a slope of 1 in 20,
-    // the baseline through the turned corners meets the line's at both ends of the word, and the
-    // top lies the band's height across the line from the origin. A level word keeps its box.
-    const auto baseline = [](const WordCorners& c, float share) {
-        const float up = 2.1f / 9.28f;
-        return std::array<float, 2>{
-            c.origin[0] + (c.end[0] - c.origin[0]) * share + (c.top[0] - c.origin[0]) * up,
-            c.origin[1] + (c.end[1] - c.origin[1]) * share + (c.top[1] - c.origin[1]) * up};
-    };
-    const WordCorners level = word_corners({"level", {100, 90.72f, 180, 100}, 0});
-    EXPECT_EQ(level.origin, (std::array<float, 2>{100, 100}));
-    EXPECT_EQ(level.end, (std::array<float, 2>{180, 100}));
-    EXPECT_EQ(level.top, (std::array<float, 2>{100, 90.72f}));
-
-    // Baseline y = 97.9 at the middle (x 140), falling 1 pixel every 20 to the right.
-    const WordCorners turned = word_corners({"turned", {100, 90.72f, 180, 100}, 0.05f});
-    for (const float share : {0.0f, 1.0f}) {
-        const std::array<float, 2> at = baseline(turned, share);
-        EXPECT_NEAR(at[0], share == 0 ? 100 : 180, 1e-3) << share;
-        EXPECT_NEAR(at[1], 97.9f + 0.05f * (at[0] - 140), 1e-3) << share;
-    }
-    const float dx = turned.top[0] - turned.origin[0], dy = turned.top[1] - turned.origin[1];
-    EXPECT_NEAR(std::hypot(dx, dy), 9.28f, 1e-3);
-    // Across, at right angles to along.
-    const float ex = turned.end[0] - turned.origin[0], ey = turned.end[1] - turned.origin[1];
-    EXPECT_NEAR(dx * ex + dy * ey, 0, 1e-2);
 }
 
 TEST(OcrLines, LinesOfAParagraphShareItsSizeAndParagraphsOfTheBodyThePages) {

@@ -70,15 +70,13 @@ std::array<float, 2> to_user(const PageInfo& page, float a, float b) {
     }
 }
 
-// A word's corners (points of the displayed page, y down) placed in the page's user space: on a
-// turned scan the box runs along its line's slope.
-RecognisedWord place(const PageInfo& page, std::string text,
-                     const ::folionix::ocr::WordCorners& corners) {
+// A word's box (points of the displayed page: left, top, right, bottom; y down) placed in the
+// page's user space: it starts at the lower left, runs to the lower right and stands up to the
+// upper left.
+RecognisedWord place(const PageInfo& page, std::string text, const std::array<float, 4>& points) {
     const float w = std::max(page.width, kMinPageSide), h = std::max(page.height, kMinPageSide);
-    const auto user = [&](const std::array<float, 2>& p) {
-        return to_user(page, p[0] / w, p[1] / h);
-    };
-    const auto origin = user(corners.origin), end = user(corners.end), top = user(corners.top);
+    const float l = points[0] / w, r = points[2] / w, t = points[1] / h, b = points[3] / h;
+    const auto origin = to_user(page, l, b), end = to_user(page, r, b), top = to_user(page, l, t);
     RecognisedWord word;
     word.text = std::move(text);
     word.geometry = {origin[0], origin[1], end[0] - origin[0], end[1] - origin[1],
@@ -172,13 +170,7 @@ std::optional<OcrPageResult> recognize_page(const ::folionix::ocr::OcrEngine& re
                 ++result.covered;
                 continue;
             }
-            const ::folionix::ocr::WordCorners corners = ::folionix::ocr::word_corners(word);
-            const auto in_points = [&](const std::array<float, 2>& p) {
-                return std::array<float, 2>{p[0] / k, p[1] / k};
-            };
-            result.words.push_back(place(
-                info, word.text,
-                {in_points(corners.origin), in_points(corners.end), in_points(corners.top)}));
+            result.words.push_back(place(info, word.text, points));
         }
     }
     return result;

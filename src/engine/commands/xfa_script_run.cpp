@@ -9,6 +9,7 @@
 #include "base/white_space.hpp"
 #include "engine/commands/xfa_relayout.hpp"
 #include "engine/document/scripted_xfa_template.hpp"
+#include "engine/document/undrawn_field.hpp"
 #include "engine/session/form_session.hpp"
 #include "forms/field_list.hpp"
 #include "forms/script_hook.hpp"
@@ -493,8 +494,14 @@ void XfaScriptRun::lay_out_again() {
     if (auto notes = relayout_xfa_form(document_, context_, overrides_); !notes) {
         writer_.error(fmt::format("The form could not be laid out again: {}", notes.error()));
     } else {
-        appearances_owed_ = true;
         for (std::string& note : *notes) writer_.message(std::move(note));
+        // The new layout's widgets are drawn at once, so that what it could not draw is told
+        // with the layout that made it.
+        if (auto drawn = rebuild_widget_appearances(document_); !drawn)
+            writer_.error(fmt::format("The form could not be laid out again: {}",
+                                      drawn.error().to_string()));
+        else
+            for (std::string& note : undrawn_field_notes(document_)) writer_.message(std::move(note));
     }
     // The new layout has fields of its own.
     som_fields_.reset();
@@ -525,10 +532,6 @@ std::expected<XfaScriptRun::Totals, std::string> XfaScriptRun::note_script_limit
     if (std::exchange(relayout_owed_, false)) {
         relayouts_ = 0;
         lay_out_again();
-    }
-    if (std::exchange(appearances_owed_, false)) {
-        if (auto drawn = rebuild_widget_appearances(document_); !drawn)
-            writer_.error(fmt::format("The form could not be laid out again: {}", drawn.error().to_string()));
     }
     if (skipped_ > 0) {
         const std::string reason =

@@ -117,7 +117,6 @@ class XfaScriptRun {
     bool relayout_asked_ = false;  // by the response being applied
     std::uint64_t relayouts_ = 0;
     bool relayout_owed_ = false;
-    bool appearances_owed_ = false;  // a layout left the widgets to be drawn when the run ends
     bool static_layout_refused_ = false;  // the refusal for a static form is said once
     std::map<std::string, std::vector<std::string>> pending_values_;
     // SOM expression (or full name) of each field to its name, and data path to the fields

@@ -1,7 +1,10 @@
 #include "engine/document/undrawn_field.hpp"
 
+#include <fmt/format.h>
+
 #include "annot/annot_store.hpp"
 #include "annot/comment_address.hpp"
+#include "cos/utf8.hpp"
 #include "fonts/undrawn.hpp"
 #include "forms/appearance_refresh.hpp"
 
@@ -13,6 +16,19 @@ std::optional<char32_t> undrawn_field_character(const cos::Document& document,
         if (name == field_name) return c;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> undrawn_field_notes(const cos::Document& document) {
+    std::vector<std::string> notes;
+    for (const auto& [name, c] : forms::undrawn_fields(document)) {
+        std::string shown;
+        cos::utf8::append(shown, c);
+        notes.push_back(fmt::format(
+            "{}: this field's font can't draw “{}” (U+{:04X}), so Quib Pro shows ? in its place. "
+            "The value is saved, and other PDF viewers redraw the field from it.",
+            name, shown, static_cast<std::uint32_t>(c)));
+    }
+    return notes;
 }
 
 namespace {

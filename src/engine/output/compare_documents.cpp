@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -81,9 +82,31 @@ void add_page_words(render::PdfContext& context, std::uint64_t page,
         words.push_back({spelled(word.text), static_cast<std::uint32_t>(page), word.box});
 }
 
-// Where one page of the two documents looks different, in the newer page's space.
+// A pixel of the newer page's drawing in that page's user space: as a fraction of the shown
+// page, turned back by the page's rotation onto its box (image rows count down from the top).
+std::array<double, 2> drawn_to_user(const PageInfo& page, double per_point, double x, double y) {
+    const double w = std::max(1e-3, static_cast<double>(page.width));
+    const double h = std::max(1e-3, static_cast<double>(page.height));
+    double u = x / per_point / w, v = y / per_point / h;
+    switch (page.rotation) {
+    case 90: u = std::exchange(v, 1 - u); break;
+    case 180: u = 1 - u; v = 1 - v; break;
+    case 270: v = std::exchange(u, 1 - v); break;
+    default: break;
+    }
+    return {page.x0 + u * (page.x1 - page.x0), page.y1 - v * (page.y1 - page.y0)};
+}
+
+// The lower and upper of two values; a value that is not a number gives way to the other.
+std::array<double, 2> span_of(double a, double b) {
+    if (std::isnan(a)) a = b;
+    if (std::isnan(b)) b = a;
+    return {std::min(a, b), std::max(a, b)};
+}
+
+// Where one page of the two documents looks different, in the newer page's user space.
 void add_visual_differences(render::PdfContext& older, render::PdfContext& newer,
-                            std::uint64_t page, float scale, double new_page_width,
+                            std::uint64_t page, float scale, const PageInfo& new_page_info,
                             std::vector<VisualDifference>& found) {
     // The tolerance of one channel: anti-aliasing noise stays below it.
     constexpr std::uint8_t kTolerance = 24;
@@ -99,13 +122,14 @@ void add_visual_differences(render::PdfContext& older, render::PdfContext& newer
             std::span(reinterpret_cast<const std::uint8_t*>(b.data()), b.size()), r.width,
             r.height};
     };
-    // Pixels of the newer page's drawing, back to its page space.
-    const double per_point = new_page.width / std::max(1e-3, new_page_width);
+    const double per_point =
+        new_page.width / std::max(1e-3, static_cast<double>(new_page_info.width));
     for (const compare::PixelBox& box :
          compare::diff_page_images(as_image(new_page), as_image(old_page), kTolerance)) {
-        found.push_back({page,
-                         {box.x0 / per_point, box.y0 / per_point, box.x1 / per_point,
-                          box.y1 / per_point}});
+        const auto a = drawn_to_user(new_page_info, per_point, box.x0, box.y0);
+        const auto b = drawn_to_user(new_page_info, per_point, box.x1, box.y1);
+        const auto xs = span_of(a[0], b[0]), ys = span_of(a[1], b[1]);
+        found.push_back({page, {xs[0], ys[0], xs[1], ys[1]}});
     }
 }
 
@@ -187,6 +211,7 @@ Result<CompareSource> compare_source(const Engine& engine, std::uint64_t documen
         source.settings.password =
             std::make_shared<const std::string>(doc->renderer_password->view());
     for (const PageInfo& page : doc->pages) source.page_widths.push_back(page.width);
+    source.pages = doc->pages;
     return source;
 }
 
@@ -244,9 +269,9 @@ Result<DocumentComparison> compare_documents(const CompareSource& older,
     for (std::uint64_t page = 0; page < pages; ++page) {
         if (page < old_pages) add_page_words(old_context, page, old_words);
         if (page < new_pages) add_page_words(new_context, page, new_words);
-        if (page < old_pages && page < new_pages)
-            add_visual_differences(old_context, new_context, page, scale,
-                                   newer.page_widths[page], found.visual);
+        if (page < old_pages && page < new_pages && page < newer.pages.size())
+            add_visual_differences(old_context, new_context, page, scale, newer.pages[page],
+                                   found.visual);
         if (progress && !progress(page + 1, pages)) return std::unexpected(Error::cancelled());
     }
     found.text = compare::compare_words(old_words, new_words);

@@ -10,6 +10,7 @@
 
 #include "compare/text_comparison.hpp"
 #include "cos/byte_buffer.hpp"
+#include "engine/document/page_info.hpp"
 #include "engine/error.hpp"
 #include "render/page_engine.hpp"
 #include "render/render_settings.hpp"
@@ -28,6 +29,7 @@ struct CompareSource {
     cos::SharedBuffer bytes;  // the current state
     render::RenderSettings settings;
     std::vector<double> page_widths;  // shown width of each page, in points
+    std::vector<PageInfo> pages;      // each page's box and turn, for the regions' user space
 };
 
 // The source of an open document; fails for an unknown id or a state that can't be written out.
@@ -55,7 +57,7 @@ Result<std::uint64_t> mark_differences(Engine& engine, std::uint64_t newer,
 
 struct VisualDifference {
     std::uint64_t page = 0;           // the same index in both documents
-    std::array<double, 4> rect{};     // x0, y0, x1, y1 on the newer document's page
+    std::array<double, 4> rect{};     // x0, y0, x1, y1 in the user space of the newer page
 };
 
 struct DocumentComparison {

@@ -1,5 +1,6 @@
 #include "ui/compare/compare_results.hpp"
 
+#include "engine/document/page_display.hpp"
 #include "i18n/language.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -35,6 +36,23 @@ void add_visual(std::vector<canvas::CompareHighlight>& marks,
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
+
+std::vector<engine::VisualDifference> regions_on_shown_pages(
+    std::span<const engine::PageInfo> newer_pages,
+    std::span<const engine::VisualDifference> visual) {
+    std::vector<engine::VisualDifference> shown;
+    for (const engine::VisualDifference& region : visual) {
+        if (region.page >= newer_pages.size()) continue;
+        const engine::PageInfo& page = newer_pages[region.page];
+        const auto [x0, y0, x1, y1] = region.rect;
+        const auto on_page = engine::page_rect_to_display(page, {{{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}});
+        if (!on_page) continue;
+        // The displayed page measures y up from its bottom edge; the marks measure it down.
+        const double height = page.height;
+        shown.push_back({region.page, {on_page->x0, height - on_page->y1, on_page->x1, height - on_page->y0}});
+    }
+    return shown;
+}
 
 std::uint32_t kind_colour(ChangeKind kind) {
     switch (kind) {

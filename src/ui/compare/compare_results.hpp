@@ -24,6 +24,13 @@ inline constexpr std::size_t kMaxDifferenceRows = 2000;
 
 std::uint32_t kind_colour(folionix::compare::ChangeKind kind);
 
+// The visual regions (in the user space of the newer file's pages) on the shown pages, as the
+// marks and the words are measured: points from the shown page's top-left corner, y down. A
+// region of a page the file doesn't have, or that can't be placed, is left out.
+std::vector<engine::VisualDifference> regions_on_shown_pages(
+    std::span<const engine::PageInfo> newer_pages,
+    std::span<const engine::VisualDifference> visual);
+
 // The new file's marks: every difference's words in its kind's colour, then each visual region
 // that overlaps none of them (touching counts) in the visual colour.
 std::vector<canvas::CompareHighlight> new_file_highlights(

@@ -50,8 +50,12 @@ void clear_comparison(App& app) {
 
 void show_comparison(App& app, const CompareJob& job, engine::DocumentComparison found) {
     clear_comparison(app);
-    set_highlights(app, job.new_document, new_file_highlights(found.text.changes, found.visual));
-    set_highlights(app, job.old_document, old_file_highlights(found.text.changes, found.visual));
+    const engine::OpenDocument* newer = app.engine.find(job.new_document);
+    const std::vector<engine::VisualDifference> shown = regions_on_shown_pages(
+        newer ? std::span<const engine::PageInfo>(newer->pages) : std::span<const engine::PageInfo>(),
+        found.visual);
+    set_highlights(app, job.new_document, new_file_highlights(found.text.changes, shown));
+    set_highlights(app, job.old_document, old_file_highlights(found.text.changes, shown));
     start_comparison(app.compare, job.old_document, job.new_document, job.window_width);
     CompareSession& session = *app.compare;
     session.side_by_side =
