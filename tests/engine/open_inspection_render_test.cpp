@@ -2,7 +2,6 @@
 // refusals, the damaged files the session's own parse still opens, and the report it keeps.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -12,7 +11,6 @@
 #include "engine/session/engine.hpp"
 #include "render/mupdf/inspect_structure.hpp"
 #include "support/corpus.hpp"
-#include "support/session_commit.hpp"
 
 namespace folionix::engine {
 namespace {
@@ -114,63 +112,15 @@ TEST_F(OpeningInspected, TheOpenedStateKeepsTheInspectionsReport) {
     EXPECT_NE(std::ranges::find(report->warnings, kMark), report->warnings.end());
     EXPECT_EQ(calls.load(), 1);
 
-    // A file the session repaired is not the state it holds: its report is read from the
-    // session's rewrite of it, not kept from the file's inspection.
+    // A file the page parser sees otherwise than the session (it repaired the file) has its
+    // report read from the session's document.
     const auto repaired =
         engine.open_bytes("g.pdf", std::nullopt, read_file(kCorpus / "damaged/append-xref-loop.pdf"));
     ASSERT_TRUE(repaired);
-    const auto rewritten = engine.find(*repaired)->report();
-    ASSERT_TRUE(rewritten);
-    EXPECT_EQ(rewritten->pages.size(), 30u);
-    EXPECT_NE(std::ranges::find(rewritten->warnings, kMark), rewritten->warnings.end());
-    EXPECT_EQ(calls.load(), 3);
-}
-
-// A committed change is taken up as rewritten bytes: its report is the inspection's reading of
-// them; bytes the inspection refuses keep the state's pages, with a warning.
-TEST(ChangedStateInspected, TheReportOfACommittedChangeReadsItsBytes) {
-    if (!::folionix::testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
-    struct Case {
-        bool refuse_rewritten;
-    };
-    for (const Case c : {Case{false}, Case{true}}) {
-        SCOPED_TRACE(c.refuse_rewritten ? "refused" : "read");
-        std::atomic<int> calls{0};
-        Engine engine;
-        engine.structure_inspection = [&calls, c](const cos::SharedBuffer& bytes,
-                                                  const std::optional<std::string>& password,
-                                                  const render::inspect::InspectionSteps& steps)
-            -> std::expected<render::inspect::StructureReport, render::inspect::StructureError> {
-            if (calls++ > 0 && c.refuse_rewritten)
-                return std::unexpected(render::inspect::StructureError{
-                    render::inspect::StructureError::Kind::Unreadable, "refused for the test"});
-            auto report = render::inspect::inspect_structure(bytes, password, steps);
-            if (report) report->warnings.push_back(kMark);
-            return report;
-        };
-        const auto id = engine.open_bytes("f.pdf", std::nullopt,
-                                          read_file(kCorpus / "structure/minimal.pdf"));
-        ASSERT_TRUE(id) << id.error().to_string();
-        ASSERT_TRUE(engine.find(*id)->report());
-        auto done = ::folionix::testing::commit(engine, *id, "Retitle", [](cos::Document& doc) -> Result<void> {
-            cos::Dictionary info;
-            info.set("Title", cos::Object(cos::String{"Rewritten"}));
-            doc.trailer.set("Info", cos::Object(doc.add_object(cos::Object(std::move(info)))));
-            return {};
-        });
-        ASSERT_TRUE(done) << done.error().to_string();
-        const auto report = engine.find(*id)->report();
-        ASSERT_TRUE(report);
-        EXPECT_EQ(calls.load(), 2);
-        EXPECT_EQ(report->pages.size(), 1u);
-        EXPECT_EQ(std::ranges::find(report->warnings, kMark) != report->warnings.end(),
-                  !c.refuse_rewritten);
-        const bool warned = std::ranges::any_of(report->warnings, [](const std::string& w) {
-            return w.starts_with("The changed document could not be inspected again: ");
-        });
-        EXPECT_EQ(warned, c.refuse_rewritten);
-        EXPECT_EQ(report->title.value_or(""), "Rewritten");
-    }
+    const auto own = engine.find(*repaired)->report();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->pages.size(), 30u);
+    EXPECT_EQ(std::ranges::find(own->warnings, kMark), own->warnings.end());
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(ReportReading, ASupersededReadingStopsAndIsReadAnewWhenAsked) {
     const auto stopped = render::inspect::inspect_document(opened, {}, 0, &cancelled);
     EXPECT_TRUE(stopped.comments.empty());
     EXPECT_TRUE(stopped.fonts.empty());
-    EXPECT_FALSE(ReportReading::read(ReportInput{opened.clone(), {}, 0, {}, nullptr, nullptr, std::nullopt}, &cancelled));
+    EXPECT_FALSE(ReportReading::read(ReportInput{opened.clone(), {}, 0, {}}, &cancelled));
 
     const OpenDocument before = *engine.find(id);
     EXPECT_FALSE(before.report_now()) << "read on its own thread";

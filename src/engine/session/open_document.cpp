@@ -236,7 +236,6 @@ std::expected<OpenDocument, OpenError> OpenDocument::open(const OpenOptions& opt
     doc.save_passwords = doc.current_passwords;
     doc.trusted = options.trusted ? options.trusted : no_certificates();
     doc.scripts_off = options.scripts_off;
-    doc.inspect_structure_ = options.inspect_structure;
     doc.document = std::move(*parsed);
     doc.share_renderer_password();
     bool took_data_values = false;
@@ -335,18 +334,7 @@ void OpenDocument::refresh_read(bool signatures_too) {
 }
 
 ReportInput OpenDocument::report_input() const {
-    ReportInput input{document->clone(), {}, file_bytes ? file_bytes->size() : 0, xfa_dynamic,
-                      nullptr, nullptr, std::nullopt};
-    // The state's bytes, when made already; else the reading's thread writes them, not the asker.
-    input.inspect = inspect_structure_;
-    if (inspect_structure_) {
-        if (state == saved_state && document->file_bytes == file_bytes &&
-            !document->revisions->empty())
-            input.bytes = file_bytes;
-        else if (bytes_cache_ && bytes_cache_state_ == state)
-            input.bytes = bytes_cache_;
-        if (renderer_password) input.password = std::string(renderer_password->view());
-    }
+    ReportInput input{document->clone(), {}, file_bytes ? file_bytes->size() : 0, xfa_dynamic};
     input.pages.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const PageInfo& page = pages[i];

@@ -337,9 +337,6 @@ private:
     mutable std::uint64_t bytes_cache_state_ = 0;
     std::shared_ptr<RenderDrawing> render_drawing_ = std::make_shared<RenderDrawing>();
     std::shared_ptr<ReportReading> report_reading_ = std::make_shared<ReportReading>();
-    // The page parser's inspection the document was opened with: a changed state's report is
-    // read through it from the state's bytes.
-    StructureInspection inspect_structure_;
     mutable std::weak_ptr<const cos::ByteBuffer> stamp_searched_;
     mutable bool stamp_possible_ = false;
     ReportInput report_input() const;

@@ -5,8 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "cos/incremental_save.hpp"
-#include "cos/save_options.hpp"
 #include "render/inspect_document.hpp"
 #include "platform/worker_registry.hpp"
 
@@ -109,45 +107,11 @@ ReportReading::Report ReportReading::wait(const cos::SharedBuffer& file, std::ui
     return read(make());
 }
 
-namespace {
-
-// The page parser's reading of the state's bytes, when it reads them with the pages the session
-// lists; else the reason it was not taken, a warning of the report read from the objects.
-std::expected<render::inspect::StructureReport, std::string> inspect_bytes(ReportInput& input) {
-    if (!input.bytes) {
-        auto saved = cos::save_shared(input.document, cos::SaveOptions{});
-        if (!saved) return std::unexpected(saved.error().to_string());
-        input.bytes = std::move(*saved);
-    }
-    auto inspected = input.inspect(input.bytes, input.password, {});
-    if (!inspected) return std::unexpected(inspected.error().to_string());
-    if (inspected->pages.size() != input.pages.size())
-        return std::unexpected(fmt::format("the page parser lists {} pages, the document {}",
-                                           inspected->pages.size(), input.pages.size()));
-    // The page entries stay the session's (its labels and boxes); the size is the file's.
-    inspected->pages = input.pages;
-    inspected->file_size = input.file_size;
-    return std::move(*inspected);
-}
-
-}  // namespace
-
 ReportReading::Report ReportReading::read(ReportInput input, const std::atomic<bool>* cancel) {
     auto report = std::make_shared<render::inspect::StructureReport>();
     try {
-        std::optional<std::string> not_inspected;
-        if (input.inspect) {
-            auto inspected = inspect_bytes(input);
-            if (inspected) *report = std::move(*inspected);
-            else not_inspected = std::move(inspected.error());
-        }
-        if (!input.inspect || not_inspected) {
-            *report = render::inspect::inspect_document(input.document, input.pages,
-                                                        input.file_size, cancel);
-            if (not_inspected)
-                report->warnings.push_back(fmt::format(
-                    "The changed document could not be inspected again: {}", *not_inspected));
-        }
+        *report = render::inspect::inspect_document(input.document, input.pages, input.file_size,
+                                                    cancel);
     } catch (const std::exception& e) {
         // A report of what the page list knows is still worth keeping.
         *report = {};

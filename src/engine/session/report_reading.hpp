@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cos/document.hpp"
-#include "engine/session/open_options.hpp"
 #include "render/structure_report.hpp"
 
 namespace folionix::engine {
@@ -22,12 +21,6 @@ struct ReportInput {
     std::vector<render::inspect::PageEntry> pages;
     std::uint64_t file_size = 0;
     std::optional<bool> xfa_dynamic;
-    // The page parser's inspection, when the program gives one: the state's bytes (written from
-    // `document` on the reading's thread when not made yet) are read through it, with the
-    // password that opens them.
-    StructureInspection inspect;
-    cos::SharedBuffer bytes;
-    std::optional<std::string> password;
 };
 
 // The report of what one document state holds. Reading it visits every page's annotations and
