@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/output/compare_documents.hpp"
+#include "ui/compare/compare_results.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
 #include "support/app_frame.hpp"
 #include "support/corpus.hpp"
@@ -124,12 +125,13 @@ TEST_F(CompareJobFrames, TheWorkersResultIsTheComparisonOfTheCallingThread) {
     ASSERT_EQ(shown.visual.size(), expected.visual.size());
     for (std::size_t i = 0; i < shown.visual.size(); ++i)
         EXPECT_EQ(shown.visual[i].rect, expected.visual[i].rect) << i;
+    // The regions come in the page's own space and are drawn on the page as it is shown.
+    const std::vector<engine::VisualDifference> on_screen =
+        compare::regions_on_shown_pages(app_.engine.find(newer)->pages, expected.visual);
     EXPECT_TRUE(same_highlights(view(1).tab.compare_highlights,
-                                compare::new_file_highlights(expected.text.changes,
-                                                             expected.visual)));
+                                compare::new_file_highlights(expected.text.changes, on_screen)));
     EXPECT_TRUE(same_highlights(view(0).tab.compare_highlights,
-                                compare::old_file_highlights(expected.text.changes,
-                                                             expected.visual)));
+                                compare::old_file_highlights(expected.text.changes, on_screen)));
     EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Compare);
 }
 

@@ -114,9 +114,9 @@ TEST(SignSave, TheSignedFileIsMadeOffTheWindowThreadAndACancelWritesNothing) {
     fs::remove_all(dir);
 }
 
-// A file whose permissions forbid filling in its form is not signed, and the session's refusal
+// A file whose permissions forbid filling in its form is not signed, and the signer's refusal
 // is the status line's text as it is.
-TEST(SignSave, ASigningTheFileForbidsIsRefusedWithTheSessionsText) {
+TEST(SignSave, ASigningTheFileForbidsIsRefusedWithTheSignersText) {
     FOLIONIX_REQUIRE_CORPUS();
     const fs::path dir =
         fs::temp_directory_path() / ("folionix-sign-refused-" + std::to_string(::getpid()));
@@ -140,8 +140,8 @@ TEST(SignSave, ASigningTheFileForbidsIsRefusedWithTheSessionsText) {
     };
     start_signing_with_id(app);
     const std::string refusal =
-        "the document's security settings don't allow signing the document; open it with the "
-        "owner password to make this change";
+        "the document's security settings don't allow adding new signature fields; open it with "
+        "the permissions password, or sign an existing signature field";
     for (int i = 0; i < 2000 && app.status_text != refusal; ++i) {
         testing::step(app, 1 + i * 0.01);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
