@@ -69,19 +69,29 @@ void keep_print_previews(DocumentTab& tab, std::span<const print_ui::PreviewWish
     }
 }
 
-void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
-                  const std::string& value) {
-    property_row(label_colour, dim_colour, english, value, value);
-}
+namespace {
 
-void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
-                  const std::string& value, std::string_view drawn) {
+// The row's label cell, leaving the value's cell current.
+void property_label_cell(theme::Color label_colour, std::string_view english) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     // Rows of text share the grid's rhythm with its rows of fields.
     ImGui::AlignTextToFramePadding();
     coloured_label(label_colour, i18n::tr(english));
     ImGui::TableNextColumn();
+}
+
+}  // namespace
+
+void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
+                  const std::string& value) {
+    property_label_cell(label_colour, english);
+    property_value_cell(dim_colour, value);
+}
+
+void property_row(theme::Color label_colour, theme::Color dim_colour, std::string_view english,
+                  const std::string& value, std::string_view drawn) {
+    property_label_cell(label_colour, english);
     property_value_cell(dim_colour, value, drawn);
 }
 
