@@ -99,6 +99,7 @@ WRAPPERS = {
     "password_row": (0,),
     "picture_request": (0,),
     "property_field": (0,),
+    "property_label_cell": (1,),
     "property_row": (0, 2),
     "property_row_begin": (0,),
     "props_check": (0,),
