@@ -81,31 +81,13 @@ fz_rect rect_entry(fz_context* ctx, pdf_obj* array) {
     return pdf_is_array(ctx, array) ? pdf_to_rect(ctx, array) : fz_empty_rect;
 }
 
-// Loads the page tree's map, which makes each page lookup direct; false when the tree cannot be
-// mapped (pages written as direct objects have no number to map), and each page is then looked
-// up from the root.
-bool load_page_map(fz_context* ctx, pdf_document* doc) {
-    // Set inside the guarded block, read after a jump out of it.
-    volatile bool loaded = false;
-    fz_try(ctx) {
-        pdf_load_page_tree(ctx, doc);
-        loaded = true;
-    }
-    fz_catch(ctx) {
-        loaded = false;
-    }
-    return loaded;
-}
-
-// Every page's entry, each page looked up through the tree's map when `mapped`; the failure's
-// text when the pages cannot be read so.
-std::optional<std::string> read_pages(fz_context* ctx, pdf_document* doc, bool mapped,
+// Every page's entry, each page looked up from the tree's root; the failure's text when the pages
+// cannot be read so. (The tree's map would make each lookup direct, but loading and dropping it
+// here leaves the map's allocations behind in the parser's memory.)
+std::optional<std::string> read_pages(fz_context* ctx, pdf_document* doc,
                                       std::vector<PageEntry>& pages) {
     std::optional<std::string> failure;
-    // Set inside the guarded block, read after a jump out of it.
-    volatile bool tree_loaded = false;
     fz_try(ctx) {
-        tree_loaded = mapped && load_page_map(ctx, doc);
         const int count = pdf_count_pages(ctx, doc);
         for (int i = 0; i < count; ++i) {
             pdf_obj* page = pdf_lookup_page_obj(ctx, doc, i);
@@ -121,20 +103,13 @@ std::optional<std::string> read_pages(fz_context* ctx, pdf_document* doc, bool m
             pages.push_back(page_entry(static_cast<std::size_t>(i), raw));
         }
     }
-    fz_always(ctx) {
-        if (tree_loaded)
-            pdf_drop_page_tree(ctx, doc);
-    }
     fz_catch(ctx) {
         failure = fz_caught_message(ctx);
     }
     return failure;
 }
 
-// The version text and the pages as the page parser reads them. Looked up page by page, a
-// document of thousands of pages walks its tree from the root for each: the tree's map makes
-// each lookup direct. The map numbers pages by their objects, so a tree that holds its pages as
-// direct objects is misread through it: such a tree is read again page by page.
+// The version text and the pages as the page parser reads them.
 std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> parsed_pages(
     const mupdf::MupdfDocument& parsed) {
     mupdf::MupdfDocument::Lease lease = parsed.lease();
@@ -143,11 +118,8 @@ std::expected<std::pair<std::string, std::vector<PageEntry>>, std::string> parse
     const int version = pdf_version(ctx, doc);
     std::string text = fmt::format("{}.{}", version / 10, version % 10);
     std::vector<PageEntry> pages;
-    if (read_pages(ctx, doc, true, pages)) {
-        pages.clear();
-        if (std::optional<std::string> failure = read_pages(ctx, doc, false, pages))
-            return std::unexpected(std::move(*failure));
-    }
+    if (std::optional<std::string> failure = read_pages(ctx, doc, pages))
+        return std::unexpected(std::move(*failure));
     return std::pair{std::move(text), std::move(pages)};
 }
 
