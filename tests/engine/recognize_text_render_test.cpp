@@ -422,7 +422,8 @@ TEST_F(Recognition, EveryLineOfATurnedTwoColumnScanHasOneSizeAndOneBaseline) {
         const double slope = (last.y1 - first.y1) / (middle(last) - middle(first));
         for (const Word& w : words) {
             EXPECT_NEAR(w.y1 - w.y0, first.y1 - first.y0, 0.05) << w.text << " beside " << first.text;
-            EXPECT_NEAR(w.y1, first.y1 + slope * (middle(w) - middle(first)), 0.1)
+            // Within a pixel of the scan (300 dpi: 0.24 pt): the boxes come from its pixels.
+            EXPECT_NEAR(w.y1, first.y1 + slope * (middle(w) - middle(first)), 0.25)
                 << w.text << " beside " << first.text;
         }
     }
