@@ -39,6 +39,9 @@ struct StructureReport {
     bool has_javascript = false;
     bool outline_truncated = false;
     std::optional<bool> xfa_dynamic;  // absent: no XFA form; false: static; true: dynamic
+    // The walk that lists the fonts failed, so `fonts` is not the document's list: a reader
+    // that shows fonts may have the structure inspected again.
+    bool fonts_not_gathered = false;
 
     bool operator==(const StructureReport&) const = default;
 };

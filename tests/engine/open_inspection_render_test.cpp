@@ -123,5 +123,67 @@ TEST_F(OpeningInspected, TheOpenedStateKeepsTheInspectionsReport) {
     EXPECT_EQ(std::ranges::find(own->warnings, kMark), own->warnings.end());
 }
 
+// An inspection whose walk fails at the open leaves the report without its fonts; asking for the
+// font list inspects the document again, once, and takes the fonts only from a success.
+TEST(FontListRefreshed, AReportWithoutItsFontsIsInspectedAgainOnce) {
+    if (!::folionix::testing::have_corpus()) GTEST_SKIP() << "shared corpus not found";
+    enum class Later { Reads, Refuses, Throws };
+    struct Case {
+        const char* name;
+        bool walk_fails_at_open;
+        Later later;
+        std::size_t fonts_after;
+        int calls_after;  // inspections after the open's, over two asks
+    };
+    const Case cases[] = {
+        {"gathered again", true, Later::Reads, 1, 1},
+        {"refused again", true, Later::Refuses, 0, 1},
+        {"crashes again", true, Later::Throws, 0, 1},
+        {"gathered at open", false, Later::Reads, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        bool opening = true;
+        Engine engine;
+        engine.structure_inspection = [&](const cos::SharedBuffer& bytes,
+                                          const std::optional<std::string>& password,
+                                          const render::inspect::InspectionSteps& steps)
+            -> std::expected<render::inspect::StructureReport, render::inspect::StructureError> {
+            ++calls;
+            if (opening) {
+                auto report = render::inspect::inspect_structure(bytes, password, steps);
+                if (report && c.walk_fails_at_open) {
+                    report->fonts.clear();
+                    report->fonts_not_gathered = true;
+                }
+                return report;
+            }
+            if (c.later == Later::Throws) throw std::runtime_error("parser fault");
+            if (c.later == Later::Refuses)
+                return std::unexpected(render::inspect::StructureError{});
+            return render::inspect::inspect_structure(bytes, password, steps);
+        };
+        const cos::SharedBuffer bytes = read_file(kCorpus / "structure/minimal.pdf");
+        const auto id = engine.open_bytes("f.pdf", std::nullopt, bytes);
+        const auto other = engine.open_bytes("g.pdf", std::nullopt, bytes);
+        ASSERT_TRUE(id && other);
+        opening = false;
+        ASSERT_TRUE(engine.find(*id)->report() && engine.find(*other)->report());
+        EXPECT_EQ(engine.find(*id)->font_list_not_gathered(), c.walk_fails_at_open);
+
+        engine.refresh_font_list(*id);
+        engine.refresh_font_list(*id);
+        const auto report = engine.find(*id)->report();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->fonts.size(), c.fonts_after);
+        EXPECT_FALSE(report->fonts_not_gathered);
+        EXPECT_FALSE(engine.find(*id)->font_list_not_gathered());
+        EXPECT_EQ(calls - 2, c.calls_after);  // the two opens inspected once each
+        // The other document keeps its own report and mark.
+        EXPECT_EQ(engine.find(*other)->font_list_not_gathered(), c.walk_fails_at_open);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -27,15 +27,6 @@ constexpr double kRasterLongestSide = 3000;
 constexpr double kRasterMaxScale = 2;
 constexpr std::uint32_t kMinPictureSide = 2;
 
-bool is_white(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    });
-}
-bool is_underscores(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c == '_'; });
-}
-
 Box4 bounding(const std::array<std::array<double, 2>, 2>& corners) {
     return {std::min(corners[0][0], corners[1][0]), std::min(corners[0][1], corners[1][1]),
             std::max(corners[0][0], corners[1][0]), std::max(corners[0][1], corners[1][1])};
@@ -105,17 +96,12 @@ std::vector<Box4> widgets_on(const forms::FieldList& fields, std::uint64_t page)
     return rects;
 }
 
-// Words with their boxes in user space, through the page's turn.
-std::vector<forms::PageWord> user_space_words(std::vector<forms::PageWord> words,
-                                              const PageInfo& page) {
-    const double w = std::max<double>(page.width, kMinSide);
-    const double h = std::max<double>(page.height, kMinSide);
-    for (forms::PageWord& word : words) {
-        const Box4& b = word.box;
-        word.box = bounding({displayed_fraction_to_user(page, b[0] / w, b[1] / h),
-                             displayed_fraction_to_user(page, b[2] / w, b[3] / h)});
-    }
-    return words;
+// Words as the form finder's labels.
+std::vector<forms::PageWord> as_labels(std::vector<PageWord> words) {
+    std::vector<forms::PageWord> labels;
+    labels.reserve(words.size());
+    for (PageWord& word : words) labels.push_back({std::move(word.text), word.bbox});
+    return labels;
 }
 
 // Words in the displayed page with y up from its bottom edge, the space of the rendered image.
@@ -178,7 +164,7 @@ struct PageSearch {
                                                     const PageInfo& info) {
         std::vector<forms::PageWord> labels;
         if (text)
-            labels = user_space_words(page_text_words(*text), info);
+            labels = as_labels(page_words(*text, info));
         return forms::shapes_to_fields(labels, shapes, widgets, names);
     }
 
@@ -204,7 +190,7 @@ struct PageSearch {
         // scanned form's fields are named as a born-digital one's are.
         std::vector<forms::PageWord> labels;
         if (text)
-            labels = displayed_words(page_text_words(*text), h);
+            labels = displayed_words(as_labels(shown_page_words(*text)), h);
         if (labels.empty())
             labels = recognised_words(pixels, drawn.width, drawn.height, k, h);
         std::vector<Box4> shown_widgets;
@@ -228,53 +214,6 @@ struct PageSearch {
 };
 
 }  // namespace
-
-std::array<double, 2> displayed_fraction_to_user(const PageInfo& page, double across, double down) {
-    const double x0 = page.x0, y1 = page.y1;
-    const double w = static_cast<double>(page.x1) - x0, h = y1 - page.y0;
-    switch (page.rotation) {
-        case 90:
-            return {x0 + down * w, y1 - (1 - across) * h};
-        case 180:
-            return {x0 + (1 - across) * w, y1 - (1 - down) * h};
-        case 270:
-            return {x0 + (1 - down) * w, y1 - across * h};
-        default:
-            return {x0 + across * w, y1 - down * h};
-    }
-}
-
-std::vector<forms::PageWord> page_text_words(const render::PageText& text) {
-    std::vector<forms::PageWord> words;
-    std::optional<std::uint32_t> previous_line;
-    bool after_space = false;
-    for (std::size_t i = 0; i < text.chars.size(); ++i) {
-        const render::PageChar& c = text.chars[i];
-        // The extraction gives spaces as characters of their own: one ends the word.
-        if (is_white(c.text)) {
-            after_space = true;
-            continue;
-        }
-        const std::uint32_t line = i < text.lines.size() ? text.lines[i] : 0;
-        const bool spaced =
-            after_space || (i < text.space_before.size() && text.space_before[i] != 0);
-        after_space = false;
-        const Box4 box{c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1};
-        const bool joins = !words.empty() && previous_line == line && !spaced &&
-                           is_underscores(c.text) == is_underscores(words.back().text);
-        previous_line = line;
-        if (!joins) {
-            words.push_back({c.text, box});
-            continue;
-        }
-        forms::PageWord& word = words.back();
-        word.text += c.text;
-        // A coordinate that is not a number does not widen the word.
-        word.box = {std::fmin(word.box[0], box[0]), std::fmin(word.box[1], box[1]),
-                    std::fmax(word.box[2], box[2]), std::fmax(word.box[3], box[3])};
-    }
-    return words;
-}
 
 std::vector<FieldCandidate> find_form_field_candidates(
     const Engine& engine, std::uint64_t document_id, std::span<const std::uint64_t> pages,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/document/page_info.hpp"
+#include "engine/text/page_words.hpp"
 #include "forms/detect/shapes_to_fields.hpp"
 #include "ocr/lines.hpp"
 #include "render/page_engine.hpp"
@@ -39,10 +40,6 @@ std::vector<FieldCandidate> find_form_field_candidates(
     const Engine& engine, std::uint64_t document_id, std::span<const std::uint64_t> pages,
     std::shared_ptr<render::PageEngine> page_engine);
 
-// The words of a page's text: characters joined on one line until a space, a line change or a
-// change between underscores and other characters. Boxes stay in page space (top-left, y down).
-std::vector<forms::PageWord> page_text_words(const render::PageText& text);
-
 // Words shorter than this (points) are not taken as labels from recognised text.
 inline constexpr double kMinRecognisedWordHeight = 4.0;
 
@@ -51,9 +48,5 @@ inline constexpr double kMinRecognisedWordHeight = 4.0;
 // kMinRecognisedWordHeight tall left out.
 std::vector<forms::PageWord> recognised_labels(const ::folionix::ocr::OcrLines& lines,
                                                double pixels_per_point, double page_height);
-
-// A point of the displayed page, as fractions across from the left and down from the top, in
-// the page's user space.
-std::array<double, 2> displayed_fraction_to_user(const PageInfo& page, double across, double down);
 
 }  // namespace folionix::engine

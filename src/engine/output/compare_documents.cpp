@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -11,11 +12,13 @@
 #include "base/ligatures.hpp"
 #include "compare/page_images.hpp"
 #include "create/text_pdf.hpp"
-#include "engine/commands/form_field_candidates.hpp"
+#include "engine/document/page_display.hpp"
 #include "engine/output/drawn_letters.hpp"
 #include "engine/session/document_save_options.hpp"
 #include "engine/session/engine.hpp"
 #include "engine/session/other_pdf.hpp"
+#include "engine/text/page_words.hpp"
+#include "forms/detect/shapes_to_fields.hpp"
 #include "render/page_text.hpp"
 #include "render/pdf_context.hpp"
 
@@ -72,13 +75,30 @@ std::vector<forms::PageWord> whole_words(std::vector<forms::PageWord> words) {
     return out;
 }
 
+// A word's box of the page's user space on the shown page, from its top-left corner (y down),
+// where the comparison reads lines and places its marks. Not a number when it has no place.
+std::array<double, 4> shown_box(const PageInfo& page, const std::array<double, 4>& box) {
+    const auto shown = page_rect_to_display(
+        page, {UserPoint{box[0], box[1]}, {box[2], box[1]}, {box[2], box[3]}, {box[0], box[3]}});
+    if (!shown) {
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        return {none, none, none, none};
+    }
+    const double height = page.height;
+    return {shown->x0, height - shown->y1, shown->x1, height - shown->y0};
+}
+
 // The words of one page in reading order, appended; a page whose text can't be read has none.
 // Letters the page draws in pieces (an accent over a dotless i) count as the one letter.
 void add_page_words(render::PdfContext& context, std::uint64_t page,
-                    std::vector<compare::Word>& words) {
+                    const std::vector<PageInfo>& pages, std::vector<compare::Word>& words) {
+    if (page >= pages.size()) return;
     auto text = context.extract_text(page, {});
     if (!text) return;
-    for (forms::PageWord& word : whole_words(page_text_words(drawn_letters(*text))))
+    std::vector<forms::PageWord> shown;
+    for (PageWord& word : page_words(drawn_letters(*text), pages[page]))
+        shown.push_back({std::move(word.text), shown_box(pages[page], word.bbox)});
+    for (forms::PageWord& word : whole_words(std::move(shown)))
         words.push_back({spelled(word.text), static_cast<std::uint32_t>(page), word.box});
 }
 
@@ -134,12 +154,12 @@ void add_visual_differences(render::PdfContext& older, render::PdfContext& newer
 }
 
 // Every word of the document in reading order.
-std::vector<compare::Word> document_words(const CompareSource& source,
-                                          std::shared_ptr<render::PageEngine> page_engine) {
+std::vector<compare::Word> source_words(const CompareSource& source,
+                                        std::shared_ptr<render::PageEngine> page_engine) {
     std::vector<compare::Word> words;
     render::PdfContext context(std::move(page_engine), source.bytes, source.settings);
     for (std::uint64_t page = 0; page < source.page_widths.size(); ++page)
-        add_page_words(context, page, words);
+        add_page_words(context, page, source.pages, words);
     return words;
 }
 
@@ -222,8 +242,8 @@ Result<compare::TextComparison> compare_text(const Engine& engine, std::uint64_t
     if (!old_source) return std::unexpected(std::move(old_source).error());
     auto new_source = compare_source(engine, newer);
     if (!new_source) return std::unexpected(std::move(new_source).error());
-    const std::vector<compare::Word> old_words = document_words(*old_source, page_engine);
-    const std::vector<compare::Word> new_words = document_words(*new_source, page_engine);
+    const std::vector<compare::Word> old_words = source_words(*old_source, page_engine);
+    const std::vector<compare::Word> new_words = source_words(*new_source, page_engine);
     return compare::compare_words(old_words, new_words);
 }
 
@@ -267,8 +287,8 @@ Result<DocumentComparison> compare_documents(const CompareSource& older,
     std::vector<compare::Word> old_words, new_words;
     DocumentComparison found;
     for (std::uint64_t page = 0; page < pages; ++page) {
-        if (page < old_pages) add_page_words(old_context, page, old_words);
-        if (page < new_pages) add_page_words(new_context, page, new_words);
+        if (page < old_pages) add_page_words(old_context, page, older.pages, old_words);
+        if (page < new_pages) add_page_words(new_context, page, newer.pages, new_words);
         if (page < old_pages && page < new_pages && page < newer.pages.size())
             add_visual_differences(old_context, new_context, page, scale, newer.pages[page],
                                    found.visual);

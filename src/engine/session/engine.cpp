@@ -32,6 +32,10 @@ OpenOptions Engine::open_options() const {
     return options;
 }
 
+void Engine::refresh_font_list(std::uint64_t id) {
+    if (OpenDocument* doc = find(id)) doc->refresh_font_list(structure_inspection);
+}
+
 std::uint64_t Engine::add(OpenDocument document) {
     run_open_scripts(document);
     document.id = next_document_id();

@@ -70,6 +70,10 @@ public:
     OpenDocument* find(std::uint64_t id);
     const OpenDocument* find(std::uint64_t id) const;
 
+    // Gathers the font list of the open document `id` when its report was read without one,
+    // inspecting its structure again on this thread; once per report, other documents untouched.
+    void refresh_font_list(std::uint64_t id);
+
     // The options of every opening: the session's clock, certificates and script setting.
     OpenOptions open_options() const;
 

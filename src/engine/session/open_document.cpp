@@ -373,6 +373,32 @@ void OpenDocument::read_report_aside() const {
     report_reading_->start(file_bytes, state, [&] { return report_input(); });
 }
 
+bool OpenDocument::font_list_not_gathered() const {
+    if (!document) return false;
+    const auto read = report_reading_->finished(file_bytes, state);
+    return read && read->fonts_not_gathered;
+}
+
+void OpenDocument::refresh_font_list(const StructureInspection& inspection) {
+    if (!font_list_not_gathered()) return;
+    const auto read = report_reading_->finished(file_bytes, state);
+    auto gathered = std::make_shared<render::inspect::StructureReport>(*read);
+    gathered->fonts_not_gathered = false;
+    const Result<cos::SharedBuffer> bytes = current_bytes();
+    if (inspection && bytes && *bytes) {
+        const std::optional<std::string> password =
+            renderer_password ? std::optional<std::string>(std::string(renderer_password->view()))
+                              : std::nullopt;
+        try {
+            if (auto inspected = inspection(*bytes, password, {}))
+                gathered->fonts = std::move(inspected->fonts);
+        } catch (const std::exception&) {
+            // A failed inspection leaves the list as it was.
+        }
+    }
+    report_reading_->replace(file_bytes, state, std::move(gathered));
+}
+
 bool OpenDocument::report_under_way() const {
     return document && report_reading_->under_way(file_bytes, state);
 }

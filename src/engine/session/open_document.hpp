@@ -287,6 +287,13 @@ struct OpenDocument {
     // read: after a change that made the document large (long field values), so that the
     // next report_now does not read it in the frame.
     void read_report_aside() const;
+    // Whether the current state's report is read and its font list is not gathered yet (the
+    // walk that lists the fonts failed).
+    bool font_list_not_gathered() const;
+    // For such a report, inspects the state's bytes again with `inspection` (the open password
+    // given when there is one) and, when that succeeds, takes its font list into the report.
+    // The mark is cleared either way, so a report is tried once. Blocks while inspecting.
+    void refresh_font_list(const StructureInspection& inspection);
 
     DocumentSnapshot snapshot() const;
 

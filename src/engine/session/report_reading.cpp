@@ -87,6 +87,11 @@ void ReportReading::cancel() {
     if (slot_.under_way && slot_.cancel) slot_.cancel->store(true, std::memory_order_relaxed);
 }
 
+void ReportReading::replace(const cos::SharedBuffer& file, std::uint64_t state, Report report) {
+    std::lock_guard lock(mutex_);
+    if (holds(file, state) && !slot_.under_way && slot_.report) slot_.report = std::move(report);
+}
+
 ReportReading::Report ReportReading::wait(const cos::SharedBuffer& file, std::uint64_t state,
                                           const MakeInput& make) {
     std::unique_lock lock(mutex_);
@@ -120,6 +125,7 @@ ReportReading::Report ReportReading::read(ReportInput input, const std::atomic<b
         report->file_size = input.file_size;
         report->warnings.push_back(
             fmt::format("Document structure inspection crashed and was skipped: {}", e.what()));
+        report->fonts_not_gathered = true;
     }
     // The kind the form had when it was read stays: edits keep or drop the XFA whole, and a
     // dynamic form laid out on opening has fields of its own afterwards.

@@ -44,6 +44,9 @@ class ReportReading : public std::enable_shared_from_this<ReportReading> {
     Report wait(const cos::SharedBuffer& file, std::uint64_t state, const MakeInput& make);
     // Stops the reading under way on its own thread at its next page; nothing is kept of it.
     void cancel();
+    // Puts `report` in place of the finished report of `state`; nothing when the slot holds
+    // another state or no finished report.
+    void replace(const cos::SharedBuffer& file, std::uint64_t state, Report report);
     // Takes `state` as under way by a reading made elsewhere (the open's structure inspection):
     // the report handed to the result is that state's, unless the reading was cancelled
     // meanwhile; a null one leaves the state to be read anew.

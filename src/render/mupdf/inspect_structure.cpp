@@ -216,6 +216,7 @@ std::expected<StructureReport, StructureError> inspect_structure(
                 fmt::format("Some document structure (bookmarks, comments, fields) could not be "
                             "read: {}",
                             reader.error()));
+            report.fonts_not_gathered = true;
         } else {
             report = inspect_document(reader->document(), pages, bytes->size());
             report.encrypted = reader->document().trailer.contains_key("Encrypt");
@@ -226,6 +227,7 @@ std::expected<StructureReport, StructureError> inspect_structure(
         report.warnings.push_back(
             fmt::format("Document structure inspection crashed and was skipped: {}",
                         panic_message(std::current_exception())));
+        report.fonts_not_gathered = true;
     }
     if (report.pages.empty())
         return std::unexpected(StructureError{Kind::Unreadable, "the document has no pages"});

@@ -29,6 +29,7 @@ DocumentFacts read_document_facts(const engine::OpenDocument& doc) {
     facts.version = report->version;
     for (const auto& font : report->fonts)
         facts.fonts.push_back(font_facts(font));
+    facts.fonts_not_gathered = report->fonts_not_gathered;
     facts.title = report->title;
     facts.author = report->author;
     facts.subject = report->subject;

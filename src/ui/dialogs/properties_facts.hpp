@@ -32,6 +32,7 @@ struct DocumentFacts {
     std::uint64_t layers = 0;
     std::uint64_t attachments = 0;
     std::vector<FontFacts> fonts;
+    bool fonts_not_gathered = false;  // the report read had no font list yet
     std::optional<std::string> title, author, subject, keywords, creator, producer;
     std::uint64_t file_size = 0;
     bool tagged = false;

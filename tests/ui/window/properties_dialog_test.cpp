@@ -12,6 +12,7 @@
 
 #include "engine/document/document_facts.hpp"
 #include "organize/info_entries.hpp"
+#include "render/mupdf/inspect_structure.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
@@ -206,6 +207,31 @@ TEST_F(PropertiesDialog, FontsAndRevisionsOfRealFiles) {
     EXPECT_FALSE(app_.dialog.is_open());
     ASSERT_EQ(app_.tabs.size(), 3u) << app_.status_text.value_or("");
     EXPECT_NE(app_.tabs.back().document_id, id);
+}
+
+// A report the open read without its fonts (its font walk failed) gets them when the Fonts tab
+// shows: the document is inspected once more, once, and the facts read before are read again.
+TEST_F(PropertiesDialog, TheFontsTabGathersTheFontsTheOpenCouldNotList) {
+    FOLIONIX_REQUIRE_CORPUS();
+    int calls = 0;
+    app_.engine.structure_inspection = [&calls](const cos::SharedBuffer& bytes,
+                                                const std::optional<std::string>& password,
+                                                const render::inspect::InspectionSteps& steps) {
+        auto report = render::inspect::inspect_structure(bytes, password, steps);
+        if (calls++ == 0 && report) {
+            report->fonts.clear();
+            report->fonts_not_gathered = true;
+        }
+        return report;
+    };
+    open_corpus("structure/minimal.pdf");
+    app_.dialog.open(PropertiesTab::Description);
+    show();
+    EXPECT_EQ(calls, 1) << "only the Fonts tab asks for the fonts";
+    press("Fonts");
+    EXPECT_TRUE(shows("Type1 \u00b7 WinAnsiEncoding \u00b7 Not embedded (substituted)"));
+    EXPECT_FALSE(shows("No fonts are referenced by the pages."));
+    EXPECT_EQ(calls, 2) << "inspected again once, over many frames";
 }
 
 // The Security tab's rows against qpdf's reading of the same files and passwords.

@@ -131,8 +131,10 @@ void keep_property_drafts(PropertyDialogs& state, const engine::OpenDocument& do
         state.doc_info = read_doc_info(doc);
         state.view_settings = read_view_draft(doc);
     }
+    // A font list gathered since the facts were read is taken too.
     if (!state.facts || state.facts->document_id != doc.id ||
-        state.facts->revision != doc.revision()) {
+        state.facts->revision != doc.revision() ||
+        (state.facts->fonts_not_gathered && !doc.font_list_not_gathered())) {
         state.facts = read_document_facts(doc);
     }
 }
@@ -430,6 +432,9 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
     const engine::OpenDocument* doc = props_document(app);
     if (doc == nullptr)
         return;
+    // Fonts the report could not list are sought once more when the tab that shows them is open.
+    if (tab == PropertiesTab::Fonts)
+        app.engine.refresh_font_list(doc->id);
     keep_property_drafts(state, *doc);
 
     // Every tab gets the same area, so the dialog keeps its size and place, and its tab row stays
