@@ -117,12 +117,78 @@ TEST(EditPreviews, APreviewIsMadeOnACopyAndFailuresAreTexts) {
     EXPECT_FALSE(item.error().text.empty());
 }
 
+PreviewOutcome without_paragraph(const OpenDocument& doc, std::uint64_t page, std::uint64_t block) {
+    EditOp::EditParagraph edit;
+    edit.page = page;
+    edit.block = block;
+    return preview_paragraph(doc, edit);
+}
+
+// The paragraph editor's preview takes the paragraph out of the copy whatever the edit's text;
+// what it can't preview, and a document it can't read, are texts.
+TEST(EditPreviews, AParagraphPreviewHidesTheParagraphOrSaysWhyNot) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::uint64_t block;
+        std::string error;  // empty: a preview without the first paragraph's words
+    };
+    const std::vector<Case> cases{
+        {"typed text not drawn", "BT /H 12 Tf 72 700 Td (Hello world) Tj ET\n", 0, ""},
+        {"paragraph gone", "BT /H 12 Tf 72 700 Td (Hello world) Tj ET\n", 1,
+         "the paragraph no longer exists"},
+        {"clipping text", "BT 7 Tr /H 12 Tf 72 700 Td (Hello world) Tj ET\n", 0,
+         "text used as a clipping path cannot be previewed for editing"},
+        {"zero size with an advance", "BT /H 0 Tf 72 700 Td 5 Tc (Hello world) Tj ET\n", 0,
+         "the paragraph's text advance cannot be previewed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = folionix::testing::pdf_of(
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+             "/Font << /H << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+             "<< /Length " + std::to_string(c.content.size()) + " >>\nstream\n" + c.content +
+                 "endstream"});
+        Engine engine = testing::fixed_clock_engine();
+        const auto id = engine.open_bytes("one.pdf", std::nullopt,
+                                          cos::make_buffer(cos::Bytes(pdf.begin(), pdf.end())));
+        ASSERT_TRUE(id.has_value());
+        EditOp::EditParagraph edit;
+        edit.block = c.block;
+        edit.text = "Typed words";
+        const PreviewOutcome preview = preview_paragraph(*engine.find(*id), edit);
+        if (!c.error.empty()) {
+            ASSERT_FALSE(preview.has_value());
+            EXPECT_EQ(preview.error().text, c.error);
+            EXPECT_FALSE(preview.error().crashed);
+            continue;
+        }
+        ASSERT_TRUE(preview.has_value()) << preview.error().text;
+        const std::filesystem::path path = folionix::testing::unique_temp_path("preview-one.pdf");
+        {
+            std::ofstream out(path, std::ios::binary);
+            const auto& bytes = preview->bytes->storage();
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        }
+        const std::string text =
+            folionix::testing::command_output("pdftotext '" + path.string() + "' -");
+        std::filesystem::remove(path);
+        EXPECT_EQ(text.find("Hello"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Typed"), std::string::npos) << text;
+    }
+    const PreviewOutcome unread = preview_paragraph(OpenDocument{}, EditOp::EditParagraph{});
+    ASSERT_FALSE(unread.has_value());
+    EXPECT_EQ(unread.error().text, "the document can't be read");
+}
+
 // The page under an in-place text editor: the paragraph is gone from the copy, the pictures stay.
 TEST(EditPreviews, APageWithoutItsParagraphKeepsEverythingElse) {
     Engine engine = testing::fixed_clock_engine();
     const auto id = engine.open_bytes("pictures.pdf", std::nullopt, picture_page());
     ASSERT_TRUE(id.has_value());
-    const PreviewOutcome without = preview_without_paragraph(*engine.find(*id), 0, 0);
+    const PreviewOutcome without = without_paragraph(*engine.find(*id), 0, 0);
     ASSERT_TRUE(without.has_value()) << without.error().text;
     const auto shown = engine.open_bytes("preview.pdf", std::nullopt, without->bytes);
     ASSERT_TRUE(shown.has_value());
@@ -134,7 +200,7 @@ TEST(EditPreviews, APageWithoutItsParagraphKeepsEverythingElse) {
     const OpenDocument& doc = *engine.find(*id);
     EXPECT_TRUE(doc.undo.empty());
     // A page that doesn't exist is a text, not a crash.
-    const PreviewOutcome missing = preview_without_paragraph(doc, 4, 0);
+    const PreviewOutcome missing = without_paragraph(doc, 4, 0);
     ASSERT_FALSE(missing.has_value());
     EXPECT_FALSE(missing.error().crashed);
 }
@@ -163,7 +229,7 @@ TEST(EditPreviews, CopiesDrawnOverTheParagraphAreHiddenWithIt) {
         if (blocks[i].text.find("Heavy") != std::string::npos) heavy = i;
     ASSERT_TRUE(heavy);
 
-    const PreviewOutcome without = preview_without_paragraph(doc, 0, *heavy);
+    const PreviewOutcome without = without_paragraph(doc, 0, *heavy);
     ASSERT_TRUE(without.has_value()) << without.error().text;
     const std::filesystem::path path = folionix::testing::unique_temp_path("preview-copies.pdf");
     {
