@@ -117,6 +117,61 @@ TEST(EditPreviews, APreviewIsMadeOnACopyAndFailuresAreTexts) {
     EXPECT_FALSE(item.error().text.empty());
 }
 
+// A paragraph is picked for editing only while it holds what the caller saw; laid out with a new
+// text it reports where that text ends and whether it stays on one line.
+TEST(CanvasPageQueries, AParagraphForEditingIsTheOneTheCallerSaw) {
+    Engine engine = testing::fixed_clock_engine();
+    const auto id = engine.open_bytes("pictures.pdf", std::nullopt, picture_page());
+    ASSERT_TRUE(id.has_value());
+    const OpenDocument& doc = *engine.find(*id);
+    const std::vector<edit::TextBlock> blocks = page_text_blocks(doc, 0);
+    ASSERT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(blocks[0].text, "Hello world");
+
+    struct Refused {
+        const char* name;
+        std::uint64_t page;
+        std::uint64_t block;
+        const char* expected;
+        const char* error;
+    };
+    for (const Refused& c : std::vector<Refused>{
+             {"text changed", 0, 0, "Hello there", "text block does not exist"},
+             {"past the last paragraph", 0, 1, "Hello world", "text block does not exist"},
+             {"no such page", 4, 0, "Hello world", "page 5 does not exist"}}) {
+        SCOPED_TRACE(c.name);
+        const auto read = text_block_at(doc, c.page, c.block, c.expected);
+        ASSERT_FALSE(read.has_value());
+        EXPECT_EQ(read.error(), c.error);
+    }
+    const auto unread = text_block_at(OpenDocument{}, 0, 0, "Hello world");
+    ASSERT_FALSE(unread.has_value());
+    EXPECT_EQ(unread.error(), "the document can't be read");
+
+    const auto as_it_stands = text_block_at(doc, 0, 0, "Hello world");
+    ASSERT_TRUE(as_it_stands.has_value()) << as_it_stands.error();
+    EXPECT_TRUE(as_it_stands->one_line);
+    EXPECT_DOUBLE_EQ(as_it_stands->left, blocks[0].bounds[0]);
+    EXPECT_DOUBLE_EQ(as_it_stands->right, blocks[0].bounds[2]);
+    ASSERT_FALSE(as_it_stands->block.runs.empty());
+    EXPECT_LT(as_it_stands->block.runs[0], as_it_stands->runs.size());
+
+    edit::TextBlockOptions longer;
+    longer.new_text = "Hello world and a good many more words";
+    const auto wider = text_block_at(doc, 0, 0, "Hello world", longer);
+    ASSERT_TRUE(wider.has_value()) << wider.error();
+    EXPECT_TRUE(wider->one_line);
+    EXPECT_NEAR(wider->left, blocks[0].bounds[0], 0.5);
+    EXPECT_GT(wider->right, blocks[0].bounds[2] + 100);
+
+    edit::TextBlockOptions two_lines;
+    two_lines.new_text = "Hello\nworld";
+    const auto broken = text_block_at(doc, 0, 0, "Hello world", two_lines);
+    ASSERT_TRUE(broken.has_value()) << broken.error();
+    EXPECT_FALSE(broken->one_line);
+    EXPECT_EQ(doc.undo.size(), 0u);
+}
+
 PreviewOutcome without_paragraph(const OpenDocument& doc, std::uint64_t page, std::uint64_t block) {
     EditOp::EditParagraph edit;
     edit.page = page;
