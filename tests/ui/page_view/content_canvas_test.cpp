@@ -402,7 +402,7 @@ TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
     picture.png = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
     picture.width = 600;
     picture.height = 100;
-    const auto edit = engine::picture_signature_edit(picture, 3, 0, {10, 20}, true, "Ann");
+    const auto edit = engine::signature_placement_op(picture, 3, 0, {10, 20}, true, "Ann");
     ASSERT_TRUE(edit);
     const auto& batch = std::get<engine::EditOp::Batch>(edit->data);
     EXPECT_EQ(batch.name, "Add initials");
@@ -414,7 +414,7 @@ TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
     EXPECT_EQ(stamp.author, "Ann");
     EXPECT_NEAR(stamp.corner_b.x - stamp.corner_a.x, 144, 1e-9);
     EXPECT_NEAR(stamp.corner_b.y - stamp.corner_a.y, 24, 1e-9);
-    EXPECT_FALSE(engine::picture_signature_edit(signature_image::Picture{}, 3, 0, {10, 20}, true, ""));
+    EXPECT_FALSE(engine::signature_placement_op(signature_image::Picture{}, 3, 0, {10, 20}, true, ""));
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t
         return drawn_signature_edit(page, rotation, at, drawn->strokes, author);
     if (const auto* typed = std::get_if<settings::Typed>(&mark))
         return canvas::typed_item(*typed, at, page, rotation, initials, author);
-    return engine::picture_signature_edit(std::get<settings::Image>(mark).picture, page, rotation,
+    return engine::signature_placement_op(std::get<settings::Image>(mark).picture, page, rotation,
                                           at, initials, author);
 }
 
