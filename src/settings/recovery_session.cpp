@@ -153,7 +153,7 @@ void write_autosave(AutosavePass& pass) {
         if (platform::workers_told_to_stop())
             break;
         if (item.typing) {
-            if (auto with = engine::preview_paragraph(*item.typed_on, *item.typing); with && with->bytes)
+            if (auto with = engine::typed_paragraph_copy(*item.typed_on, *item.typing); with && with->bytes)
                 item.doc.bytes = std::move(with->bytes);
             item.typed_on.reset();
         }

@@ -72,7 +72,7 @@ std::optional<comment_tool::SignatureBox> typed_signature_shape(Point anchor,
     return box;
 }
 
-std::optional<EditOp> picture_signature_edit(const signature_image::Picture& picture,
+std::optional<EditOp> signature_placement_op(const signature_image::Picture& picture,
                                              std::uint64_t page, std::uint16_t rotation,
                                              Point anchor, bool initials,
                                              const std::string& author) {

@@ -27,7 +27,7 @@ std::optional<comment_tool::SignatureBox> typed_signature_shape(Point anchor,
 
 // The picture as a stamp named "Signature" (or "Initials") in a batch named "Add signature" (or
 // "Add initials"); none without a picture or when a size is not finite.
-std::optional<EditOp> picture_signature_edit(const signature_image::Picture& picture,
+std::optional<EditOp> signature_placement_op(const signature_image::Picture& picture,
                                              std::uint64_t page, std::uint16_t rotation,
                                              Point anchor, bool initials,
                                              const std::string& author);

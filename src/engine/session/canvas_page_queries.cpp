@@ -1,6 +1,7 @@
 #include "engine/session/canvas_page_queries.hpp"
 
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -46,6 +47,21 @@ std::vector<edit::TextBlock> page_text_blocks(const OpenDocument& doc, std::uint
         cache.blocks = shared;
     }
     return *shared;
+}
+
+std::expected<edit::TextBlockForEditing, std::string> text_block_at(
+    const OpenDocument& doc, std::uint64_t page, std::uint64_t block, std::string_view expected,
+    const edit::TextBlockOptions& options) {
+    if (!doc.document) return std::unexpected("the document can't be read");
+    try {
+        auto found = edit::text_block_at(*doc.document, page, block, expected, options);
+        if (!found) return std::unexpected(found.error().to_string());
+        return std::move(*found);
+    } catch (const std::exception& failure) {
+        return std::unexpected(std::string(failure.what()));
+    } catch (...) {
+        return std::unexpected(std::string("unknown error"));
+    }
 }
 
 std::uint64_t page_text_block_computations() {

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "edit/text/text_block_at.hpp"
 #include "edit/text/text_run.hpp"
 #include "engine/session/open_document.hpp"
 #include "geom/point.hpp"
@@ -20,6 +24,14 @@ std::vector<edit::TextRun> page_text_lines(const OpenDocument& doc, std::uint64_
 // Copies of the page's paragraphs. The last page asked for is kept per document until the
 // document's state changes, so asking again each frame costs a look-up. Empty on failure.
 std::vector<edit::TextBlock> page_text_blocks(const OpenDocument& doc, std::uint64_t page);
+
+// The page's `block`-th paragraph for editing, laid out with `options` when they set a text or a
+// style: "the document can't be read" for an unparsed document, "text block does not exist" when
+// the paragraph no longer holds `expected`, the editor's error text, or the message of a failure
+// inside the editor (caught, so that reading a paragraph can't end the program).
+std::expected<edit::TextBlockForEditing, std::string> text_block_at(
+    const OpenDocument& doc, std::uint64_t page, std::uint64_t block, std::string_view expected,
+    const edit::TextBlockOptions& options = {});
 
 // How many times paragraphs were worked out rather than taken from the cache (for tests).
 std::uint64_t page_text_block_computations();

@@ -44,6 +44,15 @@ PreviewOutcome preview_of(const OpenDocument& doc, Change&& change) {
 }  // namespace
 
 PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditParagraph& edit) {
+    // The paragraph's shows, and copies of it drawn over it, become blank shows that advance as
+    // far: text after them on the same line keeps its place under the overlay that draws the
+    // edit itself.
+    return preview_of(doc, [&](cos::Document& copy) {
+        return edit::hide_text_block_for_preview(copy, edit.page, edit.block);
+    });
+}
+
+PreviewOutcome typed_paragraph_copy(const OpenDocument& doc, const EditOp::EditParagraph& edit) {
     return preview_of(doc, [&](cos::Document& copy) {
         ChangeContext context;
         return apply_kind(copy, edit, context);
@@ -99,15 +108,6 @@ PreviewOutcome preview_without_added_item(const OpenDocument& doc, std::uint64_t
                                           std::uint64_t index) {
     return preview_of(doc, [&](cos::Document& copy) {
         return edit::remove_added_item(copy, page, index);
-    });
-}
-
-PreviewOutcome preview_without_paragraph(const OpenDocument& doc, std::uint64_t page,
-                                         std::uint64_t block) {
-    // The paragraph's shows, and copies of it drawn over it, become blank shows that advance as
-    // far: text after them on the same line keeps its place under the overlay.
-    return preview_of(doc, [&](cos::Document& copy) {
-        return edit::hide_text_block_for_preview(copy, page, block);
     });
 }
 

@@ -33,9 +33,13 @@ struct PreviewFailure {
 
 using PreviewOutcome = std::expected<PreviewDocument, PreviewFailure>;
 
-// The paragraph edit applied to a copy: also what the crash autosave writes for a paragraph that
-// is being typed into, so the typing survives a crash without being committed.
+// The page under the in-place editor of `edit`'s paragraph: the paragraph taken out of a copy,
+// so the overlay can draw the edit over what is left.
 PreviewOutcome preview_paragraph(const OpenDocument& doc, const EditOp::EditParagraph& edit);
+
+// The paragraph edit applied to a copy as the commit makes it: what the crash autosave writes for
+// a paragraph that is being typed into, so the typing survives a crash without being committed.
+PreviewOutcome typed_paragraph_copy(const OpenDocument& doc, const EditOp::EditParagraph& edit);
 
 // Where committing the paragraph edit sets the paragraph's characters: the edit made on `copy`
 // (a copy of the open document, a fork of its own for another thread) as the commit makes it and
@@ -69,10 +73,6 @@ PreviewOutcome preview_without_added_text(const OpenDocument& doc, std::uint64_t
 // The page's `index`-th added item (text box or picture) removed from a copy.
 PreviewOutcome preview_without_added_item(const OpenDocument& doc, std::uint64_t page,
                                           std::uint64_t index);
-
-// The page's `block`-th paragraph taken out of a copy: the page under an in-place text editor.
-PreviewOutcome preview_without_paragraph(const OpenDocument& doc, std::uint64_t page,
-                                         std::uint64_t block);
 
 // The comment at `position` of the page's /Annots taken out of a copy: the page under a stamp
 // being dragged.

@@ -121,19 +121,24 @@ std::string unreadable_font_refusal(const i18n::Translate& translate) {
                           "are, so the paragraph can't be edited without losing them."));
 }
 
+std::expected<ParagraphSource, std::string> editable_paragraph(edit::TextBlockForEditing read) {
+    for (const std::size_t index : read.block.runs) {
+        if (index < read.runs.size() && unreadable(read.runs[index]))
+            return std::unexpected(unreadable_font_refusal());
+    }
+    return ParagraphSource{std::move(read.block), std::move(read.runs)};
+}
+
 std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
                                                              std::uint64_t page,
                                                              std::uint64_t block) {
     if (!doc.document) return std::unexpected("the document can't be read");
-    // Numbered as the paragraph editor numbers them; a page it can't read has no paragraphs.
-    std::vector<edit::TextRun> runs = page_text_lines(doc, page);
-    std::vector<edit::TextBlock> blocks = edit::group_text_runs(runs, true);
-    if (block >= blocks.size()) return std::unexpected("the paragraph is no longer on the page");
-    for (const std::size_t index : blocks[block].runs) {
-        if (index < runs.size() && unreadable(runs[index]))
-            return std::unexpected(unreadable_font_refusal());
-    }
-    return ParagraphSource{std::move(blocks[block]), std::move(runs)};
+    // The paragraph the canvas shows under that number is the one expected.
+    const std::vector<edit::TextBlock> shown = page_text_blocks(doc, page);
+    if (block >= shown.size()) return std::unexpected("text block does not exist");
+    auto read = text_block_at(doc, page, block, shown[block].text);
+    if (!read) return std::unexpected(std::move(read.error()));
+    return editable_paragraph(std::move(*read));
 }
 
 std::vector<RunWeight> paragraph_run_weights(const OpenDocument& doc, std::uint64_t page,

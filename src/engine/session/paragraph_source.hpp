@@ -13,6 +13,7 @@
 #include "edit/text/document_fonts.hpp"
 #include "edit/text/kept_word_codes.hpp"
 #include "edit/text/retype_lines.hpp"
+#include "edit/text/text_block_at.hpp"
 #include "edit/text/text_run.hpp"
 #include "engine/session/open_document.hpp"
 #include "i18n/lookup.hpp"
@@ -28,8 +29,13 @@ struct ParagraphSource {
 // in English without a translator (as `paragraph_source` gives it).
 std::string unreadable_font_refusal(const i18n::Translate& translate = {});
 
-// The page's paragraph with its runs; the error's display text when the page can't be read, has
-// no such paragraph, or shows glyphs in it whose font doesn't say which characters they are.
+// A paragraph read for editing (`text_block_at`) as the content editor takes it; the refusal
+// when it shows glyphs whose font doesn't say which characters they are.
+std::expected<ParagraphSource, std::string> editable_paragraph(edit::TextBlockForEditing read);
+
+// The page's paragraph with its runs, expected to hold what the canvas shows under its number;
+// the error's display text when the page can't be read, has no such paragraph, or shows glyphs
+// in it whose font doesn't say which characters they are.
 std::expected<ParagraphSource, std::string> paragraph_source(const OpenDocument& doc,
                                                              std::uint64_t page,
                                                              std::uint64_t block);

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/session/canvas_geometry.hpp"
 #include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/canvas/tools/fill_sign_placement.hpp"
 #include "ui/canvas/tools/paragraph_boxes.hpp"
@@ -302,11 +303,11 @@ TEST(FillSignPlacement, MarksSignaturesAndMovements) {
 
     PageGeometry g = p.document.pages[0];
     g.rotation = 180;
-    EXPECT_LT(view_delta_to_page(g, 10, 0)->x, 0);
+    EXPECT_LT(engine::view_delta_to_page(g, 10, 0)->x, 0);
     g.width = 0;
-    EXPECT_TRUE(view_delta_to_page(g, 10, 0));
+    EXPECT_TRUE(engine::view_delta_to_page(g, 10, 0));
     g.x1 = 1e38f;
-    EXPECT_FALSE(view_delta_to_page(g, 1e300, 0));
+    EXPECT_FALSE(engine::view_delta_to_page(g, 1e300, 0));
 
     // A page shown at twice its box (a user unit of 2): a move of 10 shown points is 5 units.
     PageGeometry large;
@@ -314,12 +315,13 @@ TEST(FillSignPlacement, MarksSignaturesAndMovements) {
     large.y1 = 400;
     large.width = 600;
     large.height = 800;
-    const std::vector<PageGeometry> pages{large};
-    const auto moved = view_delta_to_page(pages, 0, 10, 10);
+    engine::OpenDocument pages;
+    pages.pages = {large};
+    const auto moved = engine::view_delta_to_page(pages, 0, 10, 10);
     ASSERT_TRUE(moved);
     EXPECT_DOUBLE_EQ(moved->x, 5);
     EXPECT_DOUBLE_EQ(moved->y, -5);
-    EXPECT_EQ(view_delta_to_page(pages, 1, 10, 0).error(), "the page no longer exists");
+    EXPECT_EQ(engine::view_delta_to_page(pages, 1, 10, 0).error(), "the page no longer exists");
 }
 
 TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
@@ -400,7 +402,7 @@ TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
     picture.png = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
     picture.width = 600;
     picture.height = 100;
-    const auto edit = engine::picture_signature_edit(picture, 3, 0, {10, 20}, true, "Ann");
+    const auto edit = engine::signature_placement_op(picture, 3, 0, {10, 20}, true, "Ann");
     ASSERT_TRUE(edit);
     const auto& batch = std::get<engine::EditOp::Batch>(edit->data);
     EXPECT_EQ(batch.name, "Add initials");
@@ -412,7 +414,7 @@ TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
     EXPECT_EQ(stamp.author, "Ann");
     EXPECT_NEAR(stamp.corner_b.x - stamp.corner_a.x, 144, 1e-9);
     EXPECT_NEAR(stamp.corner_b.y - stamp.corner_a.y, 24, 1e-9);
-    EXPECT_FALSE(engine::picture_signature_edit(signature_image::Picture{}, 3, 0, {10, 20}, true, ""));
+    EXPECT_FALSE(engine::signature_placement_op(signature_image::Picture{}, 3, 0, {10, 20}, true, ""));
 }
 
 }  // namespace

@@ -108,39 +108,13 @@ std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t
         return drawn_signature_edit(page, rotation, at, drawn->strokes, author);
     if (const auto* typed = std::get_if<settings::Typed>(&mark))
         return canvas::typed_item(*typed, at, page, rotation, initials, author);
-    return engine::picture_signature_edit(std::get<settings::Image>(mark).picture, page, rotation,
+    return engine::signature_placement_op(std::get<settings::Image>(mark).picture, page, rotation,
                                           at, initials, author);
 }
 
 }  // namespace folionix::ui::fill_sign
 
 namespace folionix::ui::canvas {
-
-std::expected<engine::Point, std::string> view_delta_to_page(const PageGeometry& page, double dx,
-                                                             double dy) {
-    const double fx = dx / std::max<double>(page.width, 0.001);
-    const double fy = dy / std::max<double>(page.height, 0.001);
-    double ux = fx, uy = fy;
-    switch (page.rotation) {
-    case 90: ux = fy, uy = -fx; break;
-    case 180: ux = -fx, uy = -fy; break;
-    case 270: ux = -fy, uy = fx; break;
-    default: break;
-    }
-    const double x = ux * (page.x1 - page.x0);
-    const double y = uy * -(page.y1 - page.y0);
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        return std::unexpected(std::string("the move must be finite and non-zero"));
-    }
-    return engine::Point{x, y};
-}
-
-std::expected<engine::Point, std::string> view_delta_to_page(std::span<const PageGeometry> pages,
-                                                             std::uint64_t page, double dx,
-                                                             double dy) {
-    if (page >= pages.size()) return std::unexpected(std::string("the page no longer exists"));
-    return view_delta_to_page(pages[page], dx, dy);
-}
 
 FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
                                   const CanvasInput& in) {

@@ -75,13 +75,4 @@ std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint
 
 namespace folionix::ui::canvas {
 
-// A movement on the shown page (points) as a movement in PDF units: through the page's turn and
-// the ratio of its box to its shown size.
-std::expected<engine::Point, std::string> view_delta_to_page(const PageGeometry& page, double dx,
-                                                             double dy);
-// The same for a page of the document's list, which may have lost that page meanwhile.
-std::expected<engine::Point, std::string> view_delta_to_page(std::span<const PageGeometry> pages,
-                                                             std::uint64_t page, double dx,
-                                                             double dy);
-
 }  // namespace folionix::ui::canvas

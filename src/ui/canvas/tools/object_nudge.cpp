@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/session/canvas_geometry.hpp"
 #include "ui/canvas/overlays/image_editing.hpp"
 #include "ui/canvas/tools/fill_sign_placement.hpp"
 
@@ -25,7 +26,7 @@ std::expected<engine::Point, std::string> nudge_delta(const LaidOutPage& laid_ou
     const ScreenPoint down = page_direction(laid_out, cx, cy, 0, 1);
     const double shown_x = double(dx) * right.x + double(dy) * down.x;
     const double shown_y = double(dx) * right.y + double(dy) * down.y;
-    auto delta = view_delta_to_page(geometry, shown_x, shown_y);
+    auto delta = engine::view_delta_to_page(geometry, shown_x, shown_y);
     if (!delta) return std::unexpected(std::move(delta.error()));
     if (delta->x == 0 && delta->y == 0) return std::unexpected(std::string("no movement"));
     return *delta;

@@ -73,22 +73,6 @@ void command_group_menu(AppCore& app, std::string_view group) {
     }
 }
 
-void display_theme_submenu(AppCore& app) {
-    const auto setting = static_cast<std::uint8_t>(app.settings.theme);
-    const auto chosen = draw_menu_rows(theme_menu_entries(setting));
-    if (!chosen) return;
-    if (*chosen == appearance_settings_action) {
-        app.dialog.open(settings::Dialog::Preferences);
-    } else {
-        run_window_command(app.whole(), *chosen);
-    }
-    ImGui::CloseCurrentPopup();
-}
-
-void side_panels_submenu(AppCore& app) {
-    side_panel_list(app);
-}
-
 }  // namespace
 
 void file_menu(AppCore& app) {
@@ -108,8 +92,8 @@ void view_menu(AppCore& app) {
     DocumentTab* tab = shown_view(app);
     const MenuEntries rows = view_menu_entries(tab, app.engine, shown_document(app));
     const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
-        if (action == view_action::theme_submenu) display_theme_submenu(app);
-        if (action == view_action::side_panels_submenu) side_panels_submenu(app);
+        if (action == view_action::theme_submenu) chrome::display_theme_submenu(app);
+        if (action == view_action::side_panels_submenu) chrome::side_panels_submenu(app);
     });
     if (!chosen) return;
     ImGui::CloseCurrentPopup();
@@ -135,3 +119,23 @@ void classic_menus(AppCore& app) {
 }
 
 }  // namespace folionix::ui::menus
+
+namespace folionix::ui::chrome {
+
+void display_theme_submenu(AppCore& app) {
+    const auto setting = static_cast<std::uint8_t>(app.settings.theme);
+    const auto chosen = menus::draw_menu_rows(menus::theme_menu_entries(setting));
+    if (!chosen) return;
+    if (*chosen == menus::appearance_settings_action) {
+        app.dialog.open(settings::Dialog::Preferences);
+    } else {
+        run_window_command(app.whole(), *chosen);
+    }
+    ImGui::CloseCurrentPopup();
+}
+
+void side_panels_submenu(AppCore& app) {
+    menus::side_panel_list(app);
+}
+
+}  // namespace folionix::ui::chrome

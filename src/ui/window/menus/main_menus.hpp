@@ -20,3 +20,12 @@ void help_menu(AppCore& app);
 void classic_menus(AppCore& app);
 
 }  // namespace folionix::ui::menus
+
+// The bodies of the View menu's two submenus, drawn inside the submenu the View menu opened:
+// the side-panel rows, and the theme choices with nothing around them.
+namespace folionix::ui::chrome {
+
+void side_panels_submenu(AppCore& app);
+void display_theme_submenu(AppCore& app);
+
+}  // namespace folionix::ui::chrome

@@ -27,6 +27,7 @@
 #include "edit/text/invisible_cover.hpp"
 #include "engine/session/edit_previews.hpp"
 #include "engine/session/page_objects.hpp"
+#include "engine/session/canvas_page_queries.hpp"
 #include "engine/session/paragraph_source.hpp"
 #include "fonts/font_name.hpp"
 #include "jobs/background_result.hpp"
@@ -170,7 +171,12 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
                                                std::uint64_t page, std::uint64_t block,
                                                std::optional<std::string>* refusal) {
     if (page >= doc.pages.size()) return std::nullopt;
-    auto read = engine::paragraph_source(doc, page, block);
+    // The paragraph is the one the canvas shows under its number, or none: the page changed.
+    const std::vector<edit::TextBlock> canvas_blocks = engine::page_text_blocks(doc, page);
+    if (block >= canvas_blocks.size()) return std::nullopt;
+    auto found = engine::text_block_at(doc, page, block, canvas_blocks[block].text);
+    if (!found) return std::nullopt;
+    auto read = engine::editable_paragraph(std::move(*found));
     if (!read) {
         // A paragraph that can't be edited without losing its letters says why it stays shut.
         if (refusal && read.error() == engine::unreadable_font_refusal()) {

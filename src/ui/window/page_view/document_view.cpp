@@ -18,6 +18,7 @@
 #include "annot/measure/snap_geometry.hpp"
 #include "annot/measure/viewports.hpp"
 #include "engine/commands/measure_scale_record.hpp"
+#include "engine/session/canvas_geometry.hpp"
 #include "engine/document/document_facts.hpp"
 #include "engine/text/date_today.hpp"
 #include "spelling/installed.hpp"
@@ -147,38 +148,25 @@ PageToolContext tool_context(const App& app, const TabView& view, const StoredTa
     c.measure.page_count = doc.pages.size();
     c.measure.may_annotate = c.may_comment;
     c.measure.author = app.settings.author;
-    c.measure.snap_geometry = [d](std::uint64_t page)
-        -> std::expected<annot::measure::SnapGeometry, std::string> {
-        // The measurement panel shows this text as its notice.
-        if (!d->document) return std::unexpected(std::string("the document can't be read"));
-        auto g = annot::measure::page_snap_geometry(*d->document, page);
-        if (!g) return std::unexpected(fmt::format("{}", g.error()));
-        return std::move(*g);
-    };
-    c.measure.display_to_user = [d](std::uint64_t page, ScreenPoint at)
-        -> std::expected<geom::Point, std::string> {
-        if (!d->document) return std::unexpected(std::string("no document"));
-        auto p = annot::measure::display_to_page(*d->document, page, {at.x, at.y});
-        if (!p) return std::unexpected(fmt::format("{}", p.error()));
-        return *p;
+    c.measure.snap_geometry = [d](std::uint64_t page) { return engine::snap_geometry(*d, page); };
+    c.measure.display_to_user = [d](std::uint64_t page, ScreenPoint at) {
+        return engine::display_point_to_page(*d, page, {at.x, at.y});
     };
     c.measure.user_to_display = [d](std::uint64_t page, geom::Point at)
         -> std::expected<ScreenPoint, std::string> {
-        if (!d->document) return std::unexpected(std::string("no document"));
-        auto p = annot::measure::page_to_display(*d->document, page, at);
-        if (!p) return std::unexpected(fmt::format("{}", p.error()));
+        auto p = engine::check_measurement(*d, page, at);
+        if (!p) return std::unexpected(std::move(p.error()));
         return ScreenPoint{static_cast<float>(p->x), static_cast<float>(p->y)};
     };
     c.measure.scale_at = [d](std::uint64_t page, geom::Point at, double factor,
                              std::string_view unit) -> std::expected<FoundScale, std::string> {
-        if (!d->document) return std::unexpected(std::string("no document"));
-        auto scale = annot::measure::scale_at_point(*d->document, page, at, factor, unit);
-        if (!scale) return std::unexpected(fmt::format("{}", scale.error()));
+        auto scale = engine::measure_on_page(*d, page, at, factor, unit);
+        if (!scale) return std::unexpected(std::move(scale.error()));
         return FoundScale{*scale, engine::scale_record(*scale)};
     };
     c.view_delta = [d](std::uint64_t page, ScreenPoint delta)
         -> std::expected<std::pair<double, double>, std::string> {
-        const auto moved = view_delta_to_page(d->pages, page, delta.x, delta.y);
+        const auto moved = engine::view_delta_to_page(*d, page, delta.x, delta.y);
         if (!moved) return std::unexpected(moved.error());
         return std::pair{moved->x, moved->y};
     };

@@ -52,6 +52,15 @@ std::optional<EditorBackgroundKey> move_key(const TabView& view, std::uint64_t r
 
 // One record's frame: `text` says whether the text editor's removal (text boxes only) or any
 // added item's is wanted.
+// The page under an open paragraph: the page as the edit of that paragraph previews it.
+engine::PreviewOutcome paragraph_preview(const engine::OpenDocument& doc, std::uint64_t page,
+                                         std::uint64_t block) {
+    engine::EditOp::EditParagraph edit;
+    edit.page = page;
+    edit.block = block;
+    return engine::preview_paragraph(doc, edit);
+}
+
 bool step_one(EditorBackground& background, EditorBackgroundFrame frame, bool text,
               const engine::OpenDocument& doc) {
     if (frame.key && frame.key->page >= doc.pages.size()) frame.key.reset();
@@ -69,7 +78,7 @@ bool step_one(EditorBackground& background, EditorBackgroundFrame frame, bool te
     EditorBackgroundServices services;
     services.start = [&](const EditorBackgroundKey& key) -> std::shared_ptr<TabRenderer> {
         const engine::PreviewOutcome preview =
-            key.thing == EditedThing::Paragraph ? engine::preview_without_paragraph(doc, key.page, key.item)
+            key.thing == EditedThing::Paragraph ? paragraph_preview(doc, key.page, key.item)
             : text ? engine::preview_without_added_text(doc, key.page, key.item)
                    : engine::preview_without_added_item(doc, key.page, key.item);
         if (!preview) return nullptr;
