@@ -130,7 +130,37 @@ def check_tab_drops(driver, program):
         driver.ok("ui.key", {"key": "ArrowRight"})
     poll("the wider floating window",
          lambda: driver.state()["docking"]["layout"]["floating"][0]["rect"][2] == width + 24)
+    check_later_tab_floats(driver, program)
     reset(driver)
+
+
+def check_later_tab_floats(driver, program):
+    """A tab after another, dragged off, floats where its group lay relative to the pointer:
+    the grab is measured from the group's corner (its first tab's), not from the pressed tab."""
+    reset(driver)
+    driver.ok("ui.dock", {"operation": "move", "panel": "inspector", "target": "tools",
+                          "zone": "center"})
+    poll("the inspector beside the tools tab",
+         lambda: widgets(driver, "Tab", "Inspector") and
+         widgets(driver, "Tab", "Inspector")[0]["rect"][1] == tab(driver, "Tools")["rect"][1])
+    corner = tab(driver, "Tools")["rect"]
+    inspector = tab(driver, "Inspector")["rect"]
+    check(inspector[0] > corner[0], f"inspector tab {inspector} after tools tab {corner}")
+    # With the inspector gone from the right the document view reaches the window's edge.
+    press = centre(inspector)
+    middle = centre(document_view(driver)["rect"])
+    drag(driver, press, middle)
+    layout = poll("a floating inspector",
+                  lambda: driver.state()["docking"]["layout"]["floating"])[0]
+    check(layout["panels"] == ["inspector"], f"floating window: {layout}")
+    x, y, width, height = layout["rect"]
+    grab = [press[0] - corner[0], press[1] - corner[1]]
+    window = driver.state()["window"]
+    want_x = min(max(middle[0] - grab[0], 0), window["width"] - width)
+    want_y = min(max(middle[1] - grab[1], 0), window["height"] - height)
+    check(abs(x - want_x) < 1.5 and abs(y - want_y) < 1.5,
+          f"floating window at {layout['rect']}, pointer {middle}, grab offset {grab}")
+    save_screenshot(driver, program, "e2e_dock_area_later_tab_floating.png")
 
 
 def run(program, temp, display):

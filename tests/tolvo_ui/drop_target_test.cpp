@@ -141,26 +141,39 @@ SizeLimits table(PanelId p) {
     return {};
 }
 
-TEST(StartTabDrag, RecordsTheTabWithItsGrabOffsetKeptInsideTheTab) {
-    const Box tab{100, 10, 180, 36};
+// The grab is measured from the group, not from the pressed tab: a window floated from a later
+// tab lies where the group lay relative to the pointer.
+TEST(StartTabDrag, RecordsTheTabWithTheGrabOffsetFromTheGroupsCorner) {
     const Box group{0, 10, 400, 300};
-    const auto inside = start_tab_drag({130, 20}, tab, group, T);
-    ASSERT_TRUE(inside);
-    EXPECT_EQ(inside->tab, tab);
-    EXPECT_EQ(inside->group, group);
-    EXPECT_EQ(inside->grab_offset.x, 30);
-    EXPECT_EQ(inside->grab_offset.y, 10);
-    // A press just outside the tab (the toolkit's hit area can be wider) stays on its edge.
-    const auto outside = start_tab_drag({90, 50}, tab, group, T);
-    ASSERT_TRUE(outside);
-    EXPECT_EQ(outside->grab_offset.x, 0);
-    EXPECT_EQ(outside->grab_offset.y, 26);
+    const Box screen{0, 0, 1280, 800};
+    struct Case {
+        Box tab;
+        Point press;
+        Point grab;
+    };
+    const Case cases[] = {
+        {{0, 10, 80, 36}, {30, 20}, {30, 10}},     // the first tab
+        {{100, 10, 180, 36}, {130, 20}, {130, 10}},  // a tab after another
+        {{100, 10, 180, 36}, {98, 37}, {98, 27}},   // just outside the tab's edge
+    };
+    for (const Case& c : cases) {
+        const auto drag = start_tab_drag(c.press, c.tab, group, T);
+        ASSERT_TRUE(drag) << c.press.x;
+        EXPECT_EQ(drag->tab, c.tab);
+        EXPECT_EQ(drag->group, group);
+        EXPECT_EQ(drag->grab_offset.x, c.grab.x) << c.press.x;
+        EXPECT_EQ(drag->grab_offset.y, c.grab.y) << c.press.x;
+        // Moved by (500, 200), the window keeps the group's place relative to the pointer.
+        EXPECT_EQ(float_box(*drag, {c.press.x + 500, c.press.y + 200}, screen),
+                  (Box{500, 210, 900, 500}))
+            << c.press.x;
+    }
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_FALSE(start_tab_drag({nan, 20}, tab, group, T));
+    EXPECT_FALSE(start_tab_drag({nan, 20}, cases[1].tab, group, T));
     EXPECT_FALSE(start_tab_drag({130, 20}, Box{100, 10, 100, 36}, group, T));
     EXPECT_FALSE(start_tab_drag({130, 20}, Box{0, 0, 2'000'000, 26}, group, T));
-    EXPECT_FALSE(start_tab_drag({130, 20}, tab, Box{0, 0, nan, 300}, T));
+    EXPECT_FALSE(start_tab_drag({130, 20}, cases[1].tab, Box{0, 0, nan, 300}, T));
 }
 
 TEST(LiftedBox, FloatsBesideTheGroupAndShrinksRatherThanSlidingBack) {

@@ -27,7 +27,7 @@ namespace {
 
 using namespace view_support;
 
-constexpr std::size_t kMaxOwned = 32768;
+constexpr std::size_t kMaxOwned = 32767;
 // Tab labels get this much room on each side.
 constexpr float kTabPadding = 12;
 constexpr float kMinTabWidth = 40;

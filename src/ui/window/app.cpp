@@ -58,6 +58,9 @@ App::App()
       view_menus{menus::canvas_context_menu, menus::act_on_menu_outcome, menus::act_on_menu_requests,
                  menus::tool_strip} {
     run_command = run_window_command;
+    view_menus.linked_pdf = [](App& app, DocumentTab& tab) {
+        files::follow_requested_link(app, tab.linked_pdf);
+    };
     // The record the option parser hands back is this application's.
     run_guarded_command = [](settings::App& app, std::string_view id) {
         commands::run_guarded(static_cast<App&>(app), id);

@@ -448,5 +448,15 @@ TEST_F(DockGroupFrames, TheGripIsMarkedInTheOutlineStroke) {
     }
 }
 
+// The area remembers each interactive widget once, and no more than 32,767 of them.
+TEST_F(DockGroupFrames, OwnedWidgetsAreKeptOnceUpToTheLimit) {
+    docking::DockView view = view_named("dock-owned-test");
+    docking::own_interaction(view, 7);
+    docking::own_interaction(view, 7);
+    EXPECT_EQ(view.owned.size(), 1u);
+    for (ImGuiID id = 8; id < 8 + 33'000; ++id) docking::own_interaction(view, id);
+    EXPECT_EQ(view.owned.size(), 32'767u);
+}
+
 }  // namespace
 }  // namespace folionix::ui

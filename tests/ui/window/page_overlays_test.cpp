@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -42,15 +44,15 @@ protected:
     std::vector<annot::Comment> comments() { return annot::list_comments(*doc().document); }
 };
 
-// One page whose only link hides the layer "Notes" (object 5), shown at the start.
-std::vector<std::uint8_t> layer_link_pdf() {
+// One page whose only link, at [10 260 90 290] near its top, carries `action`; the layer
+// "Notes" (object 5) is shown at the start.
+std::vector<std::uint8_t> one_link_pdf(std::string_view action) {
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /Order [5 0 R] >> "
         ">> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
-        "<< /Type /Annot /Subtype /Link /Rect [10 10 90 40] /A << /S /SetOCGState /State [/OFF 5 "
-        "0 R] >> >>",
+        fmt::format("<< /Type /Annot /Subtype /Link /Rect [10 260 90 290] /A {} >>", action),
         "<< /Type /OCG /Name (Notes) >>"};
     std::string pdf = "%PDF-1.7\n";
     std::vector<std::size_t> offsets;
@@ -64,6 +66,11 @@ std::vector<std::uint8_t> layer_link_pdf() {
     pdf += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
                        objects.size() + 1, xref);
     return {pdf.begin(), pdf.end()};
+}
+
+// The link hides the layer "Notes".
+std::vector<std::uint8_t> layer_link_pdf() {
+    return one_link_pdf("<< /S /SetOCGState /State [/OFF 5 0 R] >>");
 }
 
 TEST_F(PageOverlays, HighlightFromTheSelectionRowAddsOneHighlight) {
@@ -333,6 +340,30 @@ TEST_F(PageOverlays, LayerLinksShowAndHideTheirLayers) {
     canvas::follow_link(app, view().tab, {links[0].target});
     EXPECT_FALSE(doc().layer_set.layers[0].visible);
     EXPECT_FALSE(app.status_text) << *app.status_text;
+}
+
+// A link into another file is followed at the end of the page view's frame, before what the
+// window does after the views: a tab closed from its bar in that frame (closed once the frame
+// is done) still reports why the link could not be followed.
+TEST_F(PageOverlays, ALinkedPdfIsFollowedAtTheEndOfThePageViewsFrame) {
+    open_document("linking.pdf", one_link_pdf("<< /S /GoToR /F (other.pdf) /D [0 /Fit] >>"));
+    const auto placement = canvas::drawn_placement(view().tab, doc(), 0);
+    ASSERT_TRUE(placement);
+    const canvas::DocumentPages pages{doc().pages};
+    const canvas::ScreenPoint link =
+        canvas::DrawnPage{0, *placement, pages}.page_to_screen({50, 275});
+    const ImVec2 at(link.x, link.y);
+    folionix::testing::app_frame(app, time_, {.pointer = at});
+    folionix::testing::app_frame(app, time_, {.pointer = at, .buttons = {true}});
+    // The bar's Close in the frame of the release, as the snapshot bar asks for it.
+    view().tab.close_requested = true;
+    folionix::testing::app_frame(app, time_, {.pointer = at});
+    EXPECT_TRUE(app.tabs.empty());
+    const auto followed = std::ranges::find_if(app.status_history, [](const auto& entry) {
+        return entry.text ==
+               "Couldn't follow linked PDF: a relative link needs a source document path";
+    });
+    EXPECT_NE(followed, app.status_history.end());
 }
 
 // Ctrl+A in the page view selects the whole text of the page being read, which the

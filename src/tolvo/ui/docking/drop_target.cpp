@@ -88,8 +88,9 @@ std::optional<DragState> start_tab_drag(Point press, const Box& tab, const Box& 
                                         PanelId panel) {
     if (!std::isfinite(press.x) || !std::isfinite(press.y) || !sound(tab) || !sound(group))
         return std::nullopt;
-    const Point grab{std::clamp(press.x - tab.min_x, 0.0f, tab.width()),
-                     std::clamp(press.y - tab.min_y, 0.0f, tab.height())};
+    // Taken from the whole group, so the window a drop makes lies where the group lay relative
+    // to the pointer, whichever of its tabs was pressed.
+    const Point grab{press.x - group.min_x, press.y - group.min_y};
     return DragState{press, tab, grab, panel, group};
 }
 

@@ -35,7 +35,7 @@ struct DropTarget {
 struct DragState {
     Point press;
     Box tab;            // the dragged tab when the drag began
-    Point grab_offset;  // press position minus the tab's top-left corner, within the tab
+    Point grab_offset;  // press position minus the group's top-left corner
     PanelId panel = PanelId::Canvas;
     // The tab's group: a floating window made from the drop takes its size, and a docked panel
     // released over it stays where it is.

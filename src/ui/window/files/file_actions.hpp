@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "annot/links/link_info.hpp"
+#include "ui/canvas/linked_pdf.hpp"
 #include "ui/window/files/file_state.hpp"
 #include "cos/byte_buffer.hpp"
 #include "engine/session/open_document.hpp"
@@ -170,6 +171,9 @@ void apply_open_reply(AppCore& app, PendingOpen& open, OpenReply& reply);
 // linking document's folder; a file outside that folder is only opened once the user agreed.
 void follow_file_link(AppCore& app, std::uint64_t document, std::string_view spec,
                       LinkDestination destination);
+// The link into another PDF file the page view was asked to follow, if any: followed as
+// follow_file_link does, and dropped whatever comes of it.
+void follow_requested_link(AppCore& app, std::optional<canvas::LinkedPdfRequest>& request);
 // The destination a go-to-remote link names, as the opened file's tab applies it.
 LinkDestination remote_destination(const annot::RemoteFile& file);
 // Queues the linked file on the open worker; it opens in a new current tab.

@@ -1,3 +1,6 @@
+#include <optional>
+#include <utility>
+
 #include "engine/links/file_link.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -78,6 +81,12 @@ void follow_file_link(AppCore& app, std::uint64_t document, std::string_view spe
         return;
     }
     app.prompts.linked_pdf_prompt = prompt_for(*resolved, destination, document);
+}
+
+void follow_requested_link(AppCore& app, std::optional<canvas::LinkedPdfRequest>& request) {
+    if (const std::optional<canvas::LinkedPdfRequest> link = std::exchange(request, std::nullopt))
+        follow_file_link(app, link->document, link->file_spec,
+                         remote_destination({"", link->page, link->named_destination}));
 }
 
 void open_linked_pdf(AppCore& app, const fs::path& path, LinkDestination destination) {

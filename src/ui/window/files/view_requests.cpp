@@ -53,18 +53,6 @@ void carry_out_requests(AppCore& app) {
     if (auto before = std::exchange(state.insert_pages_request, std::nullopt)) {
         pick_pages_to_insert(app, *before);
     }
-    // Taken out of the views first: what they ask for may open or close documents.
-    std::vector<canvas::LinkedPdfRequest> linked;
-    for (auto& [document, view] : app.tab_views) {
-        if (!view) continue;
-        if (auto link = std::exchange(view->tab.linked_pdf, std::nullopt)) linked.push_back(*link);
-    }
-    // Resolving, asking first when the file lies outside the linking document's folder, and
-    // opening on the open worker at the link's destination.
-    for (const canvas::LinkedPdfRequest& link : linked) {
-        follow_file_link(app, link.document, link.file_spec,
-                         remote_destination({"", link.page, link.named_destination}));
-    }
     if (!commands::run_pending_tab_action(app)) app.drop_queued_commands();
 }
 

@@ -762,7 +762,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
     if (app.view_menus.menu_requests) app.view_menus.menu_requests(app, view.tab);
     act_on_canvas_output(app, view, pass.output.tools);
     pushed_button_step(app, view, *doc);
-    // The frame's last stage: the copy, then the palette, then the views' requests.
+    // The frame's last stage: the copy, then the palette, then a link into another file.
     if (copy_requested) app.run_command(app, "edit.copy");
     if (app.active_tab == index) {
         // Under a dialog the palette stays in its place, out of use until the dialog closes.
@@ -772,6 +772,7 @@ void document_view(App& app, FrameInput& input, std::size_t index, float width, 
         keep_palette_over_editors(view.tab.document_id);
         view.tab.tools.paragraphs.palette = tool_palette_frame();
     }
+    if (app.view_menus.linked_pdf) app.view_menus.linked_pdf(app, view.tab);
     push_to_record(view, stored);
     apply_frame_edit(app, index, view, doc, tools);
 }

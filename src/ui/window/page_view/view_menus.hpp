@@ -24,6 +24,9 @@ struct ViewMenus {
     void (*menu_outcome)(App& app, DocumentTab& tab) = nullptr;
     void (*menu_requests)(App& app, DocumentTab& tab) = nullptr;
     void (*tool_strip)(App& app, const theme::Palette& palette) = nullptr;
+    // A link into another PDF file clicked in this frame, followed as the frame's last step:
+    // resolving and opening it belong to the files, which lie above the page view.
+    void (*linked_pdf)(App& app, DocumentTab& tab) = nullptr;
 };
 
 }  // namespace folionix::ui::canvas
