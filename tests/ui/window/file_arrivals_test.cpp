@@ -366,6 +366,44 @@ TEST(FileArrivals, CreatePdfFromPickedFilesNamesWhatWasLeftOut) {
     EXPECT_TRUE(app.status_text->starts_with("Couldn't read gone.pdf: "));
 }
 
+// A pick for the combine list is read whole before anything is added: one file that can't be
+// read leaves the list as it was. Names are the paths' last parts as UTF-8, "file.pdf" without one.
+TEST(FileArrivals, CombinePickIsAllOrNothingInPathOrder) {
+    ArrivalFolder folder;
+    const fs::path a = folder.write_pdf("a.pdf");
+    const fs::path b = folder.write_pdf("b.pdf");
+    const fs::path odd = folder.write_pdf("odd\xff.pdf");
+    fs::create_directories(folder.dir / "sub");
+    struct Case {
+        const char* what;
+        std::vector<fs::path> paths;
+        std::vector<std::string> names;  // the list afterwards
+        std::string status_start;        // empty: no read message
+    };
+    const std::vector<Case> cases = {
+        {"path order kept", {b, a}, {"b.pdf", "a.pdf"}, ""},
+        {"one unreadable stops all", {a, folder.dir / "gone.pdf", b}, {}, "Couldn't read gone.pdf: "},
+        {"no last part", {a, fs::path((folder.dir / "sub").string() + "/")}, {},
+         "Couldn't read file.pdf: "},
+        {"ill-formed name bytes", {odd}, {"odd\xEF\xBF\xBD.pdf"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        files::apply_picked_files(app, files::PickPurpose::Combine, 0, c.paths);
+        std::vector<std::string> names;
+        for (const combine::CombineEntry& entry : app.combine.files) {
+            names.push_back(entry.name);
+            EXPECT_TRUE(entry.modified.has_value());
+        }
+        EXPECT_EQ(names, c.names);
+        if (!c.status_start.empty()) {
+            ASSERT_TRUE(app.status_text);
+            EXPECT_TRUE(app.status_text->starts_with(c.status_start)) << *app.status_text;
+        }
+    }
+}
+
 TEST(FileArrivals, TextFilesDroppedOnADocumentBecomePagesAndOtherFilesAreNamed) {
     App app;
     ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));

@@ -5,6 +5,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/whole_file.hpp"
+#include "ui/files/named_file.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -25,18 +26,13 @@ namespace {
 
 using PickPairs = std::vector<std::pair<std::string, std::string>>;
 
-std::string picked_name(const std::filesystem::path& path) {
-    const std::filesystem::path last = path.filename();
-    return last.empty() ? std::string("file.pdf") : last.string();
-}
-
 // Every file read, or none at all: a file that can't be read stops the whole pick, so nothing
 // is applied from half of what the user chose.
 std::optional<std::vector<ReadFile>> read_all(App& app, PickPurpose purpose,
                                               const std::vector<std::filesystem::path>& paths) {
     std::vector<ReadFile> files;
     for (const std::filesystem::path& path : paths) {
-        const std::string name = picked_name(path);
+        const std::string name = picked_file_name(path);
         if (purpose == PickPurpose::WordList) {
             std::error_code ec;
             const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -136,7 +132,8 @@ void load_document_font(App& app, std::uint64_t page, const std::filesystem::pat
     auto bytes = jobs::read_whole_file(path, kFontReadBytes);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}",
-                            PickPairs{{"name", picked_name(path)}, {"e", bytes.error().to_string()}});
+                            PickPairs{{"name", picked_file_name(path)},
+                                      {"e", bytes.error().to_string()}});
         return;
     }
     const auto font = std::make_shared<const cos::Bytes>(std::move(*bytes));
@@ -167,7 +164,8 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
     case PickPurpose::InsertPages: {
         // The insertion reads each file itself, with its own size check.
         std::vector<FileToInsert> files;
-        for (const std::filesystem::path& path : paths) files.push_back({picked_name(path), path});
+        for (const std::filesystem::path& path : paths)
+            files.push_back({picked_file_name(path), path});
         insert_files_as_pages(app, std::move(files), std::nullopt);
         return;
     }
