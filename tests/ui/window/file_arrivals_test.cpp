@@ -16,6 +16,8 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/view_requests.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/window/dialogs/dialog_commands.hpp"
+#include "ui/window/dialogs/view_requests.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -415,6 +417,37 @@ TEST(FileArrivals, APickedFontIsLoadedAsAnEditEachTime) {
         const std::uint64_t before = app.current_document()->revision();
         files::apply_picked_files(app, files::PickPurpose::Font, 0, {font});
         EXPECT_EQ(app.current_document()->revision(), before + 1);
+    }
+}
+
+// Replace Pages asks for its file through the generic picker: a file that can't be read gets
+// the read message every pick gets, a PDF opens the dialog under the picked name.
+TEST(FileArrivals, ReplacePagesReadsItsFileAsEveryPick) {
+    struct Case {
+        const char* answer;        // in the test's folder
+        std::string status_start;  // empty: the dialog opens
+    };
+    for (const Case& c : {Case{"gone.pdf", "Couldn't read gone.pdf: "}, Case{"source.pdf", ""}}) {
+        SCOPED_TRACE(c.answer);
+        ArrivalFolder folder;  // a fresh script of answers for each case
+        folder.write_pdf("source.pdf", 3);
+        App app;
+        folder.install(app);
+        ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+        folder.answer((folder.dir / c.answer).string());
+        ASSERT_TRUE(commands::run_dialog_command(app, "page.replace"));
+        if (c.status_start.empty()) {
+            ASSERT_TRUE(testing::frames_until(app, [&] { return app.page_tools.picked_replacement.has_value(); }));
+            // The drawing pass hands the picked file to the dialog.
+            dialogs::carry_out_requests(app, app.page_tools);
+            ASSERT_TRUE(app.page_tools.replace_request);
+            EXPECT_EQ(app.page_tools.replace_request->source_name, "source.pdf");
+            EXPECT_EQ(app.page_tools.replace_request->source_pages, 3u);
+        } else {
+            ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
+            EXPECT_TRUE(app.status_text->starts_with(c.status_start)) << *app.status_text;
+            EXPECT_FALSE(app.page_tools.replace_request);
+        }
     }
 }
 

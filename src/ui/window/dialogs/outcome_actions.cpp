@@ -3,6 +3,7 @@
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -91,10 +92,11 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     const OpenDialog shown = app.dialog;
     // The link and comment properties dialogs edit the document they were opened over, which
     // the side-by-side comparison shows beside the active tab.
-    std::optional<editing::ActingTab> acting;
+    // Held by pointer: g++ 12 takes an optional one's inner optionals for uninitialised.
+    std::unique_ptr<editing::ActingTab> acting;
     const auto dialog = static_cast<Dialog>(shown.id);
     if ((dialog == Dialog::LinkProps || dialog == Dialog::CommentProps) && app.mark_dialogs.document)
-        acting.emplace(app, *app.mark_dialogs.document);
+        acting = std::make_unique<editing::ActingTab>(app, *app.mark_dialogs.document);
     if (outcome.recovery == RecoveryChoice::Recover) {
         recover_offered(app);
     } else if (outcome.recovery == RecoveryChoice::Discard) {
