@@ -451,6 +451,30 @@ TEST(FileArrivals, ReplacePagesReadsItsFileAsEveryPick) {
     }
 }
 
+// Files picked for insertion are read whole first: one that can't be read inserts none of them.
+TEST(FileArrivals, InsertPickIsAllOrNothing) {
+    ArrivalFolder folder;
+    const fs::path two = folder.write_pdf("two.pdf", 2);
+    const fs::path three = folder.write_pdf("three.pdf", 3);
+    struct Case {
+        std::vector<fs::path> paths;
+        std::uint64_t pages;       // the document's afterwards
+        std::string status_start;  // empty: no read message
+    };
+    for (const Case& c : {Case{{two, folder.dir / "gone.pdf", three}, 1, "Couldn't read gone.pdf: "},
+                          Case{{two, three}, 6, ""}}) {
+        SCOPED_TRACE(c.pages);
+        App app;
+        ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+        files::apply_picked_files(app, files::PickPurpose::InsertPages, 0, c.paths);
+        EXPECT_EQ(app.current_document()->page_count(), c.pages);
+        if (!c.status_start.empty()) {
+            ASSERT_TRUE(app.status_text);
+            EXPECT_TRUE(app.status_text->starts_with(c.status_start)) << *app.status_text;
+        }
+    }
+}
+
 TEST(FileArrivals, TextFilesDroppedOnADocumentBecomePagesAndOtherFilesAreNamed) {
     App app;
     ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));

@@ -158,14 +158,10 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
                         const std::vector<std::filesystem::path>& paths) {
     if (paths.empty()) return;
     switch (purpose) {
-    case PickPurpose::InsertPages: {
-        // The insertion reads each file itself, with its own size check.
-        std::vector<FileToInsert> files;
-        for (const std::filesystem::path& path : paths)
-            files.push_back({picked_file_name(path), path});
-        insert_files_as_pages(app, std::move(files), std::nullopt);
+    case PickPurpose::InsertPages:
+        // Read whole first, with the insertion's own size check.
+        insert_picked_paths(app, paths, std::nullopt);
         return;
-    }
     case PickPurpose::Font:
         load_document_font(app, data, paths.front());
         return;
