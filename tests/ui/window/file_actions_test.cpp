@@ -672,7 +672,7 @@ TEST(FileActions, SplitWritesOneFilePerPartUnderDistinctNames) {
     ws.install(app);
     open_and_wait(app, ws.write_pdf("Report.pdf", file_widths_from(300, 10)));
     ws.answer(ws.dir.string());
-    files::split_document(app, organize::SplitRule::every(4));
+    files::split_document(app, {files::SplitMode::PagesPerFile{4}});
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(app.status_text, "Wrote 3 files to " + ws.dir.string());
     EXPECT_EQ(file_page_widths(ws.dir / "Report (pages 1-4).pdf"), file_widths_from(300, 4));
@@ -681,7 +681,7 @@ TEST(FileActions, SplitWritesOneFilePerPartUnderDistinctNames) {
     // The same split again: the files already there stay, the new ones are numbered.
     app.status_text.reset();
     ws.answer(ws.dir.string());
-    files::split_by_size(app, 1);  // every page alone
+    files::split_document(app, {files::SplitMode::MaxBytes{1}});  // every page alone
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(app.status_text, "Wrote 10 files to " + ws.dir.string());
     EXPECT_EQ(file_page_widths(ws.dir / "Report (page 10).pdf"), std::vector<int>{309});
