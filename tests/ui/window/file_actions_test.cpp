@@ -512,7 +512,7 @@ TEST(FileActions, QuitAsksAboutEachUnsavedTabInTurn) {
     EXPECT_EQ(app.command_state.pending_close->document, first);
     EXPECT_EQ(app.active_tab, 2u) << "the prompt names the document; the shown tab stays";
 
-    ASSERT_TRUE(commands::resolve_close_prompt(app, 0));  // don't save
+    files::save_with_prompt(app, files::PromptAnswer::DontSave);
     ASSERT_TRUE(app.command_state.pending_close);
     EXPECT_EQ(app.command_state.pending_close->document, fresh);
     ASSERT_TRUE(app.captured_workspace);
@@ -520,21 +520,21 @@ TEST(FileActions, QuitAsksAboutEachUnsavedTabInTurn) {
 
     const fs::path named = ws.dir / "named.pdf";
     ws.answer(named.string());
-    ASSERT_TRUE(commands::resolve_close_prompt(app, 1));  // save: the picker asks for a name
+    files::save_with_prompt(app, files::PromptAnswer::Save);  // save: the picker asks for a name
     EXPECT_EQ(app.tabs.size(), 2u) << "the tab waits for its save";
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
     EXPECT_TRUE(fs::exists(named));
     ASSERT_TRUE(app.command_state.pending_close);
     EXPECT_EQ(app.command_state.pending_close->document, last);
 
-    ASSERT_TRUE(commands::resolve_close_prompt(app, 2));  // cancel
+    files::save_with_prompt(app, files::PromptAnswer::Cancel);  // cancel
     EXPECT_FALSE(app.command_state.pending_close);
     EXPECT_FALSE(app.captured_workspace);
     EXPECT_FALSE(app.close_allowed);
     EXPECT_EQ(app.tabs.size(), 1u);
 
     commands::request_quit(app);
-    ASSERT_TRUE(commands::resolve_close_prompt(app, 1));  // save onto its own file
+    files::save_with_prompt(app, files::PromptAnswer::Save);  // save onto its own file
     EXPECT_TRUE(app.tabs.empty());
     EXPECT_TRUE(app.close_allowed);
     EXPECT_EQ(file_page_widths(last_path).size(), 1u);
@@ -559,7 +559,7 @@ TEST(FileActions, APromptedSaveWhoseTabIsGoneAsksNothingMore) {
     };
     commands::request_quit(app);
     ASSERT_EQ(app.command_state.pending_close->document, first);
-    ASSERT_TRUE(commands::resolve_close_prompt(app, 1));  // save onto its own file
+    files::save_with_prompt(app, files::PromptAnswer::Save);  // save onto its own file
     ASSERT_TRUE(files::save_running_of(app, first));
     // No command closes the last tab of a document being saved: the tab goes by hand here.
     app.tabs.erase(app.tabs.begin());
@@ -672,7 +672,7 @@ TEST(FileActions, SplitWritesOneFilePerPartUnderDistinctNames) {
     ws.install(app);
     open_and_wait(app, ws.write_pdf("Report.pdf", file_widths_from(300, 10)));
     ws.answer(ws.dir.string());
-    files::split_document(app, organize::SplitRule::every(4));
+    files::split_document(app, {files::SplitMode::PagesPerFile{4}});
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(app.status_text, "Wrote 3 files to " + ws.dir.string());
     EXPECT_EQ(file_page_widths(ws.dir / "Report (pages 1-4).pdf"), file_widths_from(300, 4));
@@ -681,7 +681,7 @@ TEST(FileActions, SplitWritesOneFilePerPartUnderDistinctNames) {
     // The same split again: the files already there stay, the new ones are numbered.
     app.status_text.reset();
     ws.answer(ws.dir.string());
-    files::split_by_size(app, 1);  // every page alone
+    files::split_document(app, {files::SplitMode::MaxBytes{1}});  // every page alone
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(app.status_text, "Wrote 10 files to " + ws.dir.string());
     EXPECT_EQ(file_page_widths(ws.dir / "Report (page 10).pdf"), std::vector<int>{309});

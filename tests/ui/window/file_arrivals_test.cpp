@@ -16,6 +16,8 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/view_requests.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui/window/dialogs/dialog_commands.hpp"
+#include "ui/window/dialogs/view_requests.hpp"
 #include "ui/window/dialogs/tools/scripts_dialogs.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -364,6 +366,113 @@ TEST(FileArrivals, CreatePdfFromPickedFilesNamesWhatWasLeftOut) {
     files::apply_picked_files(app, files::PickPurpose::CreatePdf, 0, {one, folder.dir / "gone.pdf"});
     EXPECT_EQ(app.tabs.size(), 1u);
     EXPECT_TRUE(app.status_text->starts_with("Couldn't read gone.pdf: "));
+}
+
+// A pick for the combine list is read whole before anything is added: one file that can't be
+// read leaves the list as it was. Names are the paths' last parts as UTF-8, "file.pdf" without one.
+TEST(FileArrivals, CombinePickIsAllOrNothingInPathOrder) {
+    ArrivalFolder folder;
+    const fs::path a = folder.write_pdf("a.pdf");
+    const fs::path b = folder.write_pdf("b.pdf");
+    const fs::path odd = folder.write_pdf("odd\xff.pdf");
+    fs::create_directories(folder.dir / "sub");
+    struct Case {
+        const char* what;
+        std::vector<fs::path> paths;
+        std::vector<std::string> names;  // the list afterwards
+        std::string status_start;        // empty: no read message
+    };
+    const std::vector<Case> cases = {
+        {"path order kept", {b, a}, {"b.pdf", "a.pdf"}, ""},
+        {"one unreadable stops all", {a, folder.dir / "gone.pdf", b}, {}, "Couldn't read gone.pdf: "},
+        {"no last part", {a, fs::path((folder.dir / "sub").string() + "/")}, {},
+         "Couldn't read file.pdf: "},
+        {"ill-formed name bytes", {odd}, {"odd\xEF\xBF\xBD.pdf"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        files::apply_picked_files(app, files::PickPurpose::Combine, 0, c.paths);
+        std::vector<std::string> names;
+        for (const combine::CombineEntry& entry : app.combine.files) {
+            names.push_back(entry.name);
+            EXPECT_TRUE(entry.modified.has_value());
+        }
+        EXPECT_EQ(names, c.names);
+        if (!c.status_start.empty()) {
+            ASSERT_TRUE(app.status_text);
+            EXPECT_TRUE(app.status_text->starts_with(c.status_start)) << *app.status_text;
+        }
+    }
+}
+
+// The font file is always loaded as its own undoable edit, also when the page holds it already.
+TEST(FileArrivals, APickedFontIsLoadedAsAnEditEachTime) {
+    App app;
+    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    ASSERT_TRUE(fs::exists(font));
+    for (int pick = 1; pick <= 2; ++pick) {
+        SCOPED_TRACE(pick);
+        const std::uint64_t before = app.current_document()->revision();
+        files::apply_picked_files(app, files::PickPurpose::Font, 0, {font});
+        EXPECT_EQ(app.current_document()->revision(), before + 1);
+    }
+}
+
+// Replace Pages asks for its file through the generic picker: a file that can't be read gets
+// the read message every pick gets, a PDF opens the dialog under the picked name.
+TEST(FileArrivals, ReplacePagesReadsItsFileAsEveryPick) {
+    struct Case {
+        const char* answer;        // in the test's folder
+        std::string status_start;  // empty: the dialog opens
+    };
+    for (const Case& c : {Case{"gone.pdf", "Couldn't read gone.pdf: "}, Case{"source.pdf", ""}}) {
+        SCOPED_TRACE(c.answer);
+        ArrivalFolder folder;  // a fresh script of answers for each case
+        folder.write_pdf("source.pdf", 3);
+        App app;
+        folder.install(app);
+        ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+        folder.answer((folder.dir / c.answer).string());
+        ASSERT_TRUE(commands::run_dialog_command(app, "page.replace"));
+        if (c.status_start.empty()) {
+            ASSERT_TRUE(testing::frames_until(app, [&] { return app.page_tools.picked_replacement.has_value(); }));
+            // The drawing pass hands the picked file to the dialog.
+            dialogs::carry_out_requests(app, app.page_tools);
+            ASSERT_TRUE(app.page_tools.replace_request);
+            EXPECT_EQ(app.page_tools.replace_request->source_name, "source.pdf");
+            EXPECT_EQ(app.page_tools.replace_request->source_pages, 3u);
+        } else {
+            ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
+            EXPECT_TRUE(app.status_text->starts_with(c.status_start)) << *app.status_text;
+            EXPECT_FALSE(app.page_tools.replace_request);
+        }
+    }
+}
+
+// Files picked for insertion are read whole first: one that can't be read inserts none of them.
+TEST(FileArrivals, InsertPickIsAllOrNothing) {
+    ArrivalFolder folder;
+    const fs::path two = folder.write_pdf("two.pdf", 2);
+    const fs::path three = folder.write_pdf("three.pdf", 3);
+    struct Case {
+        std::vector<fs::path> paths;
+        std::uint64_t pages;       // the document's afterwards
+        std::string status_start;  // empty: no read message
+    };
+    for (const Case& c : {Case{{two, folder.dir / "gone.pdf", three}, 1, "Couldn't read gone.pdf: "},
+                          Case{{two, three}, 6, ""}}) {
+        SCOPED_TRACE(c.pages);
+        App app;
+        ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
+        files::apply_picked_files(app, files::PickPurpose::InsertPages, 0, c.paths);
+        EXPECT_EQ(app.current_document()->page_count(), c.pages);
+        if (!c.status_start.empty()) {
+            ASSERT_TRUE(app.status_text);
+            EXPECT_TRUE(app.status_text->starts_with(c.status_start)) << *app.status_text;
+        }
+    }
 }
 
 TEST(FileArrivals, TextFilesDroppedOnADocumentBecomePagesAndOtherFilesAreNamed) {

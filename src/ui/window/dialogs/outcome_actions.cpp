@@ -3,6 +3,7 @@
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -28,29 +29,19 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-void split_with(App& app, const SplitRequest& request) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr) return;
-    // The parts hold what the user sees: typed text and queued gestures go in first.
-    const std::uint64_t document = tab->document_id;
-    if (commands::settle_document(app, document, [document, request](AppCore& core) {
-            if (const settings::DocumentTab* shown = core.current_tab();
-                shown != nullptr && shown->document_id == document)
-                split_with(core.whole(), request);
-        }) != commands::Settled::Ready)
-        return;
-    std::visit(
-        [&app](const auto& plan) {
+// The dialog's plan as the split takes it.
+files::SplitMode split_mode(const SplitRequest& request) {
+    return std::visit(
+        [](const auto& plan) -> files::SplitMode {
             using Plan = std::decay_t<decltype(plan)>;
-            if constexpr (std::is_same_v<Plan, SplitRequest::EveryN>) {
-                files::split_document(app, organize::SplitRule::every(plan.pages));
-            } else if constexpr (std::is_same_v<Plan, SplitRequest::AtPages>) {
-                files::split_document(app, organize::SplitRule::at(plan.pages));
-            } else if constexpr (std::is_same_v<Plan, SplitRequest::MaxBytes>) {
-                files::split_by_size(app, plan.bytes);
-            } else {
-                files::split_by_bookmarks(app);
-            }
+            if constexpr (std::is_same_v<Plan, SplitRequest::EveryN>)
+                return {files::SplitMode::PagesPerFile{plan.pages}};
+            else if constexpr (std::is_same_v<Plan, SplitRequest::AtPages>)
+                return {files::SplitMode::BeforePages{plan.pages}};
+            else if constexpr (std::is_same_v<Plan, SplitRequest::MaxBytes>)
+                return {files::SplitMode::MaxBytes{plan.bytes}};
+            else
+                return {files::SplitMode::TopLevelBookmarks{}};
         },
         request.plan);
 }
@@ -91,10 +82,11 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     const OpenDialog shown = app.dialog;
     // The link and comment properties dialogs edit the document they were opened over, which
     // the side-by-side comparison shows beside the active tab.
-    std::optional<editing::ActingTab> acting;
+    // Held by pointer: g++ 12 takes an optional one's inner optionals for uninitialised.
+    std::unique_ptr<editing::ActingTab> acting;
     const auto dialog = static_cast<Dialog>(shown.id);
     if ((dialog == Dialog::LinkProps || dialog == Dialog::CommentProps) && app.mark_dialogs.document)
-        acting.emplace(app, *app.mark_dialogs.document);
+        acting = std::make_unique<editing::ActingTab>(app, *app.mark_dialogs.document);
     if (outcome.recovery == RecoveryChoice::Recover) {
         recover_offered(app);
     } else if (outcome.recovery == RecoveryChoice::Discard) {
@@ -136,7 +128,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.apply_final_edit && outcome.final_edit)
         editing::apply_edit(app, std::move(*outcome.final_edit));
     if (outcome.split)
-        split_with(app, *outcome.split);
+        files::split_document(app, split_mode(*outcome.split));
     if (outcome.apply_document_properties)
         apply_document_properties(app, app.property_dialogs);
     if (outcome.apply_protection)

@@ -135,35 +135,39 @@ std::optional<std::size_t> asked_tab(const App& app) {
     return pending->mode == Mode::CloseTab ? tab_of(app, pending->document) : first_unsaved_tab(app);
 }
 
-bool resolve_close_prompt(App& app, int choice) {
-    const std::optional<std::size_t> tab = asked_tab(app);
-    const std::optional<PendingClose> pending =
+}  // namespace folionix::ui::commands
+
+namespace folionix::ui::files {
+
+void save_with_prompt(App& app, PromptAnswer answer) {
+    using commands::Mode;
+    const std::optional<std::size_t> tab = commands::asked_tab(app);
+    const std::optional<commands::PendingClose> pending =
         std::exchange(app.command_state.pending_close, std::nullopt);
-    if (!pending) return false;
     app.prompts.save_prompt.reset();
+    if (!pending) return;
     if (!tab) {
-        if (pending->mode == Mode::Quit) allow_window_close(app);
-        return true;
+        if (pending->mode == Mode::Quit) commands::allow_window_close(app);
+        return;
     }
     if (pending->mode == Mode::Quit) {
-        if (choice == 2) {
+        if (answer == PromptAnswer::Cancel) {
             app.captured_workspace.reset();
         } else if (!app.captured_workspace) {
             app.captured_workspace = settings::session_files(app);
         }
     }
-    switch (choice) {
-        case 0:
+    switch (answer) {
+        case PromptAnswer::DontSave:
             app.close_tab(*tab);
-            continue_sequence(app, pending->mode);
+            commands::continue_sequence(app, pending->mode);
             break;
-        case 1:
-            save_then_close(app, *tab, pending->mode);
+        case PromptAnswer::Save:
+            commands::save_then_close(app, *tab, pending->mode);
             break;
-        default:
+        case PromptAnswer::Cancel:
             break;
     }
-    return true;
 }
 
-}  // namespace folionix::ui::commands
+}  // namespace folionix::ui::files

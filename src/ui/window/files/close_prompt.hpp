@@ -26,8 +26,16 @@ void request_quit(App& app);
 // the first tab with unsaved changes. The prompt names it and its answer goes to it.
 std::optional<std::size_t> asked_tab(const App& app);
 
-// The prompt's answer for a pending close: 1 save, 0 close without saving, 2 cancel. False when
-// no close is pending (the prompt asks about something else).
-bool resolve_close_prompt(App& app, int choice);
-
 }  // namespace folionix::ui::commands
+
+namespace folionix::ui::files {
+
+// The unsaved-changes prompt's buttons, by the values the prompt hands over.
+enum class PromptAnswer : int { DontSave = 0, Save = 1, Cancel = 2 };
+
+// Applies the prompt's answer to the pending close and closes the prompt. With no close pending
+// there is nothing to answer: only the prompt goes. The window closes through `close_allowed`,
+// which the frame reads after the answer.
+void save_with_prompt(App& app, PromptAnswer answer);
+
+}  // namespace folionix::ui::files

@@ -8,6 +8,7 @@
 #include "jobs/whole_file.hpp"
 #include "ui/combine/unlocking.hpp"
 #include "ui/files/file_names.hpp"
+#include "ui/files/named_file.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/commit_before_save.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -45,14 +46,21 @@ void add_combine_files(App& app, std::vector<combine::AddInput> inputs) {
     show_combine_workspace(app);
 }
 
-void add_picked_combine_files(App& app, const std::vector<std::filesystem::path>& paths) {
+namespace {
+
+// Reads each file for the combine list in path order. With `all_or_none`, the first file that
+// can't be read stops the reading and nothing is kept, so a pick is never half applied; without
+// it (a folder's walk) that file is named and the others are read on.
+std::optional<std::vector<combine::AddInput>> read_combine_inputs(
+    App& app, const std::vector<std::filesystem::path>& paths, bool all_or_none) {
     std::vector<combine::AddInput> inputs;
     for (const std::filesystem::path& path : paths) {
-        const std::string name = path.filename().string();
+        const std::string name = picked_file_name(path);
         auto bytes = jobs::read_whole_file_shared(path, jobs::kInterfaceReadLimit);
         if (!bytes) {
             app.set_status_with("Couldn't read {name}: {e}",
                                 {{"name", name}, {"e", bytes.error().to_string()}});
+            if (all_or_none) return std::nullopt;
             continue;
         }
         combine::AddInput input;
@@ -61,7 +69,16 @@ void add_picked_combine_files(App& app, const std::vector<std::filesystem::path>
         input.modified = modified_time(path);
         inputs.push_back(std::move(input));
     }
-    add_combine_files(app, std::move(inputs));
+    return inputs;
+}
+
+}  // namespace
+
+void add_picked_combine_files(App& app, const std::vector<std::filesystem::path>& paths) {
+    if (paths.empty()) return;
+    auto inputs = read_combine_inputs(app, paths, true);
+    if (!inputs || inputs->empty()) return;
+    add_combine_files(app, std::move(*inputs));
 }
 
 void add_open_documents(App& app, const std::vector<std::size_t>& tabs) {
@@ -116,7 +133,11 @@ void add_scanned_folder(App& app, const std::filesystem::path& folder, bool subf
         show_combine_workspace(app);
         return;
     }
-    add_picked_combine_files(app, found.paths);
+    // A file of the walk that can't be read is named and the others are still added.
+    if (auto inputs = read_combine_inputs(app, found.paths, false); inputs && !inputs->empty())
+        add_combine_files(app, std::move(*inputs));
+    else
+        show_combine_workspace(app);
     if (found.cut_short) {
         app.set_status_with("Added the first {n} files in {folder}",
                             {{"n", std::to_string(found.paths.size())}, {"folder", name}});

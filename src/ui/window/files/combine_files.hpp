@@ -19,7 +19,7 @@ bool combine_showing(const App& app);
 void show_combine_workspace(App& app);
 // Converts, checks and appends the files as one undo step and shows the workspace.
 void add_combine_files(App& app, std::vector<combine::AddInput> inputs);
-// Reads the picked files (each one that can't be read is reported and left out) and adds them.
+// Reads the picked files and adds them; one that can't be read is reported and nothing is added.
 void add_picked_combine_files(App& app, const std::vector<std::filesystem::path>& paths);
 // Adds the documents of those tabs that are not listed yet.
 void add_open_documents(App& app, const std::vector<std::size_t>& tabs);

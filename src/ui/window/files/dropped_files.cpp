@@ -10,6 +10,7 @@
 #include "engine/output/file_to_pdf.hpp"
 #include "jobs/worker.hpp"
 #include "organize/page_tree.hpp"
+#include "ui/files/named_file.hpp"
 #include "ui/files/insert_as_pages.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/page_view/bars/signature_import_view.hpp"
@@ -155,6 +156,21 @@ void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
     if (tab == nullptr) return;
     SessionInsertionHost host(app, tab->document_id);
     files::insert_files_as_pages(host, tab, index, std::move(files));
+}
+
+void insert_picked_paths(App& app, const std::vector<std::filesystem::path>& paths,
+                         std::optional<std::uint64_t> index) {
+    std::vector<files::FileToInsert> files;
+    for (const std::filesystem::path& path : paths) {
+        std::string name = files::picked_file_name(path);
+        auto bytes = files::read_file_to_insert(path);
+        if (!bytes) {
+            app.set_status_with("Couldn't read {name}: {e}", {{"name", name}, {"e", bytes.error()}});
+            return;
+        }
+        files.push_back({std::move(name), std::move(*bytes)});
+    }
+    if (!files.empty()) insert_files_as_pages(app, std::move(files), index);
 }
 
 void apply_pending_insert(App& app, FrameInput& input, WindowCommands& commands) {

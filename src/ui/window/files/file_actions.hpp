@@ -1,5 +1,6 @@
 #pragma once
 
+#include <variant>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -72,12 +73,25 @@ bool save_document(App& app, std::uint64_t document, const std::filesystem::path
 
 // --- Split and extract ---
 
-// Splits the current document by a page rule and asks for a folder for the parts.
-void split_document(AppCore& app, const organize::SplitRule& rule);
-// Splits so that each part holds at most `limit` bytes (a part always has one page).
-void split_by_size(AppCore& app, std::uint64_t limit);
-// Splits before every page a top-level bookmark leads to; parts are named after the bookmarks.
-void split_by_bookmarks(AppCore& app);
+// How the Split document dialog cuts the document into files.
+struct SplitMode {
+    struct PagesPerFile {
+        std::uint64_t n = 1;  // 0 cuts as 1 does
+    };
+    struct BeforePages {
+        std::vector<std::uint64_t> pages;  // 0-based; each starts a new file
+    };
+    struct MaxBytes {
+        std::uint64_t limit = 0;  // a part always has one page, however large
+    };
+    // Before every page a top-level bookmark leads to; those parts are named after it.
+    struct TopLevelBookmarks {};
+    std::variant<PagesPerFile, BeforePages, MaxBytes, TopLevelBookmarks> rule;
+};
+
+// Splits the current document once its pending edits are in, and asks for a folder for the
+// parts.
+void split_document(AppCore& app, const SplitMode& mode);
 
 struct ExtractChoice {
     std::vector<std::uint64_t> pages;  // 0-based, in output order; empty: the selection

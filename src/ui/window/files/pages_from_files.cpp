@@ -29,10 +29,7 @@ void pick_pages_to_insert(AppCore& app, std::optional<std::uint64_t> before) {
     // nothing, since the insertion point was chosen on the pages as they were.
     launch_picker(app, std::move(request), tab->document_id,
                   [before](AppCore& target, jobs::PickedPaths paths) {
-                      std::vector<FileToInsert> files;
-                      for (const std::filesystem::path& path : paths)
-                          files.push_back({picked_file_name(path), path});
-                      if (!files.empty()) insert_files_as_pages(target.whole(), std::move(files), before);
+                      insert_picked_paths(target.whole(), paths, before);
                   });
 }
 

@@ -5,6 +5,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/whole_file.hpp"
+#include "ui/files/named_file.hpp"
 #include "ui/dialogs/redact_rules.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -25,18 +26,13 @@ namespace {
 
 using PickPairs = std::vector<std::pair<std::string, std::string>>;
 
-std::string picked_name(const std::filesystem::path& path) {
-    const std::filesystem::path last = path.filename();
-    return last.empty() ? std::string("file.pdf") : last.string();
-}
-
 // Every file read, or none at all: a file that can't be read stops the whole pick, so nothing
 // is applied from half of what the user chose.
 std::optional<std::vector<ReadFile>> read_all(App& app, PickPurpose purpose,
                                               const std::vector<std::filesystem::path>& paths) {
     std::vector<ReadFile> files;
     for (const std::filesystem::path& path : paths) {
-        const std::string name = picked_name(path);
+        const std::string name = picked_file_name(path);
         if (purpose == PickPurpose::WordList) {
             std::error_code ec;
             const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -128,15 +124,16 @@ void use_for_open_paragraph(App& app, std::uint64_t page, const std::string& res
     view.paragraph_edit->font_key = resource;
 }
 
-// A font file for the text editor: embedded on the page being edited, so its paragraphs can be
-// set in it, unless the page already holds that very font, whose resource is then used again.
+// A font file for the text editor: embedded on the page being edited as one undoable edit, so
+// its paragraphs can be set in it.
 // A file above the font size limit is read one byte past it, so the edit refuses it with its own
 // message.
 void load_document_font(App& app, std::uint64_t page, const std::filesystem::path& path) {
     auto bytes = jobs::read_whole_file(path, kFontReadBytes);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}",
-                            PickPairs{{"name", picked_name(path)}, {"e", bytes.error().to_string()}});
+                            PickPairs{{"name", picked_file_name(path)},
+                                      {"e", bytes.error().to_string()}});
         return;
     }
     const auto font = std::make_shared<const cos::Bytes>(std::move(*bytes));
@@ -144,13 +141,10 @@ void load_document_font(App& app, std::uint64_t page, const std::filesystem::pat
         const settings::DocumentTab* tab = app.current_tab();
         return tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     };
-    std::optional<std::string> resource = find_loaded_font(current_document(), page, *font);
-    if (!resource) {
-        if (!editing::apply_edit(app, engine::EditOp{engine::EditOp::LoadDocumentFont{font, page}}))
-            return;
-        resource = find_loaded_font(current_document(), page, *font);
-    }
-    if (resource) use_for_open_paragraph(app, page, *resource);
+    if (!editing::apply_edit(app, engine::EditOp{engine::EditOp::LoadDocumentFont{font, page}}))
+        return;
+    if (const auto resource = find_loaded_font(current_document(), page, *font))
+        use_for_open_paragraph(app, page, *resource);
 }
 
 }  // namespace
@@ -164,13 +158,10 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
                         const std::vector<std::filesystem::path>& paths) {
     if (paths.empty()) return;
     switch (purpose) {
-    case PickPurpose::InsertPages: {
-        // The insertion reads each file itself, with its own size check.
-        std::vector<FileToInsert> files;
-        for (const std::filesystem::path& path : paths) files.push_back({picked_name(path), path});
-        insert_files_as_pages(app, std::move(files), std::nullopt);
+    case PickPurpose::InsertPages:
+        // Read whole first, with the insertion's own size check.
+        insert_picked_paths(app, paths, std::nullopt);
         return;
-    }
     case PickPurpose::Font:
         load_document_font(app, data, paths.front());
         return;

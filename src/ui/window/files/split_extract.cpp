@@ -1,3 +1,6 @@
+#include <type_traits>
+#include <variant>
+
 #include <fmt/format.h>
 
 #include "engine/document/outline_entries.hpp"
@@ -53,24 +56,13 @@ std::vector<std::uint64_t> chosen_pages(const settings::DocumentTab& tab) {
 
 }  // namespace
 
-void split_document(AppCore& app, const organize::SplitRule& rule) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr) return;
-    const std::uint64_t id = tab->document_id;
+namespace {
+
+void split_by_rule(AppCore& app, std::uint64_t id, const organize::SplitRule& rule) {
     offer_split_parts(app, id, engine::split_document(app.engine, id, rule), {});
 }
 
-void split_by_size(AppCore& app, std::uint64_t limit) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr) return;
-    const std::uint64_t id = tab->document_id;
-    offer_split_parts(app, id, engine::split_by_size(app.engine, id, limit), {});
-}
-
-void split_by_bookmarks(AppCore& app) {
-    const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr) return;
-    const std::uint64_t id = tab->document_id;
+void split_by_bookmarks(AppCore& app, std::uint64_t id) {
     const std::vector<engine::OutlineEntry> entries =
         engine::first_entry_per_page(engine::outline_entries(app.engine, id));
     std::vector<std::uint64_t> positions;
@@ -82,6 +74,35 @@ void split_by_bookmarks(AppCore& app) {
     offer_split_parts(app, id,
                       engine::split_document(app.engine, id, organize::SplitRule::at(positions)),
                       bookmarks);
+}
+
+}  // namespace
+
+void split_document(AppCore& app, const SplitMode& mode) {
+    const settings::DocumentTab* tab = app.current_tab();
+    if (tab == nullptr) return;
+    // The parts hold what the user sees: typed text and queued gestures go in first.
+    const std::uint64_t id = tab->document_id;
+    if (commands::settle_document(app, id, [id, mode](AppCore& core) {
+            if (const settings::DocumentTab* shown = core.current_tab();
+                shown != nullptr && shown->document_id == id)
+                split_document(core, mode);
+        }) != commands::Settled::Ready)
+        return;
+    std::visit(
+        [&app, id](const auto& rule) {
+            using Rule = std::decay_t<decltype(rule)>;
+            if constexpr (std::is_same_v<Rule, SplitMode::PagesPerFile>) {
+                split_by_rule(app, id, organize::SplitRule::every(rule.n));
+            } else if constexpr (std::is_same_v<Rule, SplitMode::BeforePages>) {
+                split_by_rule(app, id, organize::SplitRule::at(rule.pages));
+            } else if constexpr (std::is_same_v<Rule, SplitMode::MaxBytes>) {
+                offer_split_parts(app, id, engine::split_by_size(app.engine, id, rule.limit), {});
+            } else {
+                split_by_bookmarks(app, id);
+            }
+        },
+        mode.rule);
 }
 
 bool open_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes,

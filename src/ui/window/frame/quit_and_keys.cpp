@@ -112,9 +112,8 @@ void close_if_allowed(App& app, WindowCommands& commands) {
 void App::resolve_save_prompt(int choice, WindowCommands& commands) {
     if (!prompts.save_prompt)
         return;
-    // A prompt whose close request went away has nothing left to ask.
-    if (!ui::commands::resolve_close_prompt(*this, choice))
-        prompts.save_prompt.reset();
+    // A prompt whose close request went away has nothing left to ask: it just closes.
+    ui::files::save_with_prompt(*this, static_cast<ui::files::PromptAnswer>(choice));
     close_if_allowed(*this, commands);
 }
 

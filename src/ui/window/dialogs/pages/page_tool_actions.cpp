@@ -13,6 +13,7 @@
 #include "ui/dialogs/page_tool_dialogs.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/native/file_pickers.hpp"
 
 // The pickers that come before Replace Pages and Create PDF from images, and the openers that
@@ -63,27 +64,12 @@ void choose_replacement(App& app) {
         app.set_status_tr("Open a document first");
         return;
     }
+    // The generic picker binds the answer to the document as it is now (pages chosen on a
+    // document that has since changed would replace the wrong ones) and reads the file as every
+    // picked file is read; the frame then offers it to the dialog.
     jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::OpenOne;
     request.filters = {{"PDF", {"pdf"}}};
-    // Bound to the document as it is now: pages chosen on a document that has since changed
-    // would replace the wrong ones.
-    launch_picker(app, std::move(request), tab->document_id,
-                  [](AppCore& target, jobs::PickedPaths paths) {
-                      const std::filesystem::path* path = jobs::first_path(paths);
-                      if (path == nullptr)
-                          return;
-                      std::string name = path->filename().string();
-                      if (name.empty())
-                          name = path->string();
-                      auto bytes = jobs::read_whole_file(*path, jobs::kInterfaceReadLimit);
-                      if (!bytes) {
-                          target.set_status_with("Couldn't use {name}: {e}",
-                                                 {{"name", name}, {"e", bytes.error().to_string()}});
-                          return;
-                      }
-                      offer_replacement(target.whole(), std::move(name), std::move(*bytes));
-                  });
+    files::pick_files_for(app, files::PickPurpose::ReplacePages, 0, std::move(request), false);
 }
 
 void open_create_images(App& app, ImageFileList files) {
