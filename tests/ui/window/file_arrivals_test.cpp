@@ -313,6 +313,14 @@ TEST(FileArrivals, AttachedPdfOpensInItsOwnUnsavedTab) {
     EXPECT_EQ(inner->name, "inner.pdf");
     EXPECT_EQ(inner->page_count(), 3u);
     EXPECT_FALSE(inner->path);
+
+    // The tab's name is the attachment's whole name made safe: separators and the characters a
+    // file name cannot hold become "_", none of the name is cut away.
+    app.active_tab = 0;
+    ASSERT_TRUE(files::attach_file(app, 0, 80, 700, folder.write_pdf("old\\in:n?er.pdf", 1)));
+    files::open_attachment(app, app.tabs[0].document_id, 1, true);
+    ASSERT_EQ(app.tabs.size(), 3u);
+    EXPECT_EQ(app.current_document()->name, "old_in_n_er.pdf");
 }
 
 TEST(FileArrivals, PinnedFoldersSurviveTheSettingsAndListTheirPdfs) {
