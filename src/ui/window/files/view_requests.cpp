@@ -63,7 +63,7 @@ void carry_out_requests(AppCore& app) {
     // opening on the open worker at the link's destination.
     for (const canvas::LinkedPdfRequest& link : linked) {
         follow_file_link(app, link.document, link.file_spec,
-                         remote_destination({"", link.page, link.named_destination}));
+                         remote_destination({"", link.page, link.named_destination, link.view}));
     }
     if (!commands::run_pending_tab_action(app)) app.drop_queued_commands();
 }
