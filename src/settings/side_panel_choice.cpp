@@ -22,6 +22,9 @@ void open_side_panel(App& app, SidePanel panel) {
 
 void close_side_panel(App& app) {
     forget_page_put_aside(app);
+    // An area already hidden (by the layout or by Read mode) is no new word from the user: the
+    // frames may still bring it forward for a document's comments or bookmarks.
+    if (!app.settings.docking_right) return;
     if (app.settings.docking_right == SidePanel::Comments) app.settings.comments_panel_closed = true;
     app.settings.right_panel_closed = true;
     app.settings.docking_right.reset();

@@ -2,6 +2,7 @@
 #include "settings/matching_rules.hpp"
 #include "settings/page_choice.hpp"
 #include "settings/quick_tool.hpp"
+#include "settings/side_panel_choice.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,42 @@ TEST(WorkspaceModes, SwitcherToolByMode) {
         EXPECT_EQ(app.quick_tool.kind, c.after) << static_cast<int>(c.mode);
         EXPECT_EQ(app.tool_group, App::mode_tool_group(c.mode));
         EXPECT_TRUE(app.settings.docking_left_open);
+    }
+}
+
+// The two "closed" flags after a hide or show of the right-hand area: hiding sets closed-on-
+// comments only from the comments page and nothing at all when the area is already hidden;
+// another page clears only closed-by-request.
+TEST(SidePanelChoice, FlagsAfterHidingOrShowing) {
+    using P = SidePanel;
+    struct Case {
+        std::optional<P> shown;
+        bool by_request_before, on_comments_before;
+        std::optional<P> asked;  // none: hide
+        bool by_request_after, on_comments_after;
+    };
+    const Case cases[] = {
+        {P::Comments, false, false, std::nullopt, true, true},
+        {P::Bookmarks, false, false, std::nullopt, true, false},
+        {std::nullopt, false, false, std::nullopt, false, false},
+        {std::nullopt, false, true, std::nullopt, false, true},
+        {std::nullopt, true, true, P::Fields, false, true},
+        {std::nullopt, true, true, P::Comments, false, false},
+    };
+    for (const Case& c : cases) {
+        App app;
+        app.settings.docking_right = c.shown;
+        app.settings.right_panel_closed = c.by_request_before;
+        app.settings.comments_panel_closed = c.on_comments_before;
+        if (c.asked) {
+            open_side_panel(app, *c.asked);
+        } else {
+            close_side_panel(app);
+        }
+        const int at = static_cast<int>(&c - cases);
+        EXPECT_EQ(app.settings.docking_right, c.asked) << at;
+        EXPECT_EQ(app.settings.right_panel_closed, c.by_request_after) << at;
+        EXPECT_EQ(app.settings.comments_panel_closed, c.on_comments_after) << at;
     }
 }
 

@@ -90,20 +90,6 @@ TEST(FileNameCleaning, OutputStemsFromDocumentNames) {
         EXPECT_EQ(files::output_stem(in), out) << in;
 }
 
-TEST(FileNameCleaning, AttachmentsKeepTheLastPathComponentOnly) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"report.txt", "report.txt"},
-        {"../../etc/passwd", "passwd"},
-        {"C:\\Users\\x\\notes.txt", "notes.txt"},
-        {"dir/", "attachment"},
-        {"..", "attachment"},
-        {"a/con", "_con"},
-        {"x/\u202Eexe.txt", "exe.txt"},
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(files::attachment_file_name(in), out) << in;
-}
-
 TEST(FileNameCleaning, TypedOutputNames) {
     const std::pair<std::string, std::string> cases[] = {
         {"  Summary.PDF  ", "Summary"},

@@ -56,6 +56,7 @@ struct RemoteFile {
     std::string spec;
     std::optional<std::size_t> page;
     std::optional<std::string> named;
+    std::optional<DestinationFit> view;  // the page destination's view kind and numbers
     bool operator==(const RemoteFile&) const = default;
 };
 

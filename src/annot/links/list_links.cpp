@@ -29,6 +29,8 @@ std::array<double, 4> normalised_link_rect(const std::vector<double>& v) {
     return {x0, y0, x1, y1};
 }
 
+std::optional<DestinationFit> read_fit(const cos::Document& document, const cos::Object& destination);
+
 // The file and destination of a go-to-remote action; none without a readable file.
 std::optional<RemoteFile> read_remote_file(const cos::Document& document,
                                            const cos::Dictionary& action) {
@@ -48,8 +50,10 @@ std::optional<RemoteFile> read_remote_file(const cos::Document& document,
     if (dest == nullptr) return remote;
     // In another file a destination names its page by number, not by reference.
     if (const cos::Array* items = dest->as_array(); items && !items->empty()) {
-        if (const auto page = items->front().as_integer(); page && *page >= 0)
+        if (const auto page = items->front().as_integer(); page && *page >= 0) {
             remote.page = static_cast<std::size_t>(*page);
+            remote.view = read_fit(document, *dest);
+        }
     } else if (const cos::String* name = dest->as_string()) {
         remote.named = cos::utf8::decode_lossy(name->bytes);
     } else if (const auto name_text = dest->as_name()) {

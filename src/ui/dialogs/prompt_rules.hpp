@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "annot/links/link_info.hpp"
+
 // The rules of the small prompts a document can raise (web and e-mail addresses, another local
 // PDF) and the texts they show.
 namespace folionix::ui::dialogs {
@@ -27,6 +29,7 @@ struct LinkedPdfPrompt {
     std::optional<std::uint64_t> page;  // 0-based page to show in the linked file
     std::optional<std::string> named_destination;
     std::uint64_t document = 0;  // the document whose link asked
+    std::optional<annot::DestinationFit> view;  // how the page is shown, when the link says
 };
 
 // An e-mail address starts "mailto:" in any letter case.

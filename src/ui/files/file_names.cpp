@@ -116,11 +116,6 @@ std::string sanitize_file_name(std::string_view name) {
     return result;
 }
 
-std::string attachment_file_name(std::string_view name) {
-    const std::size_t slash = name.find_last_of("/\\");
-    return sanitize_file_name(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
 namespace {
 
 // A cleaned stem without its trailing dots and spaces, which some file systems drop, and with

@@ -20,10 +20,6 @@ bool ends_with_pdf(std::string_view name);
 // "attachment".
 std::string sanitize_file_name(std::string_view name);
 
-// The name an attached file is saved under: the last component of the path its document gives
-// ("../../x/report.txt" and "C:\\y\\report.txt" give "report.txt"), made safe as above.
-std::string attachment_file_name(std::string_view name);
-
 // A file stem from what the user typed: trimmed, a final ".pdf" (any case) removed, controls and
 // the characters above turned into "_", at most 200 bytes, trailing full stops and spaces removed,
 // and "_" put in front of a Windows device name. May be empty.

@@ -194,7 +194,7 @@ TEST(HoverTexts, LinksNameTheirTargetAndCommentsTheirAuthor) {
     for (const Other& o :
          {Other{annot::OtherTarget{"JavaScript"}, "JavaScript action"},
           Other{annot::OtherTarget{"SetOCGState"}, "Set layer visibility"},
-          Other{annot::OtherTarget{"GoToR", annot::RemoteFile{"report.pdf", 2, std::nullopt}},
+          Other{annot::OtherTarget{"GoToR", annot::RemoteFile{"report.pdf", 2, std::nullopt, std::nullopt}},
                 "report.pdf"},
           Other{annot::OtherTarget{"named destination"}, "named destination"}}) {
         EXPECT_EQ(link_hover_text(o.target, labels), o.shown);

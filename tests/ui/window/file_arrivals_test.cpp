@@ -315,6 +315,33 @@ TEST(FileArrivals, AttachedPdfOpensInItsOwnUnsavedTab) {
     EXPECT_EQ(inner->name, "inner.pdf");
     EXPECT_EQ(inner->page_count(), 3u);
     EXPECT_FALSE(inner->path);
+
+    // The tab's name is the attachment's whole name made safe: separators and the characters a
+    // file name cannot hold become "_", none of the name is cut away.
+    app.active_tab = 0;
+    ASSERT_TRUE(files::attach_file(app, 0, 80, 700, folder.write_pdf("old\\in:n?er.pdf", 1)));
+    files::open_attachment(app, app.tabs[0].document_id, 1, true);
+    ASSERT_EQ(app.tabs.size(), 3u);
+    EXPECT_EQ(app.current_document()->name, "old_in_n_er.pdf");
+}
+
+// A link into another file opens it on the link's page in the link's view (here a zoom of 2).
+TEST(FileArrivals, ALinkedFileOpensAtItsDestinationsView) {
+    ArrivalFolder folder;
+    App app;
+    files::open_file(app, folder.write_pdf("host.pdf", 1));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
+    folder.write_pdf("target.pdf", 3);
+    const annot::RemoteFile link{"target.pdf", 1, std::nullopt,
+                                 annot::DestinationFit{"XYZ", {std::nullopt, std::nullopt, 2}}};
+    files::follow_file_link(app, app.tabs[0].document_id, link.spec, files::remote_destination(link));
+    ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 2; }));
+    EXPECT_EQ(app.tabs[1].current_page, 1u);
+    const canvas::TabView* view = canvas::find_tab_view(app, app.tabs[1].document_id);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->tab.current_page, 1u);
+    EXPECT_EQ(view->tab.zoom, 2.0f);
+    EXPECT_EQ(view->tab.fit_mode, FitMode::Manual);
 }
 
 TEST(FileArrivals, PinnedFoldersSurviveTheSettingsAndListTheirPdfs) {
@@ -548,7 +575,7 @@ TEST(FileArrivals, LinkedPdfOutsideTheFolderAsksFirstAndBesideItOpensAtOnce) {
     const std::uint64_t id = app.tabs.front().document_id;
 
     // "../" reaches as far as an absolute path: the decision is made on where the link leads.
-    files::follow_file_link(app, id, "../outside.pdf", {9, 1, ""});
+    files::follow_file_link(app, id, "../outside.pdf", {9, 1, "", std::nullopt});
     ASSERT_TRUE(app.prompts.linked_pdf_prompt);
     EXPECT_EQ(app.prompts.linked_pdf_prompt->path, outside);
     EXPECT_TRUE(app.opening.pending_opens.empty());
@@ -556,18 +583,18 @@ TEST(FileArrivals, LinkedPdfOutsideTheFolderAsksFirstAndBesideItOpensAtOnce) {
     EXPECT_FALSE(app.prompts.linked_pdf_prompt);
     EXPECT_TRUE(app.opening.pending_opens.empty());
 
-    files::follow_file_link(app, id, "beside.pdf", {9, 2, ""});
+    files::follow_file_link(app, id, "beside.pdf", {9, 2, "", std::nullopt});
     EXPECT_FALSE(app.prompts.linked_pdf_prompt);
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 2; }));
     EXPECT_EQ(app.tabs.back().current_page, 2u);  // the link's destination
 
-    files::follow_file_link(app, id, (folder.dir / "outside.pdf").string(), {9, 7, ""});
+    files::follow_file_link(app, id, (folder.dir / "outside.pdf").string(), {9, 7, "", std::nullopt});
     ASSERT_TRUE(app.prompts.linked_pdf_prompt);
     files::answer_linked_pdf_prompt(app, true);
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 3; }));
     EXPECT_EQ(app.status_text, "The linked PDF opened, but its page destination was out of range.");
 
-    files::follow_file_link(app, id, "C:\\x.pdf", {8, 0, ""});
+    files::follow_file_link(app, id, "C:\\x.pdf", {8, 0, "", std::nullopt});
     EXPECT_TRUE(app.status_text->starts_with("Couldn't follow linked PDF: "));
 }
 

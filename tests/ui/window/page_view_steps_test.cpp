@@ -336,12 +336,12 @@ TEST_F(PageViewSteps, LinksIntoOtherPdfFilesAskOrSayWhyNot) {
     open_pages(1);
     const std::uint64_t id = tab().document_id;
     // A document never saved has no folder for a relative link.
-    tab().linked_pdf = canvas::LinkedPdfRequest{"other.pdf", std::nullopt, std::nullopt, id};
+    tab().linked_pdf = canvas::LinkedPdfRequest{"other.pdf", std::nullopt, std::nullopt, id, std::nullopt};
     frame();
     EXPECT_EQ(app_.status_text.value_or(""), "Couldn't follow linked PDF: a relative link needs a source document path");
     EXPECT_FALSE(tab().linked_pdf);
     // An absolute path always goes to the confirmation prompt first.
-    tab().linked_pdf = canvas::LinkedPdfRequest{"/tmp/elsewhere.pdf", 2, std::nullopt, id};
+    tab().linked_pdf = canvas::LinkedPdfRequest{"/tmp/elsewhere.pdf", 2, std::nullopt, id, std::nullopt};
     frame();
     ASSERT_TRUE(app_.prompts.linked_pdf_prompt);
     EXPECT_EQ(app_.prompts.linked_pdf_prompt->path, std::filesystem::path("/tmp/elsewhere.pdf"));

@@ -54,11 +54,11 @@ TEST(SessionReopen, TheOpeningIsToldThePageShownFirst) {
     };
     EXPECT_EQ(shown(std::nullopt, std::nullopt), std::nullopt);
     EXPECT_EQ(shown(std::nullopt, place), 12u);
-    EXPECT_EQ(shown(Remote{"a.pdf", 3, std::nullopt}, std::nullopt), 3u);
-    EXPECT_EQ(shown(Remote{"a.pdf", 3, std::nullopt}, place), 3u);
+    EXPECT_EQ(shown(Remote{"a.pdf", 3, std::nullopt, std::nullopt}, std::nullopt), 3u);
+    EXPECT_EQ(shown(Remote{"a.pdf", 3, std::nullopt, std::nullopt}, place), 3u);
     // A named destination and no destination leave the page to the session or the document.
-    EXPECT_EQ(shown(Remote{"a.pdf", std::nullopt, "chapter"}, place), 12u);
-    EXPECT_EQ(shown(Remote{"a.pdf", std::nullopt, std::nullopt}, std::nullopt), std::nullopt);
+    EXPECT_EQ(shown(Remote{"a.pdf", std::nullopt, "chapter", std::nullopt}, place), 12u);
+    EXPECT_EQ(shown(Remote{"a.pdf", std::nullopt, std::nullopt, std::nullopt}, std::nullopt), std::nullopt);
 }
 
 TEST(SessionReopen, FilesComeBackOnTheirPagesOnceEachWithTheActiveTabInFront) {

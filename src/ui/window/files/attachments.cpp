@@ -53,7 +53,7 @@ std::expected<void, std::string> open_bytes_in_tab(AppCore& app, const std::stri
 void save_attachment_bytes(AppCore& app, const std::string& file_name, cos::SharedBuffer bytes) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::Save;
-    request.file_name = attachment_file_name(file_name);
+    request.file_name = sanitize_file_name(file_name);
     // The bytes travel with the answer: closing the document meanwhile loses nothing.
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  jobs::save_attachment_continuation<AppCore>(
@@ -77,7 +77,7 @@ void deliver_attachment(AppCore& app, const std::string& name, bool open_in_tab,
         save_attachment_bytes(app, name, std::move(shared));
         return;
     }
-    if (auto opened = open_bytes_in_tab(app, attachment_file_name(name), std::move(shared));
+    if (auto opened = open_bytes_in_tab(app, sanitize_file_name(name), std::move(shared));
         !opened) {
         app.set_status_with("Couldn't open {name}: {e}",
                             AttachPairs{{"name", name}, {"e", opened.error()}});

@@ -2,9 +2,12 @@
 #include <utility>
 
 #include "engine/links/file_link.hpp"
+#include "ui/canvas/link_destination.hpp"
+#include "ui/canvas/tab_view.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/open_submit.hpp"
+#include "ui/window/page_view/document_view.hpp"
 
 // Links from a document to another PDF file: resolved, asked about when they leave the
 // document's folder, opened through the open worker and shown at the link's destination.
@@ -39,6 +42,7 @@ dialogs::LinkedPdfPrompt prompt_for(const fs::path& path, const LinkDestination&
         prompt.named_destination = destination.name;
     } else if (destination.kind != kNoDestination) {
         prompt.page = destination.page;
+        prompt.view = destination.view;
     }
     return prompt;
 }
@@ -53,6 +57,7 @@ LinkDestination remote_destination(const annot::RemoteFile& file) {
     } else if (file.page) {
         destination.kind = kPageDestination;
         destination.page = *file.page;
+        destination.view = file.view;
     } else {
         destination.kind = kNoDestination;
     }
@@ -86,7 +91,7 @@ void follow_file_link(AppCore& app, std::uint64_t document, std::string_view spe
 void follow_requested_link(AppCore& app, std::optional<canvas::LinkedPdfRequest>& request) {
     if (const std::optional<canvas::LinkedPdfRequest> link = std::exchange(request, std::nullopt))
         follow_file_link(app, link->document, link->file_spec,
-                         remote_destination({"", link->page, link->named_destination}));
+                         remote_destination({"", link->page, link->named_destination, link->view}));
 }
 
 void open_linked_pdf(AppCore& app, const fs::path& path, LinkDestination destination) {
@@ -114,7 +119,7 @@ void answer_linked_pdf_prompt(AppCore& app, bool accepted) {
     // The linking document was closed meanwhile: the question no longer stands.
     if (!accepted || app.engine.find(prompt.document) == nullptr) return;
     open_linked_pdf(app, prompt.path,
-                    remote_destination({"", prompt.page, prompt.named_destination}));
+                    remote_destination({"", prompt.page, prompt.named_destination, prompt.view}));
 }
 
 void apply_linked_destination(AppCore& app, const LinkDestination& destination) {
@@ -130,7 +135,19 @@ void apply_linked_destination(AppCore& app, const LinkDestination& destination) 
         app.set_status_tr("The linked PDF opened, but its page destination was out of range.");
         return;
     }
-    tab.go_to_page(destination.page);
+    if (!destination.view) {
+        tab.go_to_page(destination.page);
+        return;
+    }
+    // The view kind (fit, a zoom, a place on the page) lives in the tab's view, which the new
+    // tab gets now rather than at its first frame; what the opening set on the tab's record is
+    // taken over first and the page shown goes back into it.
+    const std::size_t index = app.tabs.size() - 1;
+    canvas::TabView& view = canvas::tab_view_for(app, index);
+    canvas::pull_stored_view(app.tabs[index], view);
+    view.tab.go_to_destination(destination.page, canvas::destination_view_of(*destination.view),
+                               doc->pages);
+    canvas::push_stored_view(view, app.tabs[index]);
 }
 
 }  // namespace folionix::ui::files

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "annot/links/link_info.hpp"
 #include "cos/byte_buffer.hpp"
 #include "engine/session/open_document.hpp"
 #include "engine/session/open_error.hpp"
@@ -24,6 +25,7 @@ struct LinkDestination {
     std::uint8_t kind = 0;
     std::uint64_t page = 0;
     std::string name;
+    std::optional<annot::DestinationFit> view;  // a page destination's view, when it has one
 };
 inline constexpr std::uint8_t kNoDestination = 8;
 inline constexpr std::uint8_t kPageDestination = 9;

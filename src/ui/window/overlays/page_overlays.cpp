@@ -115,7 +115,7 @@ void follow_link(AppCore& app, DocumentTab& tab, const LinkAction& link) {
         // Opening another file changes the application under the frame being drawn: the
         // page view follows the link once its frame is done.
         tab.linked_pdf = LinkedPdfRequest{other->file->spec, other->file->page,
-                                          other->file->named, tab.document_id};
+                                          other->file->named, tab.document_id, other->file->view};
     } else if (other && other->layers) {
         std::vector<engine::LayerStateChange> changes;
         for (const auto& [op, id] : other->layers->changes) {
