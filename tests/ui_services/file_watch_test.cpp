@@ -148,6 +148,13 @@ TEST_F(FileWatch, ANewSetKeepsWhatWasSeenOfTheSameDocumentAndPath) {
     EXPECT_EQ(working[1].last_seen, regular_file_record(b));
     EXPECT_FALSE(working[1].pending);
 
+    // The same file spelled with a doubled separator is another path: its bytes differ.
+    const fs::path doubled = a.parent_path().string() + "//" + a.filename().string();
+    ASSERT_EQ(doubled, a) << "the path type compares by elements";
+    replace_watch_set(working, {{7, doubled, std::nullopt, 3}});
+    EXPECT_FALSE(working[0].pending);
+    EXPECT_FALSE(working[0].last_seen);
+
     replace_watch_set(working, {{9, a, std::nullopt, 1}});  // another document: starts fresh
     EXPECT_FALSE(working[0].pending);
     EXPECT_FALSE(working[0].last_seen);
