@@ -174,7 +174,6 @@ void replace_watch_set(std::vector<WatchedFile>& working, WatchSet set) {
     next.reserve(set.size());
     for (auto& entry : set) {
         const auto old = std::find_if(working.begin(), working.end(), [&](const WatchedFile& w) {
-            // Paths compare by their bytes: the path type's own == takes "a//b" for "a/b".
             return w.entry.document == entry.document &&
                    w.entry.path.native() == entry.path.native();
         });

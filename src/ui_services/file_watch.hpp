@@ -22,7 +22,11 @@ struct WatchEntry {
     std::filesystem::path path;
     std::optional<FileRecord> record;  // as last opened, saved or reloaded
     std::optional<std::uint64_t> generation;
-    bool operator==(const WatchEntry&) const = default;
+    // Paths compare by their bytes: the path type's own == takes "a//b" for "a/b".
+    bool operator==(const WatchEntry& other) const {
+        return document == other.document && path.native() == other.path.native() &&
+               record == other.record && generation == other.generation;
+    }
 };
 
 // Every message replaces the whole set.
@@ -96,6 +100,8 @@ class Watcher {
   public:
     Watcher(SharedChanges changes, jobs::RepaintHandle repaint);
     platform::Result<void> sync(const WatchSet& set);
+    // Whether this set is the one last delivered to the thread.
+    bool holds(const WatchSet& set) const { return sent_ == set; }
 
   private:
     SharedChanges changes_;

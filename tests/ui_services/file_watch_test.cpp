@@ -151,6 +151,8 @@ TEST_F(FileWatch, ANewSetKeepsWhatWasSeenOfTheSameDocumentAndPath) {
     // The same file spelled with a doubled separator is another path: its bytes differ.
     const fs::path doubled = a.parent_path().string() + "//" + a.filename().string();
     ASSERT_EQ(doubled, a) << "the path type compares by elements";
+    EXPECT_NE((WatchEntry{7, doubled, std::nullopt, 3}), (WatchEntry{7, a, std::nullopt, 3}))
+        << "a list naming it so is a new list to send";
     replace_watch_set(working, {{7, doubled, std::nullopt, 3}});
     EXPECT_FALSE(working[0].pending);
     EXPECT_FALSE(working[0].last_seen);
