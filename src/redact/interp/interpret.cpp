@@ -366,7 +366,7 @@ class Interpreter {
             return;
         }
         ++context_.report->paths_clipped;
-        const auto clip = clip_out_areas(context_.marks, ctm_, path.box);
+        const auto clip = exclusion_clip(context_.marks, ctm_, path.box);
         if (!path.clip) {
             if (!clip)
                 return;
@@ -417,7 +417,7 @@ class Interpreter {
             emit(std::move(op));
             return;
         }
-        const auto clip = clip_out_areas(context_.marks, ctm_, Area{-1e6, -1e6, 1e6, 1e6});
+        const auto clip = exclusion_clip(context_.marks, ctm_, Area{-1e6, -1e6, 1e6, 1e6});
         if (!clip) {
             emit(std::move(op));
             return;
