@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "redact/interp/interpret.hpp"
+#include "redact/xobject_reading.hpp"
 
 namespace folionix::redact::interp {
 namespace {
@@ -204,6 +205,44 @@ TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {
     EXPECT_EQ(text(first_error(std::nullopt, inner)), inner.to_string());
     EXPECT_EQ(text(first_error(outer, std::nullopt)), outer.to_string());
     EXPECT_FALSE(first_error(std::nullopt, std::nullopt));
+}
+
+// What an invocation is judged by: a form's box as four numbers ordered low to high, a NaN
+// giving way to the other coordinate of its pair; and the first mark holding a placement whole.
+TEST(RedactXObjects, BoxesAreReadFromFourNumbersAndMarksHoldThemWithinAHundredth) {
+    cos::Document document = cos::Document::new_document();
+    const double nan = std::nan("");
+    const cos::ObjectId stored =
+        document.add_object(cos::Array{std::int64_t{0}, std::int64_t{0}, 10.5, std::int64_t{20}});
+    struct Case {
+        const char* name;
+        cos::Object value;
+        std::optional<Area> box;
+    };
+    const std::vector<Case> cases{
+        {"ordered", cos::Array{std::int64_t{0}, std::int64_t{0}, 10.5, std::int64_t{20}},
+         Area{0, 0, 10.5, 20}},
+        {"swapped corners", cos::Array{std::int64_t{10}, std::int64_t{20}, std::int64_t{0}, -5.0},
+         Area{0, -5, 10, 20}},
+        {"by reference", stored, Area{0, 0, 10.5, 20}},
+        {"a name skipped", cos::Array{std::int64_t{1}, cos::Object::name("x"), std::int64_t{2},
+                                      std::int64_t{3}, std::int64_t{4}},
+         Area{1, 2, 3, 4}},
+        {"NaN gives way", cos::Array{nan, std::int64_t{0}, std::int64_t{10}, std::int64_t{10}},
+         Area{10, 0, 10, 10}},
+        {"three numbers", cos::Array{std::int64_t{0}, std::int64_t{0}, std::int64_t{1}}, std::nullopt},
+        {"five numbers", cos::Array{std::int64_t{0}, std::int64_t{0}, std::int64_t{1},
+                                    std::int64_t{1}, std::int64_t{1}},
+         std::nullopt},
+        {"not an array", cos::Object(std::int64_t{4}), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(read_box(document, c.value), c.box) << c.name;
+
+    const std::vector<Area> marks{{0, 0, 5, 5}, {0, 0, 100, 100}, {0, 0, 200, 200}};
+    EXPECT_EQ(containing_mark(marks, Area{1, 1, 5.005, 5}), std::size_t{0});
+    EXPECT_EQ(containing_mark(marks, Area{1, 1, 5.02, 5}), std::size_t{1});
+    EXPECT_EQ(containing_mark(marks, Area{-1, 1, 50, 50}), std::nullopt);
 }
 
 }  // namespace

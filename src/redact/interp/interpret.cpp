@@ -15,6 +15,7 @@
 #include "redact/property_pruning.hpp"
 #include "redact/references.hpp"
 #include "redact/xobject_pruning.hpp"
+#include "redact/xobject_reading.hpp"
 
 namespace folionix::redact::interp {
 
@@ -468,13 +469,9 @@ class Interpreter {
         geom::Matrix matrix = ctm_;
         if (subtype != nullptr && subtype->is_name("Form")) {
             const cos::Object* bbox = dict->get("BBox");
-            const cos::SharedObject resolved_box = bbox ? document_.resolve(*bbox) : nullptr;
-            const cos::Array* array = resolved_box ? resolved_box->as_array() : nullptr;
-            const std::vector<double> n = array ? numbers_of(*array) : std::vector<double>{};
+            const std::optional<Area> read = bbox ? read_box(document_, *bbox) : std::nullopt;
             // Without a usable box the form could draw anywhere.
-            box = n.size() == 4 ? Area{std::min(n[0], n[2]), std::min(n[1], n[3]),
-                                       std::max(n[0], n[2]), std::max(n[1], n[3])}
-                                : Area{-1e9, -1e9, 1e9, 1e9};
+            box = read.value_or(Area{-1e9, -1e9, 1e9, 1e9});
             if (const cos::Object* m = dict->get("Matrix")) {
                 const cos::SharedObject resolved = document_.resolve(*m);
                 if (const cos::Array* elements = resolved->as_array()) {
@@ -483,7 +480,7 @@ class Interpreter {
                 }
             }
             if (!searching && (context_.marks.empty() ||
-                               (n.size() == 4 && !meets_a_mark(context_.marks, mapped_box(matrix, box)))))
+                               (read && !meets_a_mark(context_.marks, mapped_box(matrix, box)))))
                 return false;
             return form(*name, *id, *stream, matrix, outcome);
         }
@@ -492,7 +489,7 @@ class Interpreter {
             !meets_a_mark(context_.marks, placed))
             return false;
         outcome.affected_xobjects.push_back(*id);
-        if (!inside_one_mark(placed)) {
+        if (!containing_mark(context_.marks, placed)) {
             ImageRewrite rewrite = redact_image(document_, *stream, matrix, context_.marks);
             if (std::holds_alternative<ImageUntouched>(rewrite)) {
                 outcome.affected_xobjects.pop_back();
@@ -512,16 +509,6 @@ class Interpreter {
         ++context_.report->images_removed;
         outcome.dropped_xobject_names.emplace_back(*name);
         return true;
-    }
-
-    // Within a hundredth of a point: a placement computed to the edges of its mark still lies
-    // inside it, and goes whole rather than as a copy blanked all over.
-    bool inside_one_mark(const Area& box) const {
-        constexpr double kSlack = 0.01;
-        return std::any_of(context_.marks.begin(), context_.marks.end(), [&](const Area& m) {
-            return box.x0 >= m.x0 - kSlack && box.y0 >= m.y0 - kSlack && box.x1 <= m.x1 + kSlack &&
-                   box.y1 <= m.y1 + kSlack;
-        });
     }
 
     // Interprets a form under a mark and replaces it by a redacted copy when its content
@@ -546,7 +533,7 @@ class Interpreter {
         }
         const cos::Object* own = stream.dict.get("Resources");
         const cos::Dictionary resources =
-            own ? document_.resolve_dict(*own).value_or(resources_) : resources_;
+            own ? resolve_dictionary(document_, *own).value_or(resources_) : resources_;
         auto fonts = std::move(context_.font_cache);
         context_.font_cache.clear();
         ++context_.form_depth;
