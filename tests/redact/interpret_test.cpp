@@ -97,6 +97,36 @@ TEST(RedactInterpreter, ASectionThatLostContentLosesTheTextsDescribingIt) {
     EXPECT_EQ(cut.counters.property_lists_cleaned, 1u);
 }
 
+// Content of an off layer removed from inside a visible section takes the texts describing that
+// section with it; a section that lost nothing keeps them.
+TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId layer = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("OCG")}});
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")},
+                        {"BBox", cos::Array{std::int64_t{0}, std::int64_t{0}, std::int64_t{9}, std::int64_t{9}}},
+                        {"OC", layer}},
+        bytes_of("0 0 m 1 1 l S")));
+    const cos::Dictionary resources{
+        {"Properties", cos::Dictionary{{"oc1", layer}}},
+        {"XObject", cos::Dictionary{{"Fm1", form}}}};
+    for (const std::string_view hidden : {"/OC /oc1 BDC 0 0 m 5 5 l S EMC", "/Fm1 Do"}) {
+        const std::string content = "/Span <</ActualText (Secret)>> BDC " + std::string(hidden) +
+                                    " EMC /Span <</Alt (kept)>> BDC 1 1 m 2 2 l S EMC";
+        ContentCounters counters;
+        PassContext context;
+        context.report = &counters;
+        context.remove_hidden_content = true;
+        context.off_groups = {layer};
+        const std::vector<cos::Bytes> data{bytes_of(content)};
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        const std::string out = text_of(outcome.streams[0]);
+        EXPECT_EQ(out.find("Secret"), std::string::npos) << hidden << ": " << out;
+        EXPECT_NE(out.find("/Alt (kept)"), std::string::npos) << hidden << ": " << out;
+        EXPECT_EQ(counters.property_lists_cleaned, 1u) << hidden;
+    }
+}
+
 TEST(RedactInterpreter, RewritesOnlyTheStreamsThatChange) {
     const Interpreted r = run({"BT /F1 12 Tf 100 700 Td ET", "BT /F1 12 Tf 100 700 Td (ABC) Tj ET",
                        "0 0 m 10 10 l S"},

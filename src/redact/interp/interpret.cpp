@@ -251,6 +251,7 @@ class Interpreter {
             // A hidden XObject goes whole, or is counted, without being looked into.
             if (hidden_invocation(op, outcome)) {
                 if (removing_hidden()) {
+                    lose_content();
                     changed();
                     return;
                 }
@@ -261,6 +262,7 @@ class Interpreter {
             }
         } else if (op.op == "BDC" || op.op == "BMC") {
             if (begin_marked(op, outcome) && removing_hidden()) {
+                lose_content();
                 changed();
                 return;
             }
