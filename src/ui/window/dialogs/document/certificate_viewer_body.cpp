@@ -163,9 +163,9 @@ void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
     if (button_row(std::span(&ok, 1)))
         outcome.close = true;
     if (action.trust)
-        trust_certificate(app, *action.trust);
+        sign_ui::trust_certificate(app, *action.trust);
     if (action.export_of)
-        export_certificate(app, *action.export_of);
+        sign_ui::export_certificate(app, *action.export_of);
 }
 
 }  // namespace folionix::ui::dialogs
