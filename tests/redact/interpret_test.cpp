@@ -124,6 +124,10 @@ TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) 
         EXPECT_EQ(out.find("Secret"), std::string::npos) << hidden << ": " << out;
         EXPECT_NE(out.find("/Alt (kept)"), std::string::npos) << hidden << ": " << out;
         EXPECT_EQ(counters.property_lists_cleaned, 1u) << hidden;
+        // The form that went is named among the XObjects the pass touched.
+        EXPECT_EQ(outcome.affected_xobjects,
+                  (hidden == "/Fm1 Do" ? std::vector<cos::ObjectId>{form} : std::vector<cos::ObjectId>{}))
+            << hidden;
     }
 }
 

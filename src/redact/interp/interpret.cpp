@@ -620,16 +620,19 @@ class Interpreter {
     bool hidden_invocation(const content::Operation& op, ContentOutcome& outcome) {
         if (!context_.remove_hidden_content || op.operands.empty() || inside_hidden())
             return false;
-        const auto name = op.operands.back().as_name();
+        const auto name = op.operands.front().as_name();
         const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
-        const std::optional<cos::Dictionary> dict =
-            value ? document_.resolve_dict(*value) : std::nullopt;
-        const cos::Object* oc = dict ? dict->get("OC") : nullptr;
+        const std::optional<cos::ObjectId> id = value ? value->as_reference() : std::nullopt;
+        const cos::SharedObject object = id ? document_.get_object(id->number) : nullptr;
+        const cos::Stream* stream = object ? object->as_stream() : nullptr;
+        const cos::Object* oc = stream ? stream->dict.get("OC") : nullptr;
         if (oc == nullptr || !optional_content_hidden(context_, document_, *oc))
             return false;
         ++outcome.hidden_content_count;
-        if (removing_hidden())
+        if (removing_hidden()) {
             outcome.dropped_xobject_names.emplace_back(*name);
+            outcome.affected_xobjects.push_back(*id);
+        }
         return true;
     }
 
