@@ -24,6 +24,11 @@ class FilePicker {
 public:
     virtual ~FilePicker() = default;
     virtual DialogAnswer show(const DialogRequest& request, DialogControl& control) = 0;
+    // The paths chosen in advance for this request, taken now without showing a dialog; none
+    // when the back end asks the user (the request then goes through show()).
+    virtual std::optional<std::vector<std::filesystem::path>> preset_paths(const DialogRequest&) {
+        return std::nullopt;
+    }
 };
 
 using SharedFilePicker = std::shared_ptr<FilePicker>;

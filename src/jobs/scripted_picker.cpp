@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jobs/zenity_picker.hpp"
@@ -31,7 +32,29 @@ std::optional<std::string> answer_line(const std::filesystem::path& script, std:
     return std::nullopt;
 }
 
+bool is_played_answer(std::string_view line) {
+    return line == "cancel" || line == "fail" || line == "wait";
+}
+
+std::vector<std::filesystem::path> answer_paths(DialogKind kind, std::string line) {
+    for (char& c : line) {
+        if (c == '\t') c = '\n';
+    }
+    return parse_picker_output(kind, line);
+}
+
 }  // namespace
+
+std::optional<std::vector<std::filesystem::path>> ScriptedPicker::preset_paths(
+    const DialogRequest& request) {
+    std::lock_guard lock(mutex_);
+    std::optional<std::string> line = answer_line(script_, used_);
+    if (!line || is_played_answer(*line)) return std::nullopt;
+    std::vector<std::filesystem::path> paths = answer_paths(request.kind, std::move(*line));
+    if (paths.empty()) return std::nullopt;
+    ++used_;
+    return paths;
+}
 
 DialogAnswer ScriptedPicker::show(const DialogRequest& request, DialogControl& control) {
     std::optional<std::string> line;
@@ -51,11 +74,7 @@ DialogAnswer ScriptedPicker::show(const DialogRequest& request, DialogControl& c
         control.wait_until_stopped();
         return std::unexpected(std::string("the file dialog was stopped"));
     }
-    std::string joined = *line;
-    for (char& c : joined) {
-        if (c == '\t') c = '\n';
-    }
-    return parse_picker_output(request.kind, joined);
+    return answer_paths(request.kind, std::move(*line));
 }
 
 std::size_t ScriptedPicker::used() const {

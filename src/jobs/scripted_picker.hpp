@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "jobs/file_picker.hpp"
 
@@ -22,6 +24,9 @@ class ScriptedPicker final : public FilePicker {
 public:
     explicit ScriptedPicker(std::filesystem::path script) : script_(std::move(script)) {}
     DialogAnswer show(const DialogRequest& request, DialogControl& control) override;
+    // The next answer when it names paths (it is then used); a cancel, a failure, a wait or no
+    // answer left is kept for show(), which plays it as a dialog would.
+    std::optional<std::vector<std::filesystem::path>> preset_paths(const DialogRequest& request) override;
 
     // How many answers have been used.
     std::size_t used() const;

@@ -169,12 +169,17 @@ std::vector<FileChange> ChangeList::take() {
     return std::exchange(changes_, {});
 }
 
-void replace_watch_set(std::vector<WatchedFile>& working, WatchSet set) {
-    std::vector<WatchedFile> next;
+}  // namespace folionix::ui::file_watch
+
+namespace folionix::ui::files {
+
+void update_watch_list(std::vector<file_watch::WatchedFile>& working, file_watch::WatchSet set) {
+    std::vector<file_watch::WatchedFile> next;
     next.reserve(set.size());
     for (auto& entry : set) {
-        const auto old = std::find_if(working.begin(), working.end(), [&](const WatchedFile& w) {
-            return w.entry.document == entry.document && w.entry.path == entry.path;
+        const auto old = std::find_if(working.begin(), working.end(), [&](const file_watch::WatchedFile& w) {
+            return w.entry.document == entry.document &&
+                   w.entry.path.native() == entry.path.native();
         });
         if (old != working.end()) {
             // A new accepted state (after a save or reload) replaces what was seen, so our own
@@ -189,10 +194,10 @@ void replace_watch_set(std::vector<WatchedFile>& working, WatchSet set) {
     working = std::move(next);
 }
 
-CheckResult check_watched_files(std::vector<WatchedFile>& working) {
-    CheckResult result;
+file_watch::CheckResult check_watched_files(std::vector<file_watch::WatchedFile>& working) {
+    file_watch::CheckResult result;
     for (auto& file : working) {
-        auto verdict = check_one(file);
+        auto verdict = file_watch::check_one(file);
         if (verdict.change) {
             result.changes.push_back(std::move(*verdict.change));
         }
@@ -200,6 +205,10 @@ CheckResult check_watched_files(std::vector<WatchedFile>& working) {
     }
     return result;
 }
+
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::file_watch {
 
 void watch_main(jobs::Receiver<WatchSet> sets, SharedChanges changes, jobs::RepaintHandle repaint) {
     using clock = std::chrono::steady_clock;
@@ -211,16 +220,16 @@ void watch_main(jobs::Receiver<WatchSet> sets, SharedChanges changes, jobs::Repa
             break;
         }
         if (message) {
-            replace_watch_set(working, std::move(*message));
+            files::update_watch_list(working, std::move(*message));
             while (auto more = sets.try_recv()) {
-                replace_watch_set(working, std::move(*more));
+                files::update_watch_list(working, std::move(*more));
             }
         }
         if (working.empty()) {
             wait.reset();
             continue;
         }
-        auto result = check_watched_files(working);
+        auto result = files::check_watched_files(working);
         if (!result.changes.empty()) {
             changes->append(std::move(result.changes));
             jobs::request_repaint(repaint);

@@ -22,7 +22,11 @@ struct WatchEntry {
     std::filesystem::path path;
     std::optional<FileRecord> record;  // as last opened, saved or reloaded
     std::optional<std::uint64_t> generation;
-    bool operator==(const WatchEntry&) const = default;
+    // Paths compare by their bytes: the path type's own == takes "a//b" for "a/b".
+    bool operator==(const WatchEntry& other) const {
+        return document == other.document && path.native() == other.path.native() &&
+               record == other.record && generation == other.generation;
+    }
 };
 
 // Every message replaces the whole set.
@@ -67,20 +71,29 @@ struct WatchedFile {
 // bigger settled one is taken as it is, unreported, and looked at again only when it changes.
 inline constexpr std::uint64_t max_watched_file_bytes = 1ull << 30;
 
-// Replaces the working list by a new set; an entry with the document and path of a watched one
-// keeps what was seen of it, the others start from the record they carry.
-void replace_watch_set(std::vector<WatchedFile>& working, WatchSet set);
-
 struct CheckResult {
     std::vector<FileChange> changes;
     bool settling = false;  // some file is still moving: poll again soon
 };
 
+}  // namespace folionix::ui::file_watch
+
+// The watcher's two steps over its working list, named with the file actions they serve.
+namespace folionix::ui::files {
+
+// Replaces the working list by a new set; an entry with the document and path bytes of a
+// watched one keeps what was seen of it, the others start from the record they carry.
+void update_watch_list(std::vector<file_watch::WatchedFile>& working, file_watch::WatchSet set);
+
 // One poll over the working list. A changed file is reported only once a second poll finds the
 // same record, the open file has that record, its last 1024 bytes hold "%%EOF", it reads back
 // whole at that size and its record stayed put. A file that fails any of these is confirmed
 // and tried again soon; only its end is read until the marker is there.
-CheckResult check_watched_files(std::vector<WatchedFile>& working);
+file_watch::CheckResult check_watched_files(std::vector<file_watch::WatchedFile>& working);
+
+}  // namespace folionix::ui::files
+
+namespace folionix::ui::file_watch {
 
 // The watcher's wait between polls.
 inline constexpr auto settle_poll_ms = 40;
@@ -96,6 +109,8 @@ class Watcher {
   public:
     Watcher(SharedChanges changes, jobs::RepaintHandle repaint);
     platform::Result<void> sync(const WatchSet& set);
+    // Whether this set is the one last delivered to the thread.
+    bool holds(const WatchSet& set) const { return sent_ == set; }
 
   private:
     SharedChanges changes_;

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""A visible signature the standard font can't draw is refused inside the Sign dialog, which
-keeps what was typed, under Xvfb.
+"""A visible signature the standard font can't draw, signed into a file given in advance, is
+refused inside the Sign dialog, which keeps what was typed, under Xvfb.
 
 Run by CTest from the repository root: sign_refusal_kept_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, qpdf or the shared corpus is missing. A click on the empty field Sig1 of a copy of
 signatures/pyhanko-unsigned-field.pdf opens the Sign dialog; a new self-signed ID is made for
 "Γιώργος Παπαδόπουλος" on the page the dialog opens with. With a reason, a location and the password typed, Sign is refused: the
 dialog stays open on its details with the reason for the refusal, the typed reason and location
-are still there, no file is asked for or written, and the document is unchanged (qpdf --check
+are still there, no file is written, and the document is unchanged (qpdf --check
 passes on it, it still has no signature value). Screenshots are saved in the build folder as
 e2e_sign_refusal_kept_*.png.
 """

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <tuple>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/commands/detect_form_fields.hpp"
@@ -136,19 +138,68 @@ TEST_F(FormDetection, FieldsOfAScannedFormAreNamedFromTheRecognisedWords) {
     }
 }
 
-// Recognised words become labels one by one, placed in the displayed page; specks read as
-// letters (under 4 points tall) and boxes that aren't numbers are not labels.
+// A form whose labels are set small, scanned at 300 dpi: the words are read from a render at the
+// recognition's own resolution, not from the coarser picture the shapes are found in, so each
+// field is named as on the drawn page.
+TEST(FormDetectionScan, SmallLabelsOfA300DpiScanNameTheirFields) {
+    std::string drawn = "0 G 1 w 160 698 m 400 698 l S 160 658 m 400 658 l S "
+                        "160 590 240 40 re S 160 500 12 12 re S ";
+    // A check box is named by the text after it.
+    const std::tuple<double, double, const char*> labels[] = {
+        {120, 700, "Surname"}, {120, 660, "Birthday"}, {120, 605, "Address"}, {178, 502, "Member"}};
+    for (const auto& [x, y, text] : labels)
+        drawn += fmt::format("BT /F1 5 Tf {} {} Td ({}) Tj ET ", x, y, text);
+    const std::string form = render::testing::make_pdf({render::testing::FixturePage(drawn)});
+    const std::filesystem::path pdf = folionix::testing::unique_temp_path("small-labels.pdf");
+    const std::filesystem::path scan = folionix::testing::unique_temp_path("small-labels.png");
+    std::ofstream(pdf, std::ios::binary) << form;
+    ASSERT_EQ(std::system(("mutool draw -r 300 -o " + shell_quoted(scan) + " " +
+                           shell_quoted(pdf) + " 1 >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    Engine engine;
+    const auto wrapped = file_to_pdf("small-labels.png", file_bytes(scan.c_str()), engine.clock);
+    std::filesystem::remove(scan);
+    std::filesystem::remove(pdf);
+    ASSERT_TRUE(wrapped.has_value()) << wrapped.error().to_string();
+    const auto id = engine.open_bytes("small-labels.pdf", std::nullopt, wrapped->bytes);
+    ASSERT_TRUE(id.has_value());
+    const auto found = find_form_field_candidates(engine, *id, {}, render::mupdf::mupdf_engine());
+    std::vector<std::string> names;
+    for (const FieldCandidate& field : found)
+        names.push_back(field.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Surname", "Birthday", "Address", "Member"}));
+}
+
+// Recognised words become labels one by one, their corners placed in the displayed page; specks
+// read as letters (under 4 points tall there) and boxes that aren't numbers are not labels.
 TEST(RecognisedLabels, EachWordTallEnoughIsALabelOfItsOwn) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const double ppp = 2.0;  // 144 dpi
-    const ::folionix::ocr::OcrLines lines{
-        {{"Name", {20, 40, 100, 70}}, {"speck", {120, 40, 130, 47.9f}}, {"four", {140, 40, 160, 48}}},
-        {{"bad", {nan, 80, 100, 100}}}};
-    const auto labels = recognised_labels(lines, ppp, 792);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    PageInfo upright;
+    upright.x1 = upright.width = 612;
+    upright.y1 = upright.height = 792;
+    const RecognisedWord words[] = {{"Name", {10, 757, 40, 0, 0, 15}},
+                                    {"speck", {60, 757, 5, 0, 0, 3.9}},
+                                    {"four", {70, 757, 10, 0, 0, 4}},
+                                    {"bad", {nan, 700, 40, 0, 0, 10}}};
+    const auto labels = recognised_labels(words, upright);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0].text, "Name");
-    EXPECT_EQ(labels[0].box, (std::array<double, 4>{10, 792 - 35, 50, 792 - 20}));
+    EXPECT_EQ(labels[0].box, (std::array<double, 4>{10, 757, 50, 772}));
     EXPECT_EQ(labels[1].text, "four");
+
+    // On a page turned a quarter, a word reading across the shown page runs up the user space:
+    // it is 10 points tall as shown, though 40 points high in user space.
+    PageInfo turned = upright;
+    turned.rotation = 90;
+    turned.width = 792;
+    turned.height = 612;
+    const RecognisedWord across[] = {{"Date", {100, 100, 0, 40, -10, 0}},
+                                     {"dot", {100, 200, 0, 40, -3, 0}}};
+    const auto shown = recognised_labels(across, turned);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Date");
+    EXPECT_EQ(shown[0].box, (std::array<double, 4>{100, 512, 140, 522}));
 }
 
 TEST_F(FormDetection, OneUndoableStepThatOutsideReadersSee) {

@@ -106,6 +106,26 @@ TEST_F(FormScripts, AButtonActionCommitsItsChangesAsOneStep) {
     EXPECT_EQ(failed->script_error, "ReferenceError: nope is not defined");
 }
 
+// What a script the user typed asks for is the user's own request; the same script opening a
+// page asks without the user and is refused.
+TEST_F(FormScripts, TheUsersConsoleScriptMayPrintAndOpenALink) {
+    const char* script = "this.print(); app.launchURL('https://e.org')";
+    const auto typed = js::run_console_script(engine, id, script);
+    ASSERT_TRUE(typed) << typed.error().to_string();
+    ASSERT_EQ(typed->report.effects.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<js::ScriptEffect::Print>(typed->report.effects[0].request));
+    EXPECT_TRUE(std::holds_alternative<js::ScriptEffect::OpenLink>(typed->report.effects[1].request));
+    EXPECT_TRUE(typed->report.messages.empty());
+
+    const auto opening = js::run_action_script(engine, id, script, std::nullopt, "Open", "Page");
+    ASSERT_TRUE(opening) << opening.error().to_string();
+    EXPECT_TRUE(opening->report.effects.empty());
+    EXPECT_EQ(opening->report.messages,
+              (std::vector<std::string>{
+                  "document (Open): a script may only print when a button is clicked; ignored",
+                  "document (Open): a script may only open a link when a button is clicked; ignored"}));
+}
+
 // A button's script stopped by its loop limit ends with its error; the document's other scripts
 // stay on: another action runs, and so does the calculation its change sets off.
 TEST_F(FormScripts, AScriptStoppedByItsLoopLimitLeavesTheOthersOn) {

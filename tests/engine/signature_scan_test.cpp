@@ -185,8 +185,13 @@ TEST(CameraPhoto, ComesUprightWithinItsLimits) {
     EXPECT_EQ(camera::decode_photo(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}).error().to_string(),
               "Choose a PNG or JPEG photo.");
     const Bytes broken_png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0};
-    EXPECT_TRUE(camera::decode_photo(broken_png).error().to_string().starts_with(
-        "Couldn't decode the photo: "));
+    const camera::PhotoError damaged = camera::decode_photo(broken_png).error();
+    EXPECT_EQ(damaged.kind, Kind::Image);
+    EXPECT_TRUE(damaged.to_string().starts_with("Couldn't decode the signature image: "))
+        << damaged.to_string();
+    EXPECT_EQ((camera::PhotoError{Kind::NoSignature, {}, {}}.to_string()),
+              "No signature was found in the frame. Move the frame over the signature or raise "
+              "the ink sensitivity.");
     EXPECT_EQ((camera::PhotoError{Kind::Read, "the file could not be read"}.to_string()),
               "Couldn't read the photo: the file could not be read");
     Bytes wide(9000 * 8, 128);

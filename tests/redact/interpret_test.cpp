@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "redact/interp/interpret.hpp"
+#include "redact/xobject_reading.hpp"
 
 namespace folionix::redact::interp {
 namespace {
@@ -94,6 +95,40 @@ TEST(RedactInterpreter, ASectionThatLostContentLosesTheTextsDescribingIt) {
     EXPECT_NE(out.find("/Lang (en)"), std::string::npos) << out;
     EXPECT_NE(out.find("/Alt (kept)"), std::string::npos) << "a section that lost nothing keeps it";
     EXPECT_EQ(cut.counters.property_lists_cleaned, 1u);
+}
+
+// Content of an off layer removed from inside a visible section takes the texts describing that
+// section with it; a section that lost nothing keeps them.
+TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId layer = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("OCG")}});
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")},
+                        {"BBox", cos::Array{std::int64_t{0}, std::int64_t{0}, std::int64_t{9}, std::int64_t{9}}},
+                        {"OC", layer}},
+        bytes_of("0 0 m 1 1 l S")));
+    const cos::Dictionary resources{
+        {"Properties", cos::Dictionary{{"oc1", layer}}},
+        {"XObject", cos::Dictionary{{"Fm1", form}}}};
+    for (const std::string_view hidden : {"/OC /oc1 BDC 0 0 m 5 5 l S EMC", "/Fm1 Do"}) {
+        const std::string content = "/Span <</ActualText (Secret)>> BDC " + std::string(hidden) +
+                                    " EMC /Span <</Alt (kept)>> BDC 1 1 m 2 2 l S EMC";
+        ContentCounters counters;
+        PassContext context;
+        context.report = &counters;
+        context.remove_hidden_content = true;
+        context.off_groups = {layer};
+        const std::vector<cos::Bytes> data{bytes_of(content)};
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        const std::string out = text_of(outcome.streams[0]);
+        EXPECT_EQ(out.find("Secret"), std::string::npos) << hidden << ": " << out;
+        EXPECT_NE(out.find("/Alt (kept)"), std::string::npos) << hidden << ": " << out;
+        EXPECT_EQ(counters.property_lists_cleaned, 1u) << hidden;
+        // The form that went is named among the XObjects the pass touched.
+        EXPECT_EQ(outcome.affected_xobjects,
+                  (hidden == "/Fm1 Do" ? std::vector<cos::ObjectId>{form} : std::vector<cos::ObjectId>{}))
+            << hidden;
+    }
 }
 
 TEST(RedactInterpreter, RewritesOnlyTheStreamsThatChange) {
@@ -204,6 +239,44 @@ TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {
     EXPECT_EQ(text(first_error(std::nullopt, inner)), inner.to_string());
     EXPECT_EQ(text(first_error(outer, std::nullopt)), outer.to_string());
     EXPECT_FALSE(first_error(std::nullopt, std::nullopt));
+}
+
+// What an invocation is judged by: a form's box as four numbers ordered low to high, a NaN
+// giving way to the other coordinate of its pair; and the first mark holding a placement whole.
+TEST(RedactXObjects, BoxesAreReadFromFourNumbersAndMarksHoldThemWithinAHundredth) {
+    cos::Document document = cos::Document::new_document();
+    const double nan = std::nan("");
+    const cos::ObjectId stored =
+        document.add_object(cos::Array{std::int64_t{0}, std::int64_t{0}, 10.5, std::int64_t{20}});
+    struct Case {
+        const char* name;
+        cos::Object value;
+        std::optional<Area> box;
+    };
+    const std::vector<Case> cases{
+        {"ordered", cos::Array{std::int64_t{0}, std::int64_t{0}, 10.5, std::int64_t{20}},
+         Area{0, 0, 10.5, 20}},
+        {"swapped corners", cos::Array{std::int64_t{10}, std::int64_t{20}, std::int64_t{0}, -5.0},
+         Area{0, -5, 10, 20}},
+        {"by reference", stored, Area{0, 0, 10.5, 20}},
+        {"a name skipped", cos::Array{std::int64_t{1}, cos::Object::name("x"), std::int64_t{2},
+                                      std::int64_t{3}, std::int64_t{4}},
+         Area{1, 2, 3, 4}},
+        {"NaN gives way", cos::Array{nan, std::int64_t{0}, std::int64_t{10}, std::int64_t{10}},
+         Area{10, 0, 10, 10}},
+        {"three numbers", cos::Array{std::int64_t{0}, std::int64_t{0}, std::int64_t{1}}, std::nullopt},
+        {"five numbers", cos::Array{std::int64_t{0}, std::int64_t{0}, std::int64_t{1},
+                                    std::int64_t{1}, std::int64_t{1}},
+         std::nullopt},
+        {"not an array", cos::Object(std::int64_t{4}), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(read_box(document, c.value), c.box) << c.name;
+
+    const std::vector<Area> marks{{0, 0, 5, 5}, {0, 0, 100, 100}, {0, 0, 200, 200}};
+    EXPECT_EQ(containing_mark(marks, Area{1, 1, 5.005, 5}), std::size_t{0});
+    EXPECT_EQ(containing_mark(marks, Area{1, 1, 5.02, 5}), std::size_t{1});
+    EXPECT_EQ(containing_mark(marks, Area{-1, 1, 50, 50}), std::nullopt);
 }
 
 }  // namespace

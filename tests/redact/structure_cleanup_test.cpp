@@ -7,6 +7,7 @@
 #include "redact/sanitize/clean_tags.hpp"
 #include "redact/structure/marked_content_changes.hpp"
 #include "redact/structure/structure_cleanup.hpp"
+#include "redact/structure/structure_navigation.hpp"
 
 namespace folionix::redact {
 namespace {
@@ -194,6 +195,40 @@ TEST(RedactStructureCleanup, RefusesWhatCannotBeStoredBackAndChangesNothing) {
     const auto deep = clean_structure_tree(cycle, kPage, std::nullopt, changes);
     ASSERT_FALSE(deep);
     EXPECT_EQ(deep.error().kind(), RedactError::Kind::TagsNotCleanable);
+}
+
+// The page an element inherits through its parents, as the clean-up climbs to it: a parent's
+// Pg is found and remembered; parents that name each other are refused as tags that can't be
+// cleaned, and the memo keeps what it held.
+TEST(RedactStructureCleanup, PagesAreClimbedToThroughParentsAndACycleIsRefused) {
+    cos::Document document = cos::Document::new_document();
+    const cos::ObjectId with_page =
+        document.add_object(cos::Dictionary{{"S", cos::Object::name("Sect")}, {"Pg", kPage}});
+    const cos::ObjectId a{20, 0};
+    const cos::ObjectId b{21, 0};
+    document.replace_object(20, 0, cos::Dictionary{{"S", cos::Object::name("Div")}, {"P", b}});
+    document.replace_object(21, 0, cos::Dictionary{{"S", cos::Object::name("Div")}, {"P", a}});
+    const auto child_of = [](cos::ObjectId parent) {
+        return cos::Dictionary{{"S", cos::Object::name("P")}, {"P", parent}};
+    };
+
+    PageMemo memo;
+    const auto found = page_from_ancestors(document, child_of(with_page), memo);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, kPage);
+    ASSERT_EQ(memo.size(), 1u);
+    EXPECT_EQ(memo.at(with_page), kPage);
+
+    const auto refused = page_from_ancestors(document, child_of(a), memo);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), RedactError::Kind::TagsNotCleanable);
+    EXPECT_EQ(memo.size(), 1u);
+
+    // No P: none, and nothing remembered.
+    const auto none = page_from_ancestors(document, cos::Dictionary{{"S", cos::Object::name("P")}}, memo);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(*none, std::nullopt);
+    EXPECT_EQ(memo.size(), 1u);
 }
 
 TEST(RedactStructureCleanup, RemovedAnnotationsLeaveTheTree) {

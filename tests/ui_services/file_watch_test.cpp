@@ -36,29 +36,29 @@ class FileWatch : public testing_support::TempFolderTest {
 TEST_F(FileWatch, ReportsAChangeOnlyOnceItHasSettled) {
     const auto path = put("a.pdf", "%PDF-1.7 one %%EOF\n");
     std::vector<WatchedFile> working{watched(path)};
-    EXPECT_TRUE(check_watched_files(working).changes.empty());
-    EXPECT_FALSE(check_watched_files(working).settling);  // untouched: idle polling
+    EXPECT_TRUE(files::check_watched_files(working).changes.empty());
+    EXPECT_FALSE(files::check_watched_files(working).settling);  // untouched: idle polling
 
     put("a.pdf", "%PDF-1.7 half-written");
-    auto poll = check_watched_files(working);
+    auto poll = files::check_watched_files(working);
     EXPECT_TRUE(poll.changes.empty());
     EXPECT_TRUE(poll.settling);
     for (int i = 0; i < 4; ++i) {  // still, but no end marker yet: confirmed and tried again
-        poll = check_watched_files(working);
+        poll = files::check_watched_files(working);
         EXPECT_TRUE(poll.changes.empty());
         EXPECT_TRUE(poll.settling);
     }
 
     std::ofstream(path, std::ios::app) << " %%EOF\n";
-    EXPECT_TRUE(check_watched_files(working).changes.empty());  // moved again: pending anew
-    poll = check_watched_files(working);
+    EXPECT_TRUE(files::check_watched_files(working).changes.empty());  // moved again: pending anew
+    poll = files::check_watched_files(working);
     ASSERT_EQ(poll.changes.size(), 1u);
     EXPECT_FALSE(poll.settling);
     EXPECT_EQ(poll.changes[0].document, 7u);
     EXPECT_EQ(poll.changes[0].generation, 3u);
     EXPECT_EQ(text_of(poll.changes[0]), "%PDF-1.7 half-written %%EOF\n");
     EXPECT_EQ(poll.changes[0].record, regular_file_record(path));
-    EXPECT_TRUE(check_watched_files(working).changes.empty());  // reported once
+    EXPECT_TRUE(files::check_watched_files(working).changes.empty());  // reported once
 }
 
 // What a settled file's read makes of it: reported only when its last 1024 bytes hold the
@@ -91,8 +91,8 @@ TEST_F(FileWatch, ASettledFileIsReadOnlyWhenItsEndHoldsTheMarker) {
             out.seekp(static_cast<std::streamoff>(c.hole));
             out << c.text;
         }
-        ASSERT_TRUE(check_watched_files(working).settling);  // first seen changed
-        const auto poll = check_watched_files(working);
+        ASSERT_TRUE(files::check_watched_files(working).settling);  // first seen changed
+        const auto poll = files::check_watched_files(working);
         EXPECT_EQ(poll.changes.size(), c.reported ? 1u : 0u);
         EXPECT_EQ(poll.settling, c.settling);
         EXPECT_EQ(working[0].last_seen, c.accepted ? regular_file_record(path) : old);
@@ -109,7 +109,7 @@ TEST_F(FileWatch, LinksFoldersAndMissingFilesGiveNoChange) {
         working.push_back({WatchEntry{1, dir_ / name, std::nullopt, std::nullopt}, {}, {}});
     }
     for (int i = 0; i < 3; ++i) {
-        const auto poll = check_watched_files(working);
+        const auto poll = files::check_watched_files(working);
         EXPECT_TRUE(poll.changes.empty());
         EXPECT_FALSE(poll.settling);
     }
@@ -136,19 +136,28 @@ TEST_F(FileWatch, ANewSetKeepsWhatWasSeenOfTheSameDocumentAndPath) {
     std::vector<WatchedFile> working{watched(a)};
     const auto original = working[0].last_seen;
     put("a.pdf", "%PDF changed %%EOF");
-    check_watched_files(working);  // a is now pending
+    files::check_watched_files(working);  // a is now pending
     ASSERT_TRUE(working[0].pending);
 
     const auto set = WatchSet{{7, a, std::nullopt, 3}, {8, b, regular_file_record(b), 1}};
-    replace_watch_set(working, set);
-    replace_watch_set(working, set);  // the same set twice changes nothing
+    files::update_watch_list(working, set);
+    files::update_watch_list(working, set);  // the same set twice changes nothing
     ASSERT_EQ(working.size(), 2u);
     EXPECT_TRUE(working[0].pending);
     EXPECT_EQ(working[0].last_seen, original);
     EXPECT_EQ(working[1].last_seen, regular_file_record(b));
     EXPECT_FALSE(working[1].pending);
 
-    replace_watch_set(working, {{9, a, std::nullopt, 1}});  // another document: starts fresh
+    // The same file spelled with a doubled separator is another path: its bytes differ.
+    const fs::path doubled = a.parent_path().string() + "//" + a.filename().string();
+    ASSERT_EQ(doubled, a) << "the path type compares by elements";
+    EXPECT_NE((WatchEntry{7, doubled, std::nullopt, 3}), (WatchEntry{7, a, std::nullopt, 3}))
+        << "a list naming it so is a new list to send";
+    files::update_watch_list(working, {{7, doubled, std::nullopt, 3}});
+    EXPECT_FALSE(working[0].pending);
+    EXPECT_FALSE(working[0].last_seen);
+
+    files::update_watch_list(working, {{9, a, std::nullopt, 1}});  // another document: starts fresh
     EXPECT_FALSE(working[0].pending);
     EXPECT_FALSE(working[0].last_seen);
 }
@@ -158,16 +167,16 @@ TEST_F(FileWatch, ANewSetKeepsWhatWasSeenOfTheSameDocumentAndPath) {
 TEST_F(FileWatch, AFirstLookAndOurOwnSaveAreNotChanges) {
     const auto path = put("a.pdf", "%PDF first %%EOF");
     std::vector<WatchedFile> working;
-    replace_watch_set(working, {{7, path, std::nullopt, 1}});
+    files::update_watch_list(working, {{7, path, std::nullopt, 1}});
     for (int i = 0; i < 3; ++i) {
-        const auto poll = check_watched_files(working);
+        const auto poll = files::check_watched_files(working);
         EXPECT_TRUE(poll.changes.empty());
         EXPECT_FALSE(poll.settling);
     }
 
     put("a.pdf", "%PDF saved by us, longer %%EOF");
-    replace_watch_set(working, {{7, path, regular_file_record(path), 2}});
-    const auto poll = check_watched_files(working);
+    files::update_watch_list(working, {{7, path, regular_file_record(path), 2}});
+    const auto poll = files::check_watched_files(working);
     EXPECT_TRUE(poll.changes.empty());
     EXPECT_FALSE(poll.settling) << "the saved file is the accepted state, not a candidate";
 }

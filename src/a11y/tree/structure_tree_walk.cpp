@@ -73,7 +73,8 @@ class Walk {
             if (!page)
                 page = inherited;
             if (!page) {
-                auto climbed = page_from_ancestors(document_, dict, memo_);
+                auto climbed = options_.climb ? options_.climb(dict)
+                                              : page_from_ancestors(document_, dict, memo_);
                 if (!climbed)
                     return std::unexpected(climbed.error());
                 page = *climbed;

@@ -27,6 +27,10 @@ struct WalkedElement {
     std::optional<std::size_t> parent;  // the index of the element whose kids held it
 };
 
+// The page of an element with no Pg of its own and none inherited, from its ancestors.
+using AncestorPageFinder =
+    std::function<std::expected<std::optional<cos::ObjectId>, TreeWalkFailure>(const cos::Dictionary&)>;
+
 struct TreeWalkOptions {
     // The root entries to start from, in the order they are pushed: the last is walked first.
     std::span<const std::string_view> root_keys;
@@ -39,6 +43,9 @@ struct TreeWalkOptions {
     // More distinct references than this end the walk, failing; none walks on until the tree ends
     // (each object is still visited once, so the work stays bounded by the file).
     std::optional<std::size_t> max_objects = kMaxWalkedObjects;
+    // How the pages above are climbed to; none climbs with page_from_ancestors and a memo of the
+    // walk's own. A caller that needs the climb's failure in its own terms brings its own.
+    AncestorPageFinder climb = nullptr;
 };
 
 // Returns false to end the walk.

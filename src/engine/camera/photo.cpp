@@ -11,11 +11,15 @@ namespace folionix::engine::camera {
 
 std::string PhotoError::to_string() const {
     switch (kind) {
-    case Kind::NotPngOrJpeg: return "Choose a PNG or JPEG photo.";
+    case Kind::UnsupportedFormat: return "Choose a PNG or JPEG photo.";
     case Kind::TooLarge:
         return "Choose a photo smaller than 4 MiB and 32 megapixels (at most 8192 pixels per side).";
+    case Kind::NoSignature:
+        return "No signature was found in the frame. Move the frame over the signature or raise "
+               "the ink sensitivity.";
     case Kind::Decode: return "Couldn't decode the photo: " + detail;
     case Kind::Read: return "Couldn't read the photo: " + detail;
+    case Kind::Image: return image ? image->to_string() : detail;
     }
     return detail;
 }
@@ -26,12 +30,15 @@ std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     const bool png = bytes.size() >= 8 && std::equal(kPng, kPng + 8, bytes.begin());
     const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-    if (!png && !jpeg) return std::unexpected(PhotoError{Kind::NotPngOrJpeg, {}});
+    if (!png && !jpeg) return std::unexpected(PhotoError{Kind::UnsupportedFormat, {}});
     auto decoded = png ? codec::decode_png(bytes) : codec::decode_jpeg(bytes);
     if (!decoded) {
         if (decoded.error().kind() == codec::Error::Kind::TooLarge)
             return std::unexpected(PhotoError{Kind::TooLarge, {}});
-        return std::unexpected(PhotoError{Kind::Decode, decoded.error().to_string()});
+        // The picture layer words a damaged file itself.
+        return std::unexpected(PhotoError{
+            Kind::Image, {},
+            signature_image::Error(signature_image::Error::Kind::Decode, decoded.error().to_string())});
     }
     if (decoded->width == 0 || decoded->height == 0)
         return std::unexpected(PhotoError{Kind::TooLarge, {}});

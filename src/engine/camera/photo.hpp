@@ -3,19 +3,23 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "codec/rgba.hpp"
+#include "signature_image/error.hpp"
 #include "engine/camera/signature_scan.hpp"
 
 namespace folionix::engine::camera {
 
 // Why a photo can't be used; to_string() is the text shown to the user.
 struct PhotoError {
-    enum class Kind : std::uint8_t { NotPngOrJpeg, TooLarge, Decode, Read };
+    enum class Kind : std::uint8_t { UnsupportedFormat, TooLarge, NoSignature, Read, Decode, Image };
     Kind kind = Kind::Decode;
-    std::string detail;  // the decoder's description for Decode, the file's error for Read
+    std::string detail;  // the encoder's description for Decode, the file's error for Read
+    // For Image: the picture layer's own error, shown with its own words.
+    std::optional<signature_image::Error> image{};
 
     std::string to_string() const;
 };

@@ -160,7 +160,7 @@ Result<ActionRun> run_on_host(Engine& engine, std::uint64_t document_id, std::st
     XfaReportWriter writer(run.report);
     append_host_output(writer,
                        ScriptEvent{target.value_or(std::string_view("document")), event_name,
-                                   on_button},
+                                   on_button, owner == ScriptOwner::User},
                        host_output(outcome));
     writer.close();
     if (!operations.empty() && commit == Commit::ByCaller) {

@@ -7,6 +7,7 @@
 
 #include "edit/objects/image_placements.hpp"
 #include "engine/commands/ocr_engine.hpp"
+#include "engine/commands/recognize_text.hpp"
 #include "engine/document/page_display.hpp"
 #include "engine/session/engine.hpp"
 #include "forms/detect/raster_shapes.hpp"
@@ -119,41 +120,53 @@ std::vector<forms::PageWord> displayed_words(std::vector<forms::PageWord> words,
 
 }  // namespace
 
-std::vector<forms::PageWord> recognised_labels(const ::folionix::ocr::OcrLines& lines,
-                                               double pixels_per_point, double page_height) {
-    std::vector<forms::PageWord> words;
-    for (const auto& line : lines) {
-        for (const ::folionix::ocr::OcrWord& word : line) {
-            const Box4 box{word.bbox[0] / pixels_per_point, page_height - word.bbox[3] / pixels_per_point,
-                           word.bbox[2] / pixels_per_point, page_height - word.bbox[1] / pixels_per_point};
-            // Specks and rules the recogniser reads as letters are shorter than any label text.
-            if (finite(box) && box[3] - box[1] >= kMinRecognisedWordHeight)
-                words.push_back({word.text, box});
-        }
+std::vector<forms::PageWord> recognised_labels(std::span<const RecognisedWord> words,
+                                               const PageInfo& page) {
+    std::vector<forms::PageWord> labels;
+    for (const RecognisedWord& word : words) {
+        const auto& g = word.geometry;
+        const UserPoint origin{g[0], g[1]};
+        const UserPoint along{g[0] + g[2], g[1] + g[3]};
+        const UserPoint up{g[0] + g[4], g[1] + g[5]};
+        const UserPoint across{g[0] + g[2] + g[4], g[1] + g[3] + g[5]};
+        const auto shown = page_rect_to_display(page, {origin, along, up, across});
+        // Specks and rules the recogniser reads as letters are shorter than any label text.
+        if (shown && shown->y1 - shown->y0 >= kMinRecognisedWordHeight)
+            labels.push_back({word.text, {shown->x0, shown->y0, shown->x1, shown->y1}});
     }
-    return words;
+    return labels;
 }
 
 namespace {
 
-// The words text recognition reads in the rendered page, as labels; none when recognition is
-// not available or fails, which leaves the fields their default names.
-std::vector<forms::PageWord> recognised_words(std::span<const std::uint8_t> pixels,
-                                              std::uint32_t width, std::uint32_t height,
-                                              double pixels_per_point, double page_height) {
+// The words text recognition reads on the page, as labels; none when recognition is not
+// available or fails, which leaves the fields their default names. The page is rendered again
+// at the recognition's own resolution: the picture the shapes are found in is too coarse for
+// small print.
+std::vector<forms::PageWord> recognised_words(const Engine& engine, std::uint64_t document,
+                                              std::uint64_t page,
+                                              std::shared_ptr<render::PageEngine> page_engine) {
     if (!ocr::models_installed())
         return {};
     const auto recogniser = ocr::shared_engine();
     if (!recogniser)
         return {};
-    const auto dpi = static_cast<std::uint32_t>(std::lround(pixels_per_point * 72));
-    const auto lines = ::folionix::ocr::recognize_image(**recogniser, pixels, width, height, dpi);
-    if (!lines)
+    const std::uint64_t only[] = {page};
+    const std::optional<OcrPlan> plan =
+        page_images_for_ocr(engine, document, only, OcrOptions{"en", 300, true});
+    if (!plan)
         return {};
-    return recognised_labels(*lines, pixels_per_point, page_height);
+    render::PdfContext context = ocr_context(*plan, std::move(page_engine));
+    const std::optional<OcrPageResult> result = recognize_page(**recogniser, context, *plan, page);
+    if (!result || result->failed || page >= plan->pages.size())
+        return {};
+    return recognised_labels(result->words, plan->pages[page]);
 }
 
 struct PageSearch {
+    const Engine& engine;
+    std::uint64_t document_id;
+    std::shared_ptr<render::PageEngine> page_engine;
     const cos::Document& document;
     render::PdfContext& context;
     std::vector<std::string>& names;
@@ -192,7 +205,7 @@ struct PageSearch {
         if (text)
             labels = displayed_words(as_labels(shown_page_words(*text)), h);
         if (labels.empty())
-            labels = recognised_words(pixels, drawn.width, drawn.height, k, h);
+            labels = recognised_words(engine, document_id, page, page_engine);
         std::vector<Box4> shown_widgets;
         for (const Box4& r : widgets) {
             const auto shown = page_rect_to_display(
@@ -228,7 +241,7 @@ std::vector<FieldCandidate> find_form_field_candidates(
     render::RenderSettings settings;
     if (doc->renderer_password)
         settings.password = std::make_shared<const std::string>(doc->renderer_password->view());
-    render::PdfContext context(std::move(page_engine), *bytes, settings);
+    render::PdfContext context(page_engine, *bytes, settings);
 
     const forms::FieldList fields = forms::fields(document);
     std::vector<std::string> names;
@@ -240,7 +253,7 @@ std::vector<FieldCandidate> find_form_field_candidates(
             chosen.push_back(p);
     const std::vector<pages::Page> listed = pages::catalog_pages(document);
 
-    PageSearch search{document, context, names};
+    PageSearch search{engine, document_id, page_engine, document, context, names};
     std::vector<FieldCandidate> candidates;
     for (const std::uint64_t page : chosen) {
         if (page >= doc->page_count() || page >= listed.size())

@@ -10,7 +10,7 @@
 #include "engine/document/page_info.hpp"
 #include "engine/text/page_words.hpp"
 #include "forms/detect/shapes_to_fields.hpp"
-#include "ocr/lines.hpp"
+#include "engine/commands/edit_records.hpp"
 #include "render/page_engine.hpp"
 #include "render/page_text.hpp"
 
@@ -43,10 +43,10 @@ std::vector<FieldCandidate> find_form_field_candidates(
 // Words shorter than this (points) are not taken as labels from recognised text.
 inline constexpr double kMinRecognisedWordHeight = 4.0;
 
-// Recognised words (pixel boxes, y down) as labels in the displayed page with y up from its
-// bottom edge: each word on its own, one whose box isn't finite or is less than
-// kMinRecognisedWordHeight tall left out.
-std::vector<forms::PageWord> recognised_labels(const ::folionix::ocr::OcrLines& lines,
-                                               double pixels_per_point, double page_height);
+// Recognised words (placed in the page's user space) as labels in the displayed page with y up
+// from its bottom edge, each the bounding box of its four corners: each word on its own, one
+// whose box isn't finite or is less than kMinRecognisedWordHeight tall left out.
+std::vector<forms::PageWord> recognised_labels(std::span<const RecognisedWord> words,
+                                               const PageInfo& page);
 
 }  // namespace folionix::engine

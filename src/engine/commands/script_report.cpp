@@ -61,7 +61,7 @@ void append_host_output(XfaReportWriter& writer, const ScriptEvent& event, HostO
     for (std::string& text : output.console) writer.message(std::move(text));
     for (ScriptEffect& effect : output.effects) {
         const auto action = gated_action(effect);
-        if (action && !(event.activity == "Mouse Up" && event.button_click)) {
+        if (action && !event.users_own && !(event.activity == "Mouse Up" && event.button_click)) {
             writer.message(refusal(event, *action));
             continue;
         }

@@ -102,9 +102,11 @@ enum class ScriptAction : std::uint8_t {
 struct ScriptEvent {
     std::string_view som;       // the object's SOM expression, or the field's full name
     std::string_view activity;  // "click", "exit", "calculate", "Mouse Up", ...
-    // A click (mouse-up) on a push button: the one gesture that lets a script print, save, open
-    // an address or submit.
+    // A click (mouse-up) on a push button: the one gesture that lets a document's script print,
+    // save, open an address or submit.
     bool button_click = false;
+    // A script the user typed and ran: what it asks for is the user's own request.
+    bool users_own = false;
 };
 
 // Finds the full name of the field laid out for a SOM expression; none when the layout made no
@@ -127,8 +129,8 @@ struct HostOutput {
 };
 
 // Appends an AcroForm script's output to the report. Printing, saving, opening an address and
-// submitting pass only when the event is a button's mouse-up; otherwise the request becomes the
-// note that it was ignored, as for XFA scripts.
+// submitting pass only for the user's own script or when the event is a button's mouse-up;
+// otherwise the request becomes the note that it was ignored, as for XFA scripts.
 void append_host_output(XfaReportWriter& writer, const ScriptEvent& event, HostOutput output);
 
 }  // namespace folionix::engine::js

@@ -15,9 +15,7 @@ const PictureFiles::File* file_of(const cos::Document& document, cos::ObjectId i
     if (auto known = files.by_object.find(id); known != files.by_object.end())
         return known->second ? &*known->second : nullptr;
     std::optional<PictureFiles::File> made;
-    if (auto file = create::export_image_object(document, id.number, id.generation);
-        file && file->bytes.size() <= kOfficePictureBudget - files.bytes) {
-        files.bytes += file->bytes.size();
+    if (auto file = create::export_image_object(document, id.number, id.generation)) {
         made = PictureFiles::File{
             std::make_shared<const std::vector<std::uint8_t>>(std::move(file->bytes)),
             std::move(file->extension)};

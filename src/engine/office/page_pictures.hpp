@@ -14,19 +14,14 @@
 // The pictures a page shows, as files an office document can hold.
 namespace folionix::engine::office {
 
-// Picture files held for one export, at most this many bytes in all; pictures past it are left
-// out, as are those whose pixels can be read only by drawing the page.
-inline constexpr std::uint64_t kOfficePictureBudget = 256ull << 20;
-
-// What one export made of each picture object, so a logo drawn on every page is encoded, and
-// counted against the budget, once.
+// What one export made of each picture object, so a logo drawn on every page is encoded once.
+// Pictures whose pixels can be read only by drawing the page have no file.
 struct PictureFiles {
     struct File {
         PictureBytes data;
         std::string format;  // "jpg" or "png"
     };
     std::unordered_map<cos::ObjectId, std::optional<File>> by_object;
-    std::uint64_t bytes = 0;
 };
 
 // The page's pictures, also those inside forms, in points on the displayed page: a JPEG of gray

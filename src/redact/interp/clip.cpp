@@ -10,7 +10,11 @@ cos::Object content_number(double value) {
     return std::round(value * 10000.0) / 10000.0;
 }
 
-std::optional<std::vector<content::Operation>> clip_out_areas(std::span<const Area> areas,
+}  // namespace folionix::redact::interp
+
+namespace folionix::redact {
+
+std::optional<std::vector<content::Operation>> exclusion_clip(std::span<const Area> marks,
                                                               const geom::Matrix& m,
                                                               const Area& box) {
     const double det = m.a * m.d - m.c * m.b;
@@ -20,7 +24,7 @@ std::optional<std::vector<content::Operation>> clip_out_areas(std::span<const Ar
     const auto point = [&](double x, double y) {
         const double u = (m.d * (x - m.e) - m.c * (y - m.f)) / det;
         const double v = (m.a * (y - m.f) - m.b * (x - m.e)) / det;
-        return std::vector<cos::Object>{content_number(u), content_number(v)};
+        return std::vector<cos::Object>{interp::content_number(u), interp::content_number(v)};
     };
     const auto subpath = [&](std::vector<content::Operation>& out, const double (&corners)[4][2]) {
         out.push_back(content::Operation::make("m", point(corners[0][0], corners[0][1])));
@@ -29,7 +33,7 @@ std::optional<std::vector<content::Operation>> clip_out_areas(std::span<const Ar
         out.push_back(content::Operation::make("h", {}));
     };
     std::vector<content::Operation> ops;
-    for (const Area& a : areas) {
+    for (const Area& a : marks) {
         if (!overlaps(a, box))
             continue;
         const double outer[4][2] = {
@@ -43,4 +47,4 @@ std::optional<std::vector<content::Operation>> clip_out_areas(std::span<const Ar
     return ops;
 }
 
-}  // namespace folionix::redact::interp
+}  // namespace folionix::redact

@@ -14,12 +14,16 @@ namespace folionix::redact::interp {
 // magnitude, else a Real rounded to four decimals.
 cos::Object content_number(double value);
 
-// The clip that keeps drawing inside `box` (page space) out of every area overlapping it: per
-// such area a path around the box grown by 10 and one around the area the other way round, then
+}  // namespace folionix::redact::interp
+
+namespace folionix::redact {
+
+// The clip that keeps drawing inside `box` (page space) out of every mark overlapping it: per
+// such mark a path around the box grown by 10 and one around the mark the other way round, then
 // W* n, all mapped back through the inverse of `ctm`. None when `ctm` cannot be inverted; empty
-// when no area overlaps the box.
-std::optional<std::vector<content::Operation>> clip_out_areas(std::span<const Area> areas,
+// when no mark overlaps the box.
+std::optional<std::vector<content::Operation>> exclusion_clip(std::span<const Area> marks,
                                                               const geom::Matrix& ctm,
                                                               const Area& box);
 
-}  // namespace folionix::redact::interp
+}  // namespace folionix::redact

@@ -15,6 +15,7 @@
 #include "redact/property_pruning.hpp"
 #include "redact/references.hpp"
 #include "redact/xobject_pruning.hpp"
+#include "redact/xobject_reading.hpp"
 
 namespace folionix::redact::interp {
 
@@ -250,6 +251,7 @@ class Interpreter {
             // A hidden XObject goes whole, or is counted, without being looked into.
             if (hidden_invocation(op, outcome)) {
                 if (removing_hidden()) {
+                    lose_content();
                     changed();
                     return;
                 }
@@ -260,6 +262,7 @@ class Interpreter {
             }
         } else if (op.op == "BDC" || op.op == "BMC") {
             if (begin_marked(op, outcome) && removing_hidden()) {
+                lose_content();
                 changed();
                 return;
             }
@@ -366,7 +369,7 @@ class Interpreter {
             return;
         }
         ++context_.report->paths_clipped;
-        const auto clip = clip_out_areas(context_.marks, ctm_, path.box);
+        const auto clip = exclusion_clip(context_.marks, ctm_, path.box);
         if (!path.clip) {
             if (!clip)
                 return;
@@ -417,7 +420,7 @@ class Interpreter {
             emit(std::move(op));
             return;
         }
-        const auto clip = clip_out_areas(context_.marks, ctm_, Area{-1e6, -1e6, 1e6, 1e6});
+        const auto clip = exclusion_clip(context_.marks, ctm_, Area{-1e6, -1e6, 1e6, 1e6});
         if (!clip) {
             emit(std::move(op));
             return;
@@ -468,13 +471,9 @@ class Interpreter {
         geom::Matrix matrix = ctm_;
         if (subtype != nullptr && subtype->is_name("Form")) {
             const cos::Object* bbox = dict->get("BBox");
-            const cos::SharedObject resolved_box = bbox ? document_.resolve(*bbox) : nullptr;
-            const cos::Array* array = resolved_box ? resolved_box->as_array() : nullptr;
-            const std::vector<double> n = array ? numbers_of(*array) : std::vector<double>{};
+            const std::optional<Area> read = bbox ? read_box(document_, *bbox) : std::nullopt;
             // Without a usable box the form could draw anywhere.
-            box = n.size() == 4 ? Area{std::min(n[0], n[2]), std::min(n[1], n[3]),
-                                       std::max(n[0], n[2]), std::max(n[1], n[3])}
-                                : Area{-1e9, -1e9, 1e9, 1e9};
+            box = read.value_or(Area{-1e9, -1e9, 1e9, 1e9});
             if (const cos::Object* m = dict->get("Matrix")) {
                 const cos::SharedObject resolved = document_.resolve(*m);
                 if (const cos::Array* elements = resolved->as_array()) {
@@ -483,7 +482,7 @@ class Interpreter {
                 }
             }
             if (!searching && (context_.marks.empty() ||
-                               (n.size() == 4 && !meets_a_mark(context_.marks, mapped_box(matrix, box)))))
+                               (read && !meets_a_mark(context_.marks, mapped_box(matrix, box)))))
                 return false;
             return form(*name, *id, *stream, matrix, outcome);
         }
@@ -492,7 +491,7 @@ class Interpreter {
             !meets_a_mark(context_.marks, placed))
             return false;
         outcome.affected_xobjects.push_back(*id);
-        if (!inside_one_mark(placed)) {
+        if (!containing_mark(context_.marks, placed)) {
             ImageRewrite rewrite = redact_image(document_, *stream, matrix, context_.marks);
             if (std::holds_alternative<ImageUntouched>(rewrite)) {
                 outcome.affected_xobjects.pop_back();
@@ -512,16 +511,6 @@ class Interpreter {
         ++context_.report->images_removed;
         outcome.dropped_xobject_names.emplace_back(*name);
         return true;
-    }
-
-    // Within a hundredth of a point: a placement computed to the edges of its mark still lies
-    // inside it, and goes whole rather than as a copy blanked all over.
-    bool inside_one_mark(const Area& box) const {
-        constexpr double kSlack = 0.01;
-        return std::any_of(context_.marks.begin(), context_.marks.end(), [&](const Area& m) {
-            return box.x0 >= m.x0 - kSlack && box.y0 >= m.y0 - kSlack && box.x1 <= m.x1 + kSlack &&
-                   box.y1 <= m.y1 + kSlack;
-        });
     }
 
     // Interprets a form under a mark and replaces it by a redacted copy when its content
@@ -546,7 +535,7 @@ class Interpreter {
         }
         const cos::Object* own = stream.dict.get("Resources");
         const cos::Dictionary resources =
-            own ? document_.resolve_dict(*own).value_or(resources_) : resources_;
+            own ? resolve_dictionary(document_, *own).value_or(resources_) : resources_;
         auto fonts = std::move(context_.font_cache);
         context_.font_cache.clear();
         ++context_.form_depth;
@@ -631,16 +620,19 @@ class Interpreter {
     bool hidden_invocation(const content::Operation& op, ContentOutcome& outcome) {
         if (!context_.remove_hidden_content || op.operands.empty() || inside_hidden())
             return false;
-        const auto name = op.operands.back().as_name();
+        const auto name = op.operands.front().as_name();
         const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
-        const std::optional<cos::Dictionary> dict =
-            value ? document_.resolve_dict(*value) : std::nullopt;
-        const cos::Object* oc = dict ? dict->get("OC") : nullptr;
+        const std::optional<cos::ObjectId> id = value ? value->as_reference() : std::nullopt;
+        const cos::SharedObject object = id ? document_.get_object(id->number) : nullptr;
+        const cos::Stream* stream = object ? object->as_stream() : nullptr;
+        const cos::Object* oc = stream ? stream->dict.get("OC") : nullptr;
         if (oc == nullptr || !optional_content_hidden(context_, document_, *oc))
             return false;
         ++outcome.hidden_content_count;
-        if (removing_hidden())
+        if (removing_hidden()) {
             outcome.dropped_xobject_names.emplace_back(*name);
+            outcome.affected_xobjects.push_back(*id);
+        }
         return true;
     }
 

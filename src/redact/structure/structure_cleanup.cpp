@@ -14,6 +14,8 @@ namespace folionix::redact {
 
 namespace {
 
+constexpr std::array<std::string_view, 3> kRoots{"IDTree", "ParentTree", "K"};
+
 struct TouchedElement {
     cos::ObjectId id;
     cos::Dictionary snapshot;
@@ -104,9 +106,21 @@ Result<std::uint64_t> clean_structure_tree(cos::Document& document, cos::ObjectI
             touched.push_back({*element.id, element.dict, element.page, changed});
         return true;
     };
-    static constexpr std::array<std::string_view, 3> kRoots{"IDTree", "ParentTree", "K"};
-    if (!a11y::walk_structure_tree(document, *root, {kRoots, true}, visit))
-        return std::unexpected(RedactError::tags_not_cleanable());
+    // One memo for the call: every ancestor chain is climbed once.
+    PageMemo memo;
+    std::optional<RedactError> climb_failed;
+    a11y::TreeWalkOptions options{kRoots, true};
+    options.climb = [&](const cos::Dictionary& element)
+        -> std::expected<std::optional<cos::ObjectId>, a11y::TreeWalkFailure> {
+        auto found = page_from_ancestors(document, element, memo);
+        if (!found) {
+            climb_failed = found.error();
+            return std::unexpected(a11y::TreeWalkFailure::TooDeep);
+        }
+        return *found;
+    };
+    if (!a11y::walk_structure_tree(document, *root, options, visit))
+        return std::unexpected(climb_failed.value_or(RedactError::tags_not_cleanable()));
 
     std::uint64_t count = 0;
     for (const TouchedElement& element : touched) {

@@ -335,11 +335,6 @@ cos::Stream form_xobject(double w, double h, std::optional<cos::ObjectId> pictur
 
 }  // namespace
 
-Result<void> check_appearance_texts(const AppearanceTexts& texts, const x509::Certificate& signer,
-                                    const AppearanceOptions& options) {
-    return check_texts(texts, signer.subject.to_string(), options);
-}
-
 Result<cos::Stream> build_appearance(cos::Document& document, const std::array<double, 4>& rect,
                                      const AppearanceTexts& texts, const x509::Certificate& signer,
                                      const AppearanceOptions& options) {

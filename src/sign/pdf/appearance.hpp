@@ -62,10 +62,6 @@ struct AppearanceTexts {
     std::optional<std::string> location;
 };
 
-// Refuses texts the standard font cannot draw, as build_appearance does.
-Result<void> check_appearance_texts(const AppearanceTexts& texts, const x509::Certificate& signer,
-                                    const AppearanceOptions& options);
-
 // The normal appearance of a signature widget of the rectangle's size: a Form XObject drawing
 // the graphic and the details in Helvetica. Refuses texts the standard font cannot draw. A
 // picture graphic's image objects are added to the document.

@@ -177,13 +177,6 @@ Result<Bytes> with_timestamp(const Bytes& container, const TimestampProvider& pr
 
 }  // namespace
 
-Result<void> check_visible_texts(const DigitalId& identity, const SignRequest& request) {
-    if (!request.rect && !request.field_name) return {};
-    const AppearanceTexts texts{identity.certificate.subject.display_name(), request.signing_time,
-                                request.reason, request.location};
-    return check_appearance_texts(texts, identity.certificate, request.appearance);
-}
-
 Result<Bytes> sign_document(const cos::Document& original, const DigitalId& identity,
                             const SignRequest& request, const TimestampProvider* provider) {
     FOLIONIX_TRY_VOID(check_permissions(original, request));

@@ -49,11 +49,6 @@ using TimestampProvider = std::function<Result<Bytes>(ByteView request)>;
 // /Contents, time-stamped by the provider when one is given. The document itself is not changed.
 // A document that holds signatures and would be written anew (repaired, or never saved) is
 // refused with kSignedRewriteRefusal.
-// Whether the standard font can draw what the request's visible signature shows (the signer's
-// name, reason, location, labels): the refusal sign_document would give, found before any work.
-// Always fine for an invisible signature.
-Result<void> check_visible_texts(const DigitalId& identity, const SignRequest& request);
-
 Result<Bytes> sign_document(const cos::Document& document, const DigitalId& identity,
                             const SignRequest& request,
                             const TimestampProvider* provider = nullptr);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#include "base/white_space.hpp"
 #include "sign/digest.hpp"
 #include "sign/x509/pem.hpp"
+#include "ui/files/file_names.hpp"
 #include "ui/sign_ui/new_digital_id.hpp"
 
 namespace folionix::ui::sign_ui {
@@ -114,10 +116,11 @@ std::vector<sign::x509::Certificate> viewer_chain(const sign::SignatureReport& r
 }
 
 std::string export_file_name(const sign::x509::Certificate& certificate) {
-    std::string stem = file_name_stem(certificate.subject.display_name());
-    if (std::ranges::all_of(stem, [](char c) { return c == '_' || c == ' '; }))
+    const std::string name = certificate.subject.display_name();
+    // A subject without a name would otherwise be saved as the attachment saver's "attachment".
+    if (base::trim_white_space(name).empty())
         return "certificate.cer";
-    return stem + ".cer";
+    return files::sanitize_file_name(name) + ".cer";
 }
 
 bool add_trusted(std::vector<std::string>& trusted_pem,

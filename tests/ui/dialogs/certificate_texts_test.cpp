@@ -98,6 +98,15 @@ TEST_F(CertificateTexts, ViewerChainExportNameAndTrustedList) {
     x509::Certificate nameless = chain_[2];
     nameless.subject.attributes.clear();
     EXPECT_EQ(export_file_name(nameless), "certificate.cer");
+    // The subject's name made safe as a file name, whole, and ".cer" after it.
+    const std::vector<std::pair<std::string, std::string>> names{
+        {"A/B: C", "A_B_ C.cer"}, {"Report.pdf", "Report.pdf.cer"}, {"Acme Inc.", "Acme Inc.cer"},
+        {std::string(230, 'x'), std::string(230, 'x') + ".cer"}};
+    for (const auto& [common_name, file] : names) {
+        x509::Certificate named = chain_[2];
+        named.subject.attributes = {{"2.5.4.3", common_name}};
+        EXPECT_EQ(export_file_name(named), file) << common_name;
+    }
 
     std::vector<std::string> trusted = {chain_[1].to_pem()};
     EXPECT_TRUE(add_trusted(trusted, chain_[2]));

@@ -651,7 +651,7 @@ TEST(FileActions, CertificateAndReportAreWrittenIntoAPickedFolder) {
     ASSERT_FALSE(chain.empty());
     const fs::path cer = out / sign_ui::export_file_name(chain[0]);
     ws.answer(out.string());
-    dialogs::export_certificate(app, chain[0]);
+    sign_ui::export_certificate(app, chain[0]);
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.status_text.has_value(); }));
     EXPECT_EQ(app.status_text, "Wrote 1 file to " + out.string());
     EXPECT_EQ(read_text(cer), chain[0].to_pem());

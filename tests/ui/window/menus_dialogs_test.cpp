@@ -158,8 +158,8 @@ TEST_F(MenusDialogFrames, TrustingAgainAndValidatingAllRedrawEveryTab) {
     const sign::Bytes pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto chain = sign::x509::parse_certificates(pem).value();
     app_.tabs.emplace_back();
-    dialogs::trust_certificate(app_, chain.front());
-    dialogs::trust_certificate(app_, chain.front());
+    sign_ui::trust_certificate(app_, chain.front());
+    sign_ui::trust_certificate(app_, chain.front());
     EXPECT_EQ(app_.settings.trusted.size(), 1u);
     EXPECT_EQ(app_.tabs.front().renders_invalidated, 2u);
     ASSERT_TRUE(commands::run_tool_command(app_, "sign.validate", {}));

@@ -99,8 +99,8 @@ TEST(SignSave, TheSignedFileIsMadeOffTheWindowThreadAndACancelWritesNothing) {
                 work(progress);
             }).join();
         };
-        start_signing_with_id(app);
         app.status_text.reset();
+        start_signing_with_id(app);
         for (int i = 0; i < 2000 && app.status_text != c.status; ++i) {
             testing::step(app, 1 + i * 0.01);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -114,8 +114,21 @@ TEST(SignSave, TheSignedFileIsMadeOffTheWindowThreadAndACancelWritesNothing) {
     fs::remove_all(dir);
 }
 
+// A picker that asks the user: its answer comes only from the dialog it shows.
+class AskingPicker final : public jobs::FilePicker {
+  public:
+    explicit AskingPicker(fs::path answer) : answer_(std::move(answer)) {}
+    jobs::DialogAnswer show(const jobs::DialogRequest&, jobs::DialogControl&) override {
+        return std::vector<fs::path>{answer_};
+    }
+
+  private:
+    fs::path answer_;
+};
+
 // A file whose permissions forbid filling in its form is not signed, and the signer's refusal
-// is the status line's text as it is.
+// is shown as it is: on the Sign page, which stays open, when the file to sign into was given
+// in advance; on the status line once the dialog has closed when the file was asked for.
 TEST(SignSave, ASigningTheFileForbidsIsRefusedWithTheSignersText) {
     FOLIONIX_REQUIRE_CORPUS();
     const fs::path dir =
@@ -129,25 +142,42 @@ TEST(SignSave, ASigningTheFileForbidsIsRefusedWithTheSignersText) {
         restricted.string() + "' 2>&1");
     const fs::path answers = dir / "answers.txt";
     std::ofstream(answers) << target.string() << "\n";
-
-    App app;
-    open_in(app, read_bytes(restricted));
-    app.dialogs.picker = std::make_shared<jobs::ScriptedPicker>(answers);
-    add_digital_id(app, dir);
-    app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)> work) {
-        WaitProgress progress;
-        work(progress);
-    };
-    start_signing_with_id(app);
     const std::string refusal =
         "the document's security settings don't allow adding new signature fields; open it with "
         "the permissions password, or sign an existing signature field";
-    for (int i = 0; i < 2000 && app.status_text != refusal; ++i) {
-        testing::step(app, 1 + i * 0.01);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    for (const bool preset : {true, false}) {
+        SCOPED_TRACE(preset ? "given in advance" : "asked for");
+        App app;
+        open_in(app, read_bytes(restricted));
+        app.dialogs.picker = preset ? jobs::SharedFilePicker(std::make_shared<jobs::ScriptedPicker>(answers))
+                                    : jobs::SharedFilePicker(std::make_shared<AskingPicker>(target));
+        add_digital_id(app, dir);
+        app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)> work) {
+            WaitProgress progress;
+            work(progress);
+        };
+        sign_ui::open_invisible_sign_dialog(app, std::nullopt);
+        ASSERT_TRUE(app.sign_dialog);
+        app.sign_dialog->selection = 0;
+        app.sign_dialog->password = kIdPassword;
+        app.sign_dialog->reason = "Approved";
+        const bool closed = sign_ui::start_signing(app);
+        EXPECT_EQ(closed, !preset);
+        if (preset) {
+            ASSERT_TRUE(app.sign_dialog);
+            EXPECT_EQ(app.sign_dialog->error, refusal);
+            EXPECT_EQ(app.sign_dialog->reason, "Approved");
+            EXPECT_NE(app.status_text, refusal);
+        } else {
+            for (int i = 0; i < 2000 && app.status_text != refusal; ++i) {
+                testing::step(app, 1 + i * 0.01);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_EQ(app.status_text, refusal);
+        }
+        EXPECT_FALSE(fs::exists(target));
     }
-    EXPECT_EQ(app.status_text, refusal);
-    EXPECT_FALSE(fs::exists(target));
     fs::remove_all(dir);
 }
 

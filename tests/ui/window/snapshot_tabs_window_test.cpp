@@ -33,7 +33,7 @@ TEST(SnapshotTabs, SignedVersionAndRevisionTabsAreMarkedAndReused) {
     const sign::SignatureReport signed_report = *found;
     const sign::SignatureReport* report = &signed_report;
 
-    dialogs::open_signed_version(app, report->signed_length, report->revision);
+    sign_ui::open_signed_version(app, report->signed_length, report->revision);
     ASSERT_EQ(app.tabs.size(), 2u);
     ASSERT_EQ(app.active_tab, 1u);
     const engine::OpenDocument* snapshot = app.current_document();
@@ -52,25 +52,25 @@ TEST(SnapshotTabs, SignedVersionAndRevisionTabsAreMarkedAndReused) {
 
     // The same bytes again: the tab comes forward, nothing new opens.
     app.active_tab = 0;
-    dialogs::open_signed_version(app, report->signed_length, report->revision);
+    sign_ui::open_signed_version(app, report->signed_length, report->revision);
     EXPECT_EQ(app.tabs.size(), 2u);
     EXPECT_EQ(app.active_tab, 1u);
 
     // Revision 1 is the same bytes of the other kind: a tab of its own, then reused.
     app.active_tab = 0;
-    dialogs::open_revision(app, 1);
+    sign_ui::open_revision(app, 1);
     ASSERT_EQ(app.tabs.size(), 3u);
     EXPECT_EQ(app.active_tab, 2u);
     ASSERT_NE(marker_of(app, 2), nullptr);
     EXPECT_TRUE(marker_of(app, 2)->plain_revision);
     EXPECT_EQ(marker_of(app, 2)->revision, 1u);
     app.active_tab = 0;
-    dialogs::open_revision(app, 1);
+    sign_ui::open_revision(app, 1);
     EXPECT_EQ(app.tabs.size(), 3u);
     EXPECT_EQ(app.active_tab, 2u);
 
     app.active_tab = 0;
-    dialogs::open_revision(app, 0);
+    sign_ui::open_revision(app, 0);
     EXPECT_EQ(app.tabs.size(), 3u);
     ASSERT_TRUE(app.status_text);
     EXPECT_TRUE(app.status_text->starts_with("Couldn't open revision 0: ")) << *app.status_text;

@@ -134,7 +134,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.apply_protection)
         apply_protection(app, app.property_dialogs.protect);
     if (outcome.open_revision)
-        open_revision(app, *outcome.open_revision);
+        sign_ui::open_revision(app, *outcome.open_revision);
     if (outcome.export_ && shown.id == static_cast<std::uint8_t>(Dialog::Export))
         tool_jobs::export_from_dialog(app);
     if (outcome.optimize)

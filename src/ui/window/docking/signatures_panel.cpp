@@ -170,9 +170,9 @@ void act_on_signature_request(AppCore& app, widgets::SidePanelsState& panels,
         panels.bookmark_page = request.value;
         panels.bookmark_view.reset();
         break;
-    case Kind::TrustCertificate: dialogs::trust_certificate(app, request.certificates.front()); break;
-    case Kind::ViewSignedVersion: dialogs::open_signed_version(app, request.value, request.revision); break;
-    case Kind::ExportCertificate: dialogs::export_certificate(app, request.certificates.front()); break;
+    case Kind::TrustCertificate: sign_ui::trust_certificate(app, request.certificates.front()); break;
+    case Kind::ViewSignedVersion: sign_ui::open_signed_version(app, request.value, request.revision); break;
+    case Kind::ExportCertificate: sign_ui::export_certificate(app, request.certificates.front()); break;
     case Kind::ShowCertificates:
         app.prompts.certificate_viewer =
             sign_ui::CertificateViewerState{std::move(request.certificates), 0, 0};

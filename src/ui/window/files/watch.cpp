@@ -138,8 +138,11 @@ void sync_file_watch(AppCore& app) {
     carry_out_reload_request(app);
     stamp_new_documents(app);
     const file_watch::WatchSet set = watch_set(app);
-    forget_closed_documents(app);
-    deliver_watch_set(app, set);
+    // Records of closed documents are dropped, and the list sent, only when the list changed.
+    if (!app.file_state.watcher || !app.file_state.watcher->holds(set)) {
+        forget_closed_documents(app);
+        deliver_watch_set(app, set);
+    }
     for (const file_watch::FileChange& change : app.file_state.changes->take()) apply_change(app, change);
 }
 

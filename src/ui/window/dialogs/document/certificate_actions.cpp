@@ -12,13 +12,13 @@
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/commands/trusted_certificates.hpp"
 
-namespace folionix::ui::dialogs {
+namespace folionix::ui::sign_ui {
 
 void trust_certificate(AppCore& app, const sign::x509::Certificate& certificate) {
     // A certificate trusted already leaves the list as it is, but the user asked for the
     // documents to be judged again, so they are.
-    sign_ui::add_trusted(app.settings.trusted, certificate);
-    sign_ui::apply_trusted_certificates(app, engine::trusted_from_pem(app.settings.trusted));
+    add_trusted(app.settings.trusted, certificate);
+    apply_trusted_certificates(app, engine::trusted_from_pem(app.settings.trusted));
 }
 
 void export_certificate(AppCore& app, const sign::x509::Certificate& certificate) {
@@ -30,4 +30,4 @@ void export_certificate(AppCore& app, const sign::x509::Certificate& certificate
     save_bytes_as(app, std::move(files), "Export certificate");
 }
 
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::sign_ui

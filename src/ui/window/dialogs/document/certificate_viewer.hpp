@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "ui/dialogs/certificate_view.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
+#include "ui/sign_ui/certificate_texts.hpp"
+#include "ui/theme/theme.hpp"
 
 namespace folionix::ui {
 struct AppCore;
@@ -20,3 +23,25 @@ void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> r
 void certificate_viewer_body(AppCore& app, DialogOutcome& outcome);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::sign_ui {
+
+// What one frame of the viewer asks for besides closing: trusting or exporting a copy of the
+// certificate shown; neither when both are empty.
+struct ViewerAction {
+    std::optional<sign::x509::Certificate> trust;
+    std::optional<sign::x509::Certificate> export_of;
+};
+
+struct ViewerFrame {
+    bool closed = false;
+    ViewerAction action;
+};
+
+// One frame of the Certificate Viewer over `state`: the chain, the shown certificate's details
+// and OK. The caller carries out the action and closes the dialog.
+ViewerFrame certificate_viewer(CertificateViewerState& state,
+                               std::span<const sign::x509::Certificate> trusted,
+                               const theme::Palette& palette);
+
+}  // namespace folionix::ui::sign_ui

@@ -67,10 +67,7 @@ void certificate_tabs(std::uint8_t& tab) {
     }
 }
 
-struct ViewerAction {
-    std::optional<sign::x509::Certificate> trust;
-    std::optional<sign::x509::Certificate> export_of;
-};
+using sign_ui::ViewerAction;
 
 void trust_tab(const sign_ui::CertificateViewerState& state,
                std::span<const sign::x509::Certificate> trusted, ViewerAction& action) {
@@ -148,24 +145,37 @@ void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
         outcome.close = true;
         return;
     }
-    sign_ui::dialog_heading("Certificate Viewer");
-    message(i18n::tr("This dialog shows the details of a certificate and its chain."),
-            theme::rgba(theme::palette().text_secondary));
-    gap(8);
-    sign_ui::CertificateViewerState& state = *app.prompts.certificate_viewer;
-    ViewerAction action;
     const std::vector<sign::x509::Certificate> trusted = trusted_certificates(app);
-    certificate_chain_list(state);
-    ImGui::SameLine(0, 16);
-    certificate_details(state, trusted, action);
-    gap(10);
-    const RowButton ok{"OK"};
-    if (button_row(std::span(&ok, 1)))
+    const sign_ui::ViewerFrame frame =
+        sign_ui::certificate_viewer(*app.prompts.certificate_viewer, trusted, theme::palette());
+    if (frame.closed)
         outcome.close = true;
-    if (action.trust)
-        trust_certificate(app, *action.trust);
-    if (action.export_of)
-        export_certificate(app, *action.export_of);
+    if (frame.action.trust)
+        sign_ui::trust_certificate(app, *frame.action.trust);
+    if (frame.action.export_of)
+        sign_ui::export_certificate(app, *frame.action.export_of);
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::sign_ui {
+
+ViewerFrame certificate_viewer(CertificateViewerState& state,
+                               std::span<const sign::x509::Certificate> trusted,
+                               const theme::Palette& palette) {
+    using namespace dialogs;
+    ViewerFrame frame;
+    dialog_heading("Certificate Viewer");
+    message(i18n::tr("This dialog shows the details of a certificate and its chain."),
+            theme::rgba(palette.text_secondary));
+    gap(8);
+    certificate_chain_list(state);
+    ImGui::SameLine(0, 16);
+    certificate_details(state, trusted, frame.action);
+    gap(10);
+    const RowButton ok{"OK"};
+    frame.closed = button_row(std::span(&ok, 1)).has_value();
+    return frame;
+}
+
+}  // namespace folionix::ui::sign_ui

@@ -13,7 +13,7 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
-namespace folionix::ui::dialogs {
+namespace folionix::ui::sign_ui {
 
 namespace {
 
@@ -22,9 +22,9 @@ namespace {
 bool show_existing(AppCore& app, const engine::OpenDocument& source, std::size_t length,
                    bool revision) {
     const cos::ByteView file = source.file_bytes->bytes();
-    std::vector<sign_ui::SnapshotCandidate> candidates;
+    std::vector<SnapshotCandidate> candidates;
     for (const settings::DocumentTab& tab : app.tabs) {
-        sign_ui::SnapshotCandidate candidate;
+        SnapshotCandidate candidate;
         const canvas::TabView* view = canvas::find_tab_view(app, tab.document_id);
         const engine::OpenDocument* shown = app.engine.find(tab.document_id);
         if (view != nullptr && view->tab.snapshot && shown != nullptr) {
@@ -34,7 +34,7 @@ bool show_existing(AppCore& app, const engine::OpenDocument& source, std::size_t
         candidates.push_back(candidate);
     }
     const auto found =
-        sign_ui::reusable_snapshot_tab(candidates, file.first(length), source.name, revision);
+        reusable_snapshot_tab(candidates, file.first(length), source.name, revision);
     if (found)
         app.active_tab = *found;
     return found.has_value();
@@ -98,7 +98,7 @@ void open_signed_version(AppCore& app, std::uint64_t signed_length, std::uint64_
     const std::string from = source->name;
     cos::SharedBuffer prefix = cos::make_buffer(cos::Bytes(file.begin(), file.begin() + length));
     auto opened =
-        engine::Engine::open(app.engine.open_options(), sign_ui::signed_version_name(from),
+        engine::Engine::open(app.engine.open_options(), signed_version_name(from),
                              std::nullopt, std::move(prefix), engine::view_of(source->password));
     if (!opened) {
         app.set_status_with("Couldn't open the signed version: {e}",
@@ -109,4 +109,4 @@ void open_signed_version(AppCore& app, std::uint64_t signed_length, std::uint64_
     mark_snapshot(app, id, ui::Snapshot{from, revision, false});
 }
 
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::sign_ui

@@ -6,6 +6,7 @@
 #include "base/white_space.hpp"
 #include "i18n/interface_labels.hpp"
 #include "i18n/lookup.hpp"
+#include "jobs/busy_guard.hpp"
 #include "jobs/file_dialog.hpp"
 #include "platform/atomic_writer.hpp"
 #include "settings/recovery_store.hpp"
@@ -171,14 +172,28 @@ void sign_into(App& app, const std::shared_ptr<const Signing>& signing,
         app.set_status(std::move(*failed));
 }
 
-// Asks for the file to sign into; false when no picker could be shown.
-bool pick_signed_file(App& app, const std::shared_ptr<const Signing>& signing,
-                      const std::string& suggested) {
+jobs::DialogRequest signed_file_request(const std::string& suggested) {
     jobs::DialogRequest save;
     save.kind = jobs::DialogKind::Save;
     save.filters = {{"PDF", {"pdf"}}};
     save.file_name = suggested;
-    return launch_picker(app, std::move(save), signing->document,
+    return save;
+}
+
+// The file to sign into when it was given in advance; none while another file dialog is open,
+// whose answer comes first.
+std::optional<std::filesystem::path> preset_signed_file(App& app, const std::string& suggested) {
+    if (!app.dialogs.picker || !jobs::try_mark_busy(app.dialogs.busy)) return std::nullopt;
+    auto paths = app.dialogs.picker->preset_paths(signed_file_request(suggested));
+    jobs::clear_busy(app.dialogs.busy);
+    if (!paths) return std::nullopt;
+    return paths->front();
+}
+
+// Asks for the file to sign into; false when no picker could be shown.
+bool pick_signed_file(App& app, const std::shared_ptr<const Signing>& signing,
+                      const std::string& suggested) {
+    return launch_picker(app, signed_file_request(suggested), signing->document,
                          [signing](AppCore& target, jobs::PickedPaths paths) {
                              if (const auto* path = jobs::first_path(paths))
                                  sign_into(target.whole(), signing, *path);
@@ -351,11 +366,6 @@ bool start_signing(App& app) {
     sign::SignRequest request =
         make_sign_request(state, appearance_labels(i18n::current_language()).first,
                           std::move(graphic));
-    // A refusal known now keeps the dialog, and everything typed into it, open with the reason.
-    if (auto drawable = sign::pdf::check_visible_texts(*id, request); !drawable) {
-        state.error = i18n::sentence_start(drawable.error().to_string());
-        return false;
-    }
     const std::uint64_t document = tab->document_id;
     const engine::OpenDocument* doc = app.engine.find(document);
     const std::string suggested = signed_file_name(doc != nullptr ? doc->name : std::string());
@@ -369,7 +379,23 @@ bool start_signing(App& app) {
             pick_signed_file(core.whole(), signing, suggested);
         });
     if (settled == commands::Settled::Later) return true;
-    if (settled == commands::Settled::Refused || !pick_signed_file(app, signing, suggested)) {
+    if (settled == commands::Settled::Refused) {
+        state.error = std::string();
+        return false;
+    }
+    // A file given in advance is signed into at once, so a failure stays on this page with
+    // what was typed; a file asked for is signed into once chosen, the dialog closed by then.
+    if (const auto preset = preset_signed_file(app, suggested)) {
+        const auto again = [signing, target = *preset](AppCore& core) {
+            sign_into(core.whole(), signing, target);
+        };
+        if (auto failed = sign_and_save(app, *signing, *preset, again); failed && !failed->empty()) {
+            state.error = std::move(*failed);
+            return false;
+        }
+        return true;
+    }
+    if (!pick_signed_file(app, signing, suggested)) {
         state.error = std::string();
         return false;
     }
