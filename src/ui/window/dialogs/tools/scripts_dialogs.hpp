@@ -30,10 +30,10 @@ struct ActionWizardState;
 // The redaction bodies over their forms and the shown document (none on Home). The
 // properties change the working preferences in place; "OK" with "make default" also sets them
 // as the defaults.
-void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
+void redact_pages_body(PageMarkRange& form, const engine::OpenDocument* doc,
                        DialogOutcome& outcome);
 // "Pages from", the first and last page (1 to n, enabled only for a range) and "of n".
-void mark_page_range_row(RedactPagesForm& form, std::uint64_t n);
+void mark_page_range_row(PageMarkRange& form, std::uint64_t n);
 void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome);
 void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& working,
                               settings::RedactPrefs& defaults, DialogOutcome& outcome);
@@ -65,10 +65,10 @@ void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_r
 void restore_redaction_backup(RedactDialogs& redact, settings::RedactPrefs& working);
 
 // What the after-pass actions do, callable on their own.
-void mark_page_range(App& app);
+void mark_pages(App& app);
 // The number of marks made (0 when nothing was searched or found); none when they were found
 // but the edit that makes them failed, so the dialog claims no result the document lacks.
-std::optional<std::uint64_t> mark_search_matches(App& app);
+std::optional<std::uint64_t> mark_matches(App& app);
 void apply_redactions_confirmed(App& app);
 void remove_hidden_confirmed(App& app);
 void sanitize_confirmed(App& app);
