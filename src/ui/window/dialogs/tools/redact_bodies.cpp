@@ -97,6 +97,12 @@ void redact_code_checkboxes(settings::RedactPrefs& prefs, bool enabled) {
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(1);
     const ImVec2 origin = ImGui::GetCursorPos();
+    // With the longest label and the grid's 12 points the column is a few points narrower than
+    // four cells; the codes may reach into the space before the next column rather than be cut.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const auto rows = static_cast<float>((set.codes.size() + per_row - 1) / per_row);
+    const ImVec2 end(at.x + static_cast<float>(per_row) * cell, at.y + rows * cell_height);
+    ImGui::PushClipRect(at, end, false);
     ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 1));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, ImVec2(3, 2));
@@ -114,6 +120,7 @@ void redact_code_checkboxes(settings::RedactPrefs& prefs, bool enabled) {
     });
     ImGui::PopStyleVar(2);
     ImGui::PopFont();
+    ImGui::PopClipRect();
 }
 
 void redact_font_size_row(settings::RedactPrefs& prefs, bool enabled) {
