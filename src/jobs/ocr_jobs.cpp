@@ -91,15 +91,15 @@ std::string files_summary(std::uint64_t words, std::uint64_t files,
 
 }  // namespace
 
-bool PageOcrShared::report(std::uint64_t done_now, std::uint64_t total_now) {
+bool OcrPagesProgress::report(std::uint64_t done_now, std::uint64_t total_now) {
     std::lock_guard lock(mutex);
     done = done_now;
     total = total_now;
     return true;
 }
 
-void run_page_ocr(OcrPagesJob job) {
-    PageOcrShared& progress = *job.progress;
+void recognize_pages_job(OcrPagesJob job) {
+    OcrPagesProgress& progress = *job.progress;
     auto recogniser = engine::ocr::shared_engine();
     if (!recogniser) {
         {
@@ -126,7 +126,7 @@ void run_page_ocr(OcrPagesJob job) {
     if (job.wake) job.wake();
 }
 
-void run_ocr_files(OcrFilesJob job) {
+void recognize_files_job(OcrFilesJob job) {
     if (job.interface_language != nullptr) i18n::set_current_language(*job.interface_language);
     std::uint64_t words = 0, files = 0;
     std::vector<std::string> failures;

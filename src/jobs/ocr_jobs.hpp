@@ -26,7 +26,7 @@ inline constexpr const char* kOcrPagesThreadName = "folionix-ocr";
 inline constexpr const char* kOcrFilesThreadName = "folionix-ocr-files";
 
 // Shared between the pages job and the window; every field behind the mutex.
-struct PageOcrShared {
+struct OcrPagesProgress {
     using Outcome = std::variant<std::vector<engine::OcrPageResult>, std::string>;
 
     std::mutex mutex;
@@ -41,14 +41,14 @@ struct PageOcrShared {
 
 struct OcrPagesJob {
     engine::OcrPlan plan;
-    std::shared_ptr<PageOcrShared> progress;
+    std::shared_ptr<OcrPagesProgress> progress;
     std::shared_ptr<render::PageEngine> page_engine;
     std::function<void()> wake{};  // after each page and at the end; may be empty
 };
 
 // Recognises the plan's pages one by one, reporting the pages done before each and all of them
 // at the end. Runs on the calling thread.
-void run_page_ocr(OcrPagesJob job);
+void recognize_pages_job(OcrPagesJob job);
 
 // A file to recognise: its bytes, or (when they are null) the path the worker reads it from,
 // so picked files are read one at a time off the interface thread.
@@ -59,7 +59,7 @@ struct OcrFile {
 };
 
 // Shared between the files job and the window; every field behind the mutex.
-struct BatchOcrShared {
+struct OcrFilesProgress {
     std::mutex mutex;
     std::optional<std::string> message;  // the summary, once finished
     std::uint64_t done = 0;              // files started before the current one
@@ -71,7 +71,7 @@ struct OcrFilesJob {
     engine::OcrOptions options;
     std::filesystem::path folder;
     const i18n::Language* interface_language = nullptr;  // the summary's language
-    std::shared_ptr<BatchOcrShared> progress;
+    std::shared_ptr<OcrFilesProgress> progress;
     std::shared_ptr<render::PageEngine> page_engine;
     engine::ReadableCheck readable_check;  // how each saved file is read back (the window's)
     FolderFileWriter writer;  // empty: the atomic writer
@@ -81,6 +81,6 @@ struct OcrFilesJob {
 // Opens each file in a private session, adds the recognised words and writes the result into
 // the folder under the file's name, never over an existing file. The summary counts the words
 // and the files written and names each failure. Runs on the calling thread.
-void run_ocr_files(OcrFilesJob job);
+void recognize_files_job(OcrFilesJob job);
 
 }  // namespace folionix::jobs

@@ -63,12 +63,12 @@ TEST(OcrFilesJob, WritesSearchableCopiesBesideWhatTheFolderHoldsAndNamesFailures
                  {"notes.pdf", cos::make_buffer(cos::Bytes{'h', 'e', 'l', 'l', 'o'})},
                  {"pages.pdf", nullptr, picked}};
     job.folder = folder;
-    auto progress = std::make_shared<BatchOcrShared>();
+    auto progress = std::make_shared<OcrFilesProgress>();
     progress->total = 3;
     job.progress = progress;
     job.page_engine = render::mupdf::mupdf_engine();
     job.readable_check = engine_mupdf::readable_check();
-    run_ocr_files(std::move(job));
+    recognize_files_job(std::move(job));
 
     // The scans' words: "Potato 0" and "Original page 1", "Original page 2".
     const std::string summary = progress->message.value_or("");
@@ -100,9 +100,9 @@ TEST(OcrPagesJob, RecognisesEveryPlannedPageWhileTheWindowReadsTheProgress) {
     ASSERT_TRUE(id);
     auto plan = engine::page_images_for_ocr(session, *id, {}, {});
     ASSERT_TRUE(plan);
-    auto progress = std::make_shared<PageOcrShared>();
+    auto progress = std::make_shared<OcrPagesProgress>();
     progress->total = plan->selected.size();
-    std::thread worker(run_page_ocr,
+    std::thread worker(recognize_pages_job,
                        OcrPagesJob{*plan, progress, render::mupdf::mupdf_engine()});
     // The window only reads the numbers; the job has no way to be stopped and runs to the end.
     for (std::uint64_t seen = 0; seen < 1; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {

@@ -24,8 +24,8 @@
 #include "ui/menus/panel_routines.hpp"
 
 namespace folionix::jobs {
-struct PageOcrShared;
-struct BatchOcrShared;
+struct OcrPagesProgress;
+struct OcrFilesProgress;
 struct ActionProgress;
 }  // namespace folionix::jobs
 
@@ -55,7 +55,7 @@ struct OptimizeJob {
 // Text recognition over pages of an open document: the record shared with its worker, and the
 // document state the pages were read from (the words are committed only to that state).
 struct PageOcrRun {
-    std::shared_ptr<jobs::PageOcrShared> progress;
+    std::shared_ptr<jobs::OcrPagesProgress> progress;
     std::uint64_t document_id = 0;
     std::uint64_t revision = 0;
 };
@@ -76,7 +76,7 @@ struct ToolRecords {
     std::optional<OptimizeJob> optimize_job;
     // Text recognition running in the background: one job over pages, one over files.
     std::optional<PageOcrRun> page_ocr_job;
-    std::shared_ptr<jobs::BatchOcrShared> file_ocr_job;
+    std::shared_ptr<jobs::OcrFilesProgress> file_ocr_job;
     // The Action Wizard's run over files, if one is going.
     std::shared_ptr<jobs::ActionProgress> action_run;
     // Comparing two open documents, while it runs.

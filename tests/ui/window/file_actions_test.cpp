@@ -315,7 +315,7 @@ TEST(FileActions, RunningRecognitionRepaintsWithinAFifthOfASecond) {
     FileWorkspace ws;
     App app;
     const std::uint64_t id = open_and_wait(app, ws.write_pdf("scan.pdf", {600, 600, 600}));
-    auto progress = std::make_shared<jobs::PageOcrShared>();
+    auto progress = std::make_shared<jobs::OcrPagesProgress>();
     progress->total = 3;
     app.tool_records.page_ocr_job = PageOcrRun{progress, id, 0};
     app.job_polls.insert(app.job_polls.begin(), [](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });
@@ -334,7 +334,7 @@ TEST(FileActions, RecognisedWordsForAChangedDocumentShowTheRefusalAsAnError) {
     const std::uint64_t id = open_and_wait(app, path);
     const std::optional<engine::OcrPlan> plan = engine::page_images_for_ocr(app.engine, id, {}, {});
     ASSERT_TRUE(plan);
-    auto progress = std::make_shared<jobs::PageOcrShared>();
+    auto progress = std::make_shared<jobs::OcrPagesProgress>();
     progress->total = 1;
     app.tool_records.page_ocr_job = PageOcrRun{progress, id, plan->revision};
     ASSERT_TRUE(app.engine.apply_change(id, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
@@ -365,7 +365,7 @@ TEST(FileActions, WordsRecognisedDuringASaveAreKeptOnceItEnds) {
     const std::optional<engine::OcrPlan> plan = engine::page_images_for_ocr(app.engine, id, {}, {});
     ASSERT_TRUE(plan);
     // The recognition job as the window keeps it, its result handed over below.
-    auto progress = std::make_shared<jobs::PageOcrShared>();
+    auto progress = std::make_shared<jobs::OcrPagesProgress>();
     progress->total = 1;
     app.tool_records.page_ocr_job = PageOcrRun{progress, id, plan->revision};
     app.job_polls.insert(app.job_polls.begin(), [](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });

@@ -316,7 +316,7 @@ TEST(JobProgress, ProgressArrivingAfterAJobEndedLeavesItsSummary) {
 
     // An export ends while text recognition over files and another print job still run:
     // their progress, in this frame and the next ones, leaves the export's summary in place.
-    auto files = std::make_shared<jobs::BatchOcrShared>();
+    auto files = std::make_shared<jobs::OcrFilesProgress>();
     files->total = 4;
     app.tool_records.file_ocr_job = files;
     app.job_polls.push_back([](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });

@@ -50,7 +50,7 @@ void install_poll(App& app) {
 }
 
 void poll_file_batch(App& app) {
-    std::shared_ptr<jobs::BatchOcrShared>& job = app.tool_records.file_ocr_job;
+    std::shared_ptr<jobs::OcrFilesProgress>& job = app.tool_records.file_ocr_job;
     if (!job) return;
     std::optional<std::string> message;
     std::uint64_t done = 0, total = 0;
@@ -106,7 +106,7 @@ void poll_page_job(App& app) {
     // placed on as they were.
     const engine::OpenDocument* doc = app.engine.find(job->document_id);
     const bool held = doc != nullptr && doc->held();
-    std::optional<jobs::PageOcrShared::Outcome> result;
+    std::optional<jobs::OcrPagesProgress::Outcome> result;
     std::uint64_t done = 0, total = 0;
     {
         std::lock_guard lock(job->progress->mutex);
@@ -185,13 +185,13 @@ void recognize_current_document(App& app) {
     std::optional<engine::OcrPlan> plan =
         engine::page_images_for_ocr(app.engine, doc->id, request.pages, recognition_settings(app));
     if (!plan) return;
-    auto progress = std::make_shared<jobs::PageOcrShared>();
+    auto progress = std::make_shared<jobs::OcrPagesProgress>();
     progress->total = plan->selected.size();
     const PageOcrRun run{progress, plan->document, plan->revision};
     auto started = jobs::start_worker(
         jobs::kOcrPagesThreadName,
         [job = jobs::OcrPagesJob{std::move(*plan), progress, render::mupdf::mupdf_engine(),
-                                 waker(app)}]() mutable { jobs::run_page_ocr(std::move(job)); });
+                                 waker(app)}]() mutable { jobs::recognize_pages_job(std::move(job)); });
     if (!started) {
         app.set_status_with("Couldn't start text recognition: {e}",
                             Pairs{{"e", started.error().to_string()}});
@@ -227,7 +227,7 @@ void start_file_batch(App& app, std::vector<std::filesystem::path> files,
         app.set_status_tr(kAlreadyRunning);
         return;
     }
-    auto progress = std::make_shared<jobs::BatchOcrShared>();
+    auto progress = std::make_shared<jobs::OcrFilesProgress>();
     progress->total = files.size();
     jobs::OcrFilesJob job;
     for (std::filesystem::path& path : files) {
@@ -243,7 +243,7 @@ void start_file_batch(App& app, std::vector<std::filesystem::path> files,
     job.readable_check = app.engine.readable_check;
     job.wake = waker(app);
     auto started = jobs::start_worker(jobs::kOcrFilesThreadName, [job = std::move(job)]() mutable {
-        jobs::run_ocr_files(std::move(job));
+        jobs::recognize_files_job(std::move(job));
     });
     if (!started) {
         app.set_status_with("Couldn't start text recognition: {e}",
