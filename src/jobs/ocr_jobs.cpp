@@ -95,7 +95,7 @@ bool OcrPagesProgress::report(std::uint64_t done_now, std::uint64_t total_now) {
     std::lock_guard lock(mutex);
     done = done_now;
     total = total_now;
-    return true;
+    return !cancelled;
 }
 
 void recognize_pages_job(OcrPagesJob job) {

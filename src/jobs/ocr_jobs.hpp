@@ -33,9 +33,9 @@ struct OcrPagesProgress {
     std::optional<Outcome> result;  // page results, or why recognition could not start
     std::uint64_t done = 0;
     std::uint64_t total = 0;
+    bool cancelled = false;
 
-    // Stores the progress and answers whether the worker may go on: always, since nothing stops
-    // a running recognition (a std::mutex, unlike a poisoned lock, never refuses the worker).
+    // Stores the progress; false when the job is to stop.
     bool report(std::uint64_t done_now, std::uint64_t total_now);
 };
 
@@ -46,8 +46,8 @@ struct OcrPagesJob {
     std::function<void()> wake{};  // after each page and at the end; may be empty
 };
 
-// Recognises the plan's pages one by one, reporting the pages done before each and all of them
-// at the end. Runs on the calling thread.
+// Recognises the plan's pages one by one, checking for a cancel before each. A cancelled job
+// keeps the pages finished before the cancel. Runs on the calling thread.
 void recognize_pages_job(OcrPagesJob job);
 
 // A file to recognise: its bytes, or (when they are null) the path the worker reads it from,

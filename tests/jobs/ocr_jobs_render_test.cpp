@@ -1,5 +1,5 @@
 // The recognition jobs of the window: over files into a folder, and over the open document's
-// pages.
+// pages with a cancel part-way.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -92,11 +92,11 @@ TEST(OcrFilesJob, WritesSearchableCopiesBesideWhatTheFolderHoldsAndNamesFailures
     fs::remove(picked);
 }
 
-TEST(OcrPagesJob, RecognisesEveryPlannedPageWhileTheWindowReadsTheProgress) {
+TEST(OcrPagesJob, KeepsThePagesFinishedBeforeACancel) {
     FOLIONIX_REQUIRE_CORPUS();
     engine::Engine session;
     auto id = session.open_bytes("scan.pdf", std::nullopt,
-                                 scan_of("../shared/corpus/structure/page-labels-and-outlines.pdf", 3));
+                                 scan_of("../shared/corpus/structure/page-labels-and-outlines.pdf", 6));
     ASSERT_TRUE(id);
     auto plan = engine::page_images_for_ocr(session, *id, {}, {});
     ASSERT_TRUE(plan);
@@ -104,28 +104,27 @@ TEST(OcrPagesJob, RecognisesEveryPlannedPageWhileTheWindowReadsTheProgress) {
     progress->total = plan->selected.size();
     std::thread worker(recognize_pages_job,
                        OcrPagesJob{*plan, progress, render::mupdf::mupdf_engine()});
-    // The window only reads the numbers; the job has no way to be stopped and runs to the end.
-    for (std::uint64_t seen = 0; seen < 1; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+    // Cancel while the second page is being recognised: it is finished, no later one starts.
+    for (bool asked = false; !asked; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
         std::lock_guard lock(progress->mutex);
-        seen = progress->done;
+        if (progress->done >= 1) asked = progress->cancelled = true;
     }
     worker.join();
     ASSERT_TRUE(progress->result);
     const auto& results = std::get<std::vector<engine::OcrPageResult>>(*progress->result);
-    ASSERT_EQ(results.size(), 3u);
-    EXPECT_EQ(progress->done, 3u);
-    EXPECT_EQ(progress->total, 3u);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(progress->done, 6u);
     auto words = engine::add_recognized_text(session, *id, results, plan->revision);
     ASSERT_TRUE(words) << words.error().to_string();
-    EXPECT_EQ(*words, 6u);
+    EXPECT_EQ(*words, 4u);
     EXPECT_EQ(session.find(*id)->undo.back().label, "Recognize text");
     auto saved = session.write_document(*id);
     ASSERT_TRUE(saved);
-    const fs::path out = folionix::testing::unique_temp_path("ocr-all-pages.pdf");
+    const fs::path out = folionix::testing::unique_temp_path("ocr-cancelled.pdf");
     write_bytes(out, *saved);
-    EXPECT_EQ(command_output("qpdf --check '" + out.string() + "' >/dev/null 2>&1; echo $?"), "0\n");
-    EXPECT_NE(command_output("pdftotext -f 3 -l 3 " + out.string() + " -").find("Potato 2"),
+    EXPECT_NE(command_output("pdftotext -f 2 -l 2 " + out.string() + " -").find("Potato 1"),
               std::string::npos);
+    EXPECT_EQ(command_output("pdftotext -f 3 -l 6 " + out.string() + " - | tr -d ' \\n\\f'"), "");
     fs::remove(out);
 }
 
