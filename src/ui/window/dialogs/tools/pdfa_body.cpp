@@ -77,7 +77,7 @@ void pdfa_results_area(const pdfa::PdfaState& state) {
 }
 
 // The levels offered, the current one selected; true when a click chose the other one.
-bool pdfa_level_options(pdfa::Level& current) {
+bool pdfa_level_choices(pdfa::Level& current) {
     bool changed = false;
     for (const pdfa::Level level : {pdfa::Level::A2b, pdfa::Level::A3b}) {
         const std::string entry = fmt::format("{}##pdfa-level-entry", pdfa::level_name(level));
@@ -97,7 +97,7 @@ void pdfa_level_row(pdfa::PdfaState& state) {
     const pdfa::Level before = state.level;
     if (widgets::begin_combo("##pdfa-level", "Conformance level", pdfa::level_name(state.level),
                              120)) {
-        pdfa_level_options(state.level);
+        pdfa_level_choices(state.level);
         widgets::end_combo();
     }
     if (state.level != before) state.findings.reset();
