@@ -42,7 +42,7 @@ TEST(RedactWordListImport, DecodesTheFileThenKeepsEachEntryOnce) {
 
 TEST(RedactPageRange, ChoosesPagesZeroBased) {
     struct Case {
-        PageMarkRange form;
+        RedactPagesForm form;
         std::uint64_t current;
         std::uint64_t count;
         std::vector<std::uint64_t> pages;
@@ -61,7 +61,7 @@ TEST(RedactPageRange, ChoosesPagesZeroBased) {
 }
 
 TEST(RedactPageRange, AFirstPageAboveTheLastRaisesTheLast) {
-    PageMarkRange form{4, 2, false};
+    RedactPagesForm form{4, 2, false};
     clamp_page_range(form, 5);
     EXPECT_EQ(form.last_page, 4u);
     form = {0, 9, false};

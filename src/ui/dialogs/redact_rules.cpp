@@ -46,7 +46,7 @@ std::vector<std::string> search_queries(const RedactSearchForm& form) {
     return {};
 }
 
-std::vector<std::uint64_t> marked_pages(const PageMarkRange& form, std::uint64_t current_page,
+std::vector<std::uint64_t> marked_pages(const RedactPagesForm& form, std::uint64_t current_page,
                                         std::uint64_t page_count) {
     using Kind = settings::PageChoice::Kind;
     const settings::PageChoice choice{form.current_page ? Kind::Current : Kind::Range,
@@ -54,7 +54,7 @@ std::vector<std::uint64_t> marked_pages(const PageMarkRange& form, std::uint64_t
     return choice.pages(current_page, page_count);
 }
 
-void clamp_page_range(PageMarkRange& form, std::uint64_t page_count) {
+void clamp_page_range(RedactPagesForm& form, std::uint64_t page_count) {
     const std::uint64_t n = std::max<std::uint64_t>(page_count, 1);
     form.last_page = std::clamp<std::uint64_t>(form.last_page, 1, n);
     form.first_page = std::clamp<std::uint64_t>(form.first_page, 1, n);

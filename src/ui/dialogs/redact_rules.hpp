@@ -18,7 +18,7 @@
 // that count marks. The dialogs draw; these decide.
 namespace folionix::ui::dialogs {
 
-struct PageMarkRange {
+struct RedactPagesForm {
     std::uint64_t first_page = 1;  // 1-based
     std::uint64_t last_page = 1;
     bool current_page = true;
@@ -52,7 +52,7 @@ struct SearchedTerm {
 
 // The redaction dialogs' records, kept for the whole run.
 struct RedactDialogs {
-    PageMarkRange pages;
+    RedactPagesForm pages;
     RedactSearchForm search;
     std::map<std::uint64_t, std::vector<SearchedTerm>> searched;  // by document id
     // The current preferences as they were when Redaction Tool Properties opened.
@@ -71,11 +71,11 @@ void remember_searched(std::vector<SearchedTerm>& list, std::span<const std::str
 
 // Pages Mark Page Range covers, 0-based: the current page (the last one when it lies beyond),
 // or first to min(last, count).
-std::vector<std::uint64_t> marked_pages(const PageMarkRange& form, std::uint64_t current_page,
+std::vector<std::uint64_t> marked_pages(const RedactPagesForm& form, std::uint64_t current_page,
                                         std::uint64_t page_count);
 
 // Keeps the range inside 1..n (n taken as at least 1) and the last page not below the first.
-void clamp_page_range(PageMarkRange& form, std::uint64_t page_count);
+void clamp_page_range(RedactPagesForm& form, std::uint64_t page_count);
 
 // A quadrilateral covering the whole visible page box: upper left, upper right, lower left,
 // lower right.

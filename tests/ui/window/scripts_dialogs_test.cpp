@@ -63,7 +63,7 @@ TEST_F(ToolDialogs, MarkPageRangeOpensAtTheCurrentPageAndMarksTheRangeInOneStep)
     app_.tabs[0].current_page = 2;
     app_.dialog.open(Dialog::RedactPages);
     const WidgetTree tree = show();
-    const dialogs::PageMarkRange& form = app_.tool_dialogs.redact.pages;
+    const dialogs::RedactPagesForm& form = app_.tool_dialogs.redact.pages;
     EXPECT_EQ(form.first_page, 3u);
     EXPECT_EQ(form.last_page, 5u);
     EXPECT_TRUE(form.current_page);

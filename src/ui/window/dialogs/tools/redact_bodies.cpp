@@ -309,7 +309,7 @@ void redact_props_body(settings::RedactPrefs& prefs) {
     }
 }
 
-void mark_page_range_row(PageMarkRange& form, std::uint64_t n) {
+void mark_page_range_row(RedactPagesForm& form, std::uint64_t n) {
     if (widgets::radio_button(redact_label("Pages from").c_str(), !form.current_page))
         form.current_page = false;
     ImGui::SameLine();
@@ -326,7 +326,7 @@ void mark_page_range_row(PageMarkRange& form, std::uint64_t n) {
     });
 }
 
-void redact_pages_body(PageMarkRange& form, const engine::OpenDocument* doc,
+void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
                        DialogOutcome& outcome) {
     const std::uint64_t n = std::max<std::uint64_t>(doc != nullptr ? doc->page_count() : 0, 1);
     dialog_title("Mark Page Range");

@@ -30,10 +30,10 @@ struct ActionWizardState;
 // The redaction bodies over their forms and the shown document (none on Home). The
 // properties change the working preferences in place; "OK" with "make default" also sets them
 // as the defaults.
-void redact_pages_body(PageMarkRange& form, const engine::OpenDocument* doc,
+void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
                        DialogOutcome& outcome);
 // "Pages from", the first and last page (1 to n, enabled only for a range) and "of n".
-void mark_page_range_row(PageMarkRange& form, std::uint64_t n);
+void mark_page_range_row(RedactPagesForm& form, std::uint64_t n);
 void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome);
 void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& working,
                               settings::RedactPrefs& defaults, DialogOutcome& outcome);
