@@ -207,6 +207,33 @@ TEST_F(ToolDialogs, RedactionPropertiesCancelAndEscapeRestoreWhileOkKeeps) {
     EXPECT_FALSE(app_.settings.redact_prefs.use_overlay) << "not made the default";
 }
 
+// Both grids of the redaction properties keep 12 points between their columns and 10 between
+// their rows; the codes' own rows stay 18 points apart (checked below).
+TEST_F(ToolDialogs, RedactionPropertiesGridsSpaceTwelveAcrossAndTenDown) {
+    app_.redact_working.use_overlay = true;
+    app_.dialog.open(Dialog::RedactProps);
+    const WidgetTree tree = show();
+    auto rect = [&](std::string_view name, std::string_view kind) {
+        const auto id = find(tree, name, kind);
+        EXPECT_TRUE(id && tree.nodes.at(*id).bounds) << name;
+        return id && tree.nodes.at(*id).bounds ? *tree.nodes.at(*id).bounds : WidgetRect{};
+    };
+    const struct {
+        std::string_view above, above_kind, below, below_kind;
+    } rows[] = {
+        {"Outline colour", "ColorButton", "Fill colour", "ColorButton"},
+        {"Font colour", "ColorButton", "Repeat overlay text", "CheckBox"},
+    };
+    for (const auto& r : rows)
+        EXPECT_NEAR(rect(r.below, r.below_kind).y0 - rect(r.above, r.above_kind).y1, 10, 0.5)
+            << r.above << " / " << r.below;
+    double widest = 0;
+    for (std::string_view label : {"Outline colour:", "Fill colour:", "Opacity:"})
+        widest = std::max(widest, rect(label, "Label").x1);
+    EXPECT_NEAR(rect("Outline colour", "ColorButton").x0 - widest, 12, 0.5);
+    click("Cancel");
+}
+
 // With the program's own faces, four codes a row in cells of 62 x 18 points: a box ends
 // before the next code's cell begins, and a row stays clear of the appearance group.
 TEST_F(ToolDialogs, RedactionCodeBoxesNeverRunIntoTheNextCode) {

@@ -125,7 +125,7 @@ void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& c
     difference_rows(*comparison, chosen);
     // Carried out after drawing: an action may end the comparison or open a tab.
     if (chosen)
-        compare::act_on_comparison(app.whole(), chosen->action, chosen->value);
+        compare::apply_compare_action(app.whole(), chosen->action, chosen->value);
 }
 
 }  // namespace folionix::ui::panels

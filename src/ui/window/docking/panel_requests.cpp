@@ -68,7 +68,7 @@ void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
     const engine::OpenDocument* doc = app.current_document();
     if (doc != nullptr && action.element) {
         tags::TagPanelState& state = side_panels.tags;
-        const std::shared_ptr<const tags::TagNodes> tree = tag_tree_of(state, *doc);
+        const std::shared_ptr<const tags::TagNodes> tree = cached_tag_tree(state, *doc);
         const std::optional<std::size_t> at = tags::find_node(*tree, *action.element);
         // Edits of another tag stay until saved or reverted; the finding waits for that.
         if (at && state.selected != action.element && tags::holds_unsaved_edits(state, *tree)) {

@@ -158,7 +158,7 @@ void signature_details(const sign::SignatureReport& report,
     signature_actions(report, request);
 }
 
-void act_on_signature_request(AppCore& app, widgets::SidePanelsState& panels,
+void apply_signature_action(AppCore& app, widgets::SidePanelsState& panels,
                               std::optional<sign_ui::SignOpening>& sign_opening,
                               const engine::OpenDocument& doc, SignaturePanelRequest request) {
     using Kind = SignaturePanelRequest::Kind;
@@ -254,7 +254,7 @@ void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
         no_signatures();
-        if (request) act_on_signature_request(app, panels, sign_opening, doc, std::move(*request));
+        if (request) apply_signature_action(app, panels, sign_opening, doc, std::move(*request));
         return;
     }
     // Every signature field, then the document time stamps that sit outside the fields: the
@@ -312,7 +312,7 @@ void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
         }
         ImGui::PopID();
     }
-    if (request) act_on_signature_request(app, panels, sign_opening, doc, std::move(*request));
+    if (request) apply_signature_action(app, panels, sign_opening, doc, std::move(*request));
 }
 
 }  // namespace folionix::ui::panels

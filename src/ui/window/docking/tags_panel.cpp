@@ -145,7 +145,7 @@ void property_field(std::string_view english, std::string& text, bool multi_line
 
 }  // namespace
 
-std::shared_ptr<const tags::TagNodes> tag_tree_of(tags::TagPanelState& state,
+std::shared_ptr<const tags::TagNodes> cached_tag_tree(tags::TagPanelState& state,
                                                   const engine::OpenDocument& doc) {
     tags::show_document(state, doc.id);
     if (!state.tree || state.tree_revision != doc.revision()) {
@@ -160,7 +160,7 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
                            bool may_edit) {
     TagsPanelResult result;
     // Held for the frame: an edit applied after drawing replaces the state's tree.
-    const std::shared_ptr<const tags::TagNodes> held = tag_tree_of(state, doc);
+    const std::shared_ptr<const tags::TagNodes> held = cached_tag_tree(state, doc);
     const tags::TagNodes& nodes = *held;
     if (nodes.empty()) {
         empty_panel("tag", i18n::tr("This document has no editable structure tags."));

@@ -20,7 +20,7 @@ struct TagsPanelResult {
 };
 
 // The tree of the document as its state last read it, read again when the document changed.
-std::shared_ptr<const tags::TagNodes> tag_tree_of(tags::TagPanelState& state,
+std::shared_ptr<const tags::TagNodes> cached_tag_tree(tags::TagPanelState& state,
                                                   const engine::OpenDocument& doc);
 
 TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocument& doc,

@@ -155,7 +155,7 @@ void central_content(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
             return;
         }
         if (panel == tolvo_ui::docking::PanelId::Tools) {
-            menus::tools_panel(app, input, box.width(), box.height());
+            menus::tools_panel_body(app, input, box.width(), box.height());
             return;
         }
         if (panel != tolvo_ui::docking::PanelId::Canvas) {

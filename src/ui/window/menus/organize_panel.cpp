@@ -48,12 +48,12 @@ constexpr PageTool page_tools[] = {
     {"Page properties", "info", {}},
 };
 
-void divider() {
+// A line the full width between rows, 1 point high in the given colour, 6 points either side.
+void row_divider(ImU32 colour) {
     ImGui::Dummy(ImVec2(0, divider_space));
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
-    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + width, at.y + 1),
-                                              theme::packed(theme::palette().separator));
+    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + width, at.y + 1), colour);
     ImGui::Dummy(ImVec2(width, 1));
     ImGui::Dummy(ImVec2(0, divider_space));
 }
@@ -100,7 +100,7 @@ void organize_panel(FrameInput& input, DocumentTab& tab, std::span<const engine:
     // The page tools check their own preconditions: the permission flag leaves them alone.
     for (const PageTool& tool : page_tools) {
         if (tool.label.empty()) {
-            divider();
+            row_divider(theme::packed(theme::palette().separator));
             continue;
         }
         const bool planned = tool.command.empty();

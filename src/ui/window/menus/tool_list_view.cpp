@@ -181,7 +181,7 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
         chosen = *command;
 }
 
-void tools_panel(AppCore& app, FrameInput& input, float width, float height) {
+void tools_panel_body(AppCore& app, FrameInput& input, float width, float height) {
     // Inset 14 left, 10 right, 12 above and 10 below within the dock panel.
     ImGui::SetCursorPos(ImVec2(14, 12));
     const ImVec2 size(std::max(width - 24, 1.0f), std::max(height - 22, 1.0f));

@@ -27,7 +27,7 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
 // The Tools panel's body: the organise panel while the current tab is in the page grid or the
 // organise group is chosen, else the group the application shows, else the list of all groups;
 // what the user picked runs after it is drawn.
-void tools_panel(AppCore& app, FrameInput& input, float width, float height);
+void tools_panel_body(AppCore& app, FrameInput& input, float width, float height);
 
 }  // namespace folionix::ui::menus
 

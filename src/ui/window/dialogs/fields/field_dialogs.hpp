@@ -22,7 +22,7 @@ bool duplicate_field_buttons(const field_props::DuplicateFieldRequest& request, 
                              std::optional<engine::EditOp>& edit, bool& close);
 // Shared Field Properties; OK asks for apply_shared_field_props, which keeps the dialog open
 // with a message when the change can't be made.
-void shared_field_props_body(field_props::FieldDialogs& dialogs, DialogOutcome& outcome);
+void shared_properties_body(field_props::FieldDialogs& dialogs, DialogOutcome& outcome);
 void apply_shared_field_props(AppCore& app, field_props::FieldDialogs& dialogs);
 
 // The Field Properties window: title, tab bar, lock notice, the selected tab, "Locked" and the

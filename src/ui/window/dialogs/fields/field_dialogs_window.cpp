@@ -128,7 +128,7 @@ void shared_ok_cancel(bool& confirm, bool& cancel) {
 
 }  // namespace
 
-void shared_field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
+void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
     if (!dialogs.shared) {
         outcome.close = true;
         return;

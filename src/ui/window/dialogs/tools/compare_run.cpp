@@ -152,7 +152,7 @@ void poll_compare(App& app) {
     show_comparison(app, finished, std::move(**result));
 }
 
-void act_on_comparison(App& app, CompareAction action, std::size_t value) {
+void apply_compare_action(App& app, CompareAction action, std::size_t value) {
     if (!app.compare) return;
     CompareSession& session = *app.compare;
     switch (action) {

@@ -24,6 +24,6 @@ enum class CompareAction : std::uint8_t { Select = 0, MarkAsComments, Report, Cl
 
 // Carries out a choice of the Compare panel: `value` is the difference chosen (Select) or 1 for
 // side by side, 0 for the new file only (SetSideBySide).
-void act_on_comparison(App& app, CompareAction action, std::size_t value);
+void apply_compare_action(App& app, CompareAction action, std::size_t value);
 
 }  // namespace folionix::ui::compare

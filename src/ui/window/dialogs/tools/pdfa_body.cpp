@@ -27,23 +27,9 @@ namespace {
 
 enum class PdfaButton : std::uint8_t { Save = 0, Verify = 1, Close = 2 };
 
-// The findings of the last check, or what to do first, in a list that scrolls past 260 points.
-void pdfa_results_area(const pdfa::PdfaState& state) {
+// What to do first, that the document conforms, or each finding with its page and clause.
+void pdfa_results_list(const pdfa::PdfaState& state) {
     const theme::Palette p = theme::palette();
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.hover_bg));
-    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
-    // As tall as the findings, from 120 up to 260 points; a longer list scrolls inside. Two lines a
-    // finding at least, so that new findings show whole in their first frame; wrapped ones are
-    // measured after drawing.
-    ImGuiStorage& memory = *ImGui::GetStateStorage();
-    const ImGuiID content_key = ImGui::GetID("pdfa-findings-height");
-    const std::size_t lines = state.findings && !state.findings->empty() ? 2 * state.findings->size() : 1;
-    const float estimate = static_cast<float>(lines) * ImGui::GetTextLineHeightWithSpacing() + 16;
-    const float height =
-        std::clamp(std::max(estimate, memory.GetFloat(content_key, 0)), 120.0f, 260.0f);
-    widgets::begin_child("pdfa-findings", ImVec2(0, height), false,
-                         ImGuiWindowFlags_AlwaysUseWindowPadding);
     if (!state.findings) {
         message(i18n::tr("Verify to see what the document needs."), theme::rgba(p.text_muted));
     } else if (state.findings->empty()) {
@@ -63,6 +49,26 @@ void pdfa_results_area(const pdfa::PdfaState& state) {
             message(clause, theme::rgba(p.text_muted));
         }
     }
+}
+
+// The findings of the last check, or what to do first, in a list that scrolls past 260 points.
+void pdfa_results_area(const pdfa::PdfaState& state) {
+    const theme::Palette p = theme::palette();
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.hover_bg));
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
+    // As tall as the findings, from 120 up to 260 points; a longer list scrolls inside. Two lines a
+    // finding at least, so that new findings show whole in their first frame; wrapped ones are
+    // measured after drawing.
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const ImGuiID content_key = ImGui::GetID("pdfa-findings-height");
+    const std::size_t lines = state.findings && !state.findings->empty() ? 2 * state.findings->size() : 1;
+    const float estimate = static_cast<float>(lines) * ImGui::GetTextLineHeightWithSpacing() + 16;
+    const float height =
+        std::clamp(std::max(estimate, memory.GetFloat(content_key, 0)), 120.0f, 260.0f);
+    widgets::begin_child("pdfa-findings", ImVec2(0, height), false,
+                         ImGuiWindowFlags_AlwaysUseWindowPadding);
+    pdfa_results_list(state);
     const float content = ImGui::GetCursorPosY() + ImGui::GetStyle().WindowPadding.y;
     widgets::end_child();
     memory.SetFloat(content_key, content);

@@ -40,6 +40,20 @@ std::string redact_label(std::string_view english) {
     return std::string(i18n::tr(english)) + "##" + std::string(english);
 }
 
+// A grid of two columns, 12 points between them and 10 between the rows.
+bool begin_redact_grid(const char* id) {
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 5));
+    if (ImGui::BeginTable(id, 2))
+        return true;
+    ImGui::PopStyleVar();
+    return false;
+}
+
+void end_redact_grid() {
+    ImGui::EndTable();
+    ImGui::PopStyleVar();
+}
+
 void redact_grid_label(std::string_view english) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -78,30 +92,35 @@ void redact_code_checkboxes(settings::RedactPrefs& prefs, bool enabled) {
     // box is 60 points wide and 14 high, so four of them share a row without touching.
     constexpr float cell = 62;
     constexpr float cell_height = 18;
-    for (std::size_t row = 0; row * per_row < set.codes.size(); ++row) {
-        ImGui::TableNextRow(ImGuiTableRowFlags_None, cell_height);
-        ImGui::TableSetColumnIndex(1);
-        const float x0 = ImGui::GetCursorPosX();
-        ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
-        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 1));
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, ImVec2(3, 2));
-        widgets::enabled_group(enabled, [&] {
-            for (std::size_t i = row * per_row; i < std::min(set.codes.size(), (row + 1) * per_row);
-                 ++i) {
-                if (i != row * per_row) {
-                    ImGui::SameLine();
-                    ImGui::SetCursorPosX(x0 + static_cast<float>(i - row * per_row) * cell);
-                }
-                const std::string_view code = set.codes[i];
-                bool ticked = std::ranges::find(prefs.codes, code) != prefs.codes.end();
-                const std::string label = std::string(code) + "##code";
-                if (widgets::checkbox(label.c_str(), &ticked))
-                    toggle_redaction_code(prefs.codes, code, ticked);
-            }
-        });
-        ImGui::PopStyleVar(2);
-        ImGui::PopFont();
-    }
+    // All the codes share one row of the grid, placed by hand, so the grid's 10 points between
+    // rows do not come between the rows of codes.
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(1);
+    const ImVec2 origin = ImGui::GetCursorPos();
+    // With the longest label and the grid's 12 points the column is a few points narrower than
+    // four cells; the codes may reach into the space before the next column rather than be cut.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const auto rows = static_cast<float>((set.codes.size() + per_row - 1) / per_row);
+    const ImVec2 end(at.x + static_cast<float>(per_row) * cell, at.y + rows * cell_height);
+    ImGui::PushClipRect(at, end, false);
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 12));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 1));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing, ImVec2(3, 2));
+    widgets::enabled_group(enabled, [&] {
+        for (std::size_t i = 0; i < set.codes.size(); ++i) {
+            const auto row = static_cast<float>(i / per_row);
+            const auto column = static_cast<float>(i % per_row);
+            ImGui::SetCursorPos(ImVec2(origin.x + column * cell, origin.y + row * cell_height));
+            const std::string_view code = set.codes[i];
+            bool ticked = std::ranges::find(prefs.codes, code) != prefs.codes.end();
+            const std::string label = std::string(code) + "##code";
+            if (widgets::checkbox(label.c_str(), &ticked))
+                toggle_redaction_code(prefs.codes, code, ticked);
+        }
+    });
+    ImGui::PopStyleVar(2);
+    ImGui::PopFont();
+    ImGui::PopClipRect();
 }
 
 void redact_font_size_row(settings::RedactPrefs& prefs, bool enabled) {
@@ -153,7 +172,7 @@ void redact_font_choices(settings::RedactFont& chosen, bool enabled) {
 }
 
 void overlay_grid(settings::RedactPrefs& prefs) {
-    if (!ImGui::BeginTable("redact-overlay", 2))
+    if (!begin_redact_grid("redact-overlay"))
         return;
     ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
@@ -203,7 +222,7 @@ void overlay_grid(settings::RedactPrefs& prefs) {
     });
     redact_grid_label("Text alignment:");
     redact_alignment_choices(prefs, overlay);
-    ImGui::EndTable();
+    end_redact_grid();
 }
 
 void redact_hover_fill_row(settings::RedactPrefs& prefs) {
@@ -217,7 +236,7 @@ void redact_hover_fill_row(settings::RedactPrefs& prefs) {
 void mark_appearance_grid(settings::RedactPrefs& prefs) {
     heading(i18n::tr("Redaction mark appearance"), 14);
     gap(6);
-    if (!ImGui::BeginTable("redact-appearance", 2))
+    if (!begin_redact_grid("redact-appearance"))
         return;
     ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
@@ -235,7 +254,7 @@ void mark_appearance_grid(settings::RedactPrefs& prefs) {
         prefs.opacity = opacity_from_percent(percent);
     redact_grid_label("");
     widgets::checkbox(redact_label("Make properties default").c_str(), &prefs.make_default);
-    ImGui::EndTable();
+    end_redact_grid();
 }
 
 // "Import list…", which asks for the word-list picker, and how many entries the list keeps.

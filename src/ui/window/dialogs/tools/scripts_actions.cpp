@@ -156,9 +156,9 @@ void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_r
     if (!outcome.confirmed)
         return;
     switch (*outcome.confirmed) {
-    case Dialog::RedactPages: mark_page_range(app); break;
+    case Dialog::RedactPages: mark_pages(app); break;
     case Dialog::RedactSearch:
-        app.tool_dialogs.redact.search.marked = mark_search_matches(app);
+        app.tool_dialogs.redact.search.marked = mark_matches(app);
         break;
     case Dialog::RedactApply: apply_redactions_confirmed(app); break;
     case Dialog::RemoveHidden: remove_hidden_confirmed(app); break;
@@ -167,7 +167,7 @@ void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_r
     }
 }
 
-void mark_page_range(App& app) {
+void mark_pages(App& app) {
     const settings::DocumentTab* tab = scripts_shown_tab(app);
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr)
@@ -178,7 +178,7 @@ void mark_page_range(App& app) {
         editing::apply_edit(app, std::move(*edit));
 }
 
-std::optional<std::uint64_t> mark_search_matches(App& app) {
+std::optional<std::uint64_t> mark_matches(App& app) {
     const settings::DocumentTab* tab = scripts_shown_tab(app);
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr)
