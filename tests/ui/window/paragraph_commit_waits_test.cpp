@@ -264,7 +264,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         {"export form data once its file is chosen", true,
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.dir_ / "chosen.xfdf";
-             files::export_data_to(app, app.tabs[0].document_id, false, true, out);
+             files::write_exported_data(app, app.tabs[0].document_id, false, true, out);
              return out;
          },
          false, false},

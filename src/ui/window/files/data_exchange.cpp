@@ -79,7 +79,7 @@ void export_data_of(AppCore& app, std::uint64_t document, bool comments, bool fo
     launch_picker(app, std::move(request), std::nullopt,
                   [id, comments, form_data](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::export_data_to(target, id, comments, form_data, *path);
+                          files::write_exported_data(target, id, comments, form_data, *path);
                   });
 }
 
@@ -122,14 +122,14 @@ void import_data(AppCore& app) {
     launch_picker(app, files::import_data_request(), bound,
                   [](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::import_data_from(target, *path);
+                          files::import_data_file(target, *path);
                   });
 }
 
 void pick_data_files_to_merge(AppCore& app) {
     launch_picker(app, files::merge_files_request(), std::nullopt,
                   [](AppCore& target, jobs::PickedPaths paths) {
-                      files::read_picked_data_files(target, paths);
+                      files::read_data_files_to_merge(target, paths);
                   });
 }
 
@@ -143,7 +143,7 @@ void save_spreadsheet(AppCore& app, std::vector<std::pair<std::string, cos::Byte
     launch_picker(app, files::save_spreadsheet_request(), std::nullopt,
                   [table = std::move(*table), count](AppCore& target, jobs::PickedPaths paths) {
                       if (const std::filesystem::path* path = jobs::first_path(paths))
-                          files::save_merged_spreadsheet(target, table, count, *path);
+                          files::write_spreadsheet(target, table, count, *path);
                   });
 }
 
@@ -167,10 +167,10 @@ void export_prepared_pdf(AppCore& app, std::vector<std::uint8_t> bytes, std::str
 
 namespace folionix::ui::files {
 
-void export_data_to(AppCore& app, std::uint64_t document, bool comments, bool fields,
+void write_exported_data(AppCore& app, std::uint64_t document, bool comments, bool fields,
                     const std::filesystem::path& path) {
     if (commands::settle_document(app, document, [document, comments, fields, path](AppCore& core) {
-            export_data_to(core, document, comments, fields, path);
+            write_exported_data(core, document, comments, fields, path);
         }) != commands::Settled::Ready)
         return;
     const auto format = engine::exchange::format_for_file_name(path.filename().string());
@@ -184,7 +184,7 @@ void export_data_to(AppCore& app, std::uint64_t document, bool comments, bool fi
                  "Exported to {path}", {{"path", path.string()}});
 }
 
-void import_data_from(AppCore& app, const std::filesystem::path& path) {
+void import_data_file(AppCore& app, const std::filesystem::path& path) {
     auto bytes = jobs::read_whole_file(path, jobs::kInterfaceReadLimit);
     if (!bytes) {
         app.set_status_with("Couldn't read {name}: {e}",
@@ -214,7 +214,7 @@ void import_data_from(AppCore& app, const std::filesystem::path& path) {
         });
 }
 
-void read_picked_data_files(AppCore& app, const jobs::PickedPaths& paths) {
+void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths) {
     if (paths.empty()) return;
     std::vector<std::pair<std::string, cos::Bytes>> files;
     for (const std::filesystem::path& path : paths) {
@@ -232,7 +232,7 @@ void read_picked_data_files(AppCore& app, const jobs::PickedPaths& paths) {
     pickers::save_spreadsheet(app, std::move(files));
 }
 
-void save_merged_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
+void write_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
                              const std::filesystem::path& path) {
     const auto done = platform::write_file_atomic(path, std::string_view(table));
     if (files == 1)

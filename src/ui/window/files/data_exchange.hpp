@@ -39,11 +39,11 @@ void export_prepared_pdf(AppCore& app, std::vector<std::uint8_t> bytes, std::str
 namespace folionix::ui::files {
 
 // The bodies the pickers' answers run.
-void export_data_to(AppCore& app, std::uint64_t document, bool comments, bool fields,
+void write_exported_data(AppCore& app, std::uint64_t document, bool comments, bool fields,
                     const std::filesystem::path& path);
-void import_data_from(AppCore& app, const std::filesystem::path& path);
-void read_picked_data_files(AppCore& app, const jobs::PickedPaths& paths);
-void save_merged_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
+void import_data_file(AppCore& app, const std::filesystem::path& path);
+void read_data_files_to_merge(AppCore& app, const jobs::PickedPaths& paths);
+void write_spreadsheet(AppCore& app, const std::string& table, std::size_t files,
                              const std::filesystem::path& path);
 void write_office_export(AppCore& app, const std::vector<std::uint8_t>& bytes,
                          const std::filesystem::path& path);

@@ -6,6 +6,7 @@
 #include "engine/document/outline_entries.hpp"
 #include "engine/output/split_extract.hpp"
 #include "i18n/lookup.hpp"
+#include "jobs/open_worker.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/files/file_names.hpp"
 #include "ui/dialogs/comment_summary.hpp"
@@ -107,9 +108,11 @@ void split_document(AppCore& app, const SplitMode& mode) {
 
 bool open_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes,
                  std::string_view message) {
+    // The result is parsed as any opened file is: a failure thrown inside the parser becomes
+    // a message here instead of ending the program.
     auto opened =
-        engine::Engine::open(app.engine.open_options(), name, std::nullopt, std::move(bytes),
-                             std::nullopt);
+        jobs::open_worker::open_guarded(app.engine.open_options(), name, std::nullopt,
+                                        std::move(bytes), std::nullopt);
     if (!opened) {
         app.set_status_with("Couldn't open the result: {e}", Pairs{{"e", opened.error().to_string()}});
         return false;
