@@ -126,6 +126,36 @@ TEST(SourceFontText, AdvancesAndNumbers) {
     EXPECT_TRUE(has_non_winansi_char("\u0141"));
 }
 
+// The family guess reads the name's words alone, in a fixed order, and falls back to Helvetica;
+// the font's other marks only count where the words point to nothing.
+TEST(StandardFontChoice, GuessedFamilyByTheNamesWords) {
+    using enum StandardFamily;
+    struct Case {
+        const char* name;
+        StandardFamily guessed;
+        StandardFamily substituted;  // with the serif descriptor flag set
+    };
+    const Case cases[] = {
+        {"PT Sans Mono", Courier, Courier},          // monospace words come first
+        {"Sans Serif Display", Helvetica, Helvetica},  // "sans" before "serif"
+        {"ABCDEF+Liberation Serif", Times, Times},
+        {"LUCIDA CONSOLE", Courier, Courier},        // upper case is lowered
+        {"MS Mincho", Times, Times},
+        {"Cambria", Times, Times},
+        {"Arial", Helvetica, Helvetica},
+        {"", Helvetica, Times},
+        {"ABCDEF+Minion", Helvetica, Times},
+        {"TeXGyreTermes-Regular", Helvetica, Times},
+        {"KNEUFH+CMR10", Helvetica, Times},
+        {"Courier New", Courier, Courier},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(guess_standard_family(c.name), c.guessed) << c.name;
+        EXPECT_EQ(substitute_face(c.name, kSerifFlag, false, false).family, c.substituted)
+            << c.name;
+    }
+}
+
 TEST(StandardFontChoice, SubstituteFaceByTheFontsKind) {
     struct Case {
         const char* name;

@@ -41,12 +41,14 @@ std::optional<StandardFamily> family_named_by(std::string_view family_name) {
         return StandardFamily::Courier;
     if (contains_any(lower, {"sans"}))
         return StandardFamily::Helvetica;
-    // TeX Gyre's and Libertinus' serif faces go by names of their own.
     if (contains_any(lower, {"times", "serif", "roman", "mincho", "cambria", "georgia", "palatino",
-                             "garamond", "termes", "pagella", "bonum", "schola", "libertinus",
-                             "antiqua", "nimbusrom"}))
+                             "garamond"}))
         return StandardFamily::Times;
     return std::nullopt;
+}
+
+StandardFamily guess_standard_family(std::string_view family_name) {
+    return family_named_by(family_name).value_or(StandardFamily::Helvetica);
 }
 
 std::string_view standard_font_name(StandardFamily family, bool bold, bool italic) {

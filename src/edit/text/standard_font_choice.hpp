@@ -15,6 +15,10 @@ enum class StandardFamily : std::uint8_t { Helvetica, Times, Courier };
 // The standard family a font family name's words point to, none when they point to none.
 std::optional<StandardFamily> family_named_by(std::string_view family_name);
 
+// The standard family that stands in for a font family: the one its name's words point to,
+// Helvetica when they point to none.
+StandardFamily guess_standard_family(std::string_view family_name);
+
 // The BaseFont of the standard font of a family, weight and slant ("Times-BoldItalic").
 std::string_view standard_font_name(StandardFamily family, bool bold, bool italic);
 

@@ -54,22 +54,42 @@ std::optional<StandardFamily> standard_class_family(std::string_view font_name) 
     return static_cast<StandardFamily>(standard->index / 4);
 }
 
+// Serif faces whose names hold none of the common family words: TeX Gyre's, Libertinus and
+// URW's.
+bool serif_face_by_own_name(std::string_view font_name) {
+    const std::string key = fonts::font_name_key(font_name);
+    for (const std::string_view word :
+         {"termes", "pagella", "bonum", "schola", "libertinus", "antiqua", "nimbusrom"}) {
+        if (key.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Whether a font's name alone tells its kind of face.
+bool name_tells_family(std::string_view font_name) {
+    return family_named_by(font_name).has_value() || serif_face_by_own_name(font_name);
+}
+
 }  // namespace
 
 StandardFontChoice substitute_face(std::string_view font_name, std::uint32_t descriptor_flags,
                                    bool bold, bool italic) {
-    StandardFontChoice choice{StandardFamily::Helvetica, bold, italic};
+    StandardFontChoice choice{guess_standard_family(font_name), bold, italic};
     const std::optional<TexFace> tex = tex_face(font_name);
-    if (const auto named = family_named_by(font_name)) {
-        choice.family = *named;
-    } else if (const auto standard = standard_class_family(font_name)) {
-        choice.family = *standard;
-    } else if (descriptor_flags & kFixedPitchFlag) {
-        choice.family = StandardFamily::Courier;
-    } else if (descriptor_flags & (kSerifFlag | kScriptFlag)) {
-        choice.family = StandardFamily::Times;
-    } else if (tex) {
-        choice.family = tex->family;
+    // Where the name's words point to no family, the font's other marks are read before
+    // settling on Helvetica: a serif subset font without a family word was set in Helvetica.
+    if (!family_named_by(font_name)) {
+        if (serif_face_by_own_name(font_name))
+            choice.family = StandardFamily::Times;
+        else if (const auto standard = standard_class_family(font_name))
+            choice.family = *standard;
+        else if (descriptor_flags & kFixedPitchFlag)
+            choice.family = StandardFamily::Courier;
+        else if (descriptor_flags & (kSerifFlag | kScriptFlag))
+            choice.family = StandardFamily::Times;
+        else if (tex)
+            choice.family = tex->family;
     }
     choice.bold = choice.bold || (descriptor_flags & kForceBoldFlag) || (tex && tex->bold);
     choice.italic =
@@ -111,8 +131,8 @@ fonts::FaceRequest face_request_for_font(std::string family, const cos::Document
         italic = italic || (angle && *angle != 0);
     }
     const bool name_tells =
-        family_named_by(font_name).has_value() || fonts::standard14_by_name(font_name).has_value();
-    const std::string_view kind_name = !name_tells && style && family_named_by(style->family)
+        name_tells_family(font_name) || fonts::standard14_by_name(font_name).has_value();
+    const std::string_view kind_name = !name_tells && style && name_tells_family(style->family)
                                            ? std::string_view(style->family)
                                            : font_name;
     return face_request_like(std::move(family), kind_name, descriptor_flags, bold, italic);
