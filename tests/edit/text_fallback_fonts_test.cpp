@@ -127,5 +127,32 @@ TEST(FallbackFonts, RefusalsAndTheHebrewFace) {
     EXPECT_EQ(cyrillic->codes.at(0x17F), (std::pair<std::size_t, std::uint8_t>{1, 1}));
 }
 
+// A Japanese face that has every character draws the whole text; where none has them all, each
+// character comes from a face that has it, and one no face has is refused by the first face.
+TEST(FallbackFonts, OneFaceForTheWholeText) {
+    REQUIRE_FACES(faces);
+    FallbackFaces two;
+    two.japanese = {*faces->hebrew, faces->japanese.front()};
+    struct Case {
+        const char* text;
+        const char* family;  // or the refusal
+    };
+    for (const Case c : {Case{"A \u0416\u2713", "DejaVu Sans"},
+                         {"\u20AA", "Noto Sans Hebrew"},
+                         {"\u0416\U000F0000",
+                          "the Noto Sans Hebrew fallback font has no glyph for U+F0000"}}) {
+        cos::Document doc = cos::Document::new_document();
+        cos::Dictionary resources;
+        const auto built = build_fallback_fonts(doc, resources, c.text, two);
+        if (built) {
+            EXPECT_EQ(built->family, c.family) << c.text;
+            EXPECT_EQ(built->fonts, std::vector<std::string>{"FXJp"}) << c.text;
+        } else {
+            EXPECT_EQ(built.error(), Error::message(c.family)) << c.text;
+            EXPECT_TRUE(resources.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace folionix::edit

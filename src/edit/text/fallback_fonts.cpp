@@ -81,6 +81,17 @@ struct InstalledGlyphFace {
     fonts::BuiltinFont face;
 };
 
+// The first Japanese face with a glyph for every character, if one has them all.
+const fonts::BuiltinFont* japanese_face_for_all(const std::vector<fonts::BuiltinFont>& faces,
+                                                const std::u32string& distinct) {
+    for (const fonts::BuiltinFont& face : faces) {
+        const auto has = [&](char32_t c) { return fonts::glyph_outline(face.data, c).has_value(); };
+        if (std::ranges::all_of(distinct, has))
+            return &face;
+    }
+    return nullptr;
+}
+
 // The installed face fontconfig finds for this one character, reusing one already taken.
 const fonts::BuiltinFont* installed_face_with(std::deque<InstalledGlyphFace>& taken, char32_t c) {
     for (const InstalledGlyphFace& known : taken) {
@@ -140,13 +151,19 @@ Result<FallbackFonts> build_fallback_fonts(cos::Document& document, cos::Diction
     if (distinct.empty())
         return std::unexpected(Error::message("replacement text is empty"));
 
-    // Hebrew is drawn from the Hebrew face. Everything else is drawn, character by character,
-    // from the first Japanese face that has it, else from an installed face that has it: one
-    // face lacking a symbol never refuses the rest of the text.
+    // Hebrew is drawn from the Hebrew face. Everything else is drawn by one Japanese face that
+    // has every character, so the text keeps one look. Where none has them all, each character
+    // comes from the first Japanese face that has it, else from an installed face that has it:
+    // one face lacking a letter (Arabic letters a subset lacked) never refuses the rest.
     std::deque<InstalledGlyphFace> installed;
     using FaceGroup = std::pair<const fonts::BuiltinFont*, std::u32string>;
     std::vector<FaceGroup> groups;
-    for (const char32_t c : distinct) {
+    if (!hebrew) {
+        if (const fonts::BuiltinFont* one = japanese_face_for_all(faces.japanese, distinct))
+            groups.emplace_back(one, distinct);
+    }
+    const std::u32string one_by_one = groups.empty() ? distinct : std::u32string{};
+    for (const char32_t c : one_by_one) {
         const fonts::BuiltinFont* face = nullptr;
         if (hebrew) {
             if (!faces.hebrew)
