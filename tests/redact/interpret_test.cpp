@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "redact/interp/interpret.hpp"
 #include "redact/xobject_reading.hpp"
@@ -128,6 +129,37 @@ TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) 
         EXPECT_EQ(outcome.affected_xobjects,
                   (hidden == "/Fm1 Do" ? std::vector<cos::ObjectId>{form} : std::vector<cos::ObjectId>{}))
             << hidden;
+    }
+}
+
+// A form whose membership dictionary is its own is decided once for all its invocations: the
+// stored answer stands for the next ones.
+TEST(RedactInterpreter, AFormWithItsOwnMembershipIsDecidedOncePerForm) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId layer = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("OCG")}});
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")},
+                        {"OC", cos::Dictionary{{"Type", cos::Object::name("OCMD")}, {"OCGs", layer}}}},
+        bytes_of("0 0 m 1 1 l S")));
+    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm1", form}}}};
+    std::string content;
+    for (int i = 0; i < 10; ++i)
+        content += "/Fm1 Do ";
+    struct Case {
+        std::map<cos::ObjectId, bool> known;
+        std::uint64_t hidden;
+    };
+    for (const Case& c : {Case{{}, 10}, Case{{{form, false}}, 0}}) {
+        ContentCounters counters;
+        PassContext context;
+        context.report = &counters;
+        context.remove_hidden_content = true;
+        context.off_groups = {layer};
+        context.xobject_visibility = c.known;
+        const std::vector<cos::Bytes> data{bytes_of(content)};
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        EXPECT_EQ(outcome.hidden_content_count, c.hidden) << c.known.size();
+        EXPECT_EQ(context.xobject_visibility, (std::map<cos::ObjectId, bool>{{form, c.hidden > 0}}));
     }
 }
 

@@ -54,6 +54,9 @@ struct PassContext {
     std::set<cos::ObjectId> kept_off_groups;
     // Whether a property given by reference hides its content, decided once per context.
     std::map<cos::ObjectId, bool> oc_decisions;
+    // Whether an XObject with its own direct membership dictionary is hidden, by the XObject's
+    // id: a form drawn many times is decided once.
+    std::map<cos::ObjectId, bool> xobject_visibility;
     ContentCounters* report = nullptr;
     bool count_only = false;
     // Forms being interpreted around the content at hand; 0 for page content.

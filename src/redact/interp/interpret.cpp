@@ -592,6 +592,19 @@ class Interpreter {
         return true;
     }
 
+    // A reference is decided once by the visibility test itself; a direct dictionary is
+    // decided once per XObject here.
+    bool xobject_hidden(cos::ObjectId id, const cos::Object& oc) {
+        if (oc.as_reference())
+            return optional_content_hidden(context_, document_, oc);
+        if (const auto known = context_.xobject_visibility.find(id);
+            known != context_.xobject_visibility.end())
+            return known->second;
+        const bool hidden = optional_content_hidden(context_, document_, oc);
+        context_.xobject_visibility.emplace(id, hidden);
+        return hidden;
+    }
+
     std::string fresh_name() { return fresh_xobject_name(context_.issued_names, xobjects_); }
 
     bool inside_hidden() const {
@@ -626,7 +639,7 @@ class Interpreter {
         const cos::SharedObject object = id ? document_.get_object(id->number) : nullptr;
         const cos::Stream* stream = object ? object->as_stream() : nullptr;
         const cos::Object* oc = stream ? stream->dict.get("OC") : nullptr;
-        if (oc == nullptr || !optional_content_hidden(context_, document_, *oc))
+        if (oc == nullptr || !xobject_hidden(*id, *oc))
             return false;
         ++outcome.hidden_content_count;
         if (removing_hidden()) {
