@@ -163,6 +163,48 @@ TEST(RedactInterpreter, AFormWithItsOwnMembershipIsDecidedOncePerForm) {
     }
 }
 
+// Thirteen forms nested in each other over a mark: the twelfth loses its Do of the thirteenth.
+// Counting leaves them all; it counts the one it cannot look into as hidden content only when
+// hidden content is searched.
+TEST(RedactInterpreter, AFormNestedTooDeepGoesAndIsCountedOnlyWhenSearched) {
+    cos::Document doc = cos::Document::new_document();
+    cos::ObjectId inner = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")}},
+        bytes_of("0 0 m 5 5 l S")));
+    for (int level = 12; level >= 1; --level) {
+        inner = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")},
+                            {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Fm", inner}}}}}},
+            bytes_of("/Fm Do")));
+    }
+    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm", inner}}}};
+    struct Case {
+        const char* pass;
+        bool count_only;
+        bool page_box;
+        std::uint64_t forms_removed;
+        std::uint64_t hidden;
+    };
+    for (const Case& c : {Case{"applying", false, false, 1, 0}, Case{"counting", true, false, 0, 0},
+                          Case{"searching", true, true, 0, 1}}) {
+        ContentCounters counters;
+        PassContext context;
+        context.report = &counters;
+        context.count_only = c.count_only;
+        if (c.page_box)
+            context.page_box = Area{0, 0, 600, 800};
+        else
+            context.marks = {{0, 0, 10, 10}};
+        const std::vector<cos::Bytes> data{bytes_of("/Fm Do")};
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        EXPECT_EQ(counters.forms_removed, c.forms_removed) << c.pass;
+        EXPECT_EQ(counters.forms_rewritten, c.count_only ? 0u : 12u) << c.pass;
+        EXPECT_EQ(outcome.hidden_content_count, c.hidden) << c.pass;
+        EXPECT_EQ(outcome.items_under_marks, 0u) << c.pass;
+        EXPECT_EQ(outcome.streams[0].has_value(), !c.count_only) << c.pass;
+    }
+}
+
 TEST(RedactInterpreter, RewritesOnlyTheStreamsThatChange) {
     const Interpreted r = run({"BT /F1 12 Tf 100 700 Td ET", "BT /F1 12 Tf 100 700 Td (ABC) Tj ET",
                        "0 0 m 10 10 l S"},

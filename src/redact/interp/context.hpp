@@ -78,9 +78,6 @@ struct ContentOutcome {
     std::vector<std::optional<cos::Bytes>> streams;
     // Count-only passes: glyphs and inline images found under a mark.
     std::uint64_t items_under_marks = 0;
-    // Counting passes: forms under a mark too deep or unreadable to inspect, which applying
-    // removes.
-    std::uint64_t xobjects_under_marks = 0;
     // Resource names whose invocations were removed, one per invocation, and the XObjects they
     // named: the caller drops the names the new content no longer uses.
     std::vector<std::string> dropped_xobject_names;

@@ -524,8 +524,10 @@ class Interpreter {
                 data = std::move(*decoded);
         }
         if (!data) {
+            // Counting keeps it; only a search for hidden content counts what it cannot clear.
             if (context_.count_only) {
-                ++outcome.xobjects_under_marks;
+                if (context_.page_box || context_.remove_hidden_content)
+                    ++outcome.hidden_content_count;
                 return false;
             }
             ++context_.report->forms_removed;
@@ -544,7 +546,6 @@ class Interpreter {
         --context_.form_depth;
         context_.font_cache = std::move(fonts);
         outcome.items_under_marks += child.items_under_marks;
-        outcome.xobjects_under_marks += child.xobjects_under_marks;
         outcome.hidden_content_count += child.hidden_content_count;
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
