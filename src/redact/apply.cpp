@@ -321,7 +321,7 @@ Result<std::uint64_t> items_left_under_marks(cos::Document& document,
     const interp::ContentOutcome outcome =
         interp::redact_content(document, context, unmarked_contents(document, contents),
                                effective_resources(document, page.dict), geom::Matrix{});
-    return outcome.items_under_marks + outcome.xobjects_under_marks;
+    return outcome.items_under_marks;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "redact/interp/interpret.hpp"
 #include "redact/xobject_reading.hpp"
@@ -128,6 +129,79 @@ TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) 
         EXPECT_EQ(outcome.affected_xobjects,
                   (hidden == "/Fm1 Do" ? std::vector<cos::ObjectId>{form} : std::vector<cos::ObjectId>{}))
             << hidden;
+    }
+}
+
+// A form whose membership dictionary is its own is decided once for all its invocations: the
+// stored answer stands for the next ones.
+TEST(RedactInterpreter, AFormWithItsOwnMembershipIsDecidedOncePerForm) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId layer = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("OCG")}});
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")},
+                        {"OC", cos::Dictionary{{"Type", cos::Object::name("OCMD")}, {"OCGs", layer}}}},
+        bytes_of("0 0 m 1 1 l S")));
+    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm1", form}}}};
+    std::string content;
+    for (int i = 0; i < 10; ++i)
+        content += "/Fm1 Do ";
+    struct Case {
+        std::map<cos::ObjectId, bool> known;
+        std::uint64_t hidden;
+    };
+    for (const Case& c : {Case{{}, 10}, Case{{{form, false}}, 0}}) {
+        ContentCounters counters;
+        PassContext context;
+        context.report = &counters;
+        context.remove_hidden_content = true;
+        context.off_groups = {layer};
+        context.xobject_visibility = c.known;
+        const std::vector<cos::Bytes> data{bytes_of(content)};
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        EXPECT_EQ(outcome.hidden_content_count, c.hidden) << c.known.size();
+        EXPECT_EQ(context.xobject_visibility, (std::map<cos::ObjectId, bool>{{form, c.hidden > 0}}));
+    }
+}
+
+// Thirteen forms nested in each other over a mark: the twelfth loses its Do of the thirteenth.
+// Counting leaves them all; it counts the one it cannot look into as hidden content only when
+// hidden content is searched.
+TEST(RedactInterpreter, AFormNestedTooDeepGoesAndIsCountedOnlyWhenSearched) {
+    cos::Document doc = cos::Document::new_document();
+    cos::ObjectId inner = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")}},
+        bytes_of("0 0 m 5 5 l S")));
+    for (int level = 12; level >= 1; --level) {
+        inner = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")},
+                            {"Resources", cos::Dictionary{{"XObject", cos::Dictionary{{"Fm", inner}}}}}},
+            bytes_of("/Fm Do")));
+    }
+    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm", inner}}}};
+    struct Case {
+        const char* pass;
+        bool count_only;
+        bool page_box;
+        std::uint64_t forms_removed;
+        std::uint64_t hidden;
+    };
+    for (const Case& c : {Case{"applying", false, false, 1, 0}, Case{"counting", true, false, 0, 0},
+                          Case{"searching", true, true, 0, 1}}) {
+        ContentCounters counters;
+        PassContext context;
+        context.report = &counters;
+        context.count_only = c.count_only;
+        if (c.page_box)
+            context.page_box = Area{0, 0, 600, 800};
+        else
+            context.marks = {{0, 0, 10, 10}};
+        const std::vector<cos::Bytes> data{bytes_of("/Fm Do")};
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        EXPECT_EQ(counters.forms_removed, c.forms_removed) << c.pass;
+        EXPECT_EQ(counters.forms_rewritten, c.count_only ? 0u : 12u) << c.pass;
+        EXPECT_EQ(outcome.hidden_content_count, c.hidden) << c.pass;
+        EXPECT_EQ(outcome.items_under_marks, 0u) << c.pass;
+        EXPECT_EQ(outcome.streams[0].has_value(), !c.count_only) << c.pass;
     }
 }
 

@@ -54,6 +54,9 @@ struct PassContext {
     std::set<cos::ObjectId> kept_off_groups;
     // Whether a property given by reference hides its content, decided once per context.
     std::map<cos::ObjectId, bool> oc_decisions;
+    // Whether an XObject with its own direct membership dictionary is hidden, by the XObject's
+    // id: a form drawn many times is decided once.
+    std::map<cos::ObjectId, bool> xobject_visibility;
     ContentCounters* report = nullptr;
     bool count_only = false;
     // Forms being interpreted around the content at hand; 0 for page content.
@@ -75,9 +78,6 @@ struct ContentOutcome {
     std::vector<std::optional<cos::Bytes>> streams;
     // Count-only passes: glyphs and inline images found under a mark.
     std::uint64_t items_under_marks = 0;
-    // Counting passes: forms under a mark too deep or unreadable to inspect, which applying
-    // removes.
-    std::uint64_t xobjects_under_marks = 0;
     // Resource names whose invocations were removed, one per invocation, and the XObjects they
     // named: the caller drops the names the new content no longer uses.
     std::vector<std::string> dropped_xobject_names;

@@ -524,8 +524,10 @@ class Interpreter {
                 data = std::move(*decoded);
         }
         if (!data) {
+            // Counting keeps it; only a search for hidden content counts what it cannot clear.
             if (context_.count_only) {
-                ++outcome.xobjects_under_marks;
+                if (context_.page_box || context_.remove_hidden_content)
+                    ++outcome.hidden_content_count;
                 return false;
             }
             ++context_.report->forms_removed;
@@ -544,7 +546,6 @@ class Interpreter {
         --context_.form_depth;
         context_.font_cache = std::move(fonts);
         outcome.items_under_marks += child.items_under_marks;
-        outcome.xobjects_under_marks += child.xobjects_under_marks;
         outcome.hidden_content_count += child.hidden_content_count;
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
@@ -592,6 +593,19 @@ class Interpreter {
         return true;
     }
 
+    // A reference is decided once by the visibility test itself; a direct dictionary is
+    // decided once per XObject here.
+    bool xobject_hidden(cos::ObjectId id, const cos::Object& oc) {
+        if (oc.as_reference())
+            return optional_content_hidden(context_, document_, oc);
+        if (const auto known = context_.xobject_visibility.find(id);
+            known != context_.xobject_visibility.end())
+            return known->second;
+        const bool hidden = optional_content_hidden(context_, document_, oc);
+        context_.xobject_visibility.emplace(id, hidden);
+        return hidden;
+    }
+
     std::string fresh_name() { return fresh_xobject_name(context_.issued_names, xobjects_); }
 
     bool inside_hidden() const {
@@ -626,7 +640,7 @@ class Interpreter {
         const cos::SharedObject object = id ? document_.get_object(id->number) : nullptr;
         const cos::Stream* stream = object ? object->as_stream() : nullptr;
         const cos::Object* oc = stream ? stream->dict.get("OC") : nullptr;
-        if (oc == nullptr || !optional_content_hidden(context_, document_, *oc))
+        if (oc == nullptr || !xobject_hidden(*id, *oc))
             return false;
         ++outcome.hidden_content_count;
         if (removing_hidden()) {

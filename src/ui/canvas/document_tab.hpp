@@ -137,10 +137,10 @@ struct PendingAction {
 };
 
 // The tab shows an earlier revision of its document or the version a signature covers.
-struct Snapshot {
-    std::string source_name;
+struct SnapshotSource {
+    std::string from;
     std::uint64_t revision = 0;
-    bool plain_revision = true;  // false: the signed version
+    bool is_revision = true;  // false: the signed version
 };
 
 // The text-box editor's page; the editor's other state belongs to the editor.
@@ -253,7 +253,7 @@ struct DocumentTab {
     std::optional<PendingAction> pending_action;
     // A link into another PDF file, followed at the end of the frame.
     std::optional<canvas::LinkedPdfRequest> linked_pdf;
-    std::optional<Snapshot> snapshot;
+    std::optional<SnapshotSource> snapshot;
     std::optional<TextBoxEditor> text_box;
 
     bool notes_dismissed = false;

@@ -162,8 +162,8 @@ std::optional<BarMessage> signature_message(std::span<const SignatureSummary> si
                       green, false};
 }
 
-std::string snapshot_message(std::string_view source, std::uint64_t revision, bool plain_revision) {
-    return fill(plain_revision ? "You are viewing revision {rev} of “{from}”. It is a snapshot: "
+std::string snapshot_message(std::string_view source, std::uint64_t revision, bool is_revision) {
+    return fill(is_revision ? "You are viewing revision {rev} of “{from}”. It is a snapshot: "
                                  "changes here won't affect the original."
                                : "You are viewing the signed version of “{from}” (revision {rev}). "
                                  "It is a snapshot: changes here won't affect the original.",

@@ -97,6 +97,6 @@ std::optional<BarMessage> notes_message(const DocumentNotes& notes);
 std::optional<BarMessage> signature_message(std::span<const SignatureSummary> signatures);
 
 // The snapshot bar's sentence.
-std::string snapshot_message(std::string_view source, std::uint64_t revision, bool plain_revision);
+std::string snapshot_message(std::string_view source, std::uint64_t revision, bool is_revision);
 
 }  // namespace folionix::ui::canvas

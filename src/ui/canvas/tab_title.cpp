@@ -86,10 +86,10 @@ std::string tab_title_text(std::string_view title) {
     return out;
 }
 
-std::string tab_title_for(std::string title, std::string_view name, const Snapshot* snapshot) {
+std::string tab_title_for(std::string title, std::string_view name, const SnapshotSource* snapshot) {
     if (snapshot == nullptr || title == name) return tab_title_text(title);
     title = tab_title_text(title);
-    if (snapshot->plain_revision) return fmt::format("{} (revision {})", title, snapshot->revision);
+    if (snapshot->is_revision) return fmt::format("{} (revision {})", title, snapshot->revision);
     return title + " (signed version)";
 }
 

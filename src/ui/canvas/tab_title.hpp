@@ -7,7 +7,7 @@
 // What a document tab is called in the tab strip, and the room its title takes there.
 namespace folionix::ui {
 
-struct Snapshot;
+struct SnapshotSource;
 
 // Titles longer than this many characters are cut for the tab strip.
 inline constexpr std::size_t tab_title_characters = 28;
@@ -30,7 +30,7 @@ std::string tab_title_text(std::string_view title);
 // What a tab is called: the document's title (its own, when it has one to show, else its name)
 // and, for a tab showing an earlier revision or the signed version, which one it is. A title
 // that is the name already says so: the name of a snapshot document tells its revision.
-std::string tab_title_for(std::string title, std::string_view name, const Snapshot* snapshot);
+std::string tab_title_for(std::string title, std::string_view name, const SnapshotSource* snapshot);
 
 // The width the tab strip reserves for a title; `measure` lays one line out in the interface
 // font at 13 points and returns its width.

@@ -10,11 +10,11 @@ std::optional<std::size_t> reusable_snapshot_tab(std::span<const SnapshotCandida
     std::optional<std::size_t> first;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const SnapshotCandidate& tab = tabs[i];
-        if (tab.marker == nullptr || tab.marker->plain_revision != revision)
+        if (tab.marker == nullptr || tab.marker->is_revision != revision)
             continue;
         if (!std::ranges::equal(tab.bytes, wanted))
             continue;
-        if (tab.marker->source_name == current_name)
+        if (tab.marker->from == current_name)
             return i;
         if (!first)
             first = i;

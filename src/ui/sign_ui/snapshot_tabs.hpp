@@ -16,7 +16,7 @@ namespace folionix::ui::sign_ui {
 
 // A tab as the reuse search sees it: its marker (none for an ordinary tab) and its bytes.
 struct SnapshotCandidate {
-    const ui::Snapshot* marker = nullptr;
+    const ui::SnapshotSource* marker = nullptr;
     cos::ByteView bytes;
 };
 

@@ -225,7 +225,7 @@ std::optional<std::string> AppCore::tab_title(std::size_t tab) const {
     const engine::OpenDocument* doc = engine.find(tabs[tab].document_id);
     if (doc == nullptr) return std::nullopt;
     const canvas::TabView* view = canvas::find_tab_view(*this, tabs[tab].document_id);
-    const Snapshot* snapshot = view != nullptr && view->tab.snapshot ? &*view->tab.snapshot : nullptr;
+    const SnapshotSource* snapshot = view != nullptr && view->tab.snapshot ? &*view->tab.snapshot : nullptr;
     return tab_title_for(engine::document_title(*doc), doc->name, snapshot);
 }
 

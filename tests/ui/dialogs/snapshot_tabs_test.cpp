@@ -10,9 +10,9 @@ namespace {
 TEST(SnapshotTabs, SameKindAndBytesReusedTheSourcesOwnFirst) {
     const std::vector<std::uint8_t> file{1, 2, 3, 4, 5};
     const std::vector<std::uint8_t> other{1, 2, 9};
-    const ui::Snapshot signed_from_b{"b.pdf", 2, false};
-    const ui::Snapshot signed_from_a{"a.pdf", 2, false};
-    const ui::Snapshot revision_from_a{"a.pdf", 2, true};
+    const ui::SnapshotSource signed_from_b{"b.pdf", 2, false};
+    const ui::SnapshotSource signed_from_a{"a.pdf", 2, false};
+    const ui::SnapshotSource revision_from_a{"a.pdf", 2, true};
     const cos::ByteView prefix = cos::ByteView(file).first(3);
     const std::vector<SnapshotCandidate> tabs{
         {nullptr, prefix},                       // an ordinary tab with the same bytes

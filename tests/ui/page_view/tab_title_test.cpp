@@ -33,12 +33,12 @@ TEST(TabTitle, LongTitlesAreCutByCharacters) {
 }
 
 TEST(TabTitle, SnapshotsSayWhichVersionTheyShowBesideTheDocumentsOwnTitle) {
-    const Snapshot revision{"report.pdf", 3, true};
-    const Snapshot signed_version{"report.pdf", 2, false};
+    const SnapshotSource revision{"report.pdf", 3, true};
+    const SnapshotSource signed_version{"report.pdf", 2, false};
     struct Case {
         std::string title;
         std::string name;
-        const Snapshot* snapshot;
+        const SnapshotSource* snapshot;
         std::string shown;
     };
     const std::vector<Case> cases = {
@@ -77,7 +77,7 @@ TEST(TabTitle, ALongTitleIsCutBeforeTheVersionItShows) {
 }
 
 TEST(TabTitle, ControlAndBidiCharactersNeitherBreakNorReorderTheTitle) {
-    const Snapshot revision{"report.pdf", 3, true};
+    const SnapshotSource revision{"report.pdf", 3, true};
     struct Case {
         std::string title;
         std::string shown;

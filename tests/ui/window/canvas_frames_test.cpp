@@ -171,7 +171,7 @@ TEST_F(CanvasFrames, InformationBarsAreFilledWithTheAccentTint) {
     open("fonts/type1-embedded-latex.pdf");
     const ImU32 tint = theme::packed(theme::palette().selection_bg);
     const ImU32 soft = theme::packed(theme::palette().accent_soft);
-    view().tab.snapshot = Snapshot{"report.pdf", 2, true};
+    view().tab.snapshot = SnapshotSource{"report.pdf", 2, true};
     frame();
     frame();
     // The bars span the page area, the scroll area's outer width.

@@ -149,6 +149,34 @@ TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {
                              "chain.", ""));
 }
 
+// A selection left beyond the chain's end shows the last certificate; an empty chain keeps 0.
+TEST_F(MenusDialogFrames, CertificateViewerClampsASelectionBeyondTheChain) {
+    FOLIONIX_REQUIRE_CORPUS();
+    std::ifstream in(folionix::testing::kCorpus / "signatures/pki/testing-ca/ca-chain.cert.pem",
+                     std::ios::binary);
+    const sign::Bytes pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto chain = sign::x509::parse_certificates(pem).value();
+    ASSERT_EQ(chain.size(), 2u);
+    if (chain[0].subject.display_name() == "Root CA") std::swap(chain[0], chain[1]);
+    struct Case {
+        std::vector<sign::x509::Certificate> chain;
+        std::size_t selected;
+        std::size_t clamped;
+    };
+    for (const Case& c : {Case{chain, 5, 1}, Case{{}, 3, 0}}) {
+        app_.prompts.certificate_viewer = sign_ui::CertificateViewerState{c.chain, c.selected, 0};
+        app_.dialog.open(settings::Dialog::CertificateViewer);
+        const WidgetTree tree = show();
+        ASSERT_TRUE(app_.prompts.certificate_viewer);
+        EXPECT_EQ(app_.prompts.certificate_viewer->selected, c.clamped) << c.selected;
+        EXPECT_EQ(find(tree, "Summary").has_value(), !c.chain.empty()) << c.selected;
+        if (c.chain.empty()) continue;
+        const auto root = find(tree, "Root CA", "");
+        ASSERT_TRUE(root);
+        EXPECT_EQ(tree.nodes.at(*root).selected, std::optional(true));
+    }
+}
+
 // Trusting a certificate judges every open document again, also when it was trusted already,
 // and so does validating all signatures; the list keeps one copy.
 TEST_F(MenusDialogFrames, TrustingAgainAndValidatingAllRedrawEveryTab) {

@@ -133,7 +133,7 @@ TEST_F(PageViewSteps, QueuedPageDeletionKeepsAPageAndMovesTheCurrentPage) {
 
 TEST_F(PageViewSteps, SnapshotBarCloseAsksFirstWhenChangesWouldBeLost) {
     open_pages(2);
-    tab().snapshot = Snapshot{"source.pdf", 3, true};
+    tab().snapshot = SnapshotSource{"source.pdf", 3, true};
     app_.engine.find(tab().document_id)->modified = true;
     frame();
     // The bar's own Close, not the side panel's.

@@ -13,7 +13,7 @@
 namespace folionix::ui {
 namespace {
 
-const Snapshot* marker_of(const App& app, std::size_t tab) {
+const SnapshotSource* marker_of(const App& app, std::size_t tab) {
     const canvas::TabView* view = canvas::find_tab_view(app, app.tabs[tab].document_id);
     return view != nullptr && view->tab.snapshot ? &*view->tab.snapshot : nullptr;
 }
@@ -40,12 +40,12 @@ TEST(SnapshotTabs, SignedVersionAndRevisionTabsAreMarkedAndReused) {
     EXPECT_EQ(snapshot->file_bytes->bytes().size(), 26384u);
     EXPECT_EQ(snapshot->name, "twice (signed version).pdf");
     EXPECT_FALSE(snapshot->path);
-    const Snapshot* marker = marker_of(app, 1);
+    const SnapshotSource* marker = marker_of(app, 1);
     ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(marker->source_name, "twice.pdf");
+    EXPECT_EQ(marker->from, "twice.pdf");
     EXPECT_EQ(marker->revision, report->revision);
-    EXPECT_FALSE(marker->plain_revision);
-    EXPECT_EQ(canvas::snapshot_message(marker->source_name, marker->revision, false),
+    EXPECT_FALSE(marker->is_revision);
+    EXPECT_EQ(canvas::snapshot_message(marker->from, marker->revision, false),
               "You are viewing the signed version of \u201ctwice.pdf\u201d (revision " +
                   std::to_string(report->revision) +
                   "). It is a snapshot: changes here won't affect the original.");
@@ -62,7 +62,7 @@ TEST(SnapshotTabs, SignedVersionAndRevisionTabsAreMarkedAndReused) {
     ASSERT_EQ(app.tabs.size(), 3u);
     EXPECT_EQ(app.active_tab, 2u);
     ASSERT_NE(marker_of(app, 2), nullptr);
-    EXPECT_TRUE(marker_of(app, 2)->plain_revision);
+    EXPECT_TRUE(marker_of(app, 2)->is_revision);
     EXPECT_EQ(marker_of(app, 2)->revision, 1u);
     app.active_tab = 0;
     sign_ui::open_revision(app, 1);

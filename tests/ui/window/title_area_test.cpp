@@ -109,12 +109,12 @@ TEST_F(TitleRows, ATabShowsTheDocumentsOwnTitleAndWhichVersionASnapshotIs) {
     EXPECT_EQ(find(tree, "report.pdf", "Tab"), nullptr);
     EXPECT_EQ(app.tab_title(0), "Annual report");
 
-    canvas::tab_view_for(app, 0).tab.snapshot = Snapshot{"report.pdf", 3, true};
-    canvas::tab_view_for(app, 1).tab.snapshot = Snapshot{"plain.pdf", 2, false};
+    canvas::tab_view_for(app, 0).tab.snapshot = SnapshotSource{"report.pdf", 3, true};
+    canvas::tab_view_for(app, 1).tab.snapshot = SnapshotSource{"plain.pdf", 2, false};
     tree = frame();
     EXPECT_NE(find(tree, "Annual report (revision 3)", "Tab"), nullptr);
     EXPECT_NE(find(tree, "plain.pdf", "Tab"), nullptr) << "a name is shown as it is";
-    canvas::tab_view_for(app, 0).tab.snapshot = Snapshot{"report.pdf", 3, false};
+    canvas::tab_view_for(app, 0).tab.snapshot = SnapshotSource{"report.pdf", 3, false};
     EXPECT_NE(find(frame(), "Annual report (signed version)", "Tab"), nullptr);
 }
 

@@ -311,8 +311,8 @@ std::optional<BarAction> info_bars(AppCore& app, std::size_t tab_index, TabView&
     }
     const ImU32 fill = theme::packed(p.selection_bg);
     if (tab.snapshot) {
-        const BarMessage message{snapshot_message(tab.snapshot->source_name, tab.snapshot->revision,
-                                                  tab.snapshot->plain_revision),
+        const BarMessage message{snapshot_message(tab.snapshot->from, tab.snapshot->revision,
+                                                  tab.snapshot->is_revision),
                                  "clock", 0, false};
         bool close_requested = false;
         revision_bar(message, width, fill, close_requested);

@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -169,6 +170,8 @@ ViewerFrame certificate_viewer(CertificateViewerState& state,
     message(i18n::tr("This dialog shows the details of a certificate and its chain."),
             theme::rgba(palette.text_secondary));
     gap(8);
+    // A selection left beyond the chain shows its last certificate rather than nothing.
+    state.selected = state.chain.empty() ? 0 : std::min(state.selected, state.chain.size() - 1);
     certificate_chain_list(state);
     ImGui::SameLine(0, 16);
     certificate_details(state, trusted, frame.action);

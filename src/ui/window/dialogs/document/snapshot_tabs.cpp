@@ -41,7 +41,7 @@ bool show_existing(AppCore& app, const engine::OpenDocument& source, std::size_t
 }
 
 // The newly opened document's tab, current and marked; its reading colours follow the setting.
-void mark_snapshot(AppCore& app, std::uint64_t id, ui::Snapshot marker) {
+void mark_snapshot(AppCore& app, std::uint64_t id, ui::SnapshotSource marker) {
     app.engine.set_reading_colors(id, prefs::render_colors(app.settings.reading_colors));
     if (!app.active_tab)
         return;
@@ -83,7 +83,7 @@ void open_revision(AppCore& app, std::uint64_t n) {
     tab.page_count = std::max<std::uint64_t>(snapshot->page_count(), 1);
     app.tabs.push_back(std::move(tab));
     app.active_tab = app.tabs.size() - 1;
-    mark_snapshot(app, *opened, ui::Snapshot{from, n, true});
+    mark_snapshot(app, *opened, ui::SnapshotSource{from, n, true});
 }
 
 void open_signed_version(AppCore& app, std::uint64_t signed_length, std::uint64_t revision) {
@@ -106,7 +106,7 @@ void open_signed_version(AppCore& app, std::uint64_t signed_length, std::uint64_
         return;
     }
     const std::uint64_t id = app.install_document(std::move(*opened));
-    mark_snapshot(app, id, ui::Snapshot{from, revision, false});
+    mark_snapshot(app, id, ui::SnapshotSource{from, revision, false});
 }
 
 }  // namespace folionix::ui::sign_ui
