@@ -191,6 +191,16 @@ struct App final : AppCore {
     // The frame: logic step, then drawing pass; the save hook stores the settings.
     void update(FrameInput& input, WindowCommands& commands);
     void ui(FrameInput& input, WindowCommands& commands);
+    // The content the drawing pass hands to its regions each frame, in window points.
+    struct ContentArea {
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    // The central panel in full-screen reading.
+    void fullscreen_content(FrameInput& input, ContentArea area);
+    // The central panel otherwise: the docking area, or the classic layout's one view.
+    void central_content(FrameInput& input, ContentArea area, std::uint32_t fill);
+    // The right side panel of the classic layout.
+    void right_panel_content(FrameInput& input, ContentArea area);
     void save(settings::AppStorage& storage, bool minimised);
     std::string settings_json() const;
     // The unsaved-changes prompt's answer: 1 save, 2 cancel, 0 close without saving.

@@ -11,6 +11,7 @@
 #include "jobs/channel.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "ui/window/open/pending_open.hpp"
+#include "ui/window/files/file_actions.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/frame_support.hpp"
 
@@ -45,6 +46,24 @@ TEST(FilePickers, FileOpenOpensEveryChosenFileInTheDialogsOrder) {
     EXPECT_EQ(app.opening.pending_opens[0].name, "b.pdf");
     EXPECT_EQ(app.opening.pending_opens[1].name, "a.pdf");
     EXPECT_FALSE(app.dialogs.busy->load()) << "the drained answer frees the dialog slot";
+}
+
+// A picker's paths: opened one by one when the picker had no purpose, else the purpose's own
+// reading, which opens nothing (here it cannot read the missing word list and says so).
+TEST(FilePickers, PickedPathsOpenWithoutAPurposeAndGoToThePurposeWithOne) {
+    App opened;
+    opened.wake = [] {};
+    files::apply_picked(opened, std::nullopt, 0, {"/nowhere/b.pdf", "/nowhere/a.pdf"});
+    ASSERT_EQ(opened.opening.pending_opens.size(), 2u);
+    EXPECT_EQ(opened.opening.pending_opens[0].name, "b.pdf");
+    EXPECT_EQ(opened.opening.pending_opens[1].name, "a.pdf");
+
+    App listed;
+    listed.wake = [] {};
+    files::apply_picked(listed, files::PickPurpose::WordList, 0, {"/nowhere/words.txt"});
+    EXPECT_TRUE(listed.opening.pending_opens.empty());
+    EXPECT_TRUE(listed.status_text.value_or("").starts_with("Couldn't read words.txt"))
+        << listed.status_text.value_or("");
 }
 
 // The dialog's thread wakes the window once its answer is queued; draining it wakes the window

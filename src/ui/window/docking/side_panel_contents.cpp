@@ -400,7 +400,7 @@ std::optional<comments::CommentKey>& current_comment(App& app) {
 
 }  // namespace
 
-void side_panel_contents(App& app, FrameInput& input, float width, float height) {
+void right_panel(App& app, FrameInput& input, float width, float height) {
     const std::optional<settings::SidePanel> chosen = app.settings.docking_right;
     if (!chosen || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);

@@ -34,7 +34,7 @@ namespace folionix::ui::panels {
 bool draws_side_panel(settings::SidePanel panel);
 
 // Draws the chosen panel in the current area, `width` × `height` points.
-void side_panel_contents(App& app, FrameInput& input, float width, float height);
+void right_panel(App& app, FrameInput& input, float width, float height);
 
 // The panels drawn by this file, each given the shown tab and its document.
 void bookmarks_panel(App& app, DocumentTab& tab, const engine::OpenDocument& doc);

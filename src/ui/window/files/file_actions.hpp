@@ -283,7 +283,15 @@ void apply_read_files(App& app, PickPurpose purpose, std::uint64_t data, std::ve
 void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
                         const std::vector<std::filesystem::path>& paths);
 
-// The generic file picker: one or several files handed to apply_picked_files.
+// What a finished file picker does with its paths: without a purpose (File > Open) each path
+// is opened, in the dialog's order; with one they go to apply_picked_files.
+void apply_picked(App& app, std::optional<PickPurpose> purpose, std::uint64_t data,
+                  const std::vector<std::filesystem::path>& paths);
+
+// File > Open: several files, PDF first, then images and text; every chosen file is opened.
+void pick_files_to_open(AppCore& app);
+
+// The generic file picker: one or several files handed to apply_picked.
 void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::DialogRequest request,
                     bool several);
 

@@ -206,6 +206,32 @@ void apply_read_files(App& app, PickPurpose purpose, std::uint64_t /*data*/,
     }
 }
 
+void apply_picked(App& app, std::optional<PickPurpose> purpose, std::uint64_t data,
+                  const std::vector<std::filesystem::path>& paths) {
+    if (purpose) {
+        apply_picked_files(app, *purpose, data, paths);
+        return;
+    }
+    for (const std::filesystem::path& path : paths)
+        app.open_path(path.string());
+}
+
+void pick_files_to_open(AppCore& app) {
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::OpenMany;
+    // "PDF" is the format's name in every language.
+    request.filters = {
+        {"PDF", {"pdf"}},
+        {std::string(i18n::tr("Images and text (converted to PDF)")),
+         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}},
+    };
+    // The files open whatever is shown by the time the answer comes: no document is bound.
+    start_picker(app, std::move(request), jobs::DocumentKey{},
+                 [](AppCore& target, jobs::PickedPaths paths) {
+                     apply_picked(target.whole(), std::nullopt, 0, paths);
+                 });
+}
+
 void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::DialogRequest request,
                     bool several) {
     request.kind = several ? jobs::DialogKind::OpenMany : jobs::DialogKind::OpenOne;
@@ -216,7 +242,7 @@ void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::Dia
     }
     launch_picker(app, std::move(request), bound,
                   [purpose, data](AppCore& target, jobs::PickedPaths paths) {
-                      apply_picked_files(target.whole(), purpose, data, paths);
+                      apply_picked(target.whole(), purpose, data, paths);
                   });
 }
 

@@ -57,9 +57,7 @@ namespace {
 constexpr ImGuiWindowFlags region_flags = ImGuiWindowFlags_NoScrollbar |
                                           ImGuiWindowFlags_NoScrollWithMouse;
 
-struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;
-};
+using Rect = App::ContentArea;
 
 // Dragging the strip along the panel's left edge moves that edge: wider to the left.
 void right_panel_grip(float& width, float height) {
@@ -118,63 +116,6 @@ void side_panel_body(App& app, tolvo_ui::docking::PanelId panel) {
     widgets::label(i18n::tr_plural(i18n::current_language(), doc->page_count(), "{n} page",
                                    "{n} pages"));
     ImGui::PopStyleColor();
-}
-
-// The central panel in full-screen reading: the active tab's document (or its comparison).
-void fullscreen_content(App& app, FrameInput& input, Rect a) {
-    compare::page_area(app, app.compare, input, a.w, a.h);
-}
-
-// The right side panel of the classic layout: the panel chosen for the active document.
-void right_panel_content(App& app, FrameInput& input, Rect r) {
-    panels::side_panel_contents(app, input, r.w, r.h);
-}
-
-void central_content(App& app, FrameInput& input, Rect r, std::uint32_t fill) {
-    const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
-    if (!files::combine_showing(app))
-        combine::hand_back_grip_cursor();
-    // Reading keeps the classic layout without docked panels, on the Home screen too.
-    if (app.mode == settings::WorkspaceMode::Read) {
-        region("##central", r, fill, [&](Rect a) {
-            if (tab) {
-                compare::page_area(app, app.compare, input, a.w, a.h);
-            } else if (files::combine_showing(app)) {
-                combine::combine_view(app, app.combine, a.w, a.h);
-            } else {
-                widgets::panel_frame(app, a.w, a.h);
-            }
-        });
-        return;
-    }
-    const auto content = [&](tolvo_ui::docking::PanelId panel, const tolvo_ui::docking::Box& box) {
-        if (panel == tolvo_ui::docking::PanelId::Inspector) docking::store_inspector_area(box);
-        if (panel == tolvo_ui::docking::PanelId::Inspector && tab && app.settings.docking_right &&
-            panels::draws_side_panel(*app.settings.docking_right)) {
-            panels::side_panel_contents(app, input, box.width(), box.height());
-            return;
-        }
-        if (panel == tolvo_ui::docking::PanelId::Tools) {
-            menus::tools_panel_body(app, input, box.width(), box.height());
-            return;
-        }
-        if (panel != tolvo_ui::docking::PanelId::Canvas) {
-            side_panel_body(app, panel);
-            return;
-        }
-        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(box.min_x, box.min_y),
-                                                  ImVec2(box.max_x, box.max_y), theme::packed(fill));
-        if (tab) {
-            compare::page_area(app, app.compare, input, box.width(), box.height());
-        } else if (files::combine_showing(app)) {
-            ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
-            combine::combine_view(app, app.combine, box.width(), box.height());
-        } else {
-            ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
-            widgets::panel_frame(app, box.width(), box.height());
-        }
-    };
-    region("##dock_area", r, fill, [&](Rect) { docking::dock_area(app, content); });
 }
 
 // The lowest the notice, centred on `centre_x`, may reach so that it keeps clear of the open
@@ -245,6 +186,65 @@ void status_display(App& app, const FrameInput& input, WindowCommands& commands)
 
 }  // namespace
 
+// The central panel in full-screen reading: the active tab's document (or its comparison).
+void App::fullscreen_content(FrameInput& input, ContentArea a) {
+    compare::page_area(*this, compare, input, a.w, a.h);
+}
+
+// The right side panel of the classic layout: the panel chosen for the active document.
+void App::right_panel_content(FrameInput& input, ContentArea r) {
+    panels::right_panel(*this, input, r.w, r.h);
+}
+
+// The central panel otherwise: the docking area, or the classic layout's one view.
+void App::central_content(FrameInput& input, ContentArea r, std::uint32_t fill) {
+    App& app = *this;
+    const bool tab = app.view() == ViewKind::Tab && app.current_document() != nullptr;
+    if (!files::combine_showing(app))
+        combine::hand_back_grip_cursor();
+    // Reading keeps the classic layout without docked panels, on the Home screen too.
+    if (app.mode == settings::WorkspaceMode::Read) {
+        region("##central", r, fill, [&](Rect a) {
+            if (tab) {
+                compare::page_area(app, app.compare, input, a.w, a.h);
+            } else if (files::combine_showing(app)) {
+                combine::combine_view(app, app.combine, a.w, a.h);
+            } else {
+                widgets::panel_frame(app, a.w, a.h);
+            }
+        });
+        return;
+    }
+    const auto content = [&](tolvo_ui::docking::PanelId panel, const tolvo_ui::docking::Box& box) {
+        if (panel == tolvo_ui::docking::PanelId::Inspector) docking::store_inspector_area(box);
+        if (panel == tolvo_ui::docking::PanelId::Inspector && tab && app.settings.docking_right &&
+            panels::draws_side_panel(*app.settings.docking_right)) {
+            panels::right_panel(app, input, box.width(), box.height());
+            return;
+        }
+        if (panel == tolvo_ui::docking::PanelId::Tools) {
+            menus::tools_panel_body(app, input, box.width(), box.height());
+            return;
+        }
+        if (panel != tolvo_ui::docking::PanelId::Canvas) {
+            side_panel_body(app, panel);
+            return;
+        }
+        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(box.min_x, box.min_y),
+                                                  ImVec2(box.max_x, box.max_y), theme::packed(fill));
+        if (tab) {
+            compare::page_area(app, app.compare, input, box.width(), box.height());
+        } else if (files::combine_showing(app)) {
+            ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
+            combine::combine_view(app, app.combine, box.width(), box.height());
+        } else {
+            ImGui::SetCursorScreenPos(ImVec2(box.min_x, box.min_y));
+            widgets::panel_frame(app, box.width(), box.height());
+        }
+    };
+    region("##dock_area", r, fill, [&](Rect) { docking::dock_area(app, content); });
+}
+
 void App::ui(FrameInput& input, WindowCommands& commands) {
     install_language(settings.language);
     chrome::begin_window_frame(*this, input);
@@ -281,7 +281,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     if (full_screen && tab) {
         const std::uint32_t fill = p.dark ? theme::rgba(p.canvas_bg) : 0x202020ff;
         region("##central", {0, 0, size.x, size.y}, fill,
-               [&](Rect a) { fullscreen_content(*this, input, a); });
+               [&](Rect a) { fullscreen_content(input, a); });
     } else {
         if (custom_frame) {
             const bool s = settings.system_title_bar;
@@ -322,14 +322,14 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                            // The grip comes first, so the panel's own rows can't take its hover.
                            right_panel_grip(right_panel_width, r.h);
                            ImGui::SetCursorPos(ImVec2(0, 0));
-                           right_panel_content(*this, input, r);
+                           right_panel_content(input, r);
                        });
             }
         }
         // The camera frame starts on the sheet's corners when they can be found in the picture.
         if (active_tab && quick_tool.kind == settings::QuickTool::Kind::EnhanceCamera)
             camera::propose_frame(*this, *active_tab);
-        central_content(*this, input, free, theme::rgba(p.canvas_bg));
+        central_content(input, free, theme::rgba(p.canvas_bg));
     }
     widgets::end_window();
     ImGui::PopStyleVar(3);

@@ -106,23 +106,6 @@ bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std:
                         std::move(continuation));
 }
 
-void pick_files_to_open(AppCore& app) {
-    jobs::DialogRequest request;
-    request.kind = jobs::DialogKind::OpenMany;
-    // "PDF" is the format's name in every language.
-    request.filters = {
-        {"PDF", {"pdf"}},
-        {std::string(i18n::tr("Images and text (converted to PDF)")),
-         {"png", "jpg", "jpeg", "tif", "tiff", "gif", "bmp", "jp2", "j2k", "jpx", "txt", "text"}},
-    };
-    // The files open whatever is shown by the time the answer comes: no document is bound.
-    start_picker(app, std::move(request), jobs::DocumentKey{},
-                 [](AppCore& target, jobs::PickedPaths paths) {
-                     for (const std::filesystem::path& path : paths)
-                         target.open_path(path.string());
-                 });
-}
-
 void drain_picker_results(AppCore& app) {
     // An open started by an earlier answer is waited for: its reply comes sooner with a frame.
     const auto before_each = [&app] {

@@ -49,9 +49,6 @@ bool launch_picker(AppCore& app, jobs::DialogRequest request, std::optional<std:
 // dialog writes nothing and says nothing.
 void save_bytes_as(AppCore& app, std::vector<jobs::OutputFile> files, std::string title);
 
-// File > Open: several files, PDF first, then images and text; every chosen file is opened.
-void pick_files_to_open(AppCore& app);
-
 // The frame's last step: applies every answered dialog in the order they were answered.
 void drain_picker_results(AppCore& app);
 
