@@ -120,8 +120,8 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
         return std::unexpected(RedactError::unreadable_content(group.page + 1));
     if (outcome.vertical_text)
         return std::unexpected(RedactError::vertical_text(group.page + 1));
-    if (outcome.resources_failure)
-        return std::unexpected(RedactError(*outcome.resources_failure));
+    if (outcome.error)
+        return std::unexpected(RedactError(*outcome.error));
     records.affected.insert(records.affected.end(), outcome.affected_xobjects.begin(),
                             outcome.affected_xobjects.end());
     records.removed_properties.insert(records.removed_properties.end(),

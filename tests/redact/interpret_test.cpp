@@ -226,6 +226,7 @@ TEST(RedactInterpreter, AFormCopyKeepsResourcesItDidNotChange) {
     context.report = &counters;
     const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
     ASSERT_EQ(outcome.added_xobjects.size(), 1u);
+    EXPECT_FALSE(outcome.error);  // resources read as they are: nothing to abandon the page for
     const auto copy = doc.resolve_dict(cos::Object(outcome.added_xobjects[0].second));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->get_reference("Resources"), shared);

@@ -96,7 +96,7 @@ struct ContentOutcome {
     std::uint64_t skipped = 0;
     // Why the resources of a rewritten form could not be brought in line with its content:
     // redaction stops rather than keep what they describe.
-    std::optional<cos::Error> resources_failure;
+    std::optional<cos::Error> error;
     // Property lists pruned from the resources of rewritten forms.
     std::vector<cos::Object> removed_properties;
 };

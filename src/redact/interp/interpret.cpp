@@ -548,8 +548,8 @@ class Interpreter {
         outcome.hidden_content_count += child.hidden_content_count;
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
-        outcome.resources_failure =
-            first_error(std::move(outcome.resources_failure), std::move(child.resources_failure));
+        outcome.error =
+            first_error(std::move(outcome.error), std::move(child.error));
         outcome.removed_properties.insert(outcome.removed_properties.end(),
                                           child.removed_properties.begin(), child.removed_properties.end());
         outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
@@ -567,14 +567,14 @@ class Interpreter {
         copy.remove("Length");
         cos::Dictionary new_resources = with_xobject_changes(document_, resources, child, content);
         if (auto pruned = prune_properties(document_, new_resources, std::span(&content, 1)); !pruned)
-            outcome.resources_failure = pruned.error();
+            outcome.error = pruned.error();
         else
             outcome.removed_properties.insert(outcome.removed_properties.end(), pruned->begin(),
                                               pruned->end());
         // The copy names only what its new content still draws.
         if (auto pruned = prune_xobjects(document_, new_resources, content);
-            !pruned && !outcome.resources_failure)
-            outcome.resources_failure = pruned.error();
+            !pruned && !outcome.error)
+            outcome.error = pruned.error();
         // Resources the copy leaves as they were stay as the form gave them, shared or
         // inherited from the content drawing it.
         if (!(new_resources == resources))
