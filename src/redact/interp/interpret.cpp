@@ -261,7 +261,7 @@ class Interpreter {
                 return;
             }
         } else if (op.op == "BDC" || op.op == "BMC") {
-            if (begin_marked(op, outcome) && removing_hidden()) {
+            if (begin_marked(op) && removing_hidden()) {
                 lose_content();
                 changed();
                 return;
@@ -545,7 +545,6 @@ class Interpreter {
         context_.font_cache = std::move(fonts);
         outcome.items_under_marks += child.items_under_marks;
         outcome.xobjects_under_marks += child.xobjects_under_marks;
-        outcome.hidden_content_count += child.hidden_content_count;
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
         outcome.error =
@@ -600,7 +599,7 @@ class Interpreter {
     }
 
     // A section of optional content that is off: counted once, with what it holds.
-    bool begin_marked(const content::Operation& op, ContentOutcome& outcome) {
+    bool begin_marked(const content::Operation& op) {
         bool hidden = false;
         if (context_.remove_hidden_content && op.op == "BDC" && op.operands.size() >= 2 &&
             op.operands.front().is_name("OC") && !inside_hidden()) {
@@ -611,9 +610,22 @@ class Interpreter {
             if (named != nullptr || property.as_dict() != nullptr)
                 hidden = optional_content_hidden(context_, document_, named ? *named : property);
             if (hidden)
-                ++outcome.hidden_content_count;
+                ++context_.hidden_content_count;
         }
         hidden_sections_.push_back(hidden);
+        return hidden;
+    }
+
+    // An OC entry of the XObject's own is decided once per XObject; a referenced one is cached
+    // by its property in the optional-content decision itself.
+    bool xobject_hidden(cos::ObjectId xobject, const cos::Object& oc) {
+        if (oc.as_reference())
+            return optional_content_hidden(context_, document_, oc);
+        if (const auto known = context_.xobject_visibility.find(xobject);
+            known != context_.xobject_visibility.end())
+            return known->second;
+        const bool hidden = optional_content_hidden(context_, document_, oc);
+        context_.xobject_visibility.emplace(xobject, hidden);
         return hidden;
     }
 
@@ -626,9 +638,9 @@ class Interpreter {
         const cos::SharedObject object = id ? document_.get_object(id->number) : nullptr;
         const cos::Stream* stream = object ? object->as_stream() : nullptr;
         const cos::Object* oc = stream ? stream->dict.get("OC") : nullptr;
-        if (oc == nullptr || !optional_content_hidden(context_, document_, *oc))
+        if (oc == nullptr || !xobject_hidden(*id, *oc))
             return false;
-        ++outcome.hidden_content_count;
+        ++context_.hidden_content_count;
         if (removing_hidden()) {
             outcome.dropped_xobject_names.emplace_back(*name);
             outcome.affected_xobjects.push_back(*id);

@@ -90,7 +90,7 @@ Result<HiddenPassResult> remove_hidden_content(cos::Document& document, HiddenPa
         // Without marks, a form too deep or unreadable to look into is what the search could
         // not clear: it counts as hidden content found.
         result.count +=
-            outcome.items_under_marks + outcome.xobjects_under_marks + outcome.hidden_content_count;
+            outcome.items_under_marks + outcome.xobjects_under_marks + context.hidden_content_count;
         kept.insert(context.kept_off_groups.begin(), context.kept_off_groups.end());
         if (!pass.apply)
             continue;
