@@ -8,7 +8,6 @@
 
 #include "base/try.hpp"
 #include "base/utf8.hpp"
-#include "edit/mark_resources.hpp"
 #include "edit/page_mark.hpp"
 #include "fonts/undrawn.hpp"
 #include "fonts/winansi.hpp"
@@ -118,10 +117,10 @@ Result<void> redact_page_content(cos::Document& document, const pages::Page& lis
         document, context, unmarked_contents(document, contents), resources, geom::Matrix{});
     if (outcome.skipped > 0)
         return std::unexpected(RedactError::unreadable_content(group.page + 1));
+    if (outcome.error)
+        return std::unexpected(RedactError(*outcome.error));
     if (outcome.vertical_text)
         return std::unexpected(RedactError::vertical_text(group.page + 1));
-    if (outcome.resources_failure)
-        return std::unexpected(RedactError(*outcome.resources_failure));
     records.affected.insert(records.affected.end(), outcome.affected_xobjects.begin(),
                             outcome.affected_xobjects.end());
     records.removed_properties.insert(records.removed_properties.end(),
@@ -394,12 +393,7 @@ Result<RedactionReport> apply_redactions(cos::Document& document,
     for (const PageOverlay& overlay : overlays) {
         if (overlay.content.empty())
             continue;
-        const pages::Page page = page_now(document, listed.at(overlay.page));
-        auto resources = edit::ensure_mark_resources(document, page, std::nullopt, overlay.content);
-        if (!resources)
-            return std::unexpected(RedactError(resources.error()));
-        auto added = edit::append_page_mark_stream(document, page.id, "Redaction",
-                                                   resources->named_here(overlay.content), false);
+        auto added = edit::add_page_mark_content(document, overlay.page, "Redaction", overlay.content);
         if (!added)
             return std::unexpected(RedactError(added.error()));
     }

@@ -20,6 +20,7 @@
 #include "pages/page.hpp"
 #include "redact/apply.hpp"
 #include "redact/marks.hpp"
+#include "redact/references.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "support/qpdf_check.hpp"
@@ -675,18 +676,65 @@ TEST(RedactApply, ALineGoesWhenAMarkHoldsMoreThanAFifthOfItsReadersBox) {
     }
 }
 
+// Draws on the first page, at (10, 10), a form whose redacted copy cannot have its resources
+// checked: the copy still draws a form without resources of its own whose filter is unknown.
+void add_uninspectable_form(cos::Document& doc) {
+    const auto name = [](const char* n) { return cos::Object::name(n); };
+    const std::string garbage = "0 0 m 5 5 l S";
+    const cos::ObjectId broken = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", name("XObject")}, {"Subtype", name("Form")},
+                        {"BBox", cos::Array{200, 200, 210, 210}}, {"Filter", name("NoSuchFilter")}},
+        cos::Bytes(garbage.begin(), garbage.end())));
+    const cos::ObjectId helvetica = doc.add_object(cos::Dictionary{
+        {"Type", name("Font")}, {"Subtype", name("Type1")}, {"BaseFont", name("Helvetica")}});
+    const std::string drawn = "BT /FH 12 Tf 10 10 Td (abc) Tj ET /Fb Do";
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", name("XObject")}, {"Subtype", name("Form")},
+                        {"BBox", cos::Array{0, 0, 600, 800}},
+                        {"Resources", cos::Dictionary{{"Font", cos::Dictionary{{"FH", helvetica}}},
+                                                      {"XObject", cos::Dictionary{{"Fb", broken}}}}}},
+        cos::Bytes(drawn.begin(), drawn.end())));
+    const std::string invoke = "/Fq Do";
+    const cos::ObjectId invocation =
+        doc.add_object(cos::Stream::make(cos::Dictionary{}, cos::Bytes(invoke.begin(), invoke.end())));
+    const pages::Page page = pages::catalog_pages(doc).at(0);
+    cos::Object object = doc.get_object(page.id.number)->clone();
+    cos::Dictionary resources = entry_dictionary(doc, page.dict, "Resources");
+    cos::Dictionary xobjects = entry_dictionary(doc, resources, "XObject");
+    xobjects.set("Fq", form);
+    resources.set("XObject", std::move(xobjects));
+    object.as_dict()->set("Resources", std::move(resources));
+    cos::Array contents;
+    if (const cos::Object* existing = page.dict.get("Contents")) {
+        const cos::SharedObject resolved = doc.resolve(*existing);
+        if (const cos::Array* list = resolved->as_array())
+            contents = *list;
+        else
+            contents.push_back(existing->clone());
+    }
+    contents.push_back(invocation);
+    object.as_dict()->set("Contents", cos::Object(std::move(contents)));
+    doc.replace_object(page.id.number, page.id.generation, std::move(object));
+}
+
 TEST(RedactApply, RefusesWhatItCannotCleanAndChangesNothing) {
     FOLIONIX_REQUIRE_CORPUS();
     struct Case {
         const char* file;
         RedactError::Kind kind;
+        bool uninspectable_form = false;
     };
     const std::vector<Case> cases{
         {"damaged/broken-lzw.pdf", RedactError::Kind::UnreadableContent},
         {"fonts/cid-type0-vertical.pdf", RedactError::Kind::VerticalText},
+        // A form whose resources cannot be checked is reported before vertical text.
+        {"fonts/cid-type0-vertical.pdf", RedactError::Kind::Cos, true},
+        {"structure/minimal.pdf", RedactError::Kind::Cos, true},
     };
     for (const Case& c : cases) {
         cos::Document doc = open_corpus(c.file);
+        if (c.uninspectable_form)
+            add_uninspectable_form(doc);
         add_mark(doc, 0, {0, 0, 50, 50});
         const cos::Document before = doc.clone();
         const auto applied = apply_redactions(doc, std::nullopt);

@@ -158,7 +158,7 @@ TEST(RedactInterpreter, AFormWithItsOwnMembershipIsDecidedOncePerForm) {
         context.xobject_visibility = c.known;
         const std::vector<cos::Bytes> data{bytes_of(content)};
         const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
-        EXPECT_EQ(outcome.hidden_content_count, c.hidden) << c.known.size();
+        EXPECT_EQ(context.hidden_content_count, c.hidden) << c.known.size();
         EXPECT_EQ(context.xobject_visibility, (std::map<cos::ObjectId, bool>{{form, c.hidden > 0}}));
     }
 }
@@ -199,7 +199,7 @@ TEST(RedactInterpreter, AFormNestedTooDeepGoesAndIsCountedOnlyWhenSearched) {
         const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
         EXPECT_EQ(counters.forms_removed, c.forms_removed) << c.pass;
         EXPECT_EQ(counters.forms_rewritten, c.count_only ? 0u : 12u) << c.pass;
-        EXPECT_EQ(outcome.hidden_content_count, c.hidden) << c.pass;
+        EXPECT_EQ(context.hidden_content_count, c.hidden) << c.pass;
         EXPECT_EQ(outcome.items_under_marks, 0u) << c.pass;
         EXPECT_EQ(outcome.streams[0].has_value(), !c.count_only) << c.pass;
     }
@@ -300,6 +300,7 @@ TEST(RedactInterpreter, AFormCopyKeepsResourcesItDidNotChange) {
     context.report = &counters;
     const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
     ASSERT_EQ(outcome.added_xobjects.size(), 1u);
+    EXPECT_FALSE(outcome.error);  // resources read as they are: nothing to abandon the page for
     const auto copy = doc.resolve_dict(cos::Object(outcome.added_xobjects[0].second));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->get_reference("Resources"), shared);

@@ -1,6 +1,8 @@
 // Whether optional content is hidden, and which off groups visible content still needs.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "cos/parser.hpp"
 #include "redact/interp/interpret.hpp"
 #include "redact/interp/visibility.hpp"
@@ -101,13 +103,43 @@ TEST(RedactVisibility, ReferencedPropertiesAreDecidedOncePerPage) {
     context.off_groups = {off};
     context.report = &counters;
     const ContentOutcome outcome = redact_content(doc, context, streams, resources, geom::Matrix{});
-    EXPECT_EQ(outcome.hidden_content_count, 2u);
+    EXPECT_EQ(context.hidden_content_count, 2u);
     EXPECT_EQ(context.oc_decisions.size(), 2u);
     EXPECT_TRUE(context.kept_off_groups.contains(off));
     ASSERT_TRUE(outcome.streams.front());
     const std::string written(outcome.streams.front()->begin(), outcome.streams.front()->end());
     EXPECT_NE(written.find("(b) Tj"), std::string::npos) << written;
     EXPECT_EQ(written.find("(d) Tj"), std::string::npos) << written;
+}
+
+// An XObject whose OC entry is a dictionary of its own is decided once and counted at each
+// invocation; the count, like the decisions, lives in the context the caller lent.
+TEST(RedactVisibility, AnXObjectsOwnOptionalContentIsDecidedOnce) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId off = doc.add_object(parsed("<< /Type /OCG /Name (off) >>"));
+    cos::Dictionary form_dict = *parsed(fmt::format(
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /OC << /Type /OCMD /OCGs [{} 0 R] >> >>",
+        off.number)).as_dict();
+    const std::string drawn = "(x) Tj";
+    const cos::ObjectId form =
+        doc.add_object(cos::Stream::make(std::move(form_dict), cos::Bytes(drawn.begin(), drawn.end())));
+    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fx", form}}}};
+    const std::string text = "/Fx Do 1 0 0 1 5 5 cm /Fx Do";
+    const std::vector<cos::Bytes> streams{cos::Bytes(text.begin(), text.end())};
+    ContentCounters counters;
+    PassContext context;
+    context.remove_hidden_content = true;
+    context.off_groups = {off};
+    context.report = &counters;
+    const ContentOutcome outcome = redact_content(doc, context, streams, resources, geom::Matrix{});
+    EXPECT_EQ(context.hidden_content_count, 2u);
+    ASSERT_EQ(context.xobject_visibility.size(), 1u);
+    EXPECT_TRUE(context.xobject_visibility.at(form));
+    EXPECT_TRUE(context.oc_decisions.empty());  // a direct dictionary is not a referenced property
+    EXPECT_EQ(outcome.dropped_xobject_names, (std::vector<std::string>{"Fx", "Fx"}));
+    ASSERT_TRUE(outcome.streams.front());
+    const std::string written(outcome.streams.front()->begin(), outcome.streams.front()->end());
+    EXPECT_EQ(written.find("Do"), std::string::npos) << written;
 }
 
 }  // namespace

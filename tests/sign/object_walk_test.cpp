@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cos/document.hpp"
 #include "sign/pdf/object_walk.hpp"
 
 namespace folionix::sign::pdf {
 namespace {
+
+// Maps whose hashes use different keys cannot be compared with == (libstdc++ looks up each
+// node by its cached hash), so what they hold is compared in order.
+std::map<cos::ObjectId, bool> held(const ReachMap& reach) {
+    return {reach.begin(), reach.end()};
+}
 
 TEST(ObjectWalk, EntersEachObjectOnceAndSkipsListed) {
     cos::Document document = cos::Document::new_document();
@@ -21,7 +29,7 @@ TEST(ObjectWalk, EntersEachObjectOnceAndSkipsListed) {
     ReachMap reach;
     const cos::SharedObject resolved = resolve_and_mark(document, cos::Object(cycle), reach);
     ASSERT_TRUE(resolved->as_dict());
-    EXPECT_EQ(reach, (ReachMap{{cycle, true}}));
+    EXPECT_EQ(held(reach), (std::map<cos::ObjectId, bool>{{cycle, true}}));
     const cos::SharedObject direct = resolve_and_mark(document, cos::Object(5), reach);
     EXPECT_EQ(direct->as_integer(), 5);
     EXPECT_EQ(reach.size(), 1u);
@@ -29,10 +37,10 @@ TEST(ObjectWalk, EntersEachObjectOnceAndSkipsListed) {
     const SkipSet skip = {skipped};
     mark_reachable(document, cos::Object(cycle), 0, skip, reach);
     // The object marked first ends clear: its second arrival only clears the flag.
-    EXPECT_EQ(reach, (ReachMap{{cycle, false}}));
+    EXPECT_EQ(held(reach), (std::map<cos::ObjectId, bool>{{cycle, false}}));
     reach.clear();
     mark_reachable(document, cos::Object(cycle), 0, skip, reach);
-    EXPECT_EQ(reach, (ReachMap{{cycle, false}, {font, false}}));
+    EXPECT_EQ(held(reach), (std::map<cos::ObjectId, bool>{{cycle, false}, {font, false}}));
     // The flag of a reference that resolve_and_mark recorded later stays as it was.
     resolve_and_mark(document, cos::Object(font), reach);
     EXPECT_FALSE(reach.at(font));
@@ -62,6 +70,27 @@ TEST(ObjectWalk, StopsAtDepthAndSize) {
     }
     mark_reachable(document, cos::Object(deep), 0, {}, full);
     EXPECT_EQ(full.size(), kMaxReachedObjects);
+}
+
+// Each set draws its own keys: the buckets objects fall into cannot be known when the file is
+// written, and a set still finds what it holds.
+TEST(ObjectWalk, SetsHashUnderKeysDrawnForEach) {
+    static_assert(std::is_same_v<ReachMap::hasher, RandomKeyedIdHash>);
+    static_assert(std::is_same_v<SkipSet::hasher, RandomKeyedIdHash>);
+    const RandomKeyedIdHash first;
+    const RandomKeyedIdHash second;
+    int differing = 0;
+    for (std::uint32_t number = 1; number <= 8; ++number) {
+        differing += first(cos::ObjectId{number, 0}) != second(cos::ObjectId{number, 0});
+        differing += first(number) != second(number);
+    }
+    EXPECT_GE(differing, 15);  // two 128-bit keys agree on a value by chance only
+    SkipSet set;
+    for (std::uint32_t number = 1; number <= 1000; ++number)
+        set.insert(cos::ObjectId{number * 65'537u, 0});
+    EXPECT_EQ(set.size(), 1000u);
+    EXPECT_TRUE(set.contains(cos::ObjectId{500u * 65'537u, 0}));
+    EXPECT_FALSE(set.contains(cos::ObjectId{500u * 65'537u, 1}));
 }
 
 TEST(FormEntries, SigningKeysLeftOutAndSortedByBytes) {

@@ -43,28 +43,29 @@ struct ContentCounters {
 };
 
 struct PassContext {
-    std::vector<Area> marks;  // the page's marked areas
     // Set for the hidden-text test instead of the marks: glyphs drawn invisibly or wholly
     // outside this box count as covered.
     std::optional<Area> page_box;
-    // Hidden layers: sections and XObjects of optional content that is off by default.
-    bool remove_hidden_content = false;
+    // Names handed out to new XObjects during this page's pass.
+    std::vector<std::string> issued_names;
+    std::vector<Area> marks;  // the page's marked areas
+    ContentCounters* report = nullptr;
     std::set<cos::ObjectId> off_groups;
     // Off groups that visible content still depends on, which must stay listed.
     std::set<cos::ObjectId> kept_off_groups;
     // Whether a property given by reference hides its content, decided once per context.
     std::map<cos::ObjectId, bool> oc_decisions;
-    // Whether an XObject with its own direct membership dictionary is hidden, by the XObject's
-    // id: a form drawn many times is decided once.
+    // Whether an XObject whose OC entry is a dictionary of its own is hidden, by XObject.
     std::map<cos::ObjectId, bool> xobject_visibility;
-    ContentCounters* report = nullptr;
-    bool count_only = false;
-    // Forms being interpreted around the content at hand; 0 for page content.
-    std::uint64_t form_depth = 0;
-    // Names handed out to new XObjects during this page's pass.
-    std::vector<std::string> issued_names;
     // Fonts prepared in the current resource scope, by resource name.
     std::map<std::string, std::shared_ptr<const fonts::PdfFont>, std::less<>> font_cache;
+    // Sections and XObject invocations of hidden optional content met, nested forms included.
+    std::uint64_t hidden_content_count = 0;
+    // Forms being interpreted around the content at hand; 0 for page content.
+    std::uint64_t form_depth = 0;
+    bool count_only = false;
+    // Hidden layers: sections and XObjects of optional content that is off by default.
+    bool remove_hidden_content = false;
 };
 
 // A form stored as a redacted copy, with what its marked content lost, for the structure tree.
@@ -89,14 +90,12 @@ struct ContentOutcome {
     std::vector<RewrittenForm> rewritten_forms;
     // Text shown in a vertical-writing font while marks were pending.
     bool vertical_text = false;
-    // Sections and XObject invocations of hidden optional content met.
-    std::uint64_t hidden_content_count = 0;
     // Bytes and operands the parser passed over: text another reader might draw from them
     // would escape the interpreter.
     std::uint64_t skipped = 0;
     // Why the resources of a rewritten form could not be brought in line with its content:
     // redaction stops rather than keep what they describe.
-    std::optional<cos::Error> resources_failure;
+    std::optional<cos::Error> error;
     // Property lists pruned from the resources of rewritten forms.
     std::vector<cos::Object> removed_properties;
 };

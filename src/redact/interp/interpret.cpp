@@ -261,7 +261,7 @@ class Interpreter {
                 return;
             }
         } else if (op.op == "BDC" || op.op == "BMC") {
-            if (begin_marked(op, outcome) && removing_hidden()) {
+            if (begin_marked(op) && removing_hidden()) {
                 lose_content();
                 changed();
                 return;
@@ -527,7 +527,7 @@ class Interpreter {
             // Counting keeps it; only a search for hidden content counts what it cannot clear.
             if (context_.count_only) {
                 if (context_.page_box || context_.remove_hidden_content)
-                    ++outcome.hidden_content_count;
+                    ++context_.hidden_content_count;
                 return false;
             }
             ++context_.report->forms_removed;
@@ -546,11 +546,10 @@ class Interpreter {
         --context_.form_depth;
         context_.font_cache = std::move(fonts);
         outcome.items_under_marks += child.items_under_marks;
-        outcome.hidden_content_count += child.hidden_content_count;
         outcome.vertical_text = outcome.vertical_text || child.vertical_text;
         outcome.skipped += child.skipped;
-        outcome.resources_failure =
-            first_error(std::move(outcome.resources_failure), std::move(child.resources_failure));
+        outcome.error =
+            first_error(std::move(outcome.error), std::move(child.error));
         outcome.removed_properties.insert(outcome.removed_properties.end(),
                                           child.removed_properties.begin(), child.removed_properties.end());
         outcome.affected_xobjects.insert(outcome.affected_xobjects.end(),
@@ -568,14 +567,14 @@ class Interpreter {
         copy.remove("Length");
         cos::Dictionary new_resources = with_xobject_changes(document_, resources, child, content);
         if (auto pruned = prune_properties(document_, new_resources, std::span(&content, 1)); !pruned)
-            outcome.resources_failure = pruned.error();
+            outcome.error = pruned.error();
         else
             outcome.removed_properties.insert(outcome.removed_properties.end(), pruned->begin(),
                                               pruned->end());
         // The copy names only what its new content still draws.
         if (auto pruned = prune_xobjects(document_, new_resources, content);
-            !pruned && !outcome.resources_failure)
-            outcome.resources_failure = pruned.error();
+            !pruned && !outcome.error)
+            outcome.error = pruned.error();
         // Resources the copy leaves as they were stay as the form gave them, shared or
         // inherited from the content drawing it.
         if (!(new_resources == resources))
@@ -593,19 +592,6 @@ class Interpreter {
         return true;
     }
 
-    // A reference is decided once by the visibility test itself; a direct dictionary is
-    // decided once per XObject here.
-    bool xobject_hidden(cos::ObjectId id, const cos::Object& oc) {
-        if (oc.as_reference())
-            return optional_content_hidden(context_, document_, oc);
-        if (const auto known = context_.xobject_visibility.find(id);
-            known != context_.xobject_visibility.end())
-            return known->second;
-        const bool hidden = optional_content_hidden(context_, document_, oc);
-        context_.xobject_visibility.emplace(id, hidden);
-        return hidden;
-    }
-
     std::string fresh_name() { return fresh_xobject_name(context_.issued_names, xobjects_); }
 
     bool inside_hidden() const {
@@ -614,7 +600,7 @@ class Interpreter {
     }
 
     // A section of optional content that is off: counted once, with what it holds.
-    bool begin_marked(const content::Operation& op, ContentOutcome& outcome) {
+    bool begin_marked(const content::Operation& op) {
         bool hidden = false;
         if (context_.remove_hidden_content && op.op == "BDC" && op.operands.size() >= 2 &&
             op.operands.front().is_name("OC") && !inside_hidden()) {
@@ -625,9 +611,22 @@ class Interpreter {
             if (named != nullptr || property.as_dict() != nullptr)
                 hidden = optional_content_hidden(context_, document_, named ? *named : property);
             if (hidden)
-                ++outcome.hidden_content_count;
+                ++context_.hidden_content_count;
         }
         hidden_sections_.push_back(hidden);
+        return hidden;
+    }
+
+    // An OC entry of the XObject's own is decided once per XObject; a referenced one is cached
+    // by its property in the optional-content decision itself.
+    bool xobject_hidden(cos::ObjectId xobject, const cos::Object& oc) {
+        if (oc.as_reference())
+            return optional_content_hidden(context_, document_, oc);
+        if (const auto known = context_.xobject_visibility.find(xobject);
+            known != context_.xobject_visibility.end())
+            return known->second;
+        const bool hidden = optional_content_hidden(context_, document_, oc);
+        context_.xobject_visibility.emplace(xobject, hidden);
         return hidden;
     }
 
@@ -642,7 +641,7 @@ class Interpreter {
         const cos::Object* oc = stream ? stream->dict.get("OC") : nullptr;
         if (oc == nullptr || !xobject_hidden(*id, *oc))
             return false;
-        ++outcome.hidden_content_count;
+        ++context_.hidden_content_count;
         if (removing_hidden()) {
             outcome.dropped_xobject_names.emplace_back(*name);
             outcome.affected_xobjects.push_back(*id);

@@ -87,8 +87,9 @@ Result<HiddenPassResult> remove_hidden_content(cos::Document& document, HiddenPa
             document, context, contents.data, resources, geom::Matrix{});
         if (outcome.skipped > 0)
             return std::unexpected(RedactError::unreadable_content(i + 1));
-        // A form too deep or unreadable to look into is among the hidden content found.
-        result.count += outcome.items_under_marks + outcome.hidden_content_count;
+        // Without marks, a form too deep or unreadable to look into is what the search could
+        // not clear: it counts as hidden content found.
+        result.count += outcome.items_under_marks + context.hidden_content_count;
         kept.insert(context.kept_off_groups.begin(), context.kept_off_groups.end());
         if (!pass.apply)
             continue;

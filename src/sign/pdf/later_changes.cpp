@@ -13,7 +13,7 @@
 namespace folionix::sign::pdf {
 namespace {
 
-using IdSet = std::unordered_set<cos::ObjectId>;
+using NumberSet = std::unordered_set<std::uint32_t, RandomKeyedIdHash>;
 
 constexpr std::size_t kMaxParentSteps = 64;
 constexpr std::array<std::string_view, 7> kResourceKinds = {
@@ -36,7 +36,7 @@ struct SignedParts {
     ReachMap resources;
     std::optional<cos::ObjectId> metadata;
     std::optional<cos::ObjectId> info;
-    std::unordered_set<std::uint32_t> store;
+    NumberSet store;
 };
 
 void collect_contents(const cos::Document& signed_revision, const cos::Dictionary& page,
@@ -167,10 +167,10 @@ bool store_shape_passes(const cos::Document& current, const cos::Object& object,
 }
 
 // The store objects of the current document that only grew since signing.
-std::unordered_set<std::uint32_t> grown_store(const cos::Document& current,
+NumberSet grown_store(const cos::Document& current,
                                               const cos::Document& signed_revision,
                                               const SignedParts& parts) {
-    std::unordered_set<std::uint32_t> grown;
+    NumberSet grown;
     for (const auto& [id, kind] : security_store_objects(current)) {
         const cos::SharedObject object = current.get_object(id.number);
         const bool shape = object && store_shape_passes(current, *object, kind);
@@ -254,9 +254,9 @@ struct Classifier {
     const cos::Document& current;
     const cos::Document& signed_revision;
     const SignedParts& parts;
-    const std::unordered_set<std::uint32_t>& grown;
+    const NumberSet& grown;
     // The /Annots arrays that the signed pages keep as objects of their own.
-    const std::unordered_map<cos::ObjectId, cos::ObjectId>& annots_arrays;
+    const std::unordered_map<cos::ObjectId, cos::ObjectId, RandomKeyedIdHash>& annots_arrays;
 
     std::optional<std::string_view> classify(cos::ObjectId id, const cos::Object& now,
                                              const cos::Object* then) const {
@@ -449,8 +449,8 @@ ChangeSummary changes_after_signing(const cos::Document& current,
         return {ChangeVerdict::NotPermitted, {"the signed version could not be read"}};
     }
     const SignedParts parts = signed_parts(*signed_revision);
-    const std::unordered_set<std::uint32_t> grown = grown_store(current, *signed_revision, parts);
-    std::unordered_map<cos::ObjectId, cos::ObjectId> annots_arrays;
+    const NumberSet grown = grown_store(current, *signed_revision, parts);
+    std::unordered_map<cos::ObjectId, cos::ObjectId, RandomKeyedIdHash> annots_arrays;
     for (const cos::ObjectId page : parts.pages) {
         const cos::SharedObject loaded = signed_revision->get_object(page.number);
         const cos::Dictionary* dictionary = dictionary_of(loaded.get());

@@ -3,7 +3,24 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/siphash.hpp"
+#include "sign/pdf/validation_cache.hpp"
+
 namespace folionix::sign::pdf {
+
+RandomKeyedIdHash::RandomKeyedIdHash() {
+    const CacheKeyHash drawn = CacheKeyHash::with_random_keys();
+    k0 = drawn.k0;
+    k1 = drawn.k1;
+}
+
+std::size_t RandomKeyedIdHash::operator()(const cos::ObjectId& id) const {
+    return platform::siphash13_u64({k0, k1}, (std::uint64_t{id.number} << 16) | id.generation);
+}
+
+std::size_t RandomKeyedIdHash::operator()(std::uint32_t number) const {
+    return platform::siphash13_u64({k0, k1}, number);
+}
 
 cos::SharedObject resolve_and_mark(const cos::Document& document, const cos::Object& value,
                                    ReachMap& reach) {

@@ -18,11 +18,24 @@ namespace folionix::sign::pdf {
 inline constexpr unsigned kMaxWalkDepth = 32;
 inline constexpr std::size_t kMaxReachedObjects = 50'000;
 
+// Object ids (and bare object numbers) hashed with SipHash under keys drawn afresh for each set
+// or map, so that whoever wrote the file cannot choose object numbers that all land in one
+// bucket of the sets the later-changes analysis fills.
+struct RandomKeyedIdHash {
+    RandomKeyedIdHash();
+    std::size_t operator()(const cos::ObjectId& id) const;
+    std::size_t operator()(std::uint32_t number) const;
+
+    std::uint64_t k0 = 0;
+    std::uint64_t k1 = 0;
+};
+
 // The objects the walks reached: set when only resolve_and_mark recorded the object, clear once
 // mark_reachable entered it.
-using ReachMap = std::unordered_map<cos::ObjectId, bool>;
+using ReachMap = std::unordered_map<cos::ObjectId, bool, RandomKeyedIdHash>;
+using IdSet = std::unordered_set<cos::ObjectId, RandomKeyedIdHash>;
 // Objects the walk must not enter.
-using SkipSet = std::unordered_set<cos::ObjectId>;
+using SkipSet = IdSet;
 
 // The value as a shared object, a reference resolved; a reference not yet in the map is
 // recorded with its flag set.
