@@ -108,7 +108,7 @@ std::vector<engine::PageInfo> five_pages() {
     return {page(612, 792), page(792, 612), page(500, 500), page(612, 792), page(792, 612)};
 }
 
-std::vector<std::uint64_t> rotated_pages(const RotateChoices& choices, const PageScope& scope,
+std::vector<std::uint64_t> rotated_pages(const RotateOptions& choices, const PageScope& scope,
                                          const std::vector<engine::PageInfo>& pages) {
     const auto edit = rotate_edit(choices, scope, pages);
     if (!edit)
@@ -123,7 +123,7 @@ TEST(RotateDialog, ChoicesAndFiltersNameThePagesTurned) {
     const auto pages = five_pages();
     struct Case {
         const char* what;
-        RotateChoices choices;
+        RotateOptions choices;
         std::set<std::uint64_t> selection;
         std::uint64_t current = 0;
         P turned;
@@ -150,7 +150,7 @@ TEST(RotateDialog, ChoicesAndFiltersNameThePagesTurned) {
 }
 
 TEST(RotateDialog, OpeningPreselectsTheSelectionAndEndsTheRangeAtTheLastPage) {
-    RotateChoices choices;
+    RotateOptions choices;
     choices.angle = 270;
     prepare_rotate(choices, PageScope{7, {1, 2}, 0});
     EXPECT_EQ(choices.choice, PageChoice::Selection);

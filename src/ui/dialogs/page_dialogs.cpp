@@ -12,12 +12,12 @@
 
 namespace folionix::ui::dialogs {
 
-void prepare_rotate(RotateChoices& choices, const PageScope& scope) {
+void prepare_rotate(RotateOptions& choices, const PageScope& scope) {
     choices.to = std::max<std::uint64_t>(scope.page_count, 1);
     choices.choice = scope.selection.empty() ? PageChoice::All : PageChoice::Selection;
 }
 
-std::vector<std::uint64_t> rotate_candidates(const RotateChoices& choices,
+std::vector<std::uint64_t> rotate_candidates(const RotateOptions& choices,
                                              const PageScope& scope) {
     std::vector<std::uint64_t> pages;
     switch (choices.choice) {
@@ -43,7 +43,7 @@ std::vector<std::uint64_t> rotate_candidates(const RotateChoices& choices,
     return pages;
 }
 
-std::optional<engine::EditOp> rotate_edit(const RotateChoices& choices, const PageScope& scope,
+std::optional<engine::EditOp> rotate_edit(const RotateOptions& choices, const PageScope& scope,
                                           std::span<const engine::PageInfo> pages) {
     const std::vector<std::uint64_t> candidates = rotate_candidates(choices, scope);
     std::vector<std::uint64_t> kept =

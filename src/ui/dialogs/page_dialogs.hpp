@@ -27,7 +27,7 @@ struct PageScope {
 
 // Rotate Pages.
 enum class PageChoice : std::uint8_t { All = 0, Selection = 1, Range = 2 };
-struct RotateChoices {
+struct RotateOptions {
     std::uint64_t angle = 90;  // clockwise degrees: 90, 180 or 270
     std::uint64_t from = 1;    // 1-based range
     std::uint64_t to = 1;
@@ -37,15 +37,15 @@ struct RotateChoices {
 };
 
 // Opening: the range ends at the last page and a selection is preselected when there is one.
-void prepare_rotate(RotateChoices& choices, const PageScope& scope);
+void prepare_rotate(RotateOptions& choices, const PageScope& scope);
 
 // The pages the choices name before filtering, 0-based and ascending.
-std::vector<std::uint64_t> rotate_candidates(const RotateChoices& choices,
+std::vector<std::uint64_t> rotate_candidates(const RotateOptions& choices,
                                              const PageScope& scope);
 
 // The edit the dialog's OK makes: the candidates that pass the parity and orientation filters,
 // turned by the chosen angle; none when no page is left.
-std::optional<engine::EditOp> rotate_edit(const RotateChoices& choices, const PageScope& scope,
+std::optional<engine::EditOp> rotate_edit(const RotateOptions& choices, const PageScope& scope,
                                           std::span<const engine::PageInfo> pages);
 
 // Extract Pages.
@@ -88,7 +88,7 @@ SplitView split_view(SplitChoices& choices, std::uint64_t page_count,
 
 // All choices the page dialogs keep in the application state.
 struct PageDialogState {
-    RotateChoices rotate;
+    RotateOptions rotate;
     ExtractChoices extract;
     SplitChoices split;
     PageBoxChoices page_boxes;

@@ -28,6 +28,7 @@
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/script_effects.hpp"
 #include "ui/window/commands/window_commands.hpp"
+#include "ui_services/web_address.hpp"
 
 namespace folionix::ui {
 
@@ -227,6 +228,13 @@ std::optional<std::string> AppCore::tab_title(std::size_t tab) const {
     const canvas::TabView* view = canvas::find_tab_view(*this, tabs[tab].document_id);
     const SnapshotSource* snapshot = view != nullptr && view->tab.snapshot ? &*view->tab.snapshot : nullptr;
     return tab_title_for(engine::document_title(*doc), doc->name, snapshot);
+}
+
+void AppCore::open_url(std::string_view address) {
+    last_opened_url = std::string(address);
+    if (auto opened = open_web_address(address); !opened)
+        set_status_with("Couldn't open {name}: {e}",
+                        {{"name", last_opened_url}, {"e", opened.error().to_string()}});
 }
 
 void AppCore::open_path(const std::string& path, std::optional<std::string> then_command) {

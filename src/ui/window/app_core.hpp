@@ -178,6 +178,13 @@ struct AppCore : settings::App {
     bool any_unsaved_changes() const;
     std::optional<std::string> tab_title(std::size_t tab) const;
 
+    // Hands a checked or built-in address (never one straight from a document) to the desktop's
+    // browser or mail program and keeps a copy in `last_opened_url`, whether or not the handler
+    // could be started; a failed start goes to the status line.
+    void open_url(std::string_view address);
+    // The last address handed over by open_url.
+    std::string last_opened_url;
+
     // Hands a file to the open worker; its answer arrives in `opening.pending_opens`. A refusal
     // (too many documents waiting, worker stopped) goes to the status line. `then_command` runs
     // once the document is shown.

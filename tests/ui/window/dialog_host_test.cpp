@@ -25,6 +25,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/files/close_prompt.hpp"
+#include "ui_services/updates.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -196,6 +197,32 @@ TEST_F(PromptPump, StackedPromptsAreDrawnTogetherAndOnlyTheTopOneIsDismissed) {
     click_backdrop();
     EXPECT_FALSE(app_.prompts.link_prompt) << "the link prompt lay on top";
     EXPECT_TRUE(app_.prompts.save_prompt);
+}
+
+// Accepting the address prompt and the update notice's Download both hand their address over
+// through the one opener, which keeps a copy even when no handler can be started.
+TEST_F(PromptPump, AcceptedAddressesAreKeptAsTheLastOpened) {
+    const char* path = std::getenv("PATH");
+    const std::string old_path = path ? path : "";
+    ::setenv("PATH", "/nonexistent", 1);  // no desktop handler: nothing really opens
+
+    app_.prompts.link_prompt =
+        dialogs::LinkPrompt{"https://example.org/report", dialogs::LinkSource::Link};
+    show();
+    click("Open link");
+    EXPECT_EQ(app_.last_opened_url, "https://example.org/report");
+    EXPECT_EQ(app_.status_text.value_or("").rfind("Couldn't open https://example.org/report: ", 0),
+              0u);
+
+    app_.prompts.update_dialog_open = true;
+    app_.prompts.update_check =
+        updates::NewestRelease{"v9.0.0", "https://example.invalid/9.0.0"};
+    show();
+    click("Download");
+    show();
+    EXPECT_EQ(app_.last_opened_url, "https://example.invalid/9.0.0");
+
+    ::setenv("PATH", old_path.c_str(), 1);
 }
 
 // The permissions prompt lies above every other prompt and the dialog: dismissing answers it.

@@ -763,7 +763,7 @@ TEST(FileActions, PagesFromAPickedFileGoAfterTheSelectionAndEndSelected) {
 
     // The Rotate Pages dialog's OK: the selection (pages 2 and 3) kept to odd page numbers turns
     // page 3 alone; a range past the end leaves nothing to rotate.
-    const auto rotate = [&](dialogs::RotateChoices choices) {
+    const auto rotate = [&](dialogs::RotateOptions choices) {
         app.page_dialogs.rotate = choices;
         dialogs::DialogOutcome outcome;
         outcome.rotate_pages = true;

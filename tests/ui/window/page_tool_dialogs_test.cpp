@@ -53,7 +53,7 @@ class PageToolFrames : public folionix::testing::DialogFrames {
 
     void offer(std::vector<int> widths) {
         const cos::SharedBuffer bytes = pdf_bytes(std::move(widths));
-        dialogs::offer_replacement(app_, "new.pdf", bytes->storage());
+        dialogs::prepare_replace_pages(app_, "new.pdf", bytes->storage());
     }
 };
 
@@ -129,7 +129,7 @@ TEST_F(PageToolFrames, ReplacePagesWithTooFewPagesKeepsOkDisabledAndCancelKeepsT
 
 TEST_F(PageToolFrames, ReplacementThatIsNotAPdfIsRefusedWithItsName) {
     open_document({612});
-    dialogs::offer_replacement(app_, "notes.pdf", cos::Bytes{'h', 'i'});
+    dialogs::prepare_replace_pages(app_, "notes.pdf", cos::Bytes{'h', 'i'});
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_EQ(app_.status_text.value_or("").rfind("Couldn't use notes.pdf: ", 0), 0u)
         << app_.status_text.value_or("");

@@ -94,14 +94,14 @@ void overwrite_changed_body(const files::FileState& files, const engine::Engine&
 void recovery_body(const settings::recovery::RecoverySession* recovery, const engine::Engine& engine,
                    DialogOutcome& outcome);
 // The page dialogs over the shown tab (none on Home) and its pages.
-void rotate_pages_dialog(RotateChoices& choices, const settings::DocumentTab* tab,
+void rotate_pages_dialog(RotateOptions& choices, const settings::DocumentTab* tab,
                          const PageScope& scope, DialogOutcome& outcome);
 // "Direction:", "Pages:" and "Rotate:" in the "rotate-pages" grid, the range limited to n pages.
-void rotate_pages_body(RotateChoices& choices, std::uint64_t n);
+void rotate_pages_body(RotateOptions& choices, std::uint64_t n);
 // "All", "Selection" and the From row, one under the other.
-void rotate_pages_choice(RotateChoices& choices, std::uint64_t n);
+void rotate_pages_choice(RotateOptions& choices, std::uint64_t n);
 // "From", the first and last page (enabled only for a range) and "of n".
-void rotate_range_row(RotateChoices& choices, std::uint64_t n);
+void rotate_range_row(RotateOptions& choices, std::uint64_t n);
 // "OK" (rotate_pages and close) and "Cancel" (close).
 void rotate_pages_buttons(DialogOutcome& outcome);
 void extract_pages_body(ExtractChoices& choices, const settings::DocumentTab* tab,

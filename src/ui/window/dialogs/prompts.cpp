@@ -22,7 +22,6 @@
 #include "ui/window/files/close_prompt.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
-#include "ui_services/web_address.hpp"
 
 // The prompt pump: every frame it draws each pending prompt and the open dialog as one stack
 // of modals, reads the answers given in that frame and carries them out.
@@ -190,11 +189,7 @@ void prompt_pump(PromptStack& s) {
 // accepts, whoever stored the prompt.
 void answer_link_prompt(App& app, std::uint8_t answer) {
     const dialogs::LinkPrompt prompt = *std::exchange(app.prompts.link_prompt, std::nullopt);
-    if (answer == 1 && engine::check_link_uri(prompt.address)) {
-        if (auto opened = open_web_address(prompt.address); !opened)
-            app.set_status_with("Couldn't open {name}: {e}",
-                                {{"name", prompt.address}, {"e", opened.error().to_string()}});
-    }
+    if (answer == 1 && engine::check_link_uri(prompt.address)) app.open_url(prompt.address);
 }
 
 void answer_full_screen_prompt(App& app, WindowCommands& commands, bool dismissed,

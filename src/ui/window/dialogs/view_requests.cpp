@@ -17,7 +17,7 @@ namespace folionix::ui::dialogs {
 
 void carry_out_requests(AppCore& app, PageToolDialogs& page_tools) {
     if (auto picked = std::exchange(page_tools.picked_replacement, std::nullopt)) {
-        offer_replacement(app.whole(), std::move(picked->name), std::move(picked->bytes));
+        prepare_replace_pages(app.whole(), std::move(picked->name), std::move(picked->bytes));
     }
 }
 

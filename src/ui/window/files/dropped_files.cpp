@@ -158,7 +158,7 @@ void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
     files::insert_files_as_pages(host, tab, index, std::move(files));
 }
 
-void insert_picked_paths(App& app, const std::vector<std::filesystem::path>& paths,
+void insert_picked_files(App& app, const std::vector<std::filesystem::path>& paths,
                          std::optional<std::uint64_t> index) {
     std::vector<files::FileToInsert> files;
     for (const std::filesystem::path& path : paths) {

@@ -120,7 +120,7 @@ void pick_pages_to_insert(AppCore& app, std::optional<std::uint64_t> before);
 
 // Rotates the pages the Rotate Pages choices name (all, the selection or the current page, or a
 // range; then kept by parity and orientation) of the current document, as one undoable step.
-void rotate_pages(AppCore& app, const dialogs::RotateChoices& choices);
+void rotate_pages(AppCore& app, const dialogs::RotateOptions& choices);
 
 // --- Watching open files ---
 

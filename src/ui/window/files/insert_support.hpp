@@ -18,7 +18,7 @@ void insert_files_as_pages(App& app, std::vector<files::FileToInsert> files,
 
 // Picked files read whole before any is inserted: one that can't be read is reported ("Couldn't
 // read {name}: {e}") and none is inserted, so a pick is never half applied.
-void insert_picked_paths(App& app, const std::vector<std::filesystem::path>& paths,
+void insert_picked_files(App& app, const std::vector<std::filesystem::path>& paths,
                          std::optional<std::uint64_t> index);
 
 }  // namespace folionix::ui

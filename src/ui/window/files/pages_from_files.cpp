@@ -29,11 +29,11 @@ void pick_pages_to_insert(AppCore& app, std::optional<std::uint64_t> before) {
     // nothing, since the insertion point was chosen on the pages as they were.
     launch_picker(app, std::move(request), tab->document_id,
                   [before](AppCore& target, jobs::PickedPaths paths) {
-                      insert_picked_paths(target.whole(), paths, before);
+                      insert_picked_files(target.whole(), paths, before);
                   });
 }
 
-void rotate_pages(AppCore& app, const dialogs::RotateChoices& choices) {
+void rotate_pages(AppCore& app, const dialogs::RotateOptions& choices) {
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr) return;

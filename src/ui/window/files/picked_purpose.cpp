@@ -160,7 +160,7 @@ void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
     switch (purpose) {
     case PickPurpose::InsertPages:
         // Read whole first, with the insertion's own size check.
-        insert_picked_paths(app, paths, std::nullopt);
+        insert_picked_files(app, paths, std::nullopt);
         return;
     case PickPurpose::Font:
         load_document_font(app, data, paths.front());

@@ -81,7 +81,7 @@ void label_cell(std::string_view english) {
 
 }  // namespace
 
-void rotate_range_row(RotateChoices& choices, std::uint64_t n) {
+void rotate_range_row(RotateOptions& choices, std::uint64_t n) {
     if (widgets::radio_button(labelled("From").c_str(), choices.choice == PageChoice::Range))
         choices.choice = PageChoice::Range;
     ImGui::SameLine();
@@ -96,7 +96,7 @@ void rotate_range_row(RotateChoices& choices, std::uint64_t n) {
     ImGui::EndDisabled();
 }
 
-void rotate_pages_choice(RotateChoices& choices, std::uint64_t n) {
+void rotate_pages_choice(RotateOptions& choices, std::uint64_t n) {
     ImGui::BeginGroup();
     if (widgets::radio_button(labelled("All").c_str(), choices.choice == PageChoice::All))
         choices.choice = PageChoice::All;
@@ -107,7 +107,7 @@ void rotate_pages_choice(RotateChoices& choices, std::uint64_t n) {
     ImGui::EndGroup();
 }
 
-void rotate_pages_body(RotateChoices& choices, std::uint64_t n) {
+void rotate_pages_body(RotateOptions& choices, std::uint64_t n) {
     // Cell padding on both sides: 12 points between the columns, 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("rotate-pages", 2)) {
@@ -139,7 +139,7 @@ void rotate_pages_body(RotateChoices& choices, std::uint64_t n) {
     ImGui::PopStyleVar();
 }
 
-void rotate_pages_dialog(RotateChoices& choices, const settings::DocumentTab* tab,
+void rotate_pages_dialog(RotateOptions& choices, const settings::DocumentTab* tab,
                          const PageScope& scope, DialogOutcome& outcome) {
     const std::uint64_t n = tab != nullptr && scope.page_count > 0
                                 ? scope.page_count

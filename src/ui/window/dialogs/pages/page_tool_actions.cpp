@@ -28,7 +28,7 @@ constexpr std::uint64_t max_image_file_bytes = 256ull << 20;
 
 }  // namespace
 
-void offer_replacement(App& app, std::string name, cos::Bytes bytes) {
+void prepare_replace_pages(App& app, std::string name, cos::Bytes bytes) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;

@@ -26,7 +26,7 @@ namespace folionix::ui::dialogs {
 void choose_replacement(App& app);
 // Stores the read replacement for the current tab and opens the dialog; the status line says
 // "Couldn't use {name}: {e}" when the bytes are not a usable PDF.
-void offer_replacement(App& app, std::string name, cos::Bytes bytes);
+void prepare_replace_pages(App& app, std::string name, cos::Bytes bytes);
 // OK of Replace Pages: one undoable replacement when the document is as it was when the file
 // was chosen; otherwise nothing changes and the status line says why.
 void replace_from_dialog(AppCore& app, PageToolDialogs& tools);

@@ -14,7 +14,6 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui_services/updates.hpp"
-#include "ui_services/web_address.hpp"
 
 namespace folionix::ui::dialogs {
 
@@ -74,9 +73,7 @@ void update_dialog_buttons(std::optional<std::string>& offered, bool& close) {
 }  // namespace
 
 void open_release_page(AppCore& app, std::string_view address) {
-    if (auto opened = open_web_address(address); !opened)
-        app.set_status_with("Couldn't open {name}: {e}",
-                            {{"name", std::string(address)}, {"e", opened.error().to_string()}});
+    app.open_url(address);
 }
 
 void update_dialog_content(const AppCore& app, std::optional<std::string>& open_address,
