@@ -43,7 +43,7 @@ void overlay_bar(float value, float shown_fraction) {
                            theme::packed(theme::rgba(palette.accent)), 3);
 }
 
-// The label, the bar and, for a job that can be stopped, Cancel; whether it was clicked.
+// The card's frame: centred over the window, sized to what it holds.
 bool overlay_card(const JobProgressOverlay& overlay, float value) {
     const ImGuiViewport& view = *ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(
@@ -56,25 +56,27 @@ bool overlay_card(const JobProgressOverlay& overlay, float value) {
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
         ImGuiWindowFlags_NoNav;
     bool cancelled = false;
-    if (begin_window("##job_progress_overlay", nullptr, flags)) {
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kCardWidth);
-        label(*overlay.label);
-        ImGui::PopTextWrapPos();
-        overlay_bar(value, overlay_fraction(overlay.fraction));
-        if (overlay.job) {
-            const std::string cancel = std::string(i18n::tr("Cancel")) + "##overlay";
-            const float width = ImGui::CalcTextSize(i18n::tr("Cancel").data()).x +
-                                ImGui::GetStyle().FramePadding.x * 2;
-            ImGui::SetCursorPosX(ImGui::GetCursorStartPos().x + kCardWidth - width);
-            cancelled = button(cancel.c_str());
-        }
-    }
+    if (begin_window("##job_progress_overlay", nullptr, flags))
+        cancelled = progress_card(overlay, value);
     end_window();
     ImGui::PopStyleVar(2);
     return cancelled;
 }
 
 }  // namespace
+
+bool progress_card(const JobProgressOverlay& overlay, float value) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kCardWidth);
+    label(overlay.label.value_or(""));
+    ImGui::PopTextWrapPos();
+    overlay_bar(value, overlay_fraction(overlay.fraction));
+    if (!overlay.job) return false;
+    const std::string cancel = std::string(i18n::tr("Cancel")) + "##overlay";
+    const float width =
+        ImGui::CalcTextSize(i18n::tr("Cancel").data()).x + ImGui::GetStyle().FramePadding.x * 2;
+    ImGui::SetCursorPosX(ImGui::GetCursorStartPos().x + kCardWidth - width);
+    return button(cancel.c_str());
+}
 
 float overlay_fraction(float fraction) {
     if (!std::isfinite(fraction)) return 0;

@@ -34,6 +34,10 @@ float overlay_fraction(float fraction);
 // target changed, or at once when animations are off.
 float overlay_bar_value(JobProgressOverlay& overlay, float target, double now, bool animate);
 
+// The card's content: the label, the bar at `value` and, for a job that can be stopped, Cancel;
+// whether Cancel was clicked this frame.
+bool progress_card(const JobProgressOverlay& overlay, float value);
+
 // Once per frame, after the dialogs: the card, when a job has set a label; a repaint in 33 ms
 // keeps its bar moving, and its Cancel sets the job's cancel flag.
 void job_progress_overlay(App& app, double now, WindowCommands& commands);
