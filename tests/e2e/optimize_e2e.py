@@ -156,9 +156,15 @@ def run(program, temp, display):
         # A long reduction cancelled from its progress card saves nothing.
         open_and_wait(driver, many, 24)
         driver.ok("ui.command", {"id": "optimize.reduce"})
-        cancel = poll("the progress card", lambda: labelled(driver, "Cancel"))
+        poll("the progress card", lambda: labelled(driver, "Cancel"))
+        # The card over the middle of the window shows the same job with a Cancel of its own,
+        # which stops it.
+        height = driver.state()["window"]["height"]
+        centred = poll("the card over the window", lambda: [
+            w for w in labelled(driver, "Cancel")
+            if height / 3 < (w["rect"][1] + w["rect"][3]) / 2 < height * 2 / 3])
         save_screenshot(driver, program, "e2e_optimize_progress.png")
-        click_widget(driver, cancel[0])
+        click_widget(driver, centred[0])
         poll("the cancel message", lambda: status(driver) == "Optimization cancelled", 120)
         save_screenshot(driver, program, "e2e_optimize_cancelled.png")
         check(not os.path.exists(never), "a cancelled reduction saves nothing")

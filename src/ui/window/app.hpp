@@ -37,6 +37,7 @@
 #include "ui/fill_sign/texture_cache.hpp"
 #include "ui/sign_ui/sign_dialog_state.hpp"
 #include "ui/frame/window_frame.hpp"
+#include "ui/window/frame/job_progress_overlay.hpp"
 #include "ui/palette/command_palette.hpp"
 #include "ui/print/print_state.hpp"
 #include "ui/theme/theme.hpp"
@@ -150,6 +151,8 @@ struct App final : AppCore {
     double last_autosave = 0;
     printing::State printing;
     exports::State exports;
+    // The card over the window that the optimiser and the print job fill while they run.
+    widgets::JobProgressOverlay progress_overlay;
 
     // Appearance and window.
     std::string window_title;

@@ -8,6 +8,7 @@
 #include "settings/recovery_session.hpp"
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/canvas/tab_view.hpp"
+#include "ui/print/print_job.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -113,6 +114,18 @@ void poll_printing(App& app, WindowCommands& commands) {
     std::vector<print_ui::PrintOutcome> outcomes;
     std::erase_if(app.printing.print_jobs,
                   [&](print_ui::PrintJob& job) { return !print_ui::poll_print_job(job, outcomes); });
+    // The card over the window follows the oldest print job, unless the optimiser holds it.
+    widgets::JobProgressOverlay& overlay = app.progress_overlay;
+    if (!overlay.job) {
+        if (app.printing.print_jobs.empty()) {
+            overlay.label.reset();
+        } else {
+            print_ui::SendingProgress sending =
+                print_ui::sending_progress(app.printing.print_jobs.front());
+            overlay.label = std::move(sending.text);
+            overlay.fraction = sending.fraction;
+        }
+    }
     // The oldest job's progress is on the progress card (`toasts::shown_job_card`).
     if (!app.printing.print_jobs.empty())
         commands.request_repaint_after(print_poll_seconds);

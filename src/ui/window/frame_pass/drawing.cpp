@@ -39,6 +39,7 @@
 #include "ui/window/frame/status_history_view.hpp"
 #include "ui/window/frame/title_area.hpp"
 #include "ui/window/frame/toasts.hpp"
+#include "ui/window/frame/job_progress_overlay.hpp"
 #include "ui/window/frame/window_chrome.hpp"
 #include "ui/window/frame/window_layout.hpp"
 #include "ui/window/menus/small_buttons.hpp"
@@ -359,6 +360,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                            else editing::cancel_running_edit(*this);
                        });
     prompt_frame(*this, commands);
+    widgets::job_progress_overlay(*this, input.time, commands);
     prefs::draw_preferences(*this, date_pattern_edit, input);
     if (dialogs::take_footer_click())
         commands.repaint = true;

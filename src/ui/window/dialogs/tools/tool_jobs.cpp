@@ -1,6 +1,8 @@
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -228,12 +230,31 @@ void start_export_job(App& app, ExportRequest request, engine::DocumentSnapshot 
     app.begin_job_status();
 }
 
+// The card over the window tells the stage the optimiser's worker last reported.
+void show_optimize_overlay(App& app, const OptimizeJob& job) {
+    panels::OptimizeShared& shared = *job.state;
+    std::lock_guard lock(shared.mutex);
+    const std::array<std::uint64_t, 3>& latest = shared.latest;
+    const optimize::StageView view = optimize::stage_view({latest[0], latest[1], latest[2]},
+                                                          shared.cancel_requested);
+    app.progress_overlay.label = view.text;
+    app.progress_overlay.fraction = view.fraction;
+    app.progress_overlay.job = job.state;
+}
+
 void poll_optimize(App& app) {
     auto& job = app.tool_records.optimize_job;
     if (!job) return;
     auto received = job->receiver->try_recv();
-    if (!received && received.error() == jobs::RecvError::Empty) return;
+    if (!received && received.error() == jobs::RecvError::Empty) {
+        show_optimize_overlay(app, *job);
+        return;
+    }
     const std::uint64_t document_id = job->document_id;
+    if (app.progress_overlay.job == job->state) {
+        app.progress_overlay.label.reset();
+        app.progress_overlay.job.reset();
+    }
     job.reset();
     // The copy and its failure belong to their document: closed meanwhile, nothing is left to
     // offer or to say.
