@@ -431,7 +431,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
             break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
         case settings::SidePanel::Pages:
-            pages_panel(app, app.side_panels, input, tab, *doc);
+            page_thumbnail_list(app, app.side_panels, input, tab, *doc);
             break;
         case settings::SidePanel::Layers: layers_panel(app, *doc); break;
         case settings::SidePanel::Attachments: attachments_panel(app, *doc); break;

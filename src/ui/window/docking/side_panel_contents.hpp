@@ -39,8 +39,8 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
 // The panels drawn by this file, each given the shown tab and its document.
 void bookmarks_panel(App& app, DocumentTab& tab, const engine::OpenDocument& doc);
 // `app` only carries the page operations' requests on; the panel's memory is in `panels`.
-void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
-                 const engine::OpenDocument& doc);
+void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
+                         DocumentTab& tab, const engine::OpenDocument& doc);
 void layers_panel(App& app, const engine::OpenDocument& doc);
 void attachments_panel(App& app, const engine::OpenDocument& doc);
 // The panel's memory is in `panels`; a field's Sign asks for the Sign dialog in `sign_opening`.
