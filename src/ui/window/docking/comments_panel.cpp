@@ -560,7 +560,7 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     return out;
 }
 
-void empty_state(bool may_annotate) {
+void comments_empty_state(bool may_annotate) {
     const theme::Palette p = theme::palette();
     empty_panel("message-square-text", i18n::tr("No comments yet."), 30);
     if (!may_annotate) return;
@@ -710,7 +710,7 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
     const bool focus_reply = std::exchange(reply_request, false) && may_annotate;
     const cm::CommentTable& table = page.table;
     if (table.comments.empty()) {
-        empty_state(may_annotate);
+        comments_empty_state(may_annotate);
         return result;
     }
     // Before any card takes the press: a card click below would drop the reply being typed.
