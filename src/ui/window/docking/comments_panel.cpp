@@ -629,7 +629,7 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
     return {tab.table, tab.state};
 }
 
-std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden) {
+std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden) {
     std::optional<std::string> command;
     const bool active = cm::filter_active(page.state.filter);
     // The search toggle stands left of the menus, which stand next to Close.

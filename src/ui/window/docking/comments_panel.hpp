@@ -50,7 +50,7 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
 
 // The header's "More options", "Filter comments" and "Search comments" buttons; a command chosen
 // in "More options" (for the host to run).
-std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden);
+std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden);
 
 // The body: search field, "Add a comment", the line saying the comments are being read, the
 // empty state or the cards. With `scroll_to_current` set the list scrolls to the current card

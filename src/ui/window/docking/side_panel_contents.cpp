@@ -350,8 +350,8 @@ void side_panel_header_buttons(App& app, settings::SidePanel page, const engine:
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), side_panel_padding + width - buttons));
     ImGui::SetCursorPosY(top - 3);
     if (page == settings::SidePanel::Comments) {
-        requests.command = comments_header_buttons(comments_page_data(app, app.side_panels, doc),
-                                                   doc.comments_hidden);
+        requests.command =
+            header_menus(comments_page_data(app, app.side_panels, doc), doc.comments_hidden);
         ImGui::SameLine(0, 2);
     }
     if (new_bookmark) {
