@@ -562,7 +562,7 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
 
 void comments_empty_state(bool may_annotate) {
     const theme::Palette p = theme::palette();
-    empty_panel("message-square-text", i18n::tr("No comments yet."), 30);
+    empty_state("message-square-text", i18n::tr("No comments yet."), 30);
     if (!may_annotate) return;
     const std::string_view hint = i18n::tr("Pick a tool in the quick bar, or type above.");
     const float width = ImGui::GetContentRegionAvail().x;

@@ -104,7 +104,7 @@ void empty_notice(std::string_view icon, std::string_view text, float space_abov
     ImGui::PopTextWrapPos();
 }
 
-void empty_panel(std::string_view icon, std::string_view text, float space_above) {
+void empty_state(std::string_view icon, std::string_view text, float space_above) {
     empty_notice(icon, text, space_above, 36, 8);
 }
 
@@ -151,7 +151,7 @@ widgets::BookmarksPanelTab& bookmarks_of(App& app, const engine::OpenDocument& d
 void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
     widgets::BookmarksPanelTab& panel = bookmarks_of(app, doc);
     if (panel.tree.empty()) {
-        empty_panel("bookmark", i18n::tr("This document has no bookmarks."));
+        empty_state("bookmark", i18n::tr("This document has no bookmarks."));
         return;
     }
     bookmark_search_row(panel.search);
@@ -186,7 +186,7 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
     // it; whether a layer shows is the user's choice, kept there.
     const std::vector<engine::Layer>& layers = doc.layer_set.layers;
     if (layers.empty()) {
-        empty_panel("layers", i18n::tr("This document has no layers."));
+        empty_state("layers", i18n::tr("This document has no layers."));
         return;
     }
     const theme::Palette p = theme::palette();
@@ -254,11 +254,11 @@ void attachments_panel(App& app, const engine::OpenDocument& doc) {
     // A large document's report is read on a thread: until it is there, saying there are no
     // attachments would be a guess.
     if (doc.document && !report && doc.report_under_way()) {
-        empty_panel("paperclip", i18n::tr("Reading attachments…"));
+        empty_state("paperclip", i18n::tr("Reading attachments…"));
         return;
     }
     if (!doc.document || !report || report->attachments.empty()) {
-        empty_panel("paperclip", i18n::tr("This document has no attachments."));
+        empty_state("paperclip", i18n::tr("This document has no attachments."));
         return;
     }
     attachments::attachments_list(app, app.side_panels, doc);
@@ -452,7 +452,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
                 requests.fields = fields_panel(*doc, list.fields, tab.tools.form.preparing, extend,
                                                app.field_dialogs.selections[doc->id]);
             } else {
-                empty_panel("text-cursor-input", i18n::tr("This document has no form fields."));
+                empty_state("text-cursor-input", i18n::tr("This document has no form fields."));
             }
             break;
         case settings::SidePanel::Accessibility:

@@ -60,7 +60,7 @@ void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& c
 
 // The empty state of a panel, `space_above` points down: its 36-point icon ("square" when the
 // set lacks it) in the muted colour, 8 points, then a centred line of text.
-void empty_panel(std::string_view icon, std::string_view text, float space_above = 40);
+void empty_state(std::string_view icon, std::string_view text, float space_above = 40);
 // A panel's empty state with its icon's size and the space below it.
 void empty_notice(std::string_view icon, std::string_view text, float space_above,
                   float icon_side, float below_icon);

@@ -163,7 +163,7 @@ TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocumen
     const std::shared_ptr<const tags::TagNodes> held = cached_tag_tree(state, doc);
     const tags::TagNodes& nodes = *held;
     if (nodes.empty()) {
-        empty_panel("tag", i18n::tr("This document has no editable structure tags."));
+        empty_state("tag", i18n::tr("This document has no editable structure tags."));
         return result;
     }
     tags::keep_selection(state, nodes);
