@@ -662,10 +662,10 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
     return command;
 }
 
-CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
-                                 FrameInput& input, const engine::OpenDocument& doc,
-                                 CommentsPageData page, std::optional<cm::CommentKey> current,
-                                 bool& scroll_to_current, bool& reply_request, bool may_annotate) {
+CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
+                                FrameInput& input, const engine::OpenDocument& doc,
+                                CommentsPageData page, std::optional<cm::CommentKey> current,
+                                bool& scroll_to_current, bool& reply_request, bool may_annotate) {
     CommentsPageResult result;
     const theme::Palette p = theme::palette();
     cm::PanelState& state = page.state;

@@ -58,9 +58,9 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
 // reply box takes the keyboard then, and the flag is cleared.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line.
-CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
-                                 FrameInput& input, const engine::OpenDocument& doc,
-                                 CommentsPageData page, std::optional<comments::CommentKey> current,
-                                 bool& scroll_to_current, bool& reply_request, bool may_annotate);
+CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
+                                FrameInput& input, const engine::OpenDocument& doc,
+                                CommentsPageData page, std::optional<comments::CommentKey> current,
+                                bool& scroll_to_current, bool& reply_request, bool may_annotate);
 
 }  // namespace folionix::ui::panels

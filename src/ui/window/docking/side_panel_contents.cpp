@@ -423,11 +423,10 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
     widgets::begin_child("##side_panel_content", size, false);
     switch (*chosen) {
         case settings::SidePanel::Comments:
-            requests.comments = comments_page(app, app.side_panels, input, *doc,
-                                              comments_page_data(app, app.side_panels, *doc),
-                                              current_comment(app),
-                                              app.tabs[*app.active_tab].scroll_to_comment,
-                                              tab.reply_request, may_annotate);
+            requests.comments = comment_list(
+                app, app.side_panels, input, *doc, comments_page_data(app, app.side_panels, *doc),
+                current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
+                tab.reply_request, may_annotate);
             break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
         case settings::SidePanel::Pages:
