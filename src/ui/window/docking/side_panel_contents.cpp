@@ -458,7 +458,7 @@ void side_panel_contents(App& app, FrameInput& input, float width, float height)
             requests.checker = results_panel(app.tool_records.checker_state, doc->id);
             break;
         case settings::SidePanel::Tags:
-            requests.tags = tags_panel(app.side_panels.tags, *doc, panel_may_modify(*doc));
+            requests.tags = tags_page(app.side_panels.tags, *doc, panel_may_modify(*doc));
             break;
     }
     widgets::end_child();
