@@ -135,7 +135,7 @@ struct AppCore : settings::App {
     // view all read: 0 Select, 1 Hand.
     std::uint8_t tool = 0;
     // The look new text boxes take, in every tab: the one last chosen in the Format text rows.
-    engine::AddedItemSpec new_text_style;
+    engine::AddedItemSpec new_text_box_style;
 
     // Page views of the document tabs, by document id.
     std::map<std::uint64_t, std::unique_ptr<canvas::TabView>> tab_views;

@@ -404,8 +404,8 @@ TEST_F(PageViewSteps, NewTextBoxesTakeTheApplicationsLookInEveryTab) {
     ASSERT_EQ(app_.tabs.size(), 2u);
     app_.quick_tool.kind = settings::QuickTool::Kind::AddText;
     // As the Format text rows leave it after a choice in either tab.
-    app_.new_text_style.size = 16;
-    app_.new_text_style.family = 1;
+    app_.new_text_box_style.size = 16;
+    app_.new_text_box_style.family = 1;
     for (const std::size_t shown : {1u, 0u}) {
         app_.active_tab = shown;
         frame();

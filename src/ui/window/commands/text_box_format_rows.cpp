@@ -32,11 +32,11 @@ bool selected_is_text(const canvas::TextBoxToolState& boxes,
 }  // namespace
 
 void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_tool,
-                          engine::AddedItemSpec& new_text_style, std::vector<swatches::Rgb>& recent,
-                          const jobs::RepaintHandle& repaint) {
+                          engine::AddedItemSpec& new_text_box_style,
+                          std::vector<swatches::Rgb>& recent, const jobs::RepaintHandle& repaint) {
     canvas::TextBoxToolState& boxes = tab.tools.text_boxes;
     // The look for new boxes is the application's, whichever tab chose it last.
-    boxes.style = new_text_style;
+    boxes.style = new_text_box_style;
     // The selected item's page as the canvas last read it: the panel draws every frame and must
     // not read the page again each time.
     std::span<const canvas::PageAddedItem> items;
@@ -74,7 +74,7 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
     boxes.format_area_frame = ImGui::GetFrameCount();
     if (!changed) return;
     auto edit = canvas::restyle_text_boxes(boxes, *changed, items);
-    new_text_style = boxes.style;
+    new_text_box_style = boxes.style;
     if (edit) canvas::replace_queued_edit(tab, std::move(*edit));
 }
 

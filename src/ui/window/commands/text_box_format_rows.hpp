@@ -21,9 +21,9 @@ namespace folionix::ui::pickers {
 // text box is selected. A change restyles the open box, else the selected text box (one edit),
 // and becomes the look of the next new box. `tab` is the shown document's tab, `quick_tool` the
 // chosen tool; `recent` are the recently used colours; `repaint` wakes the window when the
-// installed fonts have been found; `new_text_style` is the application's look for new boxes.
+// installed fonts have been found; `new_text_box_style` is the application's look for new boxes.
 void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_tool,
-                          engine::AddedItemSpec& new_text_style, std::vector<swatches::Rgb>& recent,
-                          const jobs::RepaintHandle& repaint);
+                          engine::AddedItemSpec& new_text_box_style,
+                          std::vector<swatches::Rgb>& recent, const jobs::RepaintHandle& repaint);
 
 }  // namespace folionix::ui::pickers

@@ -64,7 +64,7 @@ void toggle(auto& set, auto value) {
         set.insert(value);
 }
 
-void empty_state(std::optional<Action>& action) {
+void unchecked_state(std::optional<Action>& action) {
     const theme::Palette p = theme::palette();
     const float width = ImGui::GetContentRegionAvail().x;
     ImGui::Dummy(ImVec2(0, 24));
@@ -253,7 +253,7 @@ std::optional<a11y::CheckerAction> results_panel(a11y::CheckerState& state,
                                                  std::uint64_t document) {
     std::optional<Action> action;
     if (state.document != document) {
-        empty_state(action);
+        unchecked_state(action);
         return action;
     }
     summary_row(state.report, action);

@@ -560,9 +560,9 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     return out;
 }
 
-void empty_state(bool may_annotate) {
+void comments_empty_state(bool may_annotate) {
     const theme::Palette p = theme::palette();
-    empty_panel("message-square-text", i18n::tr("No comments yet."), 30);
+    empty_state("message-square-text", i18n::tr("No comments yet."), 30);
     if (!may_annotate) return;
     const std::string_view hint = i18n::tr("Pick a tool in the quick bar, or type above.");
     const float width = ImGui::GetContentRegionAvail().x;
@@ -629,7 +629,7 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
     return {tab.table, tab.state};
 }
 
-std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden) {
+std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden) {
     std::optional<std::string> command;
     const bool active = cm::filter_active(page.state.filter);
     // The search toggle stands left of the menus, which stand next to Close.
@@ -662,10 +662,10 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
     return command;
 }
 
-CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
-                                 FrameInput& input, const engine::OpenDocument& doc,
-                                 CommentsPageData page, std::optional<cm::CommentKey> current,
-                                 bool& scroll_to_current, bool& reply_request, bool may_annotate) {
+CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
+                                FrameInput& input, const engine::OpenDocument& doc,
+                                CommentsPageData page, std::optional<cm::CommentKey> current,
+                                bool& scroll_to_current, bool& reply_request, bool may_annotate) {
     CommentsPageResult result;
     const theme::Palette p = theme::palette();
     cm::PanelState& state = page.state;
@@ -710,7 +710,7 @@ CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_pa
     const bool focus_reply = std::exchange(reply_request, false) && may_annotate;
     const cm::CommentTable& table = page.table;
     if (table.comments.empty()) {
-        empty_state(may_annotate);
+        comments_empty_state(may_annotate);
         return result;
     }
     // Before any card takes the press: a card click below would drop the reply being typed.

@@ -50,7 +50,7 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
 
 // The header's "More options", "Filter comments" and "Search comments" buttons; a command chosen
 // in "More options" (for the host to run).
-std::optional<std::string> comments_header_buttons(CommentsPageData page, bool comments_hidden);
+std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden);
 
 // The body: search field, "Add a comment", the line saying the comments are being read, the
 // empty state or the cards. With `scroll_to_current` set the list scrolls to the current card
@@ -58,9 +58,9 @@ std::optional<std::string> comments_header_buttons(CommentsPageData page, bool c
 // reply box takes the keyboard then, and the flag is cleared.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line.
-CommentsPageResult comments_page(AppCore& app, widgets::SidePanelsState& side_panels,
-                                 FrameInput& input, const engine::OpenDocument& doc,
-                                 CommentsPageData page, std::optional<comments::CommentKey> current,
-                                 bool& scroll_to_current, bool& reply_request, bool may_annotate);
+CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
+                                FrameInput& input, const engine::OpenDocument& doc,
+                                CommentsPageData page, std::optional<comments::CommentKey> current,
+                                bool& scroll_to_current, bool& reply_request, bool may_annotate);
 
 }  // namespace folionix::ui::panels

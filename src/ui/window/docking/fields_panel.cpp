@@ -88,7 +88,7 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
     FieldsPanelResult result;
     const std::vector<render::inspect::FieldInfo> entries = forms::field_entries(fields);
     if (entries.empty()) {
-        empty_panel("text-cursor-input", i18n::tr("This document has no form fields."));
+        empty_state("text-cursor-input", i18n::tr("This document has no form fields."));
         return result;
     }
     const theme::Palette p = theme::palette();

@@ -173,7 +173,7 @@ void paint_page_row(PageRows& r, std::size_t page, ImVec2 at, float thumb_height
     r.tab.want_thumbnail(page, false);
 }
 
-void page_row(PageRows& r, std::size_t page) {
+void page_thumbnail_cell(PageRows& r, std::size_t page) {
     DocumentTab& tab = r.tab;
     const engine::PageInfo& info = r.doc.pages[page];
     const float aspect = std::max(info.height, 1.0f) / std::max(info.width, 1.0f);
@@ -266,8 +266,8 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable,
     ImGui::EndPopup();
 }
 
-void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
-                 const engine::OpenDocument& doc) {
+void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
+                         DocumentTab& tab, const engine::OpenDocument& doc) {
     widgets::PagesPanelTab& state = panels.pages[doc.id];
     const theme::Palette p = theme::palette();
     const bool editable = doc.loaded() && engine::can_assemble(doc);
@@ -299,7 +299,7 @@ void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& inp
                ImGui::GetContentRegionAvail().x,
                {}};
     const std::size_t count = std::min<std::size_t>(doc.pages.size(), tab.page_count);
-    for (std::size_t page = 0; page < count; ++page) page_row(r, page);
+    for (std::size_t page = 0; page < count; ++page) page_thumbnail_cell(r, page);
     page_drag_step(r, mouse, pointer_known, left, list_min, list_max);
     widgets::end_child();
 

@@ -104,7 +104,7 @@ void empty_notice(std::string_view icon, std::string_view text, float space_abov
     ImGui::PopTextWrapPos();
 }
 
-void empty_panel(std::string_view icon, std::string_view text, float space_above) {
+void empty_state(std::string_view icon, std::string_view text, float space_above) {
     empty_notice(icon, text, space_above, 36, 8);
 }
 
@@ -151,7 +151,7 @@ widgets::BookmarksPanelTab& bookmarks_of(App& app, const engine::OpenDocument& d
 void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
     widgets::BookmarksPanelTab& panel = bookmarks_of(app, doc);
     if (panel.tree.empty()) {
-        empty_panel("bookmark", i18n::tr("This document has no bookmarks."));
+        empty_state("bookmark", i18n::tr("This document has no bookmarks."));
         return;
     }
     bookmark_search_row(panel.search);
@@ -186,7 +186,7 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
     // it; whether a layer shows is the user's choice, kept there.
     const std::vector<engine::Layer>& layers = doc.layer_set.layers;
     if (layers.empty()) {
-        empty_panel("layers", i18n::tr("This document has no layers."));
+        empty_state("layers", i18n::tr("This document has no layers."));
         return;
     }
     const theme::Palette p = theme::palette();
@@ -254,11 +254,11 @@ void attachments_panel(App& app, const engine::OpenDocument& doc) {
     // A large document's report is read on a thread: until it is there, saying there are no
     // attachments would be a guess.
     if (doc.document && !report && doc.report_under_way()) {
-        empty_panel("paperclip", i18n::tr("Reading attachments…"));
+        empty_state("paperclip", i18n::tr("Reading attachments…"));
         return;
     }
     if (!doc.document || !report || report->attachments.empty()) {
-        empty_panel("paperclip", i18n::tr("This document has no attachments."));
+        empty_state("paperclip", i18n::tr("This document has no attachments."));
         return;
     }
     attachments::attachments_list(app, app.side_panels, doc);
@@ -350,8 +350,8 @@ void side_panel_header_buttons(App& app, settings::SidePanel page, const engine:
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), side_panel_padding + width - buttons));
     ImGui::SetCursorPosY(top - 3);
     if (page == settings::SidePanel::Comments) {
-        requests.command = comments_header_buttons(comments_page_data(app, app.side_panels, doc),
-                                                   doc.comments_hidden);
+        requests.command =
+            header_menus(comments_page_data(app, app.side_panels, doc), doc.comments_hidden);
         ImGui::SameLine(0, 2);
     }
     if (new_bookmark) {
@@ -423,15 +423,14 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     widgets::begin_child("##side_panel_content", size, false);
     switch (*chosen) {
         case settings::SidePanel::Comments:
-            requests.comments = comments_page(app, app.side_panels, input, *doc,
-                                              comments_page_data(app, app.side_panels, *doc),
-                                              current_comment(app),
-                                              app.tabs[*app.active_tab].scroll_to_comment,
-                                              tab.reply_request, may_annotate);
+            requests.comments = comment_list(
+                app, app.side_panels, input, *doc, comments_page_data(app, app.side_panels, *doc),
+                current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
+                tab.reply_request, may_annotate);
             break;
         case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
         case settings::SidePanel::Pages:
-            pages_panel(app, app.side_panels, input, tab, *doc);
+            page_thumbnail_list(app, app.side_panels, input, tab, *doc);
             break;
         case settings::SidePanel::Layers: layers_panel(app, *doc); break;
         case settings::SidePanel::Attachments: attachments_panel(app, *doc); break;
@@ -452,14 +451,14 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                 requests.fields = fields_panel(*doc, list.fields, tab.tools.form.preparing, extend,
                                                app.field_dialogs.selections[doc->id]);
             } else {
-                empty_panel("text-cursor-input", i18n::tr("This document has no form fields."));
+                empty_state("text-cursor-input", i18n::tr("This document has no form fields."));
             }
             break;
         case settings::SidePanel::Accessibility:
             requests.checker = results_panel(app.tool_records.checker_state, doc->id);
             break;
         case settings::SidePanel::Tags:
-            requests.tags = tags_panel(app.side_panels.tags, *doc, panel_may_modify(*doc));
+            requests.tags = tags_page(app.side_panels.tags, *doc, panel_may_modify(*doc));
             break;
     }
     widgets::end_child();

@@ -39,8 +39,8 @@ void right_panel(App& app, FrameInput& input, float width, float height);
 // The panels drawn by this file, each given the shown tab and its document.
 void bookmarks_panel(App& app, DocumentTab& tab, const engine::OpenDocument& doc);
 // `app` only carries the page operations' requests on; the panel's memory is in `panels`.
-void pages_panel(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input, DocumentTab& tab,
-                 const engine::OpenDocument& doc);
+void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
+                         DocumentTab& tab, const engine::OpenDocument& doc);
 void layers_panel(App& app, const engine::OpenDocument& doc);
 void attachments_panel(App& app, const engine::OpenDocument& doc);
 // The panel's memory is in `panels`; a field's Sign asks for the Sign dialog in `sign_opening`.
@@ -60,7 +60,7 @@ void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& c
 
 // The empty state of a panel, `space_above` points down: its 36-point icon ("square" when the
 // set lacks it) in the muted colour, 8 points, then a centred line of text.
-void empty_panel(std::string_view icon, std::string_view text, float space_above = 40);
+void empty_state(std::string_view icon, std::string_view text, float space_above = 40);
 // A panel's empty state with its icon's size and the space below it.
 void empty_notice(std::string_view icon, std::string_view text, float space_above,
                   float icon_side, float below_icon);

@@ -156,14 +156,14 @@ std::shared_ptr<const tags::TagNodes> cached_tag_tree(tags::TagPanelState& state
     return state.tree;
 }
 
-TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocument& doc,
-                           bool may_edit) {
+TagsPanelResult tags_page(tags::TagPanelState& state, const engine::OpenDocument& doc,
+                          bool may_edit) {
     TagsPanelResult result;
     // Held for the frame: an edit applied after drawing replaces the state's tree.
     const std::shared_ptr<const tags::TagNodes> held = cached_tag_tree(state, doc);
     const tags::TagNodes& nodes = *held;
     if (nodes.empty()) {
-        empty_panel("tag", i18n::tr("This document has no editable structure tags."));
+        empty_state("tag", i18n::tr("This document has no editable structure tags."));
         return result;
     }
     tags::keep_selection(state, nodes);

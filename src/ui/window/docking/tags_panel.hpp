@@ -23,8 +23,8 @@ struct TagsPanelResult {
 std::shared_ptr<const tags::TagNodes> cached_tag_tree(tags::TagPanelState& state,
                                                   const engine::OpenDocument& doc);
 
-TagsPanelResult tags_panel(tags::TagPanelState& state, const engine::OpenDocument& doc,
-                           bool may_edit);
+TagsPanelResult tags_page(tags::TagPanelState& state, const engine::OpenDocument& doc,
+                          bool may_edit);
 
 // A button of the tag rows: on the same line when there is room, on a new one otherwise.
 bool row_button(std::string_view shown, bool enabled, bool first = false);

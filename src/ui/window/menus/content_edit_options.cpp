@@ -353,7 +353,7 @@ void content_edit_options(AppCore& app, swatches::CommentBarRecord& comment_bar)
     }
     // The selected text box's look, the box being typed and the look new boxes get.
     if (doc != nullptr)
-        pickers::text_box_format_rows(view->tab, app.quick_tool, app.new_text_style,
+        pickers::text_box_format_rows(view->tab, app.quick_tool, app.new_text_box_style,
                                       comment_bar.recent_colours, window_repaint(app));
 }
 

@@ -77,8 +77,8 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     c.list_images = [d](std::uint64_t page) { return page_images_on(*d, page); };
     c.object_at = [d](std::uint64_t page, geom::Point at) { return engine::object_at(*d, page, at); };
     // New text boxes take the application's look, whichever tab it was chosen in.
-    tab.tools.text_boxes.style = app.new_text_style;
-    c.text_style = app.new_text_style;
+    tab.tools.text_boxes.style = app.new_text_box_style;
+    c.text_style = app.new_text_box_style;
     c.fill_text_size = app.settings.fill_text_size;
     c.signature = &app.settings.signature;
     c.initials = &app.settings.initials;

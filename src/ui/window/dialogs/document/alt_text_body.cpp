@@ -45,8 +45,7 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
     const std::uint32_t muted = theme::rgba(theme::palette().text_secondary);
     if (state.figures.empty()) {
         message(i18n::tr("This document has no tagged figures."), muted);
-        const RowButton close{"Close"};
-        if (button_row(std::span(&close, 1))) outcome.close = true;
+        if (alt_text_close_button()) outcome.close = true;
         return;
     }
     const std::uint64_t count = state.figures.size();

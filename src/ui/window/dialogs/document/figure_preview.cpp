@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "i18n/lookup.hpp"
@@ -133,6 +134,21 @@ void figure_preview(const canvas::TextureRef& texture, const theme::Palette& pal
     ImGui::Dummy(ImVec2(kBoxWidth, kBoxHeight));
 }
 
+FigureRowClicks alt_text_buttons() {
+    const RowButton buttons[] = {{"Save & Close"}, {"Cancel"}};
+    FigureRowClicks clicks;
+    if (const auto clicked = button_row(buttons)) {
+        clicks.save = *clicked == 0;
+        clicks.cancel = *clicked == 1;
+    }
+    return clicks;
+}
+
+bool alt_text_close_button() {
+    const RowButton close{"Close"};
+    return button_row(std::span(&close, 1)).has_value();
+}
+
 FigureRowClicks figure_navigation_row(std::uint64_t& index, std::uint64_t count) {
     const std::uint64_t shown = index;
     const bool back = shown > 0;
@@ -142,8 +158,9 @@ FigureRowClicks figure_navigation_row(std::uint64_t& index, std::uint64_t count)
     const auto clicked = footer_row(ImGui::GetID("##figure-navigation"), [back, on] {
         const ImVec2 start = ImGui::GetCursorScreenPos();
         std::optional<std::size_t> code;
-        const RowButton buttons[] = {{"Save & Close"}, {"Cancel"}};
-        if (const auto pill = button_row(buttons)) code = *pill == 0 ? Save : Cancel;
+        const FigureRowClicks dialog = alt_text_buttons();
+        if (dialog.save) code = Save;
+        if (dialog.cancel) code = Cancel;
         const ImVec2 end = ImGui::GetCursorScreenPos();
         const float row = end.y - start.y - ImGui::GetStyle().ItemSpacing.y;
         ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + std::max(0.0f, (row - kStepSide) / 2)));

@@ -53,4 +53,9 @@ struct FigureRowClicks {
 };
 FigureRowClicks figure_navigation_row(std::uint64_t& index, std::uint64_t count);
 
+// The dialog's own buttons in the figure row: "Save & Close", then "Cancel"; which was clicked.
+FigureRowClicks alt_text_buttons();
+// The one button under "This document has no tagged figures.": true when "Close" was clicked.
+bool alt_text_close_button();
+
 }  // namespace folionix::ui::dialogs

@@ -65,24 +65,29 @@ void wc_option(std::string_view english, bool& flag) {
     widgets::checkbox(label.c_str(), &flag);
 }
 
-void wc_totals_grid(const WordCountTotals& totals) {
+// The four rows of totals, a label and its count each, inside the host's grid.
+void word_count_rows(const WordCountTotals& totals) {
     const std::pair<std::string_view, std::uint64_t> rows[] = {
         {"Words", totals.words},
         {"Characters", totals.characters},
         {"Characters without spaces", totals.characters_without_spaces},
         {"Pages counted", totals.pages.size()},
     };
+    for (const auto& [label, count] : rows) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        widgets::label(i18n::tr(label));
+        ImGui::TableNextColumn();
+        // Plain digits: the totals are meant to be copied into forms that count exactly.
+        heading(fmt::format("{}", count), ImGui::GetFontSize());
+    }
+}
+
+void wc_totals_grid(const WordCountTotals& totals) {
     if (ImGui::BeginTable("word-count-totals", 2)) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, 220);
         ImGui::TableSetupColumn("count", ImGuiTableColumnFlags_WidthStretch);
-        for (const auto& [label, count] : rows) {
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            widgets::label(i18n::tr(label));
-            ImGui::TableNextColumn();
-            // Plain digits: the totals are meant to be copied into forms that count exactly.
-            heading(fmt::format("{}", count), ImGui::GetFontSize());
-        }
+        word_count_rows(totals);
         ImGui::EndTable();
     }
     const std::uint32_t muted = theme::rgba(theme::palette().text_secondary);
