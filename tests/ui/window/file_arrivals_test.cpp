@@ -433,20 +433,6 @@ TEST(FileArrivals, CombinePickIsAllOrNothingInPathOrder) {
     }
 }
 
-// The font file is always loaded as its own undoable edit, also when the page holds it already.
-TEST(FileArrivals, APickedFontIsLoadedAsAnEditEachTime) {
-    App app;
-    ASSERT_TRUE(app.finish_open("host.pdf", cos::make_buffer(testing::one_page_pdf()), true));
-    const fs::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    ASSERT_TRUE(fs::exists(font));
-    for (int pick = 1; pick <= 2; ++pick) {
-        SCOPED_TRACE(pick);
-        const std::uint64_t before = app.current_document()->revision();
-        files::apply_picked_files(app, files::PickPurpose::Font, 0, {font});
-        EXPECT_EQ(app.current_document()->revision(), before + 1);
-    }
-}
-
 // Replace Pages asks for its file through the generic picker: a file that can't be read gets
 // the read message every pick gets, a PDF opens the dialog under the picked name.
 TEST(FileArrivals, ReplacePagesReadsItsFileAsEveryPick) {

@@ -124,8 +124,8 @@ void use_for_open_paragraph(App& app, std::uint64_t page, const std::string& res
     view.paragraph_edit->font_key = resource;
 }
 
-// A font file for the text editor: embedded on the page being edited as one undoable edit, so
-// its paragraphs can be set in it.
+// A font file for the text editor: embedded on the page being edited, so its paragraphs can be
+// set in it, unless the page already holds that very font, whose resource is then used again.
 // A file above the font size limit is read one byte past it, so the edit refuses it with its own
 // message.
 void load_document_font(App& app, std::uint64_t page, const std::filesystem::path& path) {
@@ -141,10 +141,13 @@ void load_document_font(App& app, std::uint64_t page, const std::filesystem::pat
         const settings::DocumentTab* tab = app.current_tab();
         return tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     };
-    if (!editing::apply_edit(app, engine::EditOp{engine::EditOp::LoadDocumentFont{font, page}}))
-        return;
-    if (const auto resource = find_loaded_font(current_document(), page, *font))
-        use_for_open_paragraph(app, page, *resource);
+    std::optional<std::string> resource = find_loaded_font(current_document(), page, *font);
+    if (!resource) {
+        if (!editing::apply_edit(app, engine::EditOp{engine::EditOp::LoadDocumentFont{font, page}}))
+            return;
+        resource = find_loaded_font(current_document(), page, *font);
+    }
+    if (resource) use_for_open_paragraph(app, page, *resource);
 }
 
 }  // namespace
