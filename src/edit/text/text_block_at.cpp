@@ -26,6 +26,13 @@ Result<TextBlockForEditing> text_block_at(const cos::Document& document, std::si
     cos::Document scratch = document.clone();
     FOLIONIX_TRY_VOID(prepare_page_text(scratch, page_index));
     std::vector<TextRun> runs = FOLIONIX_TRY(collect_text_runs(scratch, page_index));
+    return text_block_at(document, page_index, std::move(runs), block_index, expected, options);
+}
+
+Result<TextBlockForEditing> text_block_at(const cos::Document& document, std::size_t page_index,
+                                          std::vector<TextRun> runs, std::size_t block_index,
+                                          std::string_view expected,
+                                          const TextBlockOptions& options) {
     std::vector<TextBlock> blocks = group_text_runs(runs, true);
     if (block_index >= blocks.size() || blocks[block_index].text != expected)
         return std::unexpected(Error::message("text block does not exist"));

@@ -36,4 +36,10 @@ Result<TextBlockForEditing> text_block_at(const cos::Document& document, std::si
                                           std::size_t block_index, std::string_view expected,
                                           const TextBlockOptions& options = {});
 
+// The same, over the page's runs read already (numbered as the editor reads them).
+Result<TextBlockForEditing> text_block_at(const cos::Document& document, std::size_t page_index,
+                                          std::vector<TextRun> runs, std::size_t block_index,
+                                          std::string_view expected,
+                                          const TextBlockOptions& options = {});
+
 }  // namespace folionix::edit

@@ -54,7 +54,13 @@ std::expected<edit::TextBlockForEditing, std::string> text_block_at(
     const edit::TextBlockOptions& options) {
     if (!doc.document) return std::unexpected("the document can't be read");
     try {
-        auto found = edit::text_block_at(*doc.document, page, block, expected, options);
+        // The page's lines as the paragraph editor reads them; a page that gives none is read
+        // again by the editor itself, which says why (a page past the last, damaged content).
+        std::vector<edit::TextRun> runs = page_text_lines(doc, page);
+        auto found = runs.empty()
+                         ? edit::text_block_at(*doc.document, page, block, expected, options)
+                         : edit::text_block_at(*doc.document, page, std::move(runs), block,
+                                               expected, options);
         if (!found) return std::unexpected(found.error().to_string());
         return std::move(*found);
     } catch (const std::exception& failure) {
