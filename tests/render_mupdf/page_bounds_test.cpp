@@ -61,6 +61,31 @@ TEST(PageBounds, AJobPastItsMemoryLimitIsGivenUpWithTheReason) {
     EXPECT_EQ(drawn.width, 2000u);
 }
 
+// A limit that runs out while a glyph of an embedded Type 1 font is being loaded ends the job
+// with the memory text, not the program: the font engine's own allocations are never refused.
+TEST(PageBounds, AGlyphLoadAtTheMemoryLimitEndsTheJobNotTheProgram) {
+    auto engine = mupdf::mupdf_engine();
+    const auto bytes = read_bytes(corpus_dir + "fonts/type1-embedded-latex.pdf");
+    InterpreterSettings settings = interpreter_settings(nullptr, false);
+    // Limits a few allocations apart, around the one that once ran out inside a glyph load; each
+    // job gets a fresh document, so its fonts and glyphs are loaded anew.
+    int drawn = 0;
+    for (std::uint64_t limit = 150'000; limit < 260'000; limit += 64) {
+        auto document = engine->parse(bytes, "");
+        ASSERT_TRUE(document);
+        settings.memory_limit = limit;
+        const PageOutput out =
+            engine->run_page_job(*document, settings, false, std::nullopt, page_image_job(0, 0.5f));
+        if (!out.error) {
+            ++drawn;
+            continue;
+        }
+        EXPECT_NE(out.error->find("needs more than"), std::string::npos) << limit << ": " << *out.error;
+        EXPECT_FALSE(out.crashed) << limit;
+    }
+    EXPECT_GT(drawn, 0);
+}
+
 // A JPEG 2000 codestream of a few dozen bytes declaring one tile of side × side pixels in three
 // 8-bit components; its packets are empty, so the decoder yields a black picture.
 std::string jpx_codestream(std::uint32_t side) {

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "render/mupdf/job_abort.hpp"
 
 namespace folionix::render::mupdf {
@@ -24,11 +27,19 @@ struct ThreadBudget {
 };
 
 thread_local ThreadBudget budget;
+// FreeType (2.12.1) does not survive every refused allocation: a glyph load that gets none writes
+// through the null pointer. While one runs on the thread (see the wrapper below) its allocations
+// are counted against the job but never refused; the job's next allocation after it fails instead.
+thread_local int glyph_loads = 0;
 std::atomic<std::uint64_t> next_job{1};
 
 bool charge(std::size_t size) {
     if (budget.job == 0)
         return true;
+    if (glyph_loads > 0) {
+        budget.used += size;
+        return true;
+    }
     // A cancelled job gets nothing more: MuPDF's error then ends it at once.
     if (job_abort_raised())
         return false;
@@ -129,3 +140,16 @@ bool JobMemory::exceeded() const {
 }
 
 }  // namespace folionix::render::mupdf
+
+extern "C" {
+
+FT_Error __real_FT_Load_Glyph(FT_Face face, FT_UInt glyph_index, FT_Int32 load_flags);
+
+FT_Error __wrap_FT_Load_Glyph(FT_Face face, FT_UInt glyph_index, FT_Int32 load_flags) {
+    ++folionix::render::mupdf::glyph_loads;
+    const FT_Error error = __real_FT_Load_Glyph(face, glyph_index, load_flags);
+    --folionix::render::mupdf::glyph_loads;
+    return error;
+}
+
+}  // extern "C"
