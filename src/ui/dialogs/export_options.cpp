@@ -39,7 +39,7 @@ std::string export_stem(std::string_view file_name) {
 std::optional<ExportRequest> export_request(ExportKind kind, const ExportOptions& options,
                                             std::string_view file_name,
                                             std::uint64_t page_count) {
-    std::vector<std::uint64_t> pages = marks::range_pages(options.page_range, page_count);
+    std::vector<std::uint64_t> pages = pages::range_pages(options.page_range, page_count);
     if (pages.empty())
         return std::nullopt;
     ExportRequest request;

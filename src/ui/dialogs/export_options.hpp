@@ -8,7 +8,7 @@
 
 #include "engine/output/page_export.hpp"
 #include "ui/dialogs/dialog.hpp"
-#include "ui/dialogs/marks_form.hpp"
+#include "ui/pages/page_range.hpp"
 
 // The export dialogs' choices, kept for the run so the next export starts from the last one,
 // and the request a confirmed export turns into.
@@ -20,7 +20,7 @@ inline constexpr std::uint8_t kDefaultJpegQuality = 85;
 
 struct ExportOptions {
     double resolution = 150;  // pixels per inch
-    marks::PageRange page_range;
+    pages::PageRange page_range;
     std::uint32_t min_image_size = 0;  // pixels; 0 is no limit
     engine::ImageFormat format = engine::ImageFormat::Png;
     std::uint8_t jpeg_quality = kDefaultJpegQuality;  // 10..100, used while JPEG is chosen

@@ -34,27 +34,6 @@ engine::Colour marks_colour_of(const std::array<double, 3>& c) { return {c[0], c
 
 }  // namespace
 
-std::vector<std::uint64_t> range_pages(const PageRange& range, std::uint64_t page_count) {
-    std::vector<std::uint64_t> pages;
-    if (page_count == 0)
-        return pages;
-    std::uint64_t first = 1;
-    std::uint64_t last = page_count;
-    if (!range.all_pages) {
-        first = std::max<std::uint64_t>(range.first, 1);
-        last = std::min(range.last, page_count);
-    }
-    for (std::uint64_t number = first; number <= last; ++number) {
-        const bool even = number % 2 == 0;
-        if (range.subset == PageRange::Subset::Even && !even)
-            continue;
-        if (range.subset == PageRange::Subset::Odd && even)
-            continue;
-        pages.push_back(number - 1);
-    }
-    return pages;
-}
-
 void prepare_for_command(MarksDialogState& state, std::string_view command_id) {
     state.is_update = command_id.ends_with(".update");
     if (command_id != "edit.bates")
@@ -125,11 +104,11 @@ bool marks_valid(const MarksDialogState& state, MarksKind kind, std::uint64_t pa
         break;
     case MarksKind::Background: content = !state.from_file || state.source_file.has_value(); break;
     }
-    return content && !range_pages(state.page_range, page_count).empty();
+    return content && !pages::range_pages(state.page_range, page_count).empty();
 }
 
 engine::EditOp marks_edit(const MarksDialogState& state, MarksKind kind, std::uint64_t page_count) {
-    const std::vector<std::uint64_t> pages = range_pages(state.page_range, page_count);
+    const std::vector<std::uint64_t> pages = pages::range_pages(state.page_range, page_count);
     switch (kind) {
     case MarksKind::HeaderFooter: {
         const HeaderFooterForm& f = state.header_footer;
@@ -212,12 +191,12 @@ float watermark_preview_size(const MarksDialogState& state, float page_w, float 
 }
 
 std::vector<std::string> preview_note_lines(std::uint64_t current_page, std::uint64_t page_count,
-                                            const PageRange& range, bool update) {
+                                            const pages::PageRange& range, bool update) {
     std::vector<std::string> notes;
     notes.push_back(i18n::fill_placeholders(
         i18n::tr("Preview: page {p} of {n}"),
         {{"p", std::to_string(current_page + 1)}, {"n", std::to_string(page_count)}}));
-    const std::uint64_t count = range_pages(range, page_count).size();
+    const std::uint64_t count = pages::range_pages(range, page_count).size();
     // Two texts rather than a plural form: a translation says "one page" its own way.
     if (count == 1)
         notes.emplace_back(i18n::tr("Applies to 1 page"));

@@ -11,24 +11,12 @@
 
 #include "engine/commands/edit_op.hpp"
 #include "ui/dialogs/dialog.hpp"
+#include "ui/pages/page_range.hpp"
 
 // The page marks dialog's record and rules: one form for headers and footers, watermarks and
 // backgrounds, kept for the life of the process so every opening shows what was last entered,
 // and the one edit each kind turns into.
 namespace folionix::ui::marks {
-
-// Which pages a mark goes on: a 1-based span (the last page defaults to the end) narrowed to
-// even or odd page numbers, or every page.
-struct PageRange {
-    enum class Subset : std::uint8_t { All, Even, Odd };
-    std::uint64_t first = 1;
-    std::uint64_t last = UINT64_MAX;
-    Subset subset = Subset::All;
-    bool all_pages = true;
-};
-
-// The 0-based pages of the range in a document of `page_count` pages, ascending.
-std::vector<std::uint64_t> range_pages(const PageRange& range, std::uint64_t page_count);
 
 // A file chosen with Browse, shared by the watermark and the background.
 struct SourceFile {
@@ -56,7 +44,7 @@ struct MarksDialogState {
     std::array<double, 2> offset{0, 0};
     bool behind_page = false;
     std::optional<SourceFile> source_file;
-    PageRange page_range;
+    pages::PageRange page_range;
     std::array<double, 3> background_color{1, 1, 0.85};
     double background_opacity = 1;
     double background_file_scale = 1;
@@ -134,7 +122,7 @@ float watermark_preview_size(const MarksDialogState& state, float page_w, float 
                              float scale);
 // The preview's three notes, translated and filled; the third only for an update.
 std::vector<std::string> preview_note_lines(std::uint64_t current_page, std::uint64_t page_count,
-                                            const PageRange& range, bool update);
+                                            const pages::PageRange& range, bool update);
 
 // A screen point (y down) turned about a centre by `degrees` counter-clockwise as seen: the
 // toolkit draws no rotated text, so the preview turns the vertices of its glyphs with this.

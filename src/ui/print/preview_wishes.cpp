@@ -38,7 +38,7 @@ void add_wish(std::vector<PreviewWish>& wishes, double& total, const PreviewWish
 }  // namespace
 
 std::vector<PreviewWish> plan_preview_wishes(std::span<const print::Sheet> sheets,
-                                             std::span<const pages::DisplaySize> sizes,
+                                             std::span<const folionix::pages::DisplaySize> sizes,
                                              std::uint64_t shown, float pixels_per_point,
                                              std::uint32_t texture_side) {
     std::vector<PreviewWish> wishes;

@@ -30,7 +30,7 @@ inline constexpr float preview_area_height = 356;
 // would blur. `pixels_per_point` is the display's, and
 // `texture_side` its largest texture side (0 when unknown).
 std::vector<PreviewWish> plan_preview_wishes(std::span<const print::Sheet> sheets,
-                                             std::span<const pages::DisplaySize> sizes,
+                                             std::span<const folionix::pages::DisplaySize> sizes,
                                              std::uint64_t shown, float pixels_per_point,
                                              std::uint32_t texture_side);
 

@@ -11,6 +11,8 @@ namespace folionix::ui::marks {
 namespace {
 
 using engine::EditOp;
+using pages::PageRange;
+using pages::range_pages;
 
 MarksDialogState header_with(std::string text, std::size_t slot = 1) {
     MarksDialogState s;

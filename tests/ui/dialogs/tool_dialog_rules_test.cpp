@@ -120,7 +120,7 @@ TEST(ExportChoices, EmptyRangeGivesNoRequest) {
     options.page_range.last = 2;
     EXPECT_FALSE(export_request(ExportKind::Image, options, "a.pdf", 5));
     options.page_range = {};
-    options.page_range.subset = marks::PageRange::Subset::Even;
+    options.page_range.subset = pages::PageRange::Subset::Even;
     EXPECT_FALSE(export_request(ExportKind::Image, options, "a.pdf", 1));
     EXPECT_FALSE(export_request(ExportKind::Image, ExportOptions{}, "a.pdf", 0));
     const auto request = export_request(ExportKind::Text, ExportOptions{}, "Report.pdf", 3);

@@ -9,6 +9,8 @@
 namespace folionix::ui::print_ui {
 namespace {
 
+using DisplaySize = folionix::pages::DisplaySize;
+
 print::Sheet sheet_of(std::vector<std::uint64_t> pages, double width = 612, double height = 792,
                       double scale = 1) {
     print::Sheet sheet;
@@ -26,7 +28,7 @@ std::vector<std::uint64_t> pages_of(const std::vector<PreviewWish>& wishes) {
     return pages;
 }
 
-const std::vector<pages::DisplaySize> kLetters(60, pages::DisplaySize{612, 792});
+const std::vector<DisplaySize> kLetters(60, DisplaySize{612, 792});
 
 TEST(PrintPreviewWishes, TheShownSheetComesFirstThenTheNextThenThePrevious) {
     const std::vector<print::Sheet> sheets{sheet_of({0}), sheet_of({1}), sheet_of({2}),
@@ -64,7 +66,7 @@ TEST(PrintPreviewWishes, EachPageIsAskedForAsSharpAsThePreviewDrawsIt) {
             << c.what;
     }
     // Small pages on a sharp display: at most 64 pixels per point.
-    const std::vector<pages::DisplaySize> stamps(1, pages::DisplaySize{10, 10});
+    const std::vector<DisplaySize> stamps(1, DisplaySize{10, 10});
     const auto capped = plan_preview_wishes(std::vector{sheet_of({0}, 20, 20)}, stamps, 0, 8, 0);
     ASSERT_EQ(capped.size(), 1u);
     EXPECT_FLOAT_EQ(capped[0].scale, 64);
@@ -81,7 +83,7 @@ TEST(PrintPreviewWishes, PagesAndBytesStayWithinTheirBounds) {
 
     // 4000-point pages at one pixel per point take 64 MB each: two fit in 128 MiB, a third
     // does not.
-    const std::vector<pages::DisplaySize> large(4, pages::DisplaySize{4000, 4000});
+    const std::vector<DisplaySize> large(4, DisplaySize{4000, 4000});
     const std::vector<print::Sheet> big{sheet_of({0, 1, 2}, 296, 356)};
     EXPECT_EQ(pages_of(plan_preview_wishes(big, large, 0, 1, 4096)), (std::vector<std::uint64_t>{0, 1}));
 

@@ -424,7 +424,7 @@ void marks_footer(const MarksDialogState& s, MarksKind kind, std::uint64_t page_
 
 }  // namespace
 
-void range_row(marks::PageRange& range, std::uint64_t page_count) {
+void range_row(pages::PageRange& range, std::uint64_t page_count) {
     std::uint8_t all = range.all_pages ? 1 : 0;
     widgets::choice_value(marks_tr_id("All pages", "marks_all").c_str(), all, 1);
     ImGui::SameLine(0, 16);
@@ -509,8 +509,8 @@ void preview(const MarksDialogState& s, MarksKind kind, double page_w, double pa
     preview_notes(current_page, page_count, s.page_range, s.is_update);
 }
 
-void preview_notes(std::uint64_t current_page, std::uint64_t page_count, const PageRange& range,
-                   bool update) {
+void preview_notes(std::uint64_t current_page, std::uint64_t page_count,
+                   const pages::PageRange& range, bool update) {
     const theme::Palette p = theme::palette();
     for (const std::string& note : preview_note_lines(current_page, page_count, range, update))
         dialogs::message(note, theme::rgba(p.text_muted));

@@ -42,8 +42,8 @@ void preview(const MarksDialogState& s, MarksKind kind, double page_w, double pa
              std::uint64_t current_page, std::uint64_t page_count);
 // Under the picture, one line each in the muted colour: the page pictured, how many pages the
 // mark goes on and, for an update, that it replaces the marks there.
-void preview_notes(std::uint64_t current_page, std::uint64_t page_count, const PageRange& range,
-                   bool update);
+void preview_notes(std::uint64_t current_page, std::uint64_t page_count,
+                   const pages::PageRange& range, bool update);
 }  // namespace folionix::ui::marks
 
 // The page marks, link, comment properties and custom stamp dialogs: their bodies, the openers
@@ -53,7 +53,7 @@ namespace folionix::ui::dialogs {
 // The page range of the page-decoration dialogs, one row: "All pages" or "Pages from" a first
 // "to" a last page (1 to the page count, off with all pages), then the "Subset" drop-down,
 // which stays usable with all pages.
-void range_row(marks::PageRange& range, std::uint64_t page_count);
+void range_row(pages::PageRange& range, std::uint64_t page_count);
 
 // Bodies, drawn by the dialog host.
 void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome);

@@ -46,20 +46,20 @@ std::string tool_labelled(std::string_view english) {
     return std::string(i18n::tr(english)) + "##" + std::string(english);
 }
 
-bool page_subset_items(marks::PageRange::Subset& subset) {
+bool page_subset_items(pages::PageRange::Subset& subset) {
     const auto chosen = static_cast<std::size_t>(subset);
     bool changed = false;
     for (std::size_t i = 0; i < page_subset_labels.size(); ++i) {
         if (widgets::selectable(tool_labelled(page_subset_labels[i]).c_str(), i == chosen) &&
             i != chosen) {
-            subset = static_cast<marks::PageRange::Subset>(i);
+            subset = static_cast<pages::PageRange::Subset>(i);
             changed = true;
         }
     }
     return changed;
 }
 
-bool page_subset_combo(const char* id, marks::PageRange::Subset& subset, float width) {
+bool page_subset_combo(const char* id, pages::PageRange::Subset& subset, float width) {
     const auto chosen = static_cast<std::size_t>(subset);
     bool changed = false;
     if (widgets::begin_combo(id, "Subset", i18n::tr(page_subset_labels[chosen]), width)) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/dialogs/marks_form.hpp"
+#include "ui/pages/page_range.hpp"
 #include "ui/dialogs/shortcuts_dialog.hpp"
 
 // Small rows the page-tool dialogs share: a label cell of a two-column table, a whole-number
@@ -35,9 +35,9 @@ void shortcut_grid(std::span<const ShortcutLine> lines);
 
 // The "All pages in range / Even pages only / Odd pages only" choice of a page range, a combo
 // `width` points wide found by automation as "Subset". True when the choice changed.
-bool page_subset_combo(const char* id, marks::PageRange::Subset& subset, float width);
+bool page_subset_combo(const char* id, pages::PageRange::Subset& subset, float width);
 // The combo's items in that order; a click on another item stores it. True when it changed.
-bool page_subset_items(marks::PageRange::Subset& subset);
+bool page_subset_items(pages::PageRange::Subset& subset);
 // The item labels, untranslated.
 inline constexpr std::array<std::string_view, 3> page_subset_labels{
     "All pages in range", "Even pages only", "Odd pages only"};

@@ -99,7 +99,7 @@ void export_all_images_rows(ExportOptions& options) {
                    "unchanged; others as PNG."));
 }
 
-void export_page_rows(marks::PageRange& range, std::uint64_t page_count) {
+void export_page_rows(pages::PageRange& range, std::uint64_t page_count) {
     const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
     if (widgets::radio_button(export_tagged(i18n::tr("All pages"), "export-all").c_str(), range.all_pages))
         range.all_pages = true;
@@ -126,9 +126,9 @@ void export_page_rows(marks::PageRange& range, std::uint64_t page_count) {
 
 // "Export", usable only while the range holds a page of the document, and "Cancel"; either
 // closes the dialog.
-void export_action_row(const marks::PageRange& range, std::uint64_t page_count,
+void export_action_row(const pages::PageRange& range, std::uint64_t page_count,
                        bool& export_clicked, bool& cancel_clicked) {
-    const bool any = !marks::range_pages(range, page_count).empty();
+    const bool any = !pages::range_pages(range, page_count).empty();
     const RowButton buttons[] = {{"Export", std::nullopt, any}, {"Cancel"}};
     if (const auto clicked = button_row(buttons)) {
         export_clicked = *clicked == 0;

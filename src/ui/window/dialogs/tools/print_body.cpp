@@ -572,7 +572,8 @@ ImVec2 on_screen(const ImVec2& origin, float scale, double x, double y) {
 using PageImages = std::function<std::optional<ImTextureID>(std::uint64_t)>;
 
 void preview_column(PrintDialogState& state, const PrintPreview& preview,
-                    std::span<const pages::DisplaySize> sizes, const PageImages& images) {
+                    std::span<const folionix::pages::DisplaySize> sizes,
+                    const PageImages& images) {
     const theme::Palette palette = theme::palette();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 area = ImGui::GetCursorScreenPos();
@@ -619,7 +620,7 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
                 images && placed.page < sizes.size() ? images(placed.page) : std::nullopt;
             if (picture && sizes[placed.page].width > 0 && sizes[placed.page].height > 0) {
                 // The picture's corner for each corner of the placed part of the page.
-                const pages::DisplaySize page = sizes[placed.page];
+                const folionix::pages::DisplaySize page = sizes[placed.page];
                 std::array<ImVec2, 4> uv;
                 for (std::size_t i = 0; i < 4; ++i)
                     uv[i] = ImVec2(static_cast<float>(corners[i].first / page.width),
