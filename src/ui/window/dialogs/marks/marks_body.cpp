@@ -21,6 +21,7 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/marks/marks_dialogs.hpp"
+#include "ui/window/dialogs/pages/page_range_row.hpp"
 #include "ui/window/dialogs/pages/page_tool_rows.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
@@ -424,34 +425,6 @@ void marks_footer(const MarksDialogState& s, MarksKind kind, std::uint64_t page_
 
 }  // namespace
 
-void range_row(pages::PageRange& range, std::uint64_t page_count) {
-    std::uint8_t all = range.all_pages ? 1 : 0;
-    widgets::choice_value(marks_tr_id("All pages", "marks_all").c_str(), all, 1);
-    ImGui::SameLine(0, 16);
-    widgets::choice_value(marks_tr_id("Pages from", "marks_from").c_str(), all, 0);
-    range.all_pages = all == 1;
-    ImGui::SameLine();
-    const std::uint64_t last_page = std::max<std::uint64_t>(page_count, 1);
-    std::uint64_t first = std::clamp<std::uint64_t>(range.first, 1, last_page);
-    std::uint64_t last = std::clamp<std::uint64_t>(range.last, 1, last_page);
-    ImGui::BeginDisabled(range.all_pages);
-    ImGui::SetNextItemWidth(60);
-    if (widgets::drag_u64("##marks_first", "From page", first, 1, last_page))
-        range.first = first;
-    ImGui::SameLine();
-    widgets::label(i18n::tr("to"));
-    ImGui::SameLine();
-    ImGui::SetNextItemWidth(60);
-    if (widgets::drag_u64("##marks_last", "To page", last, 1, last_page))
-        range.last = last;
-    ImGui::EndDisabled();
-    ImGui::SameLine(0, 16);
-    // Stays usable with "All pages": even or odd pages of the whole document.
-    widgets::label(i18n::tr("Subset"));
-    ImGui::SameLine();
-    page_subset_combo("##marks_subset", range.subset, 170);
-}
-
 void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome) {
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
@@ -490,7 +463,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
     }
     gap(8);
     heading(i18n::tr("Page Range Options"), 12.5f);
-    range_row(s.page_range, page_count);
+    pages::page_range_row(s.page_range, page_count);
     gap(8);
     marks::preview(s, kind, page_w, page_h, current, page_count);
     gap(10);

@@ -50,11 +50,6 @@ void preview_notes(std::uint64_t current_page, std::uint64_t page_count,
 // that fill their records, and what their confirmations do.
 namespace folionix::ui::dialogs {
 
-// The page range of the page-decoration dialogs, one row: "All pages" or "Pages from" a first
-// "to" a last page (1 to the page count, off with all pages), then the "Subset" drop-down,
-// which stays usable with all pages.
-void range_row(pages::PageRange& range, std::uint64_t page_count);
-
 // Bodies, drawn by the dialog host.
 void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome);
 // The link dialog's foot, right to left: "OK" (primary; greyed while `can_confirm` is false)
