@@ -2,11 +2,12 @@
 """The page marks, link and comment properties dialogs driven through the automation socket under
 a private X server.
 
-Run by CTest from the repository root: dialogs_marks_e2e.py PROGRAM. Exits 77 (skipped) when
-Xvfb, pdftotext, qpdf or the shared corpus is missing. Adds a header and footer through the page
-marks dialog and finds its text on the saved page, draws a link with the link tool and finds its
-web address in the saved file, changes the author and the border style of a corpus comment
-through its properties, and makes a custom stamp from a picture the scripted picker names.
+Run by CTest from the repository root: dialogs_marks_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
+pdftotext, qpdf or the shared corpus is missing. Adds a header and footer through the page marks
+dialog and finds its text on the saved page, puts a watermark on the even pages of a span chosen in
+the page range row and finds it on those pages only, draws a link with the link tool and finds its
+web address in the saved file, changes the author and the border style of a corpus comment through
+its properties, and makes a custom stamp from a picture the scripted picker names.
 Screenshots go to the build folder as e2e_dialog_marks*.png, e2e_dialog_link.png,
 e2e_dialog_comment_style.png, e2e_dialog_comment_props.png, e2e_dialog_custom_stamp.png and
 e2e_custom_stamp_rows.png.
@@ -110,6 +111,43 @@ def header_and_footer(driver, program, work):
     driver.ok("ui.click", {"label": "Cancel"})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
     return path
+
+
+def typed_page(driver, name, number):
+    """Types a number into the page range row's field `name` as a user would."""
+    field = poll(f"the {name} field", lambda: labelled(driver, name, "Slider"))[0]
+    click_widget(driver, field)
+    driver.ok("ui.type", {"text": str(number)})
+    driver.ok("ui.key", {"key": "Enter"})
+    poll(f"{name} {number}", lambda: [w.get("value") for w in labelled(driver, name, "Slider")]
+         == [str(number)])
+
+
+def watermark_on_even_pages(driver, path):
+    """The page range row from the window: pages 2 to 5, even pages only, gives pages 2 and 4."""
+    driver.ok("ui.command", {"id": "edit.watermark"})
+    poll("the watermark form", lambda: "Add Watermark" in labels(driver))
+    check([w.get("enabled") for w in labelled(driver, "From page", "Slider")] == [False],
+          "the first page field is off while All pages is chosen")
+    driver.ok("ui.click", {"label": "Pages from"})
+    poll("the page fields on", lambda: [w.get("enabled") for w in
+                                        labelled(driver, "From page", "Slider")] == [True])
+    typed_page(driver, "From page", 2)
+    typed_page(driver, "To page", 5)
+    driver.ok("ui.click", {"label": "Subset"})
+    poll("the subset list", lambda: labelled(driver, "Even pages only"))
+    driver.ok("ui.click", {"label": "Even pages only"})
+    poll("the two pages", lambda: "Applies to 2 pages" in labels(driver))
+    driver.ok("ui.click", {"label": "OK"})
+    poll("the dialog to close", lambda: driver.state()["dialog"] is None)
+    poll("the changed document", lambda: driver.state()["documents"][-1]["dirty"])
+    save(driver, path, os.path.getmtime(path))
+    # The text is turned 45 degrees, so pdftotext reads it a letter or two a line.
+    def letters(n):
+        return "".join(subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), path, "-"],
+                                      capture_output=True, text=True, check=True).stdout.split())
+    marked = [n for n in range(1, 12) if "DRAFT" in letters(n)]
+    check(marked == [2, 4], f"watermarked pages {marked}")
 
 
 def link(driver, program, path):
@@ -243,6 +281,7 @@ def run(program, temp, display):
         f.write(os.path.abspath(STAMP_PICTURE) + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         path = header_and_footer(driver, program, work)
+        watermark_on_even_pages(driver, path)
         link(driver, program, path)
         comment_properties(driver, program, work)
         custom_stamp(driver, program)
