@@ -35,6 +35,10 @@ TEST(MarksRange, PagesOfRangesAndSubsets) {
         {{2, UINT64_MAX, PageRange::Subset::All, false}, 4, {1, 2, 3}},
         {{1, 4, PageRange::Subset::Even, false}, 5, {1, 3}},
         {{1, 5, PageRange::Subset::Odd, false}, 5, {0, 2, 4}},
+        // A span cut at the end keeps the subset's page numbers, counted from page 1.
+        {{3, 10, PageRange::Subset::Even, false}, 6, {3, 5}},
+        {{3, 10, PageRange::Subset::Odd, false}, 6, {2, 4}},
+        {{0, 2, PageRange::Subset::All, false}, 5, {0, 1}},
         // Even pages of a one-page document: nothing.
         {{1, UINT64_MAX, PageRange::Subset::Even, true}, 1, {}},
         // A range past the end, and a reversed range, name no page.
