@@ -40,7 +40,8 @@ class PageRangeRow : public ::testing::Test {
     static const WidgetNode* find(const WidgetTree& tree, std::string_view label,
                                   std::string_view role) {
         for (const auto& [id, node] : tree.nodes)
-            if (node.label == label && node.role == role) return &node;
+            if (node.label == label && node.role == role)
+                return &node;
         return nullptr;
     }
 
@@ -93,7 +94,8 @@ TEST_F(PageRangeRow, ShowsTheRangeOnOneLineWithTheFieldsOffForAllPages) {
         EXPECT_EQ(subset->value, c.subset) << c.what;
 
         // Left to right on one line, each text centred on the fields beside it.
-        const std::vector<const WidgetNode*> order{all, span, from, to_word, to, subset_word, subset};
+        const std::vector<const WidgetNode*> order{all, span, from, to_word,
+                                                   to, subset_word, subset};
         const auto middle = [](const WidgetNode* n) { return (n->bounds->y0 + n->bounds->y1) / 2; };
         for (std::size_t i = 1; i < order.size(); ++i) {
             ASSERT_TRUE(order[i]->bounds && order[i - 1]->bounds) << c.what;
