@@ -293,6 +293,26 @@ TEST(AddedItemRecord, EachKeyTakesItsDefaultUnlessOfItsType) {
     EXPECT_EQ(text({{"Rect", square}}).x1, 40);
 }
 
+// A new rectangle and nothing else: the picture keeps its crop, turns and flips, the text box
+// its text, look and the very font program it had.
+TEST(AddedItemRecord, WithRectChangesOnlyTheRectangle) {
+    AddedPicture picture = picture_at(cos::ObjectId{9, 0}, 0, 0, 10, 10);
+    picture.crop_left = 1, picture.crop_top = 2, picture.turns = 3, picture.flip_v = 1;
+    const auto moved = std::get<AddedPicture>(with_rect(picture, {5, 6, 25, 36}));
+    AddedPicture expected = picture;
+    expected.x0 = 5, expected.y0 = 6, expected.x1 = 25, expected.y1 = 36;
+    EXPECT_EQ(moved, expected);
+
+    AddedText box = text_box("Hello", 0, 10, 50, 0, 14);
+    box.font = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2});
+    box.align = 2, box.bold = 1, box.family = 1, box.r = 0.5;
+    const auto resized = std::get<AddedText>(with_rect(box, {0, 0, 80, 20}));
+    EXPECT_EQ(resized.font.get(), box.font.get());
+    EXPECT_EQ(std::tie(resized.text, resized.size, resized.align, resized.bold, resized.family,
+                       resized.r, resized.x1, resized.y1),
+              std::make_tuple(box.text, 14.0, 2, 1, 1, 0.5, 80.0, 20.0));
+}
+
 // Family and style come from the face's name alone; names the creator never writes still read
 // as one of the three families.
 TEST(AddedItemRecord, StandardFontStyleFromTheName) {

@@ -143,6 +143,13 @@ cos::Dictionary added_item_description(const AddedItem& item, const std::array<d
     return dict;
 }
 
+AddedItem with_rect(const AddedItem& item, const std::array<double, 4>& rect) {
+    AddedItem out = item;
+    std::visit([&](auto& it) { it.x0 = rect[0], it.y0 = rect[1], it.x1 = rect[2], it.y1 = rect[3]; },
+               out);
+    return out;
+}
+
 StandardFontStyle standard_font_style(std::string_view name) {
     StandardFontStyle style;
     style.family = name.starts_with("Times") ? 1 : name.starts_with("Courier") ? 2 : 0;
