@@ -240,6 +240,79 @@ TEST(AddedItemRecord, ReadingToleratesOddValues) {
         EXPECT_FALSE(read_added_item(doc, bad, 1));
 }
 
+// Each key read as the table of accepted values has it. Flags, sizes and units are written
+// directly, so one behind a reference reads as the default; the rectangle and the colour keep
+// their numbers wherever the array stands.
+TEST(AddedItemRecord, EachKeyTakesItsDefaultUnlessOfItsType) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId yes = doc.add_object(cos::Object(true));
+    const cos::ObjectId thirty = doc.add_object(cos::Object(30));
+    const cos::ObjectId two = doc.add_object(cos::Object(2));
+    const cos::ObjectId square = doc.add_object(cos::Object(cos::Array{0, 0, 40, 40}));
+    const auto picture = [&](cos::Dictionary extra, double page_unit = 1) {
+        cos::Dictionary d{{"Kind", cos::Object::name("Image")},
+                          {"Image", cos::ObjectId{5, 0}},
+                          {"Rect", cos::Array{0, 0, 10, 10}}};
+        for (const auto& entry : extra) d.set(entry.key, entry.value);
+        return std::get<AddedPicture>(*read_added_item(doc, d, page_unit));
+    };
+    const auto text = [&](cos::Dictionary extra, double page_unit = 1) {
+        cos::Dictionary d{{"Kind", cos::Object::name("Text")}, {"Rect", cos::Array{0, 0, 10, 10}}};
+        for (const auto& entry : extra) d.set(entry.key, entry.value);
+        return std::get<AddedText>(*read_added_item(doc, d, page_unit));
+    };
+
+    EXPECT_EQ(picture({{"FlipH", true}, {"FlipV", true}}).flip_h, 1);
+    EXPECT_EQ(picture({{"FlipH", yes}}).flip_h, 0);
+    EXPECT_EQ(picture({{"FlipV", yes}}).flip_v, 0);
+    EXPECT_EQ(text({{"Size", 30}}).size, 30);
+    EXPECT_EQ(text({{"Size", thirty}}).size, 12);
+    EXPECT_EQ(text({}).size, 12);
+    EXPECT_EQ(text({{"Align", 2.0}}).align, 2);
+    EXPECT_EQ(text({{"Align", 2.5}}).align, 0);
+
+    // Units: the item's own /UserUnit against the page's; below 1 and behind a reference it is 1.
+    const struct {
+        cos::Object unit;
+        double page_unit;
+        double x1;
+    } units[] = {{cos::Object(2), 1, 5},   {cos::Object(two), 1, 10}, {cos::Object(0.5), 1, 10},
+                 {cos::Object(1), 2, 20},  {cos::Object(90000), 75000, 10}};
+    for (const auto& u : units)
+        EXPECT_EQ(picture({{"UserUnit", u.unit}}, u.page_unit).x1, u.x1) << u.page_unit;
+    // On a page at twice the unit the rectangle and the size double; the crop stays.
+    const AddedPicture cropped = picture({{"Crop", cos::Array{1, 2, 3, 4}}}, 2);
+    EXPECT_EQ(std::tie(cropped.x1, cropped.crop_left, cropped.crop_top),
+              std::make_tuple(20.0, 1.0, 4.0));
+    EXPECT_EQ(text({{"Size", 10}}, 2).size, 20);
+
+    // A name inside the rectangle is passed over; the array may stand behind a reference.
+    const AddedText odd_rect = text({{"Rect", cos::Array{0, 0, cos::Object::name("x"), 100, 50}}});
+    EXPECT_EQ(std::tie(odd_rect.x0, odd_rect.y0, odd_rect.x1, odd_rect.y1),
+              std::make_tuple(0.0, 0.0, 100.0, 50.0));
+    EXPECT_EQ(text({{"Rect", square}}).x1, 40);
+}
+
+// A new rectangle and nothing else: the picture keeps its crop, turns and flips, the text box
+// its text, look and the very font program it had.
+TEST(AddedItemRecord, WithRectChangesOnlyTheRectangle) {
+    AddedPicture picture = picture_at(cos::ObjectId{9, 0}, 0, 0, 10, 10);
+    picture.crop_left = 1, picture.crop_top = 2, picture.turns = 3, picture.flip_v = 1;
+    const auto moved = std::get<AddedPicture>(with_rect(picture, {5, 6, 25, 36}));
+    AddedPicture expected = picture;
+    expected.x0 = 5, expected.y0 = 6, expected.x1 = 25, expected.y1 = 36;
+    EXPECT_EQ(moved, expected);
+
+    AddedText box = text_box("Hello", 0, 10, 50, 0, 14);
+    box.font = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2});
+    box.align = 2, box.bold = 1, box.family = 1, box.r = 0.5;
+    const auto resized = std::get<AddedText>(with_rect(box, {0, 0, 80, 20}));
+    EXPECT_EQ(resized.font.get(), box.font.get());
+    EXPECT_EQ(std::tie(resized.text, resized.size, resized.align, resized.bold, resized.family,
+                       resized.r, resized.x1, resized.y1),
+              std::make_tuple(box.text, 14.0, 2, 1, 1, 0.5, 80.0, 20.0));
+}
+
 // Family and style come from the face's name alone; names the creator never writes still read
 // as one of the three families.
 TEST(AddedItemRecord, StandardFontStyleFromTheName) {
@@ -437,6 +510,31 @@ TEST(AddedItemLifecycle, TheScanNamesTheDecorationsAndListsTheItems) {
     EXPECT_EQ(scan.items[0].page_index, 1u);
     EXPECT_EQ(std::get<AddedText>(scan.items[0].item).text, "On the second page");
     EXPECT_EQ(list_added_items(b.doc).size(), 1u);
+}
+
+// /Contents as one reference or as an array reads alike; an item is read from the dictionary
+// of the object its reference names, a stream's or a plain one's, but never from an object
+// written straight into the array, which has no id to find it by again.
+TEST(AddedItemLifecycle, ItemsAreReadFromEveryReferencedDictionary) {
+    Builder b;
+    const cos::Dictionary description{{"Kind", cos::Object::name("Image")},
+                                      {"Image", cos::ObjectId{5, 0}},
+                                      {"Rect", cos::Array{0, 0, 10, 10}}};
+    const cos::Dictionary marked{{"FXMark", cos::Object::name("Added")}, {"FXAdded", description}};
+    const cos::ObjectId stream = b.add(testing::plain_stream("", marked));
+    const cos::ObjectId plain = b.add(cos::Object(marked));
+    b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}}, {"Contents", stream}});
+    b.add_page({{"MediaBox", cos::Array{0, 0, 612, 792}},
+                {"Contents", b.add(cos::Object(cos::Array{stream, plain,
+                                                          testing::plain_stream("", marked)}))}});
+
+    const MarkedContentScan scan = scan_marked_content(b.doc);
+    ASSERT_EQ(scan.items.size(), 3u);
+    EXPECT_EQ(std::make_tuple(scan.items[0].page_index, scan.items[0].stream),
+              std::make_tuple(0u, stream));
+    EXPECT_EQ(std::make_tuple(scan.items[1].page_index, scan.items[1].stream),
+              std::make_tuple(1u, stream));
+    EXPECT_EQ(scan.items[2].stream, plain);
 }
 
 TEST(AddedItemLifecycle, FailedAddLeavesNoTrace) {

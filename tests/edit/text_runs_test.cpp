@@ -188,6 +188,54 @@ TEST(PageTextBlocks, ListingLeavesTheDocumentAlone) {
     EXPECT_EQ(page_text_blocks(page.doc(), 3).error(), Error::page_missing(3));
 }
 
+// Two text objects share a run only when drawn in one state: a new line (the matrix's e and f)
+// and a change of size or render mode keep it; a turned matrix, another CTM, spacing, rise,
+// colour or marked block end it.
+TEST(TextRunState, SameStateComparesWhatKeepsTextInOneRun) {
+    TextRun run;
+    run.text_matrix = {1, 0, 0, 1, 10, 80};
+    run.state.fill_colour_ops = {content::Operation::make("g", {cos::Object(0)})};
+    const ShownText base = [&] {
+        ShownText r;
+        r.text_matrix = run.text_matrix;
+        r.state.fill_colour_ops = run.state.fill_colour_ops;
+        return r;
+    }();
+    const struct {
+        const char* change;
+        void (*apply)(ShownText&);
+        bool same;
+    } cases[] = {
+        {"nothing", [](ShownText&) {}, true},
+        {"next line", [](ShownText& r) { r.text_matrix.e = 300, r.text_matrix.f = 20; }, true},
+        {"size and render mode",
+         [](ShownText& r) { r.state.font_size = 30, r.state.render_mode = 3; }, true},
+        {"below the tolerance", [](ShownText& r) { r.state.char_spacing = 5e-7; }, true},
+        {"turned matrix", [](ShownText& r) { r.text_matrix.b = 0.1; }, false},
+        {"ctm moved", [](ShownText& r) { r.state.ctm.f = 1; }, false},
+        {"word spacing", [](ShownText& r) { r.state.word_spacing = 1; }, false},
+        {"horizontal scale", [](ShownText& r) { r.state.horizontal_scale = 0.9; }, false},
+        {"rise", [](ShownText& r) { r.state.rise = 3; }, false},
+        {"black by rg",
+         [](ShownText& r) {
+             r.state.fill_colour_ops = {content::Operation::make(
+                 "rg", {cos::Object(0), cos::Object(0), cos::Object(0)})};
+         },
+         false},
+        {"second colour operation",
+         [](ShownText& r) {
+             r.state.fill_colour_ops.push_back(content::Operation::make("g", {cos::Object(0)}));
+         },
+         false},
+        {"inside a marked block", [](ShownText& r) { r.block_mark = 4; }, false},
+    };
+    for (const auto& c : cases) {
+        ShownText record = base;
+        c.apply(record);
+        EXPECT_EQ(run.same_state(record), c.same) << c.change;
+    }
+}
+
 TEST(PageTextBlocks, LinesJoinIntoParagraphs) {
     TextPage page(
         {"BT /F1 10 Tf 12 TL 1 0 0 1 10 80 Tm (inter-) Tj T* (national) Tj T* (deal) Tj "

@@ -32,16 +32,18 @@ std::optional<std::int64_t> whole_number(const cos::Document& document, const co
     return std::nullopt;
 }
 
-bool flag(const cos::Document& document, const cos::Dictionary& dict, std::string_view key) {
+// The writer stores flags, sizes and units directly; a reference in their place is a value of
+// another type and reads as the default, as a missing key does.
+bool flag(const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* value = dict.get(key);
-    return value && document.resolve(*value)->as_bool().value_or(false);
+    return value && value->as_bool().value_or(false);
 }
 
-double stored_user_unit(const cos::Document& document, const cos::Dictionary& dict) {
+double stored_user_unit(const cos::Dictionary& dict) {
     const cos::Object* value = dict.get("UserUnit");
     if (!value)
         return 1;
-    const auto unit = document.resolve(*value)->as_number();
+    const auto unit = value->as_number();
     if (!unit || !std::isfinite(*unit) || *unit < 1)
         return 1;
     return std::min(*unit, 75000.0);
@@ -62,8 +64,8 @@ std::optional<AddedItem> read_picture(const cos::Document& document, const cos::
             rest += 360;
         picture.turns = static_cast<std::uint8_t>(rest / 90);
     }
-    picture.flip_h = flag(document, dict, "FlipH") ? 1 : 0;
-    picture.flip_v = flag(document, dict, "FlipV") ? 1 : 0;
+    picture.flip_h = flag(dict, "FlipH") ? 1 : 0;
+    picture.flip_v = flag(dict, "FlipV") ? 1 : 0;
     if (const auto crop = numbers_of(document, dict, "Crop"); crop.size() == 4) {
         picture.crop_left = crop[0], picture.crop_bottom = crop[1];
         picture.crop_right = crop[2], picture.crop_top = crop[3];
@@ -83,7 +85,7 @@ AddedText read_text(const cos::Document& document, const cos::Dictionary& dict,
     text.italic = style.italic ? 1 : 0;
     text.size = 12;
     if (const cos::Object* value = dict.get("Size")) {
-        if (auto size = document.resolve(*value)->as_number())
+        if (auto size = value->as_number())
             text.size = *size;
     }
     if (const auto colour = numbers_of(document, dict, "Color"); colour.size() == 3)
@@ -141,6 +143,13 @@ cos::Dictionary added_item_description(const AddedItem& item, const std::array<d
     return dict;
 }
 
+AddedItem with_rect(const AddedItem& item, const std::array<double, 4>& rect) {
+    AddedItem out = item;
+    std::visit([&](auto& it) { it.x0 = rect[0], it.y0 = rect[1], it.x1 = rect[2], it.y1 = rect[3]; },
+               out);
+    return out;
+}
+
 StandardFontStyle standard_font_style(std::string_view name) {
     StandardFontStyle style;
     style.family = name.starts_with("Times") ? 1 : name.starts_with("Courier") ? 2 : 0;
@@ -174,7 +183,7 @@ std::optional<AddedItem> read_added_item(const cos::Document& document,
     if (!item)
         return std::nullopt;
     // Keeps the item in place in user space after the page's /UserUnit changed.
-    const double ratio = page_user_unit / stored_user_unit(document, dict);
+    const double ratio = page_user_unit / stored_user_unit(dict);
     if (ratio != 1) {
         std::visit(
             [&](auto& it) {

@@ -52,6 +52,10 @@ struct AddedItemEntry {
     cos::ObjectId stream;
 };
 
+// A copy of the item with another rectangle (x0, y0, x1, y1), what a drag or resize of it
+// stores; everything else is kept, a text box's font program shared rather than copied.
+AddedItem with_rect(const AddedItem& item, const std::array<double, 4>& rect);
+
 // Family (0 Helvetica, 1 Times, 2 Courier), bold and italic read back from a standard face's
 // name: "Times…" and "Courier…" name their families, every other name is Helvetica; "Bold"
 // anywhere makes it bold, "Italic" or "Oblique" italic.

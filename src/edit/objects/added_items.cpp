@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "base/utf8.hpp"
 #include "edit/objects/installed_box_face.hpp"
@@ -172,67 +171,6 @@ std::shared_ptr<const std::vector<std::uint8_t>> font_program_of(const cos::Docu
     return dict ? load_font_program(document, *dict) : nullptr;
 }
 
-// The decoration kind a content element's FXMark names, added to `kinds` when new. An element
-// written straight into /Contents has its own dictionary read too.
-void note_decoration_kind(const cos::Document& document, const cos::Object& element,
-                          std::vector<std::uint8_t>& kinds) {
-    const cos::SharedObject object = document.resolve(element);
-    const cos::Dictionary* dict = dictionary_of(*object);
-    const cos::Object* mark = dict ? dict->get("FXMark") : nullptr;
-    if (!mark)
-        return;
-    std::optional<std::uint8_t> kind;
-    if (mark->is_name("HeaderFooter"))
-        kind = 0;
-    else if (mark->is_name("Watermark"))
-        kind = 1;
-    else if (mark->is_name("Background"))
-        kind = 2;
-    if (kind && std::ranges::find(kinds, *kind) == kinds.end())
-        kinds.push_back(*kind);
-}
-
-void note_decoration_kinds(const cos::Document& document, const cos::Dictionary& page,
-                           std::vector<std::uint8_t>& kinds) {
-    const cos::Object* contents = page.get("Contents");
-    if (!contents)
-        return;
-    const cos::SharedObject value = document.resolve(*contents);
-    if (const cos::Array* array = value->as_array()) {
-        for (const cos::Object& element : *array)
-            note_decoration_kind(document, element, kinds);
-    } else {
-        note_decoration_kind(document, *contents, kinds);
-    }
-}
-
-void scan_element(const cos::Document& document, const cos::Object& element,
-                  std::uint64_t page_index, double user_unit, std::vector<AddedItemEntry>& out) {
-    // A stream written straight into /Contents has no id of its own, so it can't be an item.
-    const auto id = element.as_reference();
-    if (!id)
-        return;
-    const cos::SharedObject object = document.get_object(id->number);
-    const cos::Dictionary* dict = dictionary_of(*object);
-    if (!dict || !object->as_stream())
-        return;
-    const cos::Object* mark = dict->get("FXMark");
-    if (!mark || !mark->is_name("Added"))
-        return;
-    const cos::Object* description_value = dict->get("FXAdded");
-    if (!description_value)
-        return;
-    const auto description = document.resolve_dict(*description_value);
-    if (!description)
-        return;
-    auto item = read_added_item(document, *description, user_unit);
-    if (!item)
-        return;
-    if (auto* text = std::get_if<AddedText>(&*item))
-        text->font = font_program_of(document, description->get("FXFont"));
-    out.push_back(AddedItemEntry{std::move(*item), page_index, *id});
-}
-
 // Runs `edit` on a copy of the document and keeps the copy only when it succeeds.
 template <typename T, typename Edit>
 Result<T> on_copy(cos::Document& document, Edit&& edit) {
@@ -336,34 +274,77 @@ Result<cos::ObjectId> write_added_item(cos::Document& document, std::uint64_t pa
     return *last;
 }
 
+void read_stream_mark(MarkedContentScan& marks, const cos::Document& document,
+                      const cos::Dictionary& page, std::uint64_t page_index,
+                      const cos::Object& entry, const cos::Object& stream) {
+    const cos::Dictionary* dict = dictionary_of(stream);
+    const cos::Object* mark = dict ? dict->get("FXMark") : nullptr;
+    if (!mark)
+        return;
+    std::optional<std::uint8_t> kind;
+    if (mark->is_name("HeaderFooter"))
+        kind = 0;
+    else if (mark->is_name("Watermark"))
+        kind = 1;
+    else if (mark->is_name("Background"))
+        kind = 2;
+    if (kind) {
+        if (std::ranges::find(marks.decoration_kinds, *kind) == marks.decoration_kinds.end())
+            marks.decoration_kinds.push_back(*kind);
+        return;
+    }
+    // A stream written straight into /Contents has no id of its own, so it can't be an item.
+    const auto id = entry.as_reference();
+    if (!mark->is_name("Added") || !id)
+        return;
+    const cos::Object* description_value = dict->get("FXAdded");
+    const auto description =
+        description_value ? document.resolve_dict(*description_value) : std::nullopt;
+    if (!description)
+        return;
+    auto item = read_added_item(document, *description, pages::user_unit(page, document));
+    if (!item)
+        return;
+    if (auto* text = std::get_if<AddedText>(&*item))
+        text->font = font_program_of(document, description->get("FXFont"));
+    marks.items.push_back(AddedItemEntry{std::move(*item), page_index, *id});
+}
+
+void read_page_marks(const cos::Document& document, const cos::Dictionary& page,
+                     std::uint64_t page_index, const cos::Object& contents,
+                     const cos::Object& resolved, MarkedContentScan& marks) {
+    if (const cos::Array* array = resolved.as_array()) {
+        for (const cos::Object& element : *array) {
+            const auto id = element.as_reference();
+            const cos::SharedObject stream =
+                id ? document.get_object(id->number) : document.resolve(element);
+            read_stream_mark(marks, document, page, page_index, element, *stream);
+        }
+        return;
+    }
+    read_stream_mark(marks, document, page, page_index, contents, resolved);
+}
+
 std::vector<AddedItemEntry> list_page_added_items(const cos::Document& document,
                                                   const cos::Dictionary& page,
                                                   std::uint64_t page_index) {
-    std::vector<AddedItemEntry> out;
     // Neither entry is inherited, so the page's own dictionary answers as the tree walk would.
     const cos::Object* contents = page.get("Contents");
     if (!contents)
-        return out;
-    const double user_unit = pages::user_unit(page, document);
-    const cos::SharedObject value = document.resolve(*contents);
-    if (const cos::Array* array = value->as_array()) {
-        for (const cos::Object& element : *array)
-            scan_element(document, element, page_index, user_unit, out);
-    } else {
-        scan_element(document, *contents, page_index, user_unit, out);
-    }
-    return out;
+        return {};
+    MarkedContentScan marks;
+    read_page_marks(document, page, page_index, *contents, *document.resolve(*contents), marks);
+    return std::move(marks.items);
 }
 
 MarkedContentScan scan_marked_content(const cos::Document& document) {
     MarkedContentScan out;
     const std::vector<pages::Page> pages = pages::catalog_pages(document);
     for (std::size_t index = 0; index < pages.size(); ++index) {
-        note_decoration_kinds(document, pages[index].dict, out.decoration_kinds);
-        std::vector<AddedItemEntry> on_page =
-            list_page_added_items(document, pages[index].dict, index);
-        out.items.insert(out.items.end(), std::make_move_iterator(on_page.begin()),
-                         std::make_move_iterator(on_page.end()));
+        const cos::Object* contents = pages[index].dict.get("Contents");
+        if (contents)
+            read_page_marks(document, pages[index].dict, index, *contents,
+                            *document.resolve(*contents), out);
     }
     return out;
 }

@@ -39,6 +39,19 @@ struct MarkedContentScan {
 };
 MarkedContentScan scan_marked_content(const cos::Document& document);
 
+// One page's part of the scan, appended to `marks`: `contents` is /Contents as the page
+// dictionary writes it, `resolved` the same with a reference followed. An array has each
+// element read in order, any other value is read once.
+void read_page_marks(const cos::Document& document, const cos::Dictionary& page,
+                     std::uint64_t page_index, const cos::Object& contents,
+                     const cos::Object& resolved, MarkedContentScan& marks);
+// One content stream's mark: `entry` is its /Contents element as written, `stream` the object
+// it names. A decoration kind is noted; an added item is read only when `entry` is a reference,
+// whose id it keeps.
+void read_stream_mark(MarkedContentScan& marks, const cos::Document& document,
+                      const cos::Dictionary& page, std::uint64_t page_index,
+                      const cos::Object& entry, const cos::Object& stream);
+
 // The scan's items.
 std::vector<AddedItemEntry> list_added_items(const cos::Document& document);
 // The added items of one page, given its dictionary and place, in /Contents order: what a view

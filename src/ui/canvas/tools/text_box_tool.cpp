@@ -74,15 +74,11 @@ engine::EditOp::EditAddedItem with_rect(std::uint64_t page, const PageAddedItem&
     engine::EditOp::EditAddedItem edit;
     edit.page = page;
     edit.item = item.index;
-    if (const auto* text = std::get_if<edit::AddedText>(&item.item)) {
-        engine::AddedItemSpec spec = spec_of(*text);
-        spec.rect = {r[0], r[1], r[2], r[3]};
-        edit.change = std::move(spec);
-    } else {
-        engine::PictureGeometry g = picture_geometry(std::get<edit::AddedPicture>(item.item));
-        g.rect = {r[0], r[1], r[2], r[3]};
-        edit.change = g;
-    }
+    const edit::AddedItem moved = edit::with_rect(item.item, r);
+    if (const auto* text = std::get_if<edit::AddedText>(&moved))
+        edit.change = spec_of(*text);
+    else
+        edit.change = picture_geometry(std::get<edit::AddedPicture>(moved));
     return edit;
 }
 
