@@ -77,10 +77,14 @@ const OpenDocument* App::find_document(std::uint64_t id) const {
     return const_cast<App*>(this)->find_document(id);
 }
 
-void App::open_tool_panel(std::string_view group) {
-    tool_group = std::string(group);
+void App::show_tools_panel() {
     settings.docking_left_open = true;
     panels_to_reveal.push_back(docking::PanelId::Tools);
+}
+
+void App::open_tool_panel(std::string_view group) {
+    tool_group = std::string(group);
+    show_tools_panel();
     if (auto* tab = current_tab()) {
         if (group == "organize") tab->enter_organize_view();
         else tab->organize = false;
@@ -89,8 +93,7 @@ void App::open_tool_panel(std::string_view group) {
 
 void App::enter_workspace_tool(WorkspaceMode chosen) {
     mode = chosen;
-    settings.docking_left_open = true;
-    panels_to_reveal.push_back(docking::PanelId::Tools);
+    show_tools_panel();
     if (auto* tab = current_tab()) tab->organize = false;
     tool_group = mode_tool_group(chosen);
     using Kind = QuickTool::Kind;

@@ -124,6 +124,8 @@ struct App {
     OpenDocument* find_document(std::uint64_t id);
     const OpenDocument* find_document(std::uint64_t id) const;
     void set_theme(ThemePreference theme) { settings.theme = theme; }
+    // Shows the tools panel and asks the docking area to bring it forward.
+    void show_tools_panel();
     // Makes a tool group the tools panel's active group and brings the panel forward.
     void open_tool_panel(std::string_view group);
     // The tool group a workspace mode opens the tools panel at (Edit: edit, Convert: export,

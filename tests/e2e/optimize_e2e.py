@@ -157,13 +157,17 @@ def run(program, temp, display):
         open_and_wait(driver, many, 24)
         driver.ok("ui.command", {"id": "optimize.reduce"})
         poll("the progress card", lambda: labelled(driver, "Cancel"))
-        # The card over the middle of the window shows the same job with a Cancel of its own,
-        # which stops it.
+        # The card over the middle of the window shows the job, and its Cancel stops it.
         height = driver.state()["window"]["height"]
         centred = poll("the card over the window", lambda: [
             w for w in labelled(driver, "Cancel")
             if height / 3 < (w["rect"][1] + w["rect"][3]) / 2 < height * 2 / 3])
         save_screenshot(driver, program, "e2e_optimize_progress.png")
+        # The running job is shown once: one bar and one Cancel, the card's.
+        bars = driver.ok("ui.inspect", {"role": "ProgressIndicator"})["widgets"]
+        cancels = labelled(driver, "Cancel")
+        check(len(bars) == 1 and len(cancels) == 1,
+              f"one progress bar and one Cancel: {bars} {cancels}")
         click_widget(driver, centred[0])
         poll("the cancel message", lambda: status(driver) == "Optimization cancelled", 120)
         save_screenshot(driver, program, "e2e_optimize_cancelled.png")

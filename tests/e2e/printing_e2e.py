@@ -374,12 +374,16 @@ def run(program, temp, display):
             poll("the progress", lambda: driver.state().get("progress")
                  == {"fraction": 0.0, "label": sending, "cancellable": False, "cancel": None})
             poll("the progress card", lambda: labelled(driver, sending))
-            # The card over the middle of the window names the same sheet.
+            # The card over the middle of the window names the sheet.
             height = driver.state()["window"]["height"]
             poll("the card over the window", lambda: [
                 w for w in labelled(driver, sending)
                 if height / 3 < (w["rect"][1] + w["rect"][3]) / 2 < height * 2 / 3])
             check(status(driver) != sending, "the status line does not repeat the progress")
+            # The card is the job's one progress display: no toast shows it a second time.
+            bars = driver.ok("ui.inspect", {"role": "ProgressIndicator"})["widgets"]
+            check(len(labelled(driver, sending)) == 1 and len(bars) == 1,
+                  f"one display of the print job's progress: {bars}")
             save_screenshot(driver, program, "e2e_print_sending.png")
             proxy.release.set()
             poll("the sent message",

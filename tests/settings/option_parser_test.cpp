@@ -216,6 +216,18 @@ TEST(OptionParser, ToolsSideMovesTheToolsPanelAndARefusalKeepsTheLayout) {
     EXPECT_EQ(app.settings.docking, before);
 }
 
+TEST(AppState, ShowingTheToolsPanelOpensItAndBringsItForward) {
+    App app = with_document();
+    app.settings.docking_left_open = false;
+    app.panels_to_reveal.clear();
+    const std::optional<std::string> group = app.tool_group;
+    app.show_tools_panel();
+    EXPECT_TRUE(app.settings.docking_left_open);
+    EXPECT_EQ(app.panels_to_reveal, std::vector{docking::PanelId::Tools});
+    EXPECT_EQ(static_cast<int>(docking::PanelId::Tools), 1) << "the panel's id in the layout";
+    EXPECT_EQ(app.tool_group, group) << "the panel shows the group it showed";
+}
+
 TEST(AppState, TheOrganiseToolsStayOnlyWithATabShowingItsGrid) {
     const std::vector<std::pair<WorkspaceMode, std::optional<std::string>>> cases = {
         {WorkspaceMode::Edit, "edit"},       {WorkspaceMode::Convert, "export"},

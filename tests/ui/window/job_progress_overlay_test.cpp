@@ -11,7 +11,9 @@
 #include "frame_support.hpp"
 #include "jobs/worker.hpp"
 #include "support/app_frame.hpp"
+#include "probed_state.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/dialogs/export_state.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/frame/job_progress_overlay.hpp"
@@ -138,6 +140,80 @@ TEST_F(OverlayFrames, APrintJobFillsTheCardWithoutCancel) {
     frame();
     EXPECT_TRUE(card().empty());
 }
+
+// A running job shows its progress in one place only: the card over the window for the optimiser
+// and a print job, the toast at the bottom for the others. Its one bar is at the share the
+// automation's state reports for it.
+enum class Running { Optimiser, PrintJob, Export };
+
+struct OneBarCase {
+    Running job;
+    const char* window;  // where its bar is drawn
+    float fraction;      // the share its worker reported
+};
+
+class OneBarFrames : public OverlayFrames, public ::testing::WithParamInterface<OneBarCase> {
+protected:
+    // The windows this frame drew a progress bar in, with the bar's value.
+    std::vector<std::pair<std::string, std::string>> bars() const {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const char* name : {"##job_progress_overlay", "##progress_toast"}) {
+            const ImGuiWindow* window = ImGui::FindWindowByName(name);
+            if (window == nullptr) continue;
+            const auto at = tree_.nodes.find(window->ID);
+            if (at == tree_.nodes.end()) continue;
+            for (const std::uint64_t child : at->second.children)
+                if (const auto n = tree_.nodes.find(child);
+                    n != tree_.nodes.end() && n->second.role == "ProgressIndicator")
+                    found.emplace_back(name, n->second.value.value_or(""));
+        }
+        return found;
+    }
+};
+
+TEST_P(OneBarFrames, ARunningJobShowsOneBarAtTheShareTheStateReports) {
+    const OneBarCase c = GetParam();
+    frame();
+    auto [sender, receiver] = jobs::make_channel<std::expected<OptimizedCopy, engine::Error>>();
+    auto [worker, events] = jobs::make_channel<print_ui::PrintJobEvent>();
+    auto exporting = std::make_shared<exports::Progress>();
+    if (c.job == Running::Optimiser) {
+        // Started as Reduce File Size starts it; then the test plays its worker.
+        testing::add_modified_document(app_);
+        tool_jobs::reduce_file_size(app_);
+        ASSERT_TRUE(app_.tool_records.optimize_job) << app_.status_text.value_or("");
+        auto shared = std::make_shared<panels::OptimizeShared>();
+        shared->latest = {2, 1, 4};
+        app_.tool_records.optimize_job = OptimizeJob{
+            std::make_shared<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>>(
+                std::move(receiver)),
+            shared, app_.tabs[0].document_id};
+    } else if (c.job == Running::PrintJob) {
+        app_.printing.print_jobs.push_back({std::nullopt, std::move(events), "Office"});
+        worker.send(print_ui::PrintJobEvent::progress(1, 4));
+    } else {
+        exporting->running = true;
+        exporting->done = 1;
+        exporting->total = 4;
+        app_.exports.job = exporting;  // the test keeps the worker's handle
+    }
+    for (int i = 0; i < 3; ++i) frame();
+    const auto shown = bars();
+    std::string where;
+    for (const auto& bar : shown) where += bar.first + " ";
+    ASSERT_EQ(shown.size(), 1u) << "bars drawn in: " << where;
+    EXPECT_EQ(shown[0].first, c.window);
+    EXPECT_FLOAT_EQ(std::stof(shown[0].second), c.fraction * 100);
+    const control::Json progress = probed_state(app_)["progress"];
+    ASSERT_TRUE(progress.is_object());
+    EXPECT_FLOAT_EQ(progress["fraction"].get<float>(), c.fraction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, OneBarFrames,
+    ::testing::Values(OneBarCase{Running::Optimiser, "##job_progress_overlay", 0.2375f},
+                      OneBarCase{Running::PrintJob, "##job_progress_overlay", 0.25f},
+                      OneBarCase{Running::Export, "##progress_toast", 0.25f}));
 
 }  // namespace
 }  // namespace folionix::ui

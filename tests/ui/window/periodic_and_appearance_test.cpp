@@ -278,7 +278,7 @@ TEST(JobProgress, TheCardShowsTheOldestPrintJobWhenNoOtherJobHasIt) {
     EXPECT_EQ(step(app, 2).repaint_after, 0.1);
     EXPECT_FALSE(app.status_text);
     const auto card = [&app] {
-        auto shown = toasts::shown_job_card(app.exports, app.tool_records, app.printing);
+        auto shown = toasts::shown_job_card(app.exports, app.tool_records, app.progress_overlay);
         return shown ? std::optional(shown->job) : std::nullopt;
     };
     ASSERT_TRUE(card());

@@ -187,7 +187,8 @@ std::optional<ShownCard> shown_card(const App& app) {
                                   editing::running_edit_fraction(app));
         if (held) held_cancel = kEditCancel;
     }
-    auto card = toasts::shown_job_card(app.exports, app.tool_records, app.printing, std::move(held));
+    auto card = toasts::shown_job_card(app.exports, app.tool_records, app.progress_overlay,
+                                       std::move(held));
     if (!card) return std::nullopt;
     const char* cancel =
         card->source == toasts::CardJob::Save && card->job.cancellable ? held_cancel : nullptr;

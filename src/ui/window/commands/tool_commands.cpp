@@ -39,8 +39,7 @@ using engine::EditOp;
 // Shows the tools panel on a group without entering or leaving the page grid.
 void show_tool_group(App& app, std::string_view group) {
     app.tool_group = std::string(group);
-    app.settings.docking_left_open = true;
-    app.panels_to_reveal.push_back(settings::docking::PanelId::Tools);
+    app.show_tools_panel();
 }
 
 // The measurement commands open the tools panel on the measure group but leave the docking

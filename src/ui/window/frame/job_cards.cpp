@@ -4,28 +4,14 @@
 #include <mutex>
 
 #include "i18n/lookup.hpp"
-#include "ui/commands/optimize_job.hpp"
 #include "ui/compare/compare_job.hpp"
 #include "ui/dialogs/export_state.hpp"
 #include "ui/dialogs/tool_dialog_state.hpp"
-#include "ui/print/print_state.hpp"
 #include "ui/toasts/toast_rules.hpp"
 
 namespace folionix::ui::toasts {
 
 namespace {
-
-// The running optimisation's card, from the stage its worker last reported.
-std::optional<ToastJob> optimize_card(const ToolRecords& tools) {
-    if (!tools.optimize_job)
-        return std::nullopt;
-    panels::OptimizeShared& shared = *tools.optimize_job->state;
-    std::lock_guard lock(shared.mutex);
-    const std::array<std::uint64_t, 3>& latest = shared.latest;
-    const optimize::StageView view = optimize::stage_view({latest[0], latest[1], latest[2]},
-                                                          shared.cancel_requested);
-    return ToastJob{view.text, view.fraction, !shared.cancel_requested};
-}
 
 std::optional<ToastJob> export_card(const exports::State& exports) {
     if (!exports.job)
@@ -57,29 +43,33 @@ std::optional<ToastJob> compare_card(const ToolRecords& tools) {
                     true};
 }
 
-// A print job runs until the spooler has the document: its card offers no Cancel.
-std::optional<ToastJob> print_card(const printing::State& printing) {
-    if (printing.print_jobs.empty())
-        return std::nullopt;
-    print_ui::SendingProgress sending = print_ui::sending_progress(printing.print_jobs.front());
-    return ToastJob{std::move(sending.text), sending.fraction, false};
-}
-
 }  // namespace
 
-std::optional<ShownCard> shown_job_card(const exports::State& exports, const ToolRecords& tools,
-                                        const printing::State& printing,
+std::optional<ShownCard> toast_job_card(const exports::State& exports, const ToolRecords& tools,
                                         std::optional<ToastJob> saving) {
     if (saving) return ShownCard{std::move(*saving), CardJob::Save};
     if (auto job = export_card(exports))
         return ShownCard{std::move(*job), CardJob::Export};
-    if (auto job = optimize_card(tools))
-        return ShownCard{std::move(*job), CardJob::Optimize};
     if (auto job = compare_card(tools))
         return ShownCard{std::move(*job), CardJob::Compare};
-    if (auto job = print_card(printing))
-        return ShownCard{std::move(*job), CardJob::Print};
     return std::nullopt;
+}
+
+std::optional<ShownCard> shown_job_card(const exports::State& exports, const ToolRecords& tools,
+                                        const widgets::JobProgressOverlay& overlay,
+                                        std::optional<ToastJob> saving) {
+    if (auto toast = toast_job_card(exports, tools, std::move(saving))) return toast;
+    if (!overlay.label) return std::nullopt;
+    // The optimiser can be stopped until its Cancel was pressed; a print job runs until the
+    // spooler has the document.
+    bool cancellable = false;
+    if (overlay.job) {
+        std::lock_guard lock(overlay.job->mutex);
+        cancellable = !overlay.job->cancel_requested;
+    }
+    return ShownCard{ToastJob{*overlay.label, widgets::overlay_fraction(overlay.fraction),
+                              cancellable},
+                     overlay.job ? CardJob::Optimize : CardJob::Print};
 }
 
 std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving) {
@@ -96,10 +86,6 @@ void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools
     if (source == CardJob::Export) {
         std::lock_guard lock(exports.job->mutex);
         exports.job->cancel_requested = true;
-    } else if (source == CardJob::Optimize) {
-        // The worker sees the request at its next stage report and stops with nothing saved.
-        std::lock_guard lock(tools.optimize_job->state->mutex);
-        tools.optimize_job->state->cancel_requested = true;
     } else if (source == CardJob::Compare) {
         // Nothing of a stopped comparison is shown: what was shown before stays.
         std::lock_guard lock(tools.compare_job->progress->mutex);

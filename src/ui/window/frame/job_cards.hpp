@@ -4,12 +4,14 @@
 #include <string>
 
 #include "ui/window/files/save_job.hpp"
+#include "ui/window/frame/job_progress_overlay.hpp"
 #include "ui/window/frame/toasts.hpp"
 
-// Which running job the progress card shows: a save, else an export, else the optimisation, else
-// a comparison, else the oldest print job (an Action Wizard run tells its progress on the status
-// line). The card is drawn from this and the
-// automation's state reports it, so both always name the same job.
+// Which running job shows its progress, and where. The optimiser and the print jobs tell theirs on
+// the card over the middle of the window (`widgets::JobProgressOverlay`), which they fill; a save,
+// else an edit on a worker, else an export, else a comparison on the progress toast at the bottom
+// (an Action Wizard run tells its progress on the status line). A job is on one of the two only,
+// so the window never shows one job at two different shares.
 namespace folionix::ui::toasts {
 
 enum class CardJob { Save, Export, Optimize, Compare, Print };
@@ -19,9 +21,15 @@ struct ShownCard {
     CardJob source = CardJob::Export;
 };
 
-// A running save (`saving`) comes before every other job: the document waits for it.
+// The job on the progress toast. A running save or edit (`saving`) comes before every other job:
+// the document waits for it.
+std::optional<ShownCard> toast_job_card(const exports::State& exports, const ToolRecords& tools,
+                                        std::optional<ToastJob> saving = std::nullopt);
+
+// The job whose progress the window shows, as the automation's state reports it: the toast's,
+// else the card's (the optimiser or a print job, read from what the card draws).
 std::optional<ShownCard> shown_job_card(const exports::State& exports, const ToolRecords& tools,
-                                        const printing::State& printing,
+                                        const widgets::JobProgressOverlay& overlay,
                                         std::optional<ToastJob> saving = std::nullopt);
 
 // The running save's card, from what it shows; none without one. Cancellable until pressed.
@@ -32,8 +40,7 @@ std::optional<ToastJob> save_toast(const std::optional<files::ShownSave>& saving
 // `fraction` is the share of its work done as its worker last told it.
 std::optional<ToastJob> edit_toast(const std::optional<std::string>& title, float fraction);
 
-// The Cancel of the card: asks the job it showed to stop (a print job has none; a save is
-// stopped by its own owner).
+// The toast's Cancel: asks the job it showed to stop (a save is stopped by its own owner).
 void cancel_card_job(CardJob source, exports::State& exports, ToolRecords& tools);
 
 }  // namespace folionix::ui::toasts

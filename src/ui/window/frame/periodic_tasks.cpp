@@ -126,7 +126,7 @@ void poll_printing(App& app, WindowCommands& commands) {
             overlay.fraction = sending.fraction;
         }
     }
-    // The oldest job's progress is on the progress card (`toasts::shown_job_card`).
+    // The card's bar moves while a print job runs.
     if (!app.printing.print_jobs.empty())
         commands.request_repaint_after(print_poll_seconds);
     for (const print_ui::PrintOutcome& outcome : outcomes) {

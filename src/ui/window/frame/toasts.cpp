@@ -133,11 +133,10 @@ float progress_toast_height() {
     return shown_toast_height;
 }
 
-void job_toasts(exports::State& exports, ToolRecords& tools, const printing::State& printing,
-                bool animations_on, double time, std::optional<ToastJob> held,
-                const std::function<void()>& cancel_held) {
+void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on, double time,
+                std::optional<ToastJob> held, const std::function<void()>& cancel_held) {
     shown_toast_height = 0;
-    std::optional<ShownCard> shown_job = shown_job_card(exports, tools, printing, std::move(held));
+    std::optional<ShownCard> shown_job = toast_job_card(exports, tools, std::move(held));
     if (!shown_job) return;
     ToastJob job = std::move(shown_job->job);
     // The bar eases towards the reported fraction rather than jumping page by page.

@@ -14,9 +14,6 @@ struct ToolRecords;
 namespace exports {
 struct State;
 }
-namespace printing {
-struct State;
-}
 }  // namespace folionix::ui
 
 // The toasts near the bottom of the window: a progress toast while a background job reports
@@ -50,13 +47,12 @@ void progress_toast_body(const ToastJob& job, float screen_width, float eased,
 // A notice's text wrapped at the notice width, dark on a light toast and light on a dark one.
 void notice_message(float screen_width, std::string_view text, const theme::Palette& palette);
 
-// The progress toast of the running job the card shows (`shown_job_card`), if any; its Cancel
-// asks the job to stop (`cancel_held` for the card of the job the document waits for, `held`: a
-// save or an edit on a worker). Call once per frame after the window's content so it lies above
-// it.
-void job_toasts(exports::State& exports, ToolRecords& tools, const printing::State& printing,
-                bool animations_on, double time, std::optional<ToastJob> held,
-                const std::function<void()>& cancel_held);
+// The progress toast of the running job it shows (`toast_job_card`), if any; its Cancel asks the
+// job to stop (`cancel_held` for the card of the job the document waits for, `held`: a save or an
+// edit on a worker). The optimiser and the print jobs are on the card over the window instead.
+// Call once per frame after the window's content so it lies above it.
+void job_toasts(exports::State& exports, ToolRecords& tools, bool animations_on, double time,
+                std::optional<ToastJob> held, const std::function<void()>& cancel_held);
 // The height of the progress toast drawn in this frame; 0 when none was.
 float progress_toast_height();
 

@@ -354,7 +354,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
     if (!held_card)
         held_card = toasts::edit_toast(editing::running_edit_title(*this),
                                        editing::running_edit_fraction(*this));
-    toasts::job_toasts(exports, tool_records, printing, theme.animations_on, input.time,
+    toasts::job_toasts(exports, tool_records, theme.animations_on, input.time,
                        std::move(held_card), [this, saving] {
                            if (saving) files::cancel_save(*this);
                            else editing::cancel_running_edit(*this);
