@@ -130,8 +130,8 @@ bool document_font_menu(AppCore& app, std::string& font_key,
 }
 
 // The page's fonts the box offers, read again only when the document changed.
-const std::vector<edit::DocumentFont>& paragraph_page_fonts(canvas::ParagraphEditing& editing,
-                                                           const engine::OpenDocument* doc) {
+const std::vector<edit::DocumentFont>& paragraph_page_fonts(canvas::EditState& editing,
+                                                            const engine::OpenDocument* doc) {
     const std::uint64_t revision = doc != nullptr ? doc->revision() + 1 : 0;
     if (editing.page_fonts_revision != revision) {
         editing.page_fonts_revision = revision;
@@ -195,7 +195,7 @@ void horizontal_scale_row(double& scale) {
 // paragraph open while these rows are used; the whole lot is one edit when it is committed.
 void paragraph_options(AppCore& app, swatches::CommentBarRecord& comment_bar, canvas::TabView& view,
                        const engine::OpenDocument* doc) {
-    canvas::ParagraphEditing& editing = *view.paragraph_edit;
+    canvas::EditState& editing = *view.text_edit;
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     const std::vector<edit::DocumentFont>& page_fonts = paragraph_page_fonts(editing, doc);
     std::optional<std::string_view> source_font;
@@ -338,7 +338,7 @@ void content_edit_options(AppCore& app, swatches::CommentBarRecord& comment_bar)
     selection_summary(app, view);
     if (view == nullptr) return;
     const engine::OpenDocument* doc = app.current_document();
-    if (view->paragraph_edit) {
+    if (view->text_edit) {
         paragraph_options(app, comment_bar, *view, doc);
         return;
     }
