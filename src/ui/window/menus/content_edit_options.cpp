@@ -18,11 +18,11 @@
 #include "i18n/lookup.hpp"
 #include "ui/panels/content_edit_rules.hpp"
 #include "ui/panels/font_choice_lists.hpp"
-#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/font_lists.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
@@ -307,26 +307,18 @@ void image_transform_row(const edit::AddedPicture& picture,
 
 void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
                      const edit::AddedPicture& picture) {
-    ImGui::Dummy(ImVec2(0, 6));
-    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12.5f));
-    widgets::label(i18n::tr("Edit image"));
-    ImGui::PopFont();
+    widgets::section_heading("Edit image");
     std::optional<engine::PictureGeometry> turned;
     bool replace = false;
     image_transform_row(picture, turned, replace);
     muted_label(i18n::tr("Crop (% trimmed from each side)"), theme::palette().text_secondary);
-    std::optional<engine::PictureGeometry> change;
-    if (const auto fields = image_crop_row(picture)) {
-        // A crop made in the same frame as a turn wins over it.
-        change = panels::cropped_picture(picture, *fields);
-        if (change) turned.reset();
-    } else if (replace) {
-        pickers::pick_item_replacement(app, page, index);
-    }
-    if (!change) change = turned;
-    if (change)
-        editing::apply_edit(app,
-                            engine::EditOp{engine::EditOp::EditAddedItem{*change, page, index}});
+    const std::optional<std::array<float, 4>> fields = image_crop_row(picture);
+    const panels::PictureOutcome outcome =
+        panels::picture_outcome(picture, fields, turned, replace);
+    if (outcome.replace) pickers::pick_item_replacement(app, page, index);
+    if (outcome.change)
+        editing::apply_edit(
+            app, engine::EditOp{engine::EditOp::EditAddedItem{*outcome.change, page, index}});
     section_end();
 }
 
