@@ -72,6 +72,9 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
     const ImVec2 max = ImGui::GetItemRectMax();
     boxes.format_area = {min.x, min.y, max.x, max.y};
     boxes.format_area_frame = ImGui::GetFrameCount();
+    // The section ends as the paragraph's and the picture's do, apart from the tools below.
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::Separator();
     if (!changed) return;
     auto edit = canvas::restyle_text_boxes(boxes, *changed, items);
     new_text_box_style = boxes.style;
