@@ -447,6 +447,23 @@ TEST_F(SidePanelLooks, PlannedNoticeIsSmallAndTheMarksRowFollowsTheRedactTools) 
         << " against " << last_tool->bounds->y1 << ")";
 }
 
+// With the Edit text tool the content options open with the selection hint in the panel's own
+// text colour; only the hints the options name as muted or secondary are drawn fainter.
+TEST_F(SidePanelLooks, TheSelectionHintIsInTheTextColour) {
+    app_.settings.docking_left_open = true;
+    app_.tool_group = "edit";
+    app_.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    frame();
+    frame();
+    const WidgetNode* hint =
+        node("Shift-click to select several objects. Drag empty space to select an area.");
+    ASSERT_NE(hint, nullptr);
+    const std::vector<ImU32> ink = colours_within(*hint->bounds);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_NE(std::ranges::find(ink, ImGui::GetColorU32(ImGuiCol_Text)), ink.end());
+    EXPECT_EQ(std::ranges::find(ink, theme::packed(theme::palette().text_secondary)), ink.end());
+}
+
 // The measure group's body scrolls in an area of its own below the group's header.
 TEST_F(SidePanelLooks, TheMeasureBodyScrollsApartFromItsHeader) {
     app_.settings.docking_left_open = true;

@@ -44,11 +44,15 @@ constexpr float font_box_width = 210;
 constexpr float line_spacing_width = 110;
 constexpr float font_list_height = 320;
 
-void muted_label(std::string_view text, theme::Color colour) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
+void wrapped_label(std::string_view text) {
     ImGui::PushTextWrapPos(0);
     widgets::label(text);
     ImGui::PopTextWrapPos();
+}
+
+void muted_label(std::string_view text, theme::Color colour) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
+    wrapped_label(text);
     ImGui::PopStyleColor();
 }
 
@@ -61,16 +65,13 @@ void section_end() {
 void selection_summary(AppCore& app, const canvas::TabView* view) {
     if (app.quick_tool.kind != settings::QuickTool::Kind::EditText) return;
     const std::size_t selected = view != nullptr ? view->tab.tools.objects.objects.size() : 0;
-    const theme::Color colour = theme::palette().text_secondary;
     if (selected > 0) {
-        muted_label(i18n::tr_plural(i18n::current_language(), selected, "{n} object selected",
-                                    "{n} objects selected"),
-                    colour);
-        muted_label(i18n::tr("Drag the selection to move it. Esc clears the selection."), colour);
+        wrapped_label(i18n::tr_plural(i18n::current_language(), selected, "{n} object selected",
+                                      "{n} objects selected"));
+        wrapped_label(i18n::tr("Drag the selection to move it. Esc clears the selection."));
     } else {
-        muted_label(
-            i18n::tr("Shift-click to select several objects. Drag empty space to select an area."),
-            colour);
+        wrapped_label(
+            i18n::tr("Shift-click to select several objects. Drag empty space to select an area."));
     }
     ImGui::Dummy(ImVec2(0, 6));
 }
