@@ -26,6 +26,7 @@
 #include "ui/widgets/side_panel_choice.hpp"
 #include "annot/measure/scale.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -462,6 +463,29 @@ TEST_F(SidePanelLooks, TheSelectionHintIsInTheTextColour) {
     ASSERT_FALSE(ink.empty());
     EXPECT_NE(std::ranges::find(ink, ImGui::GetColorU32(ImGuiCol_Text)), ink.end());
     EXPECT_EQ(std::ranges::find(ink, theme::packed(theme::palette().text_secondary)), ink.end());
+}
+
+// With the Add text tool the hint on its use stays above the format rows while a new box is
+// being typed, as before the first click.
+TEST_F(SidePanelLooks, TheAddTextHintStaysWhileABoxIsTyped) {
+    app_.settings.docking_left_open = true;
+    app_.tool_group = "edit";
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    const std::string hint = "Click on the page to add text; each click starts a new box, and "
+                             "\u2713 finishes. Drag items to move them, drag a corner to resize, "
+                             "double-click text to edit it.";
+    frame();
+    frame();
+    EXPECT_NE(node(hint), nullptr) << "before the first click";
+    canvas::TextBoxEdit box;
+    box.rect = box.opening_rect = {72, 600, 272, 630};
+    box.style = app_.new_text_box_style;
+    tab().tools.text_boxes.box = box;
+    frame();
+    frame();
+    ASSERT_TRUE(tab().tools.text_boxes.box);
+    EXPECT_NE(node(hint), nullptr) << "while the box is typed";
+    EXPECT_NE(node("Format text"), nullptr);
 }
 
 // The measure group's body scrolls in an area of its own below the group's header.

@@ -47,8 +47,9 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
     const bool tool = quick_tool.kind == settings::QuickTool::Kind::AddText;
     const bool text_selected = selected_is_text(boxes, items);
     if (!tool && !boxes.box && !text_selected) return;
-    if (tool && !boxes.box && !text_selected) {
-        // Nothing is being typed yet: how the tool is used, above the look new boxes get.
+    if (tool && !text_selected) {
+        // How the tool is used, above the look new boxes get; it stays while a box is typed, so
+        // the rows don't move up under the pointer at the first click.
         ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
         ImGui::PushTextWrapPos(0);
         widgets::label(i18n::tr("Click on the page to add text; each click starts a new box, and "
