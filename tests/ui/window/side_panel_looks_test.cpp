@@ -23,6 +23,7 @@
 #include "ui/frame/colour_mix.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "settings/option_parser.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "annot/measure/scale.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
@@ -486,6 +487,25 @@ TEST_F(SidePanelLooks, TheAddTextHintStaysWhileABoxIsTyped) {
     ASSERT_TRUE(tab().tools.text_boxes.box);
     EXPECT_NE(node(hint), nullptr) << "while the box is typed";
     EXPECT_NE(node("Format text"), nullptr);
+}
+
+// The Add text tool chosen on the command line with no file to open: the options set the look
+// new boxes get all the same.
+TEST_F(SidePanelLooks, TheAddTextLookIsSetWithNoDocument) {
+    app_.close_tab(*app_.active_tab);
+    frame();
+    ASSERT_TRUE(app_.tabs.empty());
+    ASSERT_TRUE(settings::parse_option(app_, "tool", "edit"));
+    ASSERT_TRUE(settings::parse_option(app_, "quick", "add-text"));
+    frame();
+    frame();
+    ASSERT_NE(node("Format text"), nullptr);
+    const bool bold = app_.new_text_box_style.bold;
+    const WidgetNode* button = node("B");  // the Bold toggle
+    ASSERT_NE(button, nullptr);
+    frame({{WidgetAction::Click, button->id}});
+    frame();
+    EXPECT_NE(app_.new_text_box_style.bold, bold);
 }
 
 // The measure group's body scrolls in an area of its own below the group's header.

@@ -329,25 +329,27 @@ void content_edit_options(AppCore& app, swatches::CommentBarRecord& comment_bar)
     const bool has_tab = app.active_tab && *app.active_tab < app.tabs.size();
     canvas::TabView* view = has_tab ? &canvas::tab_view_for(app, *app.active_tab) : nullptr;
     selection_summary(app, view);
-    if (view == nullptr) return;
-    const engine::OpenDocument* doc = app.current_document();
-    if (view->text_edit) {
+    const engine::OpenDocument* doc = view != nullptr ? app.current_document() : nullptr;
+    if (view != nullptr && view->text_edit) {
         paragraph_options(app, comment_bar, *view, doc);
         return;
     }
-    if (doc != nullptr) {
-        if (const edit::AddedItem* item = selected_added_item(*view)) {
-            if (const auto* picture = std::get_if<edit::AddedPicture>(item)) {
-                const auto [page, index] = *view->tab.tools.text_boxes.selected;
-                picture_options(app, page, index, *picture);
-                return;
-            }
+    if (doc == nullptr) {
+        // The look new text boxes get is the application's, shown with no document too.
+        pickers::new_box_format_rows(app.quick_tool, app.new_text_box_style,
+                                     comment_bar.recent_colours, window_repaint(app));
+        return;
+    }
+    if (const edit::AddedItem* item = selected_added_item(*view)) {
+        if (const auto* picture = std::get_if<edit::AddedPicture>(item)) {
+            const auto [page, index] = *view->tab.tools.text_boxes.selected;
+            picture_options(app, page, index, *picture);
+            return;
         }
     }
     // The selected text box's look, the box being typed and the look new boxes get.
-    if (doc != nullptr)
-        pickers::text_box_format_rows(view->tab, app.quick_tool, app.new_text_box_style,
-                                      comment_bar.recent_colours, window_repaint(app));
+    pickers::text_box_format_rows(view->tab, app.quick_tool, app.new_text_box_style,
+                                  comment_bar.recent_colours, window_repaint(app));
 }
 
 }  // namespace folionix::ui::menus
