@@ -44,7 +44,8 @@ constexpr float font_box_width = 210;
 constexpr float line_spacing_width = 110;
 constexpr float font_list_height = 320;
 
-void wrapped_label(std::string_view text) {
+// A label that wraps at the panel's edge, in the current text colour.
+void plain_label(std::string_view text) {
     ImGui::PushTextWrapPos(0);
     widgets::label(text);
     ImGui::PopTextWrapPos();
@@ -52,7 +53,7 @@ void wrapped_label(std::string_view text) {
 
 void muted_label(std::string_view text, theme::Color colour) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
-    wrapped_label(text);
+    plain_label(text);
     ImGui::PopStyleColor();
 }
 
@@ -66,11 +67,11 @@ void selection_summary(AppCore& app, const canvas::TabView* view) {
     if (app.quick_tool.kind != settings::QuickTool::Kind::EditText) return;
     const std::size_t selected = view != nullptr ? view->tab.tools.objects.objects.size() : 0;
     if (selected > 0) {
-        wrapped_label(i18n::tr_plural(i18n::current_language(), selected, "{n} object selected",
-                                      "{n} objects selected"));
-        wrapped_label(i18n::tr("Drag the selection to move it. Esc clears the selection."));
+        plain_label(i18n::tr_plural(i18n::current_language(), selected, "{n} object selected",
+                                    "{n} objects selected"));
+        plain_label(i18n::tr("Drag the selection to move it. Esc clears the selection."));
     } else {
-        wrapped_label(
+        plain_label(
             i18n::tr("Shift-click to select several objects. Drag empty space to select an area."));
     }
     ImGui::Dummy(ImVec2(0, 6));
