@@ -122,7 +122,7 @@ public:
         app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
         view_->tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
         for (int i = 0; i < 4; ++i) frame();
-        if (!view_->paragraph_edit) state.SkipWithError("the paragraph did not open");
+        if (!view_->text_edit) state.SkipWithError("the paragraph did not open");
     }
     ~ParagraphWindow() {
         if (!app_) return;
@@ -134,7 +134,7 @@ public:
     ParagraphWindow(const ParagraphWindow&) = delete;
     ParagraphWindow& operator=(const ParagraphWindow&) = delete;
 
-    bool open() const { return view_ != nullptr && view_->paragraph_edit.has_value(); }
+    bool open() const { return view_ != nullptr && view_->text_edit.has_value(); }
     ui::App& app() { return *app_; }
     ui::canvas::TabView& view() { return *view_; }
     // One whole frame, the pointer where given (off the window otherwise); its length in seconds.
@@ -171,7 +171,7 @@ void BM_KeystrokeIntoLongParagraph(benchmark::State& state) {
     ParagraphWindow window(state, static_cast<int>(state.range(1)));
     if (!window.open()) return;
     ui::canvas::TabView& view = window.view();
-    state.counters["bytes"] = static_cast<double>(view.paragraph_edit->text.size());
+    state.counters["bytes"] = static_cast<double>(view.text_edit->text.size());
     // The hand goes from the mouse to the keys: a few frames pass before the first letter.
     for (int i = 0; i < 10; ++i) {
         window.frame();
@@ -186,7 +186,7 @@ void BM_KeystrokeIntoLongParagraph(benchmark::State& state) {
         std::fprintf(stderr, "frame %.1f ms\n", seconds * 1000);
     }
     state.counters["slowest_frame_s"] = slowest;
-    state.counters["typed"] = static_cast<double>(view.paragraph_edit->text.size());
+    state.counters["typed"] = static_cast<double>(view.text_edit->text.size());
 }
 BENCHMARK(BM_KeystrokeIntoLongParagraph)
     ->ArgsProduct({{100, 10000, 100000}, {0, 1}})
@@ -248,7 +248,7 @@ void BM_TypingPausesInLongParagraph(benchmark::State& state) {
     }
     double slowest = 0;
     for (auto _ : state) {
-        const ui::canvas::ParagraphEditing& editing = *view.paragraph_edit;
+        const ui::canvas::EditState& editing = *view.text_edit;
         const std::string planned_before = editing.planned_for;
         const std::string committed_before = editing.committed_for;
         ImGui::GetIO().AddInputCharacter(U'x');
@@ -293,7 +293,7 @@ void BM_DeletesInLongParagraph(benchmark::State& state) {
     ParagraphWindow window(state, static_cast<int>(state.range(1)));
     if (!window.open()) return;
     ui::canvas::TabView& view = window.view();
-    const auto bytes = static_cast<double>(view.paragraph_edit->text.size());
+    const auto bytes = static_cast<double>(view.text_edit->text.size());
     for (int i = 0; i < 10; ++i) {
         window.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -310,7 +310,7 @@ void BM_DeletesInLongParagraph(benchmark::State& state) {
         std::fprintf(stderr, "Delete %.1f ms\n", seconds * 1000);
     }
     state.counters["slowest_frame_s"] = slowest;
-    state.counters["deleted_bytes"] = bytes - static_cast<double>(view.paragraph_edit->text.size());
+    state.counters["deleted_bytes"] = bytes - static_cast<double>(view.text_edit->text.size());
 }
 BENCHMARK(BM_DeletesInLongParagraph)
     ->Args({100000, 1})
@@ -347,7 +347,7 @@ void BM_EnterClosesLongParagraph(benchmark::State& state) {
         // The paragraph closes once the edit is handed to the worker.
         double handed = -1;
         const double landed = frames_until(window, pressed, slowest, [&] {
-            if (handed < 0 && !window.view().paragraph_edit) handed = seconds_since(pressed);
+            if (handed < 0 && !window.view().text_edit) handed = seconds_since(pressed);
             doc = app.engine.find(app.tabs.at(0).document_id);
             return doc->undo.size() > undo_before;
         });
@@ -510,7 +510,7 @@ void BM_IdeographsTheSubsetLacks(benchmark::State& state) {
         app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
         view.tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
         for (int i = 0; i < 6; ++i) testing::app_frame(app, time);
-        if (!view.paragraph_edit) {
+        if (!view.text_edit) {
             state.SkipWithError("the paragraph did not open");
         } else {
             static constexpr char32_t lacking[] = U"龍鳳麒麟虎豹熊鹿鶴龜";

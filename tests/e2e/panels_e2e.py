@@ -457,7 +457,8 @@ def picture_rows(driver, program, path):
     poll("the settled page", lambda: settled_page(driver))
     driver.ok("ui.command", {"id": "edit.image"})
     wait_for(driver, "the added picture selected", lambda a: a["canvas"]["selected_item"] == 0)
-    poll("the picture rows", lambda: labelled(driver, "Edit image"))
+    # The rows open with the panels' section heading, upper-cased.
+    poll("the picture rows", lambda: labelled(driver, "EDIT IMAGE", "Label"))
     save_screenshot(driver, program, "e2e_panels_picture_rows.png")
     plain = saved_transform(driver, path)
     check(plain[1] == 0 and plain[2] == 0, f"the added picture is turned: {plain}")

@@ -43,9 +43,9 @@ struct FrameOptions {
 // Waits for the work on copies of every open paragraph.
 inline void finish_paragraph_copies(ui::App& app) {
     for (auto& [document, view] : app.tab_views) {
-        if (!view || !view->paragraph_edit) continue;
-        if (view->paragraph_edit->planning.valid()) view->paragraph_edit->planning.wait();
-        if (view->paragraph_edit->committing.valid()) view->paragraph_edit->committing.wait();
+        if (!view || !view->text_edit) continue;
+        if (view->text_edit->planning.valid()) view->text_edit->planning.wait();
+        if (view->text_edit->committing.valid()) view->text_edit->committing.wait();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "ui/panels/content_edit_rules.hpp"
@@ -62,6 +63,42 @@ TEST(ContentEditOptions, CropFieldsShowWholePercentsAndStoreAllFourSides) {
     EXPECT_EQ(stored->rect, (engine::Rect{0, 0, 10, 10}));
     p.crop_left = 0.12;
     EXPECT_FALSE(cropped_picture(p, shown));  // nothing new to store
+}
+
+// One frame's outcome: a released crop field decides alone (its crop, or nothing when it is the
+// stored one) and drops a turn clicked with it; else Replace image, else the turn.
+TEST(ContentEditOptions, AReleasedCropFieldDecidesTheFrameAlone) {
+    edit::AddedPicture p = picture(0, 0, 100, 50);
+    p.crop_left = 0.1;
+    const std::array<float, 4> stored = crop_percents(p);
+    const std::array<float, 4> trimmed = {20, 0, 0, 0};
+    const engine::PictureGeometry turn = transformed_picture(p, PictureAction::RotateClockwise);
+    struct Case {
+        const char* what;
+        std::optional<std::array<float, 4>> crop;
+        std::optional<engine::PictureGeometry> turned;
+        bool replace;
+        std::optional<double> crop_left;  // of the stored change; none: no change
+        std::optional<double> rotation;
+        bool picks_replacement;
+    };
+    const Case cases[] = {
+        {"the stored crop released with a turn", stored, turn, false, {}, {}, false},
+        {"a new crop released with a turn", trimmed, turn, false, 0.2, 0, false},
+        {"a crop released with Replace image", trimmed, {}, true, 0.2, 0, false},
+        {"Replace image", {}, {}, true, {}, {}, true},
+        {"a turn", {}, turn, false, 0.1, 270, false},
+        {"nothing", {}, {}, false, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureOutcome out = picture_outcome(p, c.crop, c.turned, c.replace);
+        EXPECT_EQ(out.replace, c.picks_replacement);
+        ASSERT_EQ(out.change.has_value(), c.crop_left.has_value());
+        if (!out.change) continue;
+        EXPECT_DOUBLE_EQ(out.change->crop.value_or(engine::Rect{}).x0, *c.crop_left);
+        EXPECT_EQ(out.change->rotation, *c.rotation);
+    }
 }
 
 }  // namespace

@@ -520,7 +520,7 @@ TEST(ParagraphPreview, LinesJoinAsTheEditingLibraryJoinsThem) {
 }
 
 TEST(ParagraphPreview, CommitComparesJoinedTexts) {
-    canvas::ParagraphEditing editing;
+    canvas::EditState editing;
     editing.initial = "A first\nline";
     editing.text = "A first line";  // the same paragraph once joined: nothing to change
     EXPECT_FALSE(canvas::paragraph_commit(editing).has_value());

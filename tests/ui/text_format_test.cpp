@@ -211,8 +211,8 @@ TEST(TextFormatPatch, ASelectionTakesWhatARangeCanCarry) {
     EXPECT_TRUE(text_format::changed_style_patch(replaced));
 }
 
-canvas::ParagraphEditing open_paragraph(std::string text) {
-    canvas::ParagraphEditing editing;
+canvas::EditState open_paragraph(std::string text) {
+    canvas::EditState editing;
     editing.initial = editing.text = std::move(text);
     editing.style = editing.initial_style = {0, false, false, 12, {0, 0, 0}};
     return editing;
@@ -221,7 +221,7 @@ canvas::ParagraphEditing open_paragraph(std::string text) {
 // A change of selected characters is applied at once as a range over them in the joined text;
 // afterwards what is shown is the baseline and nothing is left to send.
 TEST(TextFormatPatch, SelectionChangeThenBaseline) {
-    canvas::ParagraphEditing editing = open_paragraph("The quick brown\nfox jumps");
+    canvas::EditState editing = open_paragraph("The quick brown\nfox jumps");
     EXPECT_FALSE(canvas::selection_commit(editing));
     editing.selection = std::pair<std::size_t, std::size_t>{16, 19};  // "fox"
     EXPECT_FALSE(canvas::selection_commit(editing));                  // selected, nothing changed
@@ -256,7 +256,7 @@ TEST(TextFormatPatch, SelectionChangeThenBaseline) {
 }
 
 // "The quick " and " dog" plain, "lazy" bold, larger and red, as the page has them.
-canvas::ParagraphEditing styled_paragraph() {
+canvas::EditState styled_paragraph() {
     auto source = std::make_shared<edit_text::PreviewSource>();
     const auto add = [&](std::string text, std::string font, double size, std::array<double, 3> rgb,
                          bool bold) {
@@ -279,7 +279,7 @@ canvas::ParagraphEditing styled_paragraph() {
     add(" dog", "Helvetica", 12, {0, 0, 0}, false);
     source->block.text = source->block.layout_text;
     source->block.lines = {source->block.runs};
-    canvas::ParagraphEditing editing = open_paragraph(source->block.layout_text);
+    canvas::EditState editing = open_paragraph(source->block.layout_text);
     editing.paragraph_style = editing.style;
     editing.source = std::move(source);
     return editing;
@@ -301,7 +301,7 @@ TEST(TextFormatPatch, ASelectionShowsItsOwnFormat) {
             {std::pair{12, 18}, lazy},   // "zy dog"
         };
     for (const auto& [selection, shown] : cases) {
-        canvas::ParagraphEditing editing = styled_paragraph();
+        canvas::EditState editing = styled_paragraph();
         editing.selection = selection;
         canvas::show_selection_format(editing);
         EXPECT_EQ(editing.style, shown) << (selection ? selection->first : 99);
@@ -311,7 +311,7 @@ TEST(TextFormatPatch, ASelectionShowsItsOwnFormat) {
     }
 
     // Bold characters selected and made not bold: the range un-bolds them and keeps the rest.
-    canvas::ParagraphEditing editing = styled_paragraph();
+    canvas::EditState editing = styled_paragraph();
     editing.selection = std::pair<std::size_t, std::size_t>{10, 14};
     canvas::show_selection_format(editing);
     editing.style.bold = false;

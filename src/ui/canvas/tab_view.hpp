@@ -121,14 +121,14 @@ struct TabView {
     // The text being typed with the Fill & Sign text tool.
     std::optional<FillTextEntry> fill_text;
     // The paragraph being retyped with the Edit text tool.
-    std::optional<ParagraphEditing> paragraph_edit;
+    std::optional<EditState> text_edit;
     // Typing after a click opened a paragraph that can't be shown yet (its page's fonts are
     // still being read, or the last commit is still being made): the paragraph takes it when
     // it opens.
     HeldKeys keys_before_paragraph;
     // The paragraph closed with its commit queued as the tab's edit, as the user left it: given
     // back should that commit, made on a worker, be cancelled.
-    std::optional<ParagraphEditing> committed_paragraph;
+    std::optional<EditState> committed_paragraph;
     // The paragraph last committed, shown as typed until the page is drawn with its edit.
     std::optional<LandingParagraph> landing_paragraph;
     // Taken after the canvas's other requests and the field notice, so the button's own

@@ -69,4 +69,12 @@ std::optional<engine::PictureGeometry> cropped_picture(const edit::AddedPicture&
     return g;
 }
 
+PictureOutcome picture_outcome(const edit::AddedPicture& picture,
+                               const std::optional<std::array<float, 4>>& crop_fields,
+                               const std::optional<engine::PictureGeometry>& turned, bool replace) {
+    if (crop_fields) return {cropped_picture(picture, *crop_fields), false};
+    if (replace) return {std::nullopt, true};
+    return {turned, false};
+}
+
 }  // namespace folionix::ui::panels

@@ -43,4 +43,17 @@ std::optional<engine::PictureGeometry> cropped_picture(const edit::AddedPicture&
 
 inline constexpr float crop_percent_max = 45;
 
+// What the picture rows did in one frame: the geometry to store, or the replacement to pick.
+struct PictureOutcome {
+    std::optional<engine::PictureGeometry> change;
+    bool replace = false;
+};
+
+// A released crop field decides the frame alone: its crop is stored (nothing when it is the
+// stored one) and a turn or flip clicked in the same frame is dropped. Without one, Replace
+// image asks for the replacement, else the turn or flip is stored.
+PictureOutcome picture_outcome(const edit::AddedPicture& picture,
+                               const std::optional<std::array<float, 4>>& crop_fields,
+                               const std::optional<engine::PictureGeometry>& turned, bool replace);
+
 }  // namespace folionix::ui::panels

@@ -208,7 +208,7 @@ bool AppCore::tab_has_unsaved_changes(std::size_t tab) const {
     const canvas::TabView* view = canvas::find_tab_view(*this, tabs[tab].document_id);
     if (doc->modified || doc->being_changed) return true;
     if (view == nullptr) return false;
-    return edit_text::edit_changed(view->paragraph_edit) || view->tab.pending_operation ||
+    return edit_text::edit_changed(view->text_edit) || view->tab.pending_operation ||
            canvas::open_box_undrawable(view->tab.tools.text_boxes) ||
            field_value_being_typed(*view, *doc) ||
            (view->fill_text && !base::trim_white_space(view->fill_text->text).empty());

@@ -122,7 +122,7 @@ TEST(ParagraphOverlay, MoveCursorOnlyJustOutsideTheOutline) {
 }
 
 TEST(ParagraphOverlay, CommitSendsTheNewTextOfThatParagraphOnly) {
-    ParagraphEditing editing;
+    EditState editing;
     editing.page = 2;
     editing.block = 5;
     editing.initial = "Old words";
@@ -152,7 +152,7 @@ TEST(ParagraphOverlay, CommitSendsTheNewTextOfThatParagraphOnly) {
 
 // The format bar's choices travel with the text as one edit, also when only they changed.
 TEST(ParagraphOverlay, CommitCarriesTheFormatBarsChanges) {
-    ParagraphEditing editing;
+    EditState editing;
     editing.block = 1;
     editing.initial = editing.text = "Two\nlines";
     editing.initial_style = editing.style = {1, false, false, 11, {0, 0, 0}};
@@ -182,7 +182,7 @@ TEST(ParagraphOverlay, CommitCarriesTheFormatBarsChanges) {
 }
 
 TEST(ParagraphOverlay, ChangedOnlyWhileTheTextDiffersFromItsStart) {
-    std::optional<ParagraphEditing> editing;
+    std::optional<EditState> editing;
     EXPECT_FALSE(edit_text::edit_changed(editing));
     editing.emplace();
     editing->initial = editing->text = "abc";

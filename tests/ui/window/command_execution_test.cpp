@@ -590,7 +590,7 @@ TEST(CommandExecution, AFormatChangeOfSelectedCharactersKeepsTheParagraphOpen) {
     for (const Case c : {Case{99, false}, Case{0, true}}) {
         SCOPED_TRACE(c.block);
         const std::size_t undo_before = app.engine.find(id)->undo.size();
-        canvas::ParagraphEditing editing;
+        canvas::EditState editing;
         editing.initial = editing.text = "The quick brown fox";
         editing.style = editing.initial_style = {0, false, false, 12, {0, 0, 0}};
         editing.block = c.block;
@@ -599,7 +599,7 @@ TEST(CommandExecution, AFormatChangeOfSelectedCharactersKeepsTheParagraphOpen) {
         editing.style.bold = true;
         EXPECT_EQ(panels::apply_text_format(app, tab, editing), c.applied)
             << app.status_text.value_or("");
-        const auto& kept = canvas::tab_view_for(app, tab).paragraph_edit;
+        const auto& kept = canvas::tab_view_for(app, tab).text_edit;
         ASSERT_TRUE(kept);
         EXPECT_FALSE(kept->applying);
         EXPECT_EQ(kept->style.bold, c.applied);

@@ -52,13 +52,13 @@ TEST_F(EarlyParagraphTyping, KeysTypedWhileTheFontsAreReadGoIntoTheParagraph) {
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     ImGui::GetIO().AddInputCharactersUTF8(" Zebra");
     frame();
-    EXPECT_FALSE(view().paragraph_edit) << "the font was read within the frame: nothing held";
+    EXPECT_FALSE(view().text_edit) << "the font was read within the frame: nothing held";
     ImGui::GetIO().KeysDown[kEnter] = true;
     frame();
     ImGui::GetIO().KeysDown[kEnter] = false;
 
-    ASSERT_TRUE(frames_until([&] { return !doc().undo.empty() && !view().paragraph_edit; }))
-        << "the paragraph " << (view().paragraph_edit ? "still open" : "never committed");
+    ASSERT_TRUE(frames_until([&] { return !doc().undo.empty() && !view().text_edit; }))
+        << "the paragraph " << (view().text_edit ? "still open" : "never committed");
     EXPECT_EQ(doc().undo.back().label, "Edit text");
 
     app.engine.readable_check = [](const cos::SharedBuffer&, std::optional<std::string_view>,

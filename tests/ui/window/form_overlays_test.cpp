@@ -626,13 +626,13 @@ TEST_F(FormOverlays, ParagraphRetypedWithTheEditTextToolIsOneEdit) {
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, *block};
     frame();  // the page's faces may be baked first: the paragraph opens a frame later
     frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    EXPECT_EQ(view().paragraph_edit->initial, "The quick brown fox jumps over the lazy dog.");
+    ASSERT_TRUE(view().text_edit);
+    EXPECT_EQ(view().text_edit->initial, "The quick brown fox jumps over the lazy dog.");
     frame();
     ImGui::GetIO().AddInputCharactersUTF8(" Twice.");
     frame();
     press_key(kEnter);
-    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().text_edit);
     EXPECT_FALSE(view().tab.tools.paragraphs.open);
     ASSERT_EQ(doc().undo.size(), 1u);
     EXPECT_EQ(last_undo_name(), "Edit text");
@@ -666,12 +666,12 @@ TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
     view().tab.tools.paragraphs.open = paragraph;
     frame();
     frame();
-    ASSERT_TRUE(view().paragraph_edit);
+    ASSERT_TRUE(view().text_edit);
     frame();
     ImGui::GetIO().AddInputCharactersUTF8(" Twice.");
     frame();
     press_key(kEnter);
-    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().text_edit);
     ASSERT_EQ(held.size(), 1u) << "the commit went to a worker";
     EXPECT_TRUE(doc().undo.empty());
     EXPECT_TRUE(doc().being_changed);
@@ -688,7 +688,7 @@ TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
     // The paragraph asked for meanwhile opens from the changed page, once the change is in.
     view().tab.tools.paragraphs.open = paragraph;
     frame();
-    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().text_edit);
 
     held.front()();
     frame();
@@ -699,8 +699,8 @@ TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
     EXPECT_EQ(doc().undo.back().label, "Edit text");
     EXPECT_TRUE(block_of(before + " Twice."));
     frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    EXPECT_EQ(view().paragraph_edit->initial, before + " Twice.");
+    ASSERT_TRUE(view().text_edit);
+    EXPECT_EQ(view().text_edit->initial, before + " Twice.");
 }
 
 TEST_F(FormOverlays, ParagraphEscapeOrAnotherToolLeavesTheTextAlone) {
@@ -710,14 +710,14 @@ TEST_F(FormOverlays, ParagraphEscapeOrAnotherToolLeavesTheTextAlone) {
     frame();
     frame();
     press_key(kEscape);
-    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().text_edit);
     EXPECT_FALSE(view().tab.tools.paragraphs.open);
     // Unchanged text commits nothing when the user turns to another tool.
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     frame();
     app.quick_tool = {};
     frame();
-    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().text_edit);
     EXPECT_TRUE(doc().undo.empty());
 }
 

@@ -227,12 +227,12 @@ TEST_P(TextFirstFrames, AClickOnTheWordOpensItsParagraph) {
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
     click(at(c.x, c.y));
     // The paragraph waits a frame or two for its page's faces.
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame(at(c.x, c.y));
-    ASSERT_TRUE(view().paragraph_edit);
-    ASSERT_TRUE(view().paragraph_edit->source);
-    EXPECT_NE(view().paragraph_edit->text.find(c.word), std::string::npos)
-        << view().paragraph_edit->text;
-    EXPECT_EQ(view().paragraph_edit->source->block.invisible, c.recognised);
+    for (int i = 0; i < 4 && !view().text_edit; ++i)
+        frame(at(c.x, c.y));
+    ASSERT_TRUE(view().text_edit);
+    ASSERT_TRUE(view().text_edit->source);
+    EXPECT_NE(view().text_edit->text.find(c.word), std::string::npos) << view().text_edit->text;
+    EXPECT_EQ(view().text_edit->source->block.invisible, c.recognised);
     EXPECT_EQ(selection().mode, canvas::ImageMode::None);
     EXPECT_TRUE(view().tab.tools.objects.objects.empty());
 }
@@ -256,9 +256,9 @@ TEST_F(ImageOverlayFrames, ARecognisedLineOpensAsAnEditDrawsIt) {
     page_height_ = 842.4;
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
     click(at(140, 611));
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame(at(140, 611));
-    ASSERT_TRUE(view().paragraph_edit);
-    const canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    for (int i = 0; i < 4 && !view().text_edit; ++i) frame(at(140, 611));
+    ASSERT_TRUE(view().text_edit);
+    const canvas::EditState& editing = *view().text_edit;
     ASSERT_TRUE(editing.source);
     EXPECT_EQ(editing.source->block.font_name, "Helvetica");
     EXPECT_GT(editing.font_size, 8);
@@ -290,9 +290,9 @@ TEST_F(ImageOverlayFrames, TheEndOfAFullRecognisedLineIsItsOwn) {
         for (const double above_baseline : {1.5, -2.0}) {
             const ImVec2 where = at(blocks[b].bounds[2] - 1, baseline + above_baseline);
             click(where);
-            for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame(where);
-            ASSERT_TRUE(view().paragraph_edit) << blocks[b].text;
-            EXPECT_EQ(view().paragraph_edit->block, b) << blocks[b].text << " " << above_baseline;
+            for (int i = 0; i < 4 && !view().text_edit; ++i) frame(where);
+            ASSERT_TRUE(view().text_edit) << blocks[b].text;
+            EXPECT_EQ(view().text_edit->block, b) << blocks[b].text << " " << above_baseline;
             frame();
             io.KeysDown[GLFW_KEY_END] = true;
             frame();
@@ -300,10 +300,9 @@ TEST_F(ImageOverlayFrames, TheEndOfAFullRecognisedLineIsItsOwn) {
             frame();
             const ImGuiInputTextState* field = ImGui::GetInputTextState(ImGui::GetActiveID());
             ASSERT_NE(field, nullptr);
-            EXPECT_EQ(static_cast<std::size_t>(field->Stb.cursor),
-                      view().paragraph_edit->text.size())
-                << view().paragraph_edit->text;
-            view().paragraph_edit.reset();
+            EXPECT_EQ(static_cast<std::size_t>(field->Stb.cursor), view().text_edit->text.size())
+                << view().text_edit->text;
+            view().text_edit.reset();
             view().tab.tools.paragraphs.open.reset();
             frame();
         }

@@ -312,15 +312,15 @@ TEST(CommitBeforeSave, TypedParagraphTextIsSavedNotDropped) {
     const std::uint64_t id = open_bytes(app, engine::text_pages_pdf("Hello there", "p"), "p.pdf");
     app.engine.find(id)->path = path.string();
     canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
-    canvas::ParagraphEditing typing;
+    canvas::EditState typing;
     typing.initial = "Hello there";
     typing.text = "Goodbye there";
     typing.font_size = 11;
     typing.rect = {72, 700, 200, 720};
-    view.paragraph_edit = typing;
+    view.text_edit = typing;
 
     commands::execute(app, "file.save");
-    EXPECT_FALSE(view.paragraph_edit);
+    EXPECT_FALSE(view.text_edit);
     EXPECT_FALSE(app.engine.find(id)->modified) << app.status_text.value_or("");
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

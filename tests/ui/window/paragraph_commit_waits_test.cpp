@@ -162,7 +162,7 @@ public:
         view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, *block};
         frame();
         frame();
-        ASSERT_TRUE(view().paragraph_edit);
+        ASSERT_TRUE(view().text_edit);
         frame();
         ImGui::GetIO().AddInputCharactersUTF8(typed.c_str());
         frame();
@@ -496,7 +496,7 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         EXPECT_TRUE(dialogs::start_print(app));
         frame();
         ASSERT_EQ(held_.size(), 1u);
-        EXPECT_FALSE(view().paragraph_edit);
+        EXPECT_FALSE(view().text_edit);
         const WidgetTree shown = frame();
         std::optional<std::uint64_t> cancel;
         for (const auto& [id, node] : shown.nodes)
@@ -525,8 +525,8 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         EXPECT_TRUE(block_of(kParagraph));
         EXPECT_FALSE(block_of(kParagraph + " Kept."));
         EXPECT_FALSE(fs::exists(out)) << "the print that waited does not run";
-        ASSERT_TRUE(view().paragraph_edit) << "the paragraph is open again";
-        EXPECT_EQ(view().paragraph_edit->text, kParagraph + " Kept.");
+        ASSERT_TRUE(view().text_edit) << "the paragraph is open again";
+        EXPECT_EQ(view().text_edit->text, kParagraph + " Kept.");
         EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::EditText);
 
         press_enter();
@@ -552,15 +552,15 @@ TEST_F(ParagraphCommitWaits, ARefusedCommitGivesTheTypedTextBackWithTheReason) {
     canvas::queue_typed_text(ImGui::GetIO(), typed);
     frame();
     press_enter();
-    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().text_edit);
     let_commit_run();
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(doc().undo.size(), changes);
     EXPECT_TRUE(block_of(kParagraph));
     ASSERT_TRUE(app.status_text);
     EXPECT_TRUE(app.status_text->starts_with("Edit text failed")) << *app.status_text;
-    ASSERT_TRUE(view().paragraph_edit) << "the paragraph is open again";
-    EXPECT_EQ(view().paragraph_edit->text, kParagraph + typed);
+    ASSERT_TRUE(view().text_edit) << "the paragraph is open again";
+    EXPECT_EQ(view().text_edit->text, kParagraph + typed);
     EXPECT_EQ(app.quick_tool.kind, settings::QuickTool::Kind::EditText);
 }
 
@@ -596,7 +596,7 @@ TEST_F(ParagraphCommitWaits, TheTypedParagraphIsShownUntilThePageIsDrawnWithIt) 
     ASSERT_GT(typed, kParagraph.size() / 2) << "the open paragraph's glyphs";
     press_enter();
     ASSERT_EQ(held_.size(), 1u);
-    ASSERT_FALSE(view().paragraph_edit);
+    ASSERT_FALSE(view().text_edit);
     // The edited area's snapshot stands for the paragraph on its page; it waits for an image
     // only once the commit is in.
     ASSERT_TRUE(view().tab.edit_snapshot);
@@ -753,8 +753,8 @@ TEST_F(ParagraphCommitWaits, AParagraphOpenOnATabBehindGoesInBeforeACommandOnIt)
         for (int i = 0; i < 10; ++i) frame();
         EXPECT_TRUE(held_.empty()) << "a tab switch commits nothing";
         EXPECT_EQ(doc().undo.size(), changes);
-        ASSERT_TRUE(view().paragraph_edit) << "the paragraph stays open on its tab";
-        EXPECT_EQ(view().paragraph_edit->text, kParagraph + " " + command.word);
+        ASSERT_TRUE(view().text_edit) << "the paragraph stays open on its tab";
+        EXPECT_EQ(view().text_edit->text, kParagraph + " " + command.word);
 
         command.ask(app, behind);
         for (int i = 0; i < 20; ++i) frame();
@@ -764,7 +764,7 @@ TEST_F(ParagraphCommitWaits, AParagraphOpenOnATabBehindGoesInBeforeACommandOnIt)
             << "nothing is taken before the commit is in";
         let_commit_run();
         EXPECT_EQ(doc().undo.size(), changes + 1);
-        EXPECT_FALSE(view().paragraph_edit);
+        EXPECT_FALSE(view().text_edit);
         EXPECT_EQ(command.taken(*this, app, behind), command.word);
         // Back to the paragraph as the page had it.
         app.active_tab = 0;

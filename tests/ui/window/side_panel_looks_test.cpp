@@ -23,9 +23,11 @@
 #include "ui/frame/colour_mix.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
+#include "settings/option_parser.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "annot/measure/scale.hpp"
 #include "ui/canvas/tools/measure_session.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -445,6 +447,65 @@ TEST_F(SidePanelLooks, PlannedNoticeIsSmallAndTheMarksRowFollowsTheRedactTools) 
     EXPECT_LT(clear->bounds->y0 - last_tool->bounds->y1, 40)
         << "the row sits below the last tool, not at the panel's foot (" << clear->bounds->y0
         << " against " << last_tool->bounds->y1 << ")";
+}
+
+// With the Edit text tool the content options open with the selection hint in the panel's own
+// text colour; only the hints the options name as muted or secondary are drawn fainter.
+TEST_F(SidePanelLooks, TheSelectionHintIsInTheTextColour) {
+    app_.settings.docking_left_open = true;
+    app_.tool_group = "edit";
+    app_.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+    frame();
+    frame();
+    const WidgetNode* hint =
+        node("Shift-click to select several objects. Drag empty space to select an area.");
+    ASSERT_NE(hint, nullptr);
+    const std::vector<ImU32> ink = colours_within(*hint->bounds);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_NE(std::ranges::find(ink, ImGui::GetColorU32(ImGuiCol_Text)), ink.end());
+    EXPECT_EQ(std::ranges::find(ink, theme::packed(theme::palette().text_secondary)), ink.end());
+}
+
+// With the Add text tool the hint on its use stays above the format rows while a new box is
+// being typed, as before the first click.
+TEST_F(SidePanelLooks, TheAddTextHintStaysWhileABoxIsTyped) {
+    app_.settings.docking_left_open = true;
+    app_.tool_group = "edit";
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    const std::string hint = "Click on the page to add text; each click starts a new box, and "
+                             "\u2713 finishes. Drag items to move them, drag a corner to resize, "
+                             "double-click text to edit it.";
+    frame();
+    frame();
+    EXPECT_NE(node(hint), nullptr) << "before the first click";
+    canvas::TextBoxEdit box;
+    box.rect = box.opening_rect = {72, 600, 272, 630};
+    box.style = app_.new_text_box_style;
+    tab().tools.text_boxes.box = box;
+    frame();
+    frame();
+    ASSERT_TRUE(tab().tools.text_boxes.box);
+    EXPECT_NE(node(hint), nullptr) << "while the box is typed";
+    EXPECT_NE(node("Format text"), nullptr);
+}
+
+// The Add text tool chosen on the command line with no file to open: the options set the look
+// new boxes get all the same.
+TEST_F(SidePanelLooks, TheAddTextLookIsSetWithNoDocument) {
+    app_.close_tab(*app_.active_tab);
+    frame();
+    ASSERT_TRUE(app_.tabs.empty());
+    ASSERT_TRUE(settings::parse_option(app_, "tool", "edit"));
+    ASSERT_TRUE(settings::parse_option(app_, "quick", "add-text"));
+    frame();
+    frame();
+    ASSERT_NE(node("Format text"), nullptr);
+    const bool bold = app_.new_text_box_style.bold;
+    const WidgetNode* button = node("B");  // the Bold toggle
+    ASSERT_NE(button, nullptr);
+    frame({{WidgetAction::Click, button->id}});
+    frame();
+    EXPECT_NE(app_.new_text_box_style.bold, bold);
 }
 
 // The measure group's body scrolls in an area of its own below the group's header.

@@ -69,8 +69,8 @@ protected:
         open_document("long-paragraph.pdf", folionix::testing::latin_paragraph_pdf(20000));
         app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
         view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-        for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-        ASSERT_TRUE(view().paragraph_edit);
+        for (int i = 0; i < 4 && !view().text_edit; ++i) frame();
+        ASSERT_TRUE(view().text_edit);
     }
     void open() {
         open_document("push-buttons.pdf",
@@ -84,11 +84,11 @@ TEST_F(TextEditOverlays, ParagraphPreviewDrawsWithThePreviewFonts) {
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
     // The paragraph waits a frame for its page's faces unless they are baked already.
     frame();
-    EXPECT_EQ(view().paragraph_edit.has_value(), canvas::editor_fonts().loaded_for(doc(), 0));
+    EXPECT_EQ(view().text_edit.has_value(), canvas::editor_fonts().loaded_for(doc(), 0));
     frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    ASSERT_TRUE(view().paragraph_edit->source);
-    EXPECT_FALSE(view().paragraph_edit->source->anchors.empty());
+    ASSERT_TRUE(view().text_edit);
+    ASSERT_TRUE(view().text_edit->source);
+    EXPECT_FALSE(view().text_edit->source->anchors.empty());
     frame();
     EXPECT_TRUE(canvas::editor_fonts().ready());
     // The glyphs are drawn with the preview atlas's texture, not the interface's.
@@ -101,7 +101,7 @@ TEST_F(TextEditOverlays, ParagraphPreviewDrawsWithThePreviewFonts) {
     }
     EXPECT_TRUE(preview_drawn);
     press_key(kEscape);
-    EXPECT_FALSE(view().paragraph_edit);
+    EXPECT_FALSE(view().text_edit);
     EXPECT_TRUE(doc().undo.empty());
 }
 
@@ -115,15 +115,15 @@ TEST_F(TextEditOverlays, AParagraphInAManyGlyphType1FontIsPreviewedInItsOwnFace)
     open_document("many-glyphs.pdf", folionix::testing::many_glyph_type1_pdf(20000, "Hello World"));
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    for (int i = 0; i < 3 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    EXPECT_EQ(view().paragraph_edit->initial, "Hello World");
-    ASSERT_TRUE(view().paragraph_edit->source);
+    for (int i = 0; i < 3 && !view().text_edit; ++i) frame();
+    ASSERT_TRUE(view().text_edit);
+    EXPECT_EQ(view().text_edit->initial, "Hello World");
+    ASSERT_TRUE(view().text_edit->source);
     const canvas::EditorFonts& fonts = canvas::editor_fonts();
     ASSERT_TRUE(fonts.loaded_for(doc(), 0));
     const auto face = fonts.registered().find("res:F1");
     ASSERT_NE(face, fonts.registered().end());
-    EXPECT_EQ(view().paragraph_edit->source->runs.front().font_key, "res:F1");
+    EXPECT_EQ(view().text_edit->source->runs.front().font_key, "res:F1");
     // The made font's glyph n is 400 + 30 (n mod 7) units wide: "H" is glyph 8, "e" glyph 31.
     edit_text::PreviewFormat format;
     format.family = edit_text::PreviewFamily::Registered;
@@ -157,7 +157,7 @@ std::size_t preview_glyphs_drawn() {
 // character is typed into it.
 TEST_F(TextEditOverlays, ALongParagraphDrawsOnlyTheRowsInTheView) {
     ASSERT_NO_FATAL_FAILURE(open_long_paragraph(3000));
-    const std::string& text = view().paragraph_edit->text;
+    const std::string& text = view().text_edit->text;
     ASSERT_GT(std::ranges::count(text, '\n'), 150);
     frame();
     const std::size_t drawn = preview_glyphs_drawn();
@@ -168,7 +168,7 @@ TEST_F(TextEditOverlays, ALongParagraphDrawsOnlyTheRowsInTheView) {
     ImGui::GetIO().AddInputCharacter(U'Q');
     frame();
     frame();
-    EXPECT_EQ(view().paragraph_edit->text.back(), 'Q');
+    EXPECT_EQ(view().text_edit->text.back(), 'Q');
     EXPECT_NEAR(static_cast<double>(preview_glyphs_drawn()), static_cast<double>(drawn), 100);
 }
 
@@ -178,7 +178,7 @@ TEST_F(TextEditOverlays, ALongParagraphDrawsOnlyTheRowsInTheView) {
 TEST_F(TextEditOverlays, ALongParagraphsFirstKeystrokeStartsFromRowsPlacedBesideTheFrame) {
     ASSERT_NO_FATAL_FAILURE(open_long_paragraph(3100));
     frame();
-    ASSERT_TRUE(view().paragraph_edit->seeding);
+    ASSERT_TRUE(view().text_edit->seeding);
     // The hand goes from the mouse to the keys.
     for (int i = 0; i < 40; ++i) {
         frame();
@@ -187,7 +187,7 @@ TEST_F(TextEditOverlays, ALongParagraphsFirstKeystrokeStartsFromRowsPlacedBeside
     const std::size_t drawn = preview_glyphs_drawn();
     ImGui::GetIO().AddInputCharacter(U'Q');
     frame();
-    const canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    const canvas::EditState& editing = *view().text_edit;
     ASSERT_TRUE(editing.seed_room);
     // Placed as the typed text is: wrapped to the box, where the page's own lines are not.
     EXPECT_EQ(editing.seed_room->placed.memo.text, editing.initial);
@@ -204,7 +204,7 @@ TEST_F(TextEditOverlays, ALongParagraphsRowsOnTheWorkOnCopiesArePlacedBesideTheF
     frame();
     ImGui::GetIO().AddInputCharacter(U'Q');
     frame();
-    canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    canvas::EditState& editing = *view().text_edit;
     const std::string joined = canvas::joined_typing(editing);
     for (int i = 0; i < 20 && !(editing.planned_for == joined && editing.committed_for == joined); ++i)
         frame();
@@ -253,12 +253,12 @@ TEST_F(TextEditOverlays, ALongParagraphsFieldTypesIntoTheRoomItTookWhenItOpened)
     ASSERT_NE(field, nullptr);
     const ImWchar* wide = field->TextW.Data;
     const char* utf8 = field->TextA.Data;
-    const std::string initial = view().paragraph_edit->text;
+    const std::string initial = view().text_edit->text;
     for (int i = 0; i < 100; ++i) {
         ImGui::GetIO().AddInputCharacter(U'q');
         frame();
     }
-    EXPECT_EQ(view().paragraph_edit->text, initial + std::string(100, 'q'));
+    EXPECT_EQ(view().text_edit->text, initial + std::string(100, 'q'));
     EXPECT_EQ(field->TextW.Data, wide);
     EXPECT_EQ(field->TextA.Data, utf8);
 }
@@ -273,14 +273,14 @@ TEST_F(TextEditOverlays, AnIdeographTheSubsetLacksIsPreviewedInTheSerifFaceAComm
                                                  "tests/data/paragraphs/libreoffice-chinese.pdf"));
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    ASSERT_TRUE(view().paragraph_edit->initial.starts_with("村子坐落"));
+    for (int i = 0; i < 4 && !view().text_edit; ++i) frame();
+    ASSERT_TRUE(view().text_edit);
+    ASSERT_TRUE(view().text_edit->initial.starts_with("村子坐落"));
     frame();
     frame();
     const canvas::EditorFonts& fonts = canvas::editor_fonts();
     // Kept by value: a new bake replaces the registered families.
-    const auto family = fonts.registered().find(view().paragraph_edit->source->runs.front().font_key);
+    const auto family = fonts.registered().find(view().text_edit->source->runs.front().font_key);
     ASSERT_NE(family, fonts.registered().end());
     const std::string page_face = family->second;
     edit_text::PreviewFormat format;
@@ -294,7 +294,7 @@ TEST_F(TextEditOverlays, AnIdeographTheSubsetLacksIsPreviewedInTheSerifFaceAComm
         frame();
         std::string utf8;
         base::append_utf8(utf8, typed);
-        ASSERT_NE(view().paragraph_edit->text.find(utf8), std::string::npos);
+        ASSERT_NE(view().text_edit->text.find(utf8), std::string::npos);
         const std::string face = fonts.face_of(typed, format);
         EXPECT_TRUE(face.starts_with("Noto Serif CJK")) << face;
         // The paragraph's own characters stay in the page's face.
@@ -316,13 +316,13 @@ TEST_F(TextEditOverlays, ALigatureTheSubsetKeepsIsPreviewedInThePageFace) {
     open_document("ghostscript-latex-bold-ligature.pdf", folionix::testing::read_file_bytes(path));
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 1};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    ASSERT_TRUE(view().paragraph_edit->initial.starts_with("The harbour kitchens"));
+    for (int i = 0; i < 4 && !view().text_edit; ++i) frame();
+    ASSERT_TRUE(view().text_edit);
+    ASSERT_TRUE(view().text_edit->initial.starts_with("The harbour kitchens"));
     frame();
     frame();
     const canvas::EditorFonts& fonts = canvas::editor_fonts();
-    const auto& runs = view().paragraph_edit->source->runs;
+    const auto& runs = view().text_edit->source->runs;
     const auto bold = std::ranges::find_if(
         runs, [](const edit_text::PreviewRun& r) { return r.text.find("flavor") != std::string::npos; });
     ASSERT_NE(bold, runs.end());
@@ -392,9 +392,9 @@ TEST_F(TextEditOverlays, ABandBehindAMovedWordIsPreviewedAtTheWordsNewPlace) {
     open_document("ghostscript-latex-bold-ligature.pdf", folionix::testing::read_file_bytes(path));
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 1};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    for (int i = 0; i < 4 && !view().text_edit; ++i) frame();
+    ASSERT_TRUE(view().text_edit);
+    canvas::EditState& editing = *view().text_edit;
     ASSERT_TRUE(editing.initial.starts_with("The harbour kitchens"));
     frame();
     const ImU32 yellow = IM_COL32(255, 255, 0, 255);
@@ -486,9 +486,9 @@ TEST_F(TextEditOverlays, ACentredTitleGrownPastItsBoxIsDrawnWhole) {
     frame();
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    canvas::ParagraphEditing& editing = *view().paragraph_edit;
+    for (int i = 0; i < 4 && !view().text_edit; ++i) frame();
+    ASSERT_TRUE(view().text_edit);
+    canvas::EditState& editing = *view().text_edit;
     ASSERT_TRUE(editing.text.starts_with("Trace-based")) << editing.text;
     frame();
     const PreviewInk opened = preview_ink();
@@ -514,24 +514,24 @@ protected:
     // Opens the first page's paragraph starting with `start` in the producers' file `name`,
     // after `ids` document numbers (the preview's faces are the process's, baked for a document
     // by its id), and waits for its words' codes, read away from the frame.
-    const canvas::ParagraphEditing* open_paragraph(const char* name, int ids, std::string_view start) {
+    const canvas::EditState* open_paragraph(const char* name, int ids, std::string_view start) {
         for (int i = 0; i < ids; ++i) app.engine.next_document_id();
         open_document(name, folionix::testing::read_file_bytes(std::string("tests/data/paragraphs/") + name));
         app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
         const auto opened = [&] {
-            return view().paragraph_edit && view().paragraph_edit->initial.starts_with(start);
+            return view().text_edit && view().text_edit->initial.starts_with(start);
         };
         for (std::uint64_t block = 0; block < 6 && !opened(); ++block) {
-            view().paragraph_edit.reset();
+            view().text_edit.reset();
             view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, block};
-            for (int i = 0; i < 6 && !view().paragraph_edit; ++i) frame();
+            for (int i = 0; i < 6 && !view().text_edit; ++i) frame();
         }
         if (!opened()) return nullptr;
         for (int i = 0; i < 3; ++i) {
-            if (view().paragraph_edit->kept_reading.valid()) view().paragraph_edit->kept_reading.wait();
+            if (view().text_edit->kept_reading.valid()) view().text_edit->kept_reading.wait();
             frame();
         }
-        return &*view().paragraph_edit;
+        return &*view().text_edit;
     }
 
     // The codes of the first run holding `word`, its preview format, and its font's kept words.
@@ -539,7 +539,7 @@ protected:
         const std::vector<edit::KeptCode>* codes = nullptr;
         edit_text::PreviewFormat format;
     };
-    KeptWord kept_word(const canvas::ParagraphEditing& editing, std::string_view word) {
+    KeptWord kept_word(const canvas::EditState& editing, std::string_view word) {
         const auto& runs = editing.source->runs;
         const auto run = std::ranges::find_if(
             runs, [&](const edit_text::PreviewRun& r) { return r.text.find(word) != std::string::npos; });
@@ -565,7 +565,7 @@ class SmallCapsPreview : public KeptGlyphsPreview,
 
 TEST_P(SmallCapsPreview, AWordInSmallCapsIsPreviewedInTheSubsetsOwnGlyphs) {
     const auto [name, ids] = GetParam();
-    const canvas::ParagraphEditing* editing = open_paragraph(name, ids, "The printing office");
+    const canvas::EditState* editing = open_paragraph(name, ids, "The printing office");
     ASSERT_TRUE(editing);
     const KeptWord word = kept_word(*editing, "Caslon");
     ASSERT_TRUE(word.codes);
@@ -595,7 +595,7 @@ INSTANTIATE_TEST_SUITE_P(Producers, SmallCapsPreview,
 // text spells with its letters: the open paragraph draws the word's one glyph for both letters,
 // as the commit keeps it, not the face's "f" and "i".
 TEST_F(KeptGlyphsPreview, AnUntouchedLigatureIsPreviewedInItsOwnGlyph) {
-    const canvas::ParagraphEditing* editing = open_paragraph("mupdf-quay.pdf", 4300, "The quay below");
+    const canvas::EditState* editing = open_paragraph("mupdf-quay.pdf", 4300, "The quay below");
     ASSERT_TRUE(editing);
     const KeptWord word = kept_word(*editing, "first");
     ASSERT_TRUE(word.codes);
@@ -615,16 +615,16 @@ TEST_F(TextEditOverlays, ALetterTheSubsetLacksIsPreviewedInTheFaceTheCommitSetsI
     open_document("tex-lmodern.pdf", folionix::testing::read_file_bytes(path));
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
-    ASSERT_TRUE(view().paragraph_edit->initial.starts_with("Every harbour"));
+    for (int i = 0; i < 4 && !view().text_edit; ++i) frame();
+    ASSERT_TRUE(view().text_edit);
+    ASSERT_TRUE(view().text_edit->initial.starts_with("Every harbour"));
     ImGui::GetIO().AddInputCharacter(U'T');
     frame();
     frame();
-    ASSERT_NE(view().paragraph_edit->text.find('T'), std::string::npos);
+    ASSERT_NE(view().text_edit->text.find('T'), std::string::npos);
     const canvas::EditorFonts& fonts = canvas::editor_fonts();
     // Kept by value: a new bake replaces the registered families.
-    const auto family = fonts.registered().find(view().paragraph_edit->source->runs.front().font_key);
+    const auto family = fonts.registered().find(view().text_edit->source->runs.front().font_key);
     ASSERT_NE(family, fonts.registered().end());
     const std::string page_face = family->second;
     edit_text::PreviewFormat format;
@@ -640,8 +640,8 @@ TEST_F(TextEditOverlays, ALetterTheSubsetLacksIsPreviewedInTheFaceTheCommitSetsI
     const auto before = edit::page_font_programs(doc().document->fork().document, 0);
     ASSERT_TRUE(before);
     press_key(kEnter);
-    for (int i = 0; i < 20 && view().paragraph_edit; ++i) frame();
-    ASSERT_FALSE(view().paragraph_edit);
+    for (int i = 0; i < 20 && view().text_edit; ++i) frame();
+    ASSERT_FALSE(view().text_edit);
     ASSERT_FALSE(doc().undo.empty());
     const auto after = edit::page_font_programs(doc().document->fork().document, 0);
     ASSERT_TRUE(after);
@@ -670,11 +670,11 @@ void TextEditOverlays::expect_own_type3_glyphs(int ids, const char* path, std::u
                     folionix::testing::read_file_bytes(path));
     app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
     view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, paragraph};
-    for (int i = 0; i < 4 && !view().paragraph_edit; ++i) frame();
-    ASSERT_TRUE(view().paragraph_edit);
+    for (int i = 0; i < 4 && !view().text_edit; ++i) frame();
+    ASSERT_TRUE(view().text_edit);
     frame();
     const canvas::EditorFonts& fonts = canvas::editor_fonts();
-    const auto& runs = view().paragraph_edit->source->runs;
+    const auto& runs = view().text_edit->source->runs;
     const auto body = std::ranges::find_if(
         runs, [&](const edit_text::PreviewRun& r) { return r.text.starts_with(line); });
     ASSERT_NE(body, runs.end());
@@ -705,7 +705,7 @@ void TextEditOverlays::expect_own_type3_glyphs(int ids, const char* path, std::u
     // No "Q" on the page: typed, it is drawn in the face the commit takes for i
     ImGui::GetIO().AddInputCharacter(U'Q');
     for (int i = 0; i < 4; ++i) frame();
-    ASSERT_NE(view().paragraph_edit->text.find('Q'), std::string::npos);
+    ASSERT_NE(view().text_edit->text.find('Q'), std::string::npos);
     const std::string stand_in = fonts.face_of(U'Q', format);
     EXPECT_NE(stand_in, "proportional");
     EXPECT_NE(stand_in, page_face);
@@ -761,14 +761,14 @@ TEST_F(TextEditOverlays, AFootnoteMarkStaysRaisedAndItsLineOnItsWords) {
         view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, b};
         frame();
         frame();
-        if (view().paragraph_edit && view().paragraph_edit->initial.starts_with("The harbour master"))
+        if (view().text_edit && view().text_edit->initial.starts_with("The harbour master"))
             block = b;
         else
             press_key(kEscape);
     }
     ASSERT_TRUE(block);
     frame();
-    const auto& source = *view().paragraph_edit->source;
+    const auto& source = *view().text_edit->source;
     std::size_t raised = 0;
     for (const edit::LaidLine& line : source.lines) {
         // The largest run on the line is its words'.

@@ -32,7 +32,7 @@ bool gone_when_joined(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-text_format::FormatSnapshot format_snapshot(const ParagraphEditing& editing) {
+text_format::FormatSnapshot format_snapshot(const EditState& editing) {
     text_format::FormatSnapshot format;
     format.initial_font = editing.initial_font_key;
     format.font = editing.font_key;
@@ -74,7 +74,7 @@ std::optional<std::pair<std::string, std::pair<std::size_t, std::size_t>>> joine
     return std::pair{std::move(joined), std::pair{a, b - 1}};
 }
 
-std::optional<engine::EditOp> selection_commit(const ParagraphEditing& editing) {
+std::optional<engine::EditOp> selection_commit(const EditState& editing) {
     if (!editing.selection)
         return std::nullopt;
     auto joined = joined_selection(editing.text, *editing.selection);
@@ -89,7 +89,7 @@ std::optional<engine::EditOp> selection_commit(const ParagraphEditing& editing) 
                                                         editing.page, editing.block}};
 }
 
-void commit_text_edit_baseline(ParagraphEditing& editing) {
+void commit_text_edit_baseline(EditState& editing) {
     editing.selection.reset();
     editing.initial_style = editing.style;
     editing.initial_options = editing.options;
@@ -99,8 +99,7 @@ void commit_text_edit_baseline(ParagraphEditing& editing) {
     editing.edited = true;
 }
 
-std::optional<edit_text::ParagraphStyle> character_style(const ParagraphEditing& editing,
-                                                         std::size_t at) {
+std::optional<edit_text::ParagraphStyle> character_style(const EditState& editing, std::size_t at) {
     if (!editing.source)
         return std::nullopt;
     // Typed characters take the look of the page's character they follow, as the preview does.
@@ -116,7 +115,7 @@ std::optional<edit_text::ParagraphStyle> character_style(const ParagraphEditing&
     return std::nullopt;
 }
 
-void show_selection_format(ParagraphEditing& editing) {
+void show_selection_format(EditState& editing) {
     std::optional<edit_text::ParagraphStyle> shown;
     if (editing.selection) {
         // Blanks and line breaks at the selection's start carry nothing of their own.
@@ -128,14 +127,14 @@ void show_selection_format(ParagraphEditing& editing) {
     editing.style = editing.initial_style = shown.value_or(editing.paragraph_style);
 }
 
-void revert_text_format(ParagraphEditing& editing) {
+void revert_text_format(EditState& editing) {
     editing.style = editing.initial_style;
     editing.options = editing.initial_options;
     editing.alignment = editing.initial_alignment;
     editing.font_key = editing.initial_font_key;
 }
 
-std::uint8_t shown_alignment(const ParagraphEditing& editing) {
+std::uint8_t shown_alignment(const EditState& editing) {
     if (editing.alignment) return *editing.alignment;
     return editing.source ? editing.source->alignment : 0;
 }

@@ -32,7 +32,7 @@ struct ArrivalWork;
 struct LaidSeed;
 struct SeedWork;
 
-struct ParagraphEditing {
+struct EditState {
     std::uint64_t page = 0;
     std::uint64_t block = 0;  // the paragraph's number on its page, as the editing library counts
     std::string initial;      // the text when editing began, a line feed between its lines
@@ -168,7 +168,7 @@ struct LandingParagraph {
     // commit's own lines.
     std::optional<edit::BandChanges> bands;
     std::vector<edit::PageBand> underlines;  // likewise, the lines under its words
-    ParagraphEditing::KeptCodes kept_codes;
+    EditState::KeptCodes kept_codes;
     std::shared_ptr<const LaidParagraph> laid;  // the rows as typed
     std::uint64_t revision = 0;  // the document's revision the paragraph was typed on
 };
@@ -176,36 +176,35 @@ struct LandingParagraph {
 // The edit a committed paragraph makes: its text with its lines joined as the editing library
 // joins a paragraph's lines, and what the format bar changed of its style; none when neither
 // changed or the paragraph was emptied (deleting it is the object tools' work, not a retyping).
-std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing);
+std::optional<engine::EditOp> paragraph_commit(const EditState& editing);
 
 // The paragraph's format now and at its baseline, with the selected characters.
-text_format::FormatSnapshot format_snapshot(const ParagraphEditing& editing);
+text_format::FormatSnapshot format_snapshot(const EditState& editing);
 
 // The edit that applies a change of the selected characters at once, so that the next change
 // may select others; none while nothing selected has changed.
-std::optional<engine::EditOp> selection_commit(const ParagraphEditing& editing);
+std::optional<engine::EditOp> selection_commit(const EditState& editing);
 
 // After a change was applied: what is shown becomes the baseline, the selection is dropped and
 // the paragraph counts as edited.
-void commit_text_edit_baseline(ParagraphEditing& editing);
+void commit_text_edit_baseline(EditState& editing);
 
 // The format of the character at byte `at` of the text as the page has it; none without the
 // page's paragraph or past its text.
-std::optional<edit_text::ParagraphStyle> character_style(const ParagraphEditing& editing,
-                                                         std::size_t at);
+std::optional<edit_text::ParagraphStyle> character_style(const EditState& editing, std::size_t at);
 
 // Shows the format of the selected characters (the first one's when they differ), or the
 // paragraph's own while nothing is selected. It becomes the baseline too: selecting changes
 // nothing by itself, and a change is measured against what the selection had. Only for a
 // paragraph without a change of characters waiting.
-void show_selection_format(ParagraphEditing& editing);
+void show_selection_format(EditState& editing);
 
 // After a change was refused: the format goes back to its baseline; the typed text stays.
-void revert_text_format(ParagraphEditing& editing);
+void revert_text_format(EditState& editing);
 
 // The alignment the format bar and the Tools panel show: the one chosen, else the paragraph's own
 // as the page sets it (0 left, 1 centred, 2 right, 3 justified).
-std::uint8_t shown_alignment(const ParagraphEditing& editing);
+std::uint8_t shown_alignment(const EditState& editing);
 
 // The paragraph's text with its lines joined (as the commit sends it) and where the characters
 // of `range` (byte offsets into `text`) are in it; none when they can't be told apart there.
@@ -219,6 +218,6 @@ namespace folionix::ui::edit_text {
 // Whether the paragraph being retyped holds a change not yet sent: its text differs from the
 // baseline, or its format makes a change set. Unsaved work; and while it holds one, the ring
 // around the paragraph does not pick it up to move it.
-bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing);
+bool edit_changed(const std::optional<canvas::EditState>& editing);
 
 }  // namespace folionix::ui::edit_text

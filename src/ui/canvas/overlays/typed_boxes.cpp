@@ -245,7 +245,7 @@ bool in_paragraph_move_band(const ScreenRect& outline, ScreenPoint at) {
     return reach.contains(at) && !outline.contains(at);
 }
 
-std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) {
+std::optional<engine::EditOp> paragraph_commit(const EditState& editing) {
     // Characters still selected with their own change pending go as a range over them.
     if (auto selected = selection_commit(editing))
         return selected;
@@ -263,7 +263,7 @@ std::optional<engine::EditOp> paragraph_commit(const ParagraphEditing& editing) 
 
 namespace folionix::ui::edit_text {
 
-bool edit_changed(const std::optional<canvas::ParagraphEditing>& editing) {
+bool edit_changed(const std::optional<canvas::EditState>& editing) {
     // The change set decides, as it does for what a commit sends.
     return editing && (editing->text != editing->initial ||
                        text_format::changed_style_patch(canvas::format_snapshot(*editing)).has_value());

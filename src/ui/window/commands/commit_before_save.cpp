@@ -38,8 +38,7 @@ Settled settle_edits(AppCore& app, std::size_t tab_index, std::function<void()> 
         app.active_tab = tab_index;
         return Settled::Later;
     }
-    std::optional<canvas::ParagraphEditing> typed =
-        std::exchange(view.paragraph_edit, std::nullopt);
+    std::optional<canvas::EditState> typed = std::exchange(view.text_edit, std::nullopt);
     // A gesture's edit was made first, so it goes first. The edit path shows its own failure
     // text; the command is refused on top of it.
     const bool queued = view.tab.pending_operation.has_value();

@@ -29,7 +29,40 @@ bool selected_is_text(const canvas::TextBoxToolState& boxes,
     return false;
 }
 
+// How the Add text tool is used, in the muted colour, above the look new boxes get.
+void add_text_hint() {
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
+    ImGui::PushTextWrapPos(0);
+    widgets::label(
+        i18n::tr("Click on the page to add text; each click starts a new box, and "
+                 "\u2713 finishes. Drag items to move them, drag a corner to "
+                 "resize, double-click text to edit it."));
+    ImGui::PopTextWrapPos();
+    ImGui::PopStyleColor();
+    ImGui::Dummy(ImVec2(0, 4));
+}
+
+void section_end() {
+    ImGui::Dummy(ImVec2(0, 6));
+    ImGui::Separator();
+}
+
 }  // namespace
+
+void new_box_format_rows(const settings::QuickTool& quick_tool,
+                         engine::AddedItemSpec& new_text_box_style,
+                         std::vector<swatches::Rgb>& recent, const jobs::RepaintHandle& repaint) {
+    if (quick_tool.kind != settings::QuickTool::Kind::AddText) return;
+    add_text_hint();
+    ImGui::Indent(rows_indent);
+    ImGui::BeginGroup();
+    const auto changed = content::format_text_section(
+        new_text_box_style, theme::packed(theme::palette().text_muted), true, recent, repaint);
+    ImGui::EndGroup();
+    ImGui::Unindent(rows_indent);
+    section_end();
+    if (changed) new_text_box_style = *changed;
+}
 
 void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_tool,
                           engine::AddedItemSpec& new_text_box_style,
@@ -47,17 +80,9 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
     const bool tool = quick_tool.kind == settings::QuickTool::Kind::AddText;
     const bool text_selected = selected_is_text(boxes, items);
     if (!tool && !boxes.box && !text_selected) return;
-    if (tool && !boxes.box && !text_selected) {
-        // Nothing is being typed yet: how the tool is used, above the look new boxes get.
-        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
-        ImGui::PushTextWrapPos(0);
-        widgets::label(i18n::tr("Click on the page to add text; each click starts a new box, and "
-                                "\u2713 finishes. Drag items to move them, drag a corner to "
-                                "resize, double-click text to edit it."));
-        ImGui::PopTextWrapPos();
-        ImGui::PopStyleColor();
-        ImGui::Dummy(ImVec2(0, 4));
-    }
+    // The hint stays while a box is typed, so the rows don't move up under the pointer at the
+    // first click.
+    if (tool && !text_selected) add_text_hint();
 
     engine::AddedItemSpec shown = canvas::shown_text_look(boxes, items);
     // The font list offers the installed faces that draw what is being typed.
@@ -72,6 +97,8 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
     const ImVec2 max = ImGui::GetItemRectMax();
     boxes.format_area = {min.x, min.y, max.x, max.y};
     boxes.format_area_frame = ImGui::GetFrameCount();
+    // The section ends as the paragraph's and the picture's do, apart from the tools below.
+    section_end();
     if (!changed) return;
     auto edit = canvas::restyle_text_boxes(boxes, *changed, items);
     new_text_box_style = boxes.style;

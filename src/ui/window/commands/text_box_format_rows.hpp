@@ -26,4 +26,10 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
                           engine::AddedItemSpec& new_text_box_style,
                           std::vector<swatches::Rgb>& recent, const jobs::RepaintHandle& repaint);
 
+// The same while no document is shown (no tab, or its document not open): with the Add text tool
+// the hint on its use and the look new boxes get, which a change replaces; nothing otherwise.
+void new_box_format_rows(const settings::QuickTool& quick_tool,
+                         engine::AddedItemSpec& new_text_box_style,
+                         std::vector<swatches::Rgb>& recent, const jobs::RepaintHandle& repaint);
+
 }  // namespace folionix::ui::pickers

@@ -10,21 +10,21 @@
 namespace folionix::ui::editing {
 
 std::function<void(AppCore&)> reopen_when_cancelled(std::uint64_t document,
-                                                    canvas::ParagraphEditing typed) {
-    auto kept = std::make_shared<const canvas::ParagraphEditing>(std::move(typed));
+                                                    canvas::EditState typed) {
+    auto kept = std::make_shared<const canvas::EditState>(std::move(typed));
     return [document, kept](AppCore& app) {
         const auto view = app.tab_views.find(document);
-        if (view == app.tab_views.end() || !view->second || view->second->paragraph_edit) return;
+        if (view == app.tab_views.end() || !view->second || view->second->text_edit) return;
         for (std::size_t index = 0; index < app.tabs.size(); ++index) {
             if (app.tabs[index].document_id != document) continue;
-            canvas::ParagraphEditing back = *kept;
+            canvas::EditState back = *kept;
             // Opened afresh: the keyboard goes to the text, caret after it, nothing waits on it.
             back.focus = true;
             back.focus_asked = back.refocus = back.closing = back.asking_discard = false;
             back.opening_click.reset();
             back.caret_at.reset();
             back.after_answer = {};
-            view->second->paragraph_edit = std::move(back);
+            view->second->text_edit = std::move(back);
             view->second->tab.tools.paragraphs.open =
                 std::pair<std::uint64_t, std::uint64_t>{kept->page, kept->block};
             // Any other tool would commit the paragraph again at once.
@@ -37,7 +37,7 @@ std::function<void(AppCore&)> reopen_when_cancelled(std::uint64_t document,
 }
 
 std::function<void(AppCore&)> reopen_when_cancelled(std::uint64_t document,
-                                                    std::optional<canvas::ParagraphEditing> left,
+                                                    std::optional<canvas::EditState> left,
                                                     const engine::EditOp& op) {
     const auto* edit = std::get_if<engine::EditOp::EditParagraph>(&op.data);
     if (!left || edit == nullptr || edit->page != left->page || edit->block != left->block)

@@ -18,12 +18,12 @@ namespace folionix::ui::editing {
 // the text the paragraph was read from, so the kept state fits it. Nothing once the tab has
 // closed, nor while another paragraph is open there, whose typing it would take the place of.
 std::function<void(AppCore&)> reopen_when_cancelled(std::uint64_t document,
-                                                    canvas::ParagraphEditing typed);
+                                                    canvas::EditState typed);
 
 // The same for the tab's queued edit `op`, when it is the commit of `left` (the paragraph the
 // tab last closed with a commit); nothing to give back otherwise.
 std::function<void(AppCore&)> reopen_when_cancelled(std::uint64_t document,
-                                                    std::optional<canvas::ParagraphEditing> left,
+                                                    std::optional<canvas::EditState> left,
                                                     const engine::EditOp& op);
 
 }  // namespace folionix::ui::editing

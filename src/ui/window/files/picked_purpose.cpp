@@ -120,8 +120,8 @@ void apply_word_list(App& app, const ReadFile& file) {
 void use_for_open_paragraph(App& app, std::uint64_t page, const std::string& resource) {
     if (!app.active_tab || app.current_tab() == nullptr) return;
     canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
-    if (!view.paragraph_edit || view.paragraph_edit->page != page) return;
-    view.paragraph_edit->font_key = resource;
+    if (!view.text_edit || view.text_edit->page != page) return;
+    view.text_edit->font_key = resource;
 }
 
 // A font file for the text editor: embedded on the page being edited, so its paragraphs can be

@@ -48,7 +48,7 @@ bool run_pending_tab_action(AppCore& app) {
     // commits the edit itself as it draws (it alone may hand a long edit to a worker), and a
     // paragraph's own change is always its own to apply, as the paragraph follows its outcome.
     const canvas::TabView& shown = canvas::tab_view_for(app, index);
-    const bool paragraph_change = shown.paragraph_edit && shown.paragraph_edit->applying;
+    const bool paragraph_change = shown.text_edit && shown.text_edit->applying;
     const bool committed = paragraph_change || commit_queued_edit(app, index);
     if (!app.active_tab || *app.active_tab != index || index >= app.tabs.size()) return committed;
     DocumentTab& tab = canvas::tab_view_for(app, index).tab;

@@ -36,9 +36,9 @@ settings::recovery::OpenParagraphs open_paragraphs(const AppCore& app) {
             continue;
         }
         // A change of selected characters on its way to the document would be applied twice.
-        if (!view->paragraph_edit || view->paragraph_edit->applying)
+        if (!view->text_edit || view->text_edit->applying)
             continue;
-        std::optional<engine::EditOp> op = canvas::paragraph_commit(*view->paragraph_edit);
+        std::optional<engine::EditOp> op = canvas::paragraph_commit(*view->text_edit);
         if (auto* edit = op ? std::get_if<engine::EditOp::EditParagraph>(&op->data) : nullptr)
             open.emplace(id, std::move(*edit));
     }

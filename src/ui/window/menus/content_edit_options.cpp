@@ -18,11 +18,11 @@
 #include "i18n/lookup.hpp"
 #include "ui/panels/content_edit_rules.hpp"
 #include "ui/panels/font_choice_lists.hpp"
-#include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/colour_swatches.hpp"
 #include "ui/widgets/font_lists.hpp"
 #include "ui/widgets/form_controls.hpp"
+#include "ui/widgets/section_heading.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
@@ -44,11 +44,16 @@ constexpr float font_box_width = 210;
 constexpr float line_spacing_width = 110;
 constexpr float font_list_height = 320;
 
-void muted_label(std::string_view text, theme::Color colour) {
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
+// A label that wraps at the panel's edge, in the current text colour.
+void plain_label(std::string_view text) {
     ImGui::PushTextWrapPos(0);
     widgets::label(text);
     ImGui::PopTextWrapPos();
+}
+
+void muted_label(std::string_view text, theme::Color colour) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(colour)));
+    plain_label(text);
     ImGui::PopStyleColor();
 }
 
@@ -61,16 +66,13 @@ void section_end() {
 void selection_summary(AppCore& app, const canvas::TabView* view) {
     if (app.quick_tool.kind != settings::QuickTool::Kind::EditText) return;
     const std::size_t selected = view != nullptr ? view->tab.tools.objects.objects.size() : 0;
-    const theme::Color colour = theme::palette().text_secondary;
     if (selected > 0) {
-        muted_label(i18n::tr_plural(i18n::current_language(), selected, "{n} object selected",
-                                    "{n} objects selected"),
-                    colour);
-        muted_label(i18n::tr("Drag the selection to move it. Esc clears the selection."), colour);
+        plain_label(i18n::tr_plural(i18n::current_language(), selected, "{n} object selected",
+                                    "{n} objects selected"));
+        plain_label(i18n::tr("Drag the selection to move it. Esc clears the selection."));
     } else {
-        muted_label(
-            i18n::tr("Shift-click to select several objects. Drag empty space to select an area."),
-            colour);
+        plain_label(
+            i18n::tr("Shift-click to select several objects. Drag empty space to select an area."));
     }
     ImGui::Dummy(ImVec2(0, 6));
 }
@@ -130,8 +132,8 @@ bool document_font_menu(AppCore& app, std::string& font_key,
 }
 
 // The page's fonts the box offers, read again only when the document changed.
-const std::vector<edit::DocumentFont>& paragraph_page_fonts(canvas::ParagraphEditing& editing,
-                                                           const engine::OpenDocument* doc) {
+const std::vector<edit::DocumentFont>& paragraph_page_fonts(canvas::EditState& editing,
+                                                            const engine::OpenDocument* doc) {
     const std::uint64_t revision = doc != nullptr ? doc->revision() + 1 : 0;
     if (editing.page_fonts_revision != revision) {
         editing.page_fonts_revision = revision;
@@ -195,7 +197,7 @@ void horizontal_scale_row(double& scale) {
 // paragraph open while these rows are used; the whole lot is one edit when it is committed.
 void paragraph_options(AppCore& app, swatches::CommentBarRecord& comment_bar, canvas::TabView& view,
                        const engine::OpenDocument* doc) {
-    canvas::ParagraphEditing& editing = *view.paragraph_edit;
+    canvas::EditState& editing = *view.text_edit;
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
     const std::vector<edit::DocumentFont>& page_fonts = paragraph_page_fonts(editing, doc);
     std::optional<std::string_view> source_font;
@@ -307,26 +309,18 @@ void image_transform_row(const edit::AddedPicture& picture,
 
 void picture_options(AppCore& app, std::uint64_t page, std::uint64_t index,
                      const edit::AddedPicture& picture) {
-    ImGui::Dummy(ImVec2(0, 6));
-    ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12.5f));
-    widgets::label(i18n::tr("Edit image"));
-    ImGui::PopFont();
+    widgets::section_heading("Edit image");
     std::optional<engine::PictureGeometry> turned;
     bool replace = false;
     image_transform_row(picture, turned, replace);
     muted_label(i18n::tr("Crop (% trimmed from each side)"), theme::palette().text_secondary);
-    std::optional<engine::PictureGeometry> change;
-    if (const auto fields = image_crop_row(picture)) {
-        // A crop made in the same frame as a turn wins over it.
-        change = panels::cropped_picture(picture, *fields);
-        if (change) turned.reset();
-    } else if (replace) {
-        pickers::pick_item_replacement(app, page, index);
-    }
-    if (!change) change = turned;
-    if (change)
-        editing::apply_edit(app,
-                            engine::EditOp{engine::EditOp::EditAddedItem{*change, page, index}});
+    const std::optional<std::array<float, 4>> fields = image_crop_row(picture);
+    const panels::PictureOutcome outcome =
+        panels::picture_outcome(picture, fields, turned, replace);
+    if (outcome.replace) pickers::pick_item_replacement(app, page, index);
+    if (outcome.change)
+        editing::apply_edit(
+            app, engine::EditOp{engine::EditOp::EditAddedItem{*outcome.change, page, index}});
     section_end();
 }
 
@@ -336,25 +330,27 @@ void content_edit_options(AppCore& app, swatches::CommentBarRecord& comment_bar)
     const bool has_tab = app.active_tab && *app.active_tab < app.tabs.size();
     canvas::TabView* view = has_tab ? &canvas::tab_view_for(app, *app.active_tab) : nullptr;
     selection_summary(app, view);
-    if (view == nullptr) return;
-    const engine::OpenDocument* doc = app.current_document();
-    if (view->paragraph_edit) {
+    const engine::OpenDocument* doc = view != nullptr ? app.current_document() : nullptr;
+    if (view != nullptr && view->text_edit) {
         paragraph_options(app, comment_bar, *view, doc);
         return;
     }
-    if (doc != nullptr) {
-        if (const edit::AddedItem* item = selected_added_item(*view)) {
-            if (const auto* picture = std::get_if<edit::AddedPicture>(item)) {
-                const auto [page, index] = *view->tab.tools.text_boxes.selected;
-                picture_options(app, page, index, *picture);
-                return;
-            }
+    if (doc == nullptr) {
+        // The look new text boxes get is the application's, shown with no document too.
+        pickers::new_box_format_rows(app.quick_tool, app.new_text_box_style,
+                                     comment_bar.recent_colours, window_repaint(app));
+        return;
+    }
+    if (const edit::AddedItem* item = selected_added_item(*view)) {
+        if (const auto* picture = std::get_if<edit::AddedPicture>(item)) {
+            const auto [page, index] = *view->tab.tools.text_boxes.selected;
+            picture_options(app, page, index, *picture);
+            return;
         }
     }
     // The selected text box's look, the box being typed and the look new boxes get.
-    if (doc != nullptr)
-        pickers::text_box_format_rows(view->tab, app.quick_tool, app.new_text_box_style,
-                                      comment_bar.recent_colours, window_repaint(app));
+    pickers::text_box_format_rows(view->tab, app.quick_tool, app.new_text_box_style,
+                                  comment_bar.recent_colours, window_repaint(app));
 }
 
 }  // namespace folionix::ui::menus

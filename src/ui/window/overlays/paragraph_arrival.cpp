@@ -97,7 +97,7 @@ struct ArrivalWork {
     bool failed = false;  // a width the frame did not know: the frame places the rows itself
 };
 
-bool place_arrival_beside(ParagraphEditing& editing, float scale, float box_width) {
+bool place_arrival_beside(EditState& editing, float scale, float box_width) {
     const std::shared_ptr<const LaidParagraph>& shown = editing.laid;
     if (!shown || !shown->widths || editing.text.size() < seeded_paragraph_bytes ||
         shown->widths->faces() != editor_fonts().faces_shown() ||
@@ -135,7 +135,7 @@ bool place_arrival_beside(ParagraphEditing& editing, float scale, float box_widt
     return true;
 }
 
-void follow_arrival(ParagraphEditing& editing, const EditorFonts& fonts) {
+void follow_arrival(EditState& editing, const EditorFonts& fonts) {
     ArrivalWork* work = editing.arriving.get();
     if (work == nullptr || work->failed || work->placing.valid() || !ready(work->listing)) return;
     FrozenMetrics frozen = freeze_metrics(work->listing.get(), *work->out.widths, fonts);
@@ -148,7 +148,7 @@ void follow_arrival(ParagraphEditing& editing, const EditorFonts& fonts) {
         jobs::Share::beside_window);
 }
 
-std::shared_ptr<const LaidParagraph> take_arrival(ParagraphEditing& editing, float scale,
+std::shared_ptr<const LaidParagraph> take_arrival(EditState& editing, float scale,
                                                   float box_width) {
     ArrivalWork* work = editing.arriving.get();
     if (!work || work->failed || !ready(work->placing)) return nullptr;

@@ -52,7 +52,7 @@ constexpr double commit_poll_seconds = 0.03;
 }  // namespace
 
 void commit(TabView& view, const engine::OpenDocument& doc) {
-    std::optional<ParagraphEditing> done = std::exchange(view.paragraph_edit, std::nullopt);
+    std::optional<EditState> done = std::exchange(view.text_edit, std::nullopt);
     view.tab.tools.paragraphs.open.reset();
     if (!done) return;
     if (auto op = paragraph_commit(*done)) {
@@ -63,7 +63,7 @@ void commit(TabView& view, const engine::OpenDocument& doc) {
 }
 
 // Escape over the paragraph, or the answer to the question it raised below the box.
-LeaveTyped typed_text_answer(bool escape, ParagraphEditing& editing, ScreenPoint below,
+LeaveTyped typed_text_answer(bool escape, EditState& editing, ScreenPoint below,
                              std::uint64_t document_id) {
     if (escape) {
         const LeaveTyped leave =
@@ -78,7 +78,7 @@ LeaveTyped typed_text_answer(bool escape, ParagraphEditing& editing, ScreenPoint
     }
 }
 
-BeforeCommit before_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+BeforeCommit before_commit(EditState& editing, const engine::OpenDocument& doc) {
     if (editing.overflow_kept || editing.text == editing.initial) return BeforeCommit::Go;
     const std::string joined = edit_text::join_paragraph_lines(editing.text);
     if (editing.overflow_asked_for == joined) return BeforeCommit::Ask;
@@ -101,7 +101,7 @@ BeforeCommit before_commit(ParagraphEditing& editing, const engine::OpenDocument
 
 // What waited for the paragraph's commit (a save) commits it itself, before it goes on: true
 // when something waited and has now run.
-bool hand_to_waiting(ParagraphEditing& editing) {
+bool hand_to_waiting(EditState& editing) {
     std::function<void()> then = std::move(editing.after_answer);
     if (!then) return false;
     then();
@@ -109,8 +109,8 @@ bool hand_to_waiting(ParagraphEditing& editing) {
 }
 
 bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::function<void()> then) {
-    if (!view.paragraph_edit) return false;
-    ParagraphEditing& editing = *view.paragraph_edit;
+    if (!view.text_edit) return false;
+    EditState& editing = *view.text_edit;
     const BeforeCommit verdict = before_commit(editing, doc);
     if (verdict == BeforeCommit::Go) return false;
     editing.closing = verdict == BeforeCommit::Measuring;
@@ -120,7 +120,7 @@ bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::func
 
 // The open paragraph's place in the tab's tools, while it is open: what the tool opens next
 // must not be mistaken for it.
-bool paragraph_left(bool tool, const DocumentTab& tab, const ParagraphEditing& editing) {
+bool paragraph_left(bool tool, const DocumentTab& tab, const EditState& editing) {
     const auto& open = tab.tools.paragraphs.open;
     return !tool || !open || open->first != editing.page || open->second != editing.block;
 }
@@ -134,9 +134,9 @@ void repaint_soon(TabView& view) {
 // that would run into the text below waits for the user's answer, the paragraph shown.
 void commit_if_left(bool tool, TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
-    if (!view.paragraph_edit || !paragraph_left(tool, tab, *view.paragraph_edit)) return;
-    const BeforeCommit verdict = before_commit(*view.paragraph_edit, doc);
-    view.paragraph_edit->closing = verdict == BeforeCommit::Measuring;
+    if (!view.text_edit || !paragraph_left(tool, tab, *view.text_edit)) return;
+    const BeforeCommit verdict = before_commit(*view.text_edit, doc);
+    view.text_edit->closing = verdict == BeforeCommit::Measuring;
     if (verdict != BeforeCommit::Go) {
         // The paragraph left stays until its commit may go (a heavy font is measured on a
         // worker for seconds); the one clicked next opens after it. What is typed meanwhile,
@@ -146,14 +146,14 @@ void commit_if_left(bool tool, TabView& view, const engine::OpenDocument& doc) {
     }
     const auto next = tab.tools.paragraphs.open;
     const bool reopen = tool && next.has_value();
-    if (!hand_to_waiting(*view.paragraph_edit)) commit(view, doc);
+    if (!hand_to_waiting(*view.text_edit)) commit(view, doc);
     if (reopen) tab.tools.paragraphs.open = next;
 }
 
 // The answer to the question, a lost keyboard or a commit waited for ends the paragraph: undone,
 // committed, or kept open while the format bar has the pointer.
-void settle_paragraph(bool tool, TabView& view, ParagraphEditing& editing,
-                      const engine::OpenDocument& doc, OverflowAnswer answer, bool lost_focus) {
+void settle_paragraph(bool tool, TabView& view, EditState& editing, const engine::OpenDocument& doc,
+                      OverflowAnswer answer, bool lost_focus) {
     DocumentTab& tab = view.tab;
     // A paragraph left for another tool or paragraph goes on to where the user went.
     const bool left = paragraph_left(tool, tab, editing);
@@ -162,7 +162,7 @@ void settle_paragraph(bool tool, TabView& view, ParagraphEditing& editing,
     const auto next = tab.tools.paragraphs.open;
     if (answer == OverflowAnswer::Undo) {
         std::function<void()> then = std::move(editing.after_answer);
-        view.paragraph_edit.reset();
+        view.text_edit.reset();
         if (!left) tab.tools.paragraphs.open.reset();
         if (then) then();
     } else if (answer == OverflowAnswer::Keep) {

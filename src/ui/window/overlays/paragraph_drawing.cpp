@@ -83,7 +83,7 @@ std::optional<EditorFonts::Ligature> ligature_at(const LaidParagraph& laid,
 // The paragraph's words shown in glyphs of their own, by the preview family of their font.
 using KeptByFamily = std::map<std::string, const edit::KeptWords*, std::less<>>;
 
-KeptByFamily kept_by_family(const ParagraphEditing::KeptCodes& kept_codes) {
+KeptByFamily kept_by_family(const EditState::KeptCodes& kept_codes) {
     KeptByFamily out;
     const auto& registered = editor_fonts().registered();
     for (const auto& [resource, words] : kept_codes) {
@@ -364,7 +364,7 @@ void draw_glyphs_again_or_anew(ImDrawList& list, const LaidParagraph& laid, ImVe
 // view would cost the frame and the renderer alike.
 void draw_paragraph(ImDrawList& list, std::string_view text,
                     const std::array<std::uint8_t, 3>& colour,
-                    const ParagraphEditing::KeptCodes& kept_codes, const LaidParagraph& laid,
+                    const EditState::KeptCodes& kept_codes, const LaidParagraph& laid,
                     ImVec2 origin, ImGuiID field, const ScreenRect& view) {
     const EditorFonts& fonts = editor_fonts();
     const ImGuiInputTextState* state = field != 0 ? ImGui::GetInputTextState(field) : nullptr;
@@ -447,7 +447,7 @@ void cover_old_text(ImDrawList& list, bool recognised, const DocumentTab& tab,
 // the commit moves is covered there and drawn at its words' new place. Only while the preview
 // sets the commit's own lines, so a band never stands off the words drawn over it. The page
 // about the paragraph holds the bands' padding too: the clip is the view's, not the box's.
-const edit::BandChanges* moved_bands(const ParagraphEditing& editing) {
+const edit::BandChanges* moved_bands(const EditState& editing) {
     if (!editing.committed || laid_lines_of(editing) != &editing.committed->lines) return nullptr;
     return &editing.committed->bands;
 }
@@ -478,7 +478,7 @@ void draw_moved_bands(ImDrawList& list, const edit::BandChanges* moved, std::uin
     list.PopClipRect();
 }
 
-const std::vector<edit::PageBand>* shown_underlines(const ParagraphEditing& editing) {
+const std::vector<edit::PageBand>* shown_underlines(const EditState& editing) {
     const std::vector<edit::LaidLine>* laid = laid_lines_of(editing);
     if (laid == nullptr) return nullptr;
     if (editing.source && laid == &editing.source->lines) return &editing.underlines;
@@ -517,7 +517,7 @@ void draw_outline(const TabView& view, const ShownParagraph& box, const edit_tex
     front.PopClipRect();
     const ScreenRect outline{{origin.x - left - 2, origin.y - 2}, {origin.x + width + 2, origin.y + height + 2}};
     const ImVec2 pointer = ImGui::GetIO().MousePos;
-    if (!edit_text::edit_changed(view.paragraph_edit) &&
+    if (!edit_text::edit_changed(view.text_edit) &&
         in_paragraph_move_band(outline, {pointer.x, pointer.y}))
         ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);
 }

@@ -20,9 +20,8 @@ constexpr float format_bar_padding = 6;
 
 }  // namespace
 
-void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
-                          const ScreenRect& outline, const ScreenRect& view,
-                          std::span<const ScreenRect> around) {
+void paragraph_format_bar(std::uint64_t document_id, EditState& editing, const ScreenRect& outline,
+                          const ScreenRect& view, std::span<const ScreenRect> around) {
     // The bar's size as a row, as last drawn so, decides where it fits (stood upright it is as
     // wide as the row is high): the size of an upright bar never decides, or the two forms
     // would take turns frame by frame.
@@ -62,7 +61,7 @@ void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
     ImGui::PopStyleVar(3);
 }
 
-bool pressed_on_format_bar(const ParagraphEditing& editing) {
+bool pressed_on_format_bar(const EditState& editing) {
     const ImGuiIO& io = ImGui::GetIO();
     // Only a press takes the focus; a pointer merely resting on the bar when Enter or Tab ends
     // the typing does not.

@@ -12,12 +12,11 @@
 // committed with the paragraph's text as one edit.
 namespace folionix::ui::canvas {
 
-void paragraph_format_bar(std::uint64_t document_id, ParagraphEditing& editing,
-                          const ScreenRect& outline, const ScreenRect& view,
-                          std::span<const ScreenRect> around);
+void paragraph_format_bar(std::uint64_t document_id, EditState& editing, const ScreenRect& outline,
+                          const ScreenRect& view, std::span<const ScreenRect> around);
 
 // Whether the primary button is pressed on the bar, or on the paragraph's options in the tools
 // panel, as they were last drawn: a text box that lost the focus to them keeps the paragraph open.
-bool pressed_on_format_bar(const ParagraphEditing& editing);
+bool pressed_on_format_bar(const EditState& editing);
 
 }  // namespace folionix::ui::canvas

@@ -50,13 +50,13 @@ namespace folionix::ui::canvas {
 
 // Only a change of the words is retyped line by line; a change of format or options goes to the
 // general rewrite, which wraps the paragraph anew.
-bool only_words_changed(const ParagraphEditing& editing) {
+bool only_words_changed(const EditState& editing) {
     return editing.style == editing.initial_style && editing.font_key == editing.initial_font_key &&
            editing.options == editing.initial_options && editing.alignment == editing.initial_alignment;
 }
 
 // The typed text's lines joined as the commit sends them, joined again only once it changed.
-const std::string& joined_typing(const ParagraphEditing& editing) {
+const std::string& joined_typing(const EditState& editing) {
     if (editing.joined_of != editing.text) {
         editing.joined = edit_text::join_paragraph_lines(editing.text);
         editing.joined_of = editing.text;
@@ -68,7 +68,7 @@ const std::string& joined_typing(const ParagraphEditing& editing) {
 // is taken, and the next one started on a copy for the text as it is now. The plan reads the
 // whole page again, which grows with the paragraph, so the frame never waits for it: the rows
 // follow the last plan meanwhile. True while one is being made.
-bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+bool refresh_plan(EditState& editing, const engine::OpenDocument& doc) {
     if (editing.planning.valid()) {
         if (editing.planning.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return true;
@@ -99,7 +99,7 @@ bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc) {
 // copy when the paragraph opens and after a change of it is applied (reading the page grows
 // with it, so the frame never waits), the words read before drawn meanwhile. True while they
 // are read.
-bool follow_kept_codes(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+bool follow_kept_codes(EditState& editing, const engine::OpenDocument& doc) {
     if (editing.kept_reading.valid()) {
         if (editing.kept_reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return true;
@@ -120,7 +120,7 @@ bool follow_kept_codes(ParagraphEditing& editing, const engine::OpenDocument& do
 // Keeps the commit's lines in step with the typed text: a finished commit on a copy is taken,
 // and the next one started for the text as it is now (the typing as the commit sends it; a
 // change of format is laid out by the preview itself). True while one is running.
-bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
+bool follow_commit(EditState& editing, const engine::OpenDocument& doc) {
     if (editing.committing.valid()) {
         if (editing.committing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return true;
@@ -149,7 +149,7 @@ bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc) {
 // Where the page or the commit sets the paragraph's characters, while only its words changed:
 // the preview then draws them there. Until the commit of the text as typed is known the preview
 // sets the rows itself.
-const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing) {
+const std::vector<edit::LaidLine>* laid_lines_of(const EditState& editing) {
     if (!editing.source || !only_words_changed(editing)) return nullptr;
     if (editing.text == editing.initial) return &editing.source->lines;
     if (!editing.committed || editing.committed_for != joined_typing(editing))
@@ -202,7 +202,7 @@ void follow_plan(edit_text::PreviewJob& job, const edit::RetypePlan* plan, doubl
 
 // The paragraph's characters, as typed, are baked in the faces that will draw them: those the
 // page's faces of its runs lack in the installed faces a commit sets them in.
-void want_characters(const ParagraphEditing& editing) {
+void want_characters(const EditState& editing) {
     if (!editing.source) return;
     std::set<std::string> families;
     const auto& registered = editor_fonts().registered();
@@ -216,8 +216,8 @@ void want_characters(const ParagraphEditing& editing) {
 // Whether a layout made from `from` still holds for the paragraph as it is now; with
 // `with_work` false the work on copies it followed is left out. Compared member by member, not
 // through a fresh LaidFrom: that would copy the whole text four times a frame.
-bool laid_from_holds(const LaidFrom& from, const ParagraphEditing& editing, float scale,
-                     float box_width, bool with_work) {
+bool laid_from_holds(const LaidFrom& from, const EditState& editing, float scale, float box_width,
+                     bool with_work) {
     if (from.scale != scale || from.box_width != box_width || from.source != editing.source ||
         from.faces != editor_fonts().faces_shown() || from.font_size != editing.font_size ||
         from.rect != editing.rect || !(from.style == editing.style) ||
@@ -249,7 +249,7 @@ void assign_with_room(std::string& to, const std::string& from) {
 
 }  // namespace
 
-void fill_laid_from(LaidFrom& from, const ParagraphEditing& editing, float scale, float box_width) {
+void fill_laid_from(LaidFrom& from, const EditState& editing, float scale, float box_width) {
     assign_with_room(from.text, editing.text);
     assign_with_room(from.initial, editing.initial);
     from.style = editing.style;
@@ -274,7 +274,7 @@ void fill_laid_from(LaidFrom& from, const ParagraphEditing& editing, float scale
     from.box_width = box_width;
 }
 
-PreparedLayout prepare_layout(const ParagraphEditing& editing, float scale, float box_width,
+PreparedLayout prepare_layout(const EditState& editing, float scale, float box_width,
                               bool plan_beside) {
     const EditorFonts& fonts = editor_fonts();
     std::shared_ptr<KnownWidths> widths = editing.laid ? editing.laid->widths : nullptr;
@@ -323,7 +323,7 @@ namespace {
 
 // `seeded`: the rows of the layout shown as typing places them, when it was laid on given lines.
 // `to_seed` is given what a layout laid on given lines is placed from without them.
-LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float box_width,
+LaidParagraph lay_out_anew(const EditState& editing, float scale, float box_width,
                            edit_text::PlacedPreview spare, const edit_text::PlacedPreview* seeded,
                            std::optional<SeedPlacement>& to_seed) {
     const EditorFonts& fonts = editor_fonts();
@@ -368,7 +368,7 @@ LaidParagraph lay_out_anew(const ParagraphEditing& editing, float scale, float b
 
 // The preview of the paragraph as it is now: the last layout when nothing it is laid out from
 // changed since.
-std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width) {
+std::shared_ptr<const LaidParagraph> lay_out(EditState& editing, float scale, float box_width) {
     follow_seed(editing, editor_fonts());
     follow_arrival(editing, editor_fonts());
     if (editing.laid && laid_from_holds(editing.laid->from, editing, scale, box_width, true))
@@ -411,7 +411,7 @@ std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float sc
 // The preview before the text field runs this frame, for the box's size and a click's place: the
 // last layout when only the work on copies came in since, as the field's run lays the paragraph
 // out again anyway. A frame then lays a long paragraph out once, not twice.
-std::shared_ptr<const LaidParagraph> lay_out_before_typing(ParagraphEditing& editing, float scale,
+std::shared_ptr<const LaidParagraph> lay_out_before_typing(EditState& editing, float scale,
                                                            float box_width) {
     if (editing.laid && laid_from_holds(editing.laid->from, editing, scale, box_width, false))
         return editing.laid;

@@ -65,7 +65,7 @@ bool page_drawn_anew(const TabView& view, const engine::OpenDocument& doc, std::
 // opened (a cancelled commit gives this one back) or the edit failed.
 bool still_landing(const TabView& view, const engine::OpenDocument& doc) {
     const LandingParagraph& landing = *view.landing_paragraph;
-    if (view.paragraph_edit || !landing.laid) return false;
+    if (view.text_edit || !landing.laid) return false;
     if (view.tab.pending_operation || doc.being_changed) return true;
     if (doc.revision() == landing.revision) return false;
     // A page that failed to draw gets no image to wait for.
@@ -77,7 +77,7 @@ bool still_landing(const TabView& view, const engine::OpenDocument& doc) {
 
 }  // namespace
 
-LandingParagraph landing_of(const ParagraphEditing& typed, std::uint64_t revision) {
+LandingParagraph landing_of(const EditState& typed, std::uint64_t revision) {
     LandingParagraph landing;
     landing.page = typed.page;
     landing.block = typed.block;
@@ -92,7 +92,7 @@ LandingParagraph landing_of(const ParagraphEditing& typed, std::uint64_t revisio
     return landing;
 }
 
-void land_paragraph(TabView& view, const ParagraphEditing& typed, std::uint64_t revision) {
+void land_paragraph(TabView& view, const EditState& typed, std::uint64_t revision) {
     view.landing_paragraph = landing_of(typed, revision);
     view.tab.edit_snapshot = EditSnapshot{typed.page, view.tab.tools.text_background.texture, false};
 }

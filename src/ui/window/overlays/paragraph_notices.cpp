@@ -113,7 +113,7 @@ void scan_text_notice(const DocumentTab& tab, const ScreenRect& frame,
 
 // The question whether the typed text may run into the text below it, or else the note over a
 // scan's recognised text, beside the outline.
-OverflowAnswer paragraph_notices(const DocumentTab& tab, ParagraphEditing& editing,
+OverflowAnswer paragraph_notices(const DocumentTab& tab, EditState& editing,
                                  const ScreenRect& frame) {
     const std::string& joined = joined_typing(editing);
     if (editing.overflow_asked_for && *editing.overflow_asked_for != joined)

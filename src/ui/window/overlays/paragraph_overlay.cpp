@@ -166,10 +166,10 @@ void show_as_edited(engine::ParagraphSource& read) {
 
 // The paragraph as the editing library numbers it, opened where the page shows it; none when the
 // page has no such paragraph any more.
-std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
-                                               const PagePlacement& placement, float view_right,
-                                               std::uint64_t page, std::uint64_t block,
-                                               std::optional<std::string>* refusal) {
+std::optional<EditState> read_paragraph(const engine::OpenDocument& doc,
+                                        const PagePlacement& placement, float view_right,
+                                        std::uint64_t page, std::uint64_t block,
+                                        std::optional<std::string>* refusal) {
     if (page >= doc.pages.size()) return std::nullopt;
     // The paragraph is the one the canvas shows under its number, or none: the page changed.
     const std::vector<edit::TextBlock> canvas_blocks = engine::page_text_blocks(doc, page);
@@ -195,7 +195,7 @@ std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
     const auto start = edit_text::begin_text_edit(placement.screen.max.x, view_right, page,
                                                   std::span(&b, 1), std::span(&screen, 1), 0);
     if (!start) return std::nullopt;
-    ParagraphEditing out;
+    EditState out;
     out.page = page;
     out.block = block;
     // The lines as the page breaks them, so the unchanged paragraph shows exactly as it stands.
@@ -226,20 +226,20 @@ namespace {
 // for an answer, and none while its page is scrolled away (it stays open until shown again).
 std::optional<PagePlacement> shown_placement(bool tool, TabView& view, const engine::OpenDocument& doc) {
     const auto& open = view.tab.tools.paragraphs.open;
-    const bool waiting = view.paragraph_edit &&
-                         (view.paragraph_edit->overflow_asked_for || view.paragraph_edit->closing);
+    const bool waiting =
+        view.text_edit && (view.text_edit->overflow_asked_for || view.text_edit->closing);
     if (!waiting && (!tool || !open)) {
         view.keys_before_paragraph = {};
         return std::nullopt;
     }
     welcome_wide_characters();
-    const std::uint64_t shown_page = view.paragraph_edit ? view.paragraph_edit->page : open->first;
+    const std::uint64_t shown_page = view.text_edit ? view.text_edit->page : open->first;
     return drawn_placement(view.tab, doc, shown_page);
 }
 
 // Opens the paragraph the tool asks for, unless one is open: true when one is open this frame.
 bool paragraph_opened(TabView& view, const engine::OpenDocument& doc, const PagePlacement& placement) {
-    if (view.paragraph_edit) return true;
+    if (view.text_edit) return true;
     DocumentTab& tab = view.tab;
     const auto& open = tab.tools.paragraphs.open;
     // Until the page's font programs are read (on a thread of their own) the paragraph can't be
@@ -258,16 +258,16 @@ bool paragraph_opened(TabView& view, const engine::OpenDocument& doc, const Page
         hold_keys(view.keys_before_paragraph);
         return false;
     }
-    view.paragraph_edit = read_paragraph(doc, placement, tab.view_rect.max.x, open->first,
-                                         open->second, &tab.tools.paragraphs.refusal);
+    view.text_edit = read_paragraph(doc, placement, tab.view_rect.max.x, open->first, open->second,
+                                    &tab.tools.paragraphs.refusal);
     HeldKeys early = std::exchange(view.keys_before_paragraph, {});
-    if (!view.paragraph_edit) {
+    if (!view.text_edit) {
         tab.tools.paragraphs.open.reset();
         return false;
     }
-    view.paragraph_edit->held_keys = std::move(early);
+    view.text_edit->held_keys = std::move(early);
     if (const auto click = std::exchange(tab.tools.paragraphs.opened_at, std::nullopt))
-        view.paragraph_edit->opening_click = std::array{click->x, click->y};
+        view.text_edit->opening_click = std::array{click->x, click->y};
     return true;
 }
 
@@ -324,8 +324,8 @@ namespace {
 
 // Reads the paragraph again or takes a new selection when asked, loads its faces at the zoom's
 // size and lays out its text as it stood before this frame's typing.
-ShownParagraph paragraph_box(TabView& view, ParagraphEditing& editing, const engine::OpenDocument& doc,
-                           const PagePlacement& placement) {
+ShownParagraph paragraph_box(TabView& view, EditState& editing, const engine::OpenDocument& doc,
+                             const PagePlacement& placement) {
     DocumentTab& tab = view.tab;
     if (editing.reread)
         read_again(editing, doc, placement, tab.view_rect.max.x);
@@ -387,7 +387,7 @@ namespace {
 
 // The paragraph's window, begun: its cover, its text field and the typed text drawn in the
 // page's faces. True when the field lost the keyboard.
-bool paragraph_window_body(TabView& view, ParagraphEditing& editing, const engine::OpenDocument& doc,
+bool paragraph_window_body(TabView& view, EditState& editing, const engine::OpenDocument& doc,
                            const PagePlacement& placement, const ShownParagraph& box, bool escape) {
     DocumentTab& tab = view.tab;
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
@@ -424,7 +424,7 @@ struct FieldOutcome {
     bool lost_focus = false;
 };
 
-FieldOutcome paragraph_window(TabView& view, ParagraphEditing& editing, const engine::OpenDocument& doc,
+FieldOutcome paragraph_window(TabView& view, EditState& editing, const engine::OpenDocument& doc,
                               const PagePlacement& placement, const ShownParagraph& box) {
     ImGui::SetNextWindowPos(ImVec2(box.rect.min.x - box.left, box.rect.min.y));
     push_field_style();
@@ -440,12 +440,12 @@ FieldOutcome paragraph_window(TabView& view, ParagraphEditing& editing, const en
 
 // Escape over the paragraph, or the answer to the question it raised below the box: the
 // paragraph closes without its typed text, or the box takes the keyboard back.
-void answer_escape(TabView& view, ParagraphEditing& editing, bool escape, const ShownParagraph& box) {
+void answer_escape(TabView& view, EditState& editing, bool escape, const ShownParagraph& box) {
     DocumentTab& tab = view.tab;
     const ScreenPoint below{box.rect.min.x, box.rect.min.y + box.height + outline_grow + 6};
     switch (typed_text_answer(escape, editing, below, tab.document_id)) {
     case LeaveTyped::close:
-        view.paragraph_edit.reset();
+        view.text_edit.reset();
         tab.tools.paragraphs.open.reset();
         return;
     case LeaveTyped::stay: editing.refocus = true; return;
@@ -462,7 +462,7 @@ void paragraph_edit_step(bool edit_text_tool, TabView& view, const engine::OpenD
     commit_if_left(edit_text_tool, view, doc);
     const std::optional<PagePlacement> placement = shown_placement(edit_text_tool, view, doc);
     if (!placement || !paragraph_opened(view, doc, *placement)) return;
-    ParagraphEditing& editing = *view.paragraph_edit;
+    EditState& editing = *view.text_edit;
     const ShownParagraph box = paragraph_box(view, editing, doc, *placement);
     // The bar comes before the text box: a click on it then ends the box's activity in this
     // frame, where the box can see it and take the focus back.

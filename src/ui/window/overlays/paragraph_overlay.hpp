@@ -22,9 +22,9 @@ bool ask_before_commit(TabView& view, const engine::OpenDocument& doc, std::func
 
 // What the window goes on drawing of the committed paragraph until its page is drawn anew, the
 // document being at `revision`.
-LandingParagraph landing_of(const ParagraphEditing& typed, std::uint64_t revision);
+LandingParagraph landing_of(const EditState& typed, std::uint64_t revision);
 // Shows the committed paragraph as typed until its page is drawn with the commit: the landing
 // paragraph, and the edit snapshot of its page with the page drawn without it.
-void land_paragraph(TabView& view, const ParagraphEditing& typed, std::uint64_t revision);
+void land_paragraph(TabView& view, const EditState& typed, std::uint64_t revision);
 
 }  // namespace folionix::ui::canvas

@@ -230,10 +230,10 @@ struct TypedField {
 // paragraph_overlay.cpp
 ScreenRect paragraph_on_screen(const PagePlacement& placement, const engine::OpenDocument& doc,
                                std::uint64_t page, const std::array<double, 4>& rect);
-std::optional<ParagraphEditing> read_paragraph(const engine::OpenDocument& doc,
-                                               const PagePlacement& placement, float view_right,
-                                               std::uint64_t page, std::uint64_t block,
-                                               std::optional<std::string>* refusal = nullptr);
+std::optional<EditState> read_paragraph(const engine::OpenDocument& doc,
+                                        const PagePlacement& placement, float view_right,
+                                        std::uint64_t page, std::uint64_t block,
+                                        std::optional<std::string>* refusal = nullptr);
 float left_reach(const edit_text::PreviewLayout& layout);
 ShownParagraph placed_box(std::uint64_t page, const std::array<double, 4>& rect,
                           const engine::OpenDocument& doc, const PagePlacement& placement);
@@ -257,40 +257,40 @@ struct PreparedLayout {
 };
 
 // paragraph_laid.cpp
-bool laid_from_holds(const LaidFrom& from, const ParagraphEditing& editing, float scale,
-                     float box_width, bool with_work);
-void fill_laid_from(LaidFrom& from, const ParagraphEditing& editing, float scale, float box_width);
-PreparedLayout prepare_layout(const ParagraphEditing& editing, float scale, float box_width,
+bool laid_from_holds(const LaidFrom& from, const EditState& editing, float scale, float box_width,
+                     bool with_work);
+void fill_laid_from(LaidFrom& from, const EditState& editing, float scale, float box_width);
+PreparedLayout prepare_layout(const EditState& editing, float scale, float box_width,
                               bool plan_beside);
 void follow_plan(edit_text::PreviewJob& job, const edit::RetypePlan* plan, double left, float scale);
-bool only_words_changed(const ParagraphEditing& editing);
-const std::string& joined_typing(const ParagraphEditing& editing);
-bool refresh_plan(ParagraphEditing& editing, const engine::OpenDocument& doc);
-bool follow_kept_codes(ParagraphEditing& editing, const engine::OpenDocument& doc);
-bool follow_commit(ParagraphEditing& editing, const engine::OpenDocument& doc);
-const std::vector<edit::LaidLine>* laid_lines_of(const ParagraphEditing& editing);
-void want_characters(const ParagraphEditing& editing);
-std::shared_ptr<const LaidParagraph> lay_out(ParagraphEditing& editing, float scale, float box_width);
-std::shared_ptr<const LaidParagraph> lay_out_before_typing(ParagraphEditing& editing, float scale,
+bool only_words_changed(const EditState& editing);
+const std::string& joined_typing(const EditState& editing);
+bool refresh_plan(EditState& editing, const engine::OpenDocument& doc);
+bool follow_kept_codes(EditState& editing, const engine::OpenDocument& doc);
+bool follow_commit(EditState& editing, const engine::OpenDocument& doc);
+const std::vector<edit::LaidLine>* laid_lines_of(const EditState& editing);
+void want_characters(const EditState& editing);
+std::shared_ptr<const LaidParagraph> lay_out(EditState& editing, float scale, float box_width);
+std::shared_ptr<const LaidParagraph> lay_out_before_typing(EditState& editing, float scale,
                                                            float box_width);
 
 // paragraph_typing.cpp
 std::size_t byte_of_character(std::string_view text, int character);
 int character_of_byte(std::string_view text, std::size_t byte);
-void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+void follow_pointer(EditState& editing, const edit_text::PreviewLayout& layout,
                     const engine::OpenDocument& doc, const PagePlacement& placement, ImGuiID field,
                     ImVec2 origin, bool hovered);
-void read_again(ParagraphEditing& editing, const engine::OpenDocument& doc,
-                const PagePlacement& placement, float view_right);
-void apply_selection_change(ParagraphEditing& editing, DocumentTab& tab);
-void move_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
-                  ImGuiID field, const RowKeys& keys);
-bool take_keyboard(ParagraphEditing& editing, const edit_text::PreviewLayout& laid,
+void read_again(EditState& editing, const engine::OpenDocument& doc, const PagePlacement& placement,
+                float view_right);
+void apply_selection_change(EditState& editing, DocumentTab& tab);
+void move_by_rows(const EditState& editing, const edit_text::PreviewLayout& layout, ImGuiID field,
+                  const RowKeys& keys);
+bool take_keyboard(EditState& editing, const edit_text::PreviewLayout& laid,
                    const engine::OpenDocument& doc, const PagePlacement& placement, ImGuiID field,
                    ImVec2 origin);
-TypedField type_in_field(ParagraphEditing& editing, DocumentTab& tab, ImGuiID field,
+TypedField type_in_field(EditState& editing, DocumentTab& tab, ImGuiID field,
                          const ShownParagraph& box, bool escape, bool had_keyboard);
-std::shared_ptr<const LaidParagraph> lay_out_typed(TabView& view, ParagraphEditing& editing,
+std::shared_ptr<const LaidParagraph> lay_out_typed(TabView& view, EditState& editing,
                                                    const engine::OpenDocument& doc,
                                                    const ShownParagraph& box, ImGuiID field);
 
@@ -299,19 +299,19 @@ ImU32 opaque(const std::array<std::uint8_t, 3>& rgb);
 // Draws the rows and, for the field that has the keyboard, the caret and selection in `text`.
 void draw_paragraph(ImDrawList& list, std::string_view text,
                     const std::array<std::uint8_t, 3>& colour,
-                    const ParagraphEditing::KeptCodes& kept_codes, const LaidParagraph& laid,
+                    const EditState::KeptCodes& kept_codes, const LaidParagraph& laid,
                     ImVec2 origin, ImGuiID field, const ScreenRect& view);
 // `recognised`: the paragraph is a scan's recognised text.
 void cover_old_text(ImDrawList& list, bool recognised, const DocumentTab& tab,
                     const PagePlacement& placement, const ShownParagraph& box, ImVec2 origin);
 // The bands the commit moves while the preview sets the commit's own lines; none else.
-const edit::BandChanges* moved_bands(const ParagraphEditing& editing);
+const edit::BandChanges* moved_bands(const EditState& editing);
 void draw_moved_bands(ImDrawList& list, const edit::BandChanges* moved, std::uint64_t page,
                       const engine::OpenDocument& doc, const PagePlacement& placement,
                       const ShownParagraph& box, ImVec2 view_min, ImVec2 view_max);
 // The lines under the words where the preview sets the page's or the commit's own lines; none
 // while it sets the rows itself.
-const std::vector<edit::PageBand>* shown_underlines(const ParagraphEditing& editing);
+const std::vector<edit::PageBand>* shown_underlines(const EditState& editing);
 void draw_underlines(ImDrawList& list, const std::vector<edit::PageBand>* underlines,
                      std::uint64_t page, const engine::OpenDocument& doc,
                      const PagePlacement& placement);
@@ -320,18 +320,18 @@ void draw_outline(const TabView& view, const ShownParagraph& box, const edit_tex
 
 // paragraph_commit.cpp
 void commit(TabView& view, const engine::OpenDocument& doc);
-LeaveTyped typed_text_answer(bool escape, ParagraphEditing& editing, ScreenPoint below,
+LeaveTyped typed_text_answer(bool escape, EditState& editing, ScreenPoint below,
                              std::uint64_t document_id);
-BeforeCommit before_commit(ParagraphEditing& editing, const engine::OpenDocument& doc);
-bool hand_to_waiting(ParagraphEditing& editing);
-bool paragraph_left(bool tool, const DocumentTab& tab, const ParagraphEditing& editing);
+BeforeCommit before_commit(EditState& editing, const engine::OpenDocument& doc);
+bool hand_to_waiting(EditState& editing);
+bool paragraph_left(bool tool, const DocumentTab& tab, const EditState& editing);
 void repaint_soon(TabView& view);
 void commit_if_left(bool tool, TabView& view, const engine::OpenDocument& doc);
-void settle_paragraph(bool tool, TabView& view, ParagraphEditing& editing,
-                      const engine::OpenDocument& doc, OverflowAnswer answer, bool lost_focus);
+void settle_paragraph(bool tool, TabView& view, EditState& editing, const engine::OpenDocument& doc,
+                      OverflowAnswer answer, bool lost_focus);
 
 // paragraph_notices.cpp
-OverflowAnswer paragraph_notices(const DocumentTab& tab, ParagraphEditing& editing,
+OverflowAnswer paragraph_notices(const DocumentTab& tab, EditState& editing,
                                  const ScreenRect& frame);
 
 // paragraph_landing.cpp

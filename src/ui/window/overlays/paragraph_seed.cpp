@@ -46,7 +46,7 @@ struct SeedWork {
     std::shared_future<std::shared_ptr<LaidSeed>> placing;
 };
 
-void start_seed(ParagraphEditing& editing, const std::shared_ptr<const LaidParagraph>& laid,
+void start_seed(EditState& editing, const std::shared_ptr<const LaidParagraph>& laid,
                 SeedPlacement placement) {
     auto work = std::make_shared<SeedWork>();
     work->of = laid;
@@ -57,7 +57,7 @@ void start_seed(ParagraphEditing& editing, const std::shared_ptr<const LaidParag
     editing.seeding = std::move(work);
 }
 
-void follow_seed(ParagraphEditing& editing, const EditorFonts& fonts) {
+void follow_seed(EditState& editing, const EditorFonts& fonts) {
     SeedWork* work = editing.seeding.get();
     if (work == nullptr || work->placing.valid() || !ready(work->listing)) return;
     const std::shared_ptr<const LaidParagraph> laid = work->of.lock();
@@ -74,7 +74,7 @@ void follow_seed(ParagraphEditing& editing, const EditorFonts& fonts) {
         jobs::Share::beside_window);
 }
 
-void hand_seed(ParagraphEditing& editing, std::shared_ptr<LaidSeed> seed) {
+void hand_seed(EditState& editing, std::shared_ptr<LaidSeed> seed) {
     auto work = std::make_shared<SeedWork>();
     work->of = seed->of;
     std::promise<std::shared_ptr<LaidSeed>> placed;
@@ -83,7 +83,7 @@ void hand_seed(ParagraphEditing& editing, std::shared_ptr<LaidSeed> seed) {
     editing.seeding = std::move(work);
 }
 
-std::shared_ptr<LaidSeed> take_seed(ParagraphEditing& editing) {
+std::shared_ptr<LaidSeed> take_seed(EditState& editing) {
     if (!editing.seeding || !ready(editing.seeding->placing)) return nullptr;
     std::shared_ptr<LaidSeed> seed = editing.seeding->placing.get();
     editing.seeding = nullptr;

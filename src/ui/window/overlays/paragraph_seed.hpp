@@ -17,7 +17,7 @@ namespace folionix::ui::canvas {
 class EditorFonts;
 class KnownWidths;
 struct LaidParagraph;
-struct ParagraphEditing;
+struct EditState;
 
 struct LaidSeed {
     std::weak_ptr<const LaidParagraph> of;  // the layout whose rows these are
@@ -51,11 +51,11 @@ inline constexpr std::size_t seeded_paragraph_bytes = 16384;
 struct SeedWork;
 
 // Starts the seed of `laid`, the layout shown, from what its rows are placed from.
-void start_seed(ParagraphEditing& editing, const std::shared_ptr<const LaidParagraph>& laid,
+void start_seed(EditState& editing, const std::shared_ptr<const LaidParagraph>& laid,
                 SeedPlacement placement);
 
 // Takes the seed's next step once its characters are listed; a frame's work, called each frame.
-void follow_seed(ParagraphEditing& editing, const EditorFonts& fonts);
+void follow_seed(EditState& editing, const EditorFonts& fonts);
 
 // The rows of a seed placed with the widths the frame measured; none when a width was missing
 // or the rows keep no memo. Any thread.
@@ -64,10 +64,10 @@ std::shared_ptr<LaidSeed> place_seed(const SeedPlacement& placement, FrozenMetri
                                      std::weak_ptr<const LaidParagraph> of);
 
 // A seed placed elsewhere becomes the one the next layout takes.
-void hand_seed(ParagraphEditing& editing, std::shared_ptr<LaidSeed> seed);
+void hand_seed(EditState& editing, std::shared_ptr<LaidSeed> seed);
 
 // The placed seed of the layout shown; none while it is being placed, or when it failed (a width
 // the frame did not know).
-std::shared_ptr<LaidSeed> take_seed(ParagraphEditing& editing);
+std::shared_ptr<LaidSeed> take_seed(EditState& editing);
 
 }  // namespace folionix::ui::canvas

@@ -71,7 +71,7 @@ namespace {
 // Where a point on screen falls in the paragraph's text: on a line that is still the page's own,
 // at the character boundary nearest the pointer where the page draws the glyphs (the preview's
 // face sets them a little differently); elsewhere where the preview shows the characters.
-std::size_t byte_at_screen(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+std::size_t byte_at_screen(const EditState& editing, const edit_text::PreviewLayout& layout,
                            const engine::OpenDocument& doc, const PagePlacement& placement,
                            ImVec2 point, ImVec2 origin) {
     if (editing.source && only_words_changed(editing) && editing.page < doc.pages.size()) {
@@ -96,7 +96,7 @@ std::size_t byte_at_screen(const ParagraphEditing& editing, const edit_text::Pre
 
 // Keeps the hidden text field's caret and selection where the pointer is on the paragraph,
 // which the field itself can't know: it lays its text out in the interface font.
-void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+void follow_pointer(EditState& editing, const edit_text::PreviewLayout& layout,
                     const engine::OpenDocument& doc, const PagePlacement& placement, ImGuiID field,
                     ImVec2 origin, bool hovered) {
     ImGuiInputTextState* state = ImGui::GetInputTextState(field);
@@ -123,7 +123,7 @@ void follow_pointer(ParagraphEditing& editing, const edit_text::PreviewLayout& l
 namespace {
 
 // Whether something a range of characters can carry differs from the baseline.
-bool range_change_pending(const ParagraphEditing& editing) {
+bool range_change_pending(const EditState& editing) {
     text_format::FormatSnapshot format = format_snapshot(editing);
     format.selection = std::pair<std::size_t, std::size_t>{0, 0};
     return !text_format::text_edit_changes(format).style_ranges.empty();
@@ -133,7 +133,7 @@ bool range_change_pending(const ParagraphEditing& editing) {
 // bar or the options take the pointer; they show the selected characters' own format. A change
 // made with nothing selected stays the whole paragraph's: the selection does not follow the box
 // while such a change waits.
-void follow_selection(ParagraphEditing& editing, ImGuiID field) {
+void follow_selection(EditState& editing, ImGuiID field) {
     const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
     if (state == nullptr || ImGui::GetActiveID() != field || range_change_pending(editing))
         return;
@@ -154,10 +154,10 @@ void follow_selection(ParagraphEditing& editing, ImGuiID field) {
 
 // After a change of the selected characters was applied, the paragraph is read from the page
 // again for its new runs and place; the text being typed stays as it is.
-void read_again(ParagraphEditing& editing, const engine::OpenDocument& doc,
-                const PagePlacement& placement, float view_right) {
+void read_again(EditState& editing, const engine::OpenDocument& doc, const PagePlacement& placement,
+                float view_right) {
     editing.reread = false;
-    std::optional<ParagraphEditing> fresh =
+    std::optional<EditState> fresh =
         read_paragraph(doc, placement, view_right, editing.page, editing.block);
     if (!fresh)
         return;
@@ -169,7 +169,7 @@ void read_again(ParagraphEditing& editing, const engine::OpenDocument& doc,
 
 // A change of the selected characters goes to the document at once, once the pointer has let go
 // of the bar or the options, the text box has the focus back and no other edit waits.
-void apply_selection_change(ParagraphEditing& editing, DocumentTab& tab) {
+void apply_selection_change(EditState& editing, DocumentTab& tab) {
     if (editing.applying || editing.refocus || tab.pending_operation ||
         ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
         ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
@@ -202,8 +202,8 @@ RowKeys row_keys_before(ImGuiID field) {
 
 }  // namespace
 
-void move_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
-                  ImGuiID field, const RowKeys& keys) {
+void move_by_rows(const EditState& editing, const edit_text::PreviewLayout& layout, ImGuiID field,
+                  const RowKeys& keys) {
     ImGuiInputTextState* state = ImGui::GetInputTextState(field);
     if (!keys.cursor || state == nullptr) return;
     const std::size_t from = byte_of_character(editing.text, *keys.cursor);
@@ -218,7 +218,7 @@ void move_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayou
 // Typing that comes before the box holds the keyboard is kept for it, not dropped. The box takes
 // the keyboard when the paragraph opens, and back once the format bar is done with: true when
 // it had the keyboard already.
-bool take_keyboard(ParagraphEditing& editing, const edit_text::PreviewLayout& laid,
+bool take_keyboard(EditState& editing, const edit_text::PreviewLayout& laid,
                    const engine::OpenDocument& doc, const PagePlacement& placement, ImGuiID field,
                    ImVec2 origin) {
     const bool had_keyboard = ImGui::GetActiveID() == field;
@@ -251,7 +251,7 @@ namespace {
 // the keyboard. The field counts characters as the paragraph's text does: a character above
 // U+FFFF is one stand-in there. Set on the field's state, not from a callback the field would
 // call every frame, counting its whole text up to the caret three times over to give it.
-void place_caret(ParagraphEditing& editing, ImGuiID field) {
+void place_caret(EditState& editing, ImGuiID field) {
     ImGuiInputTextState* state = ImGui::GetInputTextState(field);
     if (!editing.caret_to_end || state == nullptr || ImGui::GetActiveID() != field) return;
     int at = state->CurLenW;
@@ -279,7 +279,7 @@ void give_field_room(ImGuiID field) {
 }
 
 // A held Home, End, Up or Down moves the caret by the rows the box shows before this frame.
-void move_held_by_rows(const ParagraphEditing& editing, const edit_text::PreviewLayout& layout,
+void move_held_by_rows(const EditState& editing, const edit_text::PreviewLayout& layout,
                        ImGuiID field, const HeldKey& key) {
     const ImGuiInputTextState* state = ImGui::GetInputTextState(field);
     if (state == nullptr) return;
@@ -294,7 +294,7 @@ void move_held_by_rows(const ParagraphEditing& editing, const edit_text::Preview
 
 }  // namespace
 
-TypedField type_in_field(ParagraphEditing& editing, DocumentTab& tab, ImGuiID field,
+TypedField type_in_field(EditState& editing, DocumentTab& tab, ImGuiID field,
                          const ShownParagraph& box, bool escape, bool had_keyboard) {
     // Kept typing goes in once the caret stands where the box was opened at.
     const auto by_rows = [&](const HeldKey& key) {
@@ -328,7 +328,7 @@ TypedField type_in_field(ParagraphEditing& editing, DocumentTab& tab, ImGuiID fi
 }
 
 // What was typed this frame is laid out again before it is drawn.
-std::shared_ptr<const LaidParagraph> lay_out_typed(TabView& view, ParagraphEditing& editing,
+std::shared_ptr<const LaidParagraph> lay_out_typed(TabView& view, EditState& editing,
                                                    const engine::OpenDocument& doc,
                                                    const ShownParagraph& box, ImGuiID field) {
     follow_selection(editing, field);

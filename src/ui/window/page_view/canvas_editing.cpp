@@ -93,7 +93,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
         icons::paint_icon(*draw, ImVec2(square.min.x, square.min.y), ImVec2(square.max.x, square.max.y),
                           name, square.width(), im_colour(tint));
     };
-    c.paragraph_changed = edit_text::edit_changed(view.paragraph_edit);
+    c.paragraph_changed = edit_text::edit_changed(view.text_edit);
     c.editing_field = &view.field_editor.editor;
     FormEditState& form = tab.tools.form;
     const FormToolUse use = app.quick_tool.kind == Kind::AddField ? FormToolUse::FieldTool

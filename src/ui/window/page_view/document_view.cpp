@@ -375,8 +375,8 @@ std::optional<ViewArea> page_area(App& app, std::size_t index, TabView& view,
 // The tab's queued edit, run now. The open paragraph's change of its selected characters is the
 // format bar's commit, which also gives the paragraph its outcome.
 bool run_queued_edit(App& app, std::size_t index, TabView& view, const engine::EditOp& op) {
-    if (view.paragraph_edit && view.paragraph_edit->applying) {
-        ParagraphEditing editing = std::move(*std::exchange(view.paragraph_edit, std::nullopt));
+    if (view.text_edit && view.text_edit->applying) {
+        EditState editing = std::move(*std::exchange(view.text_edit, std::nullopt));
         return panels::apply_text_format(app, index, std::move(editing));
     }
     return editing::apply_edit_to(app, index, op);
@@ -679,14 +679,14 @@ void reselect_objects(const App& app, DocumentTab& tab, const engine::OpenDocume
 void apply_frame_edit(App& app, std::size_t index, TabView& view, const engine::OpenDocument* doc,
                       const PageToolContext& tools) {
     DocumentTab& tab = view.tab;
-    std::optional<ParagraphEditing> committed = std::exchange(view.committed_paragraph, std::nullopt);
+    std::optional<EditState> committed = std::exchange(view.committed_paragraph, std::nullopt);
     auto op = std::exchange(tab.pending_operation, std::nullopt);
     if (!op || index >= app.tabs.size()) return;
     // A long edit goes on on a worker, its outcome taken when the worker reports; but the
     // open paragraph's change of its selected characters is waited for, since the paragraph
     // reads itself again from its outcome. A paragraph's commit cancelled on its card gives
     // the paragraph back.
-    const bool awaited = view.paragraph_edit && view.paragraph_edit->applying;
+    const bool awaited = view.text_edit && view.text_edit->applying;
     const editing::EditStart start =
         awaited ? (run_queued_edit(app, index, view, *op) ? editing::EditStart::Applied
                                                           : editing::EditStart::Failed)

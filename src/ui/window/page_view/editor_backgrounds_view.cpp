@@ -17,9 +17,9 @@ namespace {
 // that one's page as it was when it was typed, never drawn from a later state, whose paragraph
 // of that number may be another.
 std::optional<EditorBackgroundKey> text_editor_key(const TabView& view, std::uint64_t revision) {
-    if (view.paragraph_edit) {
-        return EditorBackgroundKey{revision, view.paragraph_edit->page, EditedThing::Paragraph,
-                                   view.paragraph_edit->block};
+    if (view.text_edit) {
+        return EditorBackgroundKey{revision, view.text_edit->page, EditedThing::Paragraph,
+                                   view.text_edit->block};
     }
     const std::optional<TextBoxEdit>& box = view.tab.tools.text_boxes.box;
     if (box && box->target) {

@@ -34,8 +34,8 @@ canvas::ScreenPoint nudge_keys_step(FrameInput& input) {
 
 bool edit_waiting(const canvas::TabView& view) {
     const DocumentTab& tab = view.tab;
-    return tab.pending_operation || tab.tools.text_boxes.box || view.paragraph_edit ||
-           view.fill_text || view.field_editor.editor;
+    return tab.pending_operation || tab.tools.text_boxes.box || view.text_edit || view.fill_text ||
+           view.field_editor.editor;
 }
 
 // The page as the view laid it out last; a page not drawn yet stands at its shown size, which

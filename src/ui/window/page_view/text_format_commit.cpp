@@ -10,7 +10,7 @@
 
 namespace folionix::ui::panels {
 
-bool apply_text_format(AppCore& app, std::size_t tab, canvas::ParagraphEditing editing) {
+bool apply_text_format(AppCore& app, std::size_t tab, canvas::EditState editing) {
     editing.applying = false;
     const std::optional<engine::EditOp> change = canvas::selection_commit(editing);
     const bool applied = change && editing::apply_edit_to(app, tab, *change);
@@ -20,7 +20,7 @@ bool apply_text_format(AppCore& app, std::size_t tab, canvas::ParagraphEditing e
     } else {
         canvas::revert_text_format(editing);
     }
-    if (tab < app.tabs.size()) canvas::tab_view_for(app, tab).paragraph_edit = std::move(editing);
+    if (tab < app.tabs.size()) canvas::tab_view_for(app, tab).text_edit = std::move(editing);
     return applied;
 }
 

@@ -16,6 +16,6 @@ namespace folionix::ui::panels {
 // from, read from the page again where it is next drawn (its place on screen is known only
 // there); after a refusal with its format set back, so the refused change is not sent again each
 // frame. True when the edit went in.
-bool apply_text_format(AppCore& app, std::size_t tab, canvas::ParagraphEditing editing);
+bool apply_text_format(AppCore& app, std::size_t tab, canvas::EditState editing);
 
 }  // namespace folionix::ui::panels
