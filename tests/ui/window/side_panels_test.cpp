@@ -33,6 +33,7 @@
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "support/session_commit.hpp"
+#include "ui/docking/inspector_area.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -797,6 +798,39 @@ TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
 
 // A card without text names its kind in the muted colour; the header shows the date; the text
 // of a card that is not selected takes one line and the selected card shows it whole.
+// The host's frame keeps 14 points on the left, 12 on the right and at the top and 8 at the
+// bottom around its header and its page's scroll area, whichever page it shows.
+TEST_F(SidePanels, TheHostFrameKeepsItsMarginsAroundHeaderAndPage) {
+    open_pages(2);
+    struct Case {
+        settings::SidePanel page;
+        const char* title;
+    };
+    for (const Case& c : {Case{settings::SidePanel::Pages, "Pages"},
+                          Case{settings::SidePanel::Layers, "Layers"},
+                          Case{settings::SidePanel::Signatures, "Signatures"}}) {
+        show_panel(c.page);
+        const auto area = docking::stored_inspector_area();
+        ASSERT_TRUE(area) << c.title;
+        // The header's title; the rail has a button of the same name.
+        const WidgetNode* title = nullptr;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.label == c.title && n.role == "Label") title = &n;
+        ASSERT_TRUE(title && title->bounds) << c.title;
+        EXPECT_FLOAT_EQ(title->bounds->x0, area->min_x + 14) << c.title;
+        EXPECT_FLOAT_EQ(title->bounds->y0, area->min_y + 12) << c.title;
+        // The page's scroll area: the group that starts at the left margin below the header.
+        const WidgetNode* scroll = nullptr;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "Group" && n.bounds && n.bounds->x0 == area->min_x + 14 &&
+                n.bounds->y0 > title->bounds->y1)
+                scroll = &n;
+        ASSERT_TRUE(scroll) << c.title;
+        EXPECT_FLOAT_EQ(scroll->bounds->x1, area->max_x - 12) << c.title;
+        EXPECT_FLOAT_EQ(scroll->bounds->y1, area->max_y - 8) << c.title;
+    }
+}
+
 TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

@@ -59,10 +59,10 @@ namespace folionix::ui::panels {
 namespace {
 
 // The host's frame: its inner margins, in points.
-constexpr float frame_left = 12;
+constexpr float frame_left = 14;
 constexpr float frame_right = 12;
 constexpr float frame_top = 12;
-constexpr float frame_bottom = 4;
+constexpr float frame_bottom = 8;
 
 
 // Paints the icon when the built-in set has it; the set's stand-in square would read as a check
