@@ -721,6 +721,38 @@ TEST_F(SidePanels, ALongOutlineIsReadBesideTheFrames) {
     EXPECT_EQ(app_.side_panels.bookmarks[id].read_at, app_.engine.find(id)->revision());
 }
 
+// A bookmark added while a search holds the rows is renamed in place: its title field shows
+// though "Untitled" matches nothing, and the search's own rows stay.
+TEST_F(SidePanels, ABookmarkAddedDuringASearchShowsItsTitleField) {
+    const std::string file = flat_outline_file(3);
+    app_.opening.new_documents->push({"flat.pdf", {file.begin(), file.end()}});
+    frame();
+    frame();
+    show_panel(settings::SidePanel::Bookmarks);
+    app_.side_panels.bookmarks[tab().document_id].search = "Bookmark 2";
+    frame();
+    ASSERT_EQ(node("Bookmark 1"), nullptr);
+    const WidgetNode* add = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.label && n.label->starts_with("New bookmark")) add = &n;
+    ASSERT_TRUE(add);
+    frame({}, {{WidgetAction::Click, add->id}});
+    const auto title_field = [&]() -> const WidgetNode* {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "TextInput" && n.value == "Untitled") return &n;
+        return nullptr;
+    };
+    for (int i = 0; i < 200 && !title_field(); ++i) {
+        frame();
+        if (!title_field()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(app_.side_panels.bookmark_rename);
+    EXPECT_EQ(app_.side_panels.bookmark_rename->path, (panels::BookmarkPath{3}));
+    EXPECT_TRUE(title_field());
+    EXPECT_NE(node("Bookmark 2"), nullptr);
+    EXPECT_EQ(node("Bookmark 1"), nullptr);
+}
+
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     open_pages(1);
     show_panel(settings::SidePanel::Attachments);

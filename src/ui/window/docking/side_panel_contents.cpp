@@ -398,6 +398,12 @@ void side_panel_header_title(PanelContext& context, float width) {
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top + 26));
 }
 
+// Adds `path` and the path of each bookmark above it.
+void add_with_ancestors(std::set<BookmarkPath>& paths, const BookmarkPath& path) {
+    for (std::size_t length = 1; length <= path.size(); ++length)
+        paths.insert(BookmarkPath(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length)));
+}
+
 // The comment the tab has selected, shared with the page view.
 std::optional<comments::CommentKey>& current_comment(App& app) {
     return app.tabs[*app.active_tab].selected_comment;
@@ -482,6 +488,10 @@ void right_panel_contents(PanelContext& context, float width, float height) {
             y += row + 6;
             if (!panel.search.empty())
                 context.expanded_bookmarks = bookmark_search_paths(panel.tree, panel.search);
+            // A rename under way shows, with the bookmarks above it, whatever the search holds:
+            // a bookmark just added is renamed in place though its title matches nothing.
+            if (context.expanded_bookmarks && context.bookmark_rename)
+                add_with_ancestors(*context.expanded_bookmarks, context.bookmark_rename->path);
         }
     }
     ImGui::SetCursorPos(ImVec2(start.x, y));
