@@ -174,6 +174,21 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
     EXPECT_TRUE(tab().page_selection.empty());
 }
 
+// While a dialog is open over the window the side panel's page leaves keys alone: Delete with
+// the pointer over the Pages page deletes nothing.
+TEST_F(SidePanels, AnOpenDialogKeepsKeysFromThePagesPage) {
+    open_pages_panel(5);
+    tab().page_selection = {0, 1};
+    ASSERT_TRUE(point_at_pages_panel());
+    app_.dialog.open(settings::Dialog::WordCount);
+    frame();
+    ASSERT_TRUE(point_at_pages_panel());
+    frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
+    frame();
+    EXPECT_EQ(app_.current_document()->page_count(), 5u);
+    EXPECT_EQ(tab().page_selection, (std::set<std::uint64_t>{0, 1}));
+}
+
 TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect) {
     open_pages_panel(5);
     const auto click = [&](std::string_view row, bool shift, bool ctrl) {

@@ -110,6 +110,8 @@ struct PanelContext {
     DocumentTab& tab;
     bool may_annotate = false;
     bool editable = false;
+    // A dialog or prompt is open over the window: the pages leave keys alone.
+    bool overlay_active = false;
     const std::optional<compare::CompareSession>& comparison;
     a11y::CheckerState& checker;
     tags::TagPanelState& tag_panel;

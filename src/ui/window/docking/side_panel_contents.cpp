@@ -429,7 +429,8 @@ void right_panel_body(PanelContext& context) {
         }
         case settings::SidePanel::Bookmarks: bookmarks_panel(context); break;
         case settings::SidePanel::Pages:
-            page_thumbnail_list(app, app.side_panels, context.input, context.tab, doc);
+            page_thumbnail_list(app, app.side_panels, context.input, context.tab, doc,
+                                context.overlay_active);
             break;
         case settings::SidePanel::Layers: layers_panel(doc, context.layer_toggle); break;
         case settings::SidePanel::Attachments:
@@ -522,6 +523,10 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                          .tab = view.tab,
                          .may_annotate = panel_may_annotate(*doc),
                          .editable = panel_editable(*doc),
+                         .overlay_active = app.dialog.is_open() || app.prompts.save_prompt ||
+                                           app.prompts.open_password_prompt ||
+                                           app.prompts.unlock_prompt || app.prompts.link_prompt ||
+                                           app.prompts.update_dialog_open,
                          .comparison = app.compare,
                          .checker = app.tool_records.checker_state,
                          .tag_panel = app.side_panels.tags,
