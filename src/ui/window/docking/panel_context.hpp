@@ -110,6 +110,8 @@ struct PanelContext {
     DocumentTab& tab;
     bool may_annotate = false;
     bool editable = false;
+    // The form tool is in use, not its preview: the Fields page offers the tab order.
+    bool forms_editing = false;
     // A dialog or prompt is open over the window: the pages leave keys alone.
     bool overlay_active = false;
     const std::optional<compare::CompareSession>& comparison;

@@ -451,7 +451,7 @@ void right_panel_body(PanelContext& context) {
                 const bool extend = (context.input.held_mods & (ModShift | ModCtrl)) != 0 ||
                                     ImGui::GetIO().KeyShift || ImGui::GetIO().KeyCtrl;
                 FieldsPanelResult result =
-                    fields_panel(doc, list.fields, context.tab.tools.form.preparing, extend,
+                    fields_panel(doc, list.fields, context.forms_editing, extend,
                                  app.field_dialogs.selections[doc.id]);
                 if (result.edit) context.edit_op = std::move(result.edit);
                 context.field_request = result.open_properties;
@@ -523,6 +523,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                          .tab = view.tab,
                          .may_annotate = panel_may_annotate(*doc),
                          .editable = panel_editable(*doc),
+                         .forms_editing = view.tab.tools.form.preparing,
                          .overlay_active = app.dialog.is_open() || app.prompts.save_prompt ||
                                            app.prompts.open_password_prompt ||
                                            app.prompts.unlock_prompt || app.prompts.link_prompt ||
