@@ -878,6 +878,27 @@ TEST_F(SidePanels, TheHostFrameKeepsItsMarginsAroundHeaderAndPage) {
     }
 }
 
+// The host outlines its area with a 1-point hairline in the light theme's #e8e8eb.
+TEST_F(SidePanels, TheHostFrameIsOutlinedByAHairline) {
+    open_pages(1);
+    show_panel(settings::SidePanel::Layers);
+    const auto area = docking::stored_inspector_area();
+    ASSERT_TRUE(area);
+    const ImU32 hairline = IM_COL32(0xe8, 0xe8, 0xeb, 0xff);
+    const auto drawn_near = [&](float x, float y) {
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; data && l < data->CmdListsCount; ++l)
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+                if (v.col == hairline && std::abs(v.pos.x - x) <= 1 && std::abs(v.pos.y - y) <= 1)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn_near(area->min_x, area->min_y));
+    EXPECT_TRUE(drawn_near(area->max_x, area->min_y));
+    EXPECT_TRUE(drawn_near(area->min_x, area->max_y));
+    EXPECT_TRUE(drawn_near(area->max_x, area->max_y));
+}
+
 TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

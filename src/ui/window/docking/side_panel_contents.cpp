@@ -534,6 +534,11 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                          .expanded_signatures = app.side_panels.expanded_signatures,
                          .bookmark_rename = rename};
 
+    // The frame's hairline, inside the panel's area; its fill is the area's own.
+    const ImVec2 corner = ImGui::GetWindowPos();
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(corner.x + 0.5f, corner.y + 0.5f),
+                                        ImVec2(corner.x + width - 0.5f, corner.y + height - 0.5f),
+                                        theme::packed(palette.separator), 0, 0, 1);
     ImGui::SetCursorPos(ImVec2(frame_left, frame_top));
     right_panel_contents(context, std::max(1.0f, width - frame_left - frame_right),
                          std::max(1.0f, height - frame_top - frame_bottom));
