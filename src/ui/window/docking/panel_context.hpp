@@ -122,6 +122,9 @@ struct PanelContext {
     std::optional<BookmarkRename>& bookmark_rename;
     // While the Bookmarks search has text, the bookmarks it shows (each open).
     std::optional<std::set<BookmarkPath>> expanded_bookmarks{};
+    // The header's options menu opens or closes the whole bookmark tree to this level, this
+    // frame only; the bookmark rows apply it.
+    std::optional<std::uint64_t> bookmark_expand_level{};
 
     HeaderRequests header{};
     std::optional<engine::EditOp> edit_op{};

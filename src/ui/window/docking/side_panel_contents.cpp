@@ -167,7 +167,7 @@ void bookmarks_panel(PanelContext& context) {
         app.active_tab && *app.active_tab < app.tabs.size() ? app.tabs[*app.active_tab].current_page : 0;
     std::optional<std::uint64_t> page;
     std::optional<DestinationView> view;
-    BookmarkRowContext rows{std::exchange(app.side_panels.bookmark_menu.expand, std::nullopt),
+    BookmarkRowContext rows{context.bookmark_expand_level,
                             panel.open,
                             page,
                             view,
@@ -475,6 +475,8 @@ void right_panel_body(PanelContext& context) {
 void right_panel_contents(PanelContext& context, float width, float height) {
     const ImVec2 start = ImGui::GetCursorPos();
     side_panel_header_title(context, width);
+    context.bookmark_expand_level =
+        std::exchange(context.app.side_panels.bookmark_menu.expand, std::nullopt);
     float y = ImGui::GetCursorPosY() + 6;
     if (context.page == settings::SidePanel::Bookmarks) {
         // The search box stays above the rows as they scroll; each document keeps its own text.
