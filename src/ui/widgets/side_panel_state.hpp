@@ -98,12 +98,7 @@ struct SearchRowHeights {
 struct SidePanelsState {
     std::map<std::uint64_t, PagesPanelTab> pages;  // by document id
     std::vector<std::string> expanded_signatures;
-    // One-frame requests of the panels.
-    std::optional<std::pair<std::uint64_t, bool>> layer_toggle;  // layer index, new visibility
-    std::optional<std::uint64_t> bookmark_page;
-    std::optional<DestinationView> bookmark_view;  // where on `bookmark_page`, when a row said
     panels::BookmarkMenuSlots bookmark_menu;
-    std::optional<panels::BookmarkRequest> bookmark_request;
     std::optional<panels::BookmarkRename> bookmark_rename;  // lasts until committed or cancelled
     std::optional<CountedBookmarkRow> counted_bookmark_row;
     std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id

@@ -33,6 +33,7 @@
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "support/session_commit.hpp"
+#include "ui/docking/inspector_area.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -171,6 +172,21 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
     frame();
     EXPECT_EQ(app_.current_document()->page_count(), 3u);
     EXPECT_TRUE(tab().page_selection.empty());
+}
+
+// While a dialog is open over the window the side panel's page leaves keys alone: Delete with
+// the pointer over the Pages page deletes nothing.
+TEST_F(SidePanels, AnOpenDialogKeepsKeysFromThePagesPage) {
+    open_pages_panel(5);
+    tab().page_selection = {0, 1};
+    ASSERT_TRUE(point_at_pages_panel());
+    app_.dialog.open(settings::Dialog::WordCount);
+    frame();
+    ASSERT_TRUE(point_at_pages_panel());
+    frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
+    frame();
+    EXPECT_EQ(app_.current_document()->page_count(), 5u);
+    EXPECT_EQ(tab().page_selection, (std::set<std::uint64_t>{0, 1}));
 }
 
 TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect) {
@@ -720,6 +736,38 @@ TEST_F(SidePanels, ALongOutlineIsReadBesideTheFrames) {
     EXPECT_EQ(app_.side_panels.bookmarks[id].read_at, app_.engine.find(id)->revision());
 }
 
+// A bookmark added while a search holds the rows is renamed in place: its title field shows
+// though "Untitled" matches nothing, and the search's own rows stay.
+TEST_F(SidePanels, ABookmarkAddedDuringASearchShowsItsTitleField) {
+    const std::string file = flat_outline_file(3);
+    app_.opening.new_documents->push({"flat.pdf", {file.begin(), file.end()}});
+    frame();
+    frame();
+    show_panel(settings::SidePanel::Bookmarks);
+    app_.side_panels.bookmarks[tab().document_id].search = "Bookmark 2";
+    frame();
+    ASSERT_EQ(node("Bookmark 1"), nullptr);
+    const WidgetNode* add = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.label && n.label->starts_with("New bookmark")) add = &n;
+    ASSERT_TRUE(add);
+    frame({}, {{WidgetAction::Click, add->id}});
+    const auto title_field = [&]() -> const WidgetNode* {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "TextInput" && n.value == "Untitled") return &n;
+        return nullptr;
+    };
+    for (int i = 0; i < 200 && !title_field(); ++i) {
+        frame();
+        if (!title_field()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(app_.side_panels.bookmark_rename);
+    EXPECT_EQ(app_.side_panels.bookmark_rename->path, (panels::BookmarkPath{3}));
+    EXPECT_TRUE(title_field());
+    EXPECT_NE(node("Bookmark 2"), nullptr);
+    EXPECT_EQ(node("Bookmark 1"), nullptr);
+}
+
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     open_pages(1);
     show_panel(settings::SidePanel::Attachments);
@@ -797,6 +845,60 @@ TEST_F(SidePanels, AnAddedCommentIsSelectedAndTheListScrollsToItOnce) {
 
 // A card without text names its kind in the muted colour; the header shows the date; the text
 // of a card that is not selected takes one line and the selected card shows it whole.
+// The host's frame keeps 14 points on the left, 12 on the right and at the top and 8 at the
+// bottom around its header and its page's scroll area, whichever page it shows.
+TEST_F(SidePanels, TheHostFrameKeepsItsMarginsAroundHeaderAndPage) {
+    open_pages(2);
+    struct Case {
+        settings::SidePanel page;
+        const char* title;
+    };
+    for (const Case& c : {Case{settings::SidePanel::Pages, "Pages"},
+                          Case{settings::SidePanel::Layers, "Layers"},
+                          Case{settings::SidePanel::Signatures, "Signatures"}}) {
+        show_panel(c.page);
+        const auto area = docking::stored_inspector_area();
+        ASSERT_TRUE(area) << c.title;
+        // The header's title; the rail has a button of the same name.
+        const WidgetNode* title = nullptr;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.label == c.title && n.role == "Label") title = &n;
+        ASSERT_TRUE(title && title->bounds) << c.title;
+        EXPECT_FLOAT_EQ(title->bounds->x0, area->min_x + 14) << c.title;
+        EXPECT_FLOAT_EQ(title->bounds->y0, area->min_y + 12) << c.title;
+        // The page's scroll area: the group that starts at the left margin below the header.
+        const WidgetNode* scroll = nullptr;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "Group" && n.bounds && n.bounds->x0 == area->min_x + 14 &&
+                n.bounds->y0 > title->bounds->y1)
+                scroll = &n;
+        ASSERT_TRUE(scroll) << c.title;
+        EXPECT_FLOAT_EQ(scroll->bounds->x1, area->max_x - 12) << c.title;
+        EXPECT_FLOAT_EQ(scroll->bounds->y1, area->max_y - 8) << c.title;
+    }
+}
+
+// The host outlines its area with a 1-point hairline in the light theme's #e8e8eb.
+TEST_F(SidePanels, TheHostFrameIsOutlinedByAHairline) {
+    open_pages(1);
+    show_panel(settings::SidePanel::Layers);
+    const auto area = docking::stored_inspector_area();
+    ASSERT_TRUE(area);
+    const ImU32 hairline = IM_COL32(0xe8, 0xe8, 0xeb, 0xff);
+    const auto drawn_near = [&](float x, float y) {
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; data && l < data->CmdListsCount; ++l)
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+                if (v.col == hairline && std::abs(v.pos.x - x) <= 1 && std::abs(v.pos.y - y) <= 1)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn_near(area->min_x, area->min_y));
+    EXPECT_TRUE(drawn_near(area->max_x, area->min_y));
+    EXPECT_TRUE(drawn_near(area->min_x, area->max_y));
+    EXPECT_TRUE(drawn_near(area->max_x, area->max_y));
+}
+
 TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

@@ -69,7 +69,8 @@ PanelFrame panel_frame(App& app, const engine::OpenDocument& doc, float width) {
     ImGui::SetNextWindowSize(ImVec2(width, 880));
     ImGui::Begin("panel");
     const float left = ImGui::GetCursorScreenPos().x;
-    panels::signatures_panel(app, app.side_panels, app.sign_opening, doc);
+    std::optional<panels::SignatureAction> unused;
+    panels::signatures_panel(doc, app.side_panels.expanded_signatures, unused);
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
     ImGui::End();
     ImGui::Render();
@@ -147,7 +148,8 @@ TEST_F(SignatureRows, AnEmptyFieldOfAnUnsignedDocumentIsAnEntry) {
     widgets::registry().begin_frame({{WidgetAction::Click, *entry}});
     ImGui::NewFrame();
     ImGui::Begin("panel");
-    panels::signatures_panel(app_, app_.side_panels, app_.sign_opening, *doc);
+    std::optional<panels::SignatureAction> unused;
+    panels::signatures_panel(*doc, app_.side_panels.expanded_signatures, unused);
     ImGui::End();
     ImGui::Render();
     widgets::registry().end_frame();

@@ -83,7 +83,8 @@ class SignaturesPanelFrames : public PanelFrames {
                      const std::function<void()>& after = [] {}) {
         return frame(
             [&] {
-                panels::signatures_panel(app_, app_.side_panels, app_.sign_opening, *doc_);
+                std::optional<panels::SignatureAction> unused;
+                panels::signatures_panel(*doc_, app_.side_panels.expanded_signatures, unused);
                 after();
             },
             std::move(actions), place);

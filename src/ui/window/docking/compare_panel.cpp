@@ -18,12 +18,7 @@ namespace folionix::ui::panels {
 
 namespace {
 
-using compare::CompareAction;
-
-struct Chosen {
-    CompareAction action = CompareAction::Select;
-    std::size_t value = 0;
-};
+using CompareKind = compare::CompareAction;
 
 void swatch(std::uint32_t rgba) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -56,28 +51,28 @@ void legend_row(const compare::CompareSession& session) {
     }
 }
 
-void layout_switch(const compare::CompareSession& session, std::optional<Chosen>& chosen) {
+void layout_switch(const compare::CompareSession& session, std::optional<CompareAction>& chosen) {
     if (widgets::pill_button("compare-side-by-side", i18n::tr("Side by side"), session.side_by_side))
-        chosen = Chosen{CompareAction::SetSideBySide, 1};
+        chosen = CompareAction{CompareKind::SetSideBySide, 1};
     ImGui::SameLine(0, 6);
     if (widgets::pill_button("compare-new-only", i18n::tr("New file only"), !session.side_by_side))
-        chosen = Chosen{CompareAction::SetSideBySide, 0};
+        chosen = CompareAction{CompareKind::SetSideBySide, 0};
 }
 
-void result_actions(std::optional<Chosen>& chosen) {
+void result_actions(std::optional<CompareAction>& chosen) {
     if (widgets::button(std::string(i18n::tr("Mark as comments")).c_str()))
-        chosen = Chosen{CompareAction::MarkAsComments, 0};
+        chosen = CompareAction{CompareKind::MarkAsComments, 0};
     ImGui::SameLine();
     if (widgets::button(std::string(i18n::tr("Report…")).c_str()))
-        chosen = Chosen{CompareAction::Report, 0};
+        chosen = CompareAction{CompareKind::Report, 0};
     ImGui::SameLine();
     if (widgets::button(std::string(i18n::tr("Clear")).c_str()))
-        chosen = Chosen{CompareAction::Clear, 0};
+        chosen = CompareAction{CompareKind::Clear, 0};
 }
 
 // One difference: its colour bar, then its heading over its text; a click selects it.
 void difference_row(const folionix::compare::Change& change, std::size_t index, bool selected,
-                    std::optional<Chosen>& chosen) {
+                    std::optional<CompareAction>& chosen) {
     ImGui::PushID(static_cast<int>(index));
     difference_bar(compare::kind_colour(change.kind));
     ImGui::SameLine(0, 6);
@@ -86,12 +81,12 @@ void difference_row(const folionix::compare::Change& change, std::size_t index, 
     widgets::label(compare::change_heading(change));
     ImGui::PopStyleColor();
     const std::string text = compare::difference_row_text(change) + "##difference";
-    if (widgets::selectable(text.c_str(), selected)) chosen = Chosen{CompareAction::Select, index};
+    if (widgets::selectable(text.c_str(), selected)) chosen = CompareAction{CompareKind::Select, index};
     ImGui::EndGroup();
     ImGui::PopID();
 }
 
-void difference_rows(const compare::CompareSession& session, std::optional<Chosen>& chosen) {
+void difference_rows(const compare::CompareSession& session, std::optional<CompareAction>& chosen) {
     const std::size_t shown = std::min(session.changes.size(), compare::kMaxDifferenceRows);
     for (std::size_t i = 0; i < shown; ++i)
         difference_row(session.changes[i], i, session.selected == i, chosen);
@@ -99,8 +94,8 @@ void difference_rows(const compare::CompareSession& session, std::optional<Chose
 
 }  // namespace
 
-void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& comparison,
-                   const engine::OpenDocument& doc) {
+void compare_panel(const std::optional<compare::CompareSession>& comparison,
+                   const engine::OpenDocument& doc, std::optional<CompareAction>& chosen) {
     const auto hint = [](std::string_view text) {
         const theme::Palette p = theme::palette();
         ImGui::PushStyleColor(ImGuiCol_Text,
@@ -116,16 +111,12 @@ void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& c
     }
     // A comparison without differences still offers its view, report and clearing.
     if (comparison->changes.empty()) hint(i18n::tr("No differences in the text."));
-    std::optional<Chosen> chosen;
     legend_row(*comparison);
     ImGui::Dummy(ImVec2(0, 6));
     layout_switch(*comparison, chosen);
     ImGui::Dummy(ImVec2(0, 4));
     result_actions(chosen);
     difference_rows(*comparison, chosen);
-    // Carried out after drawing: an action may end the comparison or open a tab.
-    if (chosen)
-        compare::apply_compare_action(app.whole(), chosen->action, chosen->value);
 }
 
 }  // namespace folionix::ui::panels

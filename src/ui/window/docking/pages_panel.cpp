@@ -267,7 +267,7 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable,
 }
 
 void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
-                         DocumentTab& tab, const engine::OpenDocument& doc) {
+                         DocumentTab& tab, const engine::OpenDocument& doc, bool overlay_active) {
     widgets::PagesPanelTab& state = panels.pages[doc.id];
     const theme::Palette p = theme::palette();
     const bool editable = doc.loaded() && engine::can_assemble(doc);
@@ -278,7 +278,7 @@ void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameIn
     const bool pointer_known = ImGui::IsMousePosValid(&mouse);
     const bool pointer_over = pointer_known && mouse.x >= window_min.x && mouse.x <= window_max.x &&
                               mouse.y >= window_min.y && mouse.y <= window_max.y;
-    panel_keys(input, tab, editable, pointer_over);
+    if (!overlay_active) panel_keys(input, tab, editable, pointer_over);
     page_operations_row(app, tab, doc);
 
     // The pages scroll on their own below the operations, which stay where they are.

@@ -1,5 +1,6 @@
 #include "ui/window/docking/panel_requests.hpp"
 
+#include <algorithm>
 #include <variant>
 
 #include "engine/commands/accessibility_fix.hpp"
@@ -9,6 +10,7 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/command_support.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/docking/panel_context.hpp"
 #include "ui/window/docking/tags_panel.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -98,6 +100,24 @@ void go_to_area(DocumentTab& tab, const engine::OpenDocument& doc, std::uint64_t
         tab.go_to_page(page);
     tab.go_to_destination(page, DestXyz{std::nullopt, *top + kRevealMargin, std::nullopt},
                           doc.pages);
+}
+
+void apply_navigation(DocumentTab& tab, const engine::OpenDocument& doc,
+                      const NavigationRequest& request) {
+    if (const auto* page = std::get_if<navigation::Page>(&request)) {
+        tab.go_to_page(page->page);
+    } else if (const auto* to = std::get_if<navigation::Destination>(&request)) {
+        tab.go_to_destination(to->page, to->view, doc.pages);
+    } else if (const auto* place = std::get_if<navigation::PageRect>(&request)) {
+        go_to_area(tab, doc, place->page, std::max(place->rect[1], place->rect[3]));
+    }
+}
+
+bool apply_layer_toggle(engine::Engine& engine, std::uint64_t document_id, DocumentTab& tab,
+                        const LayerToggle& toggle) {
+    if (!engine.set_layer_visible(document_id, toggle.index, toggle.visible)) return false;
+    tab.invalidate_renders();
+    return true;
 }
 
 void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanelsState& side_panels,

@@ -58,7 +58,11 @@ namespace folionix::ui::panels {
 
 namespace {
 
-constexpr float side_panel_padding = 12;
+// The host's frame: its inner margins, in points.
+constexpr float frame_left = 14;
+constexpr float frame_right = 12;
+constexpr float frame_top = 12;
+constexpr float frame_bottom = 8;
 
 
 // Paints the icon when the built-in set has it; the set's stand-in square would read as a check
@@ -148,31 +152,37 @@ widgets::BookmarksPanelTab& bookmarks_of(App& app, const engine::OpenDocument& d
     return panel;
 }
 
-void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
+void bookmarks_panel(PanelContext& context) {
+    App& app = context.app;
+    const engine::OpenDocument& doc = context.document;
     widgets::BookmarksPanelTab& panel = bookmarks_of(app, doc);
     if (panel.tree.empty()) {
         empty_state("bookmark", i18n::tr("This document has no bookmarks."));
         return;
     }
-    bookmark_search_row(panel.search);
-    const std::optional<std::set<BookmarkPath>> shown =
-        panel.search.empty() ? std::nullopt
-                             : std::optional(bookmark_search_paths(panel.tree, panel.search));
+    const std::optional<std::set<BookmarkPath>>& shown = context.expanded_bookmarks;
     if (shown && shown->empty()) widgets::label(i18n::tr("No matches."));
     // The menu was drawn above, so its expand request applies to the rows of this same frame.
     const std::uint64_t current_page =
         app.active_tab && *app.active_tab < app.tabs.size() ? app.tabs[*app.active_tab].current_page : 0;
-    BookmarkRowContext rows{std::exchange(app.side_panels.bookmark_menu.expand, std::nullopt),
+    std::optional<std::uint64_t> page;
+    std::optional<DestinationView> view;
+    BookmarkRowContext rows{context.bookmark_expand_level,
                             panel.open,
-                            app.side_panels.bookmark_page,
-                            app.side_panels.bookmark_view,
+                            page,
+                            view,
                             doc.pages,
-                            panel_editable(doc),
+                            context.editable,
                             current_page,
-                            app.side_panels.bookmark_rename,
-                            app.side_panels.bookmark_request,
+                            context.bookmark_rename,
+                            context.bookmark_request,
                             shown ? &*shown : nullptr};
     bookmark_rows(panel.tree, rows);
+    if (page && view) {
+        context.navigation = navigation::Destination{*view, *page};
+    } else if (page) {
+        context.navigation = navigation::Page{*page};
+    }
     if (panel.cut) {
         ImGui::PushTextWrapPos(0);
         widgets::label(i18n::tr("Some bookmarks are not shown here: the panel lists a limited "
@@ -181,7 +191,7 @@ void bookmarks_panel(App& app, DocumentTab&, const engine::OpenDocument& doc) {
     }
 }
 
-void layers_panel(App& app, const engine::OpenDocument& doc) {
+void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& toggle) {
     // The session's list is the report's layers stage, read at once since the renderer needs
     // it; whether a layer shows is the user's choice, kept there.
     const std::vector<engine::Layer>& layers = doc.layer_set.layers;
@@ -213,7 +223,7 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
         if (fill.a > 0)
             ImGui::GetWindowDrawList()->AddRectFilled(
                 at, ImVec2(at.x + width, at.y + 32), theme::packed(frame::straight(fill)), 6);
-        if (toggled) app.side_panels.layer_toggle = {i, !layer.visible};
+        if (toggled) toggle = LayerToggle{i, !layer.visible};
         if (ImGui::IsItemHovered())
             widgets::tooltip(hover);
         ImGui::PopID();
@@ -249,7 +259,8 @@ void layers_panel(App& app, const engine::OpenDocument& doc) {
     }
 }
 
-void attachments_panel(App& app, const engine::OpenDocument& doc) {
+void attachments_panel(App& app, const engine::OpenDocument& doc,
+                       std::optional<attachments::AttachmentAction>& action) {
     const auto report = doc.report_now();
     // A large document's report is read on a thread: until it is there, saying there are no
     // attachments would be a guess.
@@ -261,7 +272,7 @@ void attachments_panel(App& app, const engine::OpenDocument& doc) {
         empty_state("paperclip", i18n::tr("This document has no attachments."));
         return;
     }
-    attachments::attachments_list(app, app.side_panels, doc);
+    attachments::attachments_list(app, app.side_panels, doc, action);
 }
 
 bool draws_side_panel(settings::SidePanel) { return true; }
@@ -310,16 +321,6 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
     }
 }
 
-// What the page's header and body asked for during the frame, carried out once it is drawn.
-struct HostRequests {
-    bool close = false;
-    std::optional<std::string> command;
-    CommentsPageResult comments;
-    FieldsPanelResult fields;
-    std::optional<a11y::CheckerAction> checker;
-    TagsPanelResult tags;
-};
-
 // Beside the Pages title: how many pages are selected, once there is more than one.
 void pages_selected_note(const App& app, float top) {
     const settings::DocumentTab* tab = app.current_tab();
@@ -337,8 +338,10 @@ void pages_selected_note(const App& app, float top) {
 
 // The header's buttons at the row's right end, Close rightmost: the comments panel's search and
 // menus, the bookmarks panel's new-bookmark button and options menu.
-void side_panel_header_buttons(App& app, settings::SidePanel page, const engine::OpenDocument& doc,
-                               float width, float top, HostRequests& requests) {
+void side_panel_header_buttons(PanelContext& context, float width, float top) {
+    App& app = context.app;
+    const settings::SidePanel page = context.page;
+    const engine::OpenDocument& doc = context.document;
     const bool bookmarks = page == settings::SidePanel::Bookmarks;
     const bool new_bookmark = bookmarks && panel_editable(doc);
     const BookmarkMenuOffer offer =
@@ -347,10 +350,10 @@ void side_panel_header_buttons(App& app, settings::SidePanel page, const engine:
     const float buttons = page == settings::SidePanel::Comments
                               ? 4 * 28
                               : 28 * (1 + (offer.any() ? 1 : 0) + (new_bookmark ? 1 : 0));
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), side_panel_padding + width - buttons));
+    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), frame_left + width - buttons));
     ImGui::SetCursorPosY(top - 3);
     if (page == settings::SidePanel::Comments) {
-        requests.command =
+        context.header.command_request =
             header_menus(comments_page_data(app, app.side_panels, doc), doc.comments_hidden);
         ImGui::SameLine(0, 2);
     }
@@ -360,21 +363,23 @@ void side_panel_header_buttons(App& app, settings::SidePanel page, const engine:
             i18n::tr("New bookmark ({key})"),
             {{"key", commands::shortcut_label_for("bookmark.add").value_or("")}});
         if (icons::icon_button("side-panel-new-bookmark", "bookmark-plus", 26, tip))
-            app.side_panels.bookmark_request = bookmark_request::Add{};
+            context.bookmark_request = bookmark_request::Add{};
         ImGui::SameLine(0, 2);
     }
     if (offer.any()) {
         bookmark_options_button(offer, app.side_panels.bookmark_menu);
         ImGui::SameLine(0, 2);
     }
-    requests.close = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
+    context.header.close_request = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
 }
 
 // The header row: title, count and selection note, then the header's buttons (the page's own and
 // the close button) at the right.
-void side_panel_header_title(App& app, settings::SidePanel page, const engine::OpenDocument& doc,
-                             float width, HostRequests& requests) {
-    const theme::Palette p = theme::palette();
+void side_panel_header_title(PanelContext& context, float width) {
+    App& app = context.app;
+    const settings::SidePanel page = context.page;
+    const engine::OpenDocument& doc = context.document;
+    const theme::Palette& p = context.palette;
     const float top = ImGui::GetCursorPosY();
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
     widgets::label(page_title(page));
@@ -389,8 +394,14 @@ void side_panel_header_title(App& app, settings::SidePanel page, const engine::O
         ImGui::PopFont();
     }
     if (page == settings::SidePanel::Pages) pages_selected_note(app, top);
-    side_panel_header_buttons(app, page, doc, width, top, requests);
+    side_panel_header_buttons(context, width, top);
     ImGui::SetCursorPosY(std::max(ImGui::GetCursorPosY(), top + 26));
+}
+
+// Adds `path` and the path of each bookmark above it.
+void add_with_ancestors(std::set<BookmarkPath>& paths, const BookmarkPath& path) {
+    for (std::size_t length = 1; length <= path.size(); ++length)
+        paths.insert(BookmarkPath(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length)));
 }
 
 // The comment the tab has selected, shared with the page view.
@@ -400,7 +411,101 @@ std::optional<comments::CommentKey>& current_comment(App& app) {
 
 }  // namespace
 
+void right_panel_body(PanelContext& context) {
+    App& app = context.app;
+    const engine::OpenDocument& doc = context.document;
+    switch (context.page) {
+        case settings::SidePanel::Comments: {
+            CommentsPageResult result = comment_list(
+                app, app.side_panels, context.input, doc, comments_page_data(app, app.side_panels, doc),
+                current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
+                context.tab.reply_request, context.may_annotate);
+            // The card selection is the tab's own: it changes at once, the rest waits for the host.
+            if (result.deselect) current_comment(app).reset();
+            if (result.select) current_comment(app) = result.select;
+            if (result.edit) context.edit_op = std::move(result.edit);
+            if (result.go_to) context.navigation = navigation::PageRect{result.go_to->page, result.go_to->rect};
+            break;
+        }
+        case settings::SidePanel::Bookmarks: bookmarks_panel(context); break;
+        case settings::SidePanel::Pages:
+            page_thumbnail_list(app, app.side_panels, context.input, context.tab, doc,
+                                context.overlay_active);
+            break;
+        case settings::SidePanel::Layers: layers_panel(doc, context.layer_toggle); break;
+        case settings::SidePanel::Attachments:
+            attachments_panel(app, doc, context.attachment_action);
+            break;
+        case settings::SidePanel::Signatures:
+            signatures_panel(doc, context.expanded_signatures, context.signature_action);
+            break;
+        case settings::SidePanel::Search: search_panel(app.side_panels, context.tab); break;
+        case settings::SidePanel::Compare:
+            compare_panel(context.comparison, doc, context.compare_action);
+            break;
+        case settings::SidePanel::Fields:
+            if (doc.document) {
+                // The tab's list, read again only when the document changes: not every frame.
+                const folionix::forms::FieldList& list = canvas::form_fields_of(context.view, doc);
+                // Synthetic input gives the toolkit its modifiers without key events.
+                const bool extend = (context.input.held_mods & (ModShift | ModCtrl)) != 0 ||
+                                    ImGui::GetIO().KeyShift || ImGui::GetIO().KeyCtrl;
+                FieldsPanelResult result =
+                    fields_panel(doc, list.fields, context.forms_editing, extend,
+                                 app.field_dialogs.selections[doc.id]);
+                if (result.edit) context.edit_op = std::move(result.edit);
+                context.field_request = result.open_properties;
+                if (result.show) context.navigation = navigation::Page{result.show->first};
+            } else {
+                empty_state("text-cursor-input", i18n::tr("This document has no form fields."));
+            }
+            break;
+        case settings::SidePanel::Accessibility:
+            context.checker_action = results_panel(context.checker, doc.id);
+            break;
+        case settings::SidePanel::Tags: {
+            TagsPanelResult result = tags_page(context.tag_panel, doc, panel_may_modify(doc));
+            if (result.edit) context.edit_op = std::move(result.edit);
+            if (result.go_to_page) context.navigation = navigation::Page{*result.go_to_page};
+            break;
+        }
+    }
+}
+
+void right_panel_contents(PanelContext& context, float width, float height) {
+    const ImVec2 start = ImGui::GetCursorPos();
+    side_panel_header_title(context, width);
+    context.bookmark_expand_level =
+        std::exchange(context.app.side_panels.bookmark_menu.expand, std::nullopt);
+    float y = ImGui::GetCursorPosY() + 6;
+    if (context.page == settings::SidePanel::Bookmarks) {
+        // The search box stays above the rows as they scroll; each document keeps its own text.
+        widgets::BookmarksPanelTab& panel = bookmarks_of(context.app, context.document);
+        if (!panel.tree.empty()) {
+            const float row = std::max(ImGui::GetFrameHeight(), 26.0f) + 2;
+            ImGui::SetCursorPos(ImVec2(start.x, y));
+            widgets::begin_child("##side_panel_search", ImVec2(width, row), false,
+                                 ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+            bookmark_search_row(panel.search);
+            widgets::end_child();
+            y += row + 6;
+            if (!panel.search.empty())
+                context.expanded_bookmarks = bookmark_search_paths(panel.tree, panel.search);
+            // A rename under way shows, with the bookmarks above it, whatever the search holds:
+            // a bookmark just added is renamed in place though its title matches nothing.
+            if (context.expanded_bookmarks && context.bookmark_rename)
+                add_with_ancestors(*context.expanded_bookmarks, context.bookmark_rename->path);
+        }
+    }
+    ImGui::SetCursorPos(ImVec2(start.x, y));
+    const ImVec2 size(width, std::max(1.0f, height - (y - start.y)));
+    widgets::begin_child("##side_panel_content", size, false);
+    right_panel_body(context);
+    widgets::end_child();
+}
+
 void right_panel(App& app, FrameInput& input, float width, float height) {
+    const theme::Palette palette = theme::palette();
     const std::optional<settings::SidePanel> chosen = app.settings.docking_right;
     if (!chosen || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
@@ -409,73 +514,53 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     // session's documents: only the id is kept past the drawing.
     const std::uint64_t document_id = doc->id;
     canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
-    DocumentTab& tab = view.tab;
-    const bool may_annotate = panel_may_annotate(*doc);
+    std::optional<BookmarkRename> rename = app.side_panels.bookmark_rename;
+    PanelContext context{.app = app,
+                         .input = input,
+                         .page = *chosen,
+                         .palette = palette,
+                         .document = *doc,
+                         .document_id = document_id,
+                         .view = view,
+                         .tab = view.tab,
+                         .may_annotate = panel_may_annotate(*doc),
+                         .editable = panel_editable(*doc),
+                         .forms_editing = view.tab.tools.form.preparing,
+                         .overlay_active = app.dialog.is_open() || app.prompts.save_prompt ||
+                                           app.prompts.open_password_prompt ||
+                                           app.prompts.unlock_prompt || app.prompts.link_prompt ||
+                                           app.prompts.update_dialog_open,
+                         .comparison = app.compare,
+                         .checker = app.tool_records.checker_state,
+                         .tag_panel = app.side_panels.tags,
+                         .expanded_signatures = app.side_panels.expanded_signatures,
+                         .bookmark_rename = rename};
 
-    HostRequests requests;
-    ImGui::SetCursorPos(ImVec2(side_panel_padding, side_panel_padding));
-    side_panel_header_title(app, *chosen, *doc, std::max(1.0f, width - 2 * side_panel_padding),
-                            requests);
-    ImGui::SetCursorPosX(side_panel_padding);
-    const float top = ImGui::GetCursorPosY() + 6;
-    ImGui::SetCursorPosY(top);
-    const ImVec2 size(std::max(1.0f, width - 2 * side_panel_padding), std::max(1.0f, height - top - 4));
-    widgets::begin_child("##side_panel_content", size, false);
-    switch (*chosen) {
-        case settings::SidePanel::Comments:
-            requests.comments = comment_list(
-                app, app.side_panels, input, *doc, comments_page_data(app, app.side_panels, *doc),
-                current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
-                tab.reply_request, may_annotate);
-            break;
-        case settings::SidePanel::Bookmarks: bookmarks_panel(app, tab, *doc); break;
-        case settings::SidePanel::Pages:
-            page_thumbnail_list(app, app.side_panels, input, tab, *doc);
-            break;
-        case settings::SidePanel::Layers: layers_panel(app, *doc); break;
-        case settings::SidePanel::Attachments: attachments_panel(app, *doc); break;
-        case settings::SidePanel::Signatures:
-            signatures_panel(app, app.side_panels, app.sign_opening, *doc);
-            break;
-        case settings::SidePanel::Search: search_panel(app.side_panels, tab); break;
-        case settings::SidePanel::Compare:
-            compare_panel(app, app.compare, *doc);
-            break;
-        case settings::SidePanel::Fields:
-            if (doc->document) {
-                // The tab's list, read again only when the document changes: not every frame.
-                const folionix::forms::FieldList& list = canvas::form_fields_of(view, *doc);
-                // Synthetic input gives the toolkit its modifiers without key events.
-                const bool extend = (input.held_mods & (ModShift | ModCtrl)) != 0 ||
-                                    ImGui::GetIO().KeyShift || ImGui::GetIO().KeyCtrl;
-                requests.fields = fields_panel(*doc, list.fields, tab.tools.form.preparing, extend,
-                                               app.field_dialogs.selections[doc->id]);
-            } else {
-                empty_state("text-cursor-input", i18n::tr("This document has no form fields."));
-            }
-            break;
-        case settings::SidePanel::Accessibility:
-            requests.checker = results_panel(app.tool_records.checker_state, doc->id);
-            break;
-        case settings::SidePanel::Tags:
-            requests.tags = tags_page(app.side_panels.tags, *doc, panel_may_modify(*doc));
-            break;
-    }
-    widgets::end_child();
+    // The frame's hairline, inside the panel's area; its fill is the area's own.
+    const ImVec2 corner = ImGui::GetWindowPos();
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(corner.x + 0.5f, corner.y + 0.5f),
+                                        ImVec2(corner.x + width - 0.5f, corner.y + height - 0.5f),
+                                        theme::packed(palette.separator), 0, 0, 1);
+    ImGui::SetCursorPos(ImVec2(frame_left, frame_top));
+    right_panel_contents(context, std::max(1.0f, width - frame_left - frame_right),
+                         std::max(1.0f, height - frame_top - frame_bottom));
 
     // The requests, now that the page has been drawn, in a fixed order: the close, the edit,
-    // commands, the checker's, requests queued on the comments page, bookmarks, attachments, layers and last
-    // where the tab goes.
-    if (requests.close) menus::side_panel_click(app, *chosen, true);
-    CommentsPageResult& comment_requests = requests.comments;
-    if (comment_requests.deselect) current_comment(app).reset();
-    if (comment_requests.edit) editing::apply_edit(app, std::move(*comment_requests.edit));
-    if (requests.fields.edit) editing::apply_edit(app, std::move(*requests.fields.edit));
-    if (requests.tags.edit) editing::apply_edit(app, std::move(*requests.tags.edit));
-    if (requests.fields.open_properties) dialogs::open_field_properties(app, app.field_dialogs);
-    if (requests.command && app.run_command) app.run_command(app, *requests.command);
-    if (requests.checker)
-        apply_checker_action(app, app.tool_records, app.side_panels, *requests.checker);
+    // field properties, commands, the checker's, the comparison's, the signatures', requests
+    // queued on the comments page, bookmarks, attachments, layers and last where the tab goes.
+    if (context.header.close_request) menus::side_panel_click(app, *chosen, true);
+    if (context.edit_op) editing::apply_edit(app, std::move(*context.edit_op));
+    if (context.field_request) dialogs::open_field_properties(app, app.field_dialogs);
+    if (context.header.command_request && app.run_command)
+        app.run_command(app, *context.header.command_request);
+    if (context.checker_action)
+        apply_checker_action(app, app.tool_records, app.side_panels, *context.checker_action);
+    // An action may end the comparison or open a tab.
+    if (context.compare_action && app.compare)
+        compare::apply_compare_action(app, context.compare_action->action, context.compare_action->value);
+    if (context.signature_action)
+        apply_signature_action(app, app.sign_opening, std::move(*context.signature_action),
+                               context.navigation);
     if (auto found = app.side_panels.comments.find(document_id); found != app.side_panels.comments.end()) {
         comments::PanelState& state = found->second.state;
         if (auto key = std::exchange(state.make_default_request, std::nullopt)) {
@@ -490,38 +575,24 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                 app.set_status_tr("This comment can't be read.");
         }
     }
+    app.side_panels.bookmark_rename = std::move(rename);
     // An edit or a command may have closed the document.
-    doc = app.engine.find(document_id);
-    if (doc == nullptr || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
-    DocumentTab& shown = canvas::tab_view_for(app, *app.active_tab).tab;
+    if (app.engine.find(document_id) == nullptr) return;
     if (std::exchange(app.side_panels.bookmark_menu.from_structure, false) && app.run_command) {
         app.run_command(app, "bookmark.from_structure");
     }
-    if (auto request = std::exchange(app.side_panels.bookmark_request, std::nullopt)) {
-        editing::apply_bookmark_request(app, app.side_panels, *request);
-    }
+    if (context.bookmark_request) editing::apply_bookmark_request(app, app.side_panels, *context.bookmark_request);
     editing::settle_counted_bookmark_row(app, app.side_panels);
-    if (auto toggle = std::exchange(app.side_panels.layer_toggle, std::nullopt)) {
-        if (app.engine.set_layer_visible(document_id, toggle->first, toggle->second)) {
-            shown.invalidate_renders();
-        }
-    }
-    const std::optional<DestinationView> bookmark_view =
-        std::exchange(app.side_panels.bookmark_view, std::nullopt);
-    if (auto page = std::exchange(app.side_panels.bookmark_page, std::nullopt)) {
-        if (bookmark_view)
-            shown.go_to_destination(*page, *bookmark_view, doc->pages);
-        else
-            shown.go_to_page(*page);
-    }
+    if (const auto& action = context.attachment_action)
+        files::open_attachment(app, document_id, action->index,
+                               action->kind == attachments::ActionKind::OpenInNewTab);
+    // Opening an attachment may have added a tab and moved the session's documents.
+    doc = app.engine.find(document_id);
+    if (doc == nullptr || !app.active_tab || *app.active_tab >= app.tabs.size()) return;
+    DocumentTab& shown = canvas::tab_view_for(app, *app.active_tab).tab;
+    if (context.layer_toggle) apply_layer_toggle(app.engine, document_id, shown, *context.layer_toggle);
+    if (context.navigation) apply_navigation(shown, *doc, *context.navigation);
     if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) shown.go_to_hit(*hit);
-    if (comment_requests.select) current_comment(app) = comment_requests.select;
-    if (comment_requests.go_to) {
-        const auto& rect = comment_requests.go_to->rect;
-        go_to_area(shown, *doc, comment_requests.go_to->page, std::max(rect[1], rect[3]));
-    }
-    if (requests.fields.show) shown.go_to_page(requests.fields.show->first);
-    if (requests.tags.go_to_page) shown.go_to_page(*requests.tags.go_to_page);
 }
 
 }  // namespace folionix::ui::panels

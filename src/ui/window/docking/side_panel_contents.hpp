@@ -7,6 +7,7 @@
 #include "settings/enums.hpp"
 #include "ui/canvas/document_tab.hpp"
 #include "ui/frame/frame_input.hpp"
+#include "ui/window/docking/panel_context.hpp"
 
 namespace folionix::ui {
 struct App;
@@ -33,20 +34,32 @@ namespace folionix::ui::panels {
 // True for the panels drawn here; the others belong to their own subsystems.
 bool draws_side_panel(settings::SidePanel panel);
 
-// Draws the chosen panel in the current area, `width` × `height` points.
+// The host: draws the chosen panel for the current tab in the current area, `width` × `height`
+// points, then carries out what its header and page asked for.
 void right_panel(App& app, FrameInput& input, float width, float height);
+// Inside the host's frame, `width` × `height` points: the header, the bookmark search box and
+// the page in a scroll area.
+void right_panel_contents(PanelContext& context, float width, float height);
+// The chosen page, drawn in the current area; its requests go to the context's out slots.
+void right_panel_body(PanelContext& context);
 
-// The panels drawn by this file, each given the shown tab and its document.
-void bookmarks_panel(App& app, DocumentTab& tab, const engine::OpenDocument& doc);
-// `app` only carries the page operations' requests on; the panel's memory is in `panels`.
+// The pages drawn by this file.
+void bookmarks_panel(PanelContext& context);
+// `app` only carries the page operations' requests on; the panel's memory is in `panels`. While
+// `overlay_active` (a dialog over the window) the keys are left alone.
 void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
-                         DocumentTab& tab, const engine::OpenDocument& doc);
-void layers_panel(App& app, const engine::OpenDocument& doc);
-void attachments_panel(App& app, const engine::OpenDocument& doc);
-// The panel's memory is in `panels`; a field's Sign asks for the Sign dialog in `sign_opening`.
-void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
-                      std::optional<sign_ui::SignOpening>& sign_opening,
-                      const engine::OpenDocument& doc);
+                         DocumentTab& tab, const engine::OpenDocument& doc,
+                         bool overlay_active);
+void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& toggle);
+void attachments_panel(App& app, const engine::OpenDocument& doc,
+                       std::optional<attachments::AttachmentAction>& action);
+// `expanded` holds the fields whose entries are open; a button writes its request in `action`.
+void signatures_panel(const engine::OpenDocument& doc, std::vector<std::string>& expanded,
+                      std::optional<SignatureAction>& action);
+// Carries out a Signatures page's request; a field's Sign asks for the Sign dialog in
+// `sign_opening`, a field's page goes to `navigate`.
+void apply_signature_action(AppCore& app, std::optional<sign_ui::SignOpening>& sign_opening,
+                            SignatureAction action, std::optional<NavigationRequest>& navigate);
 // A document time stamp that no signature field holds: listed and counted after the fields.
 bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::SignatureReport& report);
 // A signature entry's header row: its chevron, status icon ("square" when the set lacks it) and
@@ -54,9 +67,9 @@ bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::Signature
 bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title);
 void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab);
 // The comparison of the shown document: legend, layout, actions and the list of differences;
-// without one, how to start it.
-void compare_panel(AppCore& app, const std::optional<compare::CompareSession>& comparison,
-                   const engine::OpenDocument& doc);
+// without one, how to start it. A chosen action goes to `chosen`.
+void compare_panel(const std::optional<compare::CompareSession>& comparison,
+                   const engine::OpenDocument& doc, std::optional<CompareAction>& chosen);
 
 // The empty state of a panel, `space_above` points down: its 36-point icon ("square" when the
 // set lacks it) in the muted colour, 8 points, then a centred line of text.

@@ -27,18 +27,6 @@ namespace folionix::ui::panels {
 
 namespace {
 
-// What a click in the Signatures panel asks for; carried out after the panel is drawn.
-struct SignaturePanelRequest {
-    enum class Kind : std::uint8_t {
-        ValidateAll, GoToPage, TrustCertificate, ViewSignedVersion, SignField, ExportCertificate,
-        ShowCertificates
-    };
-    Kind kind = Kind::ValidateAll;
-    std::uint64_t value = 0;  // the page, or the signed length
-    std::string field{};
-    std::vector<sign::x509::Certificate> certificates{};
-    std::uint64_t revision = 0;  // of the signed version
-};
 
 // Findings and the field line are set smaller than the headings.
 constexpr float kDetailPoints = 11.5f;
@@ -83,29 +71,29 @@ bool action_button(std::string_view english, std::string_view field, bool first)
 
 // What can be done with a signed entry, in a row that wraps.
 void signature_actions(const sign::SignatureReport& report,
-                       std::optional<SignaturePanelRequest>& request) {
-    using Kind = SignaturePanelRequest::Kind;
+                       std::optional<SignatureAction>& request) {
+    using Kind = SignatureAction::Kind;
     const auto& cert = report.signer_certificate;
     const std::string_view field = report.field_name;
     bool first = true;
     if (cert && report.status == sign::SignatureStatus::Unknown) {
         if (action_button("Add to trusted certificates", field, first))
-            request = SignaturePanelRequest{Kind::TrustCertificate, 0, {}, {*cert}};
+            request = SignatureAction{Kind::TrustCertificate, 0, {}, {*cert}};
         first = false;
     }
     if (action_button("View signed version", field, first))
-        request = SignaturePanelRequest{Kind::ViewSignedVersion, report.signed_length, {}, {},
+        request = SignatureAction{Kind::OpenSignedVersion, report.signed_length, {}, {},
                                         report.revision};
     if (!cert)
         return;
     if (action_button("Show certificate\u2026", field, false))
-        request = SignaturePanelRequest{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
+        request = SignatureAction{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
     if (action_button("Export certificate\u2026", field, false))
-        request = SignaturePanelRequest{Kind::ExportCertificate, 0, {}, {*cert}};
+        request = SignatureAction{Kind::ExportCertificate, 0, {}, {*cert}};
 }
 
 void signature_details(const sign::SignatureReport& report,
-                       std::optional<SignaturePanelRequest>& request) {
+                       std::optional<SignatureAction>& request) {
     const theme::Palette& palette = theme::palette();
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12));
     widgets::label(i18n::tr(status_heading(report.status)));
@@ -148,7 +136,7 @@ void signature_details(const sign::SignatureReport& report,
         const ImVec2 size(std::max(1.0f, width), 0);
         if (widgets::selectable((line + "##signature-page:" + report.field_name).c_str(), false,
                                 0, size))
-            request = SignaturePanelRequest{SignaturePanelRequest::Kind::GoToPage, *report.page};
+            request = SignatureAction{SignatureAction::Kind::GoToPage, *report.page};
         ImGui::PopStyleColor();
         ImGui::PopFont();
     } else {
@@ -158,20 +146,20 @@ void signature_details(const sign::SignatureReport& report,
     signature_actions(report, request);
 }
 
-void apply_signature_action(AppCore& app, widgets::SidePanelsState& panels,
-                              std::optional<sign_ui::SignOpening>& sign_opening,
-                              const engine::OpenDocument& doc, SignaturePanelRequest request) {
-    using Kind = SignaturePanelRequest::Kind;
+}  // namespace
+
+void apply_signature_action(AppCore& app, std::optional<sign_ui::SignOpening>& sign_opening,
+                            SignatureAction request, std::optional<NavigationRequest>& navigate) {
+    using Kind = SignatureAction::Kind;
     switch (request.kind) {
     case Kind::ValidateAll:
         if (app.run_command) app.run_command(app.whole(), "sign.validate");
         break;
     case Kind::GoToPage:
-        panels.bookmark_page = request.value;
-        panels.bookmark_view.reset();
+        navigate = navigation::Page{request.value};
         break;
     case Kind::TrustCertificate: sign_ui::trust_certificate(app, request.certificates.front()); break;
-    case Kind::ViewSignedVersion: sign_ui::open_signed_version(app, request.value, request.revision); break;
+    case Kind::OpenSignedVersion: sign_ui::open_signed_version(app, request.value, request.revision); break;
     case Kind::ExportCertificate: sign_ui::export_certificate(app, request.certificates.front()); break;
     case Kind::ShowCertificates:
         app.prompts.certificate_viewer =
@@ -186,10 +174,7 @@ void apply_signature_action(AppCore& app, widgets::SidePanelsState& panels,
         break;
     }
     }
-    (void)doc;
 }
-
-}  // namespace
 
 bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::SignatureReport& report) {
     return report.document_timestamp && std::ranges::none_of(doc.signatures, [&](const auto& record) {
@@ -202,9 +187,9 @@ namespace {
 constexpr float kChevronSide = 20;
 constexpr float kTitlePoints = 12.5f;
 
-void validate_all_button(std::optional<SignaturePanelRequest>& request) {
+void validate_all_button(std::optional<SignatureAction>& request) {
     if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
-        request = SignaturePanelRequest{};
+        request = SignatureAction{};
 }
 
 // The signatures panel's notice is a step smaller than the other panels'.
@@ -246,15 +231,12 @@ bool signature_header(bool expanded, const widgets::StatusIcon& status, const st
     return clicked;
 }
 
-void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
-                      std::optional<sign_ui::SignOpening>& sign_opening,
-                      const engine::OpenDocument& doc) {
-    std::optional<SignaturePanelRequest> request;
+void signatures_panel(const engine::OpenDocument& doc, std::vector<std::string>& expanded,
+                      std::optional<SignatureAction>& request) {
     validate_all_button(request);
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
         no_signatures();
-        if (request) apply_signature_action(app, panels, sign_opening, doc, std::move(*request));
         return;
     }
     // Every signature field, then the document time stamps that sit outside the fields: the
@@ -269,7 +251,6 @@ void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
         entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
     for (const sign::SignatureReport& report : doc.signature_reports)
         if (stamp_outside_fields(doc, report)) entries.push_back({report.field_name, true, &report});
-    std::vector<std::string>& expanded = panels.expanded_signatures;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& record = entries[i];
         widgets::SignatureSummary summary;
@@ -300,7 +281,7 @@ void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
             if (!record.is_signed) {
                 if (widgets::pill_button(fmt::format("signature-sign:{}", record.name),
                                          i18n::tr("Sign this field\u2026"), true))
-                    request = SignaturePanelRequest{SignaturePanelRequest::Kind::SignField, 0,
+                    request = SignatureAction{SignatureAction::Kind::SignField, 0,
                                                     std::string(record.name)};
             } else if (report != nullptr) {
                 signature_details(*report, request);
@@ -312,7 +293,6 @@ void signatures_panel(AppCore& app, widgets::SidePanelsState& panels,
         }
         ImGui::PopID();
     }
-    if (request) apply_signature_action(app, panels, sign_opening, doc, std::move(*request));
 }
 
 }  // namespace folionix::ui::panels

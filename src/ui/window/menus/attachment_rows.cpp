@@ -88,7 +88,7 @@ const std::vector<std::string>& page_labels_of(AppCore& app, widgets::SidePanels
 }
 
 void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
-                      const engine::OpenDocument& doc) {
+                      const engine::OpenDocument& doc, std::optional<AttachmentAction>& chosen) {
     const auto report = doc.report_now();
     if (!doc.document || !report) return;
     const std::vector<render::inspect::AttachmentInfo>& entries = report->attachments;
@@ -98,7 +98,6 @@ void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
     }
     const std::vector<std::string>& labels = page_labels_of(app, side_panels, doc);
     const theme::Palette palette = theme::palette();
-    std::optional<AttachmentAction> chosen;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const render::inspect::AttachmentInfo& entry = entries[i];
         AttachmentRecord record;
@@ -110,8 +109,6 @@ void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
             record.page = from->page;
         panels::attachment_row(record, i, labels, palette, chosen);
     }
-    if (!chosen) return;
-    files::open_attachment(app, doc.id, chosen->index, chosen->kind == ActionKind::OpenInNewTab);
 }
 
 }  // namespace folionix::ui::attachments

@@ -44,10 +44,11 @@ void attachment_text(const AttachmentRecord& record, std::span<const std::string
 void attachment_buttons(const AttachmentRecord& record, std::uint64_t index,
                         std::optional<AttachmentAction>& slot);
 
-// The attachments panel of a document: one row per attachment of its inspection report, then
-// the chosen action. Its page labels are kept in the side panels' memory.
+// The attachments panel of a document: one row per attachment of its inspection report; a
+// row's button writes its action into `chosen`. Its page labels are kept in the side panels'
+// memory.
 void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
-                      const engine::OpenDocument& doc);
+                      const engine::OpenDocument& doc, std::optional<AttachmentAction>& chosen);
 
 }  // namespace folionix::ui::attachments
 
