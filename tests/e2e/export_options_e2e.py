@@ -5,8 +5,9 @@ Run by CTest from the repository root: export_options_e2e.py PROGRAM. Exits 77 (
 Xvfb, ImageMagick's identify or the shared corpus is missing. On an 11-page US Letter document:
 300 pixels/inch as JPEG of the even pages gives pages 2, 4, …, 10 as 2550 × 3300 JPEG files at
 quality 85; then 72 pixels/inch as TIFF of all pages gives eleven 612 × 792 TIFF files, the
-choices of the first export kept as the next one's start; a page 14,000 points long exported
-the same way is drawn 8192 pixels long, and the message says at what resolution. Each file is read by identify.
+choices of the first export kept as the next one's start; pages 2 to 3 typed into the page range
+row give those two pages only; a page 14,000 points long exported the same way over all pages is
+drawn 8192 pixels long, and the message says at what resolution. Each file is read by identify.
 Screenshots go to the build folder as e2e_export_options_*.png.
 """
 
@@ -42,11 +43,44 @@ def identified(path):
     return out[0], int(out[1]), int(out[2]), int(out[3])
 
 
-def export_images(driver, program, folder, screenshot, choices):
+def typed_page(driver, name, number):
+    """Types a number into the page range row's field `name` as a user would."""
+    field = poll(f"the {name} field", lambda: labelled(driver, name, "Slider"))[0]
+    click_widget(driver, field)
+    driver.ok("ui.type", {"text": str(number)})
+    driver.ok("ui.key", {"key": "Enter"})
+    poll(f"{name} {number}", lambda: [w.get("value") for w in labelled(driver, name, "Slider")]
+         == [str(number)])
+
+
+def pages_from(first, last):
+    """Chooses "Pages from" in the page range row and types the span."""
+    def choose(driver):
+        driver.ok("ui.click", {"label": "Pages from"})
+        poll("the page fields on", lambda: [w.get("enabled") for w in
+                                            labelled(driver, "From page", "Slider")] == [True])
+        typed_page(driver, "From page", first)
+        typed_page(driver, "To page", last)
+        row = [labelled(driver, name, role)[0]["rect"] for name, role in
+               (("Pages from", "RadioButton"), ("To page", "Slider"), ("Subset", "ComboBox"))]
+        check(all(abs((r[1] + r[3]) / 2 - (row[0][1] + row[0][3]) / 2) <= 1 for r in row),
+              f"the range and its subset on one line: {row}")
+    return choose
+
+
+def all_pages(driver):
+    driver.ok("ui.click", {"label": "All pages"})
+    poll("the page fields off", lambda: [w.get("enabled") for w in
+                                         labelled(driver, "From page", "Slider")] == [False])
+
+
+def export_images(driver, program, folder, screenshot, choices, pages=None):
     driver.ok("ui.set", {"key": "dialog", "value": "export-image"})
     poll("the Export to Image dialog", lambda: labelled(driver, "Export to Image"))
     for combo, entry in choices:
         choose_from(driver, combo, entry)
+    if pages:
+        pages(driver)
     save_screenshot(driver, program, screenshot)
     driver.ok("ui.click", {"label": "Export"})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
@@ -81,14 +115,16 @@ def run(program, temp, display):
     first = os.path.join(temp, "first")
     second = os.path.join(temp, "second")
     third = os.path.join(temp, "third")
+    span = os.path.join(temp, "span")
     os.makedirs(first)
     os.makedirs(second)
     os.makedirs(third)
+    os.makedirs(span)
     strip = os.path.join(temp, "strip.pdf")
     write_strip_pdf(strip)
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write(first + "\n" + second + "\n" + third + "\n")
+        f.write(first + "\n" + second + "\n" + span + "\n" + third + "\n")
 
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": DOCUMENT})
@@ -116,10 +152,22 @@ def run(program, temp, display):
             got = identified(os.path.join(second, name))[:3]
             check(got == ("TIFF", 612, 792), f"{name}: {got}")
 
+        # A span typed into the page range row: those pages, no others.
+        message = export_images(driver, program, span, "e2e_export_options_range.png", [],
+                                pages_from(2, 3))
+        check(message == f"Exported 2 images to {span}", f"the message: {message!r}")
+        names = sorted(os.listdir(span))
+        check(names == ["page-labels-11_page_2.tif", "page-labels-11_page_3.tif"],
+              f"the span's files: {names}")
+        for name in names:
+            got = identified(os.path.join(span, name))[:3]
+            check(got == ("TIFF", 612, 792), f"{name}: {got}")
+
         # A page too long for its pictures to be drawn at the asked resolution says so.
         driver.ok("ui.open", {"path": strip})
         poll("the strip", lambda: len(driver.state()["documents"]) == 2)
-        message = export_images(driver, program, third, "e2e_export_options_strip.png", [])
+        message = export_images(driver, program, third, "e2e_export_options_strip.png", [],
+                                all_pages)
         check(message == "Exported 1 image (1 at 42 dpi, the largest size they can be drawn at) "
               f"to {third}", f"the message: {message!r}")
         got = identified(os.path.join(third, "strip_page_1.tif"))[:3]

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -18,6 +19,7 @@
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/pages/page_range.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/window/app.hpp"
 #include "jobs/channel.hpp"
@@ -199,6 +201,54 @@ TEST_F(ToolDialogFrames, TheJpegQualityGoesOnInTheFormatRow) {
     const WidgetRect quality_at = *tree.nodes.at(*quality).bounds;
     EXPECT_NEAR(quality_at.y0, format_at.y0, 0.5);
     EXPECT_GT(quality_at.x0, format_at.x1);
+}
+
+// The export's pages are the page-range row the page-decoration dialogs draw: every control on
+// one line, the subset beside the span; Export usable only while the range holds a page.
+TEST_F(ToolDialogFrames, TheExportPagesStandOnOneRowThatGatesExport) {
+    struct Case {
+        const char* what;
+        int pages;
+        pages::PageRange range;
+        bool export_on;
+    };
+    const Case cases[] = {
+        {"pages 2 to 3", 6, {2, 3, pages::PageRange::Subset::All, false}, true},
+        {"pages 3 to 2", 6, {3, 2, pages::PageRange::Subset::All, false}, false},
+        {"even pages of one page", 1, {1, 1, pages::PageRange::Subset::Even, true}, false},
+    };
+    for (const Case& c : cases) {
+        engine::testing::FixtureSpec fixture;
+        fixture.pages = c.pages;
+        ASSERT_TRUE(app_.finish_open(fmt::format("{}.pdf", c.pages),
+                                     engine::testing::build_fixture(fixture), false));
+        app_.tool_records.export_options.page_range = c.range;
+        app_.dialog.open(ExportKind::Image);
+        frame();
+        const WidgetTree tree = frame();
+        const char* const row[][2] = {{"All pages", "RadioButton"}, {"Pages from", "RadioButton"},
+                                      {"From page", "Slider"},      {"to", "Label"},
+                                      {"To page", "Slider"},        {"Subset", "Label"},
+                                      {"Subset", "ComboBox"}};
+        std::vector<WidgetRect> at;
+        for (const auto& [label, role] : row) {
+            const auto id = find(tree, label, role);
+            ASSERT_TRUE(id && tree.nodes.at(*id).bounds) << c.what << ": " << label << " " << role;
+            at.push_back(*tree.nodes.at(*id).bounds);
+        }
+        const auto middle = [](const WidgetRect& r) { return (r.y0 + r.y1) / 2; };
+        for (std::size_t i = 1; i < at.size(); ++i) {
+            EXPECT_GT(at[i].x0, at[i - 1].x1) << c.what << ": " << row[i][0] << " " << row[i][1];
+            EXPECT_NEAR(middle(at[i]), middle(at[2]), 1.0) << c.what << ": " << row[i][0];
+        }
+        const auto export_button = find(tree, "Export");
+        ASSERT_TRUE(export_button) << c.what;
+        EXPECT_EQ(tree.nodes.at(*export_button).disabled, !c.export_on) << c.what;
+        // The footer's right end is the dialog's: the drop-down ends inside it, arrow and all.
+        EXPECT_LE(at.back().x1, tree.nodes.at(*export_button).bounds->x1 + 0.5) << c.what;
+        click("Cancel");
+        EXPECT_FALSE(app_.dialog.is_open()) << c.what;
+    }
 }
 
 TEST_F(ToolDialogFrames, ExportAndRecognizeStayDisabledWithNothingToDo) {

@@ -51,7 +51,9 @@ void range_row(PageRange& range, std::uint64_t page_count) {
     // Stays usable with "All pages": even or odd pages of the whole document.
     widgets::label(i18n::tr("Subset"));
     ImGui::SameLine();
-    dialogs::page_subset_combo("##marks_subset", range.subset, 170);
+    // In a narrow dialog the drop-down takes what is left of the line, so its arrow stays inside.
+    const float subset_width = std::min(170.0f, ImGui::GetContentRegionAvail().x);
+    dialogs::page_subset_combo("##marks_subset", range.subset, subset_width);
 }
 
 }  // namespace folionix::ui::pages

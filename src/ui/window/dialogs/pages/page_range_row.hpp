@@ -4,7 +4,7 @@
 
 #include "ui/pages/page_range.hpp"
 
-// The page-range row of the page-decoration dialogs.
+// The page-range row of the page-decoration and export dialogs.
 namespace folionix::ui::pages {
 
 // The row on one line: its items laid out left to right, texts centred across the fields'

@@ -12,7 +12,7 @@
 #include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
-#include "ui/window/dialogs/pages/page_tool_rows.hpp"
+#include "ui/window/dialogs/pages/page_range_row.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 
 // Export to Image, Export to Text and Export All Images: the choices, kept for the run, and the
@@ -99,31 +99,6 @@ void export_all_images_rows(ExportOptions& options) {
                    "unchanged; others as PNG."));
 }
 
-void export_page_rows(pages::PageRange& range, std::uint64_t page_count) {
-    const std::uint64_t last = std::max<std::uint64_t>(page_count, 1);
-    if (widgets::radio_button(export_tagged(i18n::tr("All pages"), "export-all").c_str(), range.all_pages))
-        range.all_pages = true;
-    ImGui::SameLine();
-    if (widgets::radio_button(export_tagged(i18n::tr("Pages from"), "export-range").c_str(),
-                              !range.all_pages)) {
-        range.all_pages = false;
-        range.last = std::min(range.last, last);
-    }
-    ImGui::SameLine();
-    ImGui::BeginDisabled(range.all_pages);
-    std::uint64_t shown_last = std::min(range.last, last);
-    ImGui::SetNextItemWidth(70);
-    widgets::drag_u64("##export-first", "From page", range.first, 1, last);
-    ImGui::SameLine();
-    widgets::label(i18n::tr("to"));
-    ImGui::SameLine();
-    ImGui::SetNextItemWidth(70);
-    if (widgets::drag_u64("##export-last", "To page", shown_last, 1, last)) range.last = shown_last;
-    ImGui::EndDisabled();
-    export_row_label("Subset");
-    page_subset_combo("##export-subset", range.subset, 200);
-}
-
 // "Export", usable only while the range holds a page of the document, and "Cancel"; either
 // closes the dialog.
 void export_action_row(const pages::PageRange& range, std::uint64_t page_count,
@@ -155,7 +130,8 @@ void export_body(ExportOptions& options, const engine::OpenDocument* doc, Export
     }
     gap(6);
     heading(i18n::tr("Pages"), 12.5f);
-    export_page_rows(options.page_range, page_count);
+    // The same range row as the page-decoration dialogs, subset included, on one line.
+    pages::page_range_row(options.page_range, page_count);
     gap(12);
     export_action_row(options.page_range, page_count, outcome.export_, outcome.close);
 }
