@@ -111,6 +111,7 @@ WRAPPERS = {
     "protect_grid_label": (0,),
     "protect_id": (0,),
     "quick_action_tooltip": (0,),
+    "range_label": (0,),
     "redact_grid_label": (0,),
     "redact_label": (0,),
     "report_write": (3,),
