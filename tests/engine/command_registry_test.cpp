@@ -181,14 +181,25 @@ TEST(CommandRegistry, PageMarkCommandsFollowTheMarksFound) {
     watermark.content =
         "/Artifact <</Type /Pagination /FXMark /Watermark>> BDC 0 0 m EMC\n"
         "(/FXMark /HeaderFooter) Tj\n";  // the key inside a string marks nothing
+    watermark.content_mark = "Watermark";
     EXPECT_EQ(available(open(engine, watermark)),
               (Ids{"edit.watermark.update", "edit.watermark.remove"}));
 
     FixtureSpec background;
     background.content = "/Artifact /MC0 BDC EMC /Span <</FXMark /Other>> BDC EMC";
     background.properties_mark = "Background";
+    background.content_mark = "Background";
     EXPECT_EQ(available(open(engine, background)),
               (Ids{"edit.background.update", "edit.background.remove"}));
+
+    // Removal takes a mark away by its stream's tag: marked content in a stream tagged otherwise,
+    // or not at all (streams merged by another tool), has nothing a removal could take.
+    for (const std::optional<std::string>& tag :
+         {std::optional<std::string>{}, std::optional<std::string>{"Background"}}) {
+        FixtureSpec merged = watermark;
+        merged.content_mark = tag;
+        EXPECT_EQ(available(open(engine, merged)), Ids{}) << tag.value_or("untagged");
+    }
 
     // Updating a mark changes the page content: the modify permission is needed.
     EXPECT_EQ(available(open(engine, encrypted(watermark, kAllDenied | 1024), "user")), Ids{});

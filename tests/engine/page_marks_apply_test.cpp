@@ -6,6 +6,7 @@
 #include <string>
 
 #include "codec/encode.hpp"
+#include "engine/commands/command_registry.hpp"
 #include "engine/commands/edit_op.hpp"
 #include "session_fixtures.hpp"
 #include "support/document_fixtures.hpp"
@@ -164,6 +165,69 @@ TEST(PageMarkEdits, APageOfAFileThatForbidsChangesIsPlaced) {
     const std::string text =
         folionix::testing::command_output("pdftotext -f 1 -l 1 '" + pdf.path() + "' -");
     EXPECT_NE(text.find("Potato 0"), std::string::npos) << text;
+}
+
+// Another tool may merge a page's content streams into one (qpdf --coalesce-contents): the
+// watermark's block stays in the content but its stream's tag is gone, and removal finds marks
+// by that tag. "Remove watermark" is offered exactly where removal then takes the mark away.
+TEST(PageMarkEdits, RemoveWatermarkIsOfferedWhereRemovalFindsTheMark) {
+    const auto file = testing::kCorpus / "structure/minimal.pdf";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "corpus not present";
+    if (std::system("qpdf --version >/dev/null 2>&1") != 0 ||
+        std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "qpdf or pdftotext missing";
+    namespace t = folionix::testing;
+    Engine engine = testing::fixed_clock_engine();
+    const auto marked = [&] {
+        const auto id = engine.open_bytes("minimal.pdf", std::nullopt, testing::read_file(file));
+        EXPECT_TRUE(id);
+        EditOp::SetWatermark watermark;
+        watermark.pages = {0};
+        watermark.text = "DRAFT";
+        EXPECT_TRUE(engine.apply_change(*id, watermark));
+        const auto saved = engine.save_rewritten(*id);
+        EXPECT_TRUE(saved);
+        return bytes_of(*saved);
+    }();
+    const t::TempFolder folder;
+    const std::string saved_path = folder.file("marked.pdf");
+    const std::string merged_path = folder.file("merged.pdf");
+    folder.put("marked.pdf", std::string(marked.begin(), marked.end()));
+    ASSERT_EQ(std::system(("qpdf --coalesce-contents '" + saved_path + "' '" + merged_path + "'")
+                              .c_str()),
+              0);
+    const auto page_text = [](const std::string& path) {
+        return t::command_output("pdftotext -f 1 -l 1 '" + path + "' -");
+    };
+    ASSERT_NE(page_text(merged_path).find("DRAFT"), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string path;
+        bool offered;
+    };
+    for (const Case& c : {Case{"as saved", saved_path, true},
+                          Case{"streams merged", merged_path, false}}) {
+        const auto id = engine.open_bytes("doc.pdf", std::nullopt, testing::read_file(c.path));
+        ASSERT_TRUE(id) << c.what;
+        for (const char* command : {"edit.watermark.remove", "edit.watermark.update"})
+            EXPECT_EQ(find_command(command)->is_available(engine, *id), c.offered)
+                << c.what << ": " << command;
+        const auto removed = engine.apply_change(*id, EditOp::RemovePageMarks{1});
+        EXPECT_EQ(removed.has_value(), c.offered) << c.what;
+        if (!removed) {
+            EXPECT_EQ(removed.error().to_string(), "there is nothing to remove") << c.what;
+            continue;
+        }
+        const auto after = engine.save_rewritten(*id);
+        ASSERT_TRUE(after) << c.what;
+        const t::TempFile pdf(bytes_of(*after));
+        EXPECT_TRUE(t::qpdf_accepts_bytes(bytes_of(*after))) << c.what;
+        const std::string text = page_text(pdf.path());
+        EXPECT_EQ(text.find("DRAFT"), std::string::npos) << c.what << ": " << text;
+        EXPECT_NE(text.find("Potato"), std::string::npos) << c.what << ": " << text;
+    }
 }
 
 }  // namespace

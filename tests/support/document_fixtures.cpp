@@ -28,8 +28,12 @@ cos::SharedBuffer build_fixture(const FixtureSpec& spec) {
             page.set("Annots", std::move(annots));
         }
         if (i == 0 && !spec.content.empty()) {
+            cos::Dictionary stream_dict;
+            if (spec.content_mark)
+                stream_dict.set("FXMark", cos::Object::name(*spec.content_mark));
             page.set("Contents", doc.add_object(cos::Stream::make(
-                                     {}, cos::Bytes(spec.content.begin(), spec.content.end()))));
+                                     std::move(stream_dict),
+                                     cos::Bytes(spec.content.begin(), spec.content.end()))));
         }
         cos::Dictionary resources;
         if (i == 0 && spec.properties_mark) {

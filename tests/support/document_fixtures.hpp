@@ -18,6 +18,7 @@ struct FixtureSpec {
     bool form_field = false;
     bool signed_field = false;
     std::string content{};                         // the first page's content stream; none when empty
+    std::optional<std::string> content_mark{};     // that stream's own /FXMark /name
     std::optional<std::string> properties_mark{};  // /Properties /MC0 << /FXMark /name >>
     bool helvetica = false;                      // /Font /F1: Helvetica, not embedded
     // F1's /Encoding << /Differences [...] >>, e.g. [160 /nbspace]; none when empty.

@@ -4,6 +4,7 @@
 
 #include "content/joined_content.hpp"
 #include "content/parse.hpp"
+#include "edit/page_mark_kind.hpp"
 #include "engine/session/state_cache.hpp"
 #include "pages/page.hpp"
 
@@ -20,26 +21,40 @@ std::optional<PageMarkKind> kind_named(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<cos::Bytes> content_streams(const cos::Document& document,
-                                        const cos::Dictionary& page) {
-    std::vector<cos::Bytes> streams;
+// A page's content streams, each with the kind its stream dictionary is tagged with. Removal
+// takes a mark away by that tag, so marked content counts only inside a stream tagged the same:
+// a file whose streams were merged by another tool keeps the marked block but loses the tag, and
+// offering a removal that then finds nothing would be a command that cannot work.
+struct TaggedStreams {
+    std::vector<cos::Bytes> bytes;
+    std::vector<std::optional<PageMarkKind>> tags;
+};
+
+TaggedStreams content_streams(const cos::Document& document, const cos::Dictionary& page) {
+    TaggedStreams streams;
     const cos::Object* contents = page.get("Contents");
     const auto value = contents ? document.resolve(*contents) : nullptr;
     if (!value)
         return streams;
     std::vector<const cos::Object*> parts;
-    std::vector<cos::SharedObject> held;
     if (const cos::Array* array = value->as_array()) {
-        for (const cos::Object& element : *array) {
-            held.push_back(document.resolve(element));
-            parts.push_back(held.back().get());
-        }
+        for (const cos::Object& element : *array)
+            parts.push_back(&element);
     } else {
-        parts.push_back(value.get());
+        parts.push_back(contents);
     }
-    std::uint64_t total = 0;
+    std::vector<std::optional<PageMarkKind>> tags;
     for (const cos::Object* part : parts) {
-        const cos::Stream* stream = part ? part->as_stream() : nullptr;
+        const auto tag = edit::read_mark_kind(document, *part);
+        tags.push_back(tag ? kind_named(*tag) : std::nullopt);
+    }
+    // Pages with no stream tagged as a removable mark (most of them) are not decoded at all.
+    if (std::none_of(tags.begin(), tags.end(), [](const auto& tag) { return tag.has_value(); }))
+        return streams;
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const cos::SharedObject object = document.resolve(*parts[i]);
+        const cos::Stream* stream = object ? object->as_stream() : nullptr;
         if (!stream)
             continue;
         auto data = stream->decode(kPageMarkContentLimit);
@@ -48,7 +63,8 @@ std::vector<cos::Bytes> content_streams(const cos::Document& document,
         total += data->size();
         if (total > kPageMarkContentLimit)
             return {};
-        streams.push_back(std::move(*data));
+        streams.bytes.push_back(std::move(*data));
+        streams.tags.push_back(tags[i]);
     }
     return streams;
 }
@@ -88,24 +104,27 @@ StateCache<std::vector<PageMarkKind>>& mark_cache() {
 std::vector<PageMarkKind> scan_page_marks(const cos::Document& document) {
     std::vector<PageMarkKind> kinds;
     for (const pages::Page& page : pages::catalog_pages(document)) {
-        const std::vector<cos::Bytes> streams = content_streams(document, page.dict);
-        // Pages that never name the key (most of them) are not parsed; a named property list
-        // may sit in the resources, so those are checked too.
+        const TaggedStreams streams = content_streams(document, page.dict);
+        // Streams that never name the key are not parsed; a named property list may sit in the
+        // resources, so those are checked too.
         const cos::Object* resources = page.dict.get("Resources");
         const auto resource_dict = resources ? document.resolve_dict(*resources) : std::nullopt;
         const bool has_properties = resource_dict && resource_dict->contains_key("Properties");
-        if (!has_properties && std::none_of(streams.begin(), streams.end(), mentions_mark)) {
+        if (!has_properties &&
+            std::none_of(streams.bytes.begin(), streams.bytes.end(), mentions_mark)) {
             continue;
         }
-        const content::JoinedContent joined = content::JoinedContent::make(streams);
+        const content::JoinedContent joined = content::JoinedContent::make(streams.bytes);
         const content::ParsedContent parsed = content::parse(joined.bytes, joined.ends);
         for (const content::Operation& op : parsed.operations) {
             if (op.op != "BDC" || op.operands.size() < 2)
                 continue;
             const auto kind = mark_of(document, page.dict, op.operands[1]);
-            if (kind && std::find(kinds.begin(), kinds.end(), *kind) == kinds.end()) {
+            const std::size_t stream = content::stream_index_of(joined, op.span.start);
+            if (!kind || stream >= streams.tags.size() || streams.tags[stream] != kind)
+                continue;
+            if (std::find(kinds.begin(), kinds.end(), *kind) == kinds.end())
                 kinds.push_back(*kind);
-            }
         }
     }
     return kinds;
