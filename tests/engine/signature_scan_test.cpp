@@ -10,6 +10,8 @@
 
 #include "codec/encode.hpp"
 #include "engine/camera/photo.hpp"
+#include "codec/decode.hpp"
+#include "engine/camera/signature_cut.hpp"
 #include "engine/camera/signature_scan.hpp"
 #include "signature_image/load.hpp"
 
@@ -49,6 +51,59 @@ TEST(SignatureScan, LiftsAStrokeFromShadedPaperWithItsBox) {
     EXPECT_EQ(mask.alpha[150 * w + 200], 255);
     EXPECT_EQ(mask.alpha[40 * w + 40], 0);  // the paper, however shaded
     EXPECT_EQ(mask.alpha[250 * w + 380], 0);
+}
+
+// A white sheet of `w` × `h` in RGB with a dark blue bar of ink across its middle.
+RgbImage signed_sheet(std::uint32_t w, std::uint32_t h, bool ink) {
+    RgbImage photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
+    if (!ink) return photo;
+    for (std::uint32_t y = h / 2 - 3; y < h / 2 + 3; ++y)
+        for (std::uint32_t x = w / 4; x < 3 * w / 4; ++x) {
+            std::uint8_t* px = &photo.pixels[(std::size_t{y} * w + x) * 3];
+            px[0] = 20, px[1] = 30, px[2] = 120;
+        }
+    return photo;
+}
+
+// The cut-out is a finished signature picture: our 8-bit RGBA PNG, at most 4 MiB, whose pixels
+// are the ones handed back; a sheet without ink is refused in the user's words.
+TEST(SignatureScan, CutsTheInkOutAsAFinishedPicture) {
+    const auto cut = scan_signature(signed_sheet(400, 300, true), {40, 100, 320, 100}, 70, 900);
+    ASSERT_TRUE(cut) << cut.error().to_string();
+    ASSERT_TRUE(cut->png && cut->rgba);
+    const Bytes& png = *cut->png;
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_LE(png.size(), 4u << 20);
+    EXPECT_EQ(png[24], 8) << "8 bits a sample";
+    EXPECT_EQ(png[25], 6) << "RGBA";
+    const auto read_back = codec::decode_png(png);
+    ASSERT_TRUE(read_back);
+    EXPECT_EQ(read_back->width, cut->width);
+    EXPECT_EQ(read_back->height, cut->height);
+    EXPECT_EQ(read_back->pixels, *cut->rgba);
+    // The ink box with its margin: the bar is 200 × 6, cut with 8 pixels round it.
+    EXPECT_EQ(cut->width, 216u);
+    EXPECT_EQ(cut->height, 22u);
+    EXPECT_EQ((*cut->rgba)[3], 0) << "the paper is transparent";
+    const std::size_t middle = (std::size_t{11} * cut->width + 108) * 4;
+    EXPECT_EQ((*cut->rgba)[middle + 3], 255) << "the ink is opaque";
+    EXPECT_NEAR((*cut->rgba)[middle + 2], 120, 2) << "in the ink's own colour";
+
+    const struct {
+        RgbImage photo;
+        PixelRect frame;
+    } empty[] = {
+        {signed_sheet(400, 300, false), {0, 0, 400, 300}},
+        {signed_sheet(400, 300, true), {0, 0, 60, 60}},  // a frame away from the ink
+    };
+    for (const auto& c : empty) {
+        const auto none = scan_signature(c.photo, c.frame, 70, 900);
+        ASSERT_FALSE(none);
+        EXPECT_EQ(none.error().kind, camera::PhotoError::Kind::NoSignature);
+        EXPECT_EQ(none.error().to_string(),
+                  "No signature was found in the frame. Move the frame over the signature or "
+                  "raise the ink sensitivity.");
+    }
 }
 
 TEST(SignatureScan, FindsNothingOnBlankPaperAndDropsSpecks) {

@@ -9,17 +9,27 @@
 
 namespace folionix::engine::camera {
 
-std::string PhotoError::to_string() const {
+std::string PhotoError::to_string(const i18n::Translate& translate) const {
+    const auto tr = [&translate](std::string_view english) -> std::string {
+        return std::string(translate ? translate(english) : english);
+    };
+    // The detail follows the sentence's own "{}", wherever a translation puts it.
+    const auto with_detail = [this](std::string text) {
+        const std::size_t at = text.find("{}");
+        return at == std::string::npos ? text + detail : text.replace(at, 2, detail);
+    };
     switch (kind) {
-    case Kind::UnsupportedFormat: return "Choose a PNG or JPEG photo.";
+    case Kind::UnsupportedFormat: return tr("Choose a PNG or JPEG photo.");
     case Kind::TooLarge:
-        return "Choose a photo smaller than 4 MiB and 32 megapixels (at most 8192 pixels per side).";
+        return tr("Choose a photo smaller than 4 MiB and 32 megapixels (at most 8192 pixels per side).");
     case Kind::NoSignature:
-        return "No signature was found in the frame. Move the frame over the signature or raise "
-               "the ink sensitivity.";
-    case Kind::Decode: return "Couldn't decode the photo: " + detail;
-    case Kind::Read: return "Couldn't read the photo: " + detail;
-    case Kind::Image: return image ? image->to_string() : detail;
+        return tr("No signature was found in the frame. Move the frame over the signature or raise "
+                  "the ink sensitivity.");
+    case Kind::Decode: return with_detail(tr("Couldn't decode the photo: {}"));
+    case Kind::Read: return with_detail(tr("Couldn't read the photo: {}"));
+    // The picture layer's sentences have no detail but for Read and Decode, whose detail keeps
+    // them from matching a translation: those show as the layer words them.
+    case Kind::Image: return image ? tr(image->to_string()) : detail;
     }
     return detail;
 }

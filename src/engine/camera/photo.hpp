@@ -8,12 +8,14 @@
 #include <string>
 
 #include "codec/rgba.hpp"
+#include "i18n/lookup.hpp"
 #include "signature_image/error.hpp"
 #include "engine/camera/signature_scan.hpp"
 
 namespace folionix::engine::camera {
 
-// Why a photo can't be used; to_string() is the text shown to the user.
+// Why a photo can't be used; to_string() is the text shown to the user, in the language
+// `translate` gives (English without one).
 struct PhotoError {
     enum class Kind : std::uint8_t { UnsupportedFormat, TooLarge, NoSignature, Read, Decode, Image };
     Kind kind = Kind::Decode;
@@ -21,7 +23,7 @@ struct PhotoError {
     // For Image: the picture layer's own error, shown with its own words.
     std::optional<signature_image::Error> image{};
 
-    std::string to_string() const;
+    std::string to_string(const i18n::Translate& translate = {}) const;
 };
 
 inline constexpr std::uint64_t kMaxPhotoBytes = 4u << 20;

@@ -4,8 +4,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
-#include <variant>
 #include <vector>
 
 // Lifting a handwritten signature out of a photograph of paper: the paper's brightness is
@@ -70,26 +68,5 @@ struct PixelRect {
 // largest patch of ink clear of the photo's edges, joined by the patches on its lines that hold
 // a tenth of its ink or more, with a margin. None when no such ink is found.
 std::optional<PixelRect> find_signature_frame(const RgbImage& photo);
-
-// The extracted signature: RGBA with the paper transparent.
-struct ScanPicture {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-struct ScanNothingFound {};
-struct ScanPhotoError {
-    std::string text;  // the photo work's own words, shown as they are
-};
-struct ScanErrorText {
-    std::string text;  // a fault inside the scan, shown untranslated
-};
-using ScanResult = std::variant<std::shared_ptr<const ScanPicture>, ScanNothingFound,
-                                ScanPhotoError, ScanErrorText>;
-
-// The ink inside the frame cut out of the photo, scaled to at most `longest_side` pixels, its
-// paper made transparent; a higher sensitivity keeps fainter strokes.
-ScanResult scan_signature(const RgbImage& photo, PixelRect frame, std::uint8_t sensitivity,
-                          std::uint32_t longest_side);
 
 }  // namespace folionix::engine::signature_scan

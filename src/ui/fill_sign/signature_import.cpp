@@ -81,17 +81,6 @@ PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkReg
     return out;
 }
 
-std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(
-    const canvas::ScanPicture& scanned) {
-    signature_image::Rgba rgba;
-    rgba.width = scanned.width;
-    rgba.height = scanned.height;
-    rgba.pixels = scanned.rgba;
-    auto png = signature_image::encode_png(rgba);
-    if (!png) return std::unexpected(png.error());
-    return signature_image::load(*png);
-}
-
 std::string image_import_failed(std::string_view error) {
     return i18n::fill_placeholders(i18n::tr("Couldn't import the signature image: {e}"),
                                    {{"e", std::string(error)}});

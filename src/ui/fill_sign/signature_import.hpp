@@ -54,11 +54,6 @@ struct PhotoFraming {
 };
 PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink);
 
-// The scan's cut-out as a signature picture: encoded and passed through the signature picture
-// loader, like a picked file.
-std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(
-    const canvas::ScanPicture& scanned);
-
 // --- Which picked file is still wanted ---
 
 // What the file picker of the signature editor was asked with: the answer is used only while
