@@ -54,8 +54,8 @@ TEST(SignatureScan, LiftsAStrokeFromShadedPaperWithItsBox) {
 }
 
 // A white sheet of `w` × `h` in RGB with a dark blue bar of ink across its middle.
-RgbImage signed_sheet(std::uint32_t w, std::uint32_t h, bool ink) {
-    RgbImage photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
+SignaturePhoto signed_sheet(std::uint32_t w, std::uint32_t h, bool ink) {
+    SignaturePhoto photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
     if (!ink) return photo;
     for (std::uint32_t y = h / 2 - 3; y < h / 2 + 3; ++y)
         for (std::uint32_t x = w / 4; x < 3 * w / 4; ++x) {
@@ -90,7 +90,7 @@ TEST(SignatureScan, CutsTheInkOutAsAFinishedPicture) {
     EXPECT_NEAR((*cut->rgba)[middle + 2], 120, 2) << "in the ink's own colour";
 
     const struct {
-        RgbImage photo;
+        SignaturePhoto photo;
         PixelRect frame;
     } empty[] = {
         {signed_sheet(400, 300, false), {0, 0, 400, 300}},
@@ -147,23 +147,23 @@ TEST(SignatureScan, FiltersAndCropsByTheirWindows) {
     EXPECT_EQ(labels.labels[5], 1u);  // joined through a corner
     EXPECT_EQ(labels.labels[7], 2u);
 
-    RgbImage photo{Bytes(10 * 8 * 3, 0), 10, 8};
+    SignaturePhoto photo{Bytes(10 * 8 * 3, 0), 10, 8};
     photo.pixels[(6 * 10 + 9) * 3] = 77;
-    const RgbImage crop = crop_image(photo, 8, 6, 4, 0, 100);  // moved inside, one pixel high
+    const SignaturePhoto crop = crop_image(photo, 8, 6, 4, 0, 100);  // moved inside, one pixel high
     EXPECT_EQ(crop.width, 4u);
     EXPECT_EQ(crop.height, 1u);
     EXPECT_EQ(crop.pixels[3 * 3], 77);
     EXPECT_EQ(crop_image(photo, 0, 0, 10, 8, 5).width, 5u);
     // No side at all still leaves a pixel.
-    const RgbImage least = crop_image(photo, 0, 0, 10, 8, 0);
+    const SignaturePhoto least = crop_image(photo, 0, 0, 10, 8, 0);
     EXPECT_EQ(least.width, 1u);
     EXPECT_EQ(least.height, 1u);
 }
 
 // White paper with horizontal pen strokes three pixels thick, each (x0, x1, y).
-RgbImage sheet(std::uint32_t w, std::uint32_t h,
+SignaturePhoto sheet(std::uint32_t w, std::uint32_t h,
                std::initializer_list<std::array<std::uint32_t, 3>> strokes) {
-    RgbImage photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
+    SignaturePhoto photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
     for (const auto& [x0, x1, y] : strokes)
         for (std::uint32_t row = y; row < y + 3; ++row)
             for (std::uint32_t x = x0; x <= x1; ++x)
@@ -176,7 +176,7 @@ RgbImage sheet(std::uint32_t w, std::uint32_t h,
 TEST(SignatureScan, ProposesAFrameAroundTheSignature) {
     const struct {
         const char* name;
-        RgbImage photo;
+        SignaturePhoto photo;
         std::optional<PixelRect> frame;
     } cases[] = {
         {"blank", sheet(400, 300, {}), std::nullopt},

@@ -62,11 +62,11 @@ std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t
     return image;
 }
 
-std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
+std::expected<SignaturePhoto, PhotoError> load_signature_image(
     std::span<const std::uint8_t> bytes) {
     auto decoded = decode_photo(bytes);
     if (!decoded) return std::unexpected(std::move(decoded).error());
-    signature_scan::RgbImage photo;
+    SignaturePhoto photo;
     photo.width = decoded->width;
     photo.height = decoded->height;
     const std::vector<std::uint8_t>& rgba = decoded->pixels;
@@ -81,13 +81,13 @@ std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
     return photo;
 }
 
-signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::RgbImage>& photo,
-                                       bool counter_clockwise, signature_scan::PixelRect frame) {
-    const signature_scan::RgbImage& from = *photo;
+PixelRect rotate_image(std::shared_ptr<const SignaturePhoto>& photo,
+                                       bool counter_clockwise, PixelRect frame) {
+    const SignaturePhoto& from = *photo;
     const std::uint32_t w = from.width, h = from.height;
     // Clockwise, the old left edge becomes the new top: (x, y) lands at (h - 1 - y, x);
     // counterclockwise, the old right edge does: (x, y) lands at (y, w - 1 - x).
-    auto turned = std::make_shared<signature_scan::RgbImage>();
+    auto turned = std::make_shared<SignaturePhoto>();
     turned->width = h;
     turned->height = w;
     turned->pixels.resize(from.pixels.size());
@@ -104,7 +104,7 @@ signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::Rgb
     const auto less = [](std::uint32_t a, std::uint64_t b) {
         return a > b ? static_cast<std::uint32_t>(a - b) : 0u;
     };
-    const signature_scan::PixelRect& f = frame;
+    const PixelRect& f = frame;
     if (counter_clockwise) return {f.y, less(w, std::uint64_t{f.x} + f.width), f.height, f.width};
     return {less(h, std::uint64_t{f.y} + f.height), f.x, f.height, f.width};
 }

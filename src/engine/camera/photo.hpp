@@ -10,7 +10,7 @@
 #include "codec/rgba.hpp"
 #include "i18n/lookup.hpp"
 #include "signature_image/error.hpp"
-#include "engine/camera/signature_scan.hpp"
+#include "engine/camera/signature_photo.hpp"
 
 namespace folionix::engine::camera {
 
@@ -37,12 +37,12 @@ std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t
 
 // A chosen photo of a signature, decoded as above, in 8-bit RGB with its transparent parts laid
 // over white paper.
-std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
+std::expected<SignaturePhoto, PhotoError> load_signature_image(
     std::span<const std::uint8_t> bytes);
 
 // Replaces the photo by its copy a quarter turn round and gives the frame carried with it;
 // whoever holds the old photo keeps it as it was.
-signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::RgbImage>& photo,
-                                       bool counter_clockwise, signature_scan::PixelRect frame);
+PixelRect rotate_image(std::shared_ptr<const SignaturePhoto>& photo,
+                                       bool counter_clockwise, PixelRect frame);
 
 }  // namespace folionix::engine::camera

@@ -22,7 +22,7 @@ constexpr std::uint32_t kMaxWorkingSide = 4096;
 }  // namespace
 
 std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
-    const RgbImage& photo, PixelRect frame, std::uint8_t sensitivity,
+    const SignaturePhoto& photo, PixelRect frame, std::uint8_t sensitivity,
     std::uint32_t longest_side) {
     using Kind = camera::PhotoError::Kind;
     if (photo.width == 0 || photo.height == 0 ||
@@ -33,7 +33,7 @@ std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
     frame.height = std::clamp<std::uint32_t>(frame.height, 1, photo.height);
     frame.x = std::min(frame.x, photo.width - frame.width);
     frame.y = std::min(frame.y, photo.height - frame.height);
-    const RgbImage crop = crop_image(
+    const SignaturePhoto crop = crop_image(
         photo, frame.x, frame.y, frame.width, frame.height,
         std::clamp(longest_side, kMinWorkingSide, kMaxWorkingSide));
     // The stroke scale follows the whole photo (1.2 % of its longer side), in the crop's pixels.

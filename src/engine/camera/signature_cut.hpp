@@ -13,7 +13,7 @@ namespace folionix::engine::signature_scan {
 // paper made transparent and handed back as a finished signature picture (our own PNG); a
 // higher sensitivity keeps fainter strokes. NoSignature when the frame holds no ink.
 std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
-    const RgbImage& photo, PixelRect frame, std::uint8_t sensitivity,
+    const SignaturePhoto& photo, PixelRect frame, std::uint8_t sensitivity,
     std::uint32_t longest_side);
 
 }  // namespace folionix::engine::signature_scan

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/camera/signature_photo.hpp"
+
 // Lifting a handwritten signature out of a photograph of paper: the paper's brightness is
 // estimated around every pixel, each pixel's darkness against it measured, and connected strokes
 // dark enough kept as an opacity mask with the box of the ink.
@@ -47,26 +49,16 @@ struct Labels {
 Labels label_components(std::span<const std::uint8_t> mask, std::uint32_t width,
                         std::uint32_t height);
 
-struct RgbImage {
-    std::vector<std::uint8_t> pixels;  // three bytes a pixel
-    std::uint32_t width = 0, height = 0;
-};
-
 // The rectangle moved inside the image (never shortened), copied, and reduced proportionally
 // when its longer side exceeds `largest_side`.
-RgbImage crop_image(const RgbImage& image, std::uint32_t left, std::uint32_t top,
+SignaturePhoto crop_image(const SignaturePhoto& image, std::uint32_t left, std::uint32_t top,
                     std::uint32_t width, std::uint32_t height, std::uint32_t largest_side);
 
-std::vector<std::uint8_t> rgb_to_gray(const RgbImage& image);
-
-struct PixelRect {
-    std::uint32_t x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PixelRect&) const = default;
-};
+std::vector<std::uint8_t> rgb_to_gray(const SignaturePhoto& image);
 
 // The frame proposed around the handwriting of a freshly loaded photo, in its pixels: the
 // largest patch of ink clear of the photo's edges, joined by the patches on its lines that hold
 // a tenth of its ink or more, with a margin. None when no such ink is found.
-std::optional<PixelRect> find_signature_frame(const RgbImage& photo);
+std::optional<PixelRect> find_signature_frame(const SignaturePhoto& photo);
 
 }  // namespace folionix::engine::signature_scan

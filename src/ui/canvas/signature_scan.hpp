@@ -21,7 +21,7 @@ namespace folionix::ui::canvas {
 inline constexpr std::uint32_t scan_preview_side = 900;
 inline constexpr std::uint32_t scan_final_side = 2400;
 
-using ScanFrame = engine::signature_scan::PixelRect;
+using ScanFrame = engine::PixelRect;
 
 struct SignatureScanRequest {
     ScanFrame frame;
@@ -31,7 +31,7 @@ struct SignatureScanRequest {
 };
 
 // The photographed sheet: 8-bit RGB, rows top first.
-using ScanPhoto = engine::signature_scan::RgbImage;
+using ScanPhoto = engine::SignaturePhoto;
 
 // The cut-out signature picture, and why a scan gave none.
 using ScanPicture = signature_image::Picture;
