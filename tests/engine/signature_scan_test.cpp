@@ -13,6 +13,7 @@
 #include "codec/decode.hpp"
 #include "engine/camera/signature_cut.hpp"
 #include "engine/camera/signature_scan.hpp"
+#include "engine/camera/triangle_resize.hpp"
 #include "signature_image/load.hpp"
 
 namespace folionix::engine::signature_scan {
@@ -104,6 +105,55 @@ TEST(SignatureScan, CutsTheInkOutAsAFinishedPicture) {
                   "No signature was found in the frame. Move the frame over the signature or "
                   "raise the ink sensitivity.");
     }
+}
+
+// A cut-out past the picture limits is reduced with a triangle filter: a stroke's edge is
+// blended with its neighbours rather than averaged over the pixels it covers.
+TEST(SignatureScan, LargeCutOutsShrinkWithATriangleFilter) {
+    const auto row = [](std::initializer_list<std::uint8_t> alphas) {
+        codec::Rgba image;
+        image.width = static_cast<std::uint32_t>(alphas.size());
+        image.height = 1;
+        for (std::uint8_t a : alphas) image.pixels.insert(image.pixels.end(), {20, 30, 120, a});
+        return image;
+    };
+    const auto alphas = [](const codec::Rgba& image) {
+        std::vector<int> out;
+        for (std::size_t i = 3; i < image.pixels.size(); i += 4) out.push_back(image.pixels[i]);
+        return out;
+    };
+    const struct {
+        codec::Rgba from;
+        std::uint32_t width;
+        std::vector<int> alpha;
+    } cases[] = {
+        {row({0, 0, 0, 255, 255, 255}), 2, {32, 223}},   // a box average would give 0 and 255
+        {row({0, 255, 0, 255}), 4, {0, 255, 0, 255}},    // the same size: unchanged
+        {row({255, 255, 255, 255, 255}), 1, {255}},
+    };
+    for (const auto& c : cases) {
+        const codec::Rgba out = camera::triangle_resize(c.from, c.width, 1);
+        ASSERT_EQ(out.width, c.width);
+        EXPECT_EQ(alphas(out), c.alpha);
+        EXPECT_EQ(out.pixels[0], 20) << "the ink keeps its colour";
+        EXPECT_EQ(out.pixels[2], 120);
+    }
+
+    // A sheet covered in strokes, scanned at the final size: its cut-out is held to the
+    // picture limits.
+    constexpr std::uint32_t side = 2400;
+    SignaturePhoto sheet{Bytes(std::size_t{side} * side * 3, 245), side, side};
+    for (std::uint32_t y = 0; y < side; ++y)
+        for (std::uint32_t x = 0; x < side; ++x)
+            if ((x % 60) < 4 || (y % 60) < 4) {
+                std::uint8_t* px = &sheet.pixels[(std::size_t{y} * side + x) * 3];
+                px[0] = px[1] = px[2] = 30;
+            }
+    const auto cut = scan_signature(sheet, {0, 0, side, side}, 70, 2400);
+    ASSERT_TRUE(cut) << cut.error().to_string();
+    EXPECT_LE(std::uint64_t{cut->width} * cut->height, 4'194'304u);
+    EXPECT_EQ(cut->width, 2048u) << cut->width << " x " << cut->height;
+    EXPECT_EQ(cut->height, 2048u);
 }
 
 TEST(SignatureScan, FindsNothingOnBlankPaperAndDropsSpecks) {

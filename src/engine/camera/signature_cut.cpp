@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "codec/encode.hpp"
-#include "codec/pixels.hpp"
+#include "engine/camera/triangle_resize.hpp"
 #include "signature_image/limits.hpp"
 #include "signature_image/load.hpp"
 
@@ -74,7 +74,7 @@ std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
     const double factor = std::min(static_cast<double>(signature_image::kMaxKeptSide) / std::max(w, h),
                                    std::sqrt(signature_image::kMaxKeptPixels / (w * h)));
     if (factor < 1)
-        cut = codec::downscale(cut, std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor)),
+        cut = camera::triangle_resize(cut, std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor)),
                                std::max<std::uint32_t>(1, static_cast<std::uint32_t>(h * factor)));
     // The cut-out becomes a signature picture as a picked file would: our PNG, read back
     // within the picture limits, so both kinds of signature are stored alike.
