@@ -107,6 +107,22 @@ TEST(SignatureScan, CutsTheInkOutAsAFinishedPicture) {
     }
 }
 
+// The stroke scale is reckoned in 32-bit floats: at an exact half the float sum lands above it.
+TEST(SignatureScan, StrokeScaleFollowsThePhoto) {
+    const struct {
+        std::uint32_t working, frame, side, scale;
+    } cases[] = {
+        {900, 900, 900, 11},      // 10.8: the frame at full size
+        {450, 900, 4000, 24},     // a frame reduced to half
+        {900, 1104, 1380, 14},    // 13.5 exactly in decimals; 32-bit floats round it up
+        {900, 1188, 3135, 29},    // 28.5 likewise
+        {900, 0, 1000, 0},        // no frame, no scale
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan_background_scale(c.working, c.frame, c.side), c.scale)
+            << c.working << " / " << c.frame << " of " << c.side;
+}
+
 // A cut-out past the picture limits is reduced with a triangle filter: a stroke's edge is
 // blended with its neighbours rather than averaged over the pixels it covers.
 TEST(SignatureScan, LargeCutOutsShrinkWithATriangleFilter) {

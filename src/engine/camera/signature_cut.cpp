@@ -21,6 +21,14 @@ constexpr std::uint32_t kMaxWorkingSide = 4096;
 
 }  // namespace
 
+std::uint32_t scan_background_scale(std::uint32_t working_width, std::uint32_t frame_width,
+                                    std::uint32_t photo_side) {
+    if (frame_width == 0) return 0;
+    const float scale = static_cast<float>(working_width) / static_cast<float>(frame_width) *
+                        static_cast<float>(photo_side) * 0.012f;
+    return static_cast<std::uint32_t>(std::lround(scale));
+}
+
 std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
     const SignaturePhoto& photo, PixelRect frame, std::uint8_t sensitivity,
     std::uint32_t longest_side) {
@@ -36,11 +44,9 @@ std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
     const SignaturePhoto crop = crop_image(
         photo, frame.x, frame.y, frame.width, frame.height,
         std::clamp(longest_side, kMinWorkingSide, kMaxWorkingSide));
-    // The stroke scale follows the whole photo (1.2 % of its longer side), in the crop's pixels.
-    const double reduced = static_cast<double>(crop.width) / frame.width;
     InkOptions options;
-    options.scale = static_cast<std::uint32_t>(
-        std::lround(std::max(photo.width, photo.height) * 0.012 * reduced));
+    options.scale =
+        scan_background_scale(crop.width, frame.width, std::max(photo.width, photo.height));
     options.sensitivity = sensitivity;
     const InkMask mask = extract_signature(
         rgb_to_gray(crop), crop.width, crop.height, options);
