@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -293,6 +294,15 @@ TEST(CameraPhoto, ComesUprightWithinItsLimits) {
     ASSERT_EQ(photo->height, 40u);
     EXPECT_LT(photo->pixels[(5 * 20 + 10) * 4], 60);    // the dark half shows on top
     EXPECT_GT(photo->pixels[(35 * 20 + 10) * 4], 200);
+    // The signature photo is the same picture in RGB, shared from the start.
+    const auto loaded = camera::load_signature_image(jpeg);
+    ASSERT_TRUE(loaded && *loaded);
+    const std::shared_ptr<const SignaturePhoto> shared = *loaded;
+    EXPECT_EQ(shared.use_count(), 2);
+    EXPECT_EQ(shared->width, 20u);
+    EXPECT_EQ(shared->height, 40u);
+    ASSERT_EQ(shared->pixels.size(), 20u * 40 * 3);
+    EXPECT_EQ(shared->pixels[(5 * 20 + 10) * 3], photo->pixels[(5 * 20 + 10) * 4]);
     // Signature pictures read from files come upright too.
     auto picture = signature_image::load(jpeg);
     ASSERT_TRUE(picture);

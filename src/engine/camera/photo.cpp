@@ -62,11 +62,12 @@ std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t
     return image;
 }
 
-std::expected<SignaturePhoto, PhotoError> load_signature_image(
+std::expected<std::shared_ptr<const SignaturePhoto>, PhotoError> load_signature_image(
     std::span<const std::uint8_t> bytes) {
     auto decoded = decode_photo(bytes);
     if (!decoded) return std::unexpected(std::move(decoded).error());
-    SignaturePhoto photo;
+    auto shared = std::make_shared<SignaturePhoto>();
+    SignaturePhoto& photo = *shared;
     photo.width = decoded->width;
     photo.height = decoded->height;
     const std::vector<std::uint8_t>& rgba = decoded->pixels;
@@ -78,7 +79,7 @@ std::expected<SignaturePhoto, PhotoError> load_signature_image(
         for (int c = 0; c < 3; ++c)
             photo.pixels[o + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 255 * (255 - a)) / 255);
     }
-    return photo;
+    return std::shared_ptr<const SignaturePhoto>(std::move(shared));
 }
 
 PixelRect rotate_image(std::shared_ptr<const SignaturePhoto>& photo,

@@ -36,8 +36,8 @@ inline constexpr std::uint64_t kMaxPhotoPixels = 4'194'304;  // kept after decod
 std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t> bytes);
 
 // A chosen photo of a signature, decoded as above, in 8-bit RGB with its transparent parts laid
-// over white paper.
-std::expected<SignaturePhoto, PhotoError> load_signature_image(
+// over white paper, shared from the start: the scans and the turn buttons hold the same one.
+std::expected<std::shared_ptr<const SignaturePhoto>, PhotoError> load_signature_image(
     std::span<const std::uint8_t> bytes);
 
 // Replaces the photo by its copy a quarter turn round and gives the frame carried with it;

@@ -49,10 +49,11 @@ canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height
 
 // The frame a photo is scanned in: the box of its ink, else the middle of the photo.
 struct PhotoFraming {
-    canvas::ScanPhoto photo;
+    std::shared_ptr<const canvas::ScanPhoto> photo;
     canvas::ScanFrame frame;
 };
-PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink);
+PhotoFraming frame_signature_photo(std::shared_ptr<const canvas::ScanPhoto> photo,
+                                   std::optional<InkRegion> ink);
 
 // --- Which picked file is still wanted ---
 

@@ -45,16 +45,19 @@ TEST(SignatureImport, FallbackFrameCoversTheMiddleBand) {
     for (const auto& c : cases) {
         EXPECT_EQ(fallback_photo_frame(c.w, c.h), c.expected) << c.w << "x" << c.h;
     }
-    const PhotoFraming framed = frame_signature_photo(blank_photo(640, 480), std::nullopt);
+    const PhotoFraming framed = frame_signature_photo(
+        std::make_shared<const canvas::ScanPhoto>(blank_photo(640, 480)), std::nullopt);
     EXPECT_EQ(framed.frame, (canvas::ScanFrame{91, 168, 457, 144}));
 }
 
 // Ink of any shape is framed where it is found; the photo is not turned for it.
 TEST(SignatureImport, InkIsFramedWhereItIsFound) {
     for (const InkRegion ink : {InkRegion{10, 20, 100, 200}, InkRegion{10, 20, 100, 201}}) {
-        const PhotoFraming framed = frame_signature_photo(blank_photo(300, 400), ink);
-        EXPECT_EQ(framed.photo.width, 300u);
-        EXPECT_EQ(framed.photo.height, 400u);
+        const PhotoFraming framed = frame_signature_photo(
+            std::make_shared<const canvas::ScanPhoto>(blank_photo(300, 400)), ink);
+        ASSERT_TRUE(framed.photo);
+        EXPECT_EQ(framed.photo->width, 300u);
+        EXPECT_EQ(framed.photo->height, 400u);
         EXPECT_EQ(framed.frame, (canvas::ScanFrame{ink.x, ink.y, ink.width, ink.height}));
     }
 }
