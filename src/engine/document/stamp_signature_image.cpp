@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kStampPictureTooLarge =
     "This signature image is larger than 4 megapixels (or 4096 pixels per side), so it can't be "
     "previewed.";
-constexpr const char* kStampPictureUnreadable = "the signature image can't be read";
+constexpr const char* kStampPictureDamaged = "the signature image is damaged";
 
 std::uint32_t stamp_whole_of(const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* value = dict.get(key);
@@ -49,23 +49,23 @@ std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_i
     if (!picture_id || !*picture_id) return std::optional<StampSignatureImage>();
     const cos::SharedObject picture = document.get_object((*picture_id)->number);
     const cos::Stream* stream = picture ? picture->as_stream() : nullptr;
-    if (!stream) return std::unexpected(kStampPictureUnreadable);
+    if (!stream) return std::unexpected(kStampPictureDamaged);
+    // A missing or unusable size is no size at all: it can't be within the limits.
     const std::uint32_t width = stamp_whole_of(stream->dict, "Width");
     const std::uint32_t height = stamp_whole_of(stream->dict, "Height");
-    if (width == 0 || height == 0) return std::unexpected(kStampPictureUnreadable);
-    if (width > kMaxPreviewPictureSide || height > kMaxPreviewPictureSide ||
+    if (width == 0 || height == 0 || width > kMaxPreviewPictureSide || height > kMaxPreviewPictureSide ||
         std::uint64_t{width} * height > kMaxPreviewPicturePixels) {
         return std::unexpected(kStampPictureTooLarge);
     }
     auto file = create::export_image_stream(document, *stream);
     if (!file)
         return std::unexpected(create::is_unexported_kind(file.error())
-                                   ? std::string(kStampPictureUnreadable)
+                                   ? std::string(kStampPictureDamaged)
                                    : file.error());
     auto pixels = exported_image_pixels(*file, std::uint64_t{width} * height * 4);
     if (!pixels) return std::unexpected(pixels.error());
     if (pixels->width != width || pixels->height != height)
-        return std::unexpected(kStampPictureUnreadable);
+        return std::unexpected(kStampPictureDamaged);
 
     StampSignatureImage image;
     image.width = width;
