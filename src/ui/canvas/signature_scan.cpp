@@ -138,7 +138,11 @@ void SignatureScan::apply_result(ScanPictureSlot& picture, const SignatureScanRe
     }
     picture.reset();
     if (const auto* photo = std::get_if<PhotoError>(&result)) {
-        message_ = photo->to_string([](std::string_view english) { return i18n::tr(english); });
+        // An empty frame is the user's to mend and is said in their language; the photo work's
+        // other errors are shown as the photo work words them.
+        message_ = photo->kind == PhotoError::Kind::NoSignature
+                       ? photo->to_string([](std::string_view english) { return i18n::tr(english); })
+                       : photo->to_string();
     } else {
         message_ = std::get<ScanErrorText>(result).text;
     }

@@ -146,7 +146,8 @@ TEST(SignatureScanThreads, ARealWorkerDeliversItsResult) {
     EXPECT_EQ(scan.message(), "Couldn't decode the photo: 2400 signature-scan");
 }
 
-// Why a scan found nothing is said in the interface's language, detail and all.
+// An empty frame is said in the interface's language; the photo work's other errors as it
+// words them.
 TEST_F(ScanFixture, ARefusalIsShownInTheInterfaceLanguage) {
     static const i18n::Language test_language{
         "xx", "xx",
@@ -161,7 +162,7 @@ TEST_F(ScanFixture, ARefusalIsShownInTheInterfaceLanguage) {
         const char* shown;
     } cases[] = {
         {refused(PhotoError::Kind::NoSignature), "Keine Unterschrift im Rahmen."},
-        {refused(PhotoError::Kind::Decode, "out of memory"), "Foto unlesbar (out of memory)"},
+        {refused(PhotoError::Kind::Decode, "out of memory"), "Couldn't decode the photo: out of memory"},
         {refused(PhotoError::Kind::UnsupportedFormat), "Choose a PNG or JPEG photo."},
     };
     for (const auto& c : cases) {
