@@ -84,9 +84,13 @@ TEST(StampSignatureImage, OtherCommentsHaveNoneAndHugePicturesAreRefused) {
     const auto plain = stamp_signature_image(with_stamp(engine, *id, "", picture_png(4, 2)), 0, 0);
     ASSERT_TRUE(plain.has_value());
     EXPECT_FALSE(plain->has_value());
-    // No such comment or page: a message, never a crash.
-    EXPECT_FALSE(stamp_signature_image(*engine.find(*id)->document, 0, 0).has_value());
-    EXPECT_FALSE(stamp_signature_image(*engine.find(*id)->document, 4, 0).has_value());
+    // No such comment or page: the comment store's message, never a crash.
+    const auto no_comment = stamp_signature_image(*engine.find(*id)->document, 0, 0);
+    ASSERT_FALSE(no_comment.has_value());
+    EXPECT_EQ(no_comment.error(), "there is no comment 1 on page 1");
+    const auto no_page = stamp_signature_image(*engine.find(*id)->document, 4, 0);
+    ASSERT_FALSE(no_page.has_value());
+    EXPECT_EQ(no_page.error(), "page 5 does not exist");
     // A stored signature of the largest kept size, 4096 × 1024, is previewed.
     const auto largest = stamp_signature_image(with_stamp(engine, *id, "Signature", picture_png(4096, 1024)), 0, 0);
     ASSERT_TRUE(largest.has_value()) << largest.error();
