@@ -5,12 +5,16 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "codec/encode.hpp"
 #include "engine/camera/photo.hpp"
+#include "codec/decode.hpp"
+#include "engine/camera/signature_cut.hpp"
 #include "engine/camera/signature_scan.hpp"
+#include "engine/camera/triangle_resize.hpp"
 #include "signature_image/load.hpp"
 
 namespace folionix::engine::signature_scan {
@@ -49,6 +53,124 @@ TEST(SignatureScan, LiftsAStrokeFromShadedPaperWithItsBox) {
     EXPECT_EQ(mask.alpha[150 * w + 200], 255);
     EXPECT_EQ(mask.alpha[40 * w + 40], 0);  // the paper, however shaded
     EXPECT_EQ(mask.alpha[250 * w + 380], 0);
+}
+
+// A white sheet of `w` × `h` in RGB with a dark blue bar of ink across its middle.
+SignaturePhoto signed_sheet(std::uint32_t w, std::uint32_t h, bool ink) {
+    SignaturePhoto photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
+    if (!ink) return photo;
+    for (std::uint32_t y = h / 2 - 3; y < h / 2 + 3; ++y)
+        for (std::uint32_t x = w / 4; x < 3 * w / 4; ++x) {
+            std::uint8_t* px = &photo.pixels[(std::size_t{y} * w + x) * 3];
+            px[0] = 20, px[1] = 30, px[2] = 120;
+        }
+    return photo;
+}
+
+// The cut-out is a finished signature picture: our 8-bit RGBA PNG, at most 4 MiB, whose pixels
+// are the ones handed back; a sheet without ink is refused in the user's words.
+TEST(SignatureScan, CutsTheInkOutAsAFinishedPicture) {
+    const auto cut = scan_signature(signed_sheet(400, 300, true), {40, 100, 320, 100}, 70, 900);
+    ASSERT_TRUE(cut) << cut.error().to_string();
+    ASSERT_TRUE(cut->png && cut->rgba);
+    const Bytes& png = *cut->png;
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_LE(png.size(), 4u << 20);
+    EXPECT_EQ(png[24], 8) << "8 bits a sample";
+    EXPECT_EQ(png[25], 6) << "RGBA";
+    const auto read_back = codec::decode_png(png);
+    ASSERT_TRUE(read_back);
+    EXPECT_EQ(read_back->width, cut->width);
+    EXPECT_EQ(read_back->height, cut->height);
+    EXPECT_EQ(read_back->pixels, *cut->rgba);
+    // The ink box with its margin: the bar is 200 × 6, cut with 8 pixels round it.
+    EXPECT_EQ(cut->width, 216u);
+    EXPECT_EQ(cut->height, 22u);
+    EXPECT_EQ((*cut->rgba)[3], 0) << "the paper is transparent";
+    const std::size_t middle = (std::size_t{11} * cut->width + 108) * 4;
+    EXPECT_EQ((*cut->rgba)[middle + 3], 255) << "the ink is opaque";
+    EXPECT_NEAR((*cut->rgba)[middle + 2], 120, 2) << "in the ink's own colour";
+
+    const struct {
+        SignaturePhoto photo;
+        PixelRect frame;
+    } empty[] = {
+        {signed_sheet(400, 300, false), {0, 0, 400, 300}},
+        {signed_sheet(400, 300, true), {0, 0, 60, 60}},  // a frame away from the ink
+    };
+    for (const auto& c : empty) {
+        const auto none = scan_signature(c.photo, c.frame, 70, 900);
+        ASSERT_FALSE(none);
+        EXPECT_EQ(none.error().kind, camera::PhotoError::Kind::NoSignature);
+        EXPECT_EQ(none.error().to_string(),
+                  "No signature was found in the frame. Move the frame over the signature or "
+                  "raise the ink sensitivity.");
+    }
+}
+
+// The stroke scale is reckoned in 32-bit floats: at an exact half the float sum lands above it.
+TEST(SignatureScan, StrokeScaleFollowsThePhoto) {
+    const struct {
+        std::uint32_t working, frame, side, scale;
+    } cases[] = {
+        {900, 900, 900, 11},      // 10.8: the frame at full size
+        {450, 900, 4000, 24},     // a frame reduced to half
+        {900, 1104, 1380, 14},    // 13.5 exactly in decimals; 32-bit floats round it up
+        {900, 1188, 3135, 29},    // 28.5 likewise
+        {900, 0, 1000, 0},        // no frame, no scale
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scan_background_scale(c.working, c.frame, c.side), c.scale)
+            << c.working << " / " << c.frame << " of " << c.side;
+}
+
+// A cut-out past the picture limits is reduced with a triangle filter: a stroke's edge is
+// blended with its neighbours rather than averaged over the pixels it covers.
+TEST(SignatureScan, LargeCutOutsShrinkWithATriangleFilter) {
+    const auto row = [](std::initializer_list<std::uint8_t> alphas) {
+        codec::Rgba image;
+        image.width = static_cast<std::uint32_t>(alphas.size());
+        image.height = 1;
+        for (std::uint8_t a : alphas) image.pixels.insert(image.pixels.end(), {20, 30, 120, a});
+        return image;
+    };
+    const auto alphas = [](const codec::Rgba& image) {
+        std::vector<int> out;
+        for (std::size_t i = 3; i < image.pixels.size(); i += 4) out.push_back(image.pixels[i]);
+        return out;
+    };
+    const struct {
+        codec::Rgba from;
+        std::uint32_t width;
+        std::vector<int> alpha;
+    } cases[] = {
+        {row({0, 0, 0, 255, 255, 255}), 2, {32, 223}},   // a box average would give 0 and 255
+        {row({0, 255, 0, 255}), 4, {0, 255, 0, 255}},    // the same size: unchanged
+        {row({255, 255, 255, 255, 255}), 1, {255}},
+    };
+    for (const auto& c : cases) {
+        const codec::Rgba out = camera::triangle_resize(c.from, c.width, 1);
+        ASSERT_EQ(out.width, c.width);
+        EXPECT_EQ(alphas(out), c.alpha);
+        EXPECT_EQ(out.pixels[0], 20) << "the ink keeps its colour";
+        EXPECT_EQ(out.pixels[2], 120);
+    }
+
+    // A sheet covered in strokes, scanned at the final size: its cut-out is held to the
+    // picture limits.
+    constexpr std::uint32_t side = 2400;
+    SignaturePhoto sheet{Bytes(std::size_t{side} * side * 3, 245), side, side};
+    for (std::uint32_t y = 0; y < side; ++y)
+        for (std::uint32_t x = 0; x < side; ++x)
+            if ((x % 60) < 4 || (y % 60) < 4) {
+                std::uint8_t* px = &sheet.pixels[(std::size_t{y} * side + x) * 3];
+                px[0] = px[1] = px[2] = 30;
+            }
+    const auto cut = scan_signature(sheet, {0, 0, side, side}, 70, 2400);
+    ASSERT_TRUE(cut) << cut.error().to_string();
+    EXPECT_LE(std::uint64_t{cut->width} * cut->height, 4'194'304u);
+    EXPECT_EQ(cut->width, 2048u) << cut->width << " x " << cut->height;
+    EXPECT_EQ(cut->height, 2048u);
 }
 
 TEST(SignatureScan, FindsNothingOnBlankPaperAndDropsSpecks) {
@@ -92,23 +214,23 @@ TEST(SignatureScan, FiltersAndCropsByTheirWindows) {
     EXPECT_EQ(labels.labels[5], 1u);  // joined through a corner
     EXPECT_EQ(labels.labels[7], 2u);
 
-    RgbImage photo{Bytes(10 * 8 * 3, 0), 10, 8};
+    SignaturePhoto photo{Bytes(10 * 8 * 3, 0), 10, 8};
     photo.pixels[(6 * 10 + 9) * 3] = 77;
-    const RgbImage crop = crop_image(photo, 8, 6, 4, 0, 100);  // moved inside, one pixel high
+    const SignaturePhoto crop = crop_image(photo, 8, 6, 4, 0, 100);  // moved inside, one pixel high
     EXPECT_EQ(crop.width, 4u);
     EXPECT_EQ(crop.height, 1u);
     EXPECT_EQ(crop.pixels[3 * 3], 77);
     EXPECT_EQ(crop_image(photo, 0, 0, 10, 8, 5).width, 5u);
     // No side at all still leaves a pixel.
-    const RgbImage least = crop_image(photo, 0, 0, 10, 8, 0);
+    const SignaturePhoto least = crop_image(photo, 0, 0, 10, 8, 0);
     EXPECT_EQ(least.width, 1u);
     EXPECT_EQ(least.height, 1u);
 }
 
 // White paper with horizontal pen strokes three pixels thick, each (x0, x1, y).
-RgbImage sheet(std::uint32_t w, std::uint32_t h,
+SignaturePhoto sheet(std::uint32_t w, std::uint32_t h,
                std::initializer_list<std::array<std::uint32_t, 3>> strokes) {
-    RgbImage photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
+    SignaturePhoto photo{Bytes(std::size_t{w} * h * 3, 245), w, h};
     for (const auto& [x0, x1, y] : strokes)
         for (std::uint32_t row = y; row < y + 3; ++row)
             for (std::uint32_t x = x0; x <= x1; ++x)
@@ -121,7 +243,7 @@ RgbImage sheet(std::uint32_t w, std::uint32_t h,
 TEST(SignatureScan, ProposesAFrameAroundTheSignature) {
     const struct {
         const char* name;
-        RgbImage photo;
+        SignaturePhoto photo;
         std::optional<PixelRect> frame;
     } cases[] = {
         {"blank", sheet(400, 300, {}), std::nullopt},
@@ -172,6 +294,15 @@ TEST(CameraPhoto, ComesUprightWithinItsLimits) {
     ASSERT_EQ(photo->height, 40u);
     EXPECT_LT(photo->pixels[(5 * 20 + 10) * 4], 60);    // the dark half shows on top
     EXPECT_GT(photo->pixels[(35 * 20 + 10) * 4], 200);
+    // The signature photo is the same picture in RGB, shared from the start.
+    const auto loaded = camera::load_signature_image(jpeg);
+    ASSERT_TRUE(loaded && *loaded);
+    const std::shared_ptr<const SignaturePhoto> shared = *loaded;
+    EXPECT_EQ(shared.use_count(), 2);
+    EXPECT_EQ(shared->width, 20u);
+    EXPECT_EQ(shared->height, 40u);
+    ASSERT_EQ(shared->pixels.size(), 20u * 40 * 3);
+    EXPECT_EQ(shared->pixels[(5 * 20 + 10) * 3], photo->pixels[(5 * 20 + 10) * 4]);
     // Signature pictures read from files come upright too.
     auto picture = signature_image::load(jpeg);
     ASSERT_TRUE(picture);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "annot/edit/picture_stamp.hpp"
 #include "codec/encode.hpp"
 #include "engine/commands/apply_kinds.hpp"
 #include "engine/commands/change_context.hpp"
@@ -83,15 +84,55 @@ TEST(StampSignatureImage, OtherCommentsHaveNoneAndHugePicturesAreRefused) {
     const auto plain = stamp_signature_image(with_stamp(engine, *id, "", picture_png(4, 2)), 0, 0);
     ASSERT_TRUE(plain.has_value());
     EXPECT_FALSE(plain->has_value());
-    // No such comment or page: a message, never a crash.
-    EXPECT_FALSE(stamp_signature_image(*engine.find(*id)->document, 0, 0).has_value());
-    EXPECT_FALSE(stamp_signature_image(*engine.find(*id)->document, 4, 0).has_value());
+    // No such comment or page: the comment store's message, never a crash.
+    const auto no_comment = stamp_signature_image(*engine.find(*id)->document, 0, 0);
+    ASSERT_FALSE(no_comment.has_value());
+    EXPECT_EQ(no_comment.error(), "there is no comment 1 on page 1");
+    const auto no_page = stamp_signature_image(*engine.find(*id)->document, 4, 0);
+    ASSERT_FALSE(no_page.has_value());
+    EXPECT_EQ(no_page.error(), "page 5 does not exist");
+    // A stored signature of the largest kept size, 4096 × 1024, is previewed.
+    const auto largest = stamp_signature_image(with_stamp(engine, *id, "Signature", picture_png(4096, 1024)), 0, 0);
+    ASSERT_TRUE(largest.has_value()) << largest.error();
+    ASSERT_TRUE(largest->has_value());
+    EXPECT_EQ((*largest)->width, 4096u);
+    EXPECT_EQ((*largest)->height, 1024u);
     // 4097 pixels on one side is past the preview's limit, whatever the area.
     const auto wide = stamp_signature_image(with_stamp(engine, *id, "Initials", picture_png(4097, 1)), 0, 0);
     ASSERT_FALSE(wide.has_value());
     EXPECT_EQ(wide.error(),
               "This signature image is larger than 4 megapixels (or 4096 pixels per side), so it "
               "can't be previewed.");
+
+    // A picture that states no usable size counts as too large; one that is no stream at all
+    // is damaged.
+    cos::Document stamped = with_stamp(engine, *id, "Signature", picture_png(4, 2));
+    const auto picture_id = annot::stamp_picture(stamped, 0, 0);
+    ASSERT_TRUE(picture_id && *picture_id);
+    const cos::ObjectId picture = **picture_id;
+    const cos::Object original = *stamped.get_object(picture.number);
+    const struct {
+        const char* key;
+        std::optional<cos::Object> value;  // none: the entry removed
+        const char* message;
+    } cases[] = {
+        {"Width", std::nullopt, "This signature image is larger than 4 megapixels (or 4096 pixels per side), so it can't be previewed."},
+        {"Height", cos::Object(2.5), "This signature image is larger than 4 megapixels (or 4096 pixels per side), so it can't be previewed."},
+        {"Width", cos::Object(std::int64_t{0}), "This signature image is larger than 4 megapixels (or 4096 pixels per side), so it can't be previewed."},
+    };
+    for (const auto& c : cases) {
+        cos::Object changed = original;
+        cos::Dictionary& dict = changed.as_stream()->dict;
+        if (c.value) dict.set(c.key, *c.value); else dict.remove(c.key);
+        stamped.replace_object(picture.number, picture.generation, std::move(changed));
+        const auto refused = stamp_signature_image(stamped, 0, 0);
+        ASSERT_FALSE(refused.has_value()) << c.key;
+        EXPECT_EQ(refused.error(), c.message) << c.key;
+    }
+    stamped.replace_object(picture.number, picture.generation, cos::Object(std::int64_t{7}));
+    const auto damaged = stamp_signature_image(stamped, 0, 0);
+    ASSERT_FALSE(damaged.has_value());
+    EXPECT_EQ(damaged.error(), "the signature image is damaged");
 }
 
 }  // namespace

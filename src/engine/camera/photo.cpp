@@ -9,17 +9,27 @@
 
 namespace folionix::engine::camera {
 
-std::string PhotoError::to_string() const {
+std::string PhotoError::to_string(const i18n::Translate& translate) const {
+    const auto tr = [&translate](std::string_view english) -> std::string {
+        return std::string(translate ? translate(english) : english);
+    };
+    // The detail follows the sentence's own "{}", wherever a translation puts it.
+    const auto with_detail = [this](std::string text) {
+        const std::size_t at = text.find("{}");
+        return at == std::string::npos ? text + detail : text.replace(at, 2, detail);
+    };
     switch (kind) {
-    case Kind::UnsupportedFormat: return "Choose a PNG or JPEG photo.";
+    case Kind::UnsupportedFormat: return tr("Choose a PNG or JPEG photo.");
     case Kind::TooLarge:
-        return "Choose a photo smaller than 4 MiB and 32 megapixels (at most 8192 pixels per side).";
+        return tr("Choose a photo smaller than 4 MiB and 32 megapixels (at most 8192 pixels per side).");
     case Kind::NoSignature:
-        return "No signature was found in the frame. Move the frame over the signature or raise "
-               "the ink sensitivity.";
-    case Kind::Decode: return "Couldn't decode the photo: " + detail;
-    case Kind::Read: return "Couldn't read the photo: " + detail;
-    case Kind::Image: return image ? image->to_string() : detail;
+        return tr("No signature was found in the frame. Move the frame over the signature or raise "
+                  "the ink sensitivity.");
+    case Kind::Decode: return with_detail(tr("Couldn't decode the photo: {}"));
+    case Kind::Read: return with_detail(tr("Couldn't read the photo: {}"));
+    // The picture layer's sentences have no detail but for Read and Decode, whose detail keeps
+    // them from matching a translation: those show as the layer words them.
+    case Kind::Image: return image ? tr(image->to_string()) : detail;
     }
     return detail;
 }
@@ -52,11 +62,12 @@ std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t
     return image;
 }
 
-std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
+std::expected<std::shared_ptr<const SignaturePhoto>, PhotoError> load_signature_image(
     std::span<const std::uint8_t> bytes) {
     auto decoded = decode_photo(bytes);
     if (!decoded) return std::unexpected(std::move(decoded).error());
-    signature_scan::RgbImage photo;
+    auto shared = std::make_shared<SignaturePhoto>();
+    SignaturePhoto& photo = *shared;
     photo.width = decoded->width;
     photo.height = decoded->height;
     const std::vector<std::uint8_t>& rgba = decoded->pixels;
@@ -68,16 +79,16 @@ std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
         for (int c = 0; c < 3; ++c)
             photo.pixels[o + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 255 * (255 - a)) / 255);
     }
-    return photo;
+    return std::shared_ptr<const SignaturePhoto>(std::move(shared));
 }
 
-signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::RgbImage>& photo,
-                                       bool counter_clockwise, signature_scan::PixelRect frame) {
-    const signature_scan::RgbImage& from = *photo;
+PixelRect rotate_image(std::shared_ptr<const SignaturePhoto>& photo,
+                                       bool counter_clockwise, PixelRect frame) {
+    const SignaturePhoto& from = *photo;
     const std::uint32_t w = from.width, h = from.height;
     // Clockwise, the old left edge becomes the new top: (x, y) lands at (h - 1 - y, x);
     // counterclockwise, the old right edge does: (x, y) lands at (y, w - 1 - x).
-    auto turned = std::make_shared<signature_scan::RgbImage>();
+    auto turned = std::make_shared<SignaturePhoto>();
     turned->width = h;
     turned->height = w;
     turned->pixels.resize(from.pixels.size());
@@ -94,7 +105,7 @@ signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::Rgb
     const auto less = [](std::uint32_t a, std::uint64_t b) {
         return a > b ? static_cast<std::uint32_t>(a - b) : 0u;
     };
-    const signature_scan::PixelRect& f = frame;
+    const PixelRect& f = frame;
     if (counter_clockwise) return {f.y, less(w, std::uint64_t{f.x} + f.width), f.height, f.width};
     return {less(h, std::uint64_t{f.y} + f.height), f.x, f.height, f.width};
 }

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "codec/rgba.hpp"
+#include "i18n/lookup.hpp"
 #include "signature_image/error.hpp"
-#include "engine/camera/signature_scan.hpp"
+#include "engine/camera/signature_photo.hpp"
 
 namespace folionix::engine::camera {
 
-// Why a photo can't be used; to_string() is the text shown to the user.
+// Why a photo can't be used; to_string() is the text shown to the user, in the language
+// `translate` gives (English without one).
 struct PhotoError {
     enum class Kind : std::uint8_t { UnsupportedFormat, TooLarge, NoSignature, Read, Decode, Image };
     Kind kind = Kind::Decode;
@@ -21,7 +23,7 @@ struct PhotoError {
     // For Image: the picture layer's own error, shown with its own words.
     std::optional<signature_image::Error> image{};
 
-    std::string to_string() const;
+    std::string to_string(const i18n::Translate& translate = {}) const;
 };
 
 inline constexpr std::uint64_t kMaxPhotoBytes = 4u << 20;
@@ -34,13 +36,13 @@ inline constexpr std::uint64_t kMaxPhotoPixels = 4'194'304;  // kept after decod
 std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t> bytes);
 
 // A chosen photo of a signature, decoded as above, in 8-bit RGB with its transparent parts laid
-// over white paper.
-std::expected<signature_scan::RgbImage, PhotoError> load_signature_image(
+// over white paper, shared from the start: the scans and the turn buttons hold the same one.
+std::expected<std::shared_ptr<const SignaturePhoto>, PhotoError> load_signature_image(
     std::span<const std::uint8_t> bytes);
 
 // Replaces the photo by its copy a quarter turn round and gives the frame carried with it;
 // whoever holds the old photo keeps it as it was.
-signature_scan::PixelRect rotate_image(std::shared_ptr<const signature_scan::RgbImage>& photo,
-                                       bool counter_clockwise, signature_scan::PixelRect frame);
+PixelRect rotate_image(std::shared_ptr<const SignaturePhoto>& photo,
+                                       bool counter_clockwise, PixelRect frame);
 
 }  // namespace folionix::engine::camera

@@ -1,14 +1,15 @@
 // Cutting the handwriting inside a frame out of a signature photo: the ink in one colour over a
 // transparent background, at a working size the caller chooses.
+#include "engine/camera/signature_cut.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 
-#include "codec/pixels.hpp"
-#include "engine/camera/signature_scan.hpp"
-#include "signature_image/codec.hpp"
+#include "codec/encode.hpp"
+#include "engine/camera/triangle_resize.hpp"
 #include "signature_image/limits.hpp"
+#include "signature_image/load.hpp"
 
 namespace folionix::engine::signature_scan {
 namespace {
@@ -20,33 +21,42 @@ constexpr std::uint32_t kMaxWorkingSide = 4096;
 
 }  // namespace
 
-ScanResult scan_signature(const RgbImage& photo, PixelRect frame, std::uint8_t sensitivity,
-                          std::uint32_t longest_side) {
+std::uint32_t scan_background_scale(std::uint32_t working_width, std::uint32_t frame_width,
+                                    std::uint32_t photo_side) {
+    if (frame_width == 0) return 0;
+    const float scale = static_cast<float>(working_width) / static_cast<float>(frame_width) *
+                        static_cast<float>(photo_side) * 0.012f;
+    return static_cast<std::uint32_t>(std::lround(scale));
+}
+
+std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
+    const SignaturePhoto& photo, PixelRect frame, std::uint8_t sensitivity,
+    std::uint32_t longest_side) {
+    using Kind = camera::PhotoError::Kind;
     if (photo.width == 0 || photo.height == 0 ||
         photo.pixels.size() < std::uint64_t{photo.width} * photo.height * 3)
-        return ScanPhotoError{"the photo has no pixels"};
+        return std::unexpected(camera::PhotoError{Kind::Decode, "the photo has no pixels"});
     // A frame of no width or past the photo's edge is held inside it, as the crop holds it.
     frame.width = std::clamp<std::uint32_t>(frame.width, 1, photo.width);
     frame.height = std::clamp<std::uint32_t>(frame.height, 1, photo.height);
     frame.x = std::min(frame.x, photo.width - frame.width);
     frame.y = std::min(frame.y, photo.height - frame.height);
-    const RgbImage crop = crop_image(
+    const SignaturePhoto crop = crop_image(
         photo, frame.x, frame.y, frame.width, frame.height,
         std::clamp(longest_side, kMinWorkingSide, kMaxWorkingSide));
-    // The stroke scale follows the whole photo (1.2 % of its longer side), in the crop's pixels.
-    const double reduced = static_cast<double>(crop.width) / frame.width;
     InkOptions options;
-    options.scale = static_cast<std::uint32_t>(
-        std::lround(std::max(photo.width, photo.height) * 0.012 * reduced));
+    options.scale =
+        scan_background_scale(crop.width, frame.width, std::max(photo.width, photo.height));
     options.sensitivity = sensitivity;
     const InkMask mask = extract_signature(
         rgb_to_gray(crop), crop.width, crop.height, options);
-    if (!mask.found) return ScanNothingFound{};
+    if (!mask.found) return std::unexpected(camera::PhotoError{Kind::NoSignature, {}});
     // The ink box with a margin, in one colour: the mean of the fully opaque ink.
     const std::uint32_t x0 = mask.left > kInkMargin ? mask.left - kInkMargin : 0;
     const std::uint32_t y0 = mask.top > kInkMargin ? mask.top - kInkMargin : 0;
     const std::uint32_t x1 = std::min(crop.width, mask.left + mask.width + kInkMargin);
     const std::uint32_t y1 = std::min(crop.height, mask.top + mask.height + kInkMargin);
+    if (x1 <= x0 || y1 <= y0) return std::unexpected(camera::PhotoError{Kind::NoSignature, {}});
     std::array<std::uint64_t, 3> sum{};
     std::uint64_t opaque = 0;
     for (std::size_t i = 0; i < mask.alpha.size(); ++i) {
@@ -70,13 +80,15 @@ ScanResult scan_signature(const RgbImage& photo, PixelRect frame, std::uint8_t s
     const double factor = std::min(static_cast<double>(signature_image::kMaxKeptSide) / std::max(w, h),
                                    std::sqrt(signature_image::kMaxKeptPixels / (w * h)));
     if (factor < 1)
-        cut = codec::downscale(cut, std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor)),
+        cut = camera::triangle_resize(cut, std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w * factor)),
                                std::max<std::uint32_t>(1, static_cast<std::uint32_t>(h * factor)));
-    auto picture = std::make_shared<ScanPicture>();
-    picture->width = cut.width;
-    picture->height = cut.height;
-    picture->rgba = std::move(cut.pixels);
-    return std::shared_ptr<const ScanPicture>(std::move(picture));
+    // The cut-out becomes a signature picture as a picked file would: our PNG, read back
+    // within the picture limits, so both kinds of signature are stored alike.
+    auto png = codec::write_png(cut.width, cut.height, cut.pixels);
+    if (!png) return std::unexpected(camera::PhotoError{Kind::Decode, std::move(png.error())});
+    auto picture = signature_image::load(*png);
+    if (!picture) return std::unexpected(camera::PhotoError{Kind::Image, {}, picture.error()});
+    return std::move(*picture);
 }
 
 }  // namespace folionix::engine::signature_scan

@@ -34,11 +34,11 @@ void fit(std::uint32_t& start, std::uint32_t& length, std::uint32_t photo) {
 
 }  // namespace
 
-std::optional<PixelRect> find_signature_frame(const RgbImage& photo) {
+std::optional<PixelRect> find_signature_frame(const SignaturePhoto& photo) {
     if (photo.width == 0 || photo.height == 0 ||
         photo.pixels.size() < std::uint64_t{photo.width} * photo.height * 3)
         return std::nullopt;
-    const RgbImage small = crop_image(photo, 0, 0, photo.width, photo.height, kSearchSide);
+    const SignaturePhoto small = crop_image(photo, 0, 0, photo.width, photo.height, kSearchSide);
     const std::uint32_t w = small.width, h = small.height;
     const InkMask mask = extract_signature(rgb_to_gray(small), w, h, {});
     if (!mask.found) return std::nullopt;

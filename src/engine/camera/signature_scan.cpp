@@ -181,14 +181,14 @@ InkMask extract_signature(std::span<const std::uint8_t> grey, std::uint32_t w, s
     return mask;
 }
 
-RgbImage crop_image(const RgbImage& image, std::uint32_t left, std::uint32_t top,
+SignaturePhoto crop_image(const SignaturePhoto& image, std::uint32_t left, std::uint32_t top,
                     std::uint32_t width, std::uint32_t height, std::uint32_t largest_side) {
     const std::uint32_t W = std::max<std::uint32_t>(image.width, 1), H = std::max<std::uint32_t>(image.height, 1);
     const std::uint32_t cw = width == 0 ? 1 : std::min(width, W);
     const std::uint32_t ch = height == 0 ? 1 : std::min(height, H);
     left = std::min(left, W - cw);
     top = std::min(top, H - ch);
-    RgbImage crop;
+    SignaturePhoto crop;
     crop.width = cw;
     crop.height = ch;
     crop.pixels.assign(std::size_t{cw} * ch * 3, 255);
@@ -212,7 +212,7 @@ RgbImage crop_image(const RgbImage& image, std::uint32_t left, std::uint32_t top
         rgba.pixels[i * 4 + 3] = 255;
     }
     const codec::Rgba small = codec::downscale(rgba, nw, nh);
-    RgbImage out;
+    SignaturePhoto out;
     out.width = small.width;
     out.height = small.height;
     out.pixels.resize(std::size_t{small.width} * small.height * 3);
@@ -221,7 +221,7 @@ RgbImage crop_image(const RgbImage& image, std::uint32_t left, std::uint32_t top
     return out;
 }
 
-std::vector<std::uint8_t> rgb_to_gray(const RgbImage& image) {
+std::vector<std::uint8_t> rgb_to_gray(const SignaturePhoto& image) {
     std::vector<std::uint8_t> grey(image.pixels.size() / 3);
     for (std::size_t i = 0; i < grey.size(); ++i) {
         const std::uint8_t* p = &image.pixels[i * 3];

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
-#include <variant>
 #include <vector>
+
+#include "engine/camera/signature_photo.hpp"
 
 // Lifting a handwritten signature out of a photograph of paper: the paper's brightness is
 // estimated around every pixel, each pixel's darkness against it measured, and connected strokes
@@ -49,47 +49,16 @@ struct Labels {
 Labels label_components(std::span<const std::uint8_t> mask, std::uint32_t width,
                         std::uint32_t height);
 
-struct RgbImage {
-    std::vector<std::uint8_t> pixels;  // three bytes a pixel
-    std::uint32_t width = 0, height = 0;
-};
-
 // The rectangle moved inside the image (never shortened), copied, and reduced proportionally
 // when its longer side exceeds `largest_side`.
-RgbImage crop_image(const RgbImage& image, std::uint32_t left, std::uint32_t top,
+SignaturePhoto crop_image(const SignaturePhoto& image, std::uint32_t left, std::uint32_t top,
                     std::uint32_t width, std::uint32_t height, std::uint32_t largest_side);
 
-std::vector<std::uint8_t> rgb_to_gray(const RgbImage& image);
-
-struct PixelRect {
-    std::uint32_t x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PixelRect&) const = default;
-};
+std::vector<std::uint8_t> rgb_to_gray(const SignaturePhoto& image);
 
 // The frame proposed around the handwriting of a freshly loaded photo, in its pixels: the
 // largest patch of ink clear of the photo's edges, joined by the patches on its lines that hold
 // a tenth of its ink or more, with a margin. None when no such ink is found.
-std::optional<PixelRect> find_signature_frame(const RgbImage& photo);
-
-// The extracted signature: RGBA with the paper transparent.
-struct ScanPicture {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-struct ScanNothingFound {};
-struct ScanPhotoError {
-    std::string text;  // the photo work's own words, shown as they are
-};
-struct ScanErrorText {
-    std::string text;  // a fault inside the scan, shown untranslated
-};
-using ScanResult = std::variant<std::shared_ptr<const ScanPicture>, ScanNothingFound,
-                                ScanPhotoError, ScanErrorText>;
-
-// The ink inside the frame cut out of the photo, scaled to at most `longest_side` pixels, its
-// paper made transparent; a higher sensitivity keeps fainter strokes.
-ScanResult scan_signature(const RgbImage& photo, PixelRect frame, std::uint8_t sensitivity,
-                          std::uint32_t longest_side);
+std::optional<PixelRect> find_signature_frame(const SignaturePhoto& photo);
 
 }  // namespace folionix::engine::signature_scan

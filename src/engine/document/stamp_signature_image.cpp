@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "annot/annot_store.hpp"
 #include "annot/comment_address.hpp"
 #include "annot/dict_values.hpp"
 #include "annot/edit/picture_stamp.hpp"
+#include "base/exception_text.hpp"
 #include "cos/object_id.hpp"
 #include "create/image_export.hpp"
 #include "engine/document/exported_pixels.hpp"
@@ -19,7 +18,7 @@ namespace {
 constexpr const char* kStampPictureTooLarge =
     "This signature image is larger than 4 megapixels (or 4096 pixels per side), so it can't be "
     "previewed.";
-constexpr const char* kStampPictureUnreadable = "the signature image can't be read";
+constexpr const char* kStampPictureDamaged = "the signature image is damaged";
 
 std::uint32_t stamp_whole_of(const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* value = dict.get(key);
@@ -39,40 +38,41 @@ std::optional<cos::Dictionary> stamp_comment_dictionary(const cos::Document& doc
     return dict ? std::optional<cos::Dictionary>(*dict) : std::nullopt;
 }
 
-}  // namespace
-
-std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_image(
+std::expected<std::optional<StampSignatureImage>, std::string> read_stamp_picture(
     const cos::Document& document, std::uint64_t page, std::uint64_t position) {
-    const std::optional<cos::Dictionary> dict = stamp_comment_dictionary(document, page, position);
-    if (!dict) return std::unexpected(fmt::format("page {} has no comment {}", page + 1, position + 1));
+    // No such page or comment is the comment store's to word.
     const auto picture_id = annot::stamp_picture(document, page, position);
-    if (!picture_id || !*picture_id) return std::optional<StampSignatureImage>();
+    if (!picture_id) return std::unexpected(picture_id.error().to_string());
+    if (!*picture_id) return std::optional<StampSignatureImage>();
+    const std::optional<cos::Dictionary> dict = stamp_comment_dictionary(document, page, position);
+    if (!dict) return std::unexpected(kStampPictureDamaged);
     const cos::SharedObject picture = document.get_object((*picture_id)->number);
     const cos::Stream* stream = picture ? picture->as_stream() : nullptr;
-    if (!stream) return std::unexpected(kStampPictureUnreadable);
+    if (!stream) return std::unexpected(kStampPictureDamaged);
+    // A missing or unusable size is no size at all: it can't be within the limits.
     const std::uint32_t width = stamp_whole_of(stream->dict, "Width");
     const std::uint32_t height = stamp_whole_of(stream->dict, "Height");
-    if (width == 0 || height == 0) return std::unexpected(kStampPictureUnreadable);
-    if (width > kMaxPreviewPictureSide || height > kMaxPreviewPictureSide ||
+    if (width == 0 || height == 0 || width > kMaxPreviewPictureSide || height > kMaxPreviewPictureSide ||
         std::uint64_t{width} * height > kMaxPreviewPicturePixels) {
         return std::unexpected(kStampPictureTooLarge);
     }
     auto file = create::export_image_stream(document, *stream);
     if (!file)
         return std::unexpected(create::is_unexported_kind(file.error())
-                                   ? std::string(kStampPictureUnreadable)
+                                   ? std::string(kStampPictureDamaged)
                                    : file.error());
     auto pixels = exported_image_pixels(*file, std::uint64_t{width} * height * 4);
     if (!pixels) return std::unexpected(pixels.error());
     if (pixels->width != width || pixels->height != height)
-        return std::unexpected(kStampPictureUnreadable);
+        return std::unexpected(kStampPictureDamaged);
 
     StampSignatureImage image;
     image.width = width;
     image.height = height;
     image.rgba = std::move(pixels->pixels);
     auto rotation = annot::stamp_picture_rotation(document, page, position);
-    image.rotation = rotation ? *rotation : 0;
+    if (!rotation) return std::unexpected(rotation.error().to_string());
+    image.rotation = *rotation;
     if (const cos::Object* r = dict->get("Rect"); r && r->as_array() && r->as_array()->size() == 4) {
         const cos::Array& a = *r->as_array();
         for (std::size_t i = 0; i < 4; ++i) image.rect[i] = a[i].as_number().value_or(0);
@@ -84,6 +84,19 @@ std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_i
         image.opacity = std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 1.0f;
     }
     return std::optional<StampSignatureImage>(std::move(image));
+}
+
+}  // namespace
+
+std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_image(
+    const cos::Document& document, std::uint64_t page, std::uint64_t position) {
+    // A preview is never worth the program: a failure inside (say, memory for a large
+    // picture) is its message.
+    try {
+        return read_stamp_picture(document, page, position);
+    } catch (...) {
+        return std::unexpected(base::exception_text(std::current_exception(), "unknown error"));
+    }
 }
 
 }  // namespace folionix::engine

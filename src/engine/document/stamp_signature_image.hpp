@@ -14,8 +14,8 @@
 namespace folionix::engine {
 
 // Pictures beyond these are not decoded for a preview: a preview is a convenience and must not
-// hold a frame up.
-inline constexpr std::uint64_t kMaxPreviewPicturePixels = 4'000'000;
+// hold a frame up. Any picture a signature is stored with (4 Mi pixels at most) stays within.
+inline constexpr std::uint64_t kMaxPreviewPicturePixels = 4'194'304;
 inline constexpr std::uint32_t kMaxPreviewPictureSide = 4096;
 
 struct StampSignatureImage {
@@ -28,7 +28,8 @@ struct StampSignatureImage {
 };
 
 // The picture of the signature or initials stamp at (page, position of /Annots). Nothing when the
-// comment is not such a stamp; a message when its picture can't be read or is too large.
+// comment is not such a stamp; a message when its picture is damaged or too large (a picture
+// that states no size counts as too large).
 std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_image(
     const cos::Document& document, std::uint64_t page, std::uint64_t position);
 

@@ -44,7 +44,9 @@ ScanResult SignatureScan::run_scan(const SignatureScanRequest& request) const {
     const std::uint32_t side = request.final ? scan_final_side : scan_preview_side;
     try {
         if (!photo_ || !work_) return ScanErrorText{"unknown error"};
-        return work_(*photo_, request.frame, request.sensitivity, side);
+        auto cut = work_(*photo_, request.frame, request.sensitivity, side);
+        if (!cut) return std::move(cut).error();
+        return std::move(*cut);
     } catch (const std::exception& e) {
         const std::string what = e.what();
         return ScanErrorText{what.empty() ? std::string("unknown error") : what};
@@ -129,18 +131,18 @@ void SignatureScan::poll(ScanPictureSlot& picture, const std::function<void()>& 
 void SignatureScan::apply_result(ScanPictureSlot& picture, const SignatureScanRequest& answered,
                                  ScanResult result) {
     final_result_ = answered.final && answered.frame == frame && answered.sensitivity == sensitivity;
-    if (auto* found = std::get_if<std::shared_ptr<const ScanPicture>>(&result)) {
-        picture = std::move(*found);
+    if (auto* found = std::get_if<ScanPicture>(&result)) {
+        picture = std::make_shared<const ScanPicture>(std::move(*found));
         message_.reset();
         return;
     }
     picture.reset();
-    if (std::holds_alternative<ScanNothingFound>(result)) {
-        message_ = std::string(i18n::tr(
-            "No signature was found in the frame. Move the frame over the signature or raise the "
-            "ink sensitivity."));
-    } else if (const auto* photo = std::get_if<ScanPhotoError>(&result)) {
-        message_ = photo->text;
+    if (const auto* photo = std::get_if<PhotoError>(&result)) {
+        // An empty frame is the user's to mend and is said in their language; the photo work's
+        // other errors are shown as the photo work words them.
+        message_ = photo->kind == PhotoError::Kind::NoSignature
+                       ? photo->to_string([](std::string_view english) { return i18n::tr(english); })
+                       : photo->to_string();
     } else {
         message_ = std::get<ScanErrorText>(result).text;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,7 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/camera/signature_scan.hpp"
+#include "engine/camera/signature_cut.hpp"
+#include "signature_image/picture.hpp"
 
 // Cutting a handwritten signature out of a photo, on a background thread: at most one scan runs
 // and at most one request waits for it; every outcome becomes a picture or a message, and the
@@ -19,7 +21,7 @@ namespace folionix::ui::canvas {
 inline constexpr std::uint32_t scan_preview_side = 900;
 inline constexpr std::uint32_t scan_final_side = 2400;
 
-using ScanFrame = engine::signature_scan::PixelRect;
+using ScanFrame = engine::PixelRect;
 
 struct SignatureScanRequest {
     ScanFrame frame;
@@ -29,17 +31,19 @@ struct SignatureScanRequest {
 };
 
 // The photographed sheet: 8-bit RGB, rows top first.
-using ScanPhoto = engine::signature_scan::RgbImage;
+using ScanPhoto = engine::SignaturePhoto;
 
-using engine::signature_scan::ScanErrorText;
-using engine::signature_scan::ScanNothingFound;
-using engine::signature_scan::ScanPhotoError;
-using engine::signature_scan::ScanPicture;
-using engine::signature_scan::ScanResult;
+// The cut-out signature picture, and why a scan gave none.
+using ScanPicture = signature_image::Picture;
+using engine::camera::PhotoError;
+struct ScanErrorText {
+    std::string text;  // a fault inside the scan, shown untranslated
+};
+using ScanResult = std::variant<ScanPicture, PhotoError, ScanErrorText>;
 
-// The photo work: finds the ink inside the frame and crops it to `longest_side`.
-using ScanWork = std::function<ScanResult(const ScanPhoto&, ScanFrame, std::uint8_t sensitivity,
-                                          std::uint32_t longest_side)>;
+// The photo work: cuts the ink inside the frame out, working at `longest_side`.
+using ScanWork = std::function<std::expected<ScanPicture, PhotoError>(
+    const ScanPhoto&, ScanFrame, std::uint8_t sensitivity, std::uint32_t longest_side)>;
 // Starts a thread for the job; false when none could be started. Tests replace it.
 using ThreadStarter = std::function<bool(std::function<void()>)>;
 

@@ -71,25 +71,15 @@ canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height
             static_cast<std::uint32_t>(fw), static_cast<std::uint32_t>(fh)};
 }
 
-PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink) {
+PhotoFraming frame_signature_photo(std::shared_ptr<const canvas::ScanPhoto> photo,
+                                   std::optional<InkRegion> ink) {
     // The photo stays as it came: which way a tall block of ink runs can't be told from its
     // box, and the dialog's turn buttons are the user's to use.
     PhotoFraming out;
     out.frame = ink ? canvas::ScanFrame{ink->x, ink->y, ink->width, ink->height}
-                    : fallback_photo_frame(photo.width, photo.height);
+                    : fallback_photo_frame(photo ? photo->width : 0, photo ? photo->height : 0);
     out.photo = std::move(photo);
     return out;
-}
-
-std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(
-    const canvas::ScanPicture& scanned) {
-    signature_image::Rgba rgba;
-    rgba.width = scanned.width;
-    rgba.height = scanned.height;
-    rgba.pixels = scanned.rgba;
-    auto png = signature_image::encode_png(rgba);
-    if (!png) return std::unexpected(png.error());
-    return signature_image::load(*png);
 }
 
 std::string image_import_failed(std::string_view error) {

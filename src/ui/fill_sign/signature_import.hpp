@@ -49,15 +49,11 @@ canvas::ScanFrame fallback_photo_frame(std::uint32_t width, std::uint32_t height
 
 // The frame a photo is scanned in: the box of its ink, else the middle of the photo.
 struct PhotoFraming {
-    canvas::ScanPhoto photo;
+    std::shared_ptr<const canvas::ScanPhoto> photo;
     canvas::ScanFrame frame;
 };
-PhotoFraming frame_signature_photo(canvas::ScanPhoto photo, std::optional<InkRegion> ink);
-
-// The scan's cut-out as a signature picture: encoded and passed through the signature picture
-// loader, like a picked file.
-std::expected<signature_image::Picture, signature_image::Error> picture_from_scan(
-    const canvas::ScanPicture& scanned);
+PhotoFraming frame_signature_photo(std::shared_ptr<const canvas::ScanPhoto> photo,
+                                   std::optional<InkRegion> ink);
 
 // --- Which picked file is still wanted ---
 

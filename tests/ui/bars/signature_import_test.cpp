@@ -45,16 +45,19 @@ TEST(SignatureImport, FallbackFrameCoversTheMiddleBand) {
     for (const auto& c : cases) {
         EXPECT_EQ(fallback_photo_frame(c.w, c.h), c.expected) << c.w << "x" << c.h;
     }
-    const PhotoFraming framed = frame_signature_photo(blank_photo(640, 480), std::nullopt);
+    const PhotoFraming framed = frame_signature_photo(
+        std::make_shared<const canvas::ScanPhoto>(blank_photo(640, 480)), std::nullopt);
     EXPECT_EQ(framed.frame, (canvas::ScanFrame{91, 168, 457, 144}));
 }
 
 // Ink of any shape is framed where it is found; the photo is not turned for it.
 TEST(SignatureImport, InkIsFramedWhereItIsFound) {
     for (const InkRegion ink : {InkRegion{10, 20, 100, 200}, InkRegion{10, 20, 100, 201}}) {
-        const PhotoFraming framed = frame_signature_photo(blank_photo(300, 400), ink);
-        EXPECT_EQ(framed.photo.width, 300u);
-        EXPECT_EQ(framed.photo.height, 400u);
+        const PhotoFraming framed = frame_signature_photo(
+            std::make_shared<const canvas::ScanPhoto>(blank_photo(300, 400)), ink);
+        ASSERT_TRUE(framed.photo);
+        EXPECT_EQ(framed.photo->width, 300u);
+        EXPECT_EQ(framed.photo->height, 400u);
         EXPECT_EQ(framed.frame, (canvas::ScanFrame{ink.x, ink.y, ink.width, ink.height}));
     }
 }
@@ -88,14 +91,14 @@ TEST(SignatureImport, InkIsFoundOnlyWhereItStandsOut) {
     }
     // The ink with the frame's margin (3 % of the longer side, at least 2 pixels).
     EXPECT_EQ(find_ink_region(photo), (InkRegion{8, 18, 34, 7}));
-    const canvas::ScanResult scanned = engine::signature_scan::scan_signature(photo, {5, 15, 40, 12}, 50, 900);
-    const auto* picture = std::get_if<std::shared_ptr<const canvas::ScanPicture>>(&scanned);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ((*picture)->width, 40u);
-    EXPECT_EQ((*picture)->rgba[3], 0) << "paper is transparent";
-    EXPECT_EQ((*picture)->rgba[((5 * 40) + 5) * 4 + 3], 255) << "ink stays";
-    EXPECT_TRUE(std::holds_alternative<canvas::ScanNothingFound>(
-        engine::signature_scan::scan_signature(blank_photo(64, 48), {0, 0, 64, 48}, 50, 900)));
+    const auto picture = engine::signature_scan::scan_signature(photo, {5, 15, 40, 12}, 50, 900);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 40u);
+    EXPECT_EQ((*picture->rgba)[3], 0) << "paper is transparent";
+    EXPECT_EQ((*picture->rgba)[((5 * 40) + 5) * 4 + 3], 255) << "ink stays";
+    const auto blank = engine::signature_scan::scan_signature(blank_photo(64, 48), {0, 0, 64, 48}, 50, 900);
+    ASSERT_FALSE(blank);
+    EXPECT_EQ(blank.error().kind, engine::camera::PhotoError::Kind::NoSignature);
 }
 
 TEST(SignatureImport, PictureFilesAreRefusedWithTheirReasons) {

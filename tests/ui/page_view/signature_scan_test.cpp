@@ -4,11 +4,18 @@
 #include <stdexcept>
 #include <thread>
 
+#include "i18n/language.hpp"
 #include "platform/thread_name.hpp"
 #include "ui/canvas/signature_scan.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
+
+using Cut = std::expected<ScanPicture, PhotoError>;
+
+Cut refused(PhotoError::Kind kind, std::string detail = {}) {
+    return std::unexpected(PhotoError{kind, std::move(detail)});
+}
 
 // Jobs are kept and run by the test, one at a time, so every order is deterministic.
 class ScanFixture : public ::testing::Test {
@@ -36,8 +43,8 @@ class ScanFixture : public ::testing::Test {
     std::vector<std::function<void()>> jobs_;
     std::vector<SignatureScanRequest> calls_;
     bool threads_ = true;
-    std::function<ScanResult(ScanFrame, std::uint8_t)> answer_ = [](ScanFrame, std::uint8_t) {
-        return ScanResult{std::make_shared<const ScanPicture>(ScanPicture{2, 1, std::vector<std::uint8_t>(8)})};
+    std::function<Cut(ScanFrame, std::uint8_t)> answer_ = [](ScanFrame, std::uint8_t) {
+        return Cut(ScanPicture{nullptr, std::make_shared<const std::vector<std::uint8_t>>(8), 2, 1});
     };
 };
 
@@ -86,7 +93,7 @@ TEST_F(ScanFixture, FailuresEmptyThePictureAndSayWhy) {
     scan_.poll(picture_, {});
     ASSERT_TRUE(picture_);
 
-    answer_ = [](ScanFrame, std::uint8_t) { return ScanResult{ScanNothingFound{}}; };
+    answer_ = [](ScanFrame, std::uint8_t) { return refused(PhotoError::Kind::NoSignature); };
     scan_.request(picture_, true, {});
     run_next();
     scan_.poll(picture_, {});
@@ -94,12 +101,12 @@ TEST_F(ScanFixture, FailuresEmptyThePictureAndSayWhy) {
     EXPECT_EQ(scan_.message(), "No signature was found in the frame. Move the frame over the "
                                "signature or raise the ink sensitivity.");
 
-    answer_ = [](ScanFrame, std::uint8_t) -> ScanResult { throw std::runtime_error("bad photo"); };
+    answer_ = [](ScanFrame, std::uint8_t) -> Cut { throw std::runtime_error("bad photo"); };
     scan_.request(picture_, true, {});
     run_next();
     scan_.poll(picture_, {});
     EXPECT_EQ(scan_.message(), "bad photo");
-    answer_ = [](ScanFrame, std::uint8_t) -> ScanResult { throw std::runtime_error(""); };
+    answer_ = [](ScanFrame, std::uint8_t) -> Cut { throw std::runtime_error(""); };
     scan_.request(picture_, true, {});
     run_next();
     scan_.poll(picture_, {});
@@ -114,9 +121,11 @@ TEST_F(ScanFixture, FailuresEmptyThePictureAndSayWhy) {
 
     // No thread at all: the scan runs at once on the calling thread.
     threads_ = false;
-    answer_ = [](ScanFrame, std::uint8_t) { return ScanResult{ScanPhotoError{"the photo is too small"}}; };
+    answer_ = [](ScanFrame, std::uint8_t) {
+        return refused(PhotoError::Kind::Decode, "the photo is too small");
+    };
     scan_.request(picture_, false, {});
-    EXPECT_EQ(scan_.message(), "the photo is too small");
+    EXPECT_EQ(scan_.message(), "Couldn't decode the photo: the photo is too small");
     EXPECT_FALSE(scan_.running());
 }
 
@@ -124,8 +133,8 @@ TEST_F(ScanFixture, FailuresEmptyThePictureAndSayWhy) {
 TEST(SignatureScanThreads, ARealWorkerDeliversItsResult) {
     SignatureScan scan(std::make_shared<ScanPhoto>(),
                        [](const ScanPhoto&, ScanFrame, std::uint8_t, std::uint32_t side) {
-                           return ScanResult{ScanPhotoError{
-                               std::to_string(side) + " " + platform::current_thread_name()}};
+                           return refused(PhotoError::Kind::Decode,
+                                          std::to_string(side) + " " + platform::current_thread_name());
                        });
     ScanPictureSlot picture;
     scan.request(picture, true, {});
@@ -134,7 +143,35 @@ TEST(SignatureScanThreads, ARealWorkerDeliversItsResult) {
         if (scan.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(scan.running());
-    EXPECT_EQ(scan.message(), "2400 signature-scan");
+    EXPECT_EQ(scan.message(), "Couldn't decode the photo: 2400 signature-scan");
+}
+
+// An empty frame is said in the interface's language; the photo work's other errors as it
+// words them.
+TEST_F(ScanFixture, ARefusalIsShownInTheInterfaceLanguage) {
+    static const i18n::Language test_language{
+        "xx", "xx",
+        "\tNo signature was found in the frame. Move the frame over the signature or raise the "
+        "ink sensitivity.\tKeine Unterschrift im Rahmen.\n"
+        "\tCouldn't decode the photo: {}\tFoto unlesbar ({})\n",
+        i18n::plural_one_other, false};
+    threads_ = false;
+    i18n::set_current_language(test_language);
+    const struct {
+        Cut answer;
+        const char* shown;
+    } cases[] = {
+        {refused(PhotoError::Kind::NoSignature), "Keine Unterschrift im Rahmen."},
+        {refused(PhotoError::Kind::Decode, "out of memory"), "Couldn't decode the photo: out of memory"},
+        {refused(PhotoError::Kind::UnsupportedFormat), "Choose a PNG or JPEG photo."},
+    };
+    for (const auto& c : cases) {
+        answer_ = [&c](ScanFrame, std::uint8_t) { return c.answer; };
+        scan_.request(picture_, true, {});
+        EXPECT_EQ(scan_.message(), c.shown);
+        EXPECT_FALSE(picture_);
+    }
+    i18n::set_current_language(i18n::english());
 }
 
 }  // namespace

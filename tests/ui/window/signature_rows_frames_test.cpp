@@ -173,7 +173,8 @@ TEST_F(SignatureRows, PhotoControlsTurnOnlyAChosenPhoto) {
     ASSERT_TRUE(app_.signature_editor);
     app_.signature_editor->scan = std::make_shared<canvas::SignatureScan>(
         photo, [](const canvas::ScanPhoto&, canvas::ScanFrame, std::uint8_t, std::uint32_t) {
-            return canvas::ScanResult{canvas::ScanNothingFound{}};
+            return std::expected<canvas::ScanPicture, canvas::PhotoError>(
+                std::unexpected(canvas::PhotoError{canvas::PhotoError::Kind::NoSignature, {}}));
         },
         [](std::function<void()>) { return false; });
     tree = show();
@@ -209,7 +210,8 @@ TEST_F(SignatureRows, InkSensitivityIsOneRow) {
     ASSERT_TRUE(app_.signature_editor);
     app_.signature_editor->scan = std::make_shared<canvas::SignatureScan>(
         photo, [](const canvas::ScanPhoto&, canvas::ScanFrame, std::uint8_t, std::uint32_t) {
-            return canvas::ScanResult{canvas::ScanNothingFound{}};
+            return std::expected<canvas::ScanPicture, canvas::PhotoError>(
+                std::unexpected(canvas::PhotoError{canvas::PhotoError::Kind::NoSignature, {}}));
         },
         [](std::function<void()>) { return false; });
     const WidgetTree tree = show();

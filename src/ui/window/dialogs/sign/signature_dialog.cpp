@@ -233,10 +233,8 @@ void take_scan(SignatureEditor& editor) {
         return;
     editor.scanned_taken = editor.scanned;
     editor.picture.reset();
-    if (!editor.scanned)
-        return;
-    if (auto picture = picture_from_scan(*editor.scanned))
-        editor.picture = std::move(*picture);
+    if (editor.scanned)
+        editor.picture = *editor.scanned;
 }
 
 // The toolkit has no crosshair or grab hand: over the photo the window's cursor is set here, and

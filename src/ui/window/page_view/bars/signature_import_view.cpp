@@ -69,7 +69,8 @@ void load_signature_bytes(App& app, bool from_photo,
                                          .to_string()));
             return;
         }
-        std::expected<canvas::ScanPhoto, std::string> photo = std::unexpected(std::string());
+        std::expected<std::shared_ptr<const canvas::ScanPhoto>, std::string> photo =
+            std::unexpected(std::string());
         try {
             auto loaded = engine::camera::load_signature_image(*bytes);
             if (loaded)
@@ -160,7 +161,8 @@ void signature_image_loaded(App& app,
     app.status_text.reset();
 }
 
-void signature_photo_loaded(App& app, std::expected<canvas::ScanPhoto, std::string> outcome) {
+void signature_photo_loaded(App& app,
+                            std::expected<std::shared_ptr<const canvas::ScanPhoto>, std::string> outcome) {
     if (!app.signature_editor) return;
     if (!outcome) {
         app.set_status(photo_failed(outcome.error()));
@@ -168,10 +170,10 @@ void signature_photo_loaded(App& app, std::expected<canvas::ScanPhoto, std::stri
     }
     SignatureEditor& editor = *app.signature_editor;
     try {
-        const std::optional<InkRegion> ink = find_ink_region(*outcome);
+        const std::optional<InkRegion> ink = find_ink_region(**outcome);
         PhotoFraming framed = frame_signature_photo(std::move(*outcome), ink);
         auto scan = std::make_shared<canvas::SignatureScan>(
-            std::make_shared<const canvas::ScanPhoto>(std::move(framed.photo)),
+            std::move(framed.photo),
             engine::signature_scan::scan_signature);
         scan->frame = framed.frame;
         scan->sensitivity = signature_scan_sensitivity;

@@ -39,6 +39,7 @@ void take_dropped_signature_file(App& app, const std::optional<std::string>& pat
 void signature_image_loaded(App& app,
                             std::expected<signature_image::Picture, std::string> outcome);
 // A decoded photo, or the error text of its loading: the scan starts on the ink found in it.
-void signature_photo_loaded(App& app, std::expected<canvas::ScanPhoto, std::string> outcome);
+void signature_photo_loaded(App& app,
+                            std::expected<std::shared_ptr<const canvas::ScanPhoto>, std::string> outcome);
 
 }  // namespace folionix::ui::fill_sign
