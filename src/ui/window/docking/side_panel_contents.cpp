@@ -448,7 +448,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                 // Synthetic input gives the toolkit its modifiers without key events.
                 const bool extend = (input.held_mods & (ModShift | ModCtrl)) != 0 ||
                                     ImGui::GetIO().KeyShift || ImGui::GetIO().KeyCtrl;
-                requests.fields = fields_panel(*doc, list.fields, tab.tools.form.preparing, extend,
+                requests.fields = fields_panel(*doc, list.fields, app.form_editing_active(), extend,
                                                app.field_dialogs.selections[doc->id]);
             } else {
                 empty_state("text-cursor-input", i18n::tr("This document has no form fields."));
