@@ -571,6 +571,20 @@ def form_preview(driver, program, path):
     save_screenshot(driver, program, "e2e_panels_form_preview.png")
     click_widget(driver, buttons(driver, "Edit fields")[0])
     wait_for(driver, "the form prepared again", lambda a: a["canvas"]["form_preparing"])
+    # The form group stays shown with the highlight tool in hand: the fields stay framed for
+    # editing and the tool still marks the page's text ("Order form" at the top).
+    driver.ok("ui.command", {"id": "comment.highlight"})
+    poll("the highlight tool", lambda: driver.state().get("quick_tool") == "highlight")
+    page = wait_for(driver, "the form still edited",
+                    lambda a: a["canvas"]["form_preparing"])["pages_on_screen"][0]["rect"]
+    at = lambda x, y: [page[0] + x / 612 * (page[2] - page[0]),  # noqa: E731
+                       page[1] + y / 792 * (page[3] - page[1])]
+    driver.ok("ui.drag", {"from": at(70, 47), "to": at(162, 48)})
+    poll("the highlight over the title",
+         lambda: [c for c in driver.ok("ui.comments") or [] if c["subtype"] == "Highlight"])
+    driver.ok("ui.command", {"id": "edit.undo"})
+    poll("the highlight undone",
+         lambda: not [c for c in driver.ok("ui.comments") or [] if c["subtype"] == "Highlight"])
 
 
 def shown_labels(driver):

@@ -314,6 +314,11 @@ struct DocumentTab {
     // One page changed: its images go stale (drawn until replaced), its tiles at other scales
     // than the view's go, its text and error marks are dropped. Other pages keep everything.
     void invalidate_page(std::uint64_t page);
+    // The edited area's look kept over `page` until the page is drawn with the edit: once the
+    // edit is in (the preview waits for the page's image), it lets go of its page image and is
+    // empty; a preview of another page, or one whose edit is not in yet, stays.
+    static void drop_edit_preview_for_page(std::optional<canvas::EditSnapshot>& preview,
+                                           std::uint64_t page);
     // Records a thumbnail the grid or the Pages panel wants; urgent ones push others out.
     void want_thumbnail(std::uint64_t page, bool urgent);
     // The texture of the page's full image, stale or not.

@@ -1,11 +1,13 @@
 #include "ui/canvas/page_bound_states.hpp"
 
+#include "ui/canvas/document_tab.hpp"
+
 namespace folionix::ui::canvas {
 
 void page_image_arrived(std::optional<DraggedObject>& dragged, std::optional<EditSnapshot>& snapshot,
                         std::uint64_t page) {
     if (dragged && dragged->in_use && dragged->page == page) dragged->awaits_image = false;
-    if (snapshot && snapshot->awaits_image && snapshot->page == page) snapshot.reset();
+    DocumentTab::drop_edit_preview_for_page(snapshot, page);
 }
 
 void keep_dragged_object(std::optional<DraggedObject>& dragged, std::uint64_t page, bool dragging,

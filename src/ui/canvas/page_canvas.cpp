@@ -368,9 +368,12 @@ void run_tools(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         if (page_out.comment_selection) out.tools.comment_selection = page_out.comment_selection;
         out.tools.pointer_taken = out.tools.pointer_taken || page_out.pointer_taken;
         out.tools.repaint = out.tools.repaint || page_out.repaint;
-        // While a form is prepared the pointer picks fields, never text.
+        // While a form is prepared the select tool picks fields, never text; the text markup
+        // and redaction tools still mark text.
+        const bool picks_fields = tab.tools.form.preparing &&
+                                  frame.tools->tool.kind == settings::QuickTool::Kind::Select;
         text_tool = tool_uses_text_selection(frame.tools->tool, frame.tools->hand) &&
-                    !page_out.pointer_taken && !tab.tools.form.preparing;
+                    !page_out.pointer_taken && !picks_fields;
     }
     if (!text_tool) return;
     select_text(tab, frame, p);

@@ -125,7 +125,8 @@ void run_form_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
                     EditingFrame& frame) {
     CanvasTools& tools = tab.tools;
     const bool field_tool = ctx.tool.kind == Kind::AddField;
-    if (tools.form.preparing && (field_tool || ctx.tool.kind == Kind::Select)) {
+    // The hand tool pans the page, whatever the form's mode.
+    if (tools.form.preparing && (field_tool || (ctx.tool.kind == Kind::Select && !ctx.hand))) {
         const FormEditPage page{drawn, fields_of(ctx), ctx.may_modify,
                                 field_tool ? std::optional(ctx.tool.sub) : std::nullopt};
         FormEditOutcome out = form_editor_on_page(tools.form, page, in);

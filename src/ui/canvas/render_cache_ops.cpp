@@ -63,6 +63,14 @@ void DocumentTab::invalidate_page(std::uint64_t page) {
         text_selection.reset();
 }
 
+void DocumentTab::drop_edit_preview_for_page(std::optional<canvas::EditSnapshot>& preview,
+                                             std::uint64_t page) {
+    if (!preview || !preview->awaits_image || preview->page != page) return;
+    // The toolkit texture goes with its last holder: the editor's page background may still
+    // paint it this frame.
+    preview.reset();
+}
+
 void DocumentTab::want_thumbnail(std::uint64_t page, bool urgent) {
     if (page >= page_count)
         return;

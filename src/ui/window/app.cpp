@@ -315,4 +315,10 @@ std::string App::settings_json() const {
     return settings::settings_json(*this);
 }
 
+bool App::form_editing_active() const {
+    const bool form_group_shown = settings.docking_left_open && tool_group == "form";
+    const bool field_tool = quick_tool.kind == settings::QuickTool::Kind::AddField;
+    return (form_group_shown || field_tool) && !form_preview;
+}
+
 }  // namespace folionix::ui

@@ -206,6 +206,9 @@ struct App final : AppCore {
     void right_panel_content(FrameInput& input, ContentArea area);
     void save(settings::AppStorage& storage, bool minimised);
     std::string settings_json() const;
+    // The form's fields are edited rather than filled in: the tools panel shows the form group,
+    // or a field tool is in hand, and the form is not being previewed.
+    bool form_editing_active() const;
     // The unsaved-changes prompt's answer: 1 save, 2 cancel, 0 close without saving.
     void resolve_save_prompt(int choice, WindowCommands& commands);
     // Deletes this instance's recovery snapshots once nothing is left unsaved.

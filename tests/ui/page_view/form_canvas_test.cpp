@@ -221,37 +221,21 @@ TEST(FormEditor, RubberBandAndSecondaryClicksChooseThePrimary) {
     EXPECT_TRUE(form_editor_on_page(state, page, twice).open_properties);
 }
 
-TEST(FormEditor, PreviewPausesPreparationUntilItEnds) {
-    using Use = FormToolUse;
-    struct Step {
-        Use use;
-        bool previewing;
-        bool preparing;  // afterwards
-    };
-    struct Case {
-        const char* name;
-        std::vector<Step> steps;
-    };
-    const Case cases[] = {
-        {"preview pauses, its end resumes",
-         {{Use::FieldTool, false, true}, {Use::Select, true, false}, {Use::Select, true, false},
-          {Use::Select, false, true}}},
-        {"another tool during the preview ends preparation",
-         {{Use::FieldTool, false, true}, {Use::Select, true, false}, {Use::Other, true, false},
-          {Use::Select, false, false}}},
-        {"a preview without preparation resumes none",
-         {{Use::Select, true, false}, {Use::Select, false, false}}},
-        {"a field tool prepares even while previewing",
-         {{Use::FieldTool, true, true}}},
-    };
-    for (const Case& c : cases) {
-        FormEditState state;
-        for (std::size_t i = 0; i < c.steps.size(); ++i) {
-            const Step& s = c.steps[i];
-            follow_form_tools(state, s.use, s.previewing);
-            EXPECT_EQ(state.preparing, s.preparing) << c.name << ", step " << i;
-        }
-    }
+// The mode follows the application's form editing frame by frame; leaving it drops a field
+// move under way, so that it does not land when editing is taken up again.
+TEST(FormEditor, LeavingFormEditingEndsADragUnderWay) {
+    FormEditState state;
+    follow_form_editing(state, true);
+    state.drag = FormDrag::Move;
+    follow_form_editing(state, true);
+    EXPECT_TRUE(state.preparing);
+    EXPECT_EQ(state.drag, FormDrag::Move);
+    follow_form_editing(state, false);
+    EXPECT_FALSE(state.preparing);
+    EXPECT_EQ(state.drag, FormDrag::None);
+    follow_form_editing(state, true);
+    EXPECT_TRUE(state.preparing);
+    EXPECT_EQ(state.drag, FormDrag::None);
 }
 
 TEST(FormEditor, LabelsShowTheLastNamePartAtSevenToThirteenPoints) {

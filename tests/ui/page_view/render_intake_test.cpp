@@ -125,6 +125,40 @@ TEST(RenderIntake, APageImageEndsWhatWaitsForThatPage) {
     }
 }
 
+// The edited area's preview lets go of its page image only for its own page and once its edit
+// is in; the toolkit texture lives on while the editor's background still holds it.
+TEST(RenderIntake, AnEditPreviewIsDroppedForItsOwnPageOnly) {
+    struct Case {
+        const char* name;
+        EditSnapshot preview;
+        std::uint64_t page;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"its page, its edit in", {2, nullptr, true}, 2, false},
+        {"another page", {2, nullptr, true}, 3, true},
+        {"its edit not in yet", {2, nullptr, false}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<EditSnapshot> preview = c.preview;
+        preview->texture = std::make_shared<const Texture>(Texture{42, 4, 3});
+        const std::weak_ptr<const Texture> held = preview->texture;
+        DocumentTab::drop_edit_preview_for_page(preview, c.page);
+        EXPECT_EQ(preview.has_value(), c.kept);
+        EXPECT_EQ(held.expired(), !c.kept);
+    }
+    std::optional<EditSnapshot> shared = EditSnapshot{2, nullptr, true};
+    const TextureRef background = std::make_shared<const Texture>(Texture{7, 4, 3});
+    shared->texture = background;
+    DocumentTab::drop_edit_preview_for_page(shared, 2);
+    EXPECT_FALSE(shared);
+    EXPECT_EQ(background.use_count(), 1) << "the background's hold is the one left";
+    std::optional<EditSnapshot> none;
+    DocumentTab::drop_edit_preview_for_page(none, 2);
+    EXPECT_FALSE(none);
+}
+
 TEST(RenderIntake, DropsImagesNoTextureCanHold) {
     DocumentTab tab = intake_tab();
     ScriptedRenderer renderer;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <thread>
@@ -136,6 +137,62 @@ TEST_F(FormOverlays, PreviewDrawsTheFormAsFilledInAndEditFieldsFramesItAgain) {
     EXPECT_FALSE(app.form_preview);
     EXPECT_TRUE(view().tab.tools.form.preparing) << "preparation is taken up again";
     EXPECT_GT(field_fill_vertices(), 0);
+}
+
+// The page edits the fields while the tools panel shows the form group, whichever way it was
+// opened, or while a field tool is in hand, unless the form is previewed; the select tool
+// fills them in otherwise.
+TEST_F(FormOverlays, FieldsAreEditedWhileTheFormToolIsInUseAndNotPreviewed) {
+    struct Case {
+        const char* what;
+        std::function<void(App&)> act;
+        bool edited;
+    };
+    const auto close_panel = [](App& a) { a.settings.docking_left_open = false; };
+    const Case cases[] = {
+        {"the form group opened from the tools list",
+         [](App& a) { a.open_tool_panel("form"); }, true},
+        {"Prepare a form", [](App& a) { commands::invoke(a, "form.prepare"); }, true},
+        {"a field tool, the tools panel closed",
+         [&](App& a) {
+             commands::invoke(a, "form.add.text");
+             close_panel(a);
+         },
+         true},
+        {"the form group previewed",
+         [](App& a) {
+             commands::invoke(a, "form.prepare");
+             a.form_preview = true;
+         },
+         false},
+        {"another group after the form's",
+         [](App& a) {
+             commands::invoke(a, "form.prepare");
+             a.open_tool_panel("comment");
+         },
+         false},
+        {"the tools panel closed on the form group",
+         [&](App& a) {
+             commands::invoke(a, "form.prepare");
+             close_panel(a);
+         },
+         false},
+    };
+    open();
+    for (const Case& c : cases) {
+        app.tool_group.reset();
+        app.settings.docking_left_open = true;
+        app.form_preview = false;
+        app.quick_tool = {};
+        frame();
+        EXPECT_FALSE(view().tab.tools.form.preparing) << c.what << ": filled in at first";
+        c.act(app);
+        frame();
+        frame();
+        EXPECT_EQ(app.form_editing_active(), c.edited) << c.what;
+        EXPECT_EQ(view().tab.tools.form.preparing, c.edited) << c.what;
+        EXPECT_EQ(field_fill_vertices() > 0, c.edited) << c.what << ": the fields framed";
+    }
 }
 
 // Prepare form on a page without fields starts from the fields detection finds there (a form

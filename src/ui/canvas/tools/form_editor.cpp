@@ -150,20 +150,9 @@ std::optional<engine::EditOp> add_field_edit(const DrawnPage& drawn, std::uint8_
     return engine::EditOp{std::move(add)};
 }
 
-void follow_form_tools(FormEditState& state, FormToolUse use, bool previewing) {
-    if (use == FormToolUse::FieldTool) {
-        state.preparing = true;
-        state.resume_after_preview = false;
-    } else if (use == FormToolUse::Other) {
-        state.preparing = false;
-        state.resume_after_preview = false;
-    } else if (previewing && state.preparing) {
-        state.preparing = false;
-        state.resume_after_preview = true;
-    } else if (!previewing && std::exchange(state.resume_after_preview, false)) {
-        state.preparing = true;
-    }
-    if (!state.preparing) state.drag = FormDrag::None;
+void follow_form_editing(FormEditState& state, bool editing) {
+    state.preparing = editing;
+    if (!editing) state.drag = FormDrag::None;
 }
 
 FormEditOutcome form_editor_on_page(FormEditState& state, const FormEditPage& page,

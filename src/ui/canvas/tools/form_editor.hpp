@@ -24,8 +24,6 @@ enum class FormDrag : std::uint8_t { NewField = 0, Band = 1, Move = 2, Resize = 
 
 struct FormEditState {
     bool preparing = false;  // the tab is in form-preparation mode
-    // Preparation paused while the form is previewed, taken up again when the preview ends.
-    bool resume_after_preview = false;
     // The number of fields the document had when the last field was added, so the new one can
     // be selected once it exists.
     std::optional<std::uint64_t> pending_add_marker;
@@ -43,13 +41,9 @@ struct FormEditState {
     bool wait_for_release = false;  // presses are ignored until no button is down
 };
 
-// Which page tool is in use this frame, as far as preparing a form cares.
-enum class FormToolUse : std::uint8_t { FieldTool, Select, Other };
-
-// Preparing a form starts with a field tool and lasts while the select tool is in use; any
-// other tool ends it. While the form is previewed it pauses, so that the page is filled in as
-// its users will see it, and it resumes when the preview ends.
-void follow_form_tools(FormEditState& state, FormToolUse use, bool previewing);
+// The tab is in form-preparation mode exactly while the application edits the form (see
+// `ui::App::form_editing_active`); leaving it ends a drag under way.
+void follow_form_editing(FormEditState& state, bool editing);
 
 // Default size of a field placed by a click, width and height in points, by field tool.
 inline constexpr std::array<std::array<double, 2>, 9> default_field_sizes{{

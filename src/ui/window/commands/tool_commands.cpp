@@ -87,7 +87,6 @@ void drop_pending_field_edit(App& app) {
 // Preparing a form on a document without fields starts from the fields detection finds.
 void prepare_form(App& app) {
     canvas::begin_form_preparation(app);
-    show_tool_group(app, "form");
     show_side_panel(app, settings::SidePanel::Fields);
     const engine::OpenDocument* doc = app.current_document();
     if (doc != nullptr && doc->document && engine::content_facts(*doc).form_fields == 0)

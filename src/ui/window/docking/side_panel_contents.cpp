@@ -525,7 +525,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                          .tab = view.tab,
                          .may_annotate = panel_may_annotate(*doc),
                          .editable = panel_editable(*doc),
-                         .forms_editing = view.tab.tools.form.preparing,
+                         .forms_editing = app.form_editing_active(),
                          .overlay_active = app.dialog.is_open() || app.prompts.save_prompt ||
                                            app.prompts.open_password_prompt ||
                                            app.prompts.unlock_prompt || app.prompts.link_prompt ||

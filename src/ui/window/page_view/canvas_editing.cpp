@@ -96,11 +96,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
     c.paragraph_changed = edit_text::edit_changed(view.text_edit);
     c.editing_field = &view.field_editor.editor;
     FormEditState& form = tab.tools.form;
-    const FormToolUse use = app.quick_tool.kind == Kind::AddField ? FormToolUse::FieldTool
-                            : app.quick_tool.kind != Kind::Select || app.tool != 0
-                                ? FormToolUse::Other
-                                : FormToolUse::Select;
-    follow_form_tools(form, use, app.form_preview);
+    follow_form_editing(form, app.form_editing_active());
     form.selection = app.field_dialogs.selections.contains(doc.id)
                          ? app.field_dialogs.selections.at(doc.id)
                          : ui::forms::FieldSelection{};
@@ -178,14 +174,17 @@ void field_notice_step(App& app, TabView& view) {
 }
 
 void begin_form_preparation(App& app) {
+    app.tool_group = "form";
+    app.show_tools_panel();
     const settings::DocumentTab* stored = app.current_tab();
     if (stored == nullptr) return;
     const auto found = app.tab_views.find(stored->document_id);
     if (found == app.tab_views.end() || !found->second) return;
-    found->second->tab.tools.form.preparing = true;
     app.form_preview = false;
     app.quick_tool = settings::QuickTool{};
     app.tool = 0;
+    // In this frame already, for the keys and menus that look before the page is drawn.
+    follow_form_editing(found->second->tab.tools.form, app.form_editing_active());
 }
 
 }  // namespace folionix::ui::canvas

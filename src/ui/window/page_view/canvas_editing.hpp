@@ -29,7 +29,8 @@ void signature_field_step(App& app, TabView& view, const engine::OpenDocument& d
 void fill_sign_editor_step(App& app, TabView& view);
 void field_notice_step(App& app, TabView& view);
 
-// "Prepare a form": the current tab's page shows its fields as boxes to pick, move and resize.
+// "Prepare a form": the tools panel shows the form group and, with a tab, the form is edited:
+// its page shows the fields as boxes to pick, move and resize.
 void begin_form_preparation(App& app);
 
 }  // namespace folionix::ui::canvas
