@@ -899,6 +899,48 @@ TEST_F(SidePanels, TheHostFrameIsOutlinedByAHairline) {
     EXPECT_TRUE(drawn_near(area->max_x, area->max_y));
 }
 
+// The Signatures header counts the signature fields that hold a signature; a document time
+// stamp the validation found outside those fields is listed by the page but not counted.
+TEST_F(SidePanels, TheSignaturesCountIsTheSignedFields) {
+    struct Case {
+        std::vector<bool> fields_signed;
+        std::string count;
+    };
+    const Case cases[] = {{{}, "0"}, {{false}, "0"}, {{true, false, true}, "2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        open_pages(1);
+        engine::OpenDocument* doc = app_.engine.find(tab().document_id);
+        ASSERT_NE(doc, nullptr);
+        doc->signatures.clear();
+        for (std::size_t i = 0; i < c.fields_signed.size(); ++i) {
+            sign::pdf::SignatureField field;
+            field.full_name = "Sig" + std::to_string(i);
+            field.is_signed = c.fields_signed[i];
+            doc->signatures.push_back(field);
+        }
+        sign::SignatureReport stamp;
+        stamp.field_name = "DocumentTimestamp";
+        stamp.document_timestamp = true;
+        stamp.is_signed = true;
+        doc->signature_reports.assign(1, stamp);
+        show_panel(settings::SidePanel::Signatures);
+        const WidgetNode* title = nullptr;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "Label" && n.label == "Signatures") title = &n;
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(title->bounds);
+        const WidgetNode* beside = nullptr;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "Label" && n.bounds && n.label && !n.label->empty() &&
+                std::isdigit(static_cast<unsigned char>((*n.label)[0])) &&
+                std::abs(n.bounds->y0 - title->bounds->y0) < 8 && n.bounds->x0 > title->bounds->x1)
+                beside = &n;
+        ASSERT_NE(beside, nullptr);
+        EXPECT_EQ(*beside->label, c.count);
+    }
+}
+
 TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

@@ -308,11 +308,9 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
             if (const auto report = doc.report_now()) return report->attachments.size();
             return std::nullopt;
         case Signatures:
+            // The signed fields; a time stamp found outside the fields is listed, not counted.
             return static_cast<std::uint64_t>(
-                std::ranges::count_if(doc.signatures, &engine::SignatureRecord::is_signed) +
-                std::ranges::count_if(doc.signature_reports, [&](const sign::SignatureReport& report) {
-                    return stamp_outside_fields(doc, report);
-                }));
+                std::ranges::count_if(doc.signatures, &engine::SignatureRecord::is_signed));
         case Compare:
             // Another document's comparison is not this page's: its body says so instead.
             if (app.compare && app.compare->new_document == doc.id) return app.compare->changes.size();
