@@ -366,6 +366,8 @@ void side_panel_header_buttons(PanelContext& context, float width, float top) {
     }
     if (offer.any()) {
         bookmark_options_button(offer, app.side_panels.bookmark_menu);
+        if (std::exchange(app.side_panels.bookmark_menu.from_structure, false))
+            context.bookmark_request = bookmark_request::FromStructure{};
         ImGui::SameLine(0, 2);
     }
     context.header.close_request = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
@@ -576,9 +578,6 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     app.side_panels.bookmark_rename = std::move(rename);
     // An edit or a command may have closed the document.
     if (app.engine.find(document_id) == nullptr) return;
-    if (std::exchange(app.side_panels.bookmark_menu.from_structure, false) && app.run_command) {
-        app.run_command(app, "bookmark.from_structure");
-    }
     if (context.bookmark_request) editing::apply_bookmark_request(app, app.side_panels, *context.bookmark_request);
     editing::settle_counted_bookmark_row(app, app.side_panels);
     if (const auto& action = context.attachment_action)
