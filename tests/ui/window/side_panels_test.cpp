@@ -768,6 +768,47 @@ TEST_F(SidePanels, ABookmarkAddedDuringASearchShowsItsTitleField) {
     EXPECT_EQ(node("Bookmark 1"), nullptr);
 }
 
+// The bookmark search field sits on the panel's own white: under the pointer it takes the
+// hover fill, and while it has the keyboard a 1-point accent outline marks it.
+TEST_F(SidePanels, TheBookmarkSearchFieldShowsUnderThePointerAndWhileTyping) {
+    const std::string file = flat_outline_file(3);
+    app_.opening.new_documents->push({"flat.pdf", {file.begin(), file.end()}});
+    frame();
+    frame();
+    show_panel(settings::SidePanel::Bookmarks);
+    const auto field = [&]() -> const WidgetNode* {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "TextInput" && n.label == "Search") return &n;
+        return nullptr;
+    };
+    ASSERT_TRUE(field());
+    ASSERT_TRUE(field()->bounds);
+    const WidgetRect box = *field()->bounds;
+    // Vertices of this colour inside the field's box, one point of slack at its edge.
+    const auto drawn_inside = [&](ImU32 colour) {
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; data && l < data->CmdListsCount; ++l)
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+                if (v.col == colour && v.pos.x >= box.x0 - 1 && v.pos.x <= box.x1 + 1 &&
+                    v.pos.y >= box.y0 - 1 && v.pos.y <= box.y1 + 1)
+                    return true;
+        return false;
+    };
+    const ImU32 hover = IM_COL32(0xf0, 0xf0, 0xf3, 0xff);
+    const ImU32 accent = IM_COL32(0x1b, 0x63, 0xe0, 0xff);
+    EXPECT_FALSE(drawn_inside(hover)) << "idle: the panel's white, no outline";
+    EXPECT_FALSE(drawn_inside(accent));
+    point_at(box);
+    frame();
+    frame();
+    EXPECT_TRUE(drawn_inside(hover)) << "under the pointer";
+    pointer_ = ImVec2(-FLT_MAX, -FLT_MAX);
+    frame({}, {{WidgetAction::Focus, field()->id}});
+    frame();
+    EXPECT_TRUE(drawn_inside(accent)) << "with the keyboard";
+    EXPECT_FALSE(drawn_inside(hover));
+}
+
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     open_pages(1);
     show_panel(settings::SidePanel::Attachments);
