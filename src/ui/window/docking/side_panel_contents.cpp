@@ -589,7 +589,6 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     DocumentTab& shown = canvas::tab_view_for(app, *app.active_tab).tab;
     if (context.layer_toggle) apply_layer_toggle(app.engine, document_id, shown, *context.layer_toggle);
     if (context.navigation) apply_navigation(shown, *doc, *context.navigation);
-    if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) shown.go_to_hit(*hit);
 }
 
 }  // namespace folionix::ui::panels
