@@ -1032,6 +1032,35 @@ TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
 }
 
 // A press on the text of a card that is not the current one selects it, as its header does.
+// A click on one card moves the selection off the other in the same frame: the cards drawn
+// after the clicked one never show two current cards.
+TEST_F(SidePanels, AClickedCardIsTheOnlyCurrentOneInTheFrameOfTheClick) {
+    open_with_comments({"Square", "Circle"});
+    show_panel(settings::SidePanel::Comments);
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    stored.selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 1};
+    frame();
+    frame();
+    // The cards' header rows, top to bottom.
+    const auto headers = [&] {
+        std::vector<const WidgetNode*> out;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.selected && n.bounds && n.label && n.label->find(": ") != std::string::npos)
+                out.push_back(&n);
+        std::ranges::sort(out, {}, [](const WidgetNode* n) { return n->bounds->y0; });
+        return out;
+    };
+    std::vector<const WidgetNode*> cards = headers();
+    ASSERT_EQ(cards.size(), 2u);
+    ASSERT_FALSE(*cards[0]->selected);
+    ASSERT_TRUE(*cards[1]->selected);
+    frame({}, {{WidgetAction::Click, cards[0]->id}});
+    cards = headers();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_FALSE(*cards[1]->selected) << "the card below still drawn as the current one";
+    EXPECT_EQ(stored.selected_comment, (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+}
+
 TEST_F(SidePanels, TheWholeBoxOfAnotherCardSelectsIt) {
     open_with_comments({"Square", "Circle"});
     show_panel(settings::SidePanel::Comments);

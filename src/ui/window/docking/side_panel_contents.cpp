@@ -420,9 +420,6 @@ void right_panel_body(PanelContext& context) {
                 app, app.side_panels, context.input, doc, comments_page_data(app, app.side_panels, doc),
                 current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
                 context.tab.reply_request, context.may_annotate);
-            // The card selection is the tab's own: it changes at once, the rest waits for the host.
-            if (result.deselect) current_comment(app).reset();
-            if (result.select) current_comment(app) = result.select;
             if (result.edit) context.edit_op = std::move(result.edit);
             if (result.go_to) context.navigation = navigation::PageRect{result.go_to->page, result.go_to->rect};
             break;
