@@ -9,6 +9,7 @@
 
 #include "toolkit_frames.hpp"
 #include "ui/dialogs/modal.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/property_row.hpp"
 
@@ -136,6 +137,31 @@ TEST_F(FormControlFrames, ADropDownIsListedWhereThePointerFindsIt) {
     EXPECT_GE(pear.bounds->y0, box.y1 - 1);
     click(centre(pear));
     EXPECT_EQ(chosen, 1);
+}
+
+// Under the pointer a text field takes the theme's hover fill; a disabled one keeps its own.
+TEST_F(FormControlFrames, ATextFieldUnderThePointerTakesTheHoverFillUnlessDisabled) {
+    const ImU32 hover = theme::packed(theme::palette().hover_bg);
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        std::string text = "abc";
+        bool filled = false;
+        auto draw = [&] {
+            ImGui::BeginDisabled(!enabled);
+            limited_text_field("##hovered", "Hovered", text, 64, 160);
+            ImGui::EndDisabled();
+            filled = false;
+            for (const ImDrawVert& v : ImGui::GetWindowDrawList()->VtxBuffer)
+                filled = filled || v.col == hover;
+        };
+        pointer.reset();
+        frame(draw);
+        EXPECT_FALSE(filled);
+        pointer = centre(only("Hovered"));
+        frame(draw);
+        frame(draw);
+        EXPECT_EQ(filled, enabled);
+    }
 }
 
 TEST_F(FormControlFrames, ATextFieldKeepsAtMostItsLimitOfCharacters) {

@@ -315,9 +315,26 @@ bool limited_text_field(const char* id_text, std::string_view name, std::string&
     LimitedText limits{&text, max_chars};
     const ImGuiInputTextFlags flags =
         ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit;
+    // The toolkit fills a text field with one colour in every state, the panel's own white in
+    // the light theme: the theme's hover fill and the focused field's accent outline are added
+    // here, unless a page's own outlines are in force.
+    const bool themed = !frame_outlines().has_value();
+    const bool typing = themed && GImGui->ActiveId == id;
+    const bool hovered = themed && !typing && GImGui->HoveredIdPreviousFrame == id;
+    const theme::Palette palette = theme::palette();
+    if (hovered) ImGui::PushStyleColor(ImGuiCol_FrameBg, theme::packed(palette.hover_bg));
     const bool changed =
         ImGui::InputTextWithHint(id_text, hint != nullptr ? hint : "", text.data(),
                                  text.capacity() + 1, flags, limited_text_callback, &limits);
+    if (hovered) ImGui::PopStyleColor();
+    if (themed && ImGui::IsItemActive()) {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x + 0.5f, min.y + 0.5f),
+                                            ImVec2(max.x - 0.5f, max.y - 0.5f),
+                                            theme::packed(palette.accent),
+                                            ImGui::GetStyle().FrameRounding, 0, 1);
+    }
     WidgetNode node = control_node(id, "TextInput", name);
     node.value = text;
     record_control(std::move(node), true);

@@ -103,7 +103,6 @@ struct SidePanelsState {
     std::optional<CountedBookmarkRow> counted_bookmark_row;
     std::map<std::uint64_t, BookmarksPanelTab> bookmarks;  // by document id
     std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
-    std::optional<std::size_t> search_hit;
     SearchRowHeights search_rows;
     std::map<std::uint64_t, CommentsPanelTab> comments;  // by document id
     MeasurementsPanelCache measurements;

@@ -246,6 +246,26 @@ TEST_F(SidePanelLooks, APageWhoseTextFailedStillLetsTheSearchStatusFinish) {
     EXPECT_TRUE(done) << "the status kept waiting for the page whose text failed";
 }
 
+// A click on a hit's row makes that hit the current one in the same frame's drawing, and the
+// page view goes to its page.
+TEST_F(SidePanelLooks, AClickedHitBecomesTheCurrentHit) {
+    search_heading();
+    // The rows top to bottom, in the order of their hits.
+    std::vector<std::pair<double, std::uint64_t>> rows;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.role == "ListItem" && n.bounds && n.label &&
+            n.label->find("Heading") != std::string::npos)
+            rows.emplace_back(n.bounds->y0, id);
+    ASSERT_EQ(rows.size(), 2u);
+    std::ranges::sort(rows);
+    for (const std::size_t at : {1u, 0u}) {
+        frame({{WidgetAction::Click, rows[at].second}});
+        ASSERT_TRUE(tab().find);
+        EXPECT_EQ(tab().find->current, std::optional<std::uint64_t>(at));
+        EXPECT_EQ(tab().current_page, tab().find->hits[at].page);
+    }
+}
+
 // The query field is 30 points high in a thin outline that darkens under the pointer; the
 // current hit's row is outlined in the accent colour, and every match sits on gold.
 TEST_F(SidePanelLooks, SearchFieldAndCurrentHitAreOutlined) {

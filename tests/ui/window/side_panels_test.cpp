@@ -768,6 +768,47 @@ TEST_F(SidePanels, ABookmarkAddedDuringASearchShowsItsTitleField) {
     EXPECT_EQ(node("Bookmark 1"), nullptr);
 }
 
+// The bookmark search field sits on the panel's own white: under the pointer it takes the
+// hover fill, and while it has the keyboard a 1-point accent outline marks it.
+TEST_F(SidePanels, TheBookmarkSearchFieldShowsUnderThePointerAndWhileTyping) {
+    const std::string file = flat_outline_file(3);
+    app_.opening.new_documents->push({"flat.pdf", {file.begin(), file.end()}});
+    frame();
+    frame();
+    show_panel(settings::SidePanel::Bookmarks);
+    const auto field = [&]() -> const WidgetNode* {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "TextInput" && n.label == "Search") return &n;
+        return nullptr;
+    };
+    ASSERT_TRUE(field());
+    ASSERT_TRUE(field()->bounds);
+    const WidgetRect box = *field()->bounds;
+    // Vertices of this colour inside the field's box, one point of slack at its edge.
+    const auto drawn_inside = [&](ImU32 colour) {
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; data && l < data->CmdListsCount; ++l)
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+                if (v.col == colour && v.pos.x >= box.x0 - 1 && v.pos.x <= box.x1 + 1 &&
+                    v.pos.y >= box.y0 - 1 && v.pos.y <= box.y1 + 1)
+                    return true;
+        return false;
+    };
+    const ImU32 hover = IM_COL32(0xf0, 0xf0, 0xf3, 0xff);
+    const ImU32 accent = IM_COL32(0x1b, 0x63, 0xe0, 0xff);
+    EXPECT_FALSE(drawn_inside(hover)) << "idle: the panel's white, no outline";
+    EXPECT_FALSE(drawn_inside(accent));
+    point_at(box);
+    frame();
+    frame();
+    EXPECT_TRUE(drawn_inside(hover)) << "under the pointer";
+    pointer_ = ImVec2(-FLT_MAX, -FLT_MAX);
+    frame({}, {{WidgetAction::Focus, field()->id}});
+    frame();
+    EXPECT_TRUE(drawn_inside(accent)) << "with the keyboard";
+    EXPECT_FALSE(drawn_inside(hover));
+}
+
 TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     open_pages(1);
     show_panel(settings::SidePanel::Attachments);
@@ -899,6 +940,48 @@ TEST_F(SidePanels, TheHostFrameIsOutlinedByAHairline) {
     EXPECT_TRUE(drawn_near(area->max_x, area->max_y));
 }
 
+// The Signatures header counts the signature fields that hold a signature; a document time
+// stamp the validation found outside those fields is listed by the page but not counted.
+TEST_F(SidePanels, TheSignaturesCountIsTheSignedFields) {
+    struct Case {
+        std::vector<bool> fields_signed;
+        std::string count;
+    };
+    const Case cases[] = {{{}, "0"}, {{false}, "0"}, {{true, false, true}, "2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        open_pages(1);
+        engine::OpenDocument* doc = app_.engine.find(tab().document_id);
+        ASSERT_NE(doc, nullptr);
+        doc->signatures.clear();
+        for (std::size_t i = 0; i < c.fields_signed.size(); ++i) {
+            sign::pdf::SignatureField field;
+            field.full_name = "Sig" + std::to_string(i);
+            field.is_signed = c.fields_signed[i];
+            doc->signatures.push_back(field);
+        }
+        sign::SignatureReport stamp;
+        stamp.field_name = "DocumentTimestamp";
+        stamp.document_timestamp = true;
+        stamp.is_signed = true;
+        doc->signature_reports.assign(1, stamp);
+        show_panel(settings::SidePanel::Signatures);
+        const WidgetNode* title = nullptr;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "Label" && n.label == "Signatures") title = &n;
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(title->bounds);
+        const WidgetNode* beside = nullptr;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.role == "Label" && n.bounds && n.label && !n.label->empty() &&
+                std::isdigit(static_cast<unsigned char>((*n.label)[0])) &&
+                std::abs(n.bounds->y0 - title->bounds->y0) < 8 && n.bounds->x0 > title->bounds->x1)
+                beside = &n;
+        ASSERT_NE(beside, nullptr);
+        EXPECT_EQ(*beside->label, c.count);
+    }
+}
+
 TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);
@@ -949,6 +1032,35 @@ TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
 }
 
 // A press on the text of a card that is not the current one selects it, as its header does.
+// A click on one card moves the selection off the other in the same frame: the cards drawn
+// after the clicked one never show two current cards.
+TEST_F(SidePanels, AClickedCardIsTheOnlyCurrentOneInTheFrameOfTheClick) {
+    open_with_comments({"Square", "Circle"});
+    show_panel(settings::SidePanel::Comments);
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    stored.selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 1};
+    frame();
+    frame();
+    // The cards' header rows, top to bottom.
+    const auto headers = [&] {
+        std::vector<const WidgetNode*> out;
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.selected && n.bounds && n.label && n.label->find(": ") != std::string::npos)
+                out.push_back(&n);
+        std::ranges::sort(out, {}, [](const WidgetNode* n) { return n->bounds->y0; });
+        return out;
+    };
+    std::vector<const WidgetNode*> cards = headers();
+    ASSERT_EQ(cards.size(), 2u);
+    ASSERT_FALSE(*cards[0]->selected);
+    ASSERT_TRUE(*cards[1]->selected);
+    frame({}, {{WidgetAction::Click, cards[0]->id}});
+    cards = headers();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_FALSE(*cards[1]->selected) << "the card below still drawn as the current one";
+    EXPECT_EQ(stored.selected_comment, (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+}
+
 TEST_F(SidePanels, TheWholeBoxOfAnotherCardSelectsIt) {
     open_with_comments({"Square", "Circle"});
     show_panel(settings::SidePanel::Comments);

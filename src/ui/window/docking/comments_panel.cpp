@@ -664,7 +664,7 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
 
 CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
                                 FrameInput& input, const engine::OpenDocument& doc,
-                                CommentsPageData page, std::optional<cm::CommentKey> current,
+                                CommentsPageData page, std::optional<cm::CommentKey>& current,
                                 bool& scroll_to_current, bool& reply_request, bool may_annotate) {
     CommentsPageResult result;
     const theme::Palette p = theme::palette();
@@ -750,11 +750,12 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
             comment_card(app, input, doc, page, at, selected, may_annotate, selected && focus_reply);
         if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         if (card.clicked) {
-            result.select = key;
+            // The cards after this one already draw it as the current one.
+            current = key;
             result.go_to = CommentGoTo{c.page, c.rect};
             state.reply_text.clear();
         }
-        if (card.deleted) result.deselect = true;
+        if (card.deleted) current.reset();
         if (card.edit && !result.edit) result.edit = std::move(card.edit);
     }
     return result;

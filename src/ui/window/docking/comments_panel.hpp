@@ -32,8 +32,6 @@ struct CommentGoTo {
 struct CommentsPageResult {
     std::optional<engine::EditOp> edit;
     std::optional<CommentGoTo> go_to;
-    std::optional<comments::CommentKey> select;  // the card made current
-    bool deselect = false;                        // the current card's comment is being deleted
 };
 
 // The document's comments and its page state, the comments read again only at a new revision.
@@ -57,10 +55,10 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
 // once its comments are read, and clears the flag; with `reply_request` set the current card's
 // reply box takes the keyboard then, and the flag is cleared.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
-// the line.
+// the line. A clicked card becomes `current` at once; a deleted current one leaves it empty.
 CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
                                 FrameInput& input, const engine::OpenDocument& doc,
-                                CommentsPageData page, std::optional<comments::CommentKey> current,
+                                CommentsPageData page, std::optional<comments::CommentKey>& current,
                                 bool& scroll_to_current, bool& reply_request, bool may_annotate);
 
 }  // namespace folionix::ui::panels

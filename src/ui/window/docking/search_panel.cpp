@@ -211,6 +211,7 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
     std::optional<std::uint64_t> page_shown;
     const std::size_t listed = std::min(find.hits.size(), listed_hits_limit);
     RowHeights heights(panels.search_rows, find, ImGui::GetContentRegionAvail().x, listed);
+    std::optional<std::size_t> clicked_hit;
     for (std::size_t i = 0; i < listed; ++i) {
         const FindHit& hit = find.hits[i];
         if (page_shown != hit.page) {
@@ -237,8 +238,10 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
             [&](std::uint64_t a, std::uint64_t b) { return page_text.text_range(a, b); });
         const auto [clicked, height] = hit_row(i, snippet, find.current == i);
         heights.keep(i, height);
-        if (clicked) panels.search_hit = i;
+        if (clicked) clicked_hit = i;
     }
+    // Once the list is drawn: going to a hit makes it the current one, which the rows show.
+    if (clicked_hit) tab.go_to_hit(*clicked_hit);
 }
 
 }  // namespace folionix::ui::panels

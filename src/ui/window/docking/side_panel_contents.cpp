@@ -308,11 +308,9 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
             if (const auto report = doc.report_now()) return report->attachments.size();
             return std::nullopt;
         case Signatures:
+            // The signed fields; a time stamp found outside the fields is listed, not counted.
             return static_cast<std::uint64_t>(
-                std::ranges::count_if(doc.signatures, &engine::SignatureRecord::is_signed) +
-                std::ranges::count_if(doc.signature_reports, [&](const sign::SignatureReport& report) {
-                    return stamp_outside_fields(doc, report);
-                }));
+                std::ranges::count_if(doc.signatures, &engine::SignatureRecord::is_signed));
         case Compare:
             // Another document's comparison is not this page's: its body says so instead.
             if (app.compare && app.compare->new_document == doc.id) return app.compare->changes.size();
@@ -368,6 +366,8 @@ void side_panel_header_buttons(PanelContext& context, float width, float top) {
     }
     if (offer.any()) {
         bookmark_options_button(offer, app.side_panels.bookmark_menu);
+        if (std::exchange(app.side_panels.bookmark_menu.from_structure, false))
+            context.bookmark_request = bookmark_request::FromStructure{};
         ImGui::SameLine(0, 2);
     }
     context.header.close_request = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
@@ -420,9 +420,6 @@ void right_panel_body(PanelContext& context) {
                 app, app.side_panels, context.input, doc, comments_page_data(app, app.side_panels, doc),
                 current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
                 context.tab.reply_request, context.may_annotate);
-            // The card selection is the tab's own: it changes at once, the rest waits for the host.
-            if (result.deselect) current_comment(app).reset();
-            if (result.select) current_comment(app) = result.select;
             if (result.edit) context.edit_op = std::move(result.edit);
             if (result.go_to) context.navigation = navigation::PageRect{result.go_to->page, result.go_to->rect};
             break;
@@ -578,9 +575,6 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     app.side_panels.bookmark_rename = std::move(rename);
     // An edit or a command may have closed the document.
     if (app.engine.find(document_id) == nullptr) return;
-    if (std::exchange(app.side_panels.bookmark_menu.from_structure, false) && app.run_command) {
-        app.run_command(app, "bookmark.from_structure");
-    }
     if (context.bookmark_request) editing::apply_bookmark_request(app, app.side_panels, *context.bookmark_request);
     editing::settle_counted_bookmark_row(app, app.side_panels);
     if (const auto& action = context.attachment_action)
@@ -592,7 +586,6 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     DocumentTab& shown = canvas::tab_view_for(app, *app.active_tab).tab;
     if (context.layer_toggle) apply_layer_toggle(app.engine, document_id, shown, *context.layer_toggle);
     if (context.navigation) apply_navigation(shown, *doc, *context.navigation);
-    if (auto hit = std::exchange(app.side_panels.search_hit, std::nullopt)) shown.go_to_hit(*hit);
 }
 
 }  // namespace folionix::ui::panels
