@@ -7,7 +7,7 @@
 #include "codec/orientation.hpp"
 #include "codec/pixels.hpp"
 
-namespace folionix::engine::camera {
+namespace folionix::engine {
 
 std::string PhotoError::to_string(const i18n::Translate& translate) const {
     const auto tr = [&translate](std::string_view english) -> std::string {
@@ -33,6 +33,9 @@ std::string PhotoError::to_string(const i18n::Translate& translate) const {
     }
     return detail;
 }
+
+namespace camera {
+
 
 std::expected<codec::Rgba, PhotoError> decode_photo(std::span<const std::uint8_t> bytes) {
     using Kind = PhotoError::Kind;
@@ -110,4 +113,5 @@ PixelRect rotate_image(std::shared_ptr<const SignaturePhoto>& photo,
     return {less(h, std::uint64_t{f.y} + f.height), f.x, f.height, f.width};
 }
 
-}  // namespace folionix::engine::camera
+}  // namespace camera
+}  // namespace folionix::engine

@@ -12,7 +12,7 @@
 #include "signature_image/error.hpp"
 #include "engine/camera/signature_photo.hpp"
 
-namespace folionix::engine::camera {
+namespace folionix::engine {
 
 // Why a photo can't be used; to_string() is the text shown to the user, in the language
 // `translate` gives (English without one).
@@ -25,6 +25,11 @@ struct PhotoError {
 
     std::string to_string(const i18n::Translate& translate = {}) const;
 };
+
+namespace camera {
+
+// The photo operations were first written here; their callers may keep the short name.
+using engine::PhotoError;
 
 inline constexpr std::uint64_t kMaxPhotoBytes = 4u << 20;
 inline constexpr std::uint32_t kMaxPhotoSide = 4096;          // kept after decoding
@@ -45,4 +50,5 @@ std::expected<std::shared_ptr<const SignaturePhoto>, PhotoError> load_signature_
 PixelRect rotate_image(std::shared_ptr<const SignaturePhoto>& photo,
                                        bool counter_clockwise, PixelRect frame);
 
-}  // namespace folionix::engine::camera
+}  // namespace camera
+}  // namespace folionix::engine

@@ -29,13 +29,13 @@ std::uint32_t scan_background_scale(std::uint32_t working_width, std::uint32_t f
     return static_cast<std::uint32_t>(std::lround(scale));
 }
 
-std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
+std::expected<signature_image::Picture, PhotoError> scan_signature(
     const SignaturePhoto& photo, PixelRect frame, std::uint8_t sensitivity,
     std::uint32_t longest_side) {
-    using Kind = camera::PhotoError::Kind;
+    using Kind = PhotoError::Kind;
     if (photo.width == 0 || photo.height == 0 ||
         photo.pixels.size() < std::uint64_t{photo.width} * photo.height * 3)
-        return std::unexpected(camera::PhotoError{Kind::Decode, "the photo has no pixels"});
+        return std::unexpected(PhotoError{Kind::Decode, "the photo has no pixels"});
     // A frame of no width or past the photo's edge is held inside it, as the crop holds it.
     frame.width = std::clamp<std::uint32_t>(frame.width, 1, photo.width);
     frame.height = std::clamp<std::uint32_t>(frame.height, 1, photo.height);
@@ -50,13 +50,13 @@ std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
     options.sensitivity = sensitivity;
     const InkMask mask = extract_signature(
         rgb_to_gray(crop), crop.width, crop.height, options);
-    if (!mask.found) return std::unexpected(camera::PhotoError{Kind::NoSignature, {}});
+    if (!mask.found) return std::unexpected(PhotoError{Kind::NoSignature, {}});
     // The ink box with a margin, in one colour: the mean of the fully opaque ink.
     const std::uint32_t x0 = mask.left > kInkMargin ? mask.left - kInkMargin : 0;
     const std::uint32_t y0 = mask.top > kInkMargin ? mask.top - kInkMargin : 0;
     const std::uint32_t x1 = std::min(crop.width, mask.left + mask.width + kInkMargin);
     const std::uint32_t y1 = std::min(crop.height, mask.top + mask.height + kInkMargin);
-    if (x1 <= x0 || y1 <= y0) return std::unexpected(camera::PhotoError{Kind::NoSignature, {}});
+    if (x1 <= x0 || y1 <= y0) return std::unexpected(PhotoError{Kind::NoSignature, {}});
     std::array<std::uint64_t, 3> sum{};
     std::uint64_t opaque = 0;
     for (std::size_t i = 0; i < mask.alpha.size(); ++i) {
@@ -85,9 +85,9 @@ std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
     // The cut-out becomes a signature picture as a picked file would: our PNG, read back
     // within the picture limits, so both kinds of signature are stored alike.
     auto png = codec::write_png(cut.width, cut.height, cut.pixels);
-    if (!png) return std::unexpected(camera::PhotoError{Kind::Decode, std::move(png.error())});
+    if (!png) return std::unexpected(PhotoError{Kind::Decode, std::move(png.error())});
     auto picture = signature_image::load(*png);
-    if (!picture) return std::unexpected(camera::PhotoError{Kind::Image, {}, picture.error()});
+    if (!picture) return std::unexpected(PhotoError{Kind::Image, {}, picture.error()});
     return std::move(*picture);
 }
 

@@ -18,7 +18,7 @@ std::uint32_t scan_background_scale(std::uint32_t working_width, std::uint32_t f
 // The ink inside the frame cut out of the photo, worked on at most `longest_side` pixels, its
 // paper made transparent and handed back as a finished signature picture (our own PNG); a
 // higher sensitivity keeps fainter strokes. NoSignature when the frame holds no ink.
-std::expected<signature_image::Picture, camera::PhotoError> scan_signature(
+std::expected<signature_image::Picture, PhotoError> scan_signature(
     const SignaturePhoto& photo, PixelRect frame, std::uint8_t sensitivity,
     std::uint32_t longest_side);
 

@@ -1,4 +1,4 @@
-// The picture a placed signature stamp shows, decoded for the canvas's drag preview so that the
+// The picture a placed signature stamp shows, ready for the canvas's drag preview so that the
 // stamp can be drawn at its dragged place without redrawing the page.
 #pragma once
 
@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cos/document.hpp"
+#include "engine/document/signature_drag_preview.hpp"
+#include "engine/session/open_document.hpp"
 
 namespace folionix::engine {
-
-// Pictures beyond these are not decoded for a preview: a preview is a convenience and must not
-// hold a frame up. Any picture a signature is stored with (4 Mi pixels at most) stays within.
-inline constexpr std::uint64_t kMaxPreviewPicturePixels = 4'194'304;
-inline constexpr std::uint32_t kMaxPreviewPictureSide = 4096;
 
 struct StampSignatureImage {
     std::uint32_t width = 0;
@@ -27,10 +23,10 @@ struct StampSignatureImage {
     float opacity = 1;               // /CA, 0..1
 };
 
-// The picture of the signature or initials stamp at (page, position of /Annots). Nothing when the
-// comment is not such a stamp; a message when its picture is damaged or too large (a picture
-// that states no size counts as too large).
+// The drag preview of the signature or initials stamp at (page, position of /Annots) with the
+// stamp's rectangle, its picture's pixels unpacked for a texture. Nothing and the messages as
+// signature_drag_preview gives them.
 std::expected<std::optional<StampSignatureImage>, std::string> stamp_signature_image(
-    const cos::Document& document, std::uint64_t page, std::uint64_t position);
+    const OpenDocument& document, std::uint64_t page, std::uint64_t position);
 
 }  // namespace folionix::engine

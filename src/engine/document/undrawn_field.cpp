@@ -4,6 +4,7 @@
 
 #include "annot/annot_store.hpp"
 #include "annot/comment_address.hpp"
+#include "annot/dict_values.hpp"
 #include "cos/utf8.hpp"
 #include "fonts/undrawn.hpp"
 #include "forms/appearance_refresh.hpp"

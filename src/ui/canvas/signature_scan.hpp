@@ -35,7 +35,7 @@ using ScanPhoto = engine::SignaturePhoto;
 
 // The cut-out signature picture, and why a scan gave none.
 using ScanPicture = signature_image::Picture;
-using engine::camera::PhotoError;
+using engine::PhotoError;
 struct ScanErrorText {
     std::string text;  // a fault inside the scan, shown untranslated
 };

@@ -62,8 +62,7 @@ void add_signature_preview(PageToolContext& tools, TabView& view,
     SignaturePreviewServices& services = tools.signature_preview;
     services.stamp_image = [d](std::uint64_t page, std::uint64_t comment)
         -> std::expected<std::optional<engine::StampSignatureImage>, std::string> {
-        if (!d->document) return std::unexpected(std::string("the document can't be read"));
-        return engine::stamp_signature_image(*d->document, page, comment);
+        return engine::stamp_signature_image(*d, page, comment);
     };
     services.make_texture = [](const std::string& name, std::vector<std::uint32_t> pixels,
                                std::uint32_t width, std::uint32_t height) {

@@ -64,8 +64,8 @@ void load_signature_bytes(App& app, bool from_photo,
     if (from_photo) {
         if (!bytes) {
             signature_photo_loaded(
-                app, std::unexpected(engine::camera::PhotoError{
-                         engine::camera::PhotoError::Kind::Read, bytes.error()}
+                app, std::unexpected(engine::PhotoError{
+                         engine::PhotoError::Kind::Read, bytes.error()}
                                          .to_string()));
             return;
         }
