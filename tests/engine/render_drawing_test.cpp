@@ -108,5 +108,29 @@ TEST(RenderDrawing, AnEditDuringADrawingGetsItsOwnBytes) {
               "Edited");
 }
 
+// The comments to draw are found through the session's content watch, which keeps what each page
+// holds: the next state's drawing then reads again only the pages its edit touched, where a walk
+// of every page's annotations takes seconds on a large file.
+TEST(RenderDrawing, DrawingReadsThePagesThroughTheKeptWatch) {
+    for (const std::size_t pages : {std::size_t{3}, kPagesReadInAFrame + 200}) {
+        SCOPED_TRACE(pages);
+        Engine engine;
+        const std::uint64_t id =
+            engine.open_bytes("notes.pdf", std::nullopt, drawing_fixture(pages)).value();
+        ASSERT_TRUE(final_render_bytes(*engine.find(id)).final);
+        ASSERT_TRUE(folionix::testing::commit(engine, id, "Title", [](cos::Document& d) -> Result<void> {
+            d.trailer.set("Info", d.add_object(drawing_fixture_dict(
+                                      {{"Title", cos::Object(cos::text_string("Edited"))}})));
+            return {};
+        }));
+        const OpenDocument& doc = *engine.find(id);
+        const OpenDocument::RenderBytesNow last = final_render_bytes(doc);
+        ASSERT_TRUE(last.final);
+        EXPECT_NE(last.bytes, doc.current_bytes().value()) << "the note still drawn in a copy";
+        EXPECT_EQ(doc.content_watch()->kept_pages(*doc.document), pages)
+            << "every page kept by the watch for the next state";
+    }
+}
+
 }  // namespace
 }  // namespace folionix::engine

@@ -91,8 +91,12 @@ cos::SharedBuffer RenderDrawing::draw(const DrawingInput& input) {
         appearance_base_ = input.file_bytes;
     }
     try {
+        // The watch keeps each page's candidates and reads again only the pages an edit
+        // touched; walking every page's annotations here takes seconds on a large file.
+        const std::vector<cos::ObjectId> candidates =
+            input.watch->appearance_candidates(input.document, input.page_ids);
         std::optional<cos::Document> copy =
-            annot::draw_missing_appearances(input.document, appearance_cache_);
+            annot::draw_missing_appearances(input.document, candidates, appearance_cache_);
         if (!input.fields_left_to_readers.empty()) {
             if (!copy) copy = input.document.clone();
             // A field that can't be drawn here keeps what the file has; the rest still show.
