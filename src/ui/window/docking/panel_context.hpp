@@ -128,7 +128,8 @@ struct PanelContext {
 
     HeaderRequests header{};
     std::optional<engine::EditOp> edit_op{};
-    std::optional<forms::SelectedWidget> field_request{};
+    // The full name of the field whose properties the page asks to open.
+    std::optional<std::string> field_request{};
     std::optional<NavigationRequest> navigation{};
     std::optional<BookmarkRequest> bookmark_request{};
     std::optional<LayerToggle> layer_toggle{};

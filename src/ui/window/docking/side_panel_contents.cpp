@@ -451,7 +451,7 @@ void right_panel_body(PanelContext& context) {
                     fields_panel(doc, list.fields, context.forms_editing, extend,
                                  app.field_dialogs.selections[doc.id]);
                 if (result.edit) context.edit_op = std::move(result.edit);
-                context.field_request = result.open_properties;
+                if (result.open_properties) context.field_request = result.open_properties->field;
                 if (result.show) context.navigation = navigation::Page{result.show->first};
             } else {
                 empty_state("text-cursor-input", i18n::tr("This document has no form fields."));
@@ -547,7 +547,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     // queued on the comments page, bookmarks, attachments, layers and last where the tab goes.
     if (context.header.close_request) menus::side_panel_click(app, *chosen, true);
     if (context.edit_op) editing::apply_edit(app, std::move(*context.edit_op));
-    if (context.field_request) dialogs::open_field_properties(app, app.field_dialogs);
+    if (context.field_request) dialogs::field_properties(app, app.field_dialogs, *context.field_request);
     if (context.header.command_request && app.run_command)
         app.run_command(app, *context.header.command_request);
     if (context.checker_action)
