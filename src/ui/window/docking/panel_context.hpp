@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -104,6 +105,9 @@ struct PanelContext {
     FrameInput& input;
     settings::SidePanel page;
     theme::Palette palette;
+    // The document's structure report as this frame reads it: null while a large document's
+    // report is still being read on its thread.
+    std::shared_ptr<const render::inspect::StructureReport> report;
     const engine::OpenDocument& document;
     std::uint64_t document_id = 0;
     canvas::TabView& view;

@@ -260,8 +260,8 @@ void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& t
 }
 
 void attachments_panel(App& app, const engine::OpenDocument& doc,
+                       const std::shared_ptr<const render::inspect::StructureReport>& report,
                        std::optional<attachments::AttachmentAction>& action) {
-    const auto report = doc.report_now();
     // A large document's report is read on a thread: until it is there, saying there are no
     // attachments would be a guess.
     if (doc.document && !report && doc.report_under_way()) {
@@ -287,7 +287,8 @@ std::string page_title(settings::SidePanel page) {
 
 // The count beside the title, for the pages that show one.
 std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page,
-                                              const engine::OpenDocument& doc) {
+                                              const engine::OpenDocument& doc,
+                                              const render::inspect::StructureReport* report) {
     using enum settings::SidePanel;
     switch (page) {
         case Comments: {
@@ -298,14 +299,14 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
         case Pages: return doc.page_count();
         case Fields:
             if (!doc.document) return std::nullopt;
-            if (const auto report = doc.report_now()) return report->fields.size();
+            if (report != nullptr) return report->fields.size();
             return std::nullopt;
         case Layers:
             if (!doc.document) return std::nullopt;
             return doc.layer_set.layers.size();
         case Attachments:
             if (!doc.document) return std::nullopt;
-            if (const auto report = doc.report_now()) return report->attachments.size();
+            if (report != nullptr) return report->attachments.size();
             return std::nullopt;
         case Signatures:
             // The signed fields; a time stamp found outside the fields is listed, not counted.
@@ -384,7 +385,7 @@ void side_panel_header_title(PanelContext& context, float width) {
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
     widgets::label(page_title(page));
     ImGui::PopFont();
-    if (const auto count = page_count_shown(app, page, doc)) {
+    if (const auto count = page_count_shown(app, page, doc, context.report.get())) {
         ImGui::SameLine(0, 8);
         ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_muted)));
@@ -431,7 +432,7 @@ void right_panel_body(PanelContext& context) {
             break;
         case settings::SidePanel::Layers: layers_panel(doc, context.layer_toggle); break;
         case settings::SidePanel::Attachments:
-            attachments_panel(app, doc, context.attachment_action);
+            attachments_panel(app, doc, context.report, context.attachment_action);
             break;
         case settings::SidePanel::Signatures:
             signatures_panel(doc, context.expanded_signatures, context.signature_action);
@@ -516,6 +517,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                          .input = input,
                          .page = *chosen,
                          .palette = palette,
+                         .report = doc->report_now(),
                          .document = *doc,
                          .document_id = document_id,
                          .view = view,
