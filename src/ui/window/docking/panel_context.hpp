@@ -23,6 +23,7 @@
 #include "ui/panels/bookmark_request.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/window/docking/authoring.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
 
@@ -112,6 +113,8 @@ struct PanelContext {
     std::uint64_t document_id = 0;
     canvas::TabView& view;
     DocumentTab& tab;
+    // The author name and comment looks that new comments and replies are written with.
+    Authoring authoring;
     bool may_annotate = false;
     bool editable = false;
     // The form tool is in use, not its preview: the Fields page offers the tab order.

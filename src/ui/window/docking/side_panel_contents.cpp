@@ -418,7 +418,7 @@ void right_panel_body(PanelContext& context) {
     switch (context.page) {
         case settings::SidePanel::Comments: {
             CommentsPageResult result = comment_list(
-                app, app.side_panels, context.input, doc, comments_page_data(app, app.side_panels, doc),
+                app, app.side_panels, context.authoring, context.input, doc, comments_page_data(app, app.side_panels, doc),
                 current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
                 context.tab.reply_request, context.may_annotate);
             if (result.edit) context.edit_op = std::move(result.edit);
@@ -522,6 +522,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                          .document_id = document_id,
                          .view = view,
                          .tab = view.tab,
+                         .authoring = {app.settings.author, app.settings.comment_styles},
                          .may_annotate = panel_may_annotate(*doc),
                          .editable = panel_editable(*doc),
                          .forms_editing = app.form_editing_active(),
