@@ -127,8 +127,11 @@ struct PanelContext {
     std::vector<std::string>& expanded_signatures;
     // The host's working copy of the rename under way, stored back after the frame.
     std::optional<BookmarkRename>& bookmark_rename;
-    // While the Bookmarks search has text, the bookmarks it shows (each open).
-    std::optional<std::set<BookmarkPath>> expanded_bookmarks{};
+    // The Bookmarks search text, folded to lower case; empty when no search is on.
+    std::string bookmark_query{};
+    // The bookmarks the Bookmarks page shows open: the query's matches and the rename under way,
+    // each with the bookmarks above it.
+    std::set<BookmarkPath> expanded_bookmarks{};
     // The header's options menu opens or closes the whole bookmark tree to this level, this
     // frame only; the bookmark rows apply it.
     std::optional<std::uint64_t> bookmark_expand_level{};

@@ -15,6 +15,7 @@
 #include "i18n/placeholders.hpp"
 #include "organize/embedded_files.hpp"
 #include "organize/object_store.hpp"
+#include "render/search_fold.hpp"
 #include "sign/pdf/pdf_date.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/frame/colour_mix.hpp"
@@ -160,8 +161,9 @@ void bookmarks_panel(PanelContext& context) {
         empty_state("bookmark", i18n::tr("This document has no bookmarks."));
         return;
     }
-    const std::optional<std::set<BookmarkPath>>& shown = context.expanded_bookmarks;
-    if (shown && shown->empty()) widgets::label(i18n::tr("No matches."));
+    // Only a query filters the rows.
+    const bool filtering = !context.bookmark_query.empty();
+    if (filtering && context.expanded_bookmarks.empty()) widgets::label(i18n::tr("No matches."));
     // The menu was drawn above, so its expand request applies to the rows of this same frame.
     const std::uint64_t current_page =
         app.active_tab && *app.active_tab < app.tabs.size() ? app.tabs[*app.active_tab].current_page : 0;
@@ -176,7 +178,7 @@ void bookmarks_panel(PanelContext& context) {
                             current_page,
                             context.bookmark_rename,
                             context.bookmark_request,
-                            shown ? &*shown : nullptr};
+                            filtering ? &context.expanded_bookmarks : nullptr};
     bookmark_rows(panel.tree, rows);
     if (page && view) {
         context.navigation = navigation::Destination{*view, *page};
@@ -400,11 +402,6 @@ void side_panel_header_title(PanelContext& context, float width) {
 }
 
 // Adds `path` and the path of each bookmark above it.
-void add_with_ancestors(std::set<BookmarkPath>& paths, const BookmarkPath& path) {
-    for (std::size_t length = 1; length <= path.size(); ++length)
-        paths.insert(BookmarkPath(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length)));
-}
-
 // The comment the tab has selected, shared with the page view.
 std::optional<comments::CommentKey>& current_comment(App& app) {
     return app.tabs[*app.active_tab].selected_comment;
@@ -476,6 +473,7 @@ void right_panel_contents(PanelContext& context, float width, float height) {
     context.bookmark_expand_level =
         std::exchange(context.app.side_panels.bookmark_menu.expand, std::nullopt);
     float y = ImGui::GetCursorPosY() + 6;
+    const std::vector<BookmarkNode>* searched = nullptr;  // the tree the query walks
     if (context.page == settings::SidePanel::Bookmarks) {
         // The search box stays above the rows as they scroll; each document keeps its own text.
         widgets::BookmarksPanelTab& panel = bookmarks_of(context.app, context.document);
@@ -487,14 +485,14 @@ void right_panel_contents(PanelContext& context, float width, float height) {
             bookmark_search_row(panel.search);
             widgets::end_child();
             y += row + 6;
-            if (!panel.search.empty())
-                context.expanded_bookmarks = bookmark_search_paths(panel.tree, panel.search);
-            // A rename under way shows, with the bookmarks above it, whatever the search holds:
-            // a bookmark just added is renamed in place though its title matches nothing.
-            if (context.expanded_bookmarks && context.bookmark_rename)
-                add_with_ancestors(*context.expanded_bookmarks, context.bookmark_rename->path);
+            context.bookmark_query = render::fold_for_search(panel.search);
+            searched = &panel.tree;
         }
     }
+    // On every page: a bookmark just added is renamed in place though its title matches nothing.
+    context.expanded_bookmarks = expanded_bookmark_paths(
+        searched != nullptr ? *searched : std::vector<BookmarkNode>{}, context.bookmark_query,
+        context.bookmark_rename ? std::optional(context.bookmark_rename->path) : std::nullopt);
     ImGui::SetCursorPos(ImVec2(start.x, y));
     const ImVec2 size(width, std::max(1.0f, height - (y - start.y)));
     widgets::begin_child("##side_panel_content", size, false);
