@@ -164,11 +164,10 @@ struct CardOutcome {
 
 // "Save attachment…" and, for a PDF, "Open in a new tab" on a file-attachment comment whose file
 // the document holds, then a separator; nothing for any other comment.
-void attachment_menu(const engine::OpenDocument& doc, const annot::Comment& comment,
+void attachment_menu(const render::inspect::StructureReport* report, const annot::Comment& comment,
                         cm::PanelState& state) {
     if (comment.subtype != "FileAttachment") return;
-    const auto report = doc.report_now();
-    if (!report) return;
+    if (report == nullptr) return;
     const std::optional<std::size_t> index =
         files::comment_attachment_index(*report, comment.page, comment.index);
     if (!index) return;
@@ -192,13 +191,13 @@ void review_status_menu(const annot::Comment& comment, const std::string& author
     }
 }
 
-void card_menu(const Authoring& authoring, const engine::OpenDocument& doc,
+void card_menu(const Authoring& authoring, const render::inspect::StructureReport* report,
                const CommentsPageData& page, const annot::Comment& comment, bool marked,
                CardOutcome& out) {
     ImGui::Dummy(ImVec2(160, 0));
     const std::string& author = authoring.author;
     const cm::CommentKey key{comment.page, comment.index};
-    attachment_menu(doc, comment, page.state);
+    attachment_menu(report, comment, page.state);
     if (widgets::menu_item(std::string(i18n::tr_ctx("comment menu", "Edit")).c_str())) {
         page.state.editing = {key, comment.contents.value_or(""), comments::kCardEditFocusFrames};
     }
@@ -520,7 +519,8 @@ void card_body_click_area(ImVec2 top, float width, float bottom, CardOutcome& ou
 
 // One card: header row, text or its editor, status, replies and, on the current card, the reply
 // box. Draws at the cursor across the available width.
-CardOutcome comment_card(const Authoring& authoring, FrameInput& input, const engine::OpenDocument& doc,
+CardOutcome comment_card(const Authoring& authoring, const render::inspect::StructureReport* report,
+                         FrameInput& input, const engine::OpenDocument& doc,
                          const CommentsPageData& page, std::size_t at, bool selected,
                          bool may_annotate, bool focus_reply) {
     const theme::Palette p = theme::palette();
@@ -552,7 +552,7 @@ CardOutcome comment_card(const Authoring& authoring, FrameInput& input, const en
     if (!selected) card_body_click_area(top, width, ImGui::GetItemRectMax().y + 10, out);
 
     if (ImGui::BeginPopup("card-menu")) {
-        card_menu(authoring, doc, page, c, marked, out);
+        card_menu(authoring, report, page, c, marked, out);
         ImGui::EndPopup();
     }
     ImGui::PopID();
@@ -664,7 +664,8 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
 }
 
 CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
-                                const Authoring& authoring, FrameInput& input,
+                                const Authoring& authoring,
+                                const render::inspect::StructureReport* report, FrameInput& input,
                                 const engine::OpenDocument& doc,
                                 CommentsPageData page, std::optional<cm::CommentKey>& current,
                                 bool& scroll_to_current, bool& reply_request, bool may_annotate) {
@@ -749,7 +750,7 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         const cm::CommentKey key{c.page, c.index};
         const bool selected = current == key;
         CardOutcome card =
-            comment_card(authoring, input, doc, page, at, selected, may_annotate, selected && focus_reply);
+            comment_card(authoring, report, input, doc, page, at, selected, may_annotate, selected && focus_reply);
         if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         if (card.clicked) {
             // The cards after this one already draw it as the current one.

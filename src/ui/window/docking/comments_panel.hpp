@@ -57,9 +57,11 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
 // reply box takes the keyboard then, and the flag is cleared.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line. A clicked card becomes `current` at once; a deleted current one leaves it empty.
-// `authoring`: the author name and comment looks new comments and replies are written with.
+// `authoring`: the author name and comment looks new comments and replies are written with;
+// `report`: the document's structure report (its attachments), null while it is being read.
 CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
-                                const Authoring& authoring, FrameInput& input,
+                                const Authoring& authoring,
+                                const render::inspect::StructureReport* report, FrameInput& input,
                                 const engine::OpenDocument& doc,
                                 CommentsPageData page, std::optional<comments::CommentKey>& current,
                                 bool& scroll_to_current, bool& reply_request, bool may_annotate);

@@ -415,7 +415,7 @@ void right_panel_body(PanelContext& context) {
     switch (context.page) {
         case settings::SidePanel::Comments: {
             CommentsPageResult result = comment_list(
-                app, app.side_panels, context.authoring, context.input, doc, comments_page_data(app, app.side_panels, doc),
+                app, app.side_panels, context.authoring, context.report.get(), context.input, doc, comments_page_data(app, app.side_panels, doc),
                 current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
                 context.tab.reply_request, context.may_annotate);
             if (result.edit) context.edit_op = std::move(result.edit);
