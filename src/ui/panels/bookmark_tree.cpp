@@ -97,6 +97,18 @@ bool collect_matches(const BookmarkNode& node, BookmarkPath& path, const std::st
 
 }  // namespace
 
+std::set<BookmarkPath> expanded_bookmark_paths(const std::vector<BookmarkNode>& tree,
+                                               std::string_view query,
+                                               const std::optional<BookmarkPath>& renaming) {
+    std::set<BookmarkPath> shown;
+    if (!query.empty()) shown = bookmark_search_paths(tree, query);
+    if (renaming) {
+        for (std::size_t length = 1; length <= renaming->size(); ++length)
+            shown.emplace(renaming->begin(), renaming->begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    return shown;
+}
+
 std::set<BookmarkPath> bookmark_search_paths(const std::vector<BookmarkNode>& tree,
                                              std::string_view text) {
     std::set<BookmarkPath> shown;

@@ -69,6 +69,12 @@ using BookmarkOpenFlags = std::map<BookmarkPath, bool>;
 std::set<BookmarkPath> bookmark_search_paths(const std::vector<BookmarkNode>& tree,
                                              std::string_view text);
 
+// The bookmarks the page must show open: those a non-empty query shows, and the bookmark being
+// renamed with those above it, so that its title field shows whatever the query holds.
+std::set<BookmarkPath> expanded_bookmark_paths(const std::vector<BookmarkNode>& tree,
+                                               std::string_view query,
+                                               const std::optional<BookmarkPath>& renaming);
+
 // Whether a row shows its children this frame. An expand level (from the options menu, for one
 // frame) first stores open = depth < level; with nothing stored a top-level bookmark is open and a
 // deeper one as the document marks it.

@@ -78,6 +78,33 @@ TEST(BookmarkTree, SearchFoldsAsTheFindBarDoes) {
     for (const auto& [query, shown] : cases) EXPECT_EQ(bookmark_search_paths(top, query), shown) << query;
 }
 
+// The query's matches with their ancestors, and the bookmark being renamed with its ancestors
+// whether or not a query is on.
+TEST(BookmarkTree, ExpandedPathsJoinTheQueryAndTheRename) {
+    const auto node = [](std::string title, std::vector<BookmarkNode> children = {}) {
+        BookmarkNode n;
+        n.title = std::move(title);
+        n.children = std::move(children);
+        return n;
+    };
+    const std::vector<BookmarkNode> top{node("Apple"), node("Salad", {node("Oil")}), node("Zebra")};
+    struct Case {
+        const char* query;
+        std::optional<BookmarkPath> renaming;
+        std::set<BookmarkPath> shown;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, {}},
+        {"oil", std::nullopt, {{1}, {1, 0}}},
+        {"", BookmarkPath{2, 0}, {{2}, {2, 0}}},
+        {"no such title", BookmarkPath{2, 0}, {{2}, {2, 0}}},
+        {"apple", BookmarkPath{1, 0}, {{0}, {1}, {1, 0}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(expanded_bookmark_paths(top, c.query, c.renaming), c.shown)
+            << c.query << (c.renaming ? " renaming" : "");
+}
+
 TEST(BookmarkTree, OpenStateFollowsTheFileThenTheUserThenTheMenu) {
     constexpr std::uint64_t every = std::numeric_limits<std::uint64_t>::max();
     struct Case {

@@ -123,6 +123,41 @@ TEST_F(FieldDialogsWindow, ConfirmedChangesBecomeOneEditAndTheRenamedFieldStaysS
     EXPECT_EQ(selection.primary->field, "full_name");
 }
 
+// A request by name opens that field whatever else is selected, and the shared dialog only when
+// the selection holds the named field among others.
+TEST_F(FieldDialogsWindow, PropertiesAskedForByNameOpenThatField) {
+    FOLIONIX_REQUIRE_CORPUS();
+    struct Case {
+        const char* primary;  // none when empty
+        std::vector<forms::SelectedWidget> others;
+        const char* asked;
+        const char* single;  // the one-field dialog's field; none when empty
+        bool shared;
+    };
+    const std::vector<Case> cases{
+        {"checkbox1", {}, "text", "text", false},
+        {"text", {{"text2", 0}}, "text2", "", true},
+        {"text", {{"text2", 0}}, "checkbox1", "checkbox1", false},
+        {"", {}, "no-such-field", "", false},
+    };
+    const std::uint64_t id = open("field-types.pdf");
+    for (const Case& c : cases) {
+        app_.dialog.close();
+        app_.field_dialogs.dialog.reset();
+        app_.field_dialogs.shared.reset();
+        auto& selection = app_.field_dialogs.selections[id];
+        selection = {};
+        if (*c.primary != 0) selection.primary = forms::SelectedWidget{c.primary, 0};
+        selection.others = c.others;
+        dialogs::field_properties(app_, app_.field_dialogs, c.asked);
+        const std::string opened =
+            app_.field_dialogs.dialog ? app_.field_dialogs.dialog->full_name : std::string();
+        EXPECT_EQ(opened, c.single) << c.asked;
+        EXPECT_EQ(app_.field_dialogs.shared.has_value(), c.shared) << c.asked;
+        EXPECT_EQ(app_.dialog.is_open(), *c.single != 0 || c.shared) << c.asked;
+    }
+}
+
 TEST_F(FieldDialogsWindow, OkWithoutChangesLeavesTheDocumentAlone) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");

@@ -164,11 +164,10 @@ struct CardOutcome {
 
 // "Save attachment…" and, for a PDF, "Open in a new tab" on a file-attachment comment whose file
 // the document holds, then a separator; nothing for any other comment.
-void attachment_menu(const engine::OpenDocument& doc, const annot::Comment& comment,
+void attachment_menu(const render::inspect::StructureReport* report, const annot::Comment& comment,
                         cm::PanelState& state) {
     if (comment.subtype != "FileAttachment") return;
-    const auto report = doc.report_now();
-    if (!report) return;
+    if (report == nullptr) return;
     const std::optional<std::size_t> index =
         files::comment_attachment_index(*report, comment.page, comment.index);
     if (!index) return;
@@ -192,12 +191,13 @@ void review_status_menu(const annot::Comment& comment, const std::string& author
     }
 }
 
-void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPageData& page,
-               const annot::Comment& comment, bool marked, CardOutcome& out) {
+void card_menu(const Authoring& authoring, const render::inspect::StructureReport* report,
+               const CommentsPageData& page, const annot::Comment& comment, bool marked,
+               CardOutcome& out) {
     ImGui::Dummy(ImVec2(160, 0));
-    const std::string author = app.settings.author;
+    const std::string& author = authoring.author;
     const cm::CommentKey key{comment.page, comment.index};
-    attachment_menu(doc, comment, page.state);
+    attachment_menu(report, comment, page.state);
     if (widgets::menu_item(std::string(i18n::tr_ctx("comment menu", "Edit")).c_str())) {
         page.state.editing = {key, comment.contents.value_or(""), comments::kCardEditFocusFrames};
     }
@@ -224,7 +224,7 @@ void card_menu(AppCore& app, const engine::OpenDocument& doc, const CommentsPage
     }
 }
 
-std::optional<engine::EditOp> composed(AppCore& app, canvas::CommentComposer::Kind kind,
+std::optional<engine::EditOp> composed(const Authoring& authoring, canvas::CommentComposer::Kind kind,
                                        const annot::Comment& comment, std::string text) {
     canvas::CommentComposer composer;
     composer.kind = kind;
@@ -232,14 +232,14 @@ std::optional<engine::EditOp> composed(AppCore& app, canvas::CommentComposer::Ki
     composer.page = comment.page;
     composer.edited = {comment.page, comment.index};
     canvas::ComposerPost post;
-    post.author = app.settings.author;
-    post.styles = &app.settings.comment_styles;
+    post.author = authoring.author;
+    post.styles = &authoring.comment_styles;
     return canvas::composed_comment(composer, post);
 }
 
 // A press this frame outside a card's box that was being typed in: its typed text is saved or
 // posted, an untouched box just closes.
-std::optional<engine::EditOp> left_typed_boxes(AppCore& app, const CommentsPageData& page,
+std::optional<engine::EditOp> left_typed_boxes(const Authoring& authoring, const CommentsPageData& page,
                                                std::uint64_t document) {
     if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return std::nullopt;
     const ImVec2 at = ImGui::GetIO().MousePos;
@@ -260,14 +260,14 @@ std::optional<engine::EditOp> left_typed_boxes(AppCore& app, const CommentsPageD
         if (box.reply) {
             if (canvas::on_click_outside(canvas::has_typed_text({}, state.reply_text)) ==
                 canvas::LeaveTyped::commit)
-                edit = composed(app, canvas::CommentComposer::Reply, *found,
+                edit = composed(authoring, canvas::CommentComposer::Reply, *found,
                                 std::exchange(state.reply_text, {}));
             state.reply_text.clear();
         } else if (state.editing.key == box.card && state.editing.text) {
             if (canvas::on_click_outside(canvas::has_typed_text(found->contents.value_or(""),
                                                                 *state.editing.text)) ==
                 canvas::LeaveTyped::commit)
-                edit = composed(app, canvas::CommentComposer::EditComment, *found,
+                edit = composed(authoring, canvas::CommentComposer::EditComment, *found,
                                 *state.editing.text);
             state.editing.text.reset();
         }
@@ -277,7 +277,7 @@ std::optional<engine::EditOp> left_typed_boxes(AppCore& app, const CommentsPageD
 
 // What the parts of one card share.
 struct CardParts {
-    AppCore& app;
+    const Authoring& authoring;
     FrameInput& input;
     const engine::OpenDocument& doc;
     const CommentsPageData& page;
@@ -359,7 +359,7 @@ void card_header(CardParts& card, const std::string& kind) {
         if (action("more", "ellipsis", "More", false)) ImGui::OpenPopup("card-menu");
         if (action("check", "circle-check", card.marked ? "Remove checkmark" : "Mark with checkmark",
                    card.marked)) {
-            card.out.edit = menus::checkmark_edit(c, card.app.settings.author, !card.marked);
+            card.out.edit = menus::checkmark_edit(c, card.authoring.author, !card.marked);
         }
     } else if (card.marked) {
         indicator("circle-check", 14, p.accent, "Marked");
@@ -399,7 +399,7 @@ void comment_card_editor(CardParts& card) {
                                      {card.doc.id, card.key, false});
     if (leave == canvas::LeaveTyped::close) cancel = true;
     if (save && !cancel) {
-        card.out.edit = composed(card.app, canvas::CommentComposer::EditComment, c, text);
+        card.out.edit = composed(card.authoring, canvas::CommentComposer::EditComment, c, text);
         state.editing.text.reset();
     }
     if (cancel) state.editing.text.reset();
@@ -454,7 +454,7 @@ void reply_editor(CardParts& card) {
         reply.clear();
     } else if ((enter || post) && !base::trim_white_space(reply).empty()) {
         card.out.edit =
-            composed(card.app, canvas::CommentComposer::Reply, card.c, std::exchange(reply, {}));
+            composed(card.authoring, canvas::CommentComposer::Reply, card.c, std::exchange(reply, {}));
     }
     ImGui::Unindent(body_indent);
 }
@@ -519,7 +519,8 @@ void card_body_click_area(ImVec2 top, float width, float bottom, CardOutcome& ou
 
 // One card: header row, text or its editor, status, replies and, on the current card, the reply
 // box. Draws at the cursor across the available width.
-CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocument& doc,
+CardOutcome comment_card(const Authoring& authoring, const render::inspect::StructureReport* report,
+                         FrameInput& input, const engine::OpenDocument& doc,
                          const CommentsPageData& page, std::size_t at, bool selected,
                          bool may_annotate, bool focus_reply) {
     const theme::Palette p = theme::palette();
@@ -539,8 +540,8 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     ImGui::PushID(static_cast<int>(c.index));
     ImGui::SetCursorScreenPos(ImVec2(top.x + 10, top.y + 10));
     ImGui::BeginGroup();
-    CardParts card{app,    input, doc,  page,        c, key, marked, selected, may_annotate, p,
-                   draw, width - 18, out, focus_reply};
+    CardParts card{authoring, input, doc,  page,        c, key, marked, selected, may_annotate, p,
+                   draw,      width - 18, out, focus_reply};
     card_header(card, std::string(i18n::tr(table.views[at].kind_label)));
 
     card_body(card, table.views[at].kind_label, status);
@@ -551,7 +552,7 @@ CardOutcome comment_card(AppCore& app, FrameInput& input, const engine::OpenDocu
     if (!selected) card_body_click_area(top, width, ImGui::GetItemRectMax().y + 10, out);
 
     if (ImGui::BeginPopup("card-menu")) {
-        card_menu(app, doc, page, c, marked, out);
+        card_menu(authoring, report, page, c, marked, out);
         ImGui::EndPopup();
     }
     ImGui::PopID();
@@ -663,7 +664,9 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
 }
 
 CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
-                                FrameInput& input, const engine::OpenDocument& doc,
+                                const Authoring& authoring,
+                                const render::inspect::StructureReport* report, FrameInput& input,
+                                const engine::OpenDocument& doc,
                                 CommentsPageData page, std::optional<cm::CommentKey>& current,
                                 bool& scroll_to_current, bool& reply_request, bool may_annotate) {
     CommentsPageResult result;
@@ -693,8 +696,8 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
             composer.page = on;
             composer.position = {at[0], at[1]};
             canvas::ComposerPost post;
-            post.author = app.settings.author;
-            post.styles = &app.settings.comment_styles;
+            post.author = authoring.author;
+            post.styles = &authoring.comment_styles;
             result.edit = canvas::composed_comment(composer, post);
             tab.new_comment_text.clear();
         }
@@ -714,7 +717,7 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         return result;
     }
     // Before any card takes the press: a card click below would drop the reply being typed.
-    if (auto kept = left_typed_boxes(app, page, doc.id)) result.edit = std::move(kept);
+    if (auto kept = left_typed_boxes(authoring, page, doc.id)) result.edit = std::move(kept);
     const std::vector<std::size_t> shown = cm::shown_cards(table, state);
     if (shown.empty()) {
         muted_label(i18n::tr("No comments match."), p.text_secondary);
@@ -747,7 +750,7 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         const cm::CommentKey key{c.page, c.index};
         const bool selected = current == key;
         CardOutcome card =
-            comment_card(app, input, doc, page, at, selected, may_annotate, selected && focus_reply);
+            comment_card(authoring, report, input, doc, page, at, selected, may_annotate, selected && focus_reply);
         if (selected && reveal) ImGui::SetScrollHereY(0.5f);
         if (card.clicked) {
             // The cards after this one already draw it as the current one.

@@ -9,6 +9,7 @@
 #include "engine/session/open_document.hpp"
 #include "ui/comments/card_order.hpp"
 #include "ui/frame/frame_input.hpp"
+#include "ui/window/docking/authoring.hpp"
 
 namespace folionix::ui {
 struct AppCore;
@@ -56,8 +57,12 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
 // reply box takes the keyboard then, and the flag is cleared.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line. A clicked card becomes `current` at once; a deleted current one leaves it empty.
+// `authoring`: the author name and comment looks new comments and replies are written with;
+// `report`: the document's structure report (its attachments), null while it is being read.
 CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_panels,
-                                FrameInput& input, const engine::OpenDocument& doc,
+                                const Authoring& authoring,
+                                const render::inspect::StructureReport* report, FrameInput& input,
+                                const engine::OpenDocument& doc,
                                 CommentsPageData page, std::optional<comments::CommentKey>& current,
                                 bool& scroll_to_current, bool& reply_request, bool may_annotate);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "ui/panels/bookmark_request.hpp"
 #include "ui/panels/bookmark_tree.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/window/docking/authoring.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
 #include "ui/window/menus/attachment_rows.hpp"
 
@@ -104,10 +106,15 @@ struct PanelContext {
     FrameInput& input;
     settings::SidePanel page;
     theme::Palette palette;
+    // The document's structure report as this frame reads it: null while a large document's
+    // report is still being read on its thread.
+    std::shared_ptr<const render::inspect::StructureReport> report;
     const engine::OpenDocument& document;
     std::uint64_t document_id = 0;
     canvas::TabView& view;
     DocumentTab& tab;
+    // The author name and comment looks that new comments and replies are written with.
+    Authoring authoring;
     bool may_annotate = false;
     bool editable = false;
     // The form tool is in use, not its preview: the Fields page offers the tab order.
@@ -120,15 +127,19 @@ struct PanelContext {
     std::vector<std::string>& expanded_signatures;
     // The host's working copy of the rename under way, stored back after the frame.
     std::optional<BookmarkRename>& bookmark_rename;
-    // While the Bookmarks search has text, the bookmarks it shows (each open).
-    std::optional<std::set<BookmarkPath>> expanded_bookmarks{};
+    // The Bookmarks search text, folded to lower case; empty when no search is on.
+    std::string bookmark_query{};
+    // The bookmarks the Bookmarks page shows open: the query's matches and the rename under way,
+    // each with the bookmarks above it.
+    std::set<BookmarkPath> expanded_bookmarks{};
     // The header's options menu opens or closes the whole bookmark tree to this level, this
     // frame only; the bookmark rows apply it.
     std::optional<std::uint64_t> bookmark_expand_level{};
 
     HeaderRequests header{};
     std::optional<engine::EditOp> edit_op{};
-    std::optional<forms::SelectedWidget> field_request{};
+    // The full name of the field whose properties the page asks to open.
+    std::optional<std::string> field_request{};
     std::optional<NavigationRequest> navigation{};
     std::optional<BookmarkRequest> bookmark_request{};
     std::optional<LayerToggle> layer_toggle{};

@@ -15,6 +15,7 @@
 #include "i18n/placeholders.hpp"
 #include "organize/embedded_files.hpp"
 #include "organize/object_store.hpp"
+#include "render/search_fold.hpp"
 #include "sign/pdf/pdf_date.hpp"
 #include "ui/files/attachments.hpp"
 #include "ui/frame/colour_mix.hpp"
@@ -160,8 +161,9 @@ void bookmarks_panel(PanelContext& context) {
         empty_state("bookmark", i18n::tr("This document has no bookmarks."));
         return;
     }
-    const std::optional<std::set<BookmarkPath>>& shown = context.expanded_bookmarks;
-    if (shown && shown->empty()) widgets::label(i18n::tr("No matches."));
+    // Only a query filters the rows.
+    const bool filtering = !context.bookmark_query.empty();
+    if (filtering && context.expanded_bookmarks.empty()) widgets::label(i18n::tr("No matches."));
     // The menu was drawn above, so its expand request applies to the rows of this same frame.
     const std::uint64_t current_page =
         app.active_tab && *app.active_tab < app.tabs.size() ? app.tabs[*app.active_tab].current_page : 0;
@@ -176,7 +178,7 @@ void bookmarks_panel(PanelContext& context) {
                             current_page,
                             context.bookmark_rename,
                             context.bookmark_request,
-                            shown ? &*shown : nullptr};
+                            filtering ? &context.expanded_bookmarks : nullptr};
     bookmark_rows(panel.tree, rows);
     if (page && view) {
         context.navigation = navigation::Destination{*view, *page};
@@ -260,8 +262,8 @@ void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& t
 }
 
 void attachments_panel(App& app, const engine::OpenDocument& doc,
+                       const std::shared_ptr<const render::inspect::StructureReport>& report,
                        std::optional<attachments::AttachmentAction>& action) {
-    const auto report = doc.report_now();
     // A large document's report is read on a thread: until it is there, saying there are no
     // attachments would be a guess.
     if (doc.document && !report && doc.report_under_way()) {
@@ -287,7 +289,8 @@ std::string page_title(settings::SidePanel page) {
 
 // The count beside the title, for the pages that show one.
 std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page,
-                                              const engine::OpenDocument& doc) {
+                                              const engine::OpenDocument& doc,
+                                              const render::inspect::StructureReport* report) {
     using enum settings::SidePanel;
     switch (page) {
         case Comments: {
@@ -298,14 +301,14 @@ std::optional<std::uint64_t> page_count_shown(App& app, settings::SidePanel page
         case Pages: return doc.page_count();
         case Fields:
             if (!doc.document) return std::nullopt;
-            if (const auto report = doc.report_now()) return report->fields.size();
+            if (report != nullptr) return report->fields.size();
             return std::nullopt;
         case Layers:
             if (!doc.document) return std::nullopt;
             return doc.layer_set.layers.size();
         case Attachments:
             if (!doc.document) return std::nullopt;
-            if (const auto report = doc.report_now()) return report->attachments.size();
+            if (report != nullptr) return report->attachments.size();
             return std::nullopt;
         case Signatures:
             // The signed fields; a time stamp found outside the fields is listed, not counted.
@@ -384,7 +387,7 @@ void side_panel_header_title(PanelContext& context, float width) {
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 15.5f));
     widgets::label(page_title(page));
     ImGui::PopFont();
-    if (const auto count = page_count_shown(app, page, doc)) {
+    if (const auto count = page_count_shown(app, page, doc, context.report.get())) {
         ImGui::SameLine(0, 8);
         ImGui::PushFont(theme::font(theme::FontFamily::Medium, 13));
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(theme::packed(p.text_muted)));
@@ -399,11 +402,6 @@ void side_panel_header_title(PanelContext& context, float width) {
 }
 
 // Adds `path` and the path of each bookmark above it.
-void add_with_ancestors(std::set<BookmarkPath>& paths, const BookmarkPath& path) {
-    for (std::size_t length = 1; length <= path.size(); ++length)
-        paths.insert(BookmarkPath(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length)));
-}
-
 // The comment the tab has selected, shared with the page view.
 std::optional<comments::CommentKey>& current_comment(App& app) {
     return app.tabs[*app.active_tab].selected_comment;
@@ -417,7 +415,7 @@ void right_panel_body(PanelContext& context) {
     switch (context.page) {
         case settings::SidePanel::Comments: {
             CommentsPageResult result = comment_list(
-                app, app.side_panels, context.input, doc, comments_page_data(app, app.side_panels, doc),
+                app, app.side_panels, context.authoring, context.report.get(), context.input, doc, comments_page_data(app, app.side_panels, doc),
                 current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
                 context.tab.reply_request, context.may_annotate);
             if (result.edit) context.edit_op = std::move(result.edit);
@@ -431,7 +429,7 @@ void right_panel_body(PanelContext& context) {
             break;
         case settings::SidePanel::Layers: layers_panel(doc, context.layer_toggle); break;
         case settings::SidePanel::Attachments:
-            attachments_panel(app, doc, context.attachment_action);
+            attachments_panel(app, doc, context.report, context.attachment_action);
             break;
         case settings::SidePanel::Signatures:
             signatures_panel(doc, context.expanded_signatures, context.signature_action);
@@ -451,7 +449,7 @@ void right_panel_body(PanelContext& context) {
                     fields_panel(doc, list.fields, context.forms_editing, extend,
                                  app.field_dialogs.selections[doc.id]);
                 if (result.edit) context.edit_op = std::move(result.edit);
-                context.field_request = result.open_properties;
+                if (result.open_properties) context.field_request = result.open_properties->field;
                 if (result.show) context.navigation = navigation::Page{result.show->first};
             } else {
                 empty_state("text-cursor-input", i18n::tr("This document has no form fields."));
@@ -475,6 +473,7 @@ void right_panel_contents(PanelContext& context, float width, float height) {
     context.bookmark_expand_level =
         std::exchange(context.app.side_panels.bookmark_menu.expand, std::nullopt);
     float y = ImGui::GetCursorPosY() + 6;
+    const std::vector<BookmarkNode>* searched = nullptr;  // the tree the query walks
     if (context.page == settings::SidePanel::Bookmarks) {
         // The search box stays above the rows as they scroll; each document keeps its own text.
         widgets::BookmarksPanelTab& panel = bookmarks_of(context.app, context.document);
@@ -486,14 +485,14 @@ void right_panel_contents(PanelContext& context, float width, float height) {
             bookmark_search_row(panel.search);
             widgets::end_child();
             y += row + 6;
-            if (!panel.search.empty())
-                context.expanded_bookmarks = bookmark_search_paths(panel.tree, panel.search);
-            // A rename under way shows, with the bookmarks above it, whatever the search holds:
-            // a bookmark just added is renamed in place though its title matches nothing.
-            if (context.expanded_bookmarks && context.bookmark_rename)
-                add_with_ancestors(*context.expanded_bookmarks, context.bookmark_rename->path);
+            context.bookmark_query = render::fold_for_search(panel.search);
+            searched = &panel.tree;
         }
     }
+    // On every page: a bookmark just added is renamed in place though its title matches nothing.
+    context.expanded_bookmarks = expanded_bookmark_paths(
+        searched != nullptr ? *searched : std::vector<BookmarkNode>{}, context.bookmark_query,
+        context.bookmark_rename ? std::optional(context.bookmark_rename->path) : std::nullopt);
     ImGui::SetCursorPos(ImVec2(start.x, y));
     const ImVec2 size(width, std::max(1.0f, height - (y - start.y)));
     widgets::begin_child("##side_panel_content", size, false);
@@ -516,10 +515,12 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                          .input = input,
                          .page = *chosen,
                          .palette = palette,
+                         .report = doc->report_now(),
                          .document = *doc,
                          .document_id = document_id,
                          .view = view,
                          .tab = view.tab,
+                         .authoring = {app.settings.author, app.settings.comment_styles},
                          .may_annotate = panel_may_annotate(*doc),
                          .editable = panel_editable(*doc),
                          .forms_editing = app.form_editing_active(),
@@ -547,7 +548,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     // queued on the comments page, bookmarks, attachments, layers and last where the tab goes.
     if (context.header.close_request) menus::side_panel_click(app, *chosen, true);
     if (context.edit_op) editing::apply_edit(app, std::move(*context.edit_op));
-    if (context.field_request) dialogs::open_field_properties(app, app.field_dialogs);
+    if (context.field_request) dialogs::field_properties(app, app.field_dialogs, *context.field_request);
     if (context.header.command_request && app.run_command)
         app.run_command(app, *context.header.command_request);
     if (context.checker_action)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -51,7 +52,9 @@ void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameIn
                          DocumentTab& tab, const engine::OpenDocument& doc,
                          bool overlay_active);
 void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& toggle);
+// `report`: the document's structure report, null while it is being read.
 void attachments_panel(App& app, const engine::OpenDocument& doc,
+                       const std::shared_ptr<const render::inspect::StructureReport>& report,
                        std::optional<attachments::AttachmentAction>& action);
 // `expanded` holds the fields whose entries are open; a button writes its request in `action`.
 void signatures_panel(const engine::OpenDocument& doc, std::vector<std::string>& expanded,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/field_props/field_dialog.hpp"
 
@@ -50,6 +52,10 @@ void apply_field_dialog(AppCore& app, field_props::FieldDialogs& dialogs);
 // page when none is selected, which then becomes the selection), or Shared Field Properties
 // when the selection holds several fields; a status line says when the page has no field.
 void open_field_properties(AppCore& app, field_props::FieldDialogs& dialogs);
+// Opens Field Properties for the field named `name` of the current tab's document, or Shared
+// Field Properties when the selection holds it among other fields; nothing for a name the
+// document no longer has.
+void field_properties(AppCore& app, field_props::FieldDialogs& dialogs, std::string_view name);
 // Fills the Duplicate Field request from the selection when the dialog opens without one.
 void prepare_duplicate_field(AppCore& app, field_props::FieldDialogs& dialogs);
 

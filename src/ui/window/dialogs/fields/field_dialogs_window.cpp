@@ -246,6 +246,37 @@ void open_field_properties(AppCore& app, fp::FieldDialogs& dialogs) {
     app.dialog.open(Dialog::FieldProps);
 }
 
+void field_properties(AppCore& app, fp::FieldDialogs& dialogs, std::string_view name) {
+    const engine::OpenDocument* doc = field_document(app);
+    if (doc == nullptr)
+        return;
+    const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
+    const forms::FieldSelection& selection = dialogs.selections[doc->id];
+    // The asked-for field among several selected ones: they are edited together.
+    const bool among_selected =
+        selection.primary && (selection.primary->field == name ||
+                              std::ranges::any_of(selection.others, [&](const auto& other) {
+                                  return other.field == name;
+                              }));
+    if (among_selected && open_shared_props(app, dialogs, *doc, list.fields))
+        return;
+    dialogs.shared.reset();
+    // The field's selected widget when it has one, else its first.
+    std::uint64_t widget = 0;
+    if (selection.primary && selection.primary->field == name) {
+        widget = selection.primary->widget;
+    } else if (const auto other = std::ranges::find(selection.others, name, &forms::SelectedWidget::field);
+               other != selection.others.end()) {
+        widget = other->widget;
+    }
+    std::optional<fp::FieldPropsState> dialog =
+        fp::read_field_dialog(*doc->document, list.fields, name, widget);
+    if (!dialog)
+        return;
+    dialogs.dialog = std::move(dialog);
+    app.dialog.open(Dialog::FieldProps);
+}
+
 void prepare_duplicate_field(AppCore& app, fp::FieldDialogs& dialogs) {
     if (dialogs.duplicate)
         return;
