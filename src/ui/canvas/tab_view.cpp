@@ -224,6 +224,7 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     view.renderer =
         std::make_unique<RendererAdapter>(std::move(renderer), control::test_page_wait());
     view.rendered_revision = document.revision();
+    view.tab.renderer_revision = document.revision();
     view.rendered_bytes = bytes->bytes;
     view.rendered_final = bytes->final;
     // Images of the old state stay on screen until the new ones arrive.
