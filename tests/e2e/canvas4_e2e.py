@@ -7,9 +7,9 @@ select tool (its picture and a page background are prepared for the drag preview
 halfway through a drag, drops it, saves and reads the stamp's rectangle back with qpdf. Then
 retypes the page's line in place (the page under the editor is drawn without it) and, in a narrow
 window, checks that the camera clean-up panel keeps clear of the tool palette. On a page slow to
-draw, a dropped stamp, a retyped line and a moved text box keep their new look until the page is
-drawn again. Screenshots are
-saved in the build folder as e2e_canvas4_*.png.
+draw (each of its images held back for a while), a dropped stamp, a retyped line and a moved text
+box keep their new look until the page is drawn again. Screenshots are saved in the build folder
+as e2e_canvas4_*.png.
 """
 
 import base64
@@ -26,6 +26,9 @@ from automation_e2e import (active, build_folder, check, choose_tool, decode_png
 
 STAMP = [100, 600, 300, 700]
 PAGE = (612, 792)
+# How long each page image takes at least on the slow page: several frames, even from a program
+# built with the sanitizers on a loaded machine.
+PAGE_WAIT_MS = 2000
 
 
 def stamp_document(path, extra=b""):
@@ -164,21 +167,29 @@ def stamp_ink(png, rect):
 
 
 def until_drawn_anew(driver, program, name, look):
-    """Calls `look` on the window's picture every frame from now until the page is drawn again
-    (a frame waiting for it must be among them); the first waiting frame is saved as `name`."""
-    waited = 0
+    """Calls `look` on the window's picture every frame from now until the page is drawn again.
+    Among them must be frames drawn while the page's new image was still to come (the view's
+    requests outstanding both before and after the frame was taken); the first is saved as
+    `name`. The frames are taken back to back and looked at afterwards: counting one picture's
+    pixels takes longer than a quick page's drawing, which would otherwise come and go unseen."""
+    frames = []
+    waiting = []
+    pending = driver.state()["active"]["raster_memory"]["pending_requests"]
     for _ in range(400):
-        pending = driver.state()["active"]["raster_memory"]["pending_requests"]
         png = base64.b64decode(driver.ok("ui.screenshot")["png_base64"])
-        look(png)
-        if pending == 0 and driver.state()["documents"][0]["dirty"] and waited:
+        state = driver.state()
+        after = state["active"]["raster_memory"]["pending_requests"]
+        frames.append(png)
+        if pending and after:
+            waiting.append(png)
+        if after == 0 and state["documents"][0]["dirty"] and waiting:
             break
-        if pending:
-            waited += 1
-            if waited == 1:
-                with open(os.path.join(build_folder(program), name), "wb") as f:
-                    f.write(png)
-    check(waited > 0, "no frame was caught before the page's new image")
+        pending = after
+    for png in frames:
+        look(png)
+    check(waiting, "no frame was caught before the page's new image")
+    with open(os.path.join(build_folder(program), name), "wb") as f:
+        f.write(waiting[0])
     poll("the redrawn page", lambda: settled_page(driver))
 
 
@@ -344,7 +355,11 @@ def run(program, temp, display):
         edit_paragraph(driver, program)
         move_text_box(driver, program)
         narrow_camera_panel(driver, program)
-    with running_program(program, temp, display) as (app, driver):
+    # Every page image of this run arrives no sooner than PAGE_WAIT_MS after it was asked for, so
+    # that the frames drawn while it is made are there to be seen in any build, the sanitizers'
+    # included, and on a busy machine.
+    with running_program(program, temp, display,
+                         FOLIONIX_TEST_PAGE_WAIT_MS=str(PAGE_WAIT_MS)) as (app, driver):
         drop_on_slow_page(driver, program, work)
 
 

@@ -1,5 +1,6 @@
 #include "ui/automation/test_probes.hpp"
 
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,6 +12,21 @@ bool test_probes_on() {
         return value != nullptr && std::string_view(value) == "1";
     }();
     return on;
+}
+
+std::chrono::milliseconds test_page_wait() {
+    static const std::chrono::milliseconds wait = [] {
+        const char* value = std::getenv("FOLIONIX_TEST_PAGE_WAIT_MS");
+        if (!test_probes_on() || value == nullptr) return std::chrono::milliseconds{0};
+        const std::string_view text(value);
+        unsigned milliseconds = 0;
+        const auto [end, error] =
+            std::from_chars(text.data(), text.data() + text.size(), milliseconds);
+        if (error != std::errc{} || end != text.data() + text.size())
+            return std::chrono::milliseconds{0};
+        return std::chrono::milliseconds{milliseconds};
+    }();
+    return wait;
 }
 
 void merge_probes(Json& state, const Json& probes) {

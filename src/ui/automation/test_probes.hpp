@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "ui/automation/link.hpp"
 
 // The window tests' probes: facts of the running window that the automation state does not give
@@ -10,6 +12,11 @@
 namespace folionix::ui::control {
 
 bool test_probes_on();
+
+// With the probes on, the least time a page view's image takes to arrive: the whole milliseconds
+// of FOLIONIX_TEST_PAGE_WAIT_MS, so that a window test sees the frames drawn while a page is
+// still being drawn however fast this build draws it. Zero otherwise.
+std::chrono::milliseconds test_page_wait();
 
 // Writes `probes` into `state`: objects present on both sides are merged key by key, every other
 // value is set as the probe gives it (a null included).

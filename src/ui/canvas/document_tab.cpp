@@ -56,6 +56,7 @@ void DocumentTab::rebuild_after_reload(std::span<const engine::PageInfo> pages) 
     // the tab held of the old pages (print previews, the tools' modes and gestures, the scroll
     // tracking) starts over with the new file.
     fresh.page_renders = std::move(page_renders);
+    fresh.renderer_revision = renderer_revision;
     fresh.thumbnail_renders = std::move(thumbnail_renders);
 
     fresh.sync_pages(pages);

@@ -219,6 +219,8 @@ struct DocumentTab {
     // its page's fresh image arrives.
     std::optional<canvas::DraggedObject> dragged_object;
     std::optional<canvas::EditSnapshot> edit_snapshot;
+    // The document state the page images now arriving are drawn from: their renderer's.
+    std::uint64_t renderer_revision = 0;
     std::set<std::uint64_t> page_selection;
     std::optional<std::uint64_t> selection_anchor;
     std::optional<std::uint64_t> organize_scroll_to;

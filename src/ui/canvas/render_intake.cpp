@@ -140,7 +140,7 @@ void apply_image(DocumentTab& tab, RenderResult& result, TextureSink& sink,
         tab.page_renders[page] = {sink.create_texture(texture_name("page", tab, page),
                                                       std::move(result.pixels), width, height),
                                   request.key};
-        page_image_arrived(tab.dragged_object, tab.edit_snapshot, page);
+        page_image_arrived(tab.dragged_object, tab.edit_snapshot, page, tab.renderer_revision);
         tab.recent_markups.clear_page(page);
         tab.recent_shapes.clear_page(page);
         tab.render_waits.erase(page);

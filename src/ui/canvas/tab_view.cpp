@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/automation/test_probes.hpp"
 #include "ui/canvas/page_images.hpp"
 
 namespace folionix::ui::canvas {
@@ -29,8 +30,9 @@ render::PageJob job_for(const RenderRequest& request, std::span<const engine::Pa
     return job;
 }
 
-RendererAdapter::RendererAdapter(std::unique_ptr<render::Renderer> renderer)
-    : renderer_(std::move(renderer)) {}
+RendererAdapter::RendererAdapter(std::unique_ptr<render::Renderer> renderer,
+                                 std::chrono::milliseconds least_wait)
+    : renderer_(std::move(renderer)), least_wait_(least_wait) {}
 
 void RendererAdapter::set_pages(std::span<const engine::PageInfo> pages,
                                 std::uint32_t max_texture_side) {
@@ -39,38 +41,64 @@ void RendererAdapter::set_pages(std::span<const engine::PageInfo> pages,
 }
 
 void RendererAdapter::sync_requests(std::vector<RenderRequest> wanted) {
+    const auto now = std::chrono::steady_clock::now();
     std::vector<render::PageJob> jobs;
     jobs.reserve(wanted.size());
     // Requests no longer wanted are cancelled; a result of one still arriving finds no request
     // and is dropped, as the view no longer asks for it. While a search is open the list holds a
-    // text request per page, so the old map is replaced rather than searched per entry.
-    std::unordered_map<render::PageJob, RenderRequest, render::PageJobHash> sent;
+    // text request per page, so the old map is replaced rather than searched per entry. A
+    // request still wanted keeps the time it was first asked for.
+    std::unordered_map<render::PageJob, SentRequest, render::PageJobHash> sent;
     sent.reserve(wanted.size());
     for (RenderRequest& request : wanted) {
         render::PageJob job = job_for(request, pages_, max_texture_side_);
-        sent.insert_or_assign(job, std::move(request));
+        const auto before = sent_.find(job);
+        const auto asked = before != sent_.end() ? before->second.asked : now;
+        sent.insert_or_assign(job, SentRequest{std::move(request), asked});
         jobs.push_back(std::move(job));
     }
     sent_ = std::move(sent);
     if (renderer_) renderer_->sync_requests(std::move(jobs));
 }
 
+RenderResult RendererAdapter::answer(render::RenderResult result) {
+    const auto found = sent_.find(result.job);
+    RenderResult out;
+    out.request = std::move(found->second.request);
+    sent_.erase(found);
+    out.pixels = std::move(result.pixels);
+    out.error = std::move(result.error);
+    out.page_text = std::move(result.text);
+    out.width = result.width;
+    out.height = result.height;
+    out.render_ms = result.elapsed_ms;
+    return out;
+}
+
+std::optional<RenderResult> RendererAdapter::take_due_result(
+    std::chrono::steady_clock::time_point now) {
+    std::erase_if(held_, [&](const HeldResult& h) { return !sent_.contains(h.result.job); });
+    const auto due = std::ranges::find_if(held_, [&](const HeldResult& h) { return h.due <= now; });
+    if (due == held_.end()) return std::nullopt;
+    render::RenderResult result = std::move(due->result);
+    held_.erase(due);
+    return answer(std::move(result));
+}
+
 std::optional<RenderResult> RendererAdapter::next_result() {
+    const auto now = std::chrono::steady_clock::now();
+    if (auto held = take_due_result(now)) return held;
     while (renderer_) {
         std::optional<render::RenderResult> result = renderer_->request();
         if (!result) return std::nullopt;
         const auto found = sent_.find(result->job);
         if (found == sent_.end()) continue;
-        RenderResult out;
-        out.request = found->second;
-        sent_.erase(found);
-        out.pixels = std::move(result->pixels);
-        out.error = std::move(result->error);
-        out.page_text = std::move(result->text);
-        out.width = result->width;
-        out.height = result->height;
-        out.render_ms = result->elapsed_ms;
-        return out;
+        const auto due = found->second.asked + least_wait_;
+        if (due > now) {
+            held_.push_back({std::move(*result), due});
+            continue;
+        }
+        return answer(std::move(*result));
     }
     return std::nullopt;
 }
@@ -193,8 +221,10 @@ bool refresh_renderer(TabView& view, const engine::OpenDocument& document,
     // A parse of other bytes than these (a state already edited) is simply dropped.
     if (!replaced && view.early_parse) renderer->take_early_parse(std::move(view.early_parse));
     view.early_parse.reset();
-    view.renderer = std::make_unique<RendererAdapter>(std::move(renderer));
+    view.renderer =
+        std::make_unique<RendererAdapter>(std::move(renderer), control::test_page_wait());
     view.rendered_revision = document.revision();
+    view.tab.renderer_revision = document.revision();
     view.rendered_bytes = bytes->bytes;
     view.rendered_final = bytes->final;
     // Images of the old state stay on screen until the new ones arrive.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,7 +38,11 @@ render::PageJob job_for(const RenderRequest& request, std::span<const engine::Pa
 
 class RendererAdapter final : public TabRenderer {
 public:
-    explicit RendererAdapter(std::unique_ptr<render::Renderer> renderer);
+    // `least_wait` holds each result back until that long after its request was first handed
+    // over, so that every page takes at least that long to arrive (zero hands results on as
+    // they come).
+    explicit RendererAdapter(std::unique_ptr<render::Renderer> renderer,
+                             std::chrono::milliseconds least_wait = {});
 
     // The page list and texture limit the next requests are read against.
     void set_pages(std::span<const engine::PageInfo> pages, std::uint32_t max_texture_side);
@@ -46,11 +51,28 @@ public:
     bool is_inline() const override;
 
 private:
+    struct SentRequest {
+        RenderRequest request;
+        std::chrono::steady_clock::time_point asked;
+    };
+    struct HeldResult {
+        render::RenderResult result;
+        std::chrono::steady_clock::time_point due;
+    };
+
+    // The result with its request, taken out of the requests still to answer.
+    RenderResult answer(render::RenderResult result);
+    // A held result whose time has come and whose request is still wanted.
+    std::optional<RenderResult> take_due_result(std::chrono::steady_clock::time_point now);
+
     std::unique_ptr<render::Renderer> renderer_;
     std::span<const engine::PageInfo> pages_;
     std::uint32_t max_texture_side_ = 4096;
+    std::chrono::milliseconds least_wait_{0};
     // Requests handed over and not yet answered, to give each result back its request.
-    std::unordered_map<render::PageJob, RenderRequest, render::PageJobHash> sent_;
+    std::unordered_map<render::PageJob, SentRequest, render::PageJobHash> sent_;
+    // Results arrived before their least wait ended, oldest first.
+    std::vector<HeldResult> held_;
 };
 
 // The view fields that options and commands set on the stored tab record, as last exchanged

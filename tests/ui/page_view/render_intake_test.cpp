@@ -97,20 +97,25 @@ TEST(RenderIntake, APageImageEndsWhatWaitsForThatPage) {
         std::uint64_t key;  // of the arriving image of page 2
         bool dragged_waits_after;
         bool snapshot_after;
+        std::uint64_t drawn_state = 0;  // of the renderer handing the image on
     };
     const Case cases[] = {
-        {"both on the page", {2, true, true}, {2, nullptr, true}, 3, false, false},
-        {"on another page", {3, true, true}, {3, nullptr, true}, 3, true, true},
-        {"a drag without preview, a snapshot not yet waiting", {2, false, true}, {2, nullptr, false},
+        {"both on the page", {2, true, true, {}}, {2, nullptr, true}, 3, false, false},
+        {"on another page", {3, true, true, {}}, {3, nullptr, true}, 3, true, true},
+        {"a drag without preview, a snapshot not yet waiting", {2, false, true, {}}, {2, nullptr, false},
          3, true, true},
-        {"a thumbnail is no page image", {2, true, true}, {2, nullptr, true},
+        {"a thumbnail is no page image", {2, true, true, {}}, {2, nullptr, true},
          3 | thumbnail_key_bit, true, true},
+        // The move went in as state 6: the renderer of state 5 still draws the old look.
+        {"drawn before the move went in", {2, true, true, 6}, {2, nullptr, true}, 3, true, false, 5},
+        {"drawn with the move", {2, true, true, 6}, {2, nullptr, true}, 3, false, false, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DocumentTab tab = intake_tab();
         tab.sent_requests.push_back(image_request(2, 3 | thumbnail_key_bit));
         tab.dragged_object = c.dragged;
+        tab.renderer_revision = c.drawn_state;
         tab.edit_snapshot = c.snapshot;
         tab.edit_snapshot->texture = std::make_shared<const Texture>(Texture{42, 4, 3});
         const std::weak_ptr<const Texture> snapshot_texture = tab.edit_snapshot->texture;

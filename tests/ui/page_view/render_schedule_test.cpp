@@ -38,7 +38,7 @@ TEST(RenderSchedule, OffscreenTabsGiveUpTexturesButKeepTexts) {
     tab.page_renders[0] = {std::make_shared<const Texture>(), 5};
     tab.page_texts[0] = std::make_shared<render::PageText>();
     tab.render_errors[1] = "x";
-    tab.dragged_object = DraggedObject{0, true, true};
+    tab.dragged_object = DraggedObject{0, true, true, std::nullopt};
     const auto snapshot_texture = std::make_shared<const Texture>();
     tab.edit_snapshot = EditSnapshot{0, snapshot_texture, true};
     QueuedRenderer renderer;

@@ -344,7 +344,7 @@ TEST(SignatureDragStep, ADroppedStampWaitsForItsPageImage) {
     keep_dragged_object(dragged, 0, false, false, true);  // another page's frame changes nothing
     EXPECT_TRUE(drop_awaits_image(dragged, 1));
     std::optional<EditSnapshot> no_snapshot;
-    page_image_arrived(dragged, no_snapshot, 1);
+    page_image_arrived(dragged, no_snapshot, 1, 0);
     EXPECT_FALSE(drop_awaits_image(dragged, 1));
     keep_dragged_object(dragged, 1, false, false, true);
     EXPECT_FALSE(dragged);
@@ -367,6 +367,33 @@ TEST(SignatureDragStep, ADroppedStampWaitsForItsPageImage) {
     dragged.reset();
     keep_dragged_object(dragged, 1, true, false, false);
     keep_dragged_object(dragged, 1, false, true, false);
+    EXPECT_FALSE(dragged);
+}
+
+// Once the move is in, only an image drawn with it ends the wait, and nothing brings the wait
+// back after it: the page's image then holds the object where it was dropped, and cutting the
+// object from where it was picked up would show it gone.
+TEST(SignatureDragStep, AMoveInWaitsOnlyForAnImageDrawnWithIt) {
+    std::optional<DraggedObject> dragged;
+    std::optional<EditSnapshot> no_snapshot;
+    keep_dragged_object(dragged, 1, true, false, true);
+    keep_dragged_object(dragged, 1, false, true, true);  // dropped: the move is queued
+    ASSERT_TRUE(dragged);
+    dragged->moved_state = 5;  // the move went in as state 5
+    // The renderer of state 4 hands on an image it drew after the move went in; the renderer of
+    // state 5 then marks it stale.
+    page_image_arrived(dragged, no_snapshot, 1, 4);
+    EXPECT_TRUE(drop_awaits_image(dragged, 1));
+    keep_dragged_object(dragged, 1, false, true, true);
+    EXPECT_TRUE(drop_awaits_image(dragged, 1));
+    page_image_arrived(dragged, no_snapshot, 0, 5);  // another page's image
+    EXPECT_TRUE(drop_awaits_image(dragged, 1));
+    page_image_arrived(dragged, no_snapshot, 1, 5);
+    EXPECT_FALSE(drop_awaits_image(dragged, 1));
+    // A renderer made again (a later state, the final bytes of this one) marks the image drawn
+    // with the move stale before the canvas's next step: the preview stays ended.
+    keep_dragged_object(dragged, 1, false, true, true);
+    EXPECT_FALSE(drop_awaits_image(dragged, 1));
     EXPECT_FALSE(dragged);
 }
 

@@ -175,19 +175,21 @@ TEST(PendingEdits, PaintedShapesFollowTheirCommentsOutcome) {
 }
 
 // The preview of the stamp being moved or resized is kept for the new revision; any other edit,
-// or a move of another comment, leaves it to be made again.
+// or a move of another comment, leaves it to be made again. A dropped object on the moved
+// comment's page then waits for an image drawn from the state the move made.
 TEST(PendingEdits, AMovedStampKeepsItsPreview) {
     using engine::EditOp;
     struct Case {
         const char* what;
         EditOp op;
         bool kept;
+        bool drop_waits_for_move;
     };
     const Case cases[] = {
-        {"move", EditOp{EditOp::MoveComment{{0, 0}, 5, 5}}, true},
-        {"resize", EditOp{EditOp::ResizeComment{{0, 0}, {10, 10, 90, 90}}}, true},
-        {"another comment", EditOp{EditOp::MoveComment{{0, 1}, 5, 5}}, false},
-        {"another edit", EditOp{EditOp::RotatePages{{0}, 90}}, false},
+        {"move", EditOp{EditOp::MoveComment{{0, 0}, 5, 5}}, true, true},
+        {"resize", EditOp{EditOp::ResizeComment{{0, 0}, {10, 10, 90, 90}}}, true, true},
+        {"another comment", EditOp{EditOp::MoveComment{{0, 1}, 5, 5}}, false, true},
+        {"another edit", EditOp{EditOp::RotatePages{{0}, 90}}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,11 +204,16 @@ TEST(PendingEdits, AMovedStampKeepsItsPreview) {
         const std::uint64_t before = app.engine.find(id)->revision();
         tools.signature_preview.key = canvas::PreviewKey{before, 0, 0};
         tools.signature_preview.image = std::make_shared<const canvas::Texture>();
+        std::optional<canvas::DraggedObject>& dropped = canvas::tab_view_for(app, 0).tab.dragged_object;
+        dropped = canvas::DraggedObject{0, true, true, std::nullopt};
         ASSERT_TRUE(editing::apply_edit(app, c.op)) << app.status_text.value_or("");
         const std::uint64_t after = app.engine.find(id)->revision();
         ASSERT_NE(after, before);
         EXPECT_EQ(tools.signature_preview.key->revision, c.kept ? after : before);
         EXPECT_TRUE(tools.signature_preview.image);
+        ASSERT_TRUE(dropped);
+        EXPECT_EQ(dropped->moved_state,
+                  c.drop_waits_for_move ? std::optional<std::uint64_t>(after) : std::nullopt);
     }
 }
 

@@ -219,7 +219,10 @@ void follow_view_state(AppCore& app, const engine::OpenDocument& doc, const engi
                                               : dropped ? std::optional(dropped->page)
                                                         : std::nullopt;
     std::optional<canvas::DraggedObject>& dragged = tab.dragged_object;
-    if (page && dragged && dragged->in_use && dragged->page == *page) dragged->awaits_image = true;
+    if (page && dragged && dragged->in_use && dragged->page == *page) {
+        dragged->awaits_image = true;
+        dragged->moved_state = doc.revision();
+    }
 }
 
 // A drawing whose comment was refused is not on the page: it is no longer painted there.
