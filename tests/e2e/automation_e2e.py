@@ -270,6 +270,16 @@ def click_widget(driver, widget):
     driver.ok("ui.click", {"x": (r[0] + r[2]) / 2, "y": (r[1] + r[3]) / 2})
 
 
+def typed_page(driver, name, number):
+    """Types a number into the page range row's field `name` as a user would."""
+    field = poll(f"the {name} field", lambda: labelled(driver, name, "Slider"))[0]
+    click_widget(driver, field)
+    driver.ok("ui.type", {"text": str(number)})
+    driver.ok("ui.key", {"key": "Enter"})
+    poll(f"{name} {number}", lambda: [w.get("value") for w in labelled(driver, name, "Slider")]
+         == [str(number)])
+
+
 def choose_tool(driver, command, quick_name):
     """The tool by its command; the quick-tool option where the command isn't wired."""
     kind = driver.call("ui.command", {"id": command})[0] if command else "error"

@@ -20,7 +20,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (comments, choose_tool, active, click_widget, labelled, run_on_xvfb, CORPUS, check, poll,
+from automation_e2e import (typed_page, comments, choose_tool, active, click_widget, labelled, run_on_xvfb, CORPUS, check, poll,
                             running_program, save_screenshot, settled_page)  # noqa: E402
 
 ELEVEN_PAGES = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -111,16 +111,6 @@ def header_and_footer(driver, program, work):
     driver.ok("ui.click", {"label": "Cancel"})
     poll("the dialog to close", lambda: driver.state()["dialog"] is None)
     return path
-
-
-def typed_page(driver, name, number):
-    """Types a number into the page range row's field `name` as a user would."""
-    field = poll(f"the {name} field", lambda: labelled(driver, name, "Slider"))[0]
-    click_widget(driver, field)
-    driver.ok("ui.type", {"text": str(number)})
-    driver.ok("ui.key", {"key": "Enter"})
-    poll(f"{name} {number}", lambda: [w.get("value") for w in labelled(driver, name, "Slider")]
-         == [str(number)])
 
 
 def watermark_on_even_pages(driver, path):

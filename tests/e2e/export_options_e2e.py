@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (CORPUS, check, click_widget, labelled, notice, poll,  # noqa: E402
+from automation_e2e import (typed_page, CORPUS, check, click_widget, labelled, notice, poll,  # noqa: E402
                             run_on_xvfb, running_program, save_screenshot)
 
 DOCUMENT = os.path.join(CORPUS, "pages", "page-labels-11.pdf")
@@ -41,16 +41,6 @@ def identified(path):
     out = subprocess.run(["identify", "-format", "%m %w %h %Q", path], check=True,
                          capture_output=True, text=True).stdout.split()
     return out[0], int(out[1]), int(out[2]), int(out[3])
-
-
-def typed_page(driver, name, number):
-    """Types a number into the page range row's field `name` as a user would."""
-    field = poll(f"the {name} field", lambda: labelled(driver, name, "Slider"))[0]
-    click_widget(driver, field)
-    driver.ok("ui.type", {"text": str(number)})
-    driver.ok("ui.key", {"key": "Enter"})
-    poll(f"{name} {number}", lambda: [w.get("value") for w in labelled(driver, name, "Slider")]
-         == [str(number)])
 
 
 def pages_from(first, last):
