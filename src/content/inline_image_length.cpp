@@ -29,13 +29,18 @@ const cos::Object* lookup(const cos::Dictionary& dict, std::string_view full,
     return value ? value : dict.get(abbreviation);
 }
 
-bool is_filtered(const cos::Dictionary& dict) {
-    const cos::Object* filter = lookup(dict, "Filter", "F");
+bool names_a_filter(const cos::Object* filter) {
     if (!filter || filter->is_null()) {
         return false;
     }
     const cos::Array* array = filter->as_array();
     return !array || !array->empty();
+}
+
+// Readers differ in which of the two keys they honour, so a filter under either one means the
+// data cannot be measured from the image's size.
+bool is_filtered(const cos::Dictionary& dict) {
+    return names_a_filter(dict.get("Filter")) || names_a_filter(dict.get("F"));
 }
 
 bool has_conflict(const cos::Dictionary& dict) {

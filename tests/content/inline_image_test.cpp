@@ -35,6 +35,10 @@ TEST(InlineImage, ComputedLengthOrSearch) {
         {"BI /W 4 /H 1 /BPC 8 /CS /G ID", true},
         {"BI /W 4 /H 1 /BPC 8 /CS /G /F /AHx ID", false},   // filtered
         {"BI /W 4 /H 1 /BPC 8 /CS /G /F [] ID", true},      // empty filter list is no filter
+        {"BI /W 4 /H 1 /BPC 8 /CS /G /Filter null /F /AHx ID", false},  // either key filters
+        {"BI /W 4 /H 1 /BPC 8 /CS /G /Filter [] /F /AHx ID", false},
+        {"BI /W 4 /H 1 /BPC 8 /CS /G /Filter /AHx /F null ID", false},
+        {"BI /W 4 /H 1 /BPC 8 /CS /G /Filter null /F [] ID", true},
         {"BI /W 4 /Width 5 /H 1 /BPC 8 /CS /G ID", false},  // conflicting width
         {"BI /W 4 /Width 4 /H 1 /BPC 8 /CS /G ID", true},
         {"BI /IM true /W 16 /H 2 ID", true},          // 2 rows of 2 bytes
