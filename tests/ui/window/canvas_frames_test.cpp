@@ -250,6 +250,39 @@ TEST_F(CanvasFrames, TheViewRectangleLeavesTheScrollBarsOut) {
     EXPECT_EQ(v.max.y, inner.Max.y);
 }
 
+// Ctrl with the wheel zooms about the pointer only where the pages are seen: over the vertical
+// scroll bar it leaves the zoom alone.
+TEST_F(CanvasFrames, CtrlWheelZoomsOverThePagesButNotOverTheScrollBar) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open("fonts/type1-embedded-latex.pdf");
+    frame();
+    ASSERT_TRUE(page_view_scroll_bars().second);
+    const ImRect inner = scroll_area();
+    const float middle_y = (inner.Min.y + inner.Max.y) / 2;
+    struct Case {
+        const char* where;
+        ImVec2 pointer;
+        bool zooms;
+    };
+    const Case cases[] = {
+        {"scroll bar", ImVec2(inner.Max.x + 4, middle_y), false},
+        {"pages", ImVec2((inner.Min.x + inner.Max.x) / 2, middle_y), true},
+    };
+    for (const Case& c : cases) {
+        frame(c.pointer);
+        frame(c.pointer);
+        const double before = view().tab.zoom;
+        folionix::testing::FrameOptions options{.pointer = c.pointer};
+        options.input.held_mods = ModCtrl;
+        options.input.wheel = {{0, 1}};
+        // The zoom is the toolkit pass's own, as the window stamps it after starting the pass.
+        options.input.toolkit_pass = static_cast<std::uint64_t>(ImGui::GetFrameCount()) + 1;
+        folionix::testing::app_frame(app, time_, std::move(options));
+        frame(c.pointer);
+        EXPECT_EQ(view().tab.zoom != before, c.zooms) << c.where;
+    }
+}
+
 // A document without pages shows its one line of text, and no middle-button pan lives on in
 // its view. A file with no pages at all is refused on opening; this one's pages are direct
 // objects in its tree, which the page parser lists and the session does not.

@@ -405,20 +405,19 @@ void organize_frame(App& app, FrameInput& input, std::size_t index, TabView& vie
 }
 
 // The view's own keys and Ctrl+wheel's zoom about the pointer, then the pages laid out in the
-// area at the zoom.
+// area at the zoom. The zoom asks whether the pointer is where the pages were seen last frame:
+// this frame's area takes in the scroll bars, and a wheel over them zooms nothing.
 PageLayout lay_out_view(App& app, FrameInput& input, DocumentTab& tab,
                         std::span<const engine::PageInfo> pages, const ScreenRect& area, bool active) {
     const ScreenPoint pointer{input.pointer_x, input.pointer_y};
-    const bool pointer_in_view = area.contains(pointer);
+    const bool pointer_in_view = tab.view_rect.contains(pointer);
     if (active) run_view_shortcuts(app, input, tab);
     const float zoom = zoom_delta(app.theme);
     if (active && input.focused && pointer_in_view && std::isfinite(zoom) && zoom > 0 &&
         folionix::ui::frame::is_zoom_step(zoom)) {
         tab.set_zoom(tab.zoom * zoom, pointer.x, pointer.y);
     }
-    PageLayout layout = layout_pages(tab, pages, area);
-    tab.view_rect = area;
-    return layout;
+    return layout_pages(tab, pages, area);
 }
 
 void follow_render_scale(TabView& view, double now) {
