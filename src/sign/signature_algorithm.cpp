@@ -11,7 +11,7 @@ namespace folionix::sign {
 using SchemeKind = SignatureScheme::Kind;
 
 
-const std::array<SignatureAlgorithmRow, 27> kSignatureAlgorithms = {{
+const std::array<SignatureAlgorithmRow, 27> SIGNATURE_ALGORITHMS = {{
     {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha1, "1.2.840.113549.1.1.5"},
     {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha224, "1.2.840.113549.1.1.14"},
     {SchemeKind::RsaPkcs1v15, DigestAlgorithm::Sha256, "1.2.840.113549.1.1.11"},
@@ -61,7 +61,7 @@ Result<SignatureAlgorithm> parse_signature_algorithm(const der::Element& identif
         return std::unexpected(Error::malformed("empty algorithm"));
     }
     const std::string oid = FOLIONIX_TRY(der::oid_to_string(parts[0]));
-    for (const SignatureAlgorithmRow& row : kSignatureAlgorithms) {
+    for (const SignatureAlgorithmRow& row : SIGNATURE_ALGORITHMS) {
         if (row.oid == oid) {
             return SignatureAlgorithm{SignatureScheme{row.scheme}, row.digest};
         }
@@ -136,7 +136,7 @@ Error mgf1_hash_missing() { return Error::malformed("MGF1 hash"); }
 
 std::optional<std::string_view> signature_algorithm_oid(SignatureScheme::Kind scheme,
                                                         DigestAlgorithm digest) {
-    for (const SignatureAlgorithmRow& row : kSignatureAlgorithms) {
+    for (const SignatureAlgorithmRow& row : SIGNATURE_ALGORITHMS) {
         if (row.scheme == scheme && row.digest == digest) {
             return row.oid;
         }

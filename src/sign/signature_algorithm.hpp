@@ -38,7 +38,7 @@ struct SignatureAlgorithmRow {
     std::string_view oid;
 };
 
-extern const std::array<SignatureAlgorithmRow, 27> kSignatureAlgorithms;
+extern const std::array<SignatureAlgorithmRow, 27> SIGNATURE_ALGORITHMS;
 
 inline constexpr std::string_view kRsaEncryptionOid = "1.2.840.113549.1.1.1";
 inline constexpr std::string_view kRsaPssOid = "1.2.840.113549.1.1.10";

@@ -55,7 +55,7 @@ TEST(SignatureAlgorithms, Identifiers) {
               "not supported: signature algorithm 2.16.840.1.101.3.4.3.2");
     EXPECT_EQ(parse(from_hex("3000")).error().to_string(), "malformed data: empty algorithm");
     EXPECT_EQ(parse(from_hex("30020400")).error().to_string(), "malformed data: expected an OID");
-    for (const SignatureAlgorithmRow& row : kSignatureAlgorithms) {
+    for (const SignatureAlgorithmRow& row : SIGNATURE_ALGORITHMS) {
         EXPECT_EQ(signature_algorithm_oid(row.scheme, row.digest).has_value(), true) << row.oid;
     }
     EXPECT_EQ(signature_algorithm_oid(Kind::Ecdsa, DigestAlgorithm::Sha384), "1.2.840.10045.4.3.3");
