@@ -4,6 +4,7 @@
 #include "i18n/locale.hpp"
 #include "i18n/lookup.hpp"
 #include "settings/text_parse.hpp"
+#include "sign/x509/pem.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -111,16 +112,13 @@ std::optional<std::string> normalize_pinned_folder(std::string_view value) {
 }
 
 std::expected<std::vector<std::string>, std::string> certificates_from_text(std::string_view s) {
-    static constexpr std::string_view begin = "-----BEGIN CERTIFICATE-----";
-    static constexpr std::string_view end = "-----END CERTIFICATE-----";
+    // Read by the signature library's own reader, so a stored text holding anything that is not
+    // a certificate is refused whole, as the certificate import refuses it.
+    auto certificates = sign::x509::parse_certificates(sign::as_bytes(s));
+    if (!certificates) return std::unexpected(certificates.error().to_string());
     std::vector<std::string> out;
-    for (std::size_t at = s.find(begin); at != std::string_view::npos; at = s.find(begin, at)) {
-        const std::size_t stop = s.find(end, at);
-        if (stop == std::string_view::npos) break;
-        out.emplace_back(s.substr(at, stop + end.size() - at));
-        at = stop + end.size();
-    }
-    if (out.empty()) return std::unexpected("no certificate found (expected DER or PEM)");
+    out.reserve(certificates->size());
+    for (const sign::x509::Certificate& certificate : *certificates) out.push_back(certificate.to_pem());
     return out;
 }
 

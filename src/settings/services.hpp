@@ -34,8 +34,8 @@ std::optional<float> parse_zoom_percent(std::string_view text);
 std::optional<std::string> normalize_pinned_folder(std::string_view text);
 inline constexpr std::size_t kMaxPinnedFolderChars = 4096;
 
-// The PEM certificate blocks of a text, each kept as its own text; fails when there is none.
-// Certificates stay opaque here: they are checked when signatures are validated.
+// The certificates of a stored text (PEM blocks, or DER), each as its own PEM text; fails when
+// there is none or when a block is not a certificate.
 std::expected<std::vector<std::string>, std::string> certificates_from_text(std::string_view text);
 
 }  // namespace folionix::settings

@@ -3,6 +3,7 @@
 #include "settings/docking_json.hpp"
 #include "settings/services.hpp"
 #include "settings/value_read.hpp"
+#include "support/corpus.hpp"
 #include "support/temp_path.hpp"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,15 @@ std::string member_keys(const std::string& text) {
 }
 
 }  // namespace
+
+// A real certificate as the settings keep it: stored texts are read by the signature library,
+// which refuses blocks that are not certificates.
+std::string stored_certificate() {
+    std::ifstream in(folionix::testing::kCorpus / "signatures/pki/selfsigned.cert.pem");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto read = certificates_from_text(text);
+    return read && read->size() == 1 ? read->front() : std::string();
+}
 
 TEST(SettingsWrite, AllMembersSortedCompactAndNullsWritten) {
     App app = new_app();
@@ -115,6 +125,7 @@ TEST(SettingsWrite, EveryDefaultZoomKindReadsBack) {
 }
 
 TEST(SettingsWrite, WrittenRecordReadsBackUnchanged) {
+    FOLIONIX_REQUIRE_CORPUS();
     App app = new_app();
     Settings& s = app.settings;
     s.docking_right = SidePanel::Layers;
@@ -137,7 +148,8 @@ TEST(SettingsWrite, WrittenRecordReadsBackUnchanged) {
     s.combine_list_view = true;
     s.scripts_disabled = true;
     s.redact_prefs.use_overlay = true;
-    s.trusted = {"-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----"};
+    s.trusted = {stored_certificate()};
+    ASSERT_FALSE(s.trusted.front().empty());
     s.certificate_database = "sql:/tmp/nssdb";
     App back = loaded(settings_json(app));
     EXPECT_EQ(settings_json(back), settings_json(app));
@@ -216,13 +228,40 @@ TEST(SettingsLoad, NumbersAndRangesMemberByMember) {
          [](const Settings& s) { return s.default_two_page && s.default_continuous && s.default_zoom.kind == ZoomSetting::Kind::FitPage; }},
         {R"({"trusted": ["x", 1]})", [](const Settings& s) { return s.trusted.size() == 1; }},
         {R"({"trusted": []})", [](const Settings& s) { return s.trusted.empty(); }},
-        {R"({"trusted": ["no pem here", "-----BEGIN CERTIFICATE-----\nB\n-----END CERTIFICATE-----"]})",
-         [](const Settings& s) { return s.trusted.size() == 1 && s.trusted[0].find("\nB\n") != std::string::npos; }},
     };
     for (const auto& c : cases) {
         App app = new_app();
         app.settings.trusted = {"old"};
         EXPECT_TRUE(c.check(loaded_into(app, c.text).settings)) << c.text;
+    }
+}
+
+// Each stored text is read as certificates: a text with a block that is not one is skipped
+// whole, the others are kept in order, several blocks of one text each count.
+TEST(SettingsLoad, TrustedTextsAreReadAsCertificates) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::string good = stored_certificate();
+    ASSERT_FALSE(good.empty());
+    const std::string not_a_certificate =
+        "-----BEGIN CERTIFICATE-----\nMAA=\n-----END CERTIFICATE-----\n";
+    struct Case {
+        std::vector<std::string> stored;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {{good}, 1},
+        {{good + not_a_certificate}, 0},
+        {{"no pem here", good}, 1},
+        {{good + "between\n" + good}, 2},
+        {{"-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----"}, 0},
+    };
+    for (const Case& c : cases) {
+        App app = new_app();
+        app.settings.trusted = {"old"};
+        const Json stored = {{"trusted", c.stored}};
+        const Settings& read = loaded_into(app, stored.dump()).settings;
+        ASSERT_EQ(read.trusted.size(), c.kept) << stored.dump();
+        for (const std::string& pem : read.trusted) EXPECT_EQ(pem, good);
     }
 }
 
