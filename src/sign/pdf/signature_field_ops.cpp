@@ -104,7 +104,7 @@ std::string point_text(const DrawingPlacement& placement, double x, double y) {
                        format_number((y - placement.min_y) * placement.scale + placement.offset_y));
 }
 
-std::optional<std::pair<std::string_view, char32_t>> AppearanceLabels::first_undrawable() const {
+std::optional<std::pair<std::string_view, char32_t>> AppearanceLabels::first_unencodable() const {
     const std::pair<std::string_view, const std::string*> labels[] = {
         {"signed_by", &signed_by}, {"distinguished_name", &distinguished_name},
         {"reason", &reason},       {"location", &location},

@@ -70,7 +70,7 @@ struct AppearanceLabels {
     // The identifier of the first label ("signed_by", "distinguished_name", "reason", "location",
     // "date") with a character that the WinAnsi standard font cannot draw, and that character;
     // tab, line feed and carriage return pass.
-    std::optional<std::pair<std::string_view, char32_t>> first_undrawable() const;
+    std::optional<std::pair<std::string_view, char32_t>> first_unencodable() const;
 };
 
 }  // namespace folionix::sign::pdf

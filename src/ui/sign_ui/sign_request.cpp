@@ -33,7 +33,7 @@ std::pair<sign::pdf::AppearanceLabels, bool> appearance_labels(const i18n::Langu
             return {defaults, true};
         *field = std::string(*found);
     }
-    if (shown.first_undrawable())
+    if (shown.first_unencodable())
         return {defaults, true};
     return {shown, false};
 }
