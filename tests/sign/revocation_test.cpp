@@ -242,6 +242,38 @@ TEST_F(RevokingCa, OcspSignerMustBeTheCaOrItsResponder) {
     EXPECT_EQ(ocsp_status(delegated, good, root, at).kind, Kind::Unknown);
 }
 
+// Every certs field is taken apart to its end: a damaged list after the responder's certificate
+// fails the response; a certificate that does not parse is only dropped, the next one kept.
+TEST_F(RevokingCa, OcspCertsFieldsAreReadToTheirEnd) {
+    const Bytes response = ocsp("");
+    // OCSPResponse → responseBytes [0] → ResponseBytes → OCTET STRING → BasicOCSPResponse.
+    const auto outer = der::read_single_element(response, false).value();
+    const auto outer_children = der::children(outer).value();
+    const auto bytes_field = der::children(outer_children[1]).value();
+    const auto response_bytes = der::children(bytes_field[0]).value();
+    const auto basic = der::read_single_element(response_bytes[1].content, false).value();
+    const auto basic_children = der::children(basic).value();
+    ASSERT_EQ(basic_children.size(), 4u);
+    const auto rebuilt = [&](const std::vector<Bytes>& certs_fields) {
+        std::vector<Bytes> members;
+        for (std::size_t i = 0; i < 3; ++i) members.push_back(to_bytes(basic_children[i].encoding));
+        for (const Bytes& field : certs_fields) members.push_back(field);
+        const Bytes inner = der::encode_sequence(
+            {to_bytes(response_bytes[0].encoding), der::encode_element(0x04, der::encode_sequence(members))});
+        return der::encode_sequence({to_bytes(outer_children[0].encoding), der::encode_element(0xA0, inner)});
+    };
+    const Bytes good_field = to_bytes(basic_children[3].encoding);
+    const Bytes damaged_list = der::encode_element(0xA0, from_hex("30030201"));
+    const Bytes unparsable_first =
+        der::encode_element(0xA0, der::encode_sequence({der::encode_sequence({from_hex("0500")})}));
+    EXPECT_TRUE(parse_ocsp_response(rebuilt({good_field})));
+    const auto damaged = parse_ocsp_response(rebuilt({good_field, damaged_list}));
+    EXPECT_FALSE(damaged);
+    const auto second = parse_ocsp_response(rebuilt({unparsable_first, good_field}));
+    ASSERT_TRUE(second) << second.error().to_string();
+    EXPECT_TRUE(second->responder_certificate);
+}
+
 TEST(OcspParsing, Failures) {
     const auto response_bytes = [](std::string_view type) {
         return der::encode_sequence(
@@ -260,6 +292,9 @@ TEST(OcspParsing, Failures) {
         {from_hex("30030A0100"),
          "malformed data: revocation: successful response has no responseBytes"},
         {from_hex("3003020100"),
+         "malformed data: revocation: responseStatus is not a small ENUMERATED"},
+        // Nine octets whose top one is set do not fit the status: never read as "successful".
+        {from_hex("300B0A09010000000000000000"),
          "malformed data: revocation: responseStatus is not a small ENUMERATED"},
         {response_bytes("1.3.6.1.5.5.7.48.1.2"),
          "malformed data: revocation: unsupported response type"},

@@ -19,6 +19,11 @@ Result<std::uint64_t> read_response_status(const der::Element& element) {
     if (element.tag != kEnumerated || content.empty() || content.size() > 9 || content[0] >= 0x80) {
         return std::unexpected(revocation_error("responseStatus is not a small ENUMERATED"));
     }
+    // Nine octets hold more than 64 bits: a status that does not fit is no status this reader
+    // knows, and shifting its top octet out would read 2^64 as "successful".
+    if (content.size() == 9 && content[0] != 0) {
+        return std::unexpected(revocation_error("responseStatus is not a small ENUMERATED"));
+    }
     std::uint64_t value = 0;
     for (const std::uint8_t b : content) {
         value = (value << 8) | b;
@@ -26,9 +31,11 @@ Result<std::uint64_t> read_response_status(const der::Element& element) {
     return value;
 }
 
-// The first certificate that parses among the certs fields; the rest are dropped.
+// The first certificate that parses among the certs fields; the rest are dropped. Every field
+// is still taken apart to its end, so a damaged one fails the response wherever it stands.
 Result<std::optional<x509::Certificate>> read_responder_certificate(
     const std::vector<der::Element>& basic) {
+    std::optional<x509::Certificate> first;
     for (std::size_t i = 3; i < basic.size(); ++i) {
         if (basic[i].tag != 0xA0) {
             continue;
@@ -41,13 +48,12 @@ Result<std::optional<x509::Certificate>> read_responder_certificate(
                 if (candidate.tag != 0x30) {
                     continue;
                 }
-                if (auto certificate = x509::parse_certificate(candidate.encoding)) {
-                    return std::optional<x509::Certificate>(std::move(*certificate));
-                }
+                auto certificate = x509::parse_certificate(candidate.encoding);
+                if (certificate && !first) first = std::move(*certificate);
             }
         }
     }
-    return std::optional<x509::Certificate>();
+    return first;
 }
 
 Result<ResponderId> read_responder_id(const der::Element& element) {
