@@ -223,18 +223,21 @@ TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect)
     EXPECT_EQ(tab().current_page, 0u);
 }
 
-// Escape over the panel empties the selection and brings the view back to the page being read;
-// a page dragged from outside the selection becomes the selection and is scrolled to.
+// Escape over the panel empties the selection and brings the view back to the page being read,
+// from which a later Shift-click extends; a page dragged from outside the selection becomes the
+// selection and is scrolled to.
 TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelection) {
     open_pages_panel(5);
     using Pages = std::set<std::uint64_t>;
     tab().go_to_page(2);
     frame();
     tab().page_selection = {3, 4};
+    tab().selection_anchor = 4;
     tab().pending_scroll.reset();
     ASSERT_TRUE(point_at_pages_panel());
     frame({KeyEvent{GLFW_KEY_ESCAPE, 0, true, false}});
     EXPECT_EQ(tab().page_selection, Pages{});
+    EXPECT_EQ(tab().selection_anchor, 2u);
     EXPECT_EQ(tab().pending_scroll, (PendingScroll{2, 0}));
 
     tab().page_selection = {3, 4};

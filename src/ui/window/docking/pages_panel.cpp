@@ -65,11 +65,14 @@ void panel_keys(FrameInput& input, DocumentTab& tab, bool editable, bool pointer
     const bool typing = input.text_input_focused || ImGui::GetIO().WantTextInput;
     if (!tab.page_selection.empty() && !typing && pointer_over &&
         input.consume_key(GLFW_KEY_ESCAPE, 0)) {
-        // Back from the selection to the page being read: the view returns to it.
+        // Back from the selection to the page being read: the view returns to it, and a later
+        // Shift-click extends from it.
         tab.page_selection.clear();
         tab.selection_anchor.reset();
-        if (tab.current_page < tab.page_count)
+        if (tab.current_page < tab.page_count) {
+            tab.selection_anchor = tab.current_page;
             tab.pending_scroll = PendingScroll{tab.current_page, 0};
+        }
     }
     if (editable && !typing && pointer_over &&
         (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
