@@ -174,19 +174,24 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
     EXPECT_TRUE(tab().page_selection.empty());
 }
 
-// While a dialog is open over the window the side panel's page leaves keys alone: Delete with
-// the pointer over the Pages page deletes nothing.
+// While a dialog is open over the window the side panel's page leaves keys and drops alone:
+// Delete with the pointer over the Pages page deletes nothing, and the page offers no place
+// for dropped files.
 TEST_F(SidePanels, AnOpenDialogKeepsKeysFromThePagesPage) {
     open_pages_panel(5);
     tab().page_selection = {0, 1};
     ASSERT_TRUE(point_at_pages_panel());
     app_.dialog.open(settings::Dialog::WordCount);
     frame();
-    ASSERT_TRUE(point_at_pages_panel());
+    EXPECT_FALSE(app_.side_panels.pages.at(tab().document_id).rect)
+        << "the panel takes drops under the dialog";
     frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
     frame();
     EXPECT_EQ(app_.current_document()->page_count(), 5u);
     EXPECT_EQ(tab().page_selection, (std::set<std::uint64_t>{0, 1}));
+    app_.dialog.close();
+    frame();
+    EXPECT_TRUE(app_.side_panels.pages.at(tab().document_id).rect);
 }
 
 TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect) {

@@ -306,8 +306,9 @@ void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameIn
     page_drag_step(r, mouse, pointer_known, left, list_min, list_max);
     widgets::end_child();
 
-    // Where files dropped on the panel would be inserted, for the window's drop handling.
-    if (editable) {
+    // Where files dropped on the panel would be inserted, for the window's drop handling; while
+    // a dialog is open over the window the panel takes no drops.
+    if (editable && !overlay_active) {
         state.rect = widgets::PanelRect{window_min.x, window_min.y, window_max.x, window_max.y};
         state.rows = std::move(r.rows);
     }
