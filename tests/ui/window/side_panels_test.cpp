@@ -276,6 +276,44 @@ TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelecti
     EXPECT_FALSE(app_.current_document()->modified);
 }
 
+// A page drag with the pointer resting at the list's lower edge keeps the list scrolling: the
+// window is asked for every next frame, since no input would come to draw one.
+TEST_F(SidePanels, APageDragAtTheListsEdgeKeepsAskingForFrames) {
+    open_pages_panel(30);
+    const auto area = docking::stored_inspector_area();
+    ASSERT_TRUE(area);
+    const WidgetNode* first = page_row("Page 1");
+    ASSERT_TRUE(first && first->bounds);
+    point_at(*first->bounds);
+    frame();
+    buttons_[0] = true;
+    frame();
+    pointer_.y += 30;
+    frame();
+    ASSERT_TRUE(app_.side_panels.pages.at(tab().document_id).drag) << "no drag started";
+    // 20 points above the list's bottom, which lies on the host frame's bottom margin.
+    pointer_.y = area->max_y - 8 - 20;
+    double top_before = 0;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        WindowCommands commands;
+        tree_ = folionix::testing::app_frame(
+            app_, time_,
+            {.pointer = pointer_, .buttons = buttons_, .step = 0.1, .commands = &commands});
+        const WidgetNode* row = page_row("Page 1");
+        ASSERT_TRUE(row && row->bounds);
+        // Past the hover fades of the first frames, only the drag can ask.
+        if (i >= 6) {
+            EXPECT_TRUE(commands.repaint);
+            EXPECT_LT(row->bounds->y0, top_before) << "the list stopped scrolling";
+        }
+        top_before = row->bounds->y0;
+    }
+    buttons_[0] = false;
+    frame();
+    EXPECT_FALSE(app_.side_panels.pages.at(tab().document_id).drag);
+}
+
 TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {
     open_pages_panel(3);
     const WidgetNode* first = page_row("Page 1");
