@@ -880,6 +880,54 @@ TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     EXPECT_NE(node("This document has no attachments."), nullptr);
 }
 
+// Each attachment stands in a frame 4 points in from the page's sides, 6 points below what is
+// above it and 6 above what follows: the name sits beside the paperclip's 24-point column.
+TEST_F(SidePanels, EachAttachmentKeepsItsFramesMargins) {
+    open_pages(1);
+    const std::uint64_t id = tab().document_id;
+    const auto attached = folionix::testing::commit(app_.engine, id, "Attach", [](cos::Document& doc) {
+        std::vector<organize::import::NameTreeEntry> entries;
+        for (const char* name : {"a-notes.txt", "b-notes.txt"})
+            entries.push_back({name, cos::Dictionary{{"Type", cos::Object::name("Filespec")},
+                                                     {"F", cos::Object::string(name)}}});
+        return organize::import::write_embedded_files(doc, std::move(entries))
+                   ? engine::Result<void>{}
+                   : std::unexpected(engine::Error::message("not attached"));
+    });
+    ASSERT_TRUE(attached);
+    show_panel(settings::SidePanel::Attachments);
+    const auto area = docking::stored_inspector_area();
+    ASSERT_TRUE(area);
+    const WidgetNode* first = node("a-notes.txt");
+    const WidgetNode* second = node("b-notes.txt");
+    ASSERT_TRUE(first && first->bounds && second && second->bounds);
+    // The page's scroll area: the group that starts at the host frame's left margin and holds
+    // the rows.
+    const WidgetNode* scroll = nullptr;
+    for (const auto& [nid, n] : tree_.nodes)
+        if (n.role == "Group" && n.bounds && n.bounds->x0 == area->min_x + 14 &&
+            n.bounds->y0 < first->bounds->y0 && n.bounds->y1 > second->bounds->y1)
+            scroll = &n;
+    ASSERT_TRUE(scroll);
+    const double left = scroll->bounds->x0, right = scroll->bounds->x1;
+    EXPECT_FLOAT_EQ(first->bounds->y0, scroll->bounds->y0 + 6);
+    EXPECT_FLOAT_EQ(first->bounds->x0, left + 4 + 24);
+    // The first row's parts: everything of the page between the two names.
+    double first_bottom = 0;
+    std::vector<WidgetRect> saves;
+    for (const auto& [nid, n] : tree_.nodes) {
+        if (!n.bounds || n.bounds->y0 < first->bounds->y0 || n.bounds->x0 < left ||
+            n.bounds->x1 > right)
+            continue;
+        if (n.label == "Save attachment…") saves.push_back(*n.bounds);
+        if (n.bounds->y0 < second->bounds->y0)
+            first_bottom = std::max(first_bottom, n.bounds->y1);
+    }
+    ASSERT_EQ(saves.size(), 2u);
+    for (const WidgetRect& save : saves) EXPECT_FLOAT_EQ(save.x1, right - 4);
+    EXPECT_FLOAT_EQ(second->bounds->y0 - first_bottom, 6 + 6);
+}
+
 // A large document's report is read on a thread; until it is in, the Attachments panel cannot
 // know there are none.
 TEST_F(SidePanels, AttachmentsPanelSaysNoneOnlyOnceTheReportIsIn) {
