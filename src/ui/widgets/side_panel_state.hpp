@@ -109,6 +109,9 @@ struct SidePanelsState {
     tags::TagPanelState tags;  // the Tags page, for the shown document
     // The switcher's dots for the current document, kept until it changes.
     menus::PanelBadgeMemo switcher_badges;
+    // A page of the panel wants the next frame drawn without waiting for input; taken after
+    // the frame.
+    bool frame_wanted = false;
 };
 
 }  // namespace folionix::ui::widgets

@@ -174,19 +174,24 @@ TEST_F(SidePanels, PagesPanelRowsShowTheirPageAndDeleteActsOnlyUnderThePointer) 
     EXPECT_TRUE(tab().page_selection.empty());
 }
 
-// While a dialog is open over the window the side panel's page leaves keys alone: Delete with
-// the pointer over the Pages page deletes nothing.
+// While a dialog is open over the window the side panel's page leaves keys and drops alone:
+// Delete with the pointer over the Pages page deletes nothing, and the page offers no place
+// for dropped files.
 TEST_F(SidePanels, AnOpenDialogKeepsKeysFromThePagesPage) {
     open_pages_panel(5);
     tab().page_selection = {0, 1};
     ASSERT_TRUE(point_at_pages_panel());
     app_.dialog.open(settings::Dialog::WordCount);
     frame();
-    ASSERT_TRUE(point_at_pages_panel());
+    EXPECT_FALSE(app_.side_panels.pages.at(tab().document_id).rect)
+        << "the panel takes drops under the dialog";
     frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
     frame();
     EXPECT_EQ(app_.current_document()->page_count(), 5u);
     EXPECT_EQ(tab().page_selection, (std::set<std::uint64_t>{0, 1}));
+    app_.dialog.close();
+    frame();
+    EXPECT_TRUE(app_.side_panels.pages.at(tab().document_id).rect);
 }
 
 TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect) {
@@ -223,18 +228,21 @@ TEST_F(SidePanels, APlainThumbnailClickGoesToThePageAndModifierClicksOnlySelect)
     EXPECT_EQ(tab().current_page, 0u);
 }
 
-// Escape over the panel empties the selection and brings the view back to the page being read;
-// a page dragged from outside the selection becomes the selection and is scrolled to.
+// Escape over the panel empties the selection and brings the view back to the page being read,
+// from which a later Shift-click extends; a page dragged from outside the selection becomes the
+// selection and is scrolled to.
 TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelection) {
     open_pages_panel(5);
     using Pages = std::set<std::uint64_t>;
     tab().go_to_page(2);
     frame();
     tab().page_selection = {3, 4};
+    tab().selection_anchor = 4;
     tab().pending_scroll.reset();
     ASSERT_TRUE(point_at_pages_panel());
     frame({KeyEvent{GLFW_KEY_ESCAPE, 0, true, false}});
     EXPECT_EQ(tab().page_selection, Pages{});
+    EXPECT_EQ(tab().selection_anchor, 2u);
     EXPECT_EQ(tab().pending_scroll, (PendingScroll{2, 0}));
 
     tab().page_selection = {3, 4};
@@ -266,6 +274,44 @@ TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelecti
     frame();
     EXPECT_EQ(app_.current_document()->page_count(), 5u);
     EXPECT_FALSE(app_.current_document()->modified);
+}
+
+// A page drag with the pointer resting at the list's lower edge keeps the list scrolling: the
+// window is asked for every next frame, since no input would come to draw one.
+TEST_F(SidePanels, APageDragAtTheListsEdgeKeepsAskingForFrames) {
+    open_pages_panel(30);
+    const auto area = docking::stored_inspector_area();
+    ASSERT_TRUE(area);
+    const WidgetNode* first = page_row("Page 1");
+    ASSERT_TRUE(first && first->bounds);
+    point_at(*first->bounds);
+    frame();
+    buttons_[0] = true;
+    frame();
+    pointer_.y += 30;
+    frame();
+    ASSERT_TRUE(app_.side_panels.pages.at(tab().document_id).drag) << "no drag started";
+    // 20 points above the list's bottom, which lies on the host frame's bottom margin.
+    pointer_.y = area->max_y - 8 - 20;
+    double top_before = 0;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        WindowCommands commands;
+        tree_ = folionix::testing::app_frame(
+            app_, time_,
+            {.pointer = pointer_, .buttons = buttons_, .step = 0.1, .commands = &commands});
+        const WidgetNode* row = page_row("Page 1");
+        ASSERT_TRUE(row && row->bounds);
+        // Past the hover fades of the first frames, only the drag can ask.
+        if (i >= 6) {
+            EXPECT_TRUE(commands.repaint);
+            EXPECT_LT(row->bounds->y0, top_before) << "the list stopped scrolling";
+        }
+        top_before = row->bounds->y0;
+    }
+    buttons_[0] = false;
+    frame();
+    EXPECT_FALSE(app_.side_panels.pages.at(tab().document_id).drag);
 }
 
 TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {
@@ -832,6 +878,54 @@ TEST_F(SidePanels, AttachmentsListFollowsEditsAndUndo) {
     frame();
     EXPECT_EQ(node("notes.txt"), nullptr);
     EXPECT_NE(node("This document has no attachments."), nullptr);
+}
+
+// Each attachment stands in a frame 4 points in from the page's sides, 6 points below what is
+// above it and 6 above what follows: the name sits beside the paperclip's 24-point column.
+TEST_F(SidePanels, EachAttachmentKeepsItsFramesMargins) {
+    open_pages(1);
+    const std::uint64_t id = tab().document_id;
+    const auto attached = folionix::testing::commit(app_.engine, id, "Attach", [](cos::Document& doc) {
+        std::vector<organize::import::NameTreeEntry> entries;
+        for (const char* name : {"a-notes.txt", "b-notes.txt"})
+            entries.push_back({name, cos::Dictionary{{"Type", cos::Object::name("Filespec")},
+                                                     {"F", cos::Object::string(name)}}});
+        return organize::import::write_embedded_files(doc, std::move(entries))
+                   ? engine::Result<void>{}
+                   : std::unexpected(engine::Error::message("not attached"));
+    });
+    ASSERT_TRUE(attached);
+    show_panel(settings::SidePanel::Attachments);
+    const auto area = docking::stored_inspector_area();
+    ASSERT_TRUE(area);
+    const WidgetNode* first = node("a-notes.txt");
+    const WidgetNode* second = node("b-notes.txt");
+    ASSERT_TRUE(first && first->bounds && second && second->bounds);
+    // The page's scroll area: the group that starts at the host frame's left margin and holds
+    // the rows.
+    const WidgetNode* scroll = nullptr;
+    for (const auto& [nid, n] : tree_.nodes)
+        if (n.role == "Group" && n.bounds && n.bounds->x0 == area->min_x + 14 &&
+            n.bounds->y0 < first->bounds->y0 && n.bounds->y1 > second->bounds->y1)
+            scroll = &n;
+    ASSERT_TRUE(scroll);
+    const double left = scroll->bounds->x0, right = scroll->bounds->x1;
+    EXPECT_FLOAT_EQ(first->bounds->y0, scroll->bounds->y0 + 6);
+    EXPECT_FLOAT_EQ(first->bounds->x0, left + 4 + 24);
+    // The first row's parts: everything of the page between the two names.
+    double first_bottom = 0;
+    std::vector<WidgetRect> saves;
+    for (const auto& [nid, n] : tree_.nodes) {
+        if (!n.bounds || n.bounds->y0 < first->bounds->y0 || n.bounds->x0 < left ||
+            n.bounds->x1 > right)
+            continue;
+        if (n.label == "Save attachment…") saves.push_back(*n.bounds);
+        if (n.bounds->y0 < second->bounds->y0)
+            first_bottom = std::max(first_bottom, n.bounds->y1);
+    }
+    ASSERT_EQ(saves.size(), 2u);
+    for (const WidgetRect& save : saves) EXPECT_FLOAT_EQ(save.x1, right - 4);
+    EXPECT_FLOAT_EQ(second->bounds->y0 - first_bottom, 6 + 6);
 }
 
 // A large document's report is read on a thread; until it is in, the Attachments panel cannot

@@ -11,6 +11,7 @@
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/interface_font_atlas.hpp"
+#include "ui/compare/side_by_side.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/motion.hpp"
@@ -584,6 +585,49 @@ TEST_F(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
         for (int i = 0; i < 10; ++i)
             settled = frame_fills();
         EXPECT_EQ(settled, packed(c.hovered));
+    }
+}
+
+// The Compare panel's controls (counts, view, actions) are closed off from the list of
+// differences by a separator line.
+TEST_F(PanelFrames, CompareControlsAreSetOffFromTheDifferencesByASeparator) {
+    ASSERT_TRUE(open("compared.pdf"));
+    compare::CompareSession session;
+    session.new_document = doc_->id;
+    folionix::compare::Change change;
+    change.kind = folionix::compare::ChangeKind::Inserted;
+    change.new_side.text = "added words";
+    session.changes = {change, change};
+    const std::optional<compare::CompareSession> comparison = session;
+    // A colour no other part of the panel is drawn in.
+    const ImU32 separator = IM_COL32(0x12, 0x34, 0x56, 0xff);
+    ImGui::GetStyle().Colors[ImGuiCol_Separator] = ImGui::ColorConvertU32ToFloat4(separator);
+    WidgetTree tree;
+    for (int i = 0; i < 2; ++i)
+        tree = frame(
+            [&] {
+                std::optional<panels::CompareAction> chosen;
+                panels::compare_panel(comparison, *doc_, chosen);
+            },
+            {}, {ImVec2(0, 0), ImVec2(400, 600)});
+    std::optional<double> clear_bottom, first_difference;
+    for (const auto& [id, node] : tree.nodes) {
+        if (!node.bounds || !node.label) continue;
+        if (*node.label == "Clear") clear_bottom = node.bounds->y1;
+        if (node.label->find("added words") != std::string::npos &&
+            (!first_difference || node.bounds->y0 < *first_difference))
+            first_difference = node.bounds->y0;
+    }
+    ASSERT_TRUE(clear_bottom && first_difference);
+    std::vector<float> lines;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == separator) lines.push_back(v.pos.y);
+    ASSERT_FALSE(lines.empty()) << "no separator drawn";
+    for (const float y : lines) {
+        EXPECT_GT(y, *clear_bottom);
+        EXPECT_LT(y, *first_difference);
     }
 }
 

@@ -116,6 +116,8 @@ void compare_panel(const std::optional<compare::CompareSession>& comparison,
     layout_switch(*comparison, chosen);
     ImGui::Dummy(ImVec2(0, 4));
     result_actions(chosen);
+    // The controls above stay apart from the list of differences below.
+    ImGui::Separator();
     difference_rows(*comparison, chosen);
 }
 

@@ -65,11 +65,14 @@ void panel_keys(FrameInput& input, DocumentTab& tab, bool editable, bool pointer
     const bool typing = input.text_input_focused || ImGui::GetIO().WantTextInput;
     if (!tab.page_selection.empty() && !typing && pointer_over &&
         input.consume_key(GLFW_KEY_ESCAPE, 0)) {
-        // Back from the selection to the page being read: the view returns to it.
+        // Back from the selection to the page being read: the view returns to it, and a later
+        // Shift-click extends from it.
         tab.page_selection.clear();
         tab.selection_anchor.reset();
-        if (tab.current_page < tab.page_count)
+        if (tab.current_page < tab.page_count) {
+            tab.selection_anchor = tab.current_page;
             tab.pending_scroll = PendingScroll{tab.current_page, 0};
+        }
     }
     if (editable && !typing && pointer_over &&
         (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
@@ -199,19 +202,21 @@ void page_thumbnail_cell(PageRows& r, std::size_t page) {
 
 // While pages are dragged: the insertion line, their count at the pointer and the list's
 // scrolling at its edges; on release they move there.
-void page_drag_step(PageRows& r, ImVec2 mouse, bool pointer_known, float left, ImVec2 list_min,
+// True when the drag wants the next frame whether or not input comes: the list scrolls at its
+// edges while the pointer rests there.
+bool page_drag_step(PageRows& r, ImVec2 mouse, bool pointer_known, float left, ImVec2 list_min,
                     ImVec2 list_max) {
     widgets::PagesPanelTab& state = r.state;
     DocumentTab& tab = r.tab;
-    if (!state.drag) return;
+    if (!state.drag) return false;
     const std::uint64_t n = state.drag->size();
     if (!r.released && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
         state.drag.reset();
-        return;
+        return false;
     }
     if (!pointer_known) {
         if (r.released) state.drag.reset();
-        return;
+        return false;
     }
     const std::optional<std::uint64_t> index = widgets::insertion_index(r.rows, mouse.y);
     if (index) draw_insertion_line(r.rows, left, left + r.row_width, *index, drag_line_past_end);
@@ -222,15 +227,18 @@ void page_drag_step(PageRows& r, ImVec2 mouse, bool pointer_known, float left, I
         theme::packed(r.p.accent_fill), label.c_str());
     if (const float step = widgets::edge_scroll(mouse.y, list_min.y, list_max.y); step != 0)
         ImGui::SetScrollY(ImGui::GetScrollY() + step);
-    if (!r.released) return;
+    if (!r.released) return true;
     std::vector<std::uint64_t> dragged = std::move(*state.drag);
     state.drag.reset();
-    if (!index) return;
-    if (auto move = widgets::move_dragged_pages(std::move(dragged), *index, tab.current_page)) {
-        tab.current_page = move->current;
-        tab.page_selection = std::move(move->selection);
-        tab.pending_operation = engine::EditOp{engine::EditOp::MovePages{move->pages, move->target}};
+    if (index) {
+        if (auto move = widgets::move_dragged_pages(std::move(dragged), *index, tab.current_page)) {
+            tab.current_page = move->current;
+            tab.page_selection = std::move(move->selection);
+            tab.pending_operation =
+                engine::EditOp{engine::EditOp::MovePages{move->pages, move->target}};
+        }
     }
+    return true;
 }
 
 }  // namespace
@@ -266,7 +274,7 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable,
     ImGui::EndPopup();
 }
 
-void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
+bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
                          DocumentTab& tab, const engine::OpenDocument& doc, bool overlay_active) {
     widgets::PagesPanelTab& state = panels.pages[doc.id];
     const theme::Palette p = theme::palette();
@@ -300,14 +308,16 @@ void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameIn
                {}};
     const std::size_t count = std::min<std::size_t>(doc.pages.size(), tab.page_count);
     for (std::size_t page = 0; page < count; ++page) page_thumbnail_cell(r, page);
-    page_drag_step(r, mouse, pointer_known, left, list_min, list_max);
+    const bool frame_wanted = page_drag_step(r, mouse, pointer_known, left, list_min, list_max);
     widgets::end_child();
 
-    // Where files dropped on the panel would be inserted, for the window's drop handling.
-    if (editable) {
+    // Where files dropped on the panel would be inserted, for the window's drop handling; while
+    // a dialog is open over the window the panel takes no drops.
+    if (editable && !overlay_active) {
         state.rect = widgets::PanelRect{window_min.x, window_min.y, window_max.x, window_max.y};
         state.rows = std::move(r.rows);
     }
+    return frame_wanted;
 }
 
 }  // namespace folionix::ui::panels

@@ -147,6 +147,9 @@ struct PanelContext {
     std::optional<SignatureAction> signature_action{};
     std::optional<a11y::CheckerAction> checker_action{};
     std::optional<CompareAction> compare_action{};
+    // The page wants the next frame drawn though no input comes (a drag that scrolls the list
+    // while the pointer rests at its edge).
+    bool frame_wanted = false;
 };
 
 // Takes the tab where `request` says: a page, a bookmark's view on its page, or a place on a

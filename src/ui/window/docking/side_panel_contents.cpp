@@ -424,8 +424,8 @@ void right_panel_body(PanelContext& context) {
         }
         case settings::SidePanel::Bookmarks: bookmarks_panel(context); break;
         case settings::SidePanel::Pages:
-            page_thumbnail_list(app, app.side_panels, context.input, context.tab, doc,
-                                context.overlay_active);
+            context.frame_wanted = page_thumbnail_list(app, app.side_panels, context.input,
+                                                       context.tab, doc, context.overlay_active);
             break;
         case settings::SidePanel::Layers: layers_panel(doc, context.layer_toggle); break;
         case settings::SidePanel::Attachments:
@@ -574,6 +574,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
         }
     }
     app.side_panels.bookmark_rename = std::move(rename);
+    if (context.frame_wanted) app.side_panels.frame_wanted = true;
     // An edit or a command may have closed the document.
     if (app.engine.find(document_id) == nullptr) return;
     if (context.bookmark_request) editing::apply_bookmark_request(app, app.side_panels, *context.bookmark_request);

@@ -47,8 +47,9 @@ void right_panel_body(PanelContext& context);
 // The pages drawn by this file.
 void bookmarks_panel(PanelContext& context);
 // `app` only carries the page operations' requests on; the panel's memory is in `panels`. While
-// `overlay_active` (a dialog over the window) the keys are left alone.
-void page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
+// `overlay_active` (a dialog over the window) the keys and drops are left alone. True while a
+// page drag wants the next frame drawn without waiting for input.
+bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
                          DocumentTab& tab, const engine::OpenDocument& doc,
                          bool overlay_active);
 void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& toggle);

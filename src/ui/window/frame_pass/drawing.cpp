@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 
 #include "i18n/language.hpp"
@@ -346,7 +347,9 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
 
 
     // Fades and scrolls that are half-way want the next frame without waiting for input.
-    if (theme::take_animation_pending() || chrome::take_frame_request()) commands.repaint = true;
+    if (theme::take_animation_pending() || chrome::take_frame_request() ||
+        std::exchange(side_panels.frame_wanted, false))
+        commands.repaint = true;
     // A save, else an edit on a worker: the document waits for either, and either's Cancel
     // gives it up.
     std::optional<toasts::ToastJob> held_card = toasts::save_toast(files::shown_save(*this));

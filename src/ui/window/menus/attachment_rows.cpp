@@ -17,6 +17,7 @@
 #include "ui/window/app_core.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/inset_frame.hpp"
 
 namespace folionix::ui::attachments {
 
@@ -107,6 +108,9 @@ void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
         if (const auto* from =
                 std::get_if<render::inspect::AttachmentOrigin::Annotation>(&entry.origin.from))
             record.page = from->page;
+        // Each row keeps off the panel's sides and from its neighbours by its frame's margins.
+        const widgets::InsetFrame frame(
+            widgets::Insets{.left = 4, .right = 4, .top = 6, .bottom = 6});
         panels::attachment_row(record, i, labels, palette, chosen);
     }
 }
@@ -119,20 +123,20 @@ void attachment_row(const attachments::AttachmentRecord& record, std::size_t ind
                     std::span<const std::string> labels, const theme::Palette& palette,
                     std::optional<attachments::AttachmentAction>& chosen) {
     ImGui::PushID(static_cast<int>(index));
-    ImGui::Dummy(ImVec2(0, 2));
     const ImVec2 row = ImGui::GetCursorScreenPos();
     icons::paint_icon(*ImGui::GetWindowDrawList(), ImVec2(row.x, row.y + 4),
                       ImVec2(row.x + 18, row.y + 22), "paperclip", 16,
                       theme::packed(palette.icon));
     ImGui::SetCursorScreenPos(ImVec2(row.x + 24, row.y));
-    const float row_top = ImGui::GetCursorPosY();
     attachments::attachment_text(record, labels, palette.text_muted);
-    const float row_bottom = ImGui::GetCursorPosY();
+    const float text_bottom = ImGui::GetItemRectMax().y;
     // The buttons sit beside the text, centred on its height.
     const float side = attachments::button_side;
-    ImGui::SetCursorPosY(row_top + std::max(0.0f, (row_bottom - row_top - side) / 2));
+    ImGui::SetCursorScreenPos(
+        ImVec2(row.x + 24, row.y + std::max(0.0f, (text_bottom - row.y - side) / 2)));
     attachments::attachment_buttons(record, index, chosen);
-    ImGui::SetCursorPosY(std::max(row_bottom, row_top + side) + 4);
+    // The row ends at its lowest part; the space below it is its frame's.
+    ImGui::SetCursorScreenPos(ImVec2(row.x, std::max(text_bottom, row.y + side)));
     ImGui::PopID();
 }
 
