@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cos/reference_list.hpp"
 #include "sign/pdf/dict_readers.hpp"
 #include "sign/pdf/object_walk.hpp"
 
@@ -77,28 +78,15 @@ std::string_view form_change_category(const cos::Document& current,
 
 std::vector<cos::ObjectId> array_references(const cos::Document& document,
                                             const cos::Object* value) {
-    std::vector<cos::ObjectId> out;
     const cos::SharedObject resolved = value ? value_of(document, *value) : nullptr;
     const cos::Array* array = resolved ? resolved->as_array() : nullptr;
-    if (array == nullptr) {
-        return out;
-    }
-    for (const cos::Object& element : *array) {
-        if (const auto id = element.as_reference()) {
-            out.push_back(*id);
-        }
-    }
-    return out;
+    return array != nullptr ? cos::collect_references(*array) : std::vector<cos::ObjectId>{};
 }
 
 std::vector<cos::DictEntry> sorted_entries_without(std::span<const cos::DictEntry> entries,
                                                    std::span<const std::string_view> keys) {
     std::vector<cos::DictEntry> out;
-    for (const cos::DictEntry& entry : entries) {
-        if (std::ranges::find(keys, entry.key) == keys.end()) {
-            out.push_back(entry);
-        }
-    }
+    while (auto entry = entries_except(entries, keys)) out.push_back(std::move(*entry));
     std::ranges::stable_sort(out, {}, &cos::DictEntry::key);
     return out;
 }
