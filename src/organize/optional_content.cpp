@@ -25,17 +25,32 @@ cos::Array entry_array(const cos::Document& document, const cos::Dictionary& dic
     return array ? *array : cos::Array{};
 }
 
+// The dictionary a value leads to (reference followed), a stream's dictionary not counting.
+std::optional<cos::Dictionary> plain_dict(const cos::Document& document, const cos::Object& value) {
+    const cos::SharedObject resolved = document.resolve(value);
+    const cos::Dictionary* dict = resolved->as_dict();
+    return dict ? std::optional(*dict) : std::nullopt;
+}
+
+std::optional<cos::Dictionary> entry_plain_dict(const cos::Document& document,
+                                                const cos::Dictionary& dict, std::string_view key) {
+    const cos::Object* value = dict.get(key);
+    return value ? plain_dict(document, *value) : std::nullopt;
+}
+
+// The groups the source hides by default. A source whose catalog, properties or configuration
+// is not a dictionary is malformed: it hides nothing, and every copied group shows.
 cos::Array source_off_list(const cos::Document& source) {
     const cos::Object* root = source.trailer.get("Root");
     if (!root || !root->as_reference())
         return {};
-    auto catalog = source.resolve_dict(*root);
+    auto catalog = plain_dict(source, *root);
     if (!catalog)
         return {};
-    auto properties = entry_dict(source, *catalog, "OCProperties");
+    auto properties = entry_plain_dict(source, *catalog, "OCProperties");
     if (!properties)
         return {};
-    auto config = entry_dict(source, *properties, "D");
+    auto config = entry_plain_dict(source, *properties, "D");
     if (!config)
         return {};
     return entry_array(source, *config, "OFF");

@@ -144,8 +144,6 @@ std::expected<void, cos::Error> prune_xobjects(const cos::Document& document,
         if (!invoked.contains(entry.key))
             unused.push_back(entry.key);
     }
-    if (unused.empty())
-        return {};
     for (const std::string& name : unused)
         xobjects.remove(name);
     resources.set("XObject", std::move(xobjects));

@@ -11,13 +11,21 @@ using testing::Builder;
 using testing::dict_of;
 using testing::name;
 
+// Where a malformed source holds a stream in place of a dictionary.
+enum class StreamAt { Nowhere, Catalog, Properties, Configuration };
+
+// An object of its own holding `dict` as a stream's dictionary.
+cos::ObjectId stream_of(Builder& b, cos::Dictionary dict) {
+    return b.add(cos::Stream::make(std::move(dict), cos::Bytes{}));
+}
+
 // A page whose content is marked with two layers, the second hidden by default, and which
 // holds a text field that is its own widget.
 struct LayeredPage {
     Builder b;
     cos::ObjectId shown, hidden;
 
-    LayeredPage() {
+    explicit LayeredPage(StreamAt stream_at = StreamAt::Nowhere) {
         shown = b.add(cos::Dictionary{{"Type", name("OCG")}, {"Name", cos::Object::string("A")}});
         hidden = b.add(cos::Dictionary{{"Type", name("OCG")}, {"Name", cos::Object::string("B")}});
         const cos::ObjectId field = b.add(cos::Dictionary{{"Type", name("Annot")},
@@ -35,11 +43,21 @@ struct LayeredPage {
         b.set_root({page});
         const cos::ObjectId catalog = *b.doc.root_id();
         cos::Dictionary dict = dict_of(b.doc, catalog);
-        dict.set("OCProperties",
-                 cos::Dictionary{{"OCGs", cos::Array{shown, hidden}},
-                                 {"D", cos::Dictionary{{"OFF", cos::Array{hidden}}}}});
+        cos::Dictionary config{{"OFF", cos::Array{hidden}}};
+        cos::Dictionary properties{{"OCGs", cos::Array{shown, hidden}}};
+        if (stream_at == StreamAt::Configuration)
+            properties.set("D", stream_of(b, std::move(config)));
+        else
+            properties.set("D", std::move(config));
+        if (stream_at == StreamAt::Properties)
+            dict.set("OCProperties", stream_of(b, std::move(properties)));
+        else
+            dict.set("OCProperties", std::move(properties));
         dict.set("AcroForm", cos::Dictionary{{"Fields", cos::Array{field}}});
-        b.doc.replace_object(catalog.number, 0, std::move(dict));
+        if (stream_at == StreamAt::Catalog)
+            b.doc.replace_object(catalog.number, 0, cos::Stream::make(std::move(dict), cos::Bytes{}));
+        else
+            b.doc.replace_object(catalog.number, 0, std::move(dict));
     }
 };
 
@@ -71,6 +89,49 @@ TEST(LayersAndFields, ExtractedPagesBringTheirLayersAndFields) {
     const auto field =
         dict_of(*extracted, *acroform->get("Fields")->as_array()->front().as_reference());
     EXPECT_EQ(*field.get("T"), cos::Object::string("name"));
+}
+
+// Only dictionaries lead to the source's default-off list: a stream anywhere on the way is a
+// malformed source whose layers all show.
+TEST(LayersAndFields, AStreamOnTheWayToTheSourcesOffListShowsEveryLayer) {
+    const std::vector<std::pair<const char*, StreamAt>> cases{
+        {"dictionaries all the way", StreamAt::Nowhere},
+        {"a catalog stream", StreamAt::Catalog},
+        {"an OCProperties stream", StreamAt::Properties},
+        {"a D stream", StreamAt::Configuration},
+    };
+    for (const auto& [what, stream_at] : cases) {
+        SCOPED_TRACE(what);
+        LayeredPage source(stream_at);
+        Builder target;
+        const cos::ObjectId shown{90, 0};
+        const cos::ObjectId hidden{91, 0};
+        ASSERT_TRUE(merge_optional_content(target.doc, source.b.doc,
+                                           {{source.shown, shown}, {source.hidden, hidden}}));
+        const cos::Dictionary catalog = catalog_of(target.doc);
+        const cos::Object* properties = catalog.get("OCProperties");
+        ASSERT_TRUE(properties && properties->as_dict());
+        const cos::Dictionary* config = properties->as_dict()->get("D")->as_dict();
+        ASSERT_TRUE(config);
+        if (stream_at == StreamAt::Nowhere) {
+            EXPECT_EQ(*config->get("ON"), cos::Object(cos::Array{shown}));
+            EXPECT_EQ(*config->get("OFF"), cos::Object(cos::Array{hidden}));
+        } else {
+            EXPECT_EQ(*config->get("ON"), cos::Object(cos::Array{shown, hidden}));
+            EXPECT_EQ(*config->get("OFF"), cos::Object(cos::Array{}));
+        }
+    }
+
+    // Extracting the page takes the same way.
+    auto extracted = extract_pages_to_document(LayeredPage(StreamAt::Configuration).b.shared(), {0});
+    ASSERT_TRUE(extracted) << extracted.error().to_string();
+    const cos::Dictionary catalog = catalog_of(*extracted);
+    const cos::Object* properties = catalog.get("OCProperties");
+    ASSERT_TRUE(properties && properties->as_dict());
+    const cos::Dictionary* config = properties->as_dict()->get("D")->as_dict();
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->get("ON")->as_array()->size(), 2u);
+    EXPECT_EQ(*config->get("OFF"), cos::Object(cos::Array{}));
 }
 
 TEST(LayersAndFields, MergingIntoExistingProperties) {

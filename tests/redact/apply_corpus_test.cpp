@@ -241,48 +241,68 @@ TEST(RedactApply, RemovesLettersAndKeepsTheOthersInPlace) {
 
 // A form without resources of its own draws with the page's, so its redacted copy starts with
 // a copy of them: what the copy no longer draws, the original form among them, must not stay
-// reachable through it.
+// reachable through it. A form with resources of its own but no XObject entry gets a copy whose
+// resources hold an empty XObject dictionary, which readers take as they take none.
 TEST(RedactApply, ARewrittenFormKeepsOnlyTheResourcesItStillDraws) {
     REQUIRE_TOOLS();
-    cos::Document doc = open_corpus("structure/minimal.pdf");
-    const pages::Page page = pages::catalog_pages(doc).at(0);
-    const cos::Object* contents = page.dict.get("Contents");
-    ASSERT_NE(contents, nullptr);
-    const cos::SharedObject stream = doc.resolve(*contents);
-    ASSERT_NE(stream->as_stream(), nullptr);
-    const auto data = stream->as_stream()->decode(1u << 20);
-    ASSERT_TRUE(data);
-    const cos::ObjectId form = doc.add_object(cos::Stream::make(
-        cos::Dictionary{{"Type", cos::Object::name("XObject")},
-                        {"Subtype", cos::Object::name("Form")},
-                        {"BBox", cos::Array{0, 0, 612, 792}}},
-        *data));
-    const std::string draw = "/Fm0 Do";
-    const cos::ObjectId drawing =
-        doc.add_object(cos::Stream::make(cos::Dictionary{}, cos::Bytes(draw.begin(), draw.end())));
-    cos::Object changed = doc.get_object(page.id.number)->clone();
-    cos::Dictionary resources = doc.resolve_dict(*page.dict.get("Resources")).value();
-    resources.set("XObject", cos::Dictionary{{"Fm0", form}});
-    changed.as_dict()->set("Resources", std::move(resources));
-    changed.as_dict()->set("Contents", drawing);
-    doc.replace_object(page.id.number, page.id.generation, std::move(changed));
-    const Area mark{101.5, 712, 127.9, 745};  // over "tat" of "Potato"
-    add_mark(doc, 0, mark);
+    for (const bool own_resources : {false, true}) {
+        SCOPED_TRACE(own_resources ? "resources of its own" : "resources of the page");
+        cos::Document doc = open_corpus("structure/minimal.pdf");
+        const pages::Page page = pages::catalog_pages(doc).at(0);
+        const cos::Object* contents = page.dict.get("Contents");
+        ASSERT_NE(contents, nullptr);
+        const cos::SharedObject stream = doc.resolve(*contents);
+        ASSERT_NE(stream->as_stream(), nullptr);
+        const auto data = stream->as_stream()->decode(1u << 20);
+        ASSERT_TRUE(data);
+        cos::Dictionary resources = doc.resolve_dict(*page.dict.get("Resources")).value();
+        cos::Dictionary form_dict{{"Type", cos::Object::name("XObject")},
+                                  {"Subtype", cos::Object::name("Form")},
+                                  {"BBox", cos::Array{0, 0, 612, 792}}};
+        if (own_resources)
+            form_dict.set("Resources", resources);
+        const cos::ObjectId form = doc.add_object(cos::Stream::make(std::move(form_dict), *data));
+        const std::string draw = "/Fm0 Do";
+        const cos::ObjectId drawing =
+            doc.add_object(cos::Stream::make(cos::Dictionary{}, cos::Bytes(draw.begin(), draw.end())));
+        cos::Object changed = doc.get_object(page.id.number)->clone();
+        resources.set("XObject", cos::Dictionary{{"Fm0", form}});
+        changed.as_dict()->set("Resources", std::move(resources));
+        changed.as_dict()->set("Contents", drawing);
+        doc.replace_object(page.id.number, page.id.generation, std::move(changed));
+        const Area mark{101.5, 712, 127.9, 745};  // over "tat" of "Potato"
+        add_mark(doc, 0, mark);
 
-    const auto report = apply_redactions(doc, std::nullopt);
-    ASSERT_TRUE(report) << report.error().to_string();
-    EXPECT_EQ(report->content.forms_rewritten, 1u);
-    const auto saved = save(doc, "folionix-redact-inheriting-form.pdf");
-    expect_nothing_under(*saved, 1, {mark});
-    const std::string qdf = qdf_text(saved->path);
-    EXPECT_EQ(qdf.find("Potato"), std::string::npos) << "the original form is not saved";
-    EXPECT_EQ(count_of(qdf, "/Subtype /Form"), 1u);
-    const std::string text = command_output("mutool draw -q -F txt -o - '" + saved->path.string() + "' 2>&1");
-    EXPECT_NE(text.find("Po"), std::string::npos) << text;
-    EXPECT_EQ(text.find("tat"), std::string::npos) << text;
-    const std::string drawn = command_output("mutool draw -q -r 36 -F png -o /dev/null '" +
-                                             saved->path.string() + "' 2>&1");
-    EXPECT_EQ(drawn.find("error"), std::string::npos) << drawn;
+        const auto report = apply_redactions(doc, std::nullopt);
+        ASSERT_TRUE(report) << report.error().to_string();
+        EXPECT_EQ(report->content.forms_rewritten, 1u);
+        const auto saved = save(doc, "folionix-redact-inheriting-form.pdf");
+        expect_nothing_under(*saved, 1, {mark});
+        const std::string qdf = qdf_text(saved->path);
+        EXPECT_EQ(qdf.find("Potato"), std::string::npos) << "the original form is not saved";
+        EXPECT_EQ(count_of(qdf, "/Subtype /Form"), 1u);
+        const std::string text = command_output("mutool draw -q -F txt -o - '" + saved->path.string() + "' 2>&1");
+        EXPECT_NE(text.find("Po"), std::string::npos) << text;
+        EXPECT_EQ(text.find("tat"), std::string::npos) << text;
+        const std::string drawn = command_output("mutool draw -q -r 36 -F png -o /dev/null '" +
+                                                 saved->path.string() + "' 2>&1");
+        EXPECT_EQ(drawn.find("error"), std::string::npos) << drawn;
+
+        // The copy the page now draws holds its own pruned resources, the XObject among them
+        // written direct and empty: it draws no XObject any more.
+        const pages::Page redacted = pages::catalog_pages(doc).at(0);
+        const cos::Dictionary page_xobjects =
+            entry_dictionary(doc, doc.resolve_dict(*redacted.dict.get("Resources")).value(), "XObject");
+        ASSERT_EQ(page_xobjects.size(), 1u);
+        const auto copy = doc.resolve_dict(page_xobjects.begin()->value);
+        ASSERT_TRUE(copy);
+        const cos::Object* copy_resources = copy->get("Resources");
+        ASSERT_NE(copy_resources, nullptr);
+        ASSERT_NE(copy_resources->as_dict(), nullptr);
+        const cos::Object* copy_xobjects = copy_resources->as_dict()->get("XObject");
+        ASSERT_NE(copy_xobjects, nullptr);
+        EXPECT_EQ(*copy_xobjects, cos::Object(cos::Dictionary{}));
+    }
 }
 
 TEST(RedactApply, TheOverlayIsDrawnInTheMarksFontSizeAndPlace) {

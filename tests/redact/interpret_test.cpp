@@ -280,30 +280,52 @@ TEST(RedactInterpreter, AnImageInsideAMarkGoesWhole) {
     }
 }
 
-// A form whose text under a mark goes is drawn from a copy; resources the copy leaves as they
-// were stay the form's own shared object.
+// A form whose text under a mark goes is drawn from a copy. The copy's resources are compared
+// after pruning: when pruning leaves them as they were they stay the form's own shared object,
+// else the copy holds the pruned ones directly (an XObject dictionary, even an empty one, is
+// always written).
 TEST(RedactInterpreter, AFormCopyKeepsResourcesItDidNotChange) {
-    cos::Document doc = cos::Document::new_document();
-    const cos::ObjectId shared = doc.add_object(
-        cos::Dictionary{{"ProcSet", cos::Array{cos::Object::name("PDF")}}});
-    const cos::ObjectId form = doc.add_object(cos::Stream::make(
-        cos::Dictionary{{"Type", cos::Object::name("XObject")},
-                        {"Subtype", cos::Object::name("Form")},
-                        {"BBox", cos::Array{0, 0, 600, 800}},
-                        {"Resources", shared}},
-        bytes_of(kAbc)));
-    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
-    const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
-    ContentCounters counters;
-    PassContext context;
-    context.marks = {kOverB};
-    context.report = &counters;
-    const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
-    ASSERT_EQ(outcome.added_xobjects.size(), 1u);
-    EXPECT_FALSE(outcome.error);  // resources read as they are: nothing to abandon the page for
-    const auto copy = doc.resolve_dict(cos::Object(outcome.added_xobjects[0].second));
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->get_reference("Resources"), shared);
+    struct Case {
+        const char* what;
+        bool names_an_image;  // the shared resources hold the image the form still draws
+    };
+    for (const Case& c : {Case{"resources already naming what the copy draws", true},
+                          Case{"resources without XObject", false}}) {
+        cos::Document doc = cos::Document::new_document();
+        const cos::ObjectId image = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Subtype", cos::Object::name("Image")}}, bytes_of("")));
+        cos::Dictionary shared_entries{{"ProcSet", cos::Array{cos::Object::name("PDF")}}};
+        if (c.names_an_image)
+            shared_entries.set("XObject", cos::Dictionary{{"Im0", image}});
+        const cos::ObjectId shared = doc.add_object(shared_entries);
+        // The image fills the unit square, far from the mark, and stays drawn.
+        const std::string form_content =
+            (c.names_an_image ? "q /Im0 Do Q " : "") + std::string(kAbc);
+        const cos::ObjectId form = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                            {"Subtype", cos::Object::name("Form")},
+                            {"BBox", cos::Array{0, 0, 600, 800}},
+                            {"Resources", shared}},
+            bytes_of(form_content)));
+        const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
+        const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
+        ContentCounters counters;
+        PassContext context;
+        context.marks = {kOverB};
+        context.report = &counters;
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        ASSERT_EQ(outcome.added_xobjects.size(), 1u) << c.what;
+        EXPECT_FALSE(outcome.error) << c.what;  // nothing to abandon the page for
+        const auto copy = doc.resolve_dict(cos::Object(outcome.added_xobjects[0].second));
+        ASSERT_TRUE(copy) << c.what;
+        if (c.names_an_image) {
+            EXPECT_EQ(copy->get_reference("Resources"), shared) << c.what;
+        } else {
+            cos::Dictionary pruned = shared_entries;
+            pruned.set("XObject", cos::Dictionary{});
+            EXPECT_EQ(*copy->get("Resources"), cos::Object(pruned)) << c.what;
+        }
+    }
 }
 
 TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {

@@ -87,9 +87,16 @@ TEST(RedactPropertyPruning, XObjectsNoLongerInvokedGo) {
               cos::Object(cos::Dictionary{{"Im2", image}, {"Fm0", inherits}, {"Fm1", own}}))
         << "written as a direct dictionary";
 
+    // With nothing to remove the dictionary is still written: added empty where there was none,
+    // made direct where it was held by reference.
     cos::Dictionary without;
     ASSERT_TRUE(prune_xobjects(document, without, content_bytes("(a) Tj")));
-    EXPECT_FALSE(without.contains_key("XObject")) << "nothing to prune, nothing added";
+    ASSERT_NE(without.get("XObject"), nullptr);
+    EXPECT_EQ(*without.get("XObject"), cos::Object(cos::Dictionary{}));
+    const cos::ObjectId all_used = document.add_object(cos::Dictionary{{"Im1", image}});
+    cos::Dictionary by_reference{{"XObject", all_used}};
+    ASSERT_TRUE(prune_xobjects(document, by_reference, content_bytes("/Im1 Do")));
+    EXPECT_EQ(*by_reference.get("XObject"), cos::Object(cos::Dictionary{{"Im1", image}}));
 
     cos::Dictionary unreadable{{"XObject", cos::Dictionary{{"Im1", image}}}};
     const auto refused = prune_xobjects(document, unreadable, content_bytes("/Im1 Do (a"));

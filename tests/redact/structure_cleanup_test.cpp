@@ -136,6 +136,63 @@ TEST(RedactStructureCleanup, ElementsOfRemovedContentLoseTheirTextsAndKids) {
     EXPECT_TRUE(dict_of(other, on_other).contains_key("Alt"));
 }
 
+// An element reached from two parents on different pages takes the page of the parent walked
+// first, and the walk takes the last of any list first. Here B (on the redacted page) comes
+// after A in each kind of list, so E is B's and loses its description.
+TEST(RedactStructureCleanup, TheLastOfAListIsWalkedFirstAndFixesTheInheritedPage) {
+    const cos::ObjectId page_a{40, 0};
+    const cos::ObjectId page_b{41, 0};
+    enum class Holder { RootK, ReferencedArray, ElementKids, ParentTreeNums };
+    const std::vector<std::pair<const char*, Holder>> cases{
+        {"the root's K", Holder::RootK},
+        {"an array object under K", Holder::ReferencedArray},
+        {"the kids of an element", Holder::ElementKids},
+        {"the parent tree's Nums", Holder::ParentTreeNums},
+    };
+    for (const auto& [name, holder] : cases) {
+        cos::Document document = cos::Document::new_document();
+        const cos::ObjectId e =
+            document.add_object(cos::Dictionary{{"S", cos::Object::name("Span")},
+                                                {"K", std::int64_t{3}},
+                                                {"Alt", cos::String{"x", false}}});
+        const auto parent_on = [&](cos::ObjectId on) {
+            return document.add_object(
+                cos::Dictionary{{"S", cos::Object::name("P")}, {"Pg", on}, {"K", e}});
+        };
+        const cos::ObjectId a = parent_on(page_a);
+        const cos::ObjectId b = parent_on(page_b);
+        const cos::Array both{a, b};
+        switch (holder) {
+        case Holder::RootK:
+            set_structure_root(document, both);
+            break;
+        case Holder::ReferencedArray:
+            set_structure_root(document, document.add_object(both));
+            break;
+        case Holder::ElementKids:
+            set_structure_root(document, document.add_object(cos::Dictionary{
+                                             {"S", cos::Object::name("Sect")}, {"K", both}}));
+            break;
+        case Holder::ParentTreeNums: {
+            const cos::ObjectId root = set_structure_root(document, cos::Array{});
+            cos::Dictionary tree = dict_of(document, root);
+            tree.remove("K");
+            tree.set("ParentTree",
+                     cos::Dictionary{{"Nums", cos::Array{std::int64_t{0}, a, std::int64_t{1}, b}}});
+            document.replace_object(root.number, root.generation, std::move(tree));
+            break;
+        }
+        }
+
+        MarkedContentChanges changes;
+        changes.changed = {3};
+        const auto count = clean_structure_tree(document, page_b, std::nullopt, changes);
+        ASSERT_TRUE(count) << name << ": " << count.error().to_string();
+        EXPECT_EQ(*count, 1u) << name;
+        EXPECT_FALSE(dict_of(document, e).contains_key("Alt")) << name;
+    }
+}
+
 TEST(RedactStructureCleanup, ReferencesIntoARewrittenFormFollowItsCopy) {
     cos::Document document = cos::Document::new_document();
     const cos::ObjectId form{20, 0};

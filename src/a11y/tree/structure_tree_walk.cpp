@@ -53,6 +53,11 @@ class Walk {
   private:
     void push_all(std::span<const cos::Object> array, const std::optional<cos::ObjectId>& page,
                   std::optional<std::size_t> parent) {
+        if (options_.order == ListOrder::LastFirst) {
+            for (const cos::Object& value : array)
+                stack_.push_back({value, page, parent});
+            return;
+        }
         // Pushed in reverse, so that they are taken in array order.
         for (auto it = array.rbegin(); it != array.rend(); ++it)
             stack_.push_back({*it, page, parent});

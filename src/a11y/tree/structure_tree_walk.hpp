@@ -31,6 +31,14 @@ struct WalkedElement {
 using AncestorPageFinder =
     std::function<std::expected<std::optional<cos::ObjectId>, TreeWalkFailure>(const cos::Dictionary&)>;
 
+// Which element of a list (an array, an element's K, a node's Nums, Names and Kids) the walk
+// takes first. Where an element is reached more than once, the first reach fixes the page it
+// inherits, so the order shows in the result.
+enum class ListOrder : std::uint8_t {
+    FirstFirst,  // in the list's order
+    LastFirst,   // each list pushed in its order onto the stack, so its last element comes first
+};
+
 struct TreeWalkOptions {
     // The root entries to start from, in the order they are pushed: the last is walked first.
     std::span<const std::string_view> root_keys;
@@ -46,6 +54,7 @@ struct TreeWalkOptions {
     // How the pages above are climbed to; none climbs with page_from_ancestors and a memo of the
     // walk's own. A caller that needs the climb's failure in its own terms brings its own.
     AncestorPageFinder climb = nullptr;
+    ListOrder order = ListOrder::FirstFirst;
 };
 
 // Returns false to end the walk.
@@ -53,8 +62,8 @@ using ElementVisitor = std::function<bool(const WalkedElement&)>;
 
 // Reaches every structure element below the root's K, parent tree and ID tree, depth first with
 // an explicit stack, each referenced object once (shared subtrees and cycles cost one visit).
-// The kids of an element are visited after it, in their order, each knowing the element it was
-// reached from. Nothing is changed.
+// The kids of an element are visited after it, in the options' list order, each knowing the
+// element it was reached from. Nothing is changed.
 std::expected<void, TreeWalkFailure> walk_structure_tree(const cos::Document& document,
                                                          const cos::Dictionary& root,
                                                          const TreeWalkOptions& options,

@@ -110,6 +110,7 @@ Result<std::uint64_t> clean_structure_tree(cos::Document& document, cos::ObjectI
     PageMemo memo;
     std::optional<RedactError> climb_failed;
     a11y::TreeWalkOptions options{kRoots, true};
+    options.order = a11y::ListOrder::LastFirst;
     options.climb = [&](const cos::Dictionary& element)
         -> std::expected<std::optional<cos::ObjectId>, a11y::TreeWalkFailure> {
         auto found = page_from_ancestors(document, element, memo);
