@@ -768,6 +768,24 @@ TEST_F(SidePanels, ABookmarkAddedDuringASearchShowsItsTitleField) {
     EXPECT_EQ(node("Bookmark 1"), nullptr);
 }
 
+// The bookmarks header's buttons, New bookmark, Bookmark options and Close, are one size.
+TEST_F(SidePanels, TheBookmarksHeaderButtonsAreOneSize) {
+    const std::string file = flat_outline_file(3);
+    app_.opening.new_documents->push({"flat.pdf", {file.begin(), file.end()}});
+    frame();
+    frame();
+    show_panel(settings::SidePanel::Bookmarks);
+    std::vector<const WidgetNode*> buttons{node("Bookmark options"), node("Close")};
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.label && n.label->starts_with("New bookmark (")) buttons.push_back(&n);
+    ASSERT_EQ(buttons.size(), 3u);
+    for (const WidgetNode* button : buttons) {
+        ASSERT_TRUE(button && button->bounds);
+        EXPECT_FLOAT_EQ(button->bounds->x1 - button->bounds->x0, 26) << *button->label;
+        EXPECT_FLOAT_EQ(button->bounds->y1 - button->bounds->y0, 26) << *button->label;
+    }
+}
+
 // The bookmark search field sits on the panel's own white: under the pointer it takes the
 // hover fill, and while it has the keyboard a 1-point accent outline marks it.
 TEST_F(SidePanels, TheBookmarkSearchFieldShowsUnderThePointerAndWhileTyping) {
