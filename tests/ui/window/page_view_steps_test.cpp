@@ -277,6 +277,33 @@ TEST_F(PageViewSteps, RetypedItemIsCoveredOnePointBeyondItsRectangle) {
     EXPECT_NEAR(bottom - top, 30 * scale + 2, 0.01f);
 }
 
+// The text box's field is white under the typing unless the box asks for no background.
+TEST_F(PageViewSteps, ATextBoxFieldIsWhiteUnlessItHasNoBackground) {
+    open_pages(1);
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    for (const bool no_background : {false, true}) {
+        canvas::TextBoxEdit box;
+        box.rect = box.opening_rect = {100, 600, 200, 630};
+        box.no_background = no_background;
+        tab().tools.text_boxes.box = box;
+        frame();
+        const WidgetNode* field = node("Type text");
+        ASSERT_TRUE(field && field->bounds) << no_background;
+        const WidgetRect r = *field->bounds;
+        // Only the box's own windows (its area and the field's scrolling child): the page
+        // image under the box is drawn white-tinted too.
+        const std::string area = fmt::format("##added-text-{}", tab().document_id);
+        bool white = false;
+        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (!std::string_view(window->Name).starts_with(area)) continue;
+            for (const ImDrawVert& v : window->DrawList->VtxBuffer)
+                white |= v.col == IM_COL32_WHITE && v.pos.x >= r.x0 - 1 && v.pos.x <= r.x1 + 1 &&
+                         v.pos.y >= r.y0 - 1 && v.pos.y <= r.y1 + 1;
+        }
+        EXPECT_EQ(white, !no_background) << no_background;
+    }
+}
+
 // A rectangle drawn with the crop tool crops the page and puts the tool away.
 TEST_F(PageViewSteps, CropDrawnWithTheCropToolLeavesTheTool) {
     open_pages(1);

@@ -213,9 +213,10 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     const auto& c = box->style.colour;
     const ImU32 ink = IM_COL32(colour_byte(c[0]), colour_byte(c[1]), colour_byte(c[2]), 255);
     ImGui::PushStyleColor(ImGuiCol_Text, ink);
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
+    const ImU32 field = box->no_background ? IM_COL32(0, 0, 0, 0) : IM_COL32_WHITE;
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, field);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, field);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, field);
     bool lost_focus = false;
     bool typing = false;
     EntryBar bar;
