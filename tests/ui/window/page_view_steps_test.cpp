@@ -26,6 +26,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/page_view/page_view_steps.hpp"
 
@@ -301,6 +302,44 @@ TEST_F(PageViewSteps, ATextBoxFieldIsWhiteUnlessItHasNoBackground) {
                          v.pos.y >= r.y0 - 1 && v.pos.y <= r.y1 + 1;
         }
         EXPECT_EQ(white, !no_background) << no_background;
+    }
+}
+
+// With a box open, a click elsewhere on the page finishes it and opens the next box there, on
+// another added text or on the empty page; that box stays open with the keyboard: the click
+// that took the focus from the first box finishes only the first.
+TEST_F(PageViewSteps, AClickAwayFromAnOpenBoxOpensTheNextBoxThere) {
+    open_pages(1);
+    for (const double y : {600.0, 400.0}) {
+        engine::AddedItemSpec item;
+        item.text = fmt::format("Item at {}", y);
+        item.rect = {100, y, 300, y + 30};
+        ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddTextBox{item, 0}}));
+    }
+    for (int i = 0; i < 30; ++i) frame();
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    frame();
+    ASSERT_FALSE(tab().page_rects.empty());
+    const auto page = tab().page_rects.front().second;
+    const float scale = page.width() / 612;
+    // Clicks in turn: on the first item, on the empty page, on the second item, on the first.
+    const struct {
+        double y;
+        const char* text;
+    } clicks[] = {{600, "Item at 600"}, {200, ""}, {400, "Item at 400"}, {600, "Item at 600"}};
+    for (const auto& click : clicks) {
+        const ImVec2 at(page.min.x + 150 * scale,
+                        page.min.y + static_cast<float>(792 - click.y - 15) * scale);
+        for (const bool down : {true, false}) {
+            tree_ = folionix::testing::app_frame(
+                app_, time_, {.pointer = at, .buttons = {down, false, false}, .step = 0.1});
+        }
+        for (int i = 0; i < 5; ++i) frame();
+        ASSERT_TRUE(tab().tools.text_boxes.box) << click.y << ": the box closed as it opened";
+        EXPECT_EQ(tab().tools.text_boxes.box->text, click.text) << click.y;
+        const WidgetNode* field = node("Type text");
+        ASSERT_TRUE(field) << click.y;
+        EXPECT_EQ(tree_.focus, field->id) << click.y << ": the box holds the keyboard";
     }
 }
 

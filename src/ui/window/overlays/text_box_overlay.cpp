@@ -202,7 +202,6 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     const double page_width = placement->shown_width;
     box->rect = measured_rect(*box, page_width, scale, font, pixels);
     const ScreenRect r = display_rect_to_screen(drawn, box->rect);
-    const bool just_opened = box->focus;
 
     const std::string id = fmt::format("##added-text-{}", tab.document_id);
     ImGui::SetNextWindowPos(ImVec2(r.min.x, r.min.y));
@@ -329,7 +328,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     }
     // A press on the bar takes the focus from the box; its buttons decide on release.
     if (lost_focus && bar.pointer_inside && !bar.done) return;
-    if (bar.done || (lost_focus && !just_opened)) {
+    if (bar.done || lost_focus) {
         const std::vector<PageAddedItem> items = added_items_of(doc, box->page);
         if (auto finished = take_text_box_edit(tab.tools.text_boxes, items); finished.edit) {
             replace_queued_edit(tab, std::move(*finished.edit));
