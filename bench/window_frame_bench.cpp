@@ -324,8 +324,9 @@ std::vector<std::uint8_t> flat_outline_pdf(std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string links = i > 0 ? fmt::format(" /Prev {} 0 R", 4 + i) : "";
         if (i + 1 < count) links += fmt::format(" /Next {} 0 R", 6 + i);
-        put(fmt::format("<< /Title (Bookmark {} of the outline) /Parent 4 0 R /Dest [3 0 R /Fit]{} >>",
-                        i + 1, links));
+        put(fmt::format(
+            "<< /Title (Bookmark {} of the outline) /Parent 4 0 R /Dest [3 0 R /Fit]{} >>", i + 1,
+            links));
     }
     const std::size_t xref = out.size();
     out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets.size() + 1);
@@ -350,7 +351,8 @@ void BookmarkSearchFrames(benchmark::State& state) {
     const auto file = std::filesystem::temp_directory_path() / "folionix-bench-outline.pdf";
     const auto bytes = flat_outline_pdf(bookmarks);
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     std::string query;
     while (query.size() < 100000) query += "a pasted paragraph that names no bookmark ";
     query.resize(100000);

@@ -4,7 +4,8 @@
 
 namespace folionix::ui::panels {
 
-BookmarkMenuOffer bookmark_menu_offer(bool structure_tree, bool editing_allowed, bool has_bookmarks) {
+BookmarkMenuOffer bookmark_menu_offer(bool structure_tree, bool editing_allowed,
+                                      bool has_bookmarks) {
     return {structure_tree && editing_allowed, has_bookmarks};
 }
 

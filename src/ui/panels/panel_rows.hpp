@@ -24,7 +24,8 @@ struct BookmarkMenuOffer {
     bool expand = false;
     bool any() const { return from_structure || expand; }
 };
-BookmarkMenuOffer bookmark_menu_offer(bool structure_tree, bool editing_allowed, bool has_bookmarks);
+BookmarkMenuOffer bookmark_menu_offer(bool structure_tree, bool editing_allowed,
+                                      bool has_bookmarks);
 
 // The panel's one-slot requests that the menu writes; the panel acts on them after drawing.
 struct BookmarkMenuSlots {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +24,10 @@ TEST(PanelRows, BookmarkMenuOffersWhatTheDocumentSupports) {
     };
     for (const auto& c : cases) {
         const BookmarkMenuOffer offer = bookmark_menu_offer(c.structure, c.editing, c.bookmarks);
-        EXPECT_EQ(offer.from_structure, c.from_structure) << c.structure << c.editing << c.bookmarks;
-        EXPECT_EQ(offer.expand, c.expand) << c.structure << c.editing << c.bookmarks;
-        EXPECT_EQ(offer.any(), c.from_structure || c.expand) << c.structure << c.editing << c.bookmarks;
+        const std::string row = fmt::format("{} {} {}", c.structure, c.editing, c.bookmarks);
+        EXPECT_EQ(offer.from_structure, c.from_structure) << row;
+        EXPECT_EQ(offer.expand, c.expand) << row;
+        EXPECT_EQ(offer.any(), c.from_structure || c.expand) << row;
     }
 }
 
