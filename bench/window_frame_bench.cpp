@@ -29,6 +29,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/widgets/side_panel_choice.hpp"
 #include "ui/window/window.hpp"
 
 namespace {
@@ -307,6 +308,99 @@ void CommentRedrawn(benchmark::State& state) {
 }
 
 BENCHMARK(CommentRedrawn)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A one-page document whose outline is `count` bookmarks side by side, "Bookmark 1" onwards.
+std::vector<std::uint8_t> flat_outline_pdf(std::uint32_t count) {
+    std::string out = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    const auto put = [&](const std::string& body) {
+        offsets.push_back(out.size());
+        out += fmt::format("{} 0 obj\n{}\nendobj\n", offsets.size(), body);
+    };
+    put("<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>");
+    put("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    put("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    put(fmt::format("<< /Type /Outlines /First 5 0 R /Last {} 0 R /Count {} >>", 4 + count, count));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string links = i > 0 ? fmt::format(" /Prev {} 0 R", 4 + i) : "";
+        if (i + 1 < count) links += fmt::format(" /Next {} 0 R", 6 + i);
+        put(fmt::format(
+            "<< /Title (Bookmark {} of the outline) /Parent 4 0 R /Dest [3 0 R /Fit]{} >>", i + 1,
+            links));
+    }
+    const std::size_t xref = out.size();
+    out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets.size() + 1);
+    for (std::size_t o : offsets) out += fmt::format("{:010} 00000 n \n", o);
+    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n",
+                       offsets.size() + 1, xref);
+    return {out.begin(), out.end()};
+}
+
+// The bookmarks panel over an outline of 5,000 bookmarks: frames with an empty search, then
+// frames after a 100,000-character query was pasted into the search field (it matches nothing,
+// so every bookmark is tried against the whole query each frame).
+void BookmarkSearchFrames(benchmark::State& state) {
+    folionix::testing::XvfbDisplay xvfb;
+    if (!xvfb.display()) {
+        state.SkipWithError("Xvfb is not available");
+        return;
+    }
+    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    constexpr std::uint32_t bookmarks = 5000;
+    const auto file = std::filesystem::temp_directory_path() / "folionix-bench-outline.pdf";
+    const auto bytes = flat_outline_pdf(bookmarks);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::string query;
+    while (query.size() < 100000) query += "a pasted paragraph that names no bookmark ";
+    query.resize(100000);
+    for (auto _ : state) {
+        app::LaunchArgs args;
+        args.files = {file.string()};
+        bool created = false;
+        std::vector<double> empty, searched;
+        std::size_t query_kept = 0;
+        int phase = 0;  // 0 loading, 1 empty search, 2 long query
+        ui::RunHooks hooks;
+        hooks.after_frame = [&](ui::App& app, double seconds) {
+            if (phase == 1) empty.push_back(seconds);
+            if (phase == 2) searched.push_back(seconds);
+            if (app.wake) app.wake();
+        };
+        hooks.stop_when = [&](ui::App& app) {
+            if (app.tabs.empty()) return false;
+            const std::uint64_t id = app.tabs[0].document_id;
+            auto& panel = app.side_panels.bookmarks[id];
+            if (phase == 0) {
+                ui::widgets::choose_side_panel(app, settings::SidePanel::Bookmarks);
+                if (panel.tree.size() == bookmarks) phase = 1;
+                return false;
+            }
+            if (phase == 1 && empty.size() >= 200) {
+                panel.search = query;
+                phase = 2;
+            }
+            query_kept = panel.search.size();
+            return phase == 2 && searched.size() >= 200;
+        };
+        ui::WindowOptions options;
+        auto ran = ui::run_native_window(options, app::create_app(args, created, nullptr), hooks);
+        if (!ran) {
+            state.SkipWithError(ran.error().text.c_str());
+            return;
+        }
+        state.counters["bookmarks"] = bookmarks;
+        state.counters["query_chars_kept"] = static_cast<double>(query_kept);
+        state.counters["empty_search_frame_median_ms"] = median_ms(empty);
+        state.counters["long_query_frame_median_ms"] = median_ms(searched);
+        state.counters["long_query_frame_max_ms"] = max_ms(searched);
+    }
+    std::filesystem::remove(file);
+}
+
+BENCHMARK(BookmarkSearchFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The combine workspace's card grid with the 468 pages of the corpus's largest file expanded into
 // page cards: frames while the visible cards' thumbnails come in, then idle frames with every

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -302,19 +303,23 @@ bool colour_button(const char* id, std::string_view name, std::array<double, 3>&
     return true;
 }
 
-bool limited_text_field(const char* id_text, std::string_view name, std::string& text,
-                        std::size_t max_chars, float width, const char* hint) {
+namespace {
+
+// The themed one-line field; `max_chars` absent: the text grows as long as it is typed or pasted.
+bool themed_text_field(const char* id_text, std::string_view name, std::string& text,
+                       std::optional<std::size_t> max_chars, float width, const char* hint) {
     const ImGuiID id = ImGui::GetID(id_text);
     focus_if_requested(id);
     // A stored text may already be longer than the field allows: it is shown cut, as typed.
-    if (const std::size_t keep = first_code_points(text, max_chars).size(); keep < text.size()) {
-        text.resize(keep);
+    if (max_chars) {
+        if (const std::size_t keep = first_code_points(text, *max_chars).size(); keep < text.size())
+            text.resize(keep);
     }
     if (width > 0)
         ImGui::SetNextItemWidth(width);
-    LimitedText limits{&text, max_chars};
+    LimitedText limits{&text, max_chars.value_or(0)};
     const ImGuiInputTextFlags flags =
-        ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackEdit;
+        ImGuiInputTextFlags_CallbackResize | (max_chars ? ImGuiInputTextFlags_CallbackEdit : 0);
     // The toolkit fills a text field with one colour in every state, the panel's own white in
     // the light theme: the theme's hover fill and the focused field's accent outline are added
     // here, unless a page's own outlines are in force.
@@ -339,6 +344,18 @@ bool limited_text_field(const char* id_text, std::string_view name, std::string&
     node.value = text;
     record_control(std::move(node), true);
     return changed;
+}
+
+}  // namespace
+
+bool limited_text_field(const char* id, std::string_view name, std::string& text,
+                        std::size_t max_chars, float width, const char* hint) {
+    return themed_text_field(id, name, text, max_chars, width, hint);
+}
+
+bool text_field(const char* id, std::string_view name, std::string& text, float width,
+                const char* hint) {
+    return themed_text_field(id, name, text, std::nullopt, width, hint);
 }
 
 }  // namespace folionix::ui::widgets

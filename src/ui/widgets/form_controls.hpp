@@ -79,6 +79,10 @@ bool colour_button(const char* id, std::string_view name, std::array<double, 3>&
 bool limited_text_field(const char* id, std::string_view name, std::string& text,
                         std::size_t max_chars, float width = 0, const char* hint = nullptr);
 
+// The same field without a limit: its text grows with whatever is typed or pasted.
+bool text_field(const char* id, std::string_view name, std::string& text, float width = 0,
+                const char* hint = nullptr);
+
 // The text cut to at most `max_chars` code points (a broken UTF-8 tail is dropped whole).
 std::string_view first_code_points(std::string_view text, std::size_t max_chars);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,13 +12,23 @@ namespace folionix::ui::panels {
 namespace {
 
 TEST(PanelRows, BookmarkMenuOffersWhatTheDocumentSupports) {
-    EXPECT_FALSE(bookmark_menu_offer(false, false).any());
-    const BookmarkMenuOffer only_expand = bookmark_menu_offer(false, true);
-    EXPECT_FALSE(only_expand.from_structure);
-    EXPECT_TRUE(only_expand.expand);
-    const BookmarkMenuOffer only_structure = bookmark_menu_offer(true, false);
-    EXPECT_TRUE(only_structure.from_structure);
-    EXPECT_FALSE(only_structure.expand);
+    // A structure offers new bookmarks only where bookmarks may be changed: a locked document
+    // would refuse the edit the item asks for.
+    const struct {
+        bool structure, editing, bookmarks;
+        bool from_structure, expand;
+    } cases[] = {
+        {false, true, false, false, false}, {false, true, true, false, true},
+        {true, true, false, true, false},   {true, true, true, true, true},
+        {true, false, false, false, false}, {true, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        const BookmarkMenuOffer offer = bookmark_menu_offer(c.structure, c.editing, c.bookmarks);
+        const std::string row = fmt::format("{} {} {}", c.structure, c.editing, c.bookmarks);
+        EXPECT_EQ(offer.from_structure, c.from_structure) << row;
+        EXPECT_EQ(offer.expand, c.expand) << row;
+        EXPECT_EQ(offer.any(), c.from_structure || c.expand) << row;
+    }
 }
 
 TEST(PanelRows, TagLabelsPreferANonEmptyTitle) {

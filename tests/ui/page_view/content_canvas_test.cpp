@@ -69,6 +69,7 @@ TEST(TextBoxTool, NewBoxesStartAtTheClickAndStopAtThePageEdge) {
     const std::array<double, 4> expected{462, 692 - 14.4, 612, 692};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(state.box->rect[i], expected[i], 1e-3);
     EXPECT_FALSE(state.box->target);
+    EXPECT_FALSE(state.box->no_background) << "a new box types on white";
     // On the right edge itself the box keeps a width.
     TextBoxToolState edge;
     text_box_tool_on_page(edge, {p.drawn, {}, {}, style}, clicked({612, 100}));
@@ -144,6 +145,7 @@ TEST(TextBoxTool, ClickingAnAddedTextOpensItAndEmptyingItDeletesIt) {
     ASSERT_TRUE(state.box);
     EXPECT_EQ(state.box->target, 3u);
     EXPECT_EQ(state.box->text, "Hello");
+    EXPECT_TRUE(state.box->no_background) << "the page without the item shows through";
     EXPECT_FALSE(content::text_box_edit(state, *state.box, items));  // unchanged
     state.box->text = " ";
     const auto edit = content::text_box_edit(state, *state.box, items);

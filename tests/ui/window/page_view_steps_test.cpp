@@ -26,6 +26,7 @@
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/page_view/page_view_steps.hpp"
 
@@ -275,6 +276,71 @@ TEST_F(PageViewSteps, RetypedItemIsCoveredOnePointBeyondItsRectangle) {
     }
     EXPECT_NEAR(right - left, 100 * scale + 2, 0.01f);
     EXPECT_NEAR(bottom - top, 30 * scale + 2, 0.01f);
+}
+
+// The text box's field is white under the typing unless the box asks for no background.
+TEST_F(PageViewSteps, ATextBoxFieldIsWhiteUnlessItHasNoBackground) {
+    open_pages(1);
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    for (const bool no_background : {false, true}) {
+        canvas::TextBoxEdit box;
+        box.rect = box.opening_rect = {100, 600, 200, 630};
+        box.no_background = no_background;
+        tab().tools.text_boxes.box = box;
+        frame();
+        const WidgetNode* field = node("Type text");
+        ASSERT_TRUE(field && field->bounds) << no_background;
+        const WidgetRect r = *field->bounds;
+        // Only the box's own windows (its area and the field's scrolling child): the page
+        // image under the box is drawn white-tinted too.
+        const std::string area = fmt::format("##added-text-{}", tab().document_id);
+        bool white = false;
+        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (!std::string_view(window->Name).starts_with(area)) continue;
+            for (const ImDrawVert& v : window->DrawList->VtxBuffer)
+                white |= v.col == IM_COL32_WHITE && v.pos.x >= r.x0 - 1 && v.pos.x <= r.x1 + 1 &&
+                         v.pos.y >= r.y0 - 1 && v.pos.y <= r.y1 + 1;
+        }
+        EXPECT_EQ(white, !no_background) << no_background;
+    }
+}
+
+// With a box open, a click elsewhere on the page finishes it and opens the next box there, on
+// another added text or on the empty page; that box stays open with the keyboard: the click
+// that took the focus from the first box finishes only the first.
+TEST_F(PageViewSteps, AClickAwayFromAnOpenBoxOpensTheNextBoxThere) {
+    open_pages(1);
+    for (const double y : {600.0, 400.0}) {
+        engine::AddedItemSpec item;
+        item.text = fmt::format("Item at {}", y);
+        item.rect = {100, y, 300, y + 30};
+        ASSERT_TRUE(editing::apply_edit(app_, engine::EditOp{engine::EditOp::AddTextBox{item, 0}}));
+    }
+    for (int i = 0; i < 30; ++i) frame();
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    frame();
+    ASSERT_FALSE(tab().page_rects.empty());
+    const auto page = tab().page_rects.front().second;
+    const float scale = page.width() / 612;
+    // Clicks in turn: on the first item, on the empty page, on the second item, on the first.
+    const struct {
+        double y;
+        const char* text;
+    } clicks[] = {{600, "Item at 600"}, {200, ""}, {400, "Item at 400"}, {600, "Item at 600"}};
+    for (const auto& click : clicks) {
+        const ImVec2 at(page.min.x + 150 * scale,
+                        page.min.y + static_cast<float>(792 - click.y - 15) * scale);
+        for (const bool down : {true, false}) {
+            tree_ = folionix::testing::app_frame(
+                app_, time_, {.pointer = at, .buttons = {down, false, false}, .step = 0.1});
+        }
+        for (int i = 0; i < 5; ++i) frame();
+        ASSERT_TRUE(tab().tools.text_boxes.box) << click.y << ": the box closed as it opened";
+        EXPECT_EQ(tab().tools.text_boxes.box->text, click.text) << click.y;
+        const WidgetNode* field = node("Type text");
+        ASSERT_TRUE(field) << click.y;
+        EXPECT_EQ(tree_.focus, field->id) << click.y << ": the box holds the keyboard";
+    }
 }
 
 // A rectangle drawn with the crop tool crops the page and puts the tool away.

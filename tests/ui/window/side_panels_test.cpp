@@ -814,6 +814,51 @@ TEST_F(SidePanels, ABookmarkAddedDuringASearchShowsItsTitleField) {
     EXPECT_EQ(node("Bookmark 1"), nullptr);
 }
 
+// The bookmarks header's buttons, New bookmark, Bookmark options and Close, are one size.
+TEST_F(SidePanels, TheBookmarksHeaderButtonsAreOneSize) {
+    const std::string file = flat_outline_file(3);
+    app_.opening.new_documents->push({"flat.pdf", {file.begin(), file.end()}});
+    frame();
+    frame();
+    show_panel(settings::SidePanel::Bookmarks);
+    std::vector<const WidgetNode*> buttons{node("Bookmark options"), node("Close")};
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.label && n.label->starts_with("New bookmark (")) buttons.push_back(&n);
+    ASSERT_EQ(buttons.size(), 3u);
+    for (const WidgetNode* button : buttons) {
+        ASSERT_TRUE(button && button->bounds);
+        EXPECT_FLOAT_EQ(button->bounds->x1 - button->bounds->x0, 26) << *button->label;
+        EXPECT_FLOAT_EQ(button->bounds->y1 - button->bounds->y0, 26) << *button->label;
+    }
+}
+
+// The bookmark search has no length limit: a long pasted query stays whole in the panel's text
+// and in the field, and clearing it still empties it.
+TEST_F(SidePanels, TheBookmarkSearchKeepsALongQueryWhole) {
+    const std::string file = flat_outline_file(3);
+    app_.opening.new_documents->push({"flat.pdf", {file.begin(), file.end()}});
+    frame();
+    frame();
+    show_panel(settings::SidePanel::Bookmarks);
+    std::string& search = app_.side_panels.bookmarks[tab().document_id].search;
+    const std::string query = std::string(5000, 'q') + "\u00e9";
+    search = query;
+    frame();
+    EXPECT_EQ(search, query);
+    const WidgetNode* field = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.role == "TextInput" && n.label == "Search") field = &n;
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->value, std::optional<std::string>(query));
+    EXPECT_EQ(node("Bookmark 1"), nullptr) << "the whole query filters";
+    const WidgetNode* clear = node("Clear");
+    ASSERT_TRUE(clear);
+    frame({}, {{WidgetAction::Click, clear->id}});
+    frame();
+    EXPECT_TRUE(search.empty());
+    EXPECT_NE(node("Bookmark 1"), nullptr);
+}
+
 // The bookmark search field sits on the panel's own white: under the pointer it takes the
 // hover fill, and while it has the keyboard a 1-point accent outline marks it.
 TEST_F(SidePanels, TheBookmarkSearchFieldShowsUnderThePointerAndWhileTyping) {

@@ -385,6 +385,7 @@ TextBoxOutcome text_box_tool_on_page(TextBoxToolState& state, const TextBoxPage&
         state.selected = std::pair{static_cast<std::uint64_t>(drawn.page), under->index};
         TextBoxEdit box;
         box.target = under->index;
+        box.no_background = true;
         box.text = text->text;
         box.style = spec_of(*text);
         box.rect = item_rect(under->item);

@@ -32,6 +32,9 @@ struct TextBoxEdit {
     std::array<double, 4> opening_rect{};  // as the box was when opened
     bool active = true;
     bool focus = true;  // the overlay gives the box the keyboard focus once
+    // The field is drawn without its white: a retyped item's box lets the page drawn without
+    // the item show through, where a new box's white keeps the page's own marks off the typing.
+    bool no_background = false;
     // Why finishing the box was refused, and the text and look that was refused: the box stays
     // open with the message beside it, and the same text and look are not checked again.
     struct Refusal {

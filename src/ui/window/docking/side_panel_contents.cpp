@@ -346,7 +346,8 @@ void side_panel_header_buttons(PanelContext& context, float width, float top) {
     const bool bookmarks = page == settings::SidePanel::Bookmarks;
     const bool new_bookmark = bookmarks && panel_editable(doc);
     const BookmarkMenuOffer offer =
-        bookmarks ? bookmark_menu_offer(has_structure_tree(doc), !bookmarks_of(app, doc).tree.empty())
+        bookmarks ? bookmark_menu_offer(has_structure_tree(doc), panel_editable(doc),
+                                        !bookmarks_of(app, doc).tree.empty())
                   : BookmarkMenuOffer{};
     const float buttons = page == settings::SidePanel::Comments
                               ? 4 * 28

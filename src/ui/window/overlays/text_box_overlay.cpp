@@ -202,7 +202,6 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     const double page_width = placement->shown_width;
     box->rect = measured_rect(*box, page_width, scale, font, pixels);
     const ScreenRect r = display_rect_to_screen(drawn, box->rect);
-    const bool just_opened = box->focus;
 
     const std::string id = fmt::format("##added-text-{}", tab.document_id);
     ImGui::SetNextWindowPos(ImVec2(r.min.x, r.min.y));
@@ -213,9 +212,10 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     const auto& c = box->style.colour;
     const ImU32 ink = IM_COL32(colour_byte(c[0]), colour_byte(c[1]), colour_byte(c[2]), 255);
     ImGui::PushStyleColor(ImGuiCol_Text, ink);
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
+    const ImU32 field = box->no_background ? IM_COL32(0, 0, 0, 0) : IM_COL32_WHITE;
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, field);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, field);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, field);
     bool lost_focus = false;
     bool typing = false;
     EntryBar bar;
@@ -328,7 +328,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
     }
     // A press on the bar takes the focus from the box; its buttons decide on release.
     if (lost_focus && bar.pointer_inside && !bar.done) return;
-    if (bar.done || (lost_focus && !just_opened)) {
+    if (bar.done || lost_focus) {
         const std::vector<PageAddedItem> items = added_items_of(doc, box->page);
         if (auto finished = take_text_box_edit(tab.tools.text_boxes, items); finished.edit) {
             replace_queued_edit(tab, std::move(*finished.edit));

@@ -206,9 +206,6 @@ void bookmark_rows(std::span<const BookmarkNode> nodes, BookmarkRowContext& cont
     ImGui::PopStyleVar();
 }
 
-// Long enough for any title; the field only filters.
-constexpr std::size_t bookmark_search_max_chars = 1024;
-
 void bookmark_search_row(std::string& text) {
     const std::string_view name = i18n::tr("Search");
     ImGui::AlignTextToFramePadding();
@@ -216,7 +213,7 @@ void bookmark_search_row(std::string& text) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(std::max(1.0f, ImGui::GetContentRegionAvail().x - 26 -
                                                ImGui::GetStyle().ItemSpacing.x));
-    widgets::limited_text_field("##bookmark-search", name, text, bookmark_search_max_chars);
+    widgets::text_field("##bookmark-search", name, text);
     ImGui::SameLine();
     if (icons::icon_button("bookmark-search-clear", "x", 26, i18n::tr("Clear"))) text.clear();
 }

@@ -17,7 +17,7 @@ namespace folionix::ui::panels {
 namespace {
 
 constexpr float bookmark_menu_min_width = 200;
-constexpr float bookmark_options_side = 24;
+constexpr float bookmark_options_side = 26;  // as the header's other buttons
 constexpr const char* bookmark_menu_id = "##bookmark-options";
 
 void bookmark_menu_rows(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots) {
