@@ -304,9 +304,11 @@ void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
         }
         if (toggle_hovered)
             painter->AddRectFilled(top_left(toggle), bottom_right(toggle), colour(style.hover));
+        // Set in the tab font, like the header's label beside it.
         const char* glyph = entry.open ? "\u2212" : "+";
-        const ImVec2 glyph_size = ImGui::CalcTextSize(glyph);
-        painter->AddText(corner((toggle.min_x + toggle.max_x - glyph_size.x) / 2,
+        const ImVec2 glyph_size = label_extent(style, glyph);
+        painter->AddText(&tab_face(style), style.tab_font.points,
+                         corner((toggle.min_x + toggle.max_x - glyph_size.x) / 2,
                                 (toggle.min_y + toggle.max_y - glyph_size.y) / 2),
                          colour(style.label), glyph);
         if (entry.open)

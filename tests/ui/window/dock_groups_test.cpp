@@ -448,6 +448,30 @@ TEST_F(DockGroupFrames, TheGripIsMarkedInTheOutlineStroke) {
     }
 }
 
+// A stack entry's collapse glyph is set in the tab font like the headers' labels: its size follows
+// the tab font's size, open ("\u2212") and closed ("+") alike.
+TEST_F(DockGroupFrames, TheCollapseGlyphIsSetInTheTabFont) {
+    style_.label = theme::rgb(0x0000f0);
+    const model::Box box{0, 0, 300, 400};
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        model::Node stack{model::Stack{{{panel(1), open, std::nullopt}}}};
+        std::vector<float> heights;
+        for (const float points : {12.0f, 30.0f}) {
+            style_.tab_font.points = points;
+            tree_frame(stack, box);
+            tree_frame(stack, box);
+            // The right-most 18 points of the header hold the glyph and nothing else in the
+            // label colour.
+            const auto glyph = painted_heights(style_.label, 282, 300);
+            ASSERT_TRUE(glyph);
+            heights.push_back(glyph->second - glyph->first);
+        }
+        ASSERT_GT(heights[0], 0);
+        EXPECT_NEAR(heights[1] / heights[0], 30.0 / 12.0, 0.1);
+    }
+}
+
 // The area remembers each interactive widget once, and no more than 32,767 of them.
 TEST_F(DockGroupFrames, OwnedWidgetsAreKeptOnceUpToTheLimit) {
     docking::DockView view = view_named("dock-owned-test");
