@@ -169,9 +169,9 @@ void draw_split(DockView& view, const model::Split& split, const Box& box,
     own_interaction(view, handle.id);
     if (response.change == 0)
         return;
+    // Also when the limits hold the separator where it is: the size asked for then brings a stored
+    // size the limits no longer allow back inside them.
     const float wanted = std::clamp(first + response.change, low, high);
-    if (wanted == first)
-        return;
     const auto value = model::resized_split_size(first, available, split.size.kind,
                                                  split.size.value, wanted - first, 0);
     if (!value)
