@@ -91,13 +91,6 @@ std::string files_summary(std::uint64_t words, std::uint64_t files,
 
 }  // namespace
 
-bool OcrPagesProgress::report(std::uint64_t done_now, std::uint64_t total_now) {
-    std::lock_guard lock(mutex);
-    done = done_now;
-    total = total_now;
-    return !cancelled;
-}
-
 void recognize_pages_job(OcrPagesJob job) {
     OcrPagesProgress& progress = *job.progress;
     auto recogniser = engine::ocr::shared_engine();
@@ -112,13 +105,17 @@ void recognize_pages_job(OcrPagesJob job) {
     render::PdfContext context = engine::ocr_context(job.plan, job.page_engine);
     const std::uint64_t total = job.plan.selected.size();
     std::vector<engine::OcrPageResult> results;
+    const auto report = [&job](std::uint64_t done, std::uint64_t all) {
+        return !job.report || job.report(done, all);
+    };
     for (std::uint64_t i = 0; i < total; ++i) {
-        if (!progress.report(i, total)) break;
+        if (!report(i, total)) break;
         if (job.wake) job.wake();
         if (auto result = engine::recognize_page(**recogniser, context, job.plan, job.plan.selected[i]))
             results.push_back(std::move(*result));
     }
-    progress.report(total, total);
+    // Finished or stopped, the record ends at the page count; the answer no longer matters.
+    report(total, total);
     {
         std::lock_guard lock(progress.mutex);
         progress.result = std::move(results);

@@ -25,24 +25,23 @@ namespace folionix::jobs {
 inline constexpr const char* kOcrPagesThreadName = "folionix-ocr";
 inline constexpr const char* kOcrFilesThreadName = "folionix-ocr-files";
 
-// Shared between the pages job and the window; every field behind the mutex.
+// The pages job's outcome, handed to the window behind the mutex.
 struct OcrPagesProgress {
     using Outcome = std::variant<std::vector<engine::OcrPageResult>, std::string>;
 
     std::mutex mutex;
     std::optional<Outcome> result;  // page results, or why recognition could not start
-    std::uint64_t done = 0;
-    std::uint64_t total = 0;
-    bool cancelled = false;
-
-    // Stores the progress; false when the job is to stop.
-    bool report(std::uint64_t done_now, std::uint64_t total_now);
 };
+
+// Takes (pages finished, page count) and answers whether to go on: false once the user cancelled.
+// The window hands in its own progress record's report.
+using PagesReport = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 struct OcrPagesJob {
     engine::OcrPlan plan;
     std::shared_ptr<OcrPagesProgress> progress;
     std::shared_ptr<render::PageEngine> page_engine;
+    PagesReport report{};          // before each page and once at the end; may be empty
     std::function<void()> wake{};  // after each page and at the end; may be empty
 };
 

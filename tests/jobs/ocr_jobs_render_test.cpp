@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -101,19 +102,30 @@ TEST(OcrPagesJob, KeepsThePagesFinishedBeforeACancel) {
     auto plan = engine::page_images_for_ocr(session, *id, {}, {});
     ASSERT_TRUE(plan);
     auto progress = std::make_shared<OcrPagesProgress>();
-    progress->total = plan->selected.size();
+    // The progress record the window would hand in: the counts reported and a cancel flag.
+    struct Steps {
+        std::mutex mutex;
+        std::uint64_t done = 0;
+        bool cancelled = false;
+    };
+    auto steps = std::make_shared<Steps>();
+    const PagesReport report = [steps](std::uint64_t done, std::uint64_t) {
+        std::lock_guard lock(steps->mutex);
+        steps->done = done;
+        return !steps->cancelled;
+    };
     std::thread worker(recognize_pages_job,
-                       OcrPagesJob{*plan, progress, render::mupdf::mupdf_engine()});
+                       OcrPagesJob{*plan, progress, render::mupdf::mupdf_engine(), report});
     // Cancel while the second page is being recognised: it is finished, no later one starts.
     for (bool asked = false; !asked; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-        std::lock_guard lock(progress->mutex);
-        if (progress->done >= 1) asked = progress->cancelled = true;
+        std::lock_guard lock(steps->mutex);
+        if (steps->done >= 1) asked = steps->cancelled = true;
     }
     worker.join();
     ASSERT_TRUE(progress->result);
     const auto& results = std::get<std::vector<engine::OcrPageResult>>(*progress->result);
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(progress->done, 6u);
+    EXPECT_EQ(steps->done, 6u) << "the last report gives the page count";
     auto words = engine::add_recognized_text(session, *id, results, plan->revision);
     ASSERT_TRUE(words) << words.error().to_string();
     EXPECT_EQ(*words, 4u);

@@ -25,6 +25,22 @@ bool hidden(const DockState& state, PanelId panel) {
     return false;
 }
 
+// Panel names are the three lower-case words, compared byte for byte.
+TEST(PanelOp, PanelNamesAreExactLowerCaseWords) {
+    const struct {
+        const char* name;
+        std::expected<PanelId, std::string> panel;
+    } cases[] = {
+        {"canvas", PanelId::Canvas},
+        {"tools", PanelId::Tools},
+        {"inspector", PanelId::Inspector},
+        {"Tools", std::unexpected("Unknown panel: Tools")},
+        {"tools ", std::unexpected("Unknown panel: tools ")},
+        {"", std::unexpected("Unknown panel: ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse_panel_id(c.name), c.panel) << c.name;
+}
+
 TEST(PanelOp, RefusalsNameTheFirstProblem) {
     const struct {
         const char* request;

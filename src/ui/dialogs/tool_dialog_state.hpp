@@ -21,6 +21,7 @@
 #include "ui/dialogs/recognize_options.hpp"
 #include "ui/dialogs/space_audit.hpp"
 #include "ui/dialogs/word_count.hpp"
+#include "ui/menus/export_file.hpp"
 #include "ui/menus/panel_routines.hpp"
 
 namespace folionix::jobs {
@@ -52,12 +53,14 @@ struct OptimizeJob {
     std::uint64_t document_id = 0;  // whose copy it makes
 };
 
-// Text recognition over pages of an open document: the record shared with its worker, and the
-// document state the pages were read from (the words are committed only to that state).
+// Text recognition over pages of an open document: the record its worker hands the result
+// through, the document state the pages were read from (the words are committed only to that
+// state), and the progress record the worker reports to and learns of a cancel from.
 struct PageOcrRun {
     std::shared_ptr<jobs::OcrPagesProgress> progress;
     std::uint64_t document_id = 0;
     std::uint64_t revision = 0;
+    std::shared_ptr<job_progress::JobProgress> steps = std::make_shared<job_progress::JobProgress>();
 };
 
 struct ToolRecords {

@@ -169,9 +169,9 @@ void draw_split(DockView& view, const model::Split& split, const Box& box,
     own_interaction(view, handle.id);
     if (response.change == 0)
         return;
+    // Also when the limits hold the separator where it is: the size asked for then brings a stored
+    // size the limits no longer allow back inside them.
     const float wanted = std::clamp(first + response.change, low, high);
-    if (wanted == first)
-        return;
     const auto value = model::resized_split_size(first, available, split.size.kind,
                                                  split.size.value, wanted - first, 0);
     if (!value)
@@ -304,9 +304,11 @@ void draw_stack(DockView& view, const model::Stack& stack, const Box& box) {
         }
         if (toggle_hovered)
             painter->AddRectFilled(top_left(toggle), bottom_right(toggle), colour(style.hover));
+        // Set in the tab font, like the header's label beside it.
         const char* glyph = entry.open ? "\u2212" : "+";
-        const ImVec2 glyph_size = ImGui::CalcTextSize(glyph);
-        painter->AddText(corner((toggle.min_x + toggle.max_x - glyph_size.x) / 2,
+        const ImVec2 glyph_size = label_extent(style, glyph);
+        painter->AddText(&tab_face(style), style.tab_font.points,
+                         corner((toggle.min_x + toggle.max_x - glyph_size.x) / 2,
                                 (toggle.min_y + toggle.max_y - glyph_size.y) / 2),
                          colour(style.label), glyph);
         if (entry.open)

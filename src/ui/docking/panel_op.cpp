@@ -33,7 +33,7 @@ std::expected<PanelId, std::string> panel_field(const Json& request, const char*
     const Json* value = tolvo_ui::read::member(request, key);
     if (value == nullptr || !value->is_string())
         return refusal(missing);
-    return parse_panel(value->get_ref<const std::string&>());
+    return parse_panel_id(value->get_ref<const std::string&>());
 }
 
 // A zone text of the operation form; anything but a string means the centre.
@@ -74,7 +74,7 @@ std::expected<dock::Placement, std::string> move_placement(const Json& request) 
         return placement;
     if (!before->is_string())
         return refusal("before must be a panel ID or null");
-    const auto panel = parse_panel(before->get_ref<const std::string&>());
+    const auto panel = parse_panel_id(before->get_ref<const std::string&>());
     if (!panel)
         return std::unexpected(panel.error());
     placement.before = *panel;
@@ -200,7 +200,7 @@ ActionResult request_action(const Json& request, DockState& copy) {
 
 }  // namespace
 
-std::expected<PanelId, std::string> parse_panel(std::string_view name) {
+std::expected<PanelId, std::string> parse_panel_id(std::string_view name) {
     for (std::size_t i = 0; i < dock::kPanelNames.size(); ++i) {
         if (name == dock::kPanelNames[i])
             return static_cast<PanelId>(i);

@@ -18,7 +18,7 @@ using tolvo_ui::docking::DockState;
 using tolvo_ui::docking::PanelId;
 
 // "canvas", "tools" or "inspector", exactly; else "Unknown panel: {name}".
-std::expected<PanelId, std::string> parse_panel(std::string_view name);
+std::expected<PanelId, std::string> parse_panel_id(std::string_view name);
 
 // Which side panels the rest of the window currently shows, so that a request is judged against
 // a layout that agrees with them.

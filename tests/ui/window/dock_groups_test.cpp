@@ -448,6 +448,84 @@ TEST_F(DockGroupFrames, TheGripIsMarkedInTheOutlineStroke) {
     }
 }
 
+// A stack entry's collapse glyph is set in the tab font like the headers' labels: its size follows
+// the tab font's size, open ("\u2212") and closed ("+") alike.
+TEST_F(DockGroupFrames, TheCollapseGlyphIsSetInTheTabFont) {
+    style_.label = theme::rgb(0x0000f0);
+    const model::Box box{0, 0, 300, 400};
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        model::Node stack{model::Stack{{{panel(1), open, std::nullopt}}}};
+        std::vector<float> heights;
+        for (const float points : {12.0f, 30.0f}) {
+            style_.tab_font.points = points;
+            tree_frame(stack, box);
+            tree_frame(stack, box);
+            // The right-most 18 points of the header hold the glyph and nothing else in the
+            // label colour.
+            const auto glyph = painted_heights(style_.label, 282, 300);
+            ASSERT_TRUE(glyph);
+            heights.push_back(glyph->second - glyph->first);
+        }
+        ASSERT_GT(heights[0], 0);
+        EXPECT_NEAR(heights[1] / heights[0], 30.0 / 12.0, 0.1);
+    }
+}
+
+// A drag on a split's separator asks for the extent it reaches in the split's own size kind, also
+// when the limits hold the separator where it was: that writes a stored size the limits no longer
+// allow back inside them.
+TEST_F(DockGroupFrames, DraggingASeparatorAsksForTheExtentItReaches) {
+    // The second side needs 300 of the 996 points left beside the 4-point separator.
+    viewer_.limits = [](PanelId p) {
+        model::SizeLimits limits;
+        if (p == panel(2)) limits.min_width = 300;
+        return limits;
+    };
+    using Kind = model::SplitSize::Kind;
+    struct Case {
+        model::SplitSize stored;
+        float drag;
+        model::SplitSize asked;
+    };
+    const Case cases[] = {
+        {{Kind::FixedFirst, 500}, 30, {Kind::FixedFirst, 530}},
+        {{Kind::Ratio, 0.5f}, 30, {Kind::Ratio, 528.0f / 996}},
+        {{Kind::FixedSecond, 400}, -30, {Kind::FixedSecond, 430}},
+        // Held at the largest first extent the second side allows, 696.
+        {{Kind::FixedFirst, 696}, 30, {Kind::FixedFirst, 696}},
+        {{Kind::FixedFirst, 900}, 30, {Kind::FixedFirst, 696}},
+        {{Kind::FixedSecond, 100}, 30, {Kind::FixedSecond, 300}},
+    };
+    const model::Box box{0, 0, 1000, 400};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.stored.value << ", drag " << c.drag);
+        const model::Node split = model::Node::horizontal_split(
+            c.stored, model::Node::tabs(panel(1)), model::Node::tabs(panel(2)));
+        float first = 0;
+        if (c.stored.kind == Kind::FixedFirst) first = std::min(c.stored.value, 696.0f);
+        if (c.stored.kind == Kind::Ratio) first = c.stored.value * 996;
+        if (c.stored.kind == Kind::FixedSecond) first = std::min(996 - c.stored.value, 696.0f);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = 0.1f;
+        const auto at = [&](float x, bool down) {
+            io.MousePos = ImVec2(x, 200);
+            io.MouseDown[0] = down;
+            return tree_frame(split, box).actions;
+        };
+        at(first + 2, false);
+        at(first + 2, false);
+        EXPECT_TRUE(at(first + 2, true).empty()) << "a press alone asks for nothing";
+        const auto actions = at(first + 2 + c.drag, true);
+        at(first + 2 + c.drag, false);
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0].kind, DockAction::Kind::ResizeSplit);
+        EXPECT_TRUE(actions[0].path.empty());
+        EXPECT_EQ(actions[0].size.kind, c.asked.kind);
+        EXPECT_NEAR(actions[0].size.value, c.asked.value, 1e-4);
+    }
+}
+
 // The area remembers each interactive widget once, and no more than 32,767 of them.
 TEST_F(DockGroupFrames, OwnedWidgetsAreKeptOnceUpToTheLimit) {
     docking::DockView view = view_named("dock-owned-test");

@@ -316,13 +316,36 @@ TEST(FileActions, RunningRecognitionRepaintsWithinAFifthOfASecond) {
     App app;
     const std::uint64_t id = open_and_wait(app, ws.write_pdf("scan.pdf", {600, 600, 600}));
     auto progress = std::make_shared<jobs::OcrPagesProgress>();
-    progress->total = 3;
     app.tool_records.page_ocr_job = PageOcrRun{progress, id, 0};
+    app.tool_records.page_ocr_job->steps->report(0, 3);
     app.job_polls.insert(app.job_polls.begin(), [](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });
     const WindowCommands commands = step(app, 1);
     EXPECT_EQ(app.status_text, "Recognizing text\u2026 page 1 of 3");
     ASSERT_TRUE(commands.repaint_after);
     EXPECT_LE(*commands.repaint_after, 0.2);
+}
+
+// The recognition the window starts reports to the run's progress record and learns of a cancel
+// from it: cancelled at once, the job stops before its next page and the words of the pages it
+// finished are kept; left alone, it reads every page. Either way the record ends at the count.
+TEST(FileActions, ACancelOnTheRunsProgressRecordStopsTheRecognition) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "left alone");
+        FileWorkspace ws;
+        App app;
+        open_and_wait(app, ws.write_pdf("scan.pdf", {600, 600, 600}));
+        app.job_polls.insert(app.job_polls.begin(),
+                             [](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });
+        ocr_ui::recognize_current_document(app);
+        ASSERT_TRUE(app.tool_records.page_ocr_job);
+        const std::shared_ptr<job_progress::JobProgress> steps = app.tool_records.page_ocr_job->steps;
+        EXPECT_EQ(steps->total(), 3u);
+        if (cancel) steps->cancel();
+        ASSERT_TRUE(testing::frames_until(app, [&] { return !app.tool_records.page_ocr_job; }));
+        EXPECT_EQ(steps->done(), 3u);
+        const std::string summary = app.status_text.value_or("");
+        EXPECT_EQ(summary.find("3 pages") != std::string::npos, !cancel) << summary;
+    }
 }
 
 // Words for pages that changed while they were read are refused: the refusal stands as an
@@ -335,15 +358,14 @@ TEST(FileActions, RecognisedWordsForAChangedDocumentShowTheRefusalAsAnError) {
     const std::optional<engine::OcrPlan> plan = engine::page_images_for_ocr(app.engine, id, {}, {});
     ASSERT_TRUE(plan);
     auto progress = std::make_shared<jobs::OcrPagesProgress>();
-    progress->total = 1;
     app.tool_records.page_ocr_job = PageOcrRun{progress, id, plan->revision};
     ASSERT_TRUE(app.engine.apply_change(id, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
 
     engine::OcrPageResult page;
     page.words = {{"Quokka", {72, 700, 80, 0, 0, 14}}};
+    app.tool_records.page_ocr_job->steps->report(1, 1);
     {
         std::lock_guard lock(progress->mutex);
-        progress->done = 1;
         progress->result = std::vector{page};
     }
     ocr_ui::poll_ocr(app);
@@ -366,8 +388,8 @@ TEST(FileActions, WordsRecognisedDuringASaveAreKeptOnceItEnds) {
     ASSERT_TRUE(plan);
     // The recognition job as the window keeps it, its result handed over below.
     auto progress = std::make_shared<jobs::OcrPagesProgress>();
-    progress->total = 1;
     app.tool_records.page_ocr_job = PageOcrRun{progress, id, plan->revision};
+    app.tool_records.page_ocr_job->steps->report(0, 1);
     app.job_polls.insert(app.job_polls.begin(), [](AppCore& target) { ocr_ui::poll_ocr(target.whole()); });
 
     app.run_waiting = [](const WaitCard&, std::function<void(WaitProgress&)>) {};
@@ -385,9 +407,9 @@ TEST(FileActions, WordsRecognisedDuringASaveAreKeptOnceItEnds) {
 
     engine::OcrPageResult page;
     page.words = {{"Quokka", {72, 700, 80, 0, 0, 14}}, {"Wombat", {72, 650, 80, 0, 0, 14}}};
+    app.tool_records.page_ocr_job->steps->report(1, 1);
     {
         std::lock_guard lock(progress->mutex);
-        progress->done = 1;
         progress->result = std::vector{page};
     }
     step(app, 1);

@@ -107,18 +107,15 @@ void poll_page_job(App& app) {
     const engine::OpenDocument* doc = app.engine.find(job->document_id);
     const bool held = doc != nullptr && doc->held();
     std::optional<jobs::OcrPagesProgress::Outcome> result;
-    std::uint64_t done = 0, total = 0;
     {
         std::lock_guard lock(job->progress->mutex);
         if (!held) {
             result = std::move(job->progress->result);
             job->progress->result.reset();
         }
-        done = job->progress->done;
-        total = job->progress->total;
     }
     if (!result) {
-        app.show_job_progress(progress_text(false, done, total));
+        app.show_job_progress(progress_text(false, job->steps->done(), job->steps->total()));
         return;
     }
     const PageOcrRun run = *job;
@@ -186,12 +183,18 @@ void recognize_current_document(App& app) {
         engine::page_images_for_ocr(app.engine, doc->id, request.pages, recognition_settings(app));
     if (!plan) return;
     auto progress = std::make_shared<jobs::OcrPagesProgress>();
-    progress->total = plan->selected.size();
     const PageOcrRun run{progress, plan->document, plan->revision};
+    // The status line reads "page 1 of N" before the worker's first report.
+    run.steps->report(0, plan->selected.size());
+    jobs::PagesReport report = [steps = run.steps](std::uint64_t done, std::uint64_t total) {
+        return steps->report(done, total);
+    };
     auto started = jobs::start_worker(
         jobs::kOcrPagesThreadName,
         [job = jobs::OcrPagesJob{std::move(*plan), progress, render::mupdf::mupdf_engine(),
-                                 waker(app)}]() mutable { jobs::recognize_pages_job(std::move(job)); });
+                                 std::move(report), waker(app)}]() mutable {
+            jobs::recognize_pages_job(std::move(job));
+        });
     if (!started) {
         app.set_status_with("Couldn't start text recognition: {e}",
                             Pairs{{"e", started.error().to_string()}});

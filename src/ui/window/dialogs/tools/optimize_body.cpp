@@ -10,8 +10,54 @@
 #include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
+#include "ui/window/dialogs/tools/optimizer_choices.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/widgets/tab_button.hpp"
+
+namespace folionix::ui::optimizer {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kChoicePresetNames{"Standard", "Mobile"};
+constexpr std::array<std::string_view, 3> kChoiceCompressionNames{"JPEG", "ZIP", "Retain existing"};
+
+}  // namespace
+
+void preset_choices(optimize::Preset current, optimize::OptimizerForm& form) {
+    for (const optimize::Preset choice : {optimize::Preset::Standard, optimize::Preset::Mobile}) {
+        const std::string_view name = kChoicePresetNames[static_cast<std::size_t>(choice)];
+        if (widgets::selectable(fmt::format("{}##{}", i18n::tr(name), name).c_str(),
+                                choice == current))
+            optimize::apply_preset(form, choice);
+    }
+}
+
+std::string_view compression_name(optimize::ImageCompression compression) {
+    const auto i = static_cast<std::size_t>(compression);
+    if (i >= kChoiceCompressionNames.size()) return {};
+    return i == 0 ? kChoiceCompressionNames[0] : i18n::tr(kChoiceCompressionNames[i]);
+}
+
+void compression_choices(optimize::ImageSettings& images, std::string_view key) {
+    for (std::size_t i = 0; i < kChoiceCompressionNames.size(); ++i) {
+        const auto choice = static_cast<optimize::ImageCompression>(i);
+        const std::string entry = fmt::format("{}##{}-c{}", compression_name(choice), key, i);
+        if (widgets::selectable(entry.c_str(), choice == images.compression))
+            optimize::choose_compression(images, choice);
+    }
+}
+
+void quality_choices(std::uint8_t& quality, std::string_view key) {
+    for (std::size_t i = 0; i < optimize::kQualityEntries.size(); ++i) {
+        const auto& entry = optimize::kQualityEntries[i];
+        const std::string label =
+            fmt::format("{}##{}-q{}", i18n::tr(entry.label), key, i);
+        if (widgets::selectable(label.c_str(), entry.quality == quality))
+            quality = entry.quality;
+    }
+}
+
+}  // namespace folionix::ui::optimizer
 
 // The PDF Optimizer: four panels of settings kept in the application state, the preset box
 // that names them, and the hand-over to the Space Audit.
@@ -32,7 +78,6 @@ std::string opt_label(std::string_view english, std::string_view id = {}) {
 constexpr std::array<std::string_view, 3> kOptPresetNames{"Standard", "Mobile", "Custom"};
 constexpr std::array<std::string_view, 4> kOptPanelNames{"Images", "Discard Objects",
                                                       "Discard User Data", "Clean Up"};
-constexpr std::array<std::string_view, 3> kOptCompressionNames{"JPEG", "ZIP", "Retain existing"};
 
 void preset_row(OptimizerForm& form) {
     const Preset preset = optimize::preset_of(form);
@@ -41,11 +86,7 @@ void preset_row(OptimizerForm& form) {
     ImGui::SameLine(120);
     if (widgets::begin_combo("##optimizer-preset", "Settings",
                              i18n::tr(kOptPresetNames[static_cast<std::size_t>(preset)]), 200)) {
-        for (const Preset choice : {Preset::Standard, Preset::Mobile}) {
-            const auto name = kOptPresetNames[static_cast<std::size_t>(choice)];
-            if (widgets::selectable(opt_label(name).c_str(), choice == preset))
-                optimize::apply_preset(form, choice);
-        }
+        optimizer::preset_choices(preset, form);
         widgets::end_combo();
     }
 }
@@ -93,20 +134,10 @@ void compression_row(ImageSettings& images, std::string_view key) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Compression"));
     ImGui::SameLine(120);
-    const auto compression = static_cast<std::size_t>(images.compression);
-    // "JPEG" is the format's own name, the same in every language.
-    const auto compression_name = [](std::size_t i) {
-        return i == 0 ? kOptCompressionNames[0] : i18n::tr(kOptCompressionNames[i]);
-    };
     if (widgets::begin_combo(fmt::format("##{}-compression", key).c_str(),
-                             fmt::format("{} compression", key), compression_name(compression),
-                             150)) {
-        for (std::size_t i = 0; i < kOptCompressionNames.size(); ++i) {
-            const std::string entry =
-                fmt::format("{}##{}-c{}", compression_name(i), key, i);
-            if (widgets::selectable(entry.c_str(), i == compression))
-                optimize::choose_compression(images, static_cast<ImageCompression>(i));
-        }
+                             fmt::format("{} compression", key),
+                             optimizer::compression_name(images.compression), 150)) {
+        optimizer::compression_choices(images, key);
         widgets::end_combo();
     }
     if (images.compression == ImageCompression::Jpeg) {
@@ -118,13 +149,7 @@ void compression_row(ImageSettings& images, std::string_view key) {
         if (widgets::begin_combo(fmt::format("##{}-quality", key).c_str(),
                                  fmt::format("{} quality", key),
                                  i18n::tr(optimize::kQualityEntries[nearest].label), 130)) {
-            for (std::size_t i = 0; i < optimize::kQualityEntries.size(); ++i) {
-                const auto& entry = optimize::kQualityEntries[i];
-                // A quality between the entries marks none of them.
-                if (widgets::selectable(opt_label(entry.label, fmt::format("{}-q{}", key, i)).c_str(),
-                                        entry.quality == images.quality))
-                    images.quality = entry.quality;
-            }
+            optimizer::quality_choices(images.quality, key);
             widgets::end_combo();
         }
     }
