@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ui/automation/printed_names.hpp"
-#include "ui/canvas/measure_tool.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/records/record_helpers.hpp"
 
 namespace folionix::ui {

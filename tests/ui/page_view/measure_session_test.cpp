@@ -32,12 +32,12 @@ struct MeasurePage {
 
 struct MeasureFixture {
     MeasurePage page;
-    MeasureSession session;
+    measure::MeasureTool session;
     MeasureDocument document;
     std::optional<engine::EditOp> pending;
     int geometry_reads = 0;
     std::optional<std::string> scale_error;
-    MeasureToolKind kind = MeasureToolKind::Distance;
+    measure::MeasureKind kind = measure::MeasureKind::Distance;
 
     explicit MeasureFixture(float zoom = 1) : page(zoom) {
         session.kind_seen = kind;
@@ -144,7 +144,7 @@ TEST(MeasureSnap, UnreadableDrawingsLeaveANoticeAndThePointerPoint) {
 // over the page and the point snapped.
 TEST(MeasureSnap, TheMarkerNamesWhatWasHitOnlyWhileMeasuringHere) {
     MeasurePage page;
-    MeasureSession session;
+    measure::MeasureTool session;
     session.hover_point = geom::Point{103, 100};
     session.hover_snap = annot::measure::SnapKind::Midpoint;
     CanvasInput in;
@@ -171,8 +171,8 @@ TEST(MeasureSnap, TheMarkerNamesWhatWasHitOnlyWhileMeasuringHere) {
 // vertex, and the live value sits 12 right of and 12 below the pointer's point.
 TEST(MeasureTool, TheDrawingFollowsThePointerOnlyWhileItIsOverThePage) {
     MeasurePage page;
-    MeasureSession session;
-    session.kind_seen = MeasureToolKind::Area;
+    measure::MeasureTool session;
+    session.kind_seen = measure::MeasureKind::Area;
     session.active_page = 0;
     session.vertices = {{100, 700}, {200, 700}, {200, 600}};
     session.hover_point = geom::Point{100, 600};
@@ -205,7 +205,7 @@ TEST(MeasureTool, TheDrawingFollowsThePointerOnlyWhileItIsOverThePage) {
         if (c.pointer && page.drawn.placement.screen.contains(*c.pointer)) continue;
         EXPECT_FALSE(off->label) << c.what;
     }
-    session.kind_seen = MeasureToolKind::Perimeter;
+    session.kind_seen = measure::MeasureKind::Perimeter;
     EXPECT_FALSE(measure_drawing(session, page.drawn, in)->closed);
 }
 
@@ -231,8 +231,8 @@ TEST(MeasureTool, VerticesAreDrawnWhereTheTurnedPageShowsThem) {
             {{0, 0}, {screen_sideways ? 800.0f : 600.0f, screen_sideways ? 600.0f : 800.0f}},
             g.width, g.height, c.view_turn};
         const DrawnPage drawn{0, placement, document};
-        MeasureSession session;
-        session.kind_seen = MeasureToolKind::Distance;
+        measure::MeasureTool session;
+        session.kind_seen = measure::MeasureKind::Distance;
         session.active_page = 0;
         session.vertices = {{50, 100}, {350, 500}, {610, 130}};
         const auto shown = measure_drawing(session, drawn, CanvasInput{});
@@ -267,7 +267,7 @@ TEST(MeasureTool, TwoDistinctClicksQueueADistance) {
 
 TEST(MeasureTool, LiveValueFollowsThePointer) {
     MeasureFixture f;
-    f.kind = f.session.kind_seen = MeasureToolKind::Perimeter;
+    f.kind = f.session.kind_seen = measure::MeasureKind::Perimeter;
     f.click(100, 100);
     f.frame(f.page.screen(244, 100), false);  // two inches along
     ASSERT_TRUE(f.session.live);
@@ -282,7 +282,7 @@ TEST(MeasureTool, LiveValueFollowsThePointer) {
 
 TEST(MeasureTool, AreasCloseOnTheFirstVertexOnlyWithThreeVertices) {
     MeasureFixture f;
-    f.kind = f.session.kind_seen = MeasureToolKind::Area;
+    f.kind = f.session.kind_seen = measure::MeasureKind::Area;
     f.click(100, 100);
     f.click(200, 100);
     f.click(104, 103);  // near the first vertex, but only two so far: a vertex
@@ -294,11 +294,11 @@ TEST(MeasureTool, AreasCloseOnTheFirstVertexOnlyWithThreeVertices) {
 
 TEST(MeasureTool, EnterFinishesOnlyWithEnoughVertices) {
     struct Case {
-        MeasureToolKind kind;
+        measure::MeasureKind kind;
         bool finished;
     };
     for (const Case& c :
-         {Case{MeasureToolKind::Perimeter, true}, Case{MeasureToolKind::Area, false}}) {
+         {Case{measure::MeasureKind::Perimeter, true}, Case{measure::MeasureKind::Area, false}}) {
         MeasureFixture f;
         f.kind = f.session.kind_seen = c.kind;
         f.click(100, 100);
@@ -317,7 +317,8 @@ TEST(MeasureTool, FinishingWithoutAScaleKeepsThePoints) {
     MeasureFixture f;
     f.session.vertices = {{100, 100}, {200, 100}};
     f.session.active_page = 0;
-    finish_measurement(f.session, MeasureToolKind::Distance, 0, f.document, f.pending);
+    measure::finish_measurement(f.session, measure::MeasureKind::Distance, 0, f.document,
+                                f.pending);
     EXPECT_FALSE(f.pending);
     EXPECT_EQ(f.session.vertices.size(), 2u);
     EXPECT_FALSE(f.session.notice);
@@ -325,14 +326,14 @@ TEST(MeasureTool, FinishingWithoutAScaleKeepsThePoints) {
 
 TEST(MeasureTool, VertexLimitShiftKeysAndCancelling) {
     MeasureFixture limit;
-    limit.kind = limit.session.kind_seen = MeasureToolKind::Perimeter;
+    limit.kind = limit.session.kind_seen = measure::MeasureKind::Perimeter;
     limit.click(1, 1);
     limit.session.vertices.resize(max_measure_vertices, {5, 5});
     limit.click(300, 300);
     EXPECT_EQ(limit.session.vertices.size(), max_measure_vertices);
 
     MeasureFixture shift;
-    shift.kind = shift.session.kind_seen = MeasureToolKind::Perimeter;
+    shift.kind = shift.session.kind_seen = measure::MeasureKind::Perimeter;
     shift.click(100, 100);
     const double a = 40 * std::numbers::pi / 180;
     shift.click(100 + 10 * std::cos(a), 100 + 10 * std::sin(a), true);
@@ -342,7 +343,7 @@ TEST(MeasureTool, VertexLimitShiftKeysAndCancelling) {
 
     shift.frame(std::nullopt, false, {.backspace = true});
     EXPECT_EQ(shift.session.vertices.size(), 1u);
-    shift.kind = MeasureToolKind::Area;  // another kind cancels
+    shift.kind = measure::MeasureKind::Area;  // another kind cancels
     shift.frame(std::nullopt, false);
     EXPECT_TRUE(shift.session.vertices.empty());
     shift.click(100, 100);
@@ -360,7 +361,7 @@ TEST(MeasureTool, FailedScaleLookupAndCalibration) {
     EXPECT_EQ(f.session.notice, "invalid page viewport");
 
     MeasureFixture cal;
-    cal.kind = cal.session.kind_seen = MeasureToolKind::Calibration;
+    cal.kind = cal.session.kind_seen = measure::MeasureKind::Calibrate;
     cal.click(100, 100);
     cal.click(103, 104);
     EXPECT_EQ(cal.pending, std::nullopt);

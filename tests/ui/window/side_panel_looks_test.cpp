@@ -392,7 +392,7 @@ TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsSlidesItsSensitivityA
 TEST_F(SidePanelLooks, TheReadoutGivesTheStepAcrossInPoints) {
     commands::invoke(app_, "measure.distance");
     frame();
-    canvas::MeasureSession& session = canvas::tab_view_for(app_, *app_.active_tab).tab.tools.measure;
+    measure::MeasureTool& session = canvas::tab_view_for(app_, *app_.active_tab).tab.tools.measure;
     annot::measure::MeasureResult live;
     live.text = "2.00 in";
     live.value = 2;

@@ -5,7 +5,7 @@
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue.hpp"
-#include "ui/canvas/measure_tool.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
@@ -119,7 +119,7 @@ TEST(ToolsCatalogueCommands, AMeasureToolChosenAgainStartsAfresh) {
     App& app = shown.app;
     commands::invoke(app, "measure.area");
     EXPECT_EQ(app.quick_tool, (settings::QuickTool{Kind::Measure, 2, 0}));
-    canvas::MeasureSession& session = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure;
+    measure::MeasureTool& session = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure;
     session.vertices = {{10, 10}, {50, 10}};
     app.panels_to_reveal.clear();
     commands::invoke(app, "measure.area");

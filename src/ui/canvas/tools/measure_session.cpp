@@ -28,13 +28,6 @@ ScreenPoint overlay_point(const DrawnPage& drawn, geom::Point p) {
 
 }  // namespace
 
-void MeasureSession::reset() {
-    active_page.reset();
-    vertices.clear();
-    live.reset();
-    scale.reset();
-}
-
 DefaultScale default_measure_scale(std::uint8_t units) {
     switch (units) {
         case 1:
@@ -61,19 +54,19 @@ double canvas_per_point(const PagePlacement& placement) {
     return std::max(across / std::max(placement.shown_width, 1.0f), 1e-6);
 }
 
-std::size_t vertices_needed(MeasureToolKind kind) {
-    return kind == MeasureToolKind::Area ? 3 : 2;
+std::size_t vertices_needed(measure::MeasureKind kind) {
+    return kind == measure::MeasureKind::Area ? 3 : 2;
 }
 
-bool finishes_on_enter(MeasureToolKind kind) {
-    return kind == MeasureToolKind::Perimeter || kind == MeasureToolKind::Area;
+bool finishes_on_enter(measure::MeasureKind kind) {
+    return kind == measure::MeasureKind::Perimeter || kind == measure::MeasureKind::Area;
 }
 
-annot::measure::MeasureKind figures_kind(MeasureToolKind kind) {
+annot::measure::MeasureKind figures_kind(measure::MeasureKind kind) {
     switch (kind) {
-        case MeasureToolKind::Perimeter:
+        case measure::MeasureKind::Perimeter:
             return annot::measure::MeasureKind::Perimeter;
-        case MeasureToolKind::Area:
+        case measure::MeasureKind::Area:
             return annot::measure::MeasureKind::Area;
         default:
             return annot::measure::MeasureKind::Distance;  // a calibration measures a distance
@@ -82,7 +75,7 @@ annot::measure::MeasureKind figures_kind(MeasureToolKind kind) {
 
 }  // namespace
 
-SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
+SnappedPoint snap_measure_point(measure::MeasureTool& session, const DrawnPage& drawn,
                                 const MeasureDocument& document, ScreenPoint pointer) {
     SnappedPoint out{drawn.screen_to_page(pointer), std::nullopt};
     if (!session.snap.to_drawing)
@@ -128,8 +121,8 @@ SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
     return out;
 }
 
-std::optional<MeasureDrawing> measure_drawing(const MeasureSession& session, const DrawnPage& drawn,
-                                              const CanvasInput& in) {
+std::optional<MeasureDrawing> measure_drawing(const measure::MeasureTool& session,
+                                              const DrawnPage& drawn, const CanvasInput& in) {
     if (!session.active_page || *session.active_page != drawn.page || session.vertices.empty())
         return std::nullopt;
     MeasureDrawing out;
@@ -138,7 +131,7 @@ std::optional<MeasureDrawing> measure_drawing(const MeasureSession& session, con
     const std::optional<geom::Point> p = hovering ? session.hover_point : std::nullopt;
     if (p && point_distance(session.vertices.back(), *p) > annot::measure::kSamePointDistance)
         out.points.push_back(overlay_point(drawn, *p));
-    out.closed = session.kind_seen == MeasureToolKind::Area;
+    out.closed = session.kind_seen == measure::MeasureKind::Area;
     if (p && session.live) {
         const ScreenPoint at = overlay_point(drawn, *p);
         out.label = MeasureLabel{{at.x + 12, at.y + 12}, session.live->text};
@@ -146,8 +139,8 @@ std::optional<MeasureDrawing> measure_drawing(const MeasureSession& session, con
     return out;
 }
 
-std::optional<SnapMarker> snap_marker(const MeasureSession& session, const DrawnPage& drawn,
-                                      const CanvasInput& in) {
+std::optional<SnapMarker> snap_marker(const measure::MeasureTool& session,
+                                      const DrawnPage& drawn, const CanvasInput& in) {
     const bool measuring = session.active_page && *session.active_page == drawn.page &&
                            !session.vertices.empty();
     if (!measuring || !session.hover_point || !session.hover_snap || !in.pointer ||
@@ -164,43 +157,8 @@ std::optional<SnapMarker> snap_marker(const MeasureSession& session, const Drawn
     return SnapMarker{overlay_point(drawn, *session.hover_point), name};
 }
 
-void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
-                        const MeasureDocument& document, std::optional<engine::EditOp>& pending) {
-    if (kind == MeasureToolKind::Calibration) {
-        if (session.vertices.size() == 2 && document.user_to_display) {
-            const auto a = document.user_to_display(page, session.vertices[0]);
-            const auto b = document.user_to_display(page, session.vertices[1]);
-            if (a && b) session.scale_fields.page_distance = std::hypot(b->x - a->x, b->y - a->y);
-        }
-        session.reset();
-        return;
-    }
-    const std::size_t needed = vertices_needed(kind);
-    if (session.vertices.size() < needed) {
-        session.notice = i18n::tr_plural(i18n::current_language(), needed,
-                                         "This measurement needs at least {n} point.",
-                                         "This measurement needs at least {n} points.");
-        return;
-    }
-    // Without a scale to measure with there is nothing to add; the points stay for the user.
-    if (!session.scale) return;
-    engine::EditOp::AddMeasurement op;
-    op.style.colour = engine::Colour{0, 0.47, 0.84};
-    op.style.opacity = 1;
-    op.style.width = 1;
-    for (const geom::Point& v : session.vertices)
-        op.vertices.push_back({v.x, v.y});
-    op.scale = session.scale->record;
-    op.label = session.scale_fields.label;
-    op.author = document.author;
-    op.page = page;
-    op.measure_kind = static_cast<std::uint8_t>(kind);
-    pending = std::move(op);
-    session.reset();
-}
-
-void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
-                     const MeasureDocument& document, MeasureToolKind kind, std::uint8_t units,
+void measure_on_page(measure::MeasureTool& session, const DrawnPage& drawn,
+                     const MeasureDocument& document, measure::MeasureKind kind, std::uint8_t units,
                      const CanvasInput& in, const MeasureKeys& keys,
                      std::optional<engine::EditOp>& pending) {
     const std::uint64_t page = drawn.page;
@@ -247,23 +205,23 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
         }
         if (placed) {
             const bool closes_area =
-                kind == MeasureToolKind::Area && session.vertices.size() >= 3 && [&] {
+                kind == measure::MeasureKind::Area && session.vertices.size() >= 3 && [&] {
                     const ScreenPoint first = overlay_point(drawn, session.vertices.front());
                     return std::hypot(first.x - in.pointer->x, first.y - in.pointer->y) <=
                            close_area_distance;
                 }();
             if (closes_area) {
-                finish_measurement(session, kind, page, document, pending);
+                measure::finish_measurement(session, kind, page, document, pending);
             } else {
                 const bool repeated =
                     !session.vertices.empty() && point_distance(session.vertices.back(), *p) <=
                                                      annot::measure::kSamePointDistance;
                 if (!repeated && session.vertices.size() < max_measure_vertices)
                     session.vertices.push_back(*p);
-                const bool two_point =
-                    kind == MeasureToolKind::Distance || kind == MeasureToolKind::Calibration;
+                const bool two_point = kind == measure::MeasureKind::Distance ||
+                                       kind == measure::MeasureKind::Calibrate;
                 if (two_point && session.vertices.size() == 2)
-                    finish_measurement(session, kind, page, document, pending);
+                    measure::finish_measurement(session, kind, page, document, pending);
             }
         }
     }
@@ -271,10 +229,10 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
     const bool in_progress = session.active_page == page && !session.vertices.empty();
     if (in_progress) {
         if (in.double_clicked && finishes_on_enter(kind)) {
-            finish_measurement(session, kind, page, document, pending);
+            measure::finish_measurement(session, kind, page, document, pending);
         } else if (!keys.widget_has_focus) {
             if (keys.enter && finishes_on_enter(kind))
-                finish_measurement(session, kind, page, document, pending);
+                measure::finish_measurement(session, kind, page, document, pending);
             else if (keys.backspace)
                 session.vertices.pop_back();
         }
@@ -300,3 +258,50 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
 }
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::measure {
+
+void MeasureTool::reset() {
+    active_page.reset();
+    vertices.clear();
+    live.reset();
+    scale.reset();
+}
+
+void finish_measurement(MeasureTool& session, MeasureKind kind, std::uint64_t page,
+                        const canvas::MeasureDocument& document,
+                        std::optional<engine::EditOp>& pending) {
+    if (kind == MeasureKind::Calibrate) {
+        if (session.vertices.size() == 2 && document.user_to_display) {
+            const auto a = document.user_to_display(page, session.vertices[0]);
+            const auto b = document.user_to_display(page, session.vertices[1]);
+            if (a && b) session.scale_fields.page_distance = std::hypot(b->x - a->x, b->y - a->y);
+        }
+        session.reset();
+        return;
+    }
+    const std::size_t needed = canvas::vertices_needed(kind);
+    if (session.vertices.size() < needed) {
+        session.notice = i18n::tr_plural(i18n::current_language(), needed,
+                                         "This measurement needs at least {n} point.",
+                                         "This measurement needs at least {n} points.");
+        return;
+    }
+    // Without a scale to measure with there is nothing to add; the points stay for the user.
+    if (!session.scale) return;
+    engine::EditOp::AddMeasurement op;
+    op.style.colour = engine::Colour{0, 0.47, 0.84};
+    op.style.opacity = 1;
+    op.style.width = 1;
+    for (const geom::Point& v : session.vertices)
+        op.vertices.push_back({v.x, v.y});
+    op.scale = session.scale->record;
+    op.label = session.scale_fields.label;
+    op.author = document.author;
+    op.page = page;
+    op.measure_kind = static_cast<std::uint8_t>(kind);
+    pending = std::move(op);
+    session.reset();
+}
+
+}  // namespace folionix::ui::measure
