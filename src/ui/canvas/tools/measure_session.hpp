@@ -71,10 +71,10 @@ namespace folionix::ui::measure {
 // decimals.
 struct MeasureTool {
     std::optional<std::uint64_t> active_page;
-    std::vector<geom::Point> vertices;  // page user space
-    std::optional<annot::measure::MeasureResult> live;
-    std::optional<canvas::FoundScale> scale;
-    std::optional<std::string> notice;
+    std::vector<geom::Point> points;  // page user space
+    std::optional<annot::measure::MeasureResult> readout;
+    std::optional<canvas::FoundScale> page_scale;
+    std::optional<std::string> message;
     MeasureKind kind_seen = MeasureKind::Distance;
     canvas::MeasureScaleFields scale_fields;
     canvas::SnapSettings snap;

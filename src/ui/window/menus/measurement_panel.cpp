@@ -76,22 +76,22 @@ void strong_label(std::string_view text) {
 void readout(const measure::MeasureTool& session) {
     ImGui::Separator();
     widgets::label(i18n::tr("Measurement information"));
-    if (!session.live) {
+    if (!session.readout) {
         widgets::label(i18n::tr("Click the first point to begin."));
         return;
     }
-    strong_label(session.live->text);
+    strong_label(session.readout->text);
     // The step across in page points: the result carries it in the scale's units.
     const auto points = [](double value, double factor) { return factor > 0 ? value / factor : value; };
-    double x = session.live->delta_x;
-    double y = session.live->delta_y;
-    if (session.scale) {
-        x = points(x, session.scale->figures.x_factor);
-        y = points(y, session.scale->figures.y_factor);
+    double x = session.readout->delta_x;
+    double y = session.readout->delta_y;
+    if (session.page_scale) {
+        x = points(x, session.page_scale->figures.x_factor);
+        y = points(y, session.page_scale->figures.y_factor);
     }
     widgets::label(fmt::format("X: {:.3f}   Y: {:.3f}", x, y));
-    widgets::label(fmt::format("{}: {:.2f}°", i18n::tr("Angle"), session.live->angle));
-    if (session.scale && !session.scale->figures.ratio.empty()) widgets::label(session.scale->figures.ratio);
+    widgets::label(fmt::format("{}: {:.2f}°", i18n::tr("Angle"), session.readout->angle));
+    if (session.page_scale && !session.page_scale->figures.ratio.empty()) widgets::label(session.page_scale->figures.ratio);
 }
 
 // Edited as a double with double bounds: through a float, 1e-6 becomes 9.99999997e-7 (below
@@ -268,7 +268,7 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     menus::snap_rows(session.snap);
     const menus::ScaleClicks scale =
         menus::scale_rows(session.scale_fields, engine::can_comment(*doc));
-    if (session.notice) menus::coloured_label(*session.notice, menus::message_red);
+    if (session.message) menus::coloured_label(*session.message, menus::message_red);
     ImGui::Separator();
 
     const widgets::MeasurementsPanelCache& saved = menus::saved_measurements(measurements, *doc);
@@ -309,8 +309,8 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
         settings::DocumentTab& stored = app.tabs[*app.active_tab];
         stored.selected_comment = std::pair{m.page_index, m.annot_index};
         app.quick_tool = {};
-        session.live = m.result;
-        session.scale = canvas::FoundScale{m.scale, engine::scale_record(m.scale)};
+        session.readout = m.result;
+        session.page_scale = canvas::FoundScale{m.scale, engine::scale_record(m.scale)};
         view.tab.show_page(std::min(m.page_index, view.tab.last_page()));
     }
     if (scale.apply && has_page) {
@@ -319,7 +319,7 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
         if (edit)
             canvas::replace_queued_edit(view.tab, engine::EditOp{std::move(*edit)});
         else
-            session.notice = edit.error();
+            session.message = edit.error();
     }
     if (scale.calibrate) {
         session.reset();
