@@ -62,6 +62,10 @@ struct FoundScale {
 
 namespace folionix::ui::measure {
 
+// What the tool shows of the measurement being drawn: the computed value with its texts, the
+// step across and the angle.
+using Readout = annot::measure::MeasureResult;
+
 // The measurement tool of one document tab: the points placed for the measurement in progress,
 // the drawing scale, the snapping options and the viewport the scale applies to. The canvas
 // places points into it and the measurement panel shows and changes it, so both work on this
@@ -72,7 +76,7 @@ namespace folionix::ui::measure {
 struct MeasureTool {
     std::optional<std::uint64_t> active_page;
     std::vector<geom::Point> points;  // page user space
-    std::optional<annot::measure::MeasureResult> readout;
+    std::optional<Readout> readout;
     std::optional<canvas::FoundScale> page_scale;
     std::optional<std::string> message;
     MeasureKind kind_seen = MeasureKind::Distance;
