@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ui/automation/printed_names.hpp"
-#include "ui/canvas/measure_tool.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/records/record_helpers.hpp"
 
 namespace folionix::ui {
@@ -18,14 +18,14 @@ TEST(MeasureToolTest, ResetKeepsSettings) {
     tool.scale_fields.decimals = 1;
     tool.snap.sensitivity = 12;
     tool.active_page = 3;
-    tool.vertices.push_back({1, 2});
-    tool.live = annot::measure::MeasureResult{};
+    tool.points.push_back({1, 2});
+    tool.readout = annot::measure::MeasureResult{};
     tool.reset();
     EXPECT_EQ(tool.scale_fields.unit, "mm");
     EXPECT_EQ(tool.scale_fields.decimals, 1);
     EXPECT_EQ(tool.snap.sensitivity, 12);
-    EXPECT_FALSE(tool.active_page || tool.live || tool.scale);
-    EXPECT_TRUE(tool.vertices.empty());
+    EXPECT_FALSE(tool.active_page || tool.readout || tool.page_scale);
+    EXPECT_TRUE(tool.points.empty());
 }
 
 TEST(PrintedNames, StatesPrintTheirExactNames) {

@@ -4,7 +4,7 @@ namespace folionix::ui::canvas {
 
 bool gesture_in_progress(const CanvasTools& tools) {
     return tools.rectangle_drag || tools.comment_drag || tools.links.drag_start ||
-           tools.comments.drawing || !tools.measure.vertices.empty() ||
+           tools.comments.drawing || !tools.measure.points.empty() ||
            tools.objects.drag_mode != ObjectSelection::DragMode::Idle ||
            tools.form.drag != FormDrag::None || tools.paragraphs.drag || tools.text_boxes.drag ||
            tools.images.selection.drag != ImageDrag::None ||

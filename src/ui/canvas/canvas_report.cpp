@@ -15,9 +15,9 @@ nlohmann::json canvas_report(const DocumentTab& tab, const PageAnnotations* anno
     out["pending_edit"] = tab.pending_operation.has_value();
     out["selected_objects"] = tools.objects.objects.size();
     Json vertices = Json::array();
-    for (const geom::Point& p : tools.measure.vertices) vertices.push_back({p.x, p.y});
+    for (const geom::Point& p : tools.measure.points) vertices.push_back({p.x, p.y});
     out["measure_vertices"] = std::move(vertices);
-    out["measure_notice"] = tools.measure.notice ? Json(*tools.measure.notice) : Json(nullptr);
+    out["measure_notice"] = tools.measure.message ? Json(*tools.measure.message) : Json(nullptr);
     out["drawing"] = tools.comments.drawing.has_value();
     out["drawing_vertices"] = tools.comments.drawing ? tools.comments.drawing->points.size() : 0;
     out["composer_open"] = tools.comments.composer.has_value();

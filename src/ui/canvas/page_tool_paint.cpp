@@ -189,7 +189,7 @@ void draw_comment_in_progress(ImDrawList* draw, const PageToolContext& ctx, cons
                         in.hovered ? in.pointer : std::nullopt);
 }
 
-void draw_measurement(ImDrawList* draw, const MeasureSession& session, const DrawnPage& drawn,
+void draw_measurement(ImDrawList* draw, const measure::MeasureTool& session, const DrawnPage& drawn,
                       const CanvasInput& in) {
     if (const std::optional<MeasureDrawing> shown = measure_drawing(session, drawn, in)) {
         std::vector<ImVec2> points;

@@ -40,7 +40,7 @@ void draw_comment_feedback(ImDrawList* draw, const PageToolContext& ctx, const D
 // shape being drawn.
 void draw_comment_in_progress(ImDrawList* draw, const PageToolContext& ctx, const DocumentTab& tab,
                               const DrawnPage& drawn, const CanvasInput& in);
-void draw_measurement(ImDrawList* draw, const MeasureSession& session, const DrawnPage& drawn,
+void draw_measurement(ImDrawList* draw, const measure::MeasureTool& session, const DrawnPage& drawn,
                       const CanvasInput& in);
 void draw_links(ImDrawList* draw, const LinkGesture& gesture, const DrawnPage& drawn,
                 const std::vector<PageLink>& links, const CanvasInput& in);

@@ -422,7 +422,7 @@ void stamp_or_measure(DocumentTab& tab, const PageToolContext& ctx, const DrawnP
     } else if (tool.kind == Kind::Measure && ctx.may_comment) {
         std::optional<engine::EditOp> made;
         measure_on_page(tab.tools.measure, drawn, ctx.measure,
-                        static_cast<MeasureToolKind>(std::min<std::uint8_t>(tool.sub, 3)),
+                        static_cast<measure::MeasureKind>(std::min<std::uint8_t>(tool.sub, 3)),
                         ctx.units, in, ctx.measure_keys, made);
         if (made) replace_queued_edit(tab, std::move(*made));
         if (over_page) cursor = PointerShape::Crosshair;

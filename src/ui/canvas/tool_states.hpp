@@ -13,7 +13,7 @@
 #include "ui/bars/camera_tool.hpp"
 #include "ui/canvas/comment_hits.hpp"
 #include "ui/canvas/editor_background.hpp"
-#include "ui/canvas/measure_tool.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/overlays/image_canvas.hpp"
 #include "ui/canvas/tools/camera_frame.hpp"
 #include "ui/canvas/tools/canvas_input.hpp"

@@ -64,8 +64,8 @@ struct DialogOutcome {
     bool extract_pages = false;
     bool rotate_pages = false;
     bool import_word_list = false;
-    bool apply_field_properties = false;
-    bool apply_field_edit = false;
+    bool apply_field_properties = false;  // OK of the shared properties of selected fields
+    bool apply_field_edit = false;        // OK of one field's properties window
     bool apply_comment_properties = false;
     bool export_ = false;
     bool apply_marks = false;

@@ -45,9 +45,9 @@ ViewSettingsDraft read_view_draft(const engine::OpenDocument& doc) {
     return draft;
 }
 
-std::vector<engine::EditOp> pending_property_edits(const engine::OpenDocument& doc,
-                                                   const std::optional<DocInfoDraft>& info,
-                                                   const std::optional<ViewSettingsDraft>& view) {
+std::vector<engine::EditOp> doc_properties_fields(const engine::OpenDocument& doc,
+                                                  const std::optional<DocInfoDraft>& info,
+                                                  const std::optional<ViewSettingsDraft>& view) {
     std::vector<engine::EditOp> edits;
     if (info && info->document_id == doc.id && doc.document) {
         edits = metadata_changes(*doc.document, {{"Title", info->title},

@@ -53,9 +53,9 @@ ViewSettingsDraft read_view_draft(const engine::OpenDocument& doc);
 // The edits OK would make, in order: one SetMetadata for each of Title, Author, Subject and
 // Keywords whose text, trimmed, differs from the document's; then one ChangeInitialView when
 // the view settings differ from the document's. Drafts of another document give nothing.
-std::vector<engine::EditOp> pending_property_edits(const engine::OpenDocument& doc,
-                                                   const std::optional<DocInfoDraft>& info,
-                                                   const std::optional<ViewSettingsDraft>& view);
+std::vector<engine::EditOp> doc_properties_fields(const engine::OpenDocument& doc,
+                                                  const std::optional<DocInfoDraft>& info,
+                                                  const std::optional<ViewSettingsDraft>& view);
 
 // "512 bytes (512 bytes)", "1.5 KB (1536 bytes)", "1.0 MB (1048576 bytes)".
 std::string file_size_text(std::uint64_t bytes);

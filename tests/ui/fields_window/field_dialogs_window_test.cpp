@@ -573,6 +573,63 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     EXPECT_EQ(document(id).undo.back().label, "Change field properties");
 }
 
+// Each OK asks for its own outcome: the shared dialog for the properties of the selected fields,
+// the one field's window for the edit of that field; neither asks for the other's.
+TEST_F(FieldDialogsWindow, EachOkAsksForItsOwnOutcome) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    // One frame of a dialog's body alone in a plain window: what it asked for.
+    const auto body_frame = [](auto&& body, const std::optional<std::uint64_t>& click,
+                               WidgetTree& tree) {
+        std::vector<std::pair<WidgetAction, std::uint64_t>> actions;
+        if (click) actions.emplace_back(WidgetAction::Click, *click);
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(1100, 850));
+        widgets::begin_window("Body##ok-outcome");
+        dialogs::DialogOutcome outcome;
+        body(outcome);
+        widgets::end_window();
+        ImGui::Render();
+        tree = widgets::registry().end_frame();
+        return outcome;
+    };
+    struct Case {
+        const char* dialog;
+        bool shared;
+        bool apply_field_properties;
+        bool apply_field_edit;
+    };
+    for (const Case& c : {Case{"selected fields", true, true, false},
+                          Case{"one field", false, false, true}}) {
+        SCOPED_TRACE(c.dialog);
+        app_.field_dialogs.dialog.reset();
+        app_.field_dialogs.shared.reset();
+        if (c.shared) {
+            ASSERT_TRUE(show_shared_record(id, {"text", "text2"}, field_props::SharedTab::General));
+        } else {
+            ASSERT_TRUE(open_properties_of("text"));
+        }
+        const auto body = [&](dialogs::DialogOutcome& outcome) {
+            if (c.shared) {
+                dialogs::shared_properties_body(app_.field_dialogs, outcome);
+            } else {
+                dialogs::field_props_body(app_.field_dialogs, outcome);
+            }
+        };
+        WidgetTree tree;
+        body_frame(body, std::nullopt, tree);
+        const dialogs::DialogOutcome unclicked = body_frame(body, std::nullopt, tree);
+        EXPECT_FALSE(unclicked.apply_field_properties || unclicked.apply_field_edit);
+        const auto ok = find(tree, "OK", "Button");
+        ASSERT_TRUE(ok);
+        const dialogs::DialogOutcome confirmed = body_frame(body, ok, tree);
+        EXPECT_EQ(confirmed.apply_field_properties, c.apply_field_properties);
+        EXPECT_EQ(confirmed.apply_field_edit, c.apply_field_edit);
+    }
+}
+
 // The rows a tab offers follow what the selection is made of, top to bottom.
 TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
     FOLIONIX_REQUIRE_CORPUS();

@@ -32,12 +32,12 @@ struct MeasurePage {
 
 struct MeasureFixture {
     MeasurePage page;
-    MeasureSession session;
+    measure::MeasureTool session;
     MeasureDocument document;
     std::optional<engine::EditOp> pending;
     int geometry_reads = 0;
     std::optional<std::string> scale_error;
-    MeasureToolKind kind = MeasureToolKind::Distance;
+    measure::MeasureKind kind = measure::MeasureKind::Distance;
 
     explicit MeasureFixture(float zoom = 1) : page(zoom) {
         session.kind_seen = kind;
@@ -125,7 +125,7 @@ TEST(MeasureSnap, UnreadableDrawingsLeaveANoticeAndThePointerPoint) {
         snap_measure_point(f.session, f.page.drawn, f.document, f.page.screen(100.5, 100));
     EXPECT_EQ(p.kind, std::nullopt);
     EXPECT_NEAR(p.point.x, 100.5, 1e-4);
-    EXPECT_EQ(f.session.notice, "broken page");
+    EXPECT_EQ(f.session.message, "broken page");
 
     MeasureFixture big;
     big.session.snap.to_drawing = true;
@@ -136,7 +136,7 @@ TEST(MeasureSnap, UnreadableDrawingsLeaveANoticeAndThePointerPoint) {
         return std::expected<annot::measure::SnapGeometry, std::string>(g);
     };
     snap_measure_point(big.session, big.page.drawn, big.document, {50, 50});
-    EXPECT_EQ(big.session.notice,
+    EXPECT_EQ(big.session.message,
               "This drawing exceeds the snapping limit; only the first paths are used.");
 }
 
@@ -144,14 +144,14 @@ TEST(MeasureSnap, UnreadableDrawingsLeaveANoticeAndThePointerPoint) {
 // over the page and the point snapped.
 TEST(MeasureSnap, TheMarkerNamesWhatWasHitOnlyWhileMeasuringHere) {
     MeasurePage page;
-    MeasureSession session;
+    measure::MeasureTool session;
     session.hover_point = geom::Point{103, 100};
     session.hover_snap = annot::measure::SnapKind::Midpoint;
     CanvasInput in;
     in.pointer = page.screen(104, 101);
     EXPECT_FALSE(snap_marker(session, page.drawn, in)) << "no vertex placed yet";
     session.active_page = 0;
-    session.vertices = {{10, 10}};
+    session.points = {{10, 10}};
     const std::optional<SnapMarker> marker = snap_marker(session, page.drawn, in);
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->name, "Midpoint");
@@ -171,13 +171,13 @@ TEST(MeasureSnap, TheMarkerNamesWhatWasHitOnlyWhileMeasuringHere) {
 // vertex, and the live value sits 12 right of and 12 below the pointer's point.
 TEST(MeasureTool, TheDrawingFollowsThePointerOnlyWhileItIsOverThePage) {
     MeasurePage page;
-    MeasureSession session;
-    session.kind_seen = MeasureToolKind::Area;
+    measure::MeasureTool session;
+    session.kind_seen = measure::MeasureKind::Area;
     session.active_page = 0;
-    session.vertices = {{100, 700}, {200, 700}, {200, 600}};
+    session.points = {{100, 700}, {200, 700}, {200, 600}};
     session.hover_point = geom::Point{100, 600};
-    session.live = annot::measure::MeasureResult{};
-    session.live->text = "1.39 sq in";
+    session.readout = annot::measure::MeasureResult{};
+    session.readout->text = "1.39 sq in";
     CanvasInput in;
     in.pointer = page.screen(100, 600);
     const auto shown = measure_drawing(session, page.drawn, in);
@@ -205,7 +205,7 @@ TEST(MeasureTool, TheDrawingFollowsThePointerOnlyWhileItIsOverThePage) {
         if (c.pointer && page.drawn.placement.screen.contains(*c.pointer)) continue;
         EXPECT_FALSE(off->label) << c.what;
     }
-    session.kind_seen = MeasureToolKind::Perimeter;
+    session.kind_seen = measure::MeasureKind::Perimeter;
     EXPECT_FALSE(measure_drawing(session, page.drawn, in)->closed);
 }
 
@@ -231,10 +231,10 @@ TEST(MeasureTool, VerticesAreDrawnWhereTheTurnedPageShowsThem) {
             {{0, 0}, {screen_sideways ? 800.0f : 600.0f, screen_sideways ? 600.0f : 800.0f}},
             g.width, g.height, c.view_turn};
         const DrawnPage drawn{0, placement, document};
-        MeasureSession session;
-        session.kind_seen = MeasureToolKind::Distance;
+        measure::MeasureTool session;
+        session.kind_seen = measure::MeasureKind::Distance;
         session.active_page = 0;
-        session.vertices = {{50, 100}, {350, 500}, {610, 130}};
+        session.points = {{50, 100}, {350, 500}, {610, 130}};
         const auto shown = measure_drawing(session, drawn, CanvasInput{});
         ASSERT_TRUE(shown);
         ASSERT_EQ(shown->points.size(), 3u);
@@ -244,8 +244,8 @@ TEST(MeasureTool, VerticesAreDrawnWhereTheTurnedPageShowsThem) {
         EXPECT_NEAR(shown->points[0].y, c.lower_left.y, 1e-3) << turns;
         for (std::size_t i = 0; i < 3; ++i) {
             const geom::Point back = drawn.screen_to_page(shown->points[i]);
-            EXPECT_NEAR(back.x, session.vertices[i].x, 1e-2) << turns << ", vertex " << i;
-            EXPECT_NEAR(back.y, session.vertices[i].y, 1e-2) << turns << ", vertex " << i;
+            EXPECT_NEAR(back.x, session.points[i].x, 1e-2) << turns << ", vertex " << i;
+            EXPECT_NEAR(back.y, session.points[i].y, 1e-2) << turns << ", vertex " << i;
         }
     }
 }
@@ -254,7 +254,7 @@ TEST(MeasureTool, TwoDistinctClicksQueueADistance) {
     MeasureFixture f;
     f.click(100, 100);
     f.click(100, 100);  // the same spot again adds nothing
-    EXPECT_EQ(f.session.vertices.size(), 1u);
+    EXPECT_EQ(f.session.points.size(), 1u);
     EXPECT_EQ(f.pending, std::nullopt);
     f.click(172, 100);
     ASSERT_NE(f.added(), nullptr);
@@ -262,31 +262,31 @@ TEST(MeasureTool, TwoDistinctClicksQueueADistance) {
     EXPECT_EQ(f.added()->measure_kind, 0);
     EXPECT_EQ(f.added()->author, "Ann");
     EXPECT_EQ(f.added()->scale.real_unit, "in");
-    EXPECT_TRUE(f.session.vertices.empty());
+    EXPECT_TRUE(f.session.points.empty());
 }
 
 TEST(MeasureTool, LiveValueFollowsThePointer) {
     MeasureFixture f;
-    f.kind = f.session.kind_seen = MeasureToolKind::Perimeter;
+    f.kind = f.session.kind_seen = measure::MeasureKind::Perimeter;
     f.click(100, 100);
     f.frame(f.page.screen(244, 100), false);  // two inches along
-    ASSERT_TRUE(f.session.live);
-    EXPECT_NEAR(f.session.live->value, 2, 1e-9);
-    EXPECT_EQ(f.session.notice, std::nullopt);
+    ASSERT_TRUE(f.session.readout);
+    EXPECT_NEAR(f.session.readout->value, 2, 1e-9);
+    EXPECT_EQ(f.session.message, std::nullopt);
     // Off the page the lone vertex measures nothing: zero, and no error for the panel.
     f.frame(std::nullopt, false);
-    ASSERT_TRUE(f.session.live);
-    EXPECT_EQ(f.session.live->value, 0);
-    EXPECT_EQ(f.session.notice, std::nullopt);
+    ASSERT_TRUE(f.session.readout);
+    EXPECT_EQ(f.session.readout->value, 0);
+    EXPECT_EQ(f.session.message, std::nullopt);
 }
 
 TEST(MeasureTool, AreasCloseOnTheFirstVertexOnlyWithThreeVertices) {
     MeasureFixture f;
-    f.kind = f.session.kind_seen = MeasureToolKind::Area;
+    f.kind = f.session.kind_seen = measure::MeasureKind::Area;
     f.click(100, 100);
     f.click(200, 100);
     f.click(104, 103);  // near the first vertex, but only two so far: a vertex
-    EXPECT_EQ(f.session.vertices.size(), 3u);
+    EXPECT_EQ(f.session.points.size(), 3u);
     f.click(102, 102);  // within 6 canvas points of the first: closes without a vertex
     ASSERT_NE(f.added(), nullptr);
     EXPECT_EQ(f.added()->vertices.size(), 3u);
@@ -294,11 +294,11 @@ TEST(MeasureTool, AreasCloseOnTheFirstVertexOnlyWithThreeVertices) {
 
 TEST(MeasureTool, EnterFinishesOnlyWithEnoughVertices) {
     struct Case {
-        MeasureToolKind kind;
+        measure::MeasureKind kind;
         bool finished;
     };
     for (const Case& c :
-         {Case{MeasureToolKind::Perimeter, true}, Case{MeasureToolKind::Area, false}}) {
+         {Case{measure::MeasureKind::Perimeter, true}, Case{measure::MeasureKind::Area, false}}) {
         MeasureFixture f;
         f.kind = f.session.kind_seen = c.kind;
         f.click(100, 100);
@@ -306,8 +306,8 @@ TEST(MeasureTool, EnterFinishesOnlyWithEnoughVertices) {
         f.frame(f.page.screen(300, 300), false, {.enter = true});
         EXPECT_EQ(f.added() != nullptr, c.finished);
         if (!c.finished) {
-            EXPECT_EQ(f.session.notice, "This measurement needs at least 3 points.");
-            EXPECT_EQ(f.session.vertices.size(), 2u);
+            EXPECT_EQ(f.session.message, "This measurement needs at least 3 points.");
+            EXPECT_EQ(f.session.points.size(), 2u);
         }
     }
 }
@@ -315,63 +315,64 @@ TEST(MeasureTool, EnterFinishesOnlyWithEnoughVertices) {
 // Enough points but no scale to measure with: nothing is added and the points stay.
 TEST(MeasureTool, FinishingWithoutAScaleKeepsThePoints) {
     MeasureFixture f;
-    f.session.vertices = {{100, 100}, {200, 100}};
+    f.session.points = {{100, 100}, {200, 100}};
     f.session.active_page = 0;
-    finish_measurement(f.session, MeasureToolKind::Distance, 0, f.document, f.pending);
+    measure::finish_measurement(f.session, measure::MeasureKind::Distance, 0, f.document,
+                                f.pending);
     EXPECT_FALSE(f.pending);
-    EXPECT_EQ(f.session.vertices.size(), 2u);
-    EXPECT_FALSE(f.session.notice);
+    EXPECT_EQ(f.session.points.size(), 2u);
+    EXPECT_FALSE(f.session.message);
 }
 
 TEST(MeasureTool, VertexLimitShiftKeysAndCancelling) {
     MeasureFixture limit;
-    limit.kind = limit.session.kind_seen = MeasureToolKind::Perimeter;
+    limit.kind = limit.session.kind_seen = measure::MeasureKind::Perimeter;
     limit.click(1, 1);
-    limit.session.vertices.resize(max_measure_vertices, {5, 5});
+    limit.session.points.resize(max_measure_vertices, {5, 5});
     limit.click(300, 300);
-    EXPECT_EQ(limit.session.vertices.size(), max_measure_vertices);
+    EXPECT_EQ(limit.session.points.size(), max_measure_vertices);
 
     MeasureFixture shift;
-    shift.kind = shift.session.kind_seen = MeasureToolKind::Perimeter;
+    shift.kind = shift.session.kind_seen = measure::MeasureKind::Perimeter;
     shift.click(100, 100);
     const double a = 40 * std::numbers::pi / 180;
     shift.click(100 + 10 * std::cos(a), 100 + 10 * std::sin(a), true);
-    ASSERT_EQ(shift.session.vertices.size(), 2u);
-    EXPECT_NEAR(shift.session.vertices[1].x, 100 + 10 * std::sqrt(0.5), 1e-3);
-    EXPECT_NEAR(shift.session.vertices[1].y, 100 + 10 * std::sqrt(0.5), 1e-3);
+    ASSERT_EQ(shift.session.points.size(), 2u);
+    EXPECT_NEAR(shift.session.points[1].x, 100 + 10 * std::sqrt(0.5), 1e-3);
+    EXPECT_NEAR(shift.session.points[1].y, 100 + 10 * std::sqrt(0.5), 1e-3);
 
     shift.frame(std::nullopt, false, {.backspace = true});
-    EXPECT_EQ(shift.session.vertices.size(), 1u);
-    shift.kind = MeasureToolKind::Area;  // another kind cancels
+    EXPECT_EQ(shift.session.points.size(), 1u);
+    shift.kind = measure::MeasureKind::Area;  // another kind cancels
     shift.frame(std::nullopt, false);
-    EXPECT_TRUE(shift.session.vertices.empty());
+    EXPECT_TRUE(shift.session.points.empty());
     shift.click(100, 100);
     shift.frame(std::nullopt, false, {.escape = true, .widget_has_focus = true});
-    EXPECT_EQ(shift.session.vertices.size(), 1u);
+    EXPECT_EQ(shift.session.points.size(), 1u);
     shift.frame(std::nullopt, false, {.escape = true});
-    EXPECT_TRUE(shift.session.vertices.empty());
+    EXPECT_TRUE(shift.session.points.empty());
 }
 
 TEST(MeasureTool, FailedScaleLookupAndCalibration) {
     MeasureFixture f;
     f.scale_error = "invalid page viewport";
     f.click(100, 100);
-    EXPECT_TRUE(f.session.vertices.empty());
-    EXPECT_EQ(f.session.notice, "invalid page viewport");
+    EXPECT_TRUE(f.session.points.empty());
+    EXPECT_EQ(f.session.message, "invalid page viewport");
 
     MeasureFixture cal;
-    cal.kind = cal.session.kind_seen = MeasureToolKind::Calibration;
+    cal.kind = cal.session.kind_seen = measure::MeasureKind::Calibrate;
     cal.click(100, 100);
     cal.click(103, 104);
     EXPECT_EQ(cal.pending, std::nullopt);
     EXPECT_DOUBLE_EQ(cal.session.scale_fields.page_distance, 5);
     EXPECT_DOUBLE_EQ(cal.session.scale_fields.real_distance, 1);  // for the user to complete
-    EXPECT_TRUE(cal.session.vertices.empty());
+    EXPECT_TRUE(cal.session.points.empty());
 
     MeasureFixture locked;
     locked.document.may_annotate = false;
     locked.click(100, 100);
-    EXPECT_TRUE(locked.session.vertices.empty());
+    EXPECT_TRUE(locked.session.points.empty());
 }
 
 }  // namespace

@@ -440,12 +440,12 @@ TEST_F(CanvasFrames, MeasuringADistanceAddsOneMeasurement) {
     app.quick_tool = {settings::QuickTool::Kind::Measure, 0};
     view().tab.tools.measure.snap.to_drawing = false;
     click(on_page(0.1f, 0.4f));
-    EXPECT_EQ(view().tab.tools.measure.vertices.size(), 1u);
+    EXPECT_EQ(view().tab.tools.measure.points.size(), 1u);
     click(on_page(0.6f, 0.4f));
     const auto after = comments();
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_EQ(after.back().subtype, "Line");
-    EXPECT_TRUE(view().tab.tools.measure.vertices.empty());
+    EXPECT_TRUE(view().tab.tools.measure.points.empty());
 }
 
 TEST_F(CanvasFrames, TextDraggedIntoTheViewsEdgeBandsScrollsByTheDepthAtOnce) {

@@ -13,6 +13,8 @@
 #include "jobs/ocr_jobs.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "sign/x509/pem.hpp"
+#include "ui/canvas/overlays/typed_boxes.hpp"
+#include "ui/canvas/tools/text_box_tool.hpp"
 #include "support/command_output.hpp"
 #include "support/corpus.hpp"
 #include "ui/sign_ui/certificate_texts.hpp"
@@ -512,6 +514,45 @@ TEST(FileActions, SaveAsFromTheChangedFilePromptKeepsTheKindOfSave) {
     EXPECT_EQ(file_page_widths(copy), std::vector<int>{600});
     EXPECT_EQ(file_page_widths(path), (std::vector<int>{700, 710}))
         << "the other file is left alone";
+}
+
+// "Save as…" settles the document's unfinished edits before it asks for a place: a text box the
+// fonts cannot draw stops it with its message and no picker opens, the held save dropped with it.
+TEST(FileActions, SaveAsFromTheChangedFilePromptSettlesEditsBeforeThePicker) {
+    FileWorkspace ws;
+    App app;
+    const auto picker = std::make_shared<jobs::ScriptedPicker>(ws.script);
+    app.dialogs.picker = picker;
+    accept_written_bytes(app);
+    const fs::path path = ws.write_pdf("shared.pdf", {600});
+    app.settings.reload_changed_files = false;
+    open_and_wait(app, path);
+    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    ws.write_pdf("shared.pdf", {700, 710});
+    const fs::path copy = ws.dir / "copy.pdf";
+    ws.answer(copy.string());
+    EXPECT_FALSE(files::save_tab(app, 0, false));
+    ASSERT_TRUE(app.file_state.pending_overwrite);
+
+    // U+0378 is assigned to no character: no face has a glyph for it.
+    canvas::TextBoxEdit box;
+    box.text = "words \u0378";
+    box.rect = box.opening_rect = {100, 600, 300, 630};
+    canvas::tab_view_for(app, 0).tab.tools.text_boxes.box = box;
+    bool ran = false;
+    app.file_state.pending_overwrite->then = [&ran](App&) { ran = true; };
+
+    files::answer_overwrite(app, files::OverwriteAnswer::SaveAs);
+    EXPECT_EQ(app.status_text, content::undrawable_char_message(0x378));
+    EXPECT_FALSE(app.file_state.pending_overwrite);
+    for (int i = 0; i < 20; ++i) {
+        step(app, 1 + i * 0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(picker->used(), 0u) << "no place is asked for";
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(ran) << "the follow-up is dropped unrun";
+    EXPECT_TRUE(canvas::tab_view_for(app, 0).tab.tools.text_boxes.box) << "the text stays";
 }
 
 // Quitting asks about each unsaved tab in tab order: "Don't save" closes it, "Save" closes it

@@ -392,16 +392,16 @@ TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsSlidesItsSensitivityA
 TEST_F(SidePanelLooks, TheReadoutGivesTheStepAcrossInPoints) {
     commands::invoke(app_, "measure.distance");
     frame();
-    canvas::MeasureSession& session = canvas::tab_view_for(app_, *app_.active_tab).tab.tools.measure;
+    measure::MeasureTool& session = canvas::tab_view_for(app_, *app_.active_tab).tab.tools.measure;
     annot::measure::MeasureResult live;
     live.text = "2.00 in";
     live.value = 2;
     live.delta_x = 2;  // inches: 144 points across at 1/72 inch per point
     live.delta_y = -0.5;
-    session.live = live;
+    session.readout = live;
     canvas::FoundScale scale;
     scale.figures = *annot::measure::scale_from_points(1.0 / 72, "in", 2);
-    session.scale = scale;
+    session.page_scale = scale;
     frame();
     EXPECT_NE(node("X: 144.000   Y: -36.000", "Label"), nullptr);
 }

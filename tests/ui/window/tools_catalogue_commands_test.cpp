@@ -5,7 +5,7 @@
 
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue.hpp"
-#include "ui/canvas/measure_tool.hpp"
+#include "ui/canvas/tools/measure_session.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/frame_support.hpp"
@@ -100,16 +100,16 @@ TEST(ToolsCatalogueCommands, ANewTabMeasuresAtActualSizeAndARestartKeepsTheSetti
     EXPECT_EQ(tool.snap.sensitivity, 6);
     EXPECT_TRUE(tool.snap.to_drawing && tool.snap.kinds.endpoints && tool.snap.kinds.midpoints &&
                 tool.snap.kinds.intersections && tool.snap.kinds.path);
-    EXPECT_FALSE(tool.active_page || tool.notice);
+    EXPECT_FALSE(tool.active_page || tool.message);
     tool.scale_fields.unit = "mm";
     tool.scale_fields.decimals = 1;
     tool.active_page = 0;
-    tool.vertices = {{10, 10}};
+    tool.points = {{10, 10}};
     commands::invoke(app, "measure.distance");
     EXPECT_EQ(tool.scale_fields.unit, "mm");
     EXPECT_EQ(tool.scale_fields.decimals, 1);
     EXPECT_FALSE(tool.active_page);
-    EXPECT_TRUE(tool.vertices.empty());
+    EXPECT_TRUE(tool.points.empty());
 }
 
 // A measure tool chosen again drops the points already placed.
@@ -119,11 +119,11 @@ TEST(ToolsCatalogueCommands, AMeasureToolChosenAgainStartsAfresh) {
     App& app = shown.app;
     commands::invoke(app, "measure.area");
     EXPECT_EQ(app.quick_tool, (settings::QuickTool{Kind::Measure, 2, 0}));
-    canvas::MeasureSession& session = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure;
-    session.vertices = {{10, 10}, {50, 10}};
+    measure::MeasureTool& session = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure;
+    session.points = {{10, 10}, {50, 10}};
     app.panels_to_reveal.clear();
     commands::invoke(app, "measure.area");
-    EXPECT_TRUE(session.vertices.empty());
+    EXPECT_TRUE(session.points.empty());
     EXPECT_TRUE(app.panels_to_reveal.empty());
 }
 

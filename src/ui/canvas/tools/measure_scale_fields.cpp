@@ -14,8 +14,8 @@ namespace folionix::ui::canvas {
 
 void fill_scale_fields(MeasureScaleFields& fields, const cos::Document& document,
                        std::uint64_t page, double units_per_point, const std::string& unit) {
-    if (fields.filled_for_page == page) return;
-    fields.filled_for_page = page;
+    if (fields.default_scale_page == page) return;
+    fields.default_scale_page = page;
     const auto p1 = annot::measure::display_to_page(document, page, {0, 0});
     const auto p2 = annot::measure::display_to_page(document, page, {72, 0});
     if (!p1 || !p2) return;

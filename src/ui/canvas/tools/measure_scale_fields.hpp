@@ -16,7 +16,7 @@ namespace folionix::ui::canvas {
 // Kept with the tab's measure tool for the life of the tab; cancelling a measurement leaves
 // them alone.
 struct MeasureScaleFields {
-    std::optional<std::uint64_t> filled_for_page;  // the page they were last filled from
+    std::optional<std::uint64_t> default_scale_page;  // the page they were last filled from
     std::string unit = "in";
     std::string viewport_name = "Drawing scale";
     std::string label;  // given to new measurements

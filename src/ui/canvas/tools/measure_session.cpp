@@ -28,13 +28,6 @@ ScreenPoint overlay_point(const DrawnPage& drawn, geom::Point p) {
 
 }  // namespace
 
-void MeasureSession::reset() {
-    active_page.reset();
-    vertices.clear();
-    live.reset();
-    scale.reset();
-}
-
 DefaultScale default_measure_scale(std::uint8_t units) {
     switch (units) {
         case 1:
@@ -61,19 +54,19 @@ double canvas_per_point(const PagePlacement& placement) {
     return std::max(across / std::max(placement.shown_width, 1.0f), 1e-6);
 }
 
-std::size_t vertices_needed(MeasureToolKind kind) {
-    return kind == MeasureToolKind::Area ? 3 : 2;
+std::size_t vertices_needed(measure::MeasureKind kind) {
+    return kind == measure::MeasureKind::Area ? 3 : 2;
 }
 
-bool finishes_on_enter(MeasureToolKind kind) {
-    return kind == MeasureToolKind::Perimeter || kind == MeasureToolKind::Area;
+bool finishes_on_enter(measure::MeasureKind kind) {
+    return kind == measure::MeasureKind::Perimeter || kind == measure::MeasureKind::Area;
 }
 
-annot::measure::MeasureKind figures_kind(MeasureToolKind kind) {
+annot::measure::MeasureKind figures_kind(measure::MeasureKind kind) {
     switch (kind) {
-        case MeasureToolKind::Perimeter:
+        case measure::MeasureKind::Perimeter:
             return annot::measure::MeasureKind::Perimeter;
-        case MeasureToolKind::Area:
+        case measure::MeasureKind::Area:
             return annot::measure::MeasureKind::Area;
         default:
             return annot::measure::MeasureKind::Distance;  // a calibration measures a distance
@@ -82,7 +75,7 @@ annot::measure::MeasureKind figures_kind(MeasureToolKind kind) {
 
 }  // namespace
 
-SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
+SnappedPoint snap_measure_point(measure::MeasureTool& session, const DrawnPage& drawn,
                                 const MeasureDocument& document, ScreenPoint pointer) {
     SnappedPoint out{drawn.screen_to_page(pointer), std::nullopt};
     if (!session.snap.to_drawing)
@@ -97,14 +90,14 @@ SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
     }
     const auto& geometry = session.geometry->geometry;
     if (!geometry) {
-        session.notice = geometry.error();
+        session.message = geometry.error();
         return out;
     }
     if (geometry->truncated) {
-        session.notice = std::string(
+        session.message = std::string(
             i18n::tr("This drawing exceeds the snapping limit; only the first paths are used."));
     } else if (geometry->unreadable_streams != 0) {
-        session.notice =
+        session.message =
             std::string(i18n::tr("Some page content couldn't be read; snapping uses the rest."));
     }
     const double reach = session.snap.sensitivity / canvas_per_point(drawn.placement);
@@ -116,7 +109,7 @@ SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
             tolerance = point_distance(*moved, out.point);
     }
     if (session.snap.kinds.intersections && geometry->is_crowded(out.point, tolerance)) {
-        session.notice = std::string(i18n::tr(
+        session.message = std::string(i18n::tr(
             "This area has too many overlapping paths; intersection snapping is limited."));
     }
     const auto snapped =
@@ -128,28 +121,28 @@ SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
     return out;
 }
 
-std::optional<MeasureDrawing> measure_drawing(const MeasureSession& session, const DrawnPage& drawn,
-                                              const CanvasInput& in) {
-    if (!session.active_page || *session.active_page != drawn.page || session.vertices.empty())
+std::optional<MeasureDrawing> measure_drawing(const measure::MeasureTool& session,
+                                              const DrawnPage& drawn, const CanvasInput& in) {
+    if (!session.active_page || *session.active_page != drawn.page || session.points.empty())
         return std::nullopt;
     MeasureDrawing out;
-    for (const geom::Point& v : session.vertices) out.points.push_back(overlay_point(drawn, v));
+    for (const geom::Point& v : session.points) out.points.push_back(overlay_point(drawn, v));
     const bool hovering = in.pointer && drawn.placement.screen.contains(*in.pointer);
     const std::optional<geom::Point> p = hovering ? session.hover_point : std::nullopt;
-    if (p && point_distance(session.vertices.back(), *p) > annot::measure::kSamePointDistance)
+    if (p && point_distance(session.points.back(), *p) > annot::measure::kSamePointDistance)
         out.points.push_back(overlay_point(drawn, *p));
-    out.closed = session.kind_seen == MeasureToolKind::Area;
-    if (p && session.live) {
+    out.closed = session.kind_seen == measure::MeasureKind::Area;
+    if (p && session.readout) {
         const ScreenPoint at = overlay_point(drawn, *p);
-        out.label = MeasureLabel{{at.x + 12, at.y + 12}, session.live->text};
+        out.label = MeasureLabel{{at.x + 12, at.y + 12}, session.readout->text};
     }
     return out;
 }
 
-std::optional<SnapMarker> snap_marker(const MeasureSession& session, const DrawnPage& drawn,
-                                      const CanvasInput& in) {
+std::optional<SnapMarker> snap_marker(const measure::MeasureTool& session,
+                                      const DrawnPage& drawn, const CanvasInput& in) {
     const bool measuring = session.active_page && *session.active_page == drawn.page &&
-                           !session.vertices.empty();
+                           !session.points.empty();
     if (!measuring || !session.hover_point || !session.hover_snap || !in.pointer ||
         !drawn.placement.screen.contains(*in.pointer)) {
         return std::nullopt;
@@ -164,43 +157,8 @@ std::optional<SnapMarker> snap_marker(const MeasureSession& session, const Drawn
     return SnapMarker{overlay_point(drawn, *session.hover_point), name};
 }
 
-void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
-                        const MeasureDocument& document, std::optional<engine::EditOp>& pending) {
-    if (kind == MeasureToolKind::Calibration) {
-        if (session.vertices.size() == 2 && document.user_to_display) {
-            const auto a = document.user_to_display(page, session.vertices[0]);
-            const auto b = document.user_to_display(page, session.vertices[1]);
-            if (a && b) session.scale_fields.page_distance = std::hypot(b->x - a->x, b->y - a->y);
-        }
-        session.reset();
-        return;
-    }
-    const std::size_t needed = vertices_needed(kind);
-    if (session.vertices.size() < needed) {
-        session.notice = i18n::tr_plural(i18n::current_language(), needed,
-                                         "This measurement needs at least {n} point.",
-                                         "This measurement needs at least {n} points.");
-        return;
-    }
-    // Without a scale to measure with there is nothing to add; the points stay for the user.
-    if (!session.scale) return;
-    engine::EditOp::AddMeasurement op;
-    op.style.colour = engine::Colour{0, 0.47, 0.84};
-    op.style.opacity = 1;
-    op.style.width = 1;
-    for (const geom::Point& v : session.vertices)
-        op.vertices.push_back({v.x, v.y});
-    op.scale = session.scale->record;
-    op.label = session.scale_fields.label;
-    op.author = document.author;
-    op.page = page;
-    op.measure_kind = static_cast<std::uint8_t>(kind);
-    pending = std::move(op);
-    session.reset();
-}
-
-void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
-                     const MeasureDocument& document, MeasureToolKind kind, std::uint8_t units,
+void measure_on_page(measure::MeasureTool& session, const DrawnPage& drawn,
+                     const MeasureDocument& document, measure::MeasureKind kind, std::uint8_t units,
                      const CanvasInput& in, const MeasureKeys& keys,
                      std::optional<engine::EditOp>& pending) {
     const std::uint64_t page = drawn.page;
@@ -220,8 +178,8 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
         const SnappedPoint snapped = snap_measure_point(session, drawn, document, *in.pointer);
         p = snapped.point;
         snap_kind = snapped.kind;
-        if (in.modifiers.shift && !session.vertices.empty())
-            p = annot::measure::constrain_angle(session.vertices.back(), *p);
+        if (in.modifiers.shift && !session.points.empty())
+            p = annot::measure::constrain_angle(session.points.back(), *p);
     }
     session.hover_point = p;
     session.hover_snap = snap_kind;
@@ -232,71 +190,118 @@ void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
             session.active_page = page;
         }
         bool placed = true;
-        if (session.vertices.empty()) {
+        if (session.points.empty()) {
             const DefaultScale fallback = default_measure_scale(units);
             const auto found = document.scale_at
                                    ? document.scale_at(page, *p, fallback.factor, fallback.unit)
                                    : std::unexpected(std::string("no scale"));
             if (!found) {
-                session.notice = found.error();
+                session.message = found.error();
                 placed = false;
             } else {
-                session.scale = *found;
-                session.notice.reset();
+                session.page_scale = *found;
+                session.message.reset();
             }
         }
         if (placed) {
             const bool closes_area =
-                kind == MeasureToolKind::Area && session.vertices.size() >= 3 && [&] {
-                    const ScreenPoint first = overlay_point(drawn, session.vertices.front());
+                kind == measure::MeasureKind::Area && session.points.size() >= 3 && [&] {
+                    const ScreenPoint first = overlay_point(drawn, session.points.front());
                     return std::hypot(first.x - in.pointer->x, first.y - in.pointer->y) <=
                            close_area_distance;
                 }();
             if (closes_area) {
-                finish_measurement(session, kind, page, document, pending);
+                measure::finish_measurement(session, kind, page, document, pending);
             } else {
                 const bool repeated =
-                    !session.vertices.empty() && point_distance(session.vertices.back(), *p) <=
+                    !session.points.empty() && point_distance(session.points.back(), *p) <=
                                                      annot::measure::kSamePointDistance;
-                if (!repeated && session.vertices.size() < max_measure_vertices)
-                    session.vertices.push_back(*p);
-                const bool two_point =
-                    kind == MeasureToolKind::Distance || kind == MeasureToolKind::Calibration;
-                if (two_point && session.vertices.size() == 2)
-                    finish_measurement(session, kind, page, document, pending);
+                if (!repeated && session.points.size() < max_measure_vertices)
+                    session.points.push_back(*p);
+                const bool two_point = kind == measure::MeasureKind::Distance ||
+                                       kind == measure::MeasureKind::Calibrate;
+                if (two_point && session.points.size() == 2)
+                    measure::finish_measurement(session, kind, page, document, pending);
             }
         }
     }
 
-    const bool in_progress = session.active_page == page && !session.vertices.empty();
+    const bool in_progress = session.active_page == page && !session.points.empty();
     if (in_progress) {
         if (in.double_clicked && finishes_on_enter(kind)) {
-            finish_measurement(session, kind, page, document, pending);
+            measure::finish_measurement(session, kind, page, document, pending);
         } else if (!keys.widget_has_focus) {
             if (keys.enter && finishes_on_enter(kind))
-                finish_measurement(session, kind, page, document, pending);
+                measure::finish_measurement(session, kind, page, document, pending);
             else if (keys.backspace)
-                session.vertices.pop_back();
+                session.points.pop_back();
         }
     }
 
     // The live value follows the pointer while the measurement is in progress here.
-    if (in_progress && session.scale) {
-        std::vector<geom::Point> points = session.vertices;
+    if (in_progress && session.page_scale) {
+        std::vector<geom::Point> points = session.points;
         if (p && (points.empty() ||
                   point_distance(points.back(), *p) > annot::measure::kSamePointDistance))
             points.push_back(*p);
-        session.live.reset();
+        session.readout.reset();
         // A lone vertex measures nothing yet: its value is zero, shown while the pointer rests
         // on it.
         const auto result =
-            annot::measure::compute(figures_kind(kind), points, session.scale->figures);
+            annot::measure::compute(figures_kind(kind), points, session.page_scale->figures);
         if (result) {
-            session.live = *result;
+            session.readout = *result;
         } else {
-            session.notice = result.error().to_string();
+            session.message = result.error().to_string();
         }
     }
 }
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::measure {
+
+void MeasureTool::reset() {
+    active_page.reset();
+    points.clear();
+    readout.reset();
+    page_scale.reset();
+}
+
+void finish_measurement(MeasureTool& session, MeasureKind kind, std::uint64_t page,
+                        const canvas::MeasureDocument& document,
+                        std::optional<engine::EditOp>& pending) {
+    if (kind == MeasureKind::Calibrate) {
+        if (session.points.size() == 2 && document.user_to_display) {
+            const auto a = document.user_to_display(page, session.points[0]);
+            const auto b = document.user_to_display(page, session.points[1]);
+            if (a && b) session.scale_fields.page_distance = std::hypot(b->x - a->x, b->y - a->y);
+        }
+        session.reset();
+        return;
+    }
+    const std::size_t needed = canvas::vertices_needed(kind);
+    if (session.points.size() < needed) {
+        session.message = i18n::tr_plural(i18n::current_language(), needed,
+                                         "This measurement needs at least {n} point.",
+                                         "This measurement needs at least {n} points.");
+        return;
+    }
+    // Without a scale to measure with there is nothing to add; the points stay for the user.
+    if (!session.page_scale) return;
+    engine::EditOp::AddMeasurement op;
+    op.style.colour = engine::Colour{0, 0.47, 0.84};
+    op.style.opacity = 1;
+    op.style.width = 1;
+    for (const geom::Point& v : session.points)
+        op.vertices.push_back({v.x, v.y});
+    op.scale = session.page_scale->record;
+    op.label = session.scale_fields.label;
+    op.author = document.author;
+    op.page = page;
+    op.measure_kind = static_cast<std::uint8_t>(kind);
+    pending = std::move(op);
+    session.reset();
+}
+
+}  // namespace folionix::ui::measure

@@ -20,14 +20,20 @@
 
 // The measurement tool on the canvas: vertices placed by clicks, snapped to the page's drawing,
 // turned to 45 degrees with Shift, finished into one add-measurement edit or a calibration.
-namespace folionix::ui::canvas {
+namespace folionix::ui::measure {
 
-enum class MeasureToolKind : std::uint8_t {
+// What the measure tool does with the points placed: measure a distance, a perimeter or an area,
+// or take a length for the drawing scale.
+enum class MeasureKind : std::uint8_t {
     Distance = 0,
     Perimeter = 1,
     Area = 2,
-    Calibration = 3
+    Calibrate = 3
 };
+
+}  // namespace folionix::ui::measure
+
+namespace folionix::ui::canvas {
 
 inline constexpr std::size_t max_measure_vertices = 2048;
 inline constexpr float close_area_distance = 6;  // canvas points around the first vertex
@@ -52,16 +58,31 @@ struct FoundScale {
     engine::MeasureScale record;
 };
 
-struct MeasureSession {
+}  // namespace folionix::ui::canvas
+
+namespace folionix::ui::measure {
+
+// What the tool shows of the measurement being drawn: the computed value with its texts, the
+// step across and the angle.
+using Readout = annot::measure::MeasureResult;
+
+// The measurement tool of one document tab: the points placed for the measurement in progress,
+// the drawing scale, the snapping options and the viewport the scale applies to. The canvas
+// places points into it and the measurement panel shows and changes it, so both work on this
+// one record. A new tab's tool measures at actual size: 72 page points are one inch, two
+// decimals, snapping to the drawing's endpoints, midpoints, intersections and paths within 6
+// points; reset() drops the work in progress and keeps the unit, scale, viewport, snapping and
+// decimals.
+struct MeasureTool {
     std::optional<std::uint64_t> active_page;
-    std::vector<geom::Point> vertices;  // page user space
-    std::optional<annot::measure::MeasureResult> live;
-    std::optional<FoundScale> scale;
-    std::optional<std::string> notice;
-    MeasureToolKind kind_seen = MeasureToolKind::Distance;
-    MeasureScaleFields scale_fields;
-    SnapSettings snap;
-    std::optional<SnapGeometryCache> geometry;
+    std::vector<geom::Point> points;  // page user space
+    std::optional<Readout> readout;
+    std::optional<canvas::FoundScale> page_scale;
+    std::optional<std::string> message;
+    MeasureKind kind_seen = MeasureKind::Distance;
+    canvas::MeasureScaleFields scale_fields;
+    canvas::SnapSettings snap;
+    std::optional<canvas::SnapGeometryCache> geometry;
     // This frame's pointer point after snapping, and what it snapped to, for the drawing.
     std::optional<geom::Point> hover_point;
     std::optional<annot::measure::SnapKind> hover_snap;
@@ -69,6 +90,10 @@ struct MeasureSession {
     // Cancels the measurement in progress; the notice, the scale fields and the settings stay.
     void reset();
 };
+
+}  // namespace folionix::ui::measure
+
+namespace folionix::ui::canvas {
 
 // What the measurement tool asks of the open document.
 struct MeasureDocument {
@@ -109,7 +134,7 @@ struct SnappedPoint {
     geom::Point point;
     std::optional<annot::measure::SnapKind> kind;
 };
-SnappedPoint snap_measure_point(MeasureSession& session, const DrawnPage& drawn,
+SnappedPoint snap_measure_point(measure::MeasureTool& session, const DrawnPage& drawn,
                                 const MeasureDocument& document, ScreenPoint pointer);
 
 // What the canvas draws of the measurement in progress on this page: the points on the screen
@@ -125,8 +150,8 @@ struct MeasureDrawing {
     bool closed = false;
     std::optional<MeasureLabel> label;
 };
-std::optional<MeasureDrawing> measure_drawing(const MeasureSession& session, const DrawnPage& drawn,
-                                              const CanvasInput& in);
+std::optional<MeasureDrawing> measure_drawing(const measure::MeasureTool& session,
+                                              const DrawnPage& drawn, const CanvasInput& in);
 
 // The ring that tells the pointer's point sits on the drawing, with the name of what it hit.
 // Shown only while a measurement on this page has a vertex and the pointer is over the page.
@@ -134,19 +159,24 @@ struct SnapMarker {
     ScreenPoint centre;
     std::string_view name;  // translated
 };
-std::optional<SnapMarker> snap_marker(const MeasureSession& session, const DrawnPage& drawn,
-                                      const CanvasInput& in);
-
-// Finishes: a calibration's two vertices give the scale fields' page distance (in points of the
-// shown page), other kinds queue the measurement edit with the fields' label; then resets. Too
-// few vertices leave a notice and keep them.
-void finish_measurement(MeasureSession& session, MeasureToolKind kind, std::uint64_t page,
-                        const MeasureDocument& document, std::optional<engine::EditOp>& pending);
+std::optional<SnapMarker> snap_marker(const measure::MeasureTool& session,
+                                      const DrawnPage& drawn, const CanvasInput& in);
 
 // One frame of the tool on one drawn page.
-void measure_on_page(MeasureSession& session, const DrawnPage& drawn,
-                     const MeasureDocument& document, MeasureToolKind kind, std::uint8_t units,
+void measure_on_page(measure::MeasureTool& session, const DrawnPage& drawn,
+                     const MeasureDocument& document, measure::MeasureKind kind, std::uint8_t units,
                      const CanvasInput& in, const MeasureKeys& keys,
                      std::optional<engine::EditOp>& pending);
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::measure {
+
+// Finishes: a calibration's two vertices give the scale fields' page distance (in points of the
+// shown page), other kinds queue the measurement edit with the fields' label; then resets. Too
+// few vertices leave a notice and keep them.
+void finish_measurement(MeasureTool& session, MeasureKind kind, std::uint64_t page,
+                        const canvas::MeasureDocument& document,
+                        std::optional<engine::EditOp>& pending);
+
+}  // namespace folionix::ui::measure

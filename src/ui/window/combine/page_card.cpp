@@ -368,10 +368,10 @@ void card_menu(const CardView& view, const CombineEntry& entry, const CardWidget
     if (ImGui::BeginPopup(menu.c_str())) {
         std::optional<ListAction> chosen;
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-            if (menus::icon_menu_entry(it->icon, it->text)) chosen = it->action;
+            if (widgets::icon_menu_entry(it->icon, it->text)) chosen = it->action;
         }
         if (entry.lock != LockState::Open &&
-            menus::icon_menu_entry("lock-open", i18n::tr("Unlock…")))
+            widgets::icon_menu_entry("lock-open", i18n::tr("Unlock…")))
             chosen = action::Unlock{view.entry_index, item_min.x, item_max.y};
         if (chosen) {
             result = std::move(chosen);

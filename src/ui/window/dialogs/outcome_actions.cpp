@@ -120,9 +120,9 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.rotate_pages)
         files::rotate_pages(app, app.page_dialogs.rotate);
     if (outcome.apply_field_properties)
-        apply_field_dialog(app, app.field_dialogs);
-    if (outcome.apply_field_edit)
         apply_shared_field_props(app, app.field_dialogs);
+    if (outcome.apply_field_edit)
+        apply_field_dialog(app, app.field_dialogs);
     if (outcome.apply_page_boxes)
         page_boxes_from_dialog(app);
     if (outcome.apply_final_edit && outcome.final_edit)

@@ -357,11 +357,19 @@ void answer_overwrite(App& app, OverwriteAnswer answer) {
             save_document(app, held->document, held->target, held->rewrite_allowed,
                           std::move(held->then));
             return;
-        case OverwriteAnswer::SaveAs:
+        case OverwriteAnswer::SaveAs: {
+            // Unfinished edits are settled before a place is asked for: a refusal shows why at
+            // once, not after the user has picked a file. A document no tab shows is not saved.
+            const auto tab = std::ranges::find(app.tabs, held->document,
+                                               &settings::DocumentTab::document_id);
+            if (tab == app.tabs.end()) return;
+            const auto index = static_cast<std::size_t>(tab - app.tabs.begin());
+            if (!commands::commit_edits_before_save(app, index)) return;
             // The save that was interrupted goes on elsewhere as the same kind of save: a Save
             // keeps the file's update history in the copy, a Save As writes it anew.
             pick_save_path(app, held->document, held->rewrite_allowed, std::move(held->then));
             return;
+        }
         case OverwriteAnswer::Cancel:
             return;
     }

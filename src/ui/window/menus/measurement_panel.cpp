@@ -73,25 +73,25 @@ void strong_label(std::string_view text) {
 }
 
 // The measurement being drawn: its value, the step across in points and its angle, and the scale.
-void readout(const canvas::MeasureSession& session) {
+void readout(const measure::MeasureTool& session) {
     ImGui::Separator();
     widgets::label(i18n::tr("Measurement information"));
-    if (!session.live) {
+    if (!session.readout) {
         widgets::label(i18n::tr("Click the first point to begin."));
         return;
     }
-    strong_label(session.live->text);
+    strong_label(session.readout->text);
     // The step across in page points: the result carries it in the scale's units.
     const auto points = [](double value, double factor) { return factor > 0 ? value / factor : value; };
-    double x = session.live->delta_x;
-    double y = session.live->delta_y;
-    if (session.scale) {
-        x = points(x, session.scale->figures.x_factor);
-        y = points(y, session.scale->figures.y_factor);
+    double x = session.readout->delta_x;
+    double y = session.readout->delta_y;
+    if (session.page_scale) {
+        x = points(x, session.page_scale->figures.x_factor);
+        y = points(y, session.page_scale->figures.y_factor);
     }
     widgets::label(fmt::format("X: {:.3f}   Y: {:.3f}", x, y));
-    widgets::label(fmt::format("{}: {:.2f}°", i18n::tr("Angle"), session.live->angle));
-    if (session.scale && !session.scale->figures.ratio.empty()) widgets::label(session.scale->figures.ratio);
+    widgets::label(fmt::format("{}: {:.2f}°", i18n::tr("Angle"), session.readout->angle));
+    if (session.page_scale && !session.page_scale->figures.ratio.empty()) widgets::label(session.page_scale->figures.ratio);
 }
 
 // Edited as a double with double bounds: through a float, 1e-6 becomes 9.99999997e-7 (below
@@ -226,6 +226,9 @@ ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
 }
 
 }  // namespace
+}  // namespace folionix::ui::menus
+
+namespace folionix::ui::measure {
 
 void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measurements, float height) {
     const widgets::OutlinedLook look;
@@ -248,7 +251,7 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     }
     const float top = ImGui::GetCursorPosY();
     canvas::TabView& view = canvas::tab_view_for(app, *app.active_tab);
-    canvas::MeasureSession& session = view.tab.tools.measure;
+    measure::MeasureTool& session = view.tab.tools.measure;
     const std::uint64_t page = view.tab.current_page;
     const bool has_page = page < doc->pages.size() && doc->document;
     if (has_page) {
@@ -258,23 +261,24 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
                                   std::string(fallback.unit));
     }
     ImGui::Dummy(ImVec2(0, 4));
-    wrapped("Click vertices. Enter or double-click finishes a perimeter or area. Click the first point to close an area.");
-    wrapped("Shift constrains to 45 degrees. Backspace removes a vertex. Escape cancels.");
-    readout(session);
+    menus::wrapped("Click vertices. Enter or double-click finishes a perimeter or area. Click the first point to close an area.");
+    menus::wrapped("Shift constrains to 45 degrees. Backspace removes a vertex. Escape cancels.");
+    menus::readout(session);
     measure_ui::label_row(session.scale_fields.label);
-    snap_rows(session.snap);
-    const ScaleClicks scale = scale_rows(session.scale_fields, engine::can_comment(*doc));
-    if (session.notice) coloured_label(*session.notice, message_red);
+    menus::snap_rows(session.snap);
+    const menus::ScaleClicks scale =
+        menus::scale_rows(session.scale_fields, engine::can_comment(*doc));
+    if (session.message) menus::coloured_label(*session.message, menus::message_red);
     ImGui::Separator();
 
-    const widgets::MeasurementsPanelCache& saved = saved_measurements(measurements, *doc);
+    const widgets::MeasurementsPanelCache& saved = menus::saved_measurements(measurements, *doc);
     const annot::measure::MeasurementList& list = saved.list;
     if (saved.failure)
-        coloured_label(*saved.failure, message_red);
+        menus::coloured_label(*saved.failure, menus::message_red);
     else
         widgets::label(fmt::format("{}: {}", i18n::tr("Saved measurements"), list.saved.size()));
     if (!list.unsupported.empty()) {
-        coloured_label(fmt::format("{}: {}", i18n::tr("Unsupported measurements"), list.unsupported.size()),
+        menus::coloured_label(fmt::format("{}: {}", i18n::tr("Unsupported measurements"), list.unsupported.size()),
                        IM_COL32(0xBE, 0x78, 0x1E, 255));
         if (ImGui::IsItemHovered()) {
             widgets::tooltip(panels::unsupported_lines(list.unsupported).c_str());
@@ -284,8 +288,9 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     if (!list.saved.empty()) {
         const float row = ImGui::GetTextLineHeightWithSpacing();
         const float room = height - (ImGui::GetCursorPosY() - top) - 2 * row - 16;
-        const float rows_height = std::clamp(row * static_cast<float>(list.saved.size()) + 8, 64.0f,
-                                             std::max(64.0f, std::min(list_height_limit, room)));
+        const float limit = std::max(64.0f, std::min(menus::list_height_limit, room));
+        const float rows_height =
+            std::clamp(row * static_cast<float>(list.saved.size()) + 8, 64.0f, limit);
         if (widgets::begin_child("measurement-list", ImVec2(0, rows_height), false)) {
             for (std::size_t i = 0; i < list.saved.size(); ++i) {
                 ImGui::PushID(static_cast<int>(i));
@@ -304,8 +309,8 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
         settings::DocumentTab& stored = app.tabs[*app.active_tab];
         stored.selected_comment = std::pair{m.page_index, m.annot_index};
         app.quick_tool = {};
-        session.live = m.result;
-        session.scale = canvas::FoundScale{m.scale, engine::scale_record(m.scale)};
+        session.readout = m.result;
+        session.page_scale = canvas::FoundScale{m.scale, engine::scale_record(m.scale)};
         view.tab.show_page(std::min(m.page_index, view.tab.last_page()));
     }
     if (scale.apply && has_page) {
@@ -314,12 +319,13 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
         if (edit)
             canvas::replace_queued_edit(view.tab, engine::EditOp{std::move(*edit)});
         else
-            session.notice = edit.error();
+            session.message = edit.error();
     }
     if (scale.calibrate) {
         session.reset();
-        app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Measure,
-                                             static_cast<std::uint8_t>(canvas::MeasureToolKind::Calibration)};
+        app.quick_tool =
+            settings::QuickTool{settings::QuickTool::Kind::Measure,
+                                static_cast<std::uint8_t>(measure::MeasureKind::Calibrate)};
     }
     if (chosen)
         commands::invoke(app.whole(), *chosen);
@@ -327,4 +333,4 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
         commands::export_measurements(app);
 }
 
-}  // namespace folionix::ui::menus
+}  // namespace folionix::ui::measure

@@ -83,7 +83,7 @@ void more_panels_button(settings::App& app, std::span<const SwitcherPage> rest) 
     const MenuSpacing spacing;
     for (const SwitcherPage& entry : rest) {
         ImGui::PushID(static_cast<int>(entry.page));
-        if (icon_menu_entry(entry.icon, i18n::tr(entry.label))) {
+        if (widgets::icon_menu_entry(entry.icon, i18n::tr(entry.label))) {
             side_panel_click(app, entry.page, side_panel_selected(app, entry.page));
             ImGui::CloseCurrentPopup();
         }

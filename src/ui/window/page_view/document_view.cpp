@@ -195,7 +195,7 @@ void forget_other_tool(DocumentTab& tab, const PageToolContext& tools) {
     tab.tools.rectangle_drag.reset();
     // A measurement half placed is dropped; a readout with nothing placed stays, such as the
     // saved measurement the panel went to as it put the tool away.
-    if (!tab.tools.measure.vertices.empty()) tab.tools.measure.reset();
+    if (!tab.tools.measure.points.empty()) tab.tools.measure.reset();
     tab.tools.links.drag_start.reset();
 }
 
@@ -246,7 +246,7 @@ void act_on_canvas_output(App& app, TabView& view, const PageToolsOutput& out) {
     if (auto message = std::exchange(tab.tools.objects.message, std::nullopt)) {
         app.set_status(std::move(*message));
     }
-    if (tab.tools.measure.notice) app.set_status(*tab.tools.measure.notice);
+    if (tab.tools.measure.message) app.set_status(*tab.tools.measure.message);
     if (auto message = std::exchange(tab.tools.comments.message, std::nullopt))
         app.set_status_tr(*message);
     fill_sign_editor_step(app, view);

@@ -83,21 +83,26 @@ void limit_next_menu(float min_width) {
                                         ImVec2(FLT_MAX, menu_scroll_max_height(window_height)));
 }
 
+}  // namespace folionix::ui::menus
+
+namespace folionix::ui::widgets {
+
 bool icon_menu_entry(std::string_view icon, std::string_view label) {
     ImGui::PushID(icon.data(), icon.data() + icon.size());
     const ImVec2 at = ImGui::GetCursorScreenPos();
     // Room for the icon before the label: the entry's own text starts after it.
-    const float indent = icon_menu_side + ImGui::GetStyle().ItemInnerSpacing.x;
+    const float indent = menus::icon_menu_side + ImGui::GetStyle().ItemInnerSpacing.x;
     const std::string shown = std::string(label);
     ImGui::SetCursorScreenPos(ImVec2(at.x + indent, at.y));
-    const bool activated = widgets::menu_item(shown.c_str());
+    const bool activated = menu_item(shown.c_str());
     const float line = ImGui::GetTextLineHeight();
-    const ImVec2 icon_min(at.x, at.y + (line - icon_menu_side) / 2);
+    const ImVec2 icon_min(at.x, at.y + (line - menus::icon_menu_side) / 2);
+    const float side = menus::icon_menu_side;
     icons::paint_icon(*ImGui::GetWindowDrawList(), icon_min,
-                      ImVec2(icon_min.x + icon_menu_side, icon_min.y + icon_menu_side), icon,
-                      icon_menu_side, text_tint());
+                      ImVec2(icon_min.x + side, icon_min.y + side), icon, side,
+                      menus::text_tint());
     ImGui::PopID();
     return activated;
 }
 
-}  // namespace folionix::ui::menus
+}  // namespace folionix::ui::widgets

@@ -42,8 +42,12 @@ void limit_next_menu(float min_width = 0);
 
 inline constexpr float icon_menu_side = 15;
 
+}  // namespace folionix::ui::menus
+
+namespace folionix::ui::widgets {
+
 // A menu entry with a 15-point icon (the text colour) before its label (already translated);
 // true when activated. The caller closes its menu.
 bool icon_menu_entry(std::string_view icon, std::string_view label);
 
-}  // namespace folionix::ui::menus
+}  // namespace folionix::ui::widgets

@@ -15,16 +15,17 @@ struct AppCore;
 
 namespace folionix::ui::dialogs {
 
-// One certificate grid: two columns, striped rows, its state kept apart by `key` so each view
-// of the viewer remembers its own.
-void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> rows);
-
 // The viewer of `app.prompts.certificate_viewer`'s chain; without one both columns stay empty.
 void certificate_viewer_body(AppCore& app, DialogOutcome& outcome);
 
 }  // namespace folionix::ui::dialogs
 
 namespace folionix::ui::sign_ui {
+
+// One certificate grid: two columns, labels in the palette's muted text colour, its state kept
+// apart by `key` so each view of the viewer remembers its own.
+void certificate_rows_area(std::uint8_t key, std::span<const dialogs::CertificateField> rows,
+                           const theme::Palette& palette);
 
 // What one frame of the viewer asks for besides closing: trusting or exporting a copy of the
 // certificate shown; neither when both are empty.

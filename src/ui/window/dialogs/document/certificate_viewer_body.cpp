@@ -96,7 +96,8 @@ void trust_tab(const sign_ui::CertificateViewerState& state,
 }
 
 void certificate_details(sign_ui::CertificateViewerState& state,
-                         std::span<const sign::x509::Certificate> trusted, ViewerAction& action) {
+                         std::span<const sign::x509::Certificate> trusted,
+                         const theme::Palette& palette, ViewerAction& action) {
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(kDetailsWidth, 0));
     if (state.selected < state.chain.size()) {
@@ -105,9 +106,9 @@ void certificate_details(sign_ui::CertificateViewerState& state,
         gap(8);
         const CertificateView view = sign_ui::certificate_view(certificate, i18n::tr);
         if (state.tab == 0)
-            certificate_rows_area(0, view.summary);
+            sign_ui::certificate_rows_area(0, view.summary, palette);
         else if (state.tab == 1)
-            certificate_rows_area(1, view.details);
+            sign_ui::certificate_rows_area(1, view.details, palette);
         else
             trust_tab(state, trusted, action);
         gap(8);
@@ -126,19 +127,6 @@ std::vector<sign::x509::Certificate> trusted_certificates(const AppCore& app) {
 }
 
 }  // namespace
-
-void certificate_rows_area(std::uint8_t key, std::span<const CertificateField> rows) {
-    // 12 points between the columns and 5 between the rows.
-    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 2.5f));
-    const std::string id = "##certificate-grid-" + std::to_string(key);
-    if (ImGui::BeginTable(id.c_str(), 2, ImGuiTableFlags_SizingFixedFit, ImVec2(kDetailsWidth, 0))) {
-        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
-        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
-        certificate_rows(rows);
-        ImGui::EndTable();
-    }
-    ImGui::PopStyleVar();
-}
 
 void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
     // Opened with no certificate handed over there is nothing to show.
@@ -161,6 +149,21 @@ void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
 
 namespace folionix::ui::sign_ui {
 
+void certificate_rows_area(std::uint8_t key, std::span<const dialogs::CertificateField> rows,
+                           const theme::Palette& palette) {
+    // 12 points between the columns and 5 between the rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 2.5f));
+    const std::string id = "##certificate-grid-" + std::to_string(key);
+    if (ImGui::BeginTable(id.c_str(), 2, ImGuiTableFlags_SizingFixedFit,
+                          ImVec2(dialogs::kDetailsWidth, 0))) {
+        ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
+        dialogs::certificate_rows(rows, palette);
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
 ViewerFrame certificate_viewer(CertificateViewerState& state,
                                std::span<const sign::x509::Certificate> trusted,
                                const theme::Palette& palette) {
@@ -174,7 +177,7 @@ ViewerFrame certificate_viewer(CertificateViewerState& state,
     state.selected = state.chain.empty() ? 0 : std::min(state.selected, state.chain.size() - 1);
     certificate_chain_list(state);
     ImGui::SameLine(0, 16);
-    certificate_details(state, trusted, frame.action);
+    certificate_details(state, trusted, palette, frame.action);
     gap(10);
     const RowButton ok{"OK"};
     frame.closed = button_row(std::span(&ok, 1)).has_value();

@@ -458,7 +458,7 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
     }
     widgets::end_child();
 
-    const bool pending = !pending_property_edits(*doc, state.doc_info, state.view_settings).empty();
+    const bool pending = !doc_properties_fields(*doc, state.doc_info, state.view_settings).empty();
     gap(16);
     std::vector<RowButton> buttons(pending ? 2 : 1);
     buttons[0].label = pending ? "OK" : "Close";
@@ -477,7 +477,7 @@ void apply_document_properties(AppCore& app, PropertyDialogs& state) {
     if (doc == nullptr)
         return;
     std::vector<engine::EditOp> edits =
-        pending_property_edits(*doc, state.doc_info, state.view_settings);
+        doc_properties_fields(*doc, state.doc_info, state.view_settings);
     if (edits.empty())
         return;
     engine::EditOp batch{
@@ -485,8 +485,9 @@ void apply_document_properties(AppCore& app, PropertyDialogs& state) {
     editing::apply_edit(app, std::move(batch));
 }
 
-void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields) {
-    const ImVec4 secondary = props_colour(theme::palette().text_secondary);
+void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields,
+                      const theme::Palette& palette) {
+    const ImVec4 secondary = props_colour(palette.text_secondary);
     for (const auto& [label, value] : fields) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();

@@ -76,6 +76,7 @@ void apply_protection(AppCore& app, ProtectForm& form);
 void drop_property_drafts(PropertyDialogs& state);
 
 // The rows of a certificate grid: label (English, translated under "certificate") and value.
-void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields);
+void certificate_rows(std::span<const std::pair<std::string_view, std::string>> fields,
+                      const theme::Palette& palette);
 
 }  // namespace folionix::ui::dialogs

@@ -153,7 +153,7 @@ void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
     bool cancel = false;
     shared_ok_cancel(confirm, cancel);
     if (confirm)
-        outcome.apply_field_edit = true;  // the dialog closes once the change is made
+        outcome.apply_field_properties = true;  // the dialog closes once the change is made
     else if (cancel)
         outcome.close = true;
 }
@@ -197,7 +197,7 @@ void field_props_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
         return;
     }
     const WindowAnswer answer = field_properties_window(*dialogs.dialog);
-    outcome.apply_field_properties = answer.confirmed;
+    outcome.apply_field_edit = answer.confirmed;
     if (answer.confirmed || answer.closed)
         outcome.close = true;
 }
