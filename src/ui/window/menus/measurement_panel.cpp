@@ -230,6 +230,9 @@ ScaleClicks scale_rows(canvas::MeasureScaleFields& fields, bool may_annotate) {
 
 namespace folionix::ui::measure {
 
+// The panel's fixed instructions go through the file's translating helper by its plain name.
+using menus::wrapped;
+
 void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measurements, float height) {
     const widgets::OutlinedLook look;
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) {
@@ -261,8 +264,8 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
                                   std::string(fallback.unit));
     }
     ImGui::Dummy(ImVec2(0, 4));
-    menus::wrapped("Click vertices. Enter or double-click finishes a perimeter or area. Click the first point to close an area.");
-    menus::wrapped("Shift constrains to 45 degrees. Backspace removes a vertex. Escape cancels.");
+    wrapped("Click vertices. Enter or double-click finishes a perimeter or area. Click the first point to close an area.");
+    wrapped("Shift constrains to 45 degrees. Backspace removes a vertex. Escape cancels.");
     menus::readout(session);
     measure_ui::label_row(session.scale_fields.label);
     menus::snap_rows(session.snap);
