@@ -70,14 +70,6 @@ struct CommentsPanelTab {
     std::string new_comment_text;
 };
 
-// The measurement panel's list of the shown document's measurements, as read at a revision.
-struct MeasurementsPanelCache {
-    std::optional<std::uint64_t> document;
-    std::optional<std::uint64_t> read_at;
-    annot::measure::MeasurementList list;
-    std::optional<std::string> failure;  // the list could not be read: why
-};
-
 // A bookmark just added at the end of the top level, whose row waits for the count of the
 // top-level bookmarks before it, made on a worker; once it is there the new title is ready to
 // be typed over, unless the document changed again meanwhile.
@@ -105,7 +97,6 @@ struct SidePanelsState {
     std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
     SearchRowHeights search_rows;
     std::map<std::uint64_t, CommentsPanelTab> comments;  // by document id
-    MeasurementsPanelCache measurements;
     tags::TagPanelState tags;  // the Tags page, for the shown document
     // The switcher's dots for the current document, kept until it changes.
     menus::PanelBadgeMemo switcher_badges;

@@ -382,10 +382,17 @@ TEST_F(SidePanelLooks, TheMeasurementPanelOutlinesItsFieldsSlidesItsSensitivityA
     EXPECT_NE(std::ranges::find(slider, ImGui::GetColorU32(ImGuiCol_SliderGrab)), slider.end());
 
     EXPECT_NE(node("Saved measurements: 0", "Label"), nullptr);
-    app_.engine.find(app_.tabs[*app_.active_tab].document_id)->document.reset();
+    // The list is the tab's own, kept with its measure tool at the revision it was read at.
+    const measure::MeasureTool& tool = canvas::tab_view_for(app_, *app_.active_tab).tab.tools.measure;
+    engine::OpenDocument& shown = *app_.engine.find(app_.tabs[*app_.active_tab].document_id);
+    ASSERT_TRUE(tool.saved && tool.saved->has_value());
+    EXPECT_EQ(tool.saved_revision, shown.revision());
+    shown.document.reset();
     frame();
     EXPECT_NE(node("the document can't be read", "Label"), nullptr);
     EXPECT_EQ(node("Saved measurements: 0", "Label"), nullptr);
+    ASSERT_TRUE(tool.saved);
+    EXPECT_FALSE(tool.saved->has_value());
 }
 
 // The readout gives the step across in page points, whatever units the scale measures in.

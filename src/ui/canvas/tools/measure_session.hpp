@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annot/measure/measurement.hpp"
+#include "annot/measure/measurement_list.hpp"
 #include "annot/measure/scale.hpp"
 #include "annot/measure/snap_geometry.hpp"
 #include "annot/measure/snapping.hpp"
@@ -83,6 +84,10 @@ struct MeasureTool {
     canvas::MeasureScaleFields scale_fields;
     canvas::SnapSettings snap;
     std::optional<canvas::SnapGeometryCache> geometry;
+    // The document's measurements as last listed for this tab and the revision they were listed
+    // at: not yet read, the reason they could not be, or the list.
+    std::uint64_t saved_revision = 0;
+    std::optional<std::expected<annot::measure::MeasurementList, std::string>> saved;
     // This frame's pointer point after snapping, and what it snapped to, for the drawing.
     std::optional<geom::Point> hover_point;
     std::optional<annot::measure::SnapKind> hover_snap;

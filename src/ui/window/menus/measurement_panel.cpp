@@ -49,19 +49,20 @@ void wrapped(std::string_view english) {
 }
 
 // The document's measurements, listed again only when the document changed; a document kept
-// without its parsed contents has none to list and says so.
-const widgets::MeasurementsPanelCache& saved_measurements(widgets::MeasurementsPanelCache& cache,
-                                                          const engine::OpenDocument& doc) {
-    if (cache.document != doc.id || cache.read_at != doc.revision() ||
-        cache.failure.has_value() == doc.document.has_value()) {
-        cache.list = doc.document ? annot::measure::list_measurements(*doc.document)
-                                  : annot::measure::MeasurementList{};
-        cache.failure = doc.document ? std::nullopt
-                                     : std::optional<std::string>(i18n::tr("the document can't be read"));
-        cache.document = doc.id;
-        cache.read_at = doc.revision();
+// without its parsed contents has none to list and says so. Each tab keeps its own list, so
+// turning to another tab and back reads nothing again.
+const std::expected<annot::measure::MeasurementList, std::string>& saved_measurements(
+    measure::MeasureTool& tool, const engine::OpenDocument& doc) {
+    const bool read_failed = tool.saved && !tool.saved->has_value();
+    if (!tool.saved || tool.saved_revision != doc.revision() ||
+        read_failed == doc.document.has_value()) {
+        if (doc.document)
+            tool.saved = annot::measure::list_measurements(*doc.document);
+        else
+            tool.saved = std::unexpected(i18n::tr("the document can't be read"));
+        tool.saved_revision = doc.revision();
     }
-    return cache;
+    return *tool.saved;
 }
 
 constexpr ImU32 message_red = IM_COL32(0xBE, 0x32, 0x32, 255);
@@ -233,7 +234,7 @@ namespace folionix::ui::measure {
 // The panel's fixed instructions go through the file's translating helper by its plain name.
 using menus::wrapped;
 
-void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measurements, float height) {
+void measurement_panel(AppCore& app, float height) {
     const widgets::OutlinedLook look;
     if (!app.active_tab || *app.active_tab >= app.tabs.size()) {
         widgets::label(i18n::tr("Open a PDF to measure it."));
@@ -274,10 +275,11 @@ void measurement_panel(AppCore& app, widgets::MeasurementsPanelCache& measuremen
     if (session.message) menus::coloured_label(*session.message, menus::message_red);
     ImGui::Separator();
 
-    const widgets::MeasurementsPanelCache& saved = menus::saved_measurements(measurements, *doc);
-    const annot::measure::MeasurementList& list = saved.list;
-    if (saved.failure)
-        menus::coloured_label(*saved.failure, menus::message_red);
+    const auto& saved = menus::saved_measurements(session, *doc);
+    static const annot::measure::MeasurementList none;
+    const annot::measure::MeasurementList& list = saved ? *saved : none;
+    if (!saved)
+        menus::coloured_label(saved.error(), menus::message_red);
     else
         widgets::label(fmt::format("{}: {}", i18n::tr("Saved measurements"), list.saved.size()));
     if (!list.unsupported.empty()) {

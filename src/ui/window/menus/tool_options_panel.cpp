@@ -145,7 +145,7 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     } else if (id == "measure") {
         const float body = std::max(1.0f, room());
         if (widgets::begin_child("##measure-body", ImVec2(0, body)))
-            measure::measurement_panel(app, app.side_panels.measurements, body);
+            measure::measurement_panel(app, body);
         widgets::end_child();
     } else if (id == "stamp") {
         muted_label(i18n::tr("Choose a stamp, then click on the page to place it."),
