@@ -12,17 +12,17 @@ namespace {
 
 TEST(MeasureToolTest, ResetKeepsSettings) {
     measure::MeasureTool tool;
-    EXPECT_EQ(tool.scale_fields.viewport_name, "Drawing scale");
-    EXPECT_EQ(tool.scale_fields.viewport_rect, (std::array<double, 4>{0, 0, 100, 100}));
-    tool.scale_fields.unit = "mm";
-    tool.scale_fields.decimals = 1;
+    EXPECT_EQ(tool.viewport_name, "Drawing scale");
+    EXPECT_EQ(tool.viewport_rect, (std::array<double, 4>{0, 0, 100, 100}));
+    tool.unit = "mm";
+    tool.decimals = 1;
     tool.snap.sensitivity = 12;
     tool.active_page = 3;
     tool.points.push_back({1, 2});
     tool.readout = annot::measure::MeasureResult{};
     tool.reset();
-    EXPECT_EQ(tool.scale_fields.unit, "mm");
-    EXPECT_EQ(tool.scale_fields.decimals, 1);
+    EXPECT_EQ(tool.unit, "mm");
+    EXPECT_EQ(tool.decimals, 1);
     EXPECT_EQ(tool.snap.sensitivity, 12);
     EXPECT_FALSE(tool.active_page || tool.readout || tool.page_scale);
     EXPECT_TRUE(tool.points.empty());

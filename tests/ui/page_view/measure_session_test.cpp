@@ -365,8 +365,8 @@ TEST(MeasureTool, FailedScaleLookupAndCalibration) {
     cal.click(100, 100);
     cal.click(103, 104);
     EXPECT_EQ(cal.pending, std::nullopt);
-    EXPECT_DOUBLE_EQ(cal.session.scale_fields.page_distance, 5);
-    EXPECT_DOUBLE_EQ(cal.session.scale_fields.real_distance, 1);  // for the user to complete
+    EXPECT_DOUBLE_EQ(cal.session.page_distance, 5);
+    EXPECT_DOUBLE_EQ(cal.session.real_distance, 1);  // for the user to complete
     EXPECT_TRUE(cal.session.points.empty());
 
     MeasureFixture locked;

@@ -90,7 +90,7 @@ TEST(ToolsCatalogueCommands, ANewTabMeasuresAtActualSizeAndARestartKeepsTheSetti
     ShownDocument shown;
     App& app = shown.app;
     measure::MeasureTool& tool = canvas::tab_view_for(app, *app.active_tab).tab.tools.measure;
-    const canvas::MeasureScaleFields& scale = tool.scale_fields;
+    const canvas::MeasureScaleFields& scale = tool;
     EXPECT_EQ(scale.real_distance / scale.page_distance * 72, 1.0);
     EXPECT_EQ(scale.unit, "in");
     EXPECT_EQ(scale.viewport_name, "Drawing scale");
@@ -101,13 +101,13 @@ TEST(ToolsCatalogueCommands, ANewTabMeasuresAtActualSizeAndARestartKeepsTheSetti
     EXPECT_TRUE(tool.snap.to_drawing && tool.snap.kinds.endpoints && tool.snap.kinds.midpoints &&
                 tool.snap.kinds.intersections && tool.snap.kinds.path);
     EXPECT_FALSE(tool.active_page || tool.message);
-    tool.scale_fields.unit = "mm";
-    tool.scale_fields.decimals = 1;
+    tool.unit = "mm";
+    tool.decimals = 1;
     tool.active_page = 0;
     tool.points = {{10, 10}};
     commands::invoke(app, "measure.distance");
-    EXPECT_EQ(tool.scale_fields.unit, "mm");
-    EXPECT_EQ(tool.scale_fields.decimals, 1);
+    EXPECT_EQ(tool.unit, "mm");
+    EXPECT_EQ(tool.decimals, 1);
     EXPECT_FALSE(tool.active_page);
     EXPECT_TRUE(tool.points.empty());
 }

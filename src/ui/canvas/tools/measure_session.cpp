@@ -275,7 +275,7 @@ void finish_measurement(MeasureTool& session, MeasureKind kind, std::uint64_t pa
         if (session.points.size() == 2 && document.user_to_display) {
             const auto a = document.user_to_display(page, session.points[0]);
             const auto b = document.user_to_display(page, session.points[1]);
-            if (a && b) session.scale_fields.page_distance = std::hypot(b->x - a->x, b->y - a->y);
+            if (a && b) session.page_distance = std::hypot(b->x - a->x, b->y - a->y);
         }
         session.reset();
         return;
@@ -296,7 +296,7 @@ void finish_measurement(MeasureTool& session, MeasureKind kind, std::uint64_t pa
     for (const geom::Point& v : session.points)
         op.vertices.push_back({v.x, v.y});
     op.scale = session.page_scale->record;
-    op.label = session.scale_fields.label;
+    op.label = session.label;
     op.author = document.author;
     op.page = page;
     op.measure_kind = static_cast<std::uint8_t>(kind);

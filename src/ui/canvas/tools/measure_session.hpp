@@ -73,15 +73,16 @@ using Readout = annot::measure::MeasureResult;
 // one record. A new tab's tool measures at actual size: 72 page points are one inch, two
 // decimals, snapping to the drawing's endpoints, midpoints, intersections and paths within 6
 // points; reset() drops the work in progress and keeps the unit, scale, viewport, snapping and
-// decimals.
-struct MeasureTool {
+// decimals. The drawing-scale fields (unit, viewport name, label, the two distances, the viewport, entire
+// page, decimals and the page they were filled from) are the tool's own fields; they are filled
+// and turned into a page scale as one group, so they come from that group's record.
+struct MeasureTool : canvas::MeasureScaleFields {
     std::optional<std::uint64_t> active_page;
     std::vector<geom::Point> points;  // page user space
     std::optional<Readout> readout;
     std::optional<canvas::FoundScale> page_scale;
     std::optional<std::string> message;
     MeasureKind kind_seen = MeasureKind::Distance;
-    canvas::MeasureScaleFields scale_fields;
     canvas::SnapSettings snap;
     std::optional<canvas::SnapGeometryCache> geometry;
     // The document's measurements as last listed for this tab and the revision they were listed

@@ -261,17 +261,17 @@ void measurement_panel(AppCore& app, float height) {
     if (has_page) {
         const canvas::DefaultScale fallback =
             canvas::default_measure_scale(static_cast<std::uint8_t>(app.settings.units));
-        canvas::fill_scale_fields(session.scale_fields, *doc->document, page, fallback.factor,
+        canvas::fill_scale_fields(session, *doc->document, page, fallback.factor,
                                   std::string(fallback.unit));
     }
     ImGui::Dummy(ImVec2(0, 4));
     wrapped("Click vertices. Enter or double-click finishes a perimeter or area. Click the first point to close an area.");
     wrapped("Shift constrains to 45 degrees. Backspace removes a vertex. Escape cancels.");
     menus::readout(session);
-    measure_ui::label_row(session.scale_fields.label);
+    measure_ui::label_row(session.label);
     menus::snap_rows(session.snap);
     const menus::ScaleClicks scale =
-        menus::scale_rows(session.scale_fields, engine::can_comment(*doc));
+        menus::scale_rows(session, engine::can_comment(*doc));
     if (session.message) menus::coloured_label(*session.message, menus::message_red);
     ImGui::Separator();
 
@@ -320,7 +320,7 @@ void measurement_panel(AppCore& app, float height) {
     }
     if (scale.apply && has_page) {
         const engine::PageInfo& info = doc->pages[page];
-        auto edit = canvas::scale_edit(session.scale_fields, *doc->document, page, info.width, info.height);
+        auto edit = canvas::scale_edit(session, *doc->document, page, info.width, info.height);
         if (edit)
             canvas::replace_queued_edit(view.tab, engine::EditOp{std::move(*edit)});
         else
