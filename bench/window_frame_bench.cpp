@@ -95,6 +95,18 @@ double max_ms(const std::vector<double>& v) {
     return v.empty() ? 0 : 1000 * *std::max_element(v.begin(), v.end());
 }
 
+// Frames are drawn on a private display with software GL; false, the run skipped, when Xvfb
+// cannot start.
+bool use_display(benchmark::State& state, const folionix::testing::XvfbDisplay& xvfb) {
+    if (!xvfb.display()) {
+        state.SkipWithError("Xvfb is not available");
+        return false;
+    }
+    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    return true;
+}
+
 double median_ms(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -103,12 +115,7 @@ double median_ms(std::vector<double> v) {
 
 void WindowFrames(benchmark::State& state) {
     folionix::testing::XvfbDisplay xvfb;
-    if (!xvfb.display()) {
-        state.SkipWithError("Xvfb is not available");
-        return;
-    }
-    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    if (!use_display(state, xvfb)) return;
     // Argument 0: the 1,000-page document the frame budget is set for; 1: big.pdf (8,496 pages).
     const bool big = state.range(0) == 1;
     if (big && !std::filesystem::exists(bench::big_file())) {
@@ -206,16 +213,11 @@ BENCHMARK(WindowFrames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillise
 // counted: how many images of the other pages on screen were drawn again for the same edit.
 void CommentRedrawn(benchmark::State& state) {
     folionix::testing::XvfbDisplay xvfb;
-    if (!xvfb.display()) {
-        state.SkipWithError("Xvfb is not available");
-        return;
-    }
+    if (!use_display(state, xvfb)) return;
     if (!std::filesystem::exists(bench::big_file())) {
         state.SkipWithError("big.pdf missing: run /work/shared/tools/make-perf-files.sh");
         return;
     }
-    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     constexpr int edits = 8;
     for (auto _ : state) {
         app::LaunchArgs args;
@@ -341,12 +343,7 @@ std::vector<std::uint8_t> flat_outline_pdf(std::uint32_t count) {
 // so every bookmark is tried against the whole query each frame).
 void BookmarkSearchFrames(benchmark::State& state) {
     folionix::testing::XvfbDisplay xvfb;
-    if (!xvfb.display()) {
-        state.SkipWithError("Xvfb is not available");
-        return;
-    }
-    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    if (!use_display(state, xvfb)) return;
     constexpr std::uint32_t bookmarks = 5000;
     const auto file = std::filesystem::temp_directory_path() / "folionix-bench-outline.pdf";
     const auto bytes = flat_outline_pdf(bookmarks);
@@ -407,10 +404,7 @@ BENCHMARK(BookmarkSearchFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 // card laid out, against the same 16 ms budget.
 void CombineGridFrames(benchmark::State& state) {
     folionix::testing::XvfbDisplay xvfb;
-    if (!xvfb.display()) {
-        state.SkipWithError("Xvfb is not available");
-        return;
-    }
+    if (!use_display(state, xvfb)) return;
     const std::filesystem::path file = "../shared/corpus/big/geotopo-468-pages-derived.pdf";
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -418,8 +412,6 @@ void CombineGridFrames(benchmark::State& state) {
         return;
     }
     cos::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ::setenv("DISPLAY", xvfb.display()->c_str(), 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     for (auto _ : state) {
         app::LaunchArgs args;
         bool created = false;
