@@ -83,6 +83,16 @@ TEST(RenderDrawing, LargeDocumentsAreDrawnOnAThreadSmallOnesAtOnce) {
     }
 }
 
+// An edit that changes no page: the document's title set to "Edited".
+bool retitle(Engine& engine, std::uint64_t id) {
+    return static_cast<bool>(
+        folionix::testing::commit(engine, id, "Title", [](cos::Document& d) -> Result<void> {
+            d.trailer.set("Info", d.add_object(drawing_fixture_dict(
+                                      {{"Title", cos::Object(cos::text_string("Edited"))}})));
+            return {};
+        }));
+}
+
 // An edit while a drawing is under way: the new state is drawn for itself, never given the old
 // state's bytes.
 TEST(RenderDrawing, AnEditDuringADrawingGetsItsOwnBytes) {
@@ -92,11 +102,7 @@ TEST(RenderDrawing, AnEditDuringADrawingGetsItsOwnBytes) {
                                              drawing_fixture(kPagesReadInAFrame + 200))
                                  .value();
     ASSERT_FALSE(engine.find(id)->render_bytes_now().value().final);
-    ASSERT_TRUE(folionix::testing::commit(engine, id, "Title", [](cos::Document& d) -> Result<void> {
-        d.trailer.set("Info", d.add_object(drawing_fixture_dict(
-                                  {{"Title", cos::Object(cos::text_string("Edited"))}})));
-        return {};
-    }));
+    ASSERT_TRUE(retitle(engine, id));
     const OpenDocument& doc = *engine.find(id);
     const OpenDocument::RenderBytesNow last = final_render_bytes(doc);
     ASSERT_TRUE(last.final);
@@ -118,11 +124,7 @@ TEST(RenderDrawing, DrawingReadsThePagesThroughTheKeptWatch) {
         const std::uint64_t id =
             engine.open_bytes("notes.pdf", std::nullopt, drawing_fixture(pages)).value();
         ASSERT_TRUE(final_render_bytes(*engine.find(id)).final);
-        ASSERT_TRUE(folionix::testing::commit(engine, id, "Title", [](cos::Document& d) -> Result<void> {
-            d.trailer.set("Info", d.add_object(drawing_fixture_dict(
-                                      {{"Title", cos::Object(cos::text_string("Edited"))}})));
-            return {};
-        }));
+        ASSERT_TRUE(retitle(engine, id));
         const OpenDocument& doc = *engine.find(id);
         const OpenDocument::RenderBytesNow last = final_render_bytes(doc);
         ASSERT_TRUE(last.final);

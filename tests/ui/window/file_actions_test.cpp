@@ -480,6 +480,19 @@ TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {
     EXPECT_TRUE(files::save_tab(app, 0, false));
 }
 
+// `path` open with a rotation unsaved while another program rewrites it with two pages: Save
+// stops at the prompt about the change, and the picker will answer with the returned copy.
+fs::path saved_after_a_change_elsewhere(FileWorkspace& ws, App& app, const fs::path& path) {
+    app.settings.reload_changed_files = false;
+    open_and_wait(app, path);
+    EXPECT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
+    ws.write_pdf("shared.pdf", {700, 710});
+    const fs::path copy = ws.dir / "copy.pdf";
+    ws.answer(copy.string());
+    EXPECT_FALSE(files::save_tab(app, 0, false));
+    return copy;
+}
+
 // "Save as…" in the prompt about a file changed elsewhere goes on as the Save it interrupted:
 // the copy keeps the file's update history (the bytes it was read from, then the change).
 TEST(FileActions, SaveAsFromTheChangedFilePromptKeepsTheKindOfSave) {
@@ -491,14 +504,7 @@ TEST(FileActions, SaveAsFromTheChangedFilePromptKeepsTheKindOfSave) {
     std::ifstream in(path, std::ios::binary);
     const std::string read_from{std::istreambuf_iterator<char>(in),
                                 std::istreambuf_iterator<char>()};
-    app.settings.reload_changed_files = false;
-    open_and_wait(app, path);
-    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
-    ws.write_pdf("shared.pdf", {700, 710});
-    const fs::path copy = ws.dir / "copy.pdf";
-    ws.answer(copy.string());
-
-    EXPECT_FALSE(files::save_tab(app, 0, false));
+    const fs::path copy = saved_after_a_change_elsewhere(ws, app, path);
     ASSERT_TRUE(app.file_state.pending_overwrite);
     files::answer_overwrite(app, files::OverwriteAnswer::SaveAs);
     ASSERT_TRUE(
@@ -525,13 +531,7 @@ TEST(FileActions, SaveAsFromTheChangedFilePromptSettlesEditsBeforeThePicker) {
     app.dialogs.picker = picker;
     accept_written_bytes(app);
     const fs::path path = ws.write_pdf("shared.pdf", {600});
-    app.settings.reload_changed_files = false;
-    open_and_wait(app, path);
-    ASSERT_TRUE(apply_edit(app, engine::EditOp{engine::EditOp::RotatePages{{0}, 90}}));
-    ws.write_pdf("shared.pdf", {700, 710});
-    const fs::path copy = ws.dir / "copy.pdf";
-    ws.answer(copy.string());
-    EXPECT_FALSE(files::save_tab(app, 0, false));
+    const fs::path copy = saved_after_a_change_elsewhere(ws, app, path);
     ASSERT_TRUE(app.file_state.pending_overwrite);
 
     // U+0378 is assigned to no character: no face has a glyph for it.
