@@ -59,6 +59,20 @@ TEST(ToolsCatalogueCommands, EveryToolEitherRunsOrSaysWhenItComes) {
     EXPECT_GT(walked.size(), 100u);
 }
 
+// Every registered command has a family: run on a shown document, none falls through to the
+// answer for a command nobody handles. The print dialog is left out: it asks the print server.
+TEST(ToolsCatalogueCommands, EveryRegisteredCommandHasAHandler) {
+    for (const engine::CommandSpec& spec : engine::COMMANDS) {
+        if (spec.id == "print.dialog") continue;
+        ShownDocument shown;
+        App& app = shown.app;
+        commands::execute(app, spec.id);
+        EXPECT_TRUE(app.commands_run.empty()) << spec.id;
+        EXPECT_EQ(app.status_text.value_or("").find("is not available yet"), std::string::npos)
+            << spec.id;
+    }
+}
+
 // The scale, the information readout and snapping are settings of the measurement panel: their
 // commands show the panel on the measure group and change nothing else, neither the tool in hand
 // nor the snapping, and no command brings the panel forward over the user's arrangement.

@@ -62,7 +62,7 @@ bool execute_family(App& app, std::string_view id, const std::vector<std::uint64
     if (run_page_command(app, app.page_dialogs, app.side_panels, id, targets)) return true;
     if (run_tool_command(app, id, targets)) return true;
     not_available_yet(app, id);
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -127,16 +127,10 @@ bool is_enabled(const App& app, const engine::CommandSpec& spec) {
 }
 
 void not_available_yet(App& app, std::string_view id) {
-    // A registered command is named by its label, as its menu row and palette entry show it.
-    const engine::CommandSpec* spec = engine::find_command(id);
-    if (spec != nullptr && !spec->label.empty()) {
-        app.set_status_with("{entry} is not available yet",
-                            {{"entry", std::string(i18n::tr(spec->label))}});
-    } else {
-        app.set_status_with("`{command}` {when}",
-                            {{"command", std::string(id)},
-                             {"when", std::string(i18n::tr("is not available yet"))}});
-    }
+    // Every registered command has a family (a test walks them all); one added without its
+    // handler is answered as the catalogue answers an id that no tool names, never as done.
+    app.set_status(engine::tools_catalogue::unknown_command_status(
+        id, nullptr, [](std::string_view english) { return std::string(i18n::tr(english)); }));
     app.commands_run.emplace_back(id);
 }
 

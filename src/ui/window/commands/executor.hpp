@@ -52,8 +52,8 @@ bool run_guarded(App& app, std::string_view id);
 // tools catalogue; a document tool clicked on Home first asks for a document to open.
 void invoke(App& app, std::string_view id);
 
-// A command whose work belongs to a part of the program that is not there yet: says so and
-// records it, so that nothing is silently ignored.
+// A registered command no family handles (none today): answered in the status line and
+// recorded, so that it is neither silently ignored nor reported as done.
 void not_available_yet(App& app, std::string_view id);
 
 // The command families. Each runs `id` when it is one of its own and answers whether it was.
