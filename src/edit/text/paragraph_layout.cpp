@@ -69,6 +69,15 @@ std::array<double, 2> paragraph_run_direction(const TextRun& run) {
     return {x / length, y / length};
 }
 
+double first_line_indent(const TextBlock& block, const TextRun& first) {
+    const auto [dx, dy] = paragraph_run_direction(first);
+    if (block.lines.size() < 2 || dx < 1 - 1e-6 || std::abs(dy) > 1e-3)
+        return 0;
+    const double indent = first.origin[0] - block.bounds[0];
+    const double size = first.font_size;
+    return indent > 0.5 * size && indent <= 6 * size ? indent : 0;
+}
+
 double run_baseline_offset(const TextRun& run) {
     const auto [dx, dy] = paragraph_run_direction(run);
     return run.origin[1] * dx - run.origin[0] * dy;

@@ -28,6 +28,11 @@ std::optional<Box> runs_line_extent(const std::vector<const TextRun*>& runs);
 // The run's unit writing direction in page space, (1, 0) when it has none.
 std::array<double, 2> paragraph_run_direction(const TextRun& run);
 
+// How far a horizontal paragraph's first line (`first` its first run) starts right of its other
+// lines, page units: an indent of up to six ems counts, else 0 (a glyph's side bearing, a line
+// beside a drop cap). Lines set again from the left keep it on the first line only.
+double first_line_indent(const TextBlock& block, const TextRun& first);
+
 // The signed distance of the run's baseline from the parallel line through the page origin.
 double run_baseline_offset(const TextRun& run);
 

@@ -79,6 +79,8 @@ struct Layout {
     double size = 0;
     TextRunState state;
     LineAlignment align;
+    // How far the first line starts right of the lines below it, page units.
+    double first_indent = 0;
     double line_height = 0;
     bool moved = false;
     std::array<double, 2> move{};
@@ -262,6 +264,7 @@ LineAlignment line_alignment(const ParagraphSource& paragraph, const TextBlockEd
 struct LinesBox {
     double left = 0;
     double width = 0;
+    double first_indent = 0;  // the first line's own indent, page units
 };
 
 Result<LinesBox> lines_box(const ParagraphSource& paragraph, const TextBlockEdit& request,
@@ -287,10 +290,21 @@ Result<LinesBox> lines_box(const ParagraphSource& paragraph, const TextBlockEdit
     } else if (kept != ParagraphAlign::Left) {
         box.width = own_width;
         box.left = bounds[0];
+        if (align.alignment == ParagraphAlign::Justify && !align.mostly_rtl)
+            box.first_indent = first_line_indent(block, *paragraph.runs.front());
     } else if (horizontal && paragraph.runs.size() == 1) {
         box.width = larger_number(own_width, (crop.x1 - kPageMargin) - (bounds[0] + offset.first));
     } else if (horizontal) {
         box.width = own_width;
+        // Lines set from the first line's start would each run the indent past the edge.
+        const double indent = first_line_indent(block, *paragraph.runs.front());
+        if (indent > 0) {
+            box.left = bounds[0];
+            const bool from_left = align.alignment == ParagraphAlign::Left ||
+                                   align.alignment == ParagraphAlign::Justify;
+            if (from_left && !align.mostly_rtl)
+                box.first_indent = indent;
+        }
     } else {
         const auto extent = runs_line_extent(paragraph.runs);
         box.width = larger_number(extent ? (*extent)[2] - (*extent)[0] : bounds[2] - bounds[0],
@@ -484,14 +498,15 @@ Result<Underline> line_ops(Ops& ops, LinePen& pen, const ChosenFont& font, const
     const double line_width = replacement_text_width(setup, line);
     const std::size_t spaces = count_spaces(line);
     double extra = 0;
-    double start = box_offset + line_start_offset(line_width, align);
+    const double indent = i == 0 ? layout.first_indent : 0;
+    double start = box_offset + indent / layout.scale + line_start_offset(line_width, align);
     if (align.alignment == ParagraphAlign::Justify && stretched && spaces > 0) {
-        extra = std::max(align.width - line_width, 0.0) / layout.scale / hscale /
+        extra = std::max(align.width - indent - line_width, 0.0) / layout.scale / hscale /
                 static_cast<double>(spaces);
         if (std::isnan(extra))
             extra = 0;
         if (extra > 0)
-            start = box_offset;
+            start = box_offset + indent / layout.scale;
     }
     if (i > 0 || start != 0) {
         ops.push_back(op_of("Td", {content_number(start - pen.previous_start),
@@ -637,7 +652,9 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
     const auto measure = [&setup](std::string_view line) {
         return replacement_text_width(setup, line);
     };
-    std::vector<std::string> lines = wrap_text_lines(layout_text, box.width + 0.5, measure);
+    layout.first_indent = box.first_indent;
+    std::vector<std::string> lines =
+        wrap_text_lines(layout_text, box.width + 0.5, measure, nullptr, box.first_indent);
     // Typed text that would take a line more than the paragraph had first tries to keep to its
     // lines by breaking words where its language allows, as its producer would have; only a
     // break that saves the line is kept.
@@ -646,7 +663,7 @@ Result<void> rewrite_paragraph_in_place(cos::Document& document, std::size_t pag
             hyphens != nullptr &&
             (!font.use_source || font_can_encode_words(*font.source, "-"))) {
             std::vector<std::string> broken =
-                wrap_text_lines(layout_text, box.width + 0.5, measure, hyphens);
+                wrap_text_lines(layout_text, box.width + 0.5, measure, hyphens, box.first_indent);
             if (broken.size() <= paragraph.block.lines.size())
                 lines = std::move(broken);
         }

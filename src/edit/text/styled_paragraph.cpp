@@ -27,6 +27,7 @@
 #include "edit/text/duplicate_runs.hpp"
 #include "edit/text/invisible_cover.hpp"
 #include "edit/text/page_content.hpp"
+#include "edit/text/paragraph_layout.hpp"
 #include "edit/text/placed_letter_spacing.hpp"
 #include "edit/text/reset_line_start.hpp"
 #include "edit/text/rtl_order.hpp"
@@ -189,7 +190,7 @@ Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& 
                                     const std::string& text,
                                     const std::vector<Placement>& placements,
                                     const RewriteHints& hints, double width, bool centred,
-                                    bool limited) {
+                                    bool limited, double first_indent) {
     const TextRun& first = runs[block.runs.front()];
     const std::vector<Box> drawings =
         limited ? drawn_object_boxes(page.operations) : std::vector<Box>{};
@@ -228,8 +229,11 @@ Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& 
         }
         return starts;
     };
-    std::vector<StyledLine> lines = FOLIONIX_TRY(
-        layout.break_lines(width + 0.5, limits_from(old_starts), hints.spaces_may_shrink));
+    std::vector<double> limits = limits_from(old_starts);
+    if (!limited && first_indent > 0)
+        limits = {width - first_indent + 0.5};
+    std::vector<StyledLine> lines =
+        FOLIONIX_TRY(layout.break_lines(width + 0.5, limits, hints.spaces_may_shrink));
     std::vector<double> starts = starts_of(lines);
     // A line that starts further left than it did has that much more room: broken again with
     // it, unless the words it then starts with would bring its old start back.
@@ -312,7 +316,7 @@ std::vector<Placement> placements_drawn_alone(StyledFonts& fonts, const cos::Dic
 void place_lines(std::vector<StyledLine>& lines, const std::vector<double>& starts,
                  const TextBlock& block, const std::vector<TextRun>& runs,
                  const ParagraphStyle& request, ParagraphAlign align, double width,
-                 bool keep_placement) {
+                 bool keep_placement, double first_indent) {
     const TextRun& first = runs[block.runs.front()];
     const double pitch = paragraph_line_spacing(block.lines, runs).value_or(1.5 * first.font_size);
     const double factor = std::clamp(request.line_spacing.value_or(1.5), 0.5, 5.0);
@@ -326,9 +330,11 @@ void place_lines(std::vector<StyledLine>& lines, const std::vector<double>& star
             baseline = source.origin[1];
         const auto extent = i < block.lines.size() ? runs_bounds(runs, block.lines[i]) : std::nullopt;
         const Box box = extent.value_or(block.bounds);
-        const double start =
-            !keep_placement ? block.bounds[0] : i < starts.size() ? starts[i] : box[0];
-        const double available = keep_placement ? box[2] - start : width;
+        const double indent = i == 0 ? first_indent : 0;
+        const double start = !keep_placement      ? block.bounds[0] + indent
+                             : i < starts.size() ? starts[i]
+                                                 : box[0];
+        const double available = keep_placement ? box[2] - start : width - indent;
         double x = start;
         if (align == ParagraphAlign::Right)
             x = start + (available - lines[i].width);
@@ -636,6 +642,12 @@ RewriteResult rewrite_paragraph(cos::Document& document, std::size_t page_index,
     // Lines kept in place start where their old lines started.
     const bool keep_placement = !request.width && !request.align;
     const bool limited = keep_placement || hints.lines_in_place;
+    // Set from the left at a chosen alignment, an indented first line keeps its indent.
+    const double first_indent = keep_placement || request.width ? 0
+                                : request.align == ParagraphAlign::Left ||
+                                        request.align == ParagraphAlign::Justify
+                                    ? first_line_indent(block, first)
+                                    : 0;
     const SetOut set_out = [&](std::string set_text,
                                std::set<std::size_t> hyphens) -> Result<std::unique_ptr<SetText>> {
         auto out = std::make_unique<SetText>();
@@ -651,7 +663,8 @@ RewriteResult rewrite_paragraph(cos::Document& document, std::size_t page_index,
         out->layout->break_after(std::move(hyphens));
         out->broken =
             FOLIONIX_TRY(break_paragraph(*out->layout, page, block, runs, out->text,
-                                         out->placements, hints, width, centred, limited));
+                                         out->placements, hints, width, centred, limited,
+                                         first_indent));
         return out;
     };
     std::unique_ptr<SetText> set = FOLIONIX_TRY(set_out(text, {}));
@@ -681,7 +694,8 @@ RewriteResult rewrite_paragraph(cos::Document& document, std::size_t page_index,
     const TextRun& reference = replaced.empty() ? first : *replaced.back();
     const ParagraphAlign align =
         !request.align ? detected_alignment(block, runs, first.font_size) : *request.align;
-    place_lines(lines, broken.starts, block, runs, request, align, width, keep_placement);
+    place_lines(lines, broken.starts, block, runs, request, align, width, keep_placement,
+                first_indent);
     // The right edge a justified paragraph's lines reach.
     const double edge = keep_placement ? block.bounds[2] : block.bounds[0] + width;
     // A justified right-to-left paragraph keeps its last line flush right, as placed; its other

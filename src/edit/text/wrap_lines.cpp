@@ -152,8 +152,10 @@ std::optional<std::pair<std::string, std::string>> hyphenated_end(
 
 std::vector<std::string> wrap_text_lines(std::string_view text, double max_width,
                                          const MeasureText& measure,
-                                         const spelling::Hyphenator* hyphens) {
+                                         const spelling::Hyphenator* hyphens,
+                                         double first_line_indent) {
     std::vector<std::string> lines;
+    const auto limit = [&] { return lines.empty() ? max_width - first_line_indent : max_width; };
     std::size_t start = 0;
     while (true) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -170,10 +172,10 @@ std::vector<std::string> wrap_text_lines(std::string_view text, double max_width
             candidate += piece.text;
             const double width = measure(candidate);
             // A width that is no number can't prove the line too long.
-            if (std::isnan(width) || width <= max_width) {
+            if (std::isnan(width) || width <= limit()) {
                 current = std::move(candidate);
             } else if (auto split = hyphens != nullptr && piece.starts_word
-                                        ? hyphenated_end(current, piece.text, max_width, measure,
+                                        ? hyphenated_end(current, piece.text, limit(), measure,
                                                          *hyphens)
                                         : std::nullopt) {
                 lines.push_back(current + ' ' + split->first);

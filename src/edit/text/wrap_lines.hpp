@@ -16,10 +16,12 @@ using MeasureText = std::function<double(std::string_view)>;
 // words are joined with one space; text without spaces breaks where `can_break_between` allows.
 // A word wider than the limit still comes out whole, alone on its line. With `hyphens`, a word
 // that would go down is broken where its patterns allow, its first part and a hyphen ending
-// the line (see spelling::Hyphenator::break_points).
+// the line (see spelling::Hyphenator::break_points). The first line has `first_line_indent`
+// less room (a paragraph's indented first line).
 std::vector<std::string> wrap_text_lines(std::string_view text, double max_width,
                                          const MeasureText& measure,
-                                         const spelling::Hyphenator* hyphens = nullptr);
+                                         const spelling::Hyphenator* hyphens = nullptr,
+                                         double first_line_indent = 0);
 
 // Whether a line may break between two adjacent characters: only next to CJK text, and never
 // before closing punctuation and small kana or after opening punctuation.
