@@ -20,7 +20,11 @@ std::vector<icons::IconSource> symbol_matches(std::span<const icons::IconSource>
 }
 
 std::string symbol_colour_text(const SymbolColour& colour) {
-    return fmt::format("#{:02x}{:02x}{:02x}", colour[0], colour[1], colour[2]);
+    // The opacity goes into the channels: a see-through colour draws as a darker opaque one.
+    const auto premultiplied = [&](std::size_t i) {
+        return static_cast<unsigned>((colour[i] * colour[3] + 127) / 255);
+    };
+    return fmt::format("#{:02x}{:02x}{:02x}", premultiplied(0), premultiplied(1), premultiplied(2));
 }
 
 std::string symbol_svg(std::string_view svg, const SymbolColour& colour) {

@@ -60,8 +60,8 @@ TEST(SymbolPicker, ThePictureTakesTheChosenColour) {
     const Case cases[] = {
         {symbol_default_colour, "#000000"},
         {{0x1b, 0x63, 0xe0, 255}, "#1b63e0"},
-        // The opacity is not part of the colour text; the picture keeps it apart.
-        {{255, 0, 10, 128}, "#ff000a"},
+        // The opacity is carried into the channels, itself left out.
+        {{255, 0, 10, 128}, "#800005"},
     };
     for (const Case& c : cases) EXPECT_EQ(symbol_colour_text(c.colour), c.text);
 

@@ -2,6 +2,7 @@
 // narrowing the grid, a pick closing the window and placing the icon on the page.
 #include "ui/window/dialogs/prompts/add_symbol_window.hpp"
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,14 +104,15 @@ TEST_F(AddSymbolFrames, APickPlacesTheIconOnTheCurrentPageAsOneEdit) {
     EXPECT_EQ(edit::list_added_items(*document.document).size(), 1u);
 }
 
-// The picture fills 512 x 512 pixels on a transparent background; its lines take the colour and
-// keep its opacity.
+// The picture fills 512 x 512 pixels on a transparent background; its lines take the colour, a
+// see-through one as the darker opaque colour its opacity makes of it.
 TEST(AddSymbolPicture, FillsTheSquareInTheChosenColour) {
     struct Case {
         dialogs::SymbolColour colour;
-        std::uint8_t most_alpha;
+        std::array<std::uint8_t, 3> drawn;
     };
-    const Case cases[] = {{{0x1b, 0x63, 0xe0, 255}, 255}, {{0x1b, 0x63, 0xe0, 128}, 128}};
+    const Case cases[] = {{{0x1b, 0x63, 0xe0, 255}, {0x1b, 0x63, 0xe0}},
+                          {{0x1b, 0x63, 0xe0, 128}, {14, 50, 112}}};
     for (const Case& c : cases) {
         const auto png = dialogs::symbol_png(*icons::find_icon("square"), c.colour);
         ASSERT_TRUE(png) << png.error();
@@ -123,10 +125,10 @@ TEST(AddSymbolPicture, FillsTheSquareInTheChosenColour) {
         EXPECT_EQ(at(256, 256)[3], 0) << "an outline, not a fill";
         // The square's left side runs along x = 3 of 24 units: pixel 64.
         const std::uint8_t* line = at(64, 256);
-        EXPECT_EQ(line[3], c.most_alpha);
-        EXPECT_EQ(line[0], 0x1b);
-        EXPECT_EQ(line[1], 0x63);
-        EXPECT_EQ(line[2], 0xe0);
+        EXPECT_EQ(line[3], 255);
+        EXPECT_EQ(line[0], c.drawn[0]);
+        EXPECT_EQ(line[1], c.drawn[1]);
+        EXPECT_EQ(line[2], c.drawn[2]);
     }
 }
 

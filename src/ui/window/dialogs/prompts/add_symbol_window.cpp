@@ -56,7 +56,8 @@ void symbol_colour_button(SymbolColour& colour) {
     node.id = id;
     node.role = "ColorButton";
     node.label = std::string(i18n::tr("Colour:"));
-    node.value = fmt::format("{}{:02x}", symbol_colour_text(colour), colour[3]);
+    node.value =
+        fmt::format("#{:02x}{:02x}{:02x}{:02x}", colour[0], colour[1], colour[2], colour[3]);
     node.clickable = node.focusable = true;
     widgets::record_last_item(std::move(node), ImGui::IsItemFocused());
     if (!changed) return;
@@ -107,10 +108,6 @@ std::expected<std::vector<std::uint8_t>, std::string> symbol_png(const icons::Ic
                                                                  const SymbolColour& colour) {
     auto picture = icons::rasterise_icon(symbol_svg(icon.svg, colour), symbol_picture_side);
     if (!picture) return std::unexpected(std::string("The symbol's drawing can't be read"));
-    // The lines keep the chosen opacity instead of turning a see-through colour darker.
-    for (std::size_t i = 3; i < picture->rgba.size(); i += 4) {
-        picture->rgba[i] = static_cast<std::uint8_t>((picture->rgba[i] * colour[3] + 127) / 255);
-    }
     return codec::write_png(symbol_picture_side, symbol_picture_side, picture->rgba);
 }
 
