@@ -34,6 +34,7 @@ void show_refusal(App& app, const engine::CommandSpec& spec) {
 // and runs the command on it once it is shown. The label's ellipsis (a dialog follows) has no
 // place in the dialog's own title.
 void pick_document_for(App& app, const engine::CommandSpec& spec) {
+    app.opening.open_started = true;
     std::string title(i18n::tr(spec.label));
     while (title.ends_with("\u2026")) title.resize(title.size() - std::string_view("\u2026").size());
     jobs::DialogRequest request;

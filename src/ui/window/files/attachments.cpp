@@ -77,6 +77,7 @@ void deliver_attachment(AppCore& app, const std::string& name, bool open_in_tab,
         save_attachment_bytes(app, name, std::move(shared));
         return;
     }
+    app.opening.open_started = true;
     if (auto opened = open_bytes_in_tab(app, sanitize_file_name(name), std::move(shared));
         !opened) {
         app.set_status_with("Couldn't open {name}: {e}",

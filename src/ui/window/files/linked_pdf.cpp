@@ -104,6 +104,7 @@ void open_linked_pdf(AppCore& app, const fs::path& path, LinkDestination destina
     if (stamp) request.file_record = {stamp->size, stamp->modified_ns};
     request.destination = std::move(destination);
     request.show_panel = true;
+    app.opening.open_started = true;
     if (auto queued = submit_open(app, std::move(request)); !queued) {
         app.set_status_with("Couldn't follow linked PDF: {reason}", {{"reason", queued.error()}});
         return;

@@ -34,6 +34,7 @@ void submit_file(AppCore& app, const std::filesystem::path& path,
         if (pending.path && same_path(*pending.path, path)) return;
     }
 
+    app.opening.open_started = true;
     const std::optional<FileStamp> stamp = FileStamp::of_path(path);
     OpenRequest request;
     request.submission.name = display_name_of(path);

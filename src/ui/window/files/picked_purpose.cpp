@@ -220,6 +220,7 @@ void apply_picked(App& app, std::optional<PickPurpose> purpose, std::uint64_t da
 }
 
 void pick_files_to_open(AppCore& app) {
+    app.opening.open_started = true;
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::OpenMany;
     // "PDF" is the format's name in every language.

@@ -91,6 +91,9 @@ namespace opening {
 struct State {
     std::vector<PendingOpen> pending_opens;
     std::uint64_t next_request = 0;  // the last request number handed out
+    // Set whenever the user starts an open (a picker for documents, a file, link or attachment
+    // handed on to be opened) and never cleared: whether an open was ever asked for this run.
+    bool open_started = false;
     // A reopened file of the last session asked for its password: the session's other
     // protected files open no further prompt.
     bool session_prompt_raised = false;
