@@ -466,6 +466,41 @@ TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndTheFirstNoUp) {
     click("Cancel", "Button");
 }
 
+// An action's row: the trigger's name and the action's summary as two texts side by side,
+// nothing joined between them, and Delete at the right.
+TEST_F(FieldDialogsWindow, AnActionRowShowsItsTriggerThenItsSummary) {
+    FOLIONIX_REQUIRE_CORPUS();
+    namespace af = folionix::forms;
+    open("field-types.pdf");
+    ASSERT_TRUE(open_properties_of("text", field_props::kActionsTab));
+    const struct {
+        af::ActionTrigger trigger;
+        af::FieldAction action;
+        const char* name;
+    } cases[] = {
+        {af::ActionTrigger::MouseUp, {af::UriFieldAction{"https://example.org/"}}, "Mouse Up"},
+        {af::ActionTrigger::Focus, {af::GoToPageFieldAction{2}}, "On Focus"},
+    };
+    auto& actions = app_.field_dialogs.dialog->actions;
+    actions.clear();
+    for (const auto& c : cases)
+        actions.push_back({c.trigger, c.action});
+    const WidgetTree tree = show();
+    for (const auto& c : cases) {
+        const std::string summary = c.action.describe();
+        SCOPED_TRACE(summary);
+        const auto trigger = find(tree, c.name, "Label");
+        const auto described = find(tree, summary, "Label");
+        ASSERT_TRUE(trigger && described) << "two texts, not one joined line";
+        const WidgetRect t = tree.nodes.at(*trigger).bounds.value_or(WidgetRect{});
+        const WidgetRect d = tree.nodes.at(*described).bounds.value_or(WidgetRect{});
+        EXPECT_NEAR(t.y0, d.y0, 1) << "one row";
+        EXPECT_LT(t.x1, d.x0) << "the trigger first";
+        EXPECT_FALSE(find(tree, std::string(c.name) + ": " + summary, "Label"));
+    }
+    click("Cancel", "Button");
+}
+
 TEST_F(FieldDialogsWindow, TheRangeBoundsStandSideBySideInOneRow) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
