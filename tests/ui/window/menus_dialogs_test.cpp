@@ -20,6 +20,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/dialog_commands.hpp"
 #include "ui/window/dialogs/document/certificate_actions.hpp"
+#include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
@@ -83,6 +84,32 @@ TEST_F(MenusDialogFrames, CertificateViewerWithoutAChainShowsOnlyItsFrame) {
     EXPECT_FALSE(find(tree, "Export\u2026"));
     click("OK");
     EXPECT_FALSE(app_.dialog.is_open());
+}
+
+// The viewer's OK row drawn alone: every frame it says whether OK was clicked in that frame, so a
+// close left over from an earlier frame never closes the viewer.
+TEST_F(MenusDialogFrames, TheViewersOkRowSaysWhetherOkWasClickedInThatFrame) {
+    bool close = true;
+    const auto draw = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(600, 200));
+        widgets::begin_window("Viewer##ok-row");
+        sign_ui::certificate_viewer_buttons(close);
+        widgets::end_window();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    WidgetTree tree = draw({});
+    EXPECT_FALSE(close) << "no click in this frame";
+    const auto ok = find(tree, "OK");
+    ASSERT_TRUE(ok);
+    draw({{WidgetAction::Click, *ok}});
+    while (dialogs::take_footer_click()) draw({});
+    EXPECT_TRUE(close) << "OK clicked";
+    draw({});
+    EXPECT_FALSE(close) << "the next frame without a click";
 }
 
 TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {

@@ -39,6 +39,10 @@ struct ViewerFrame {
     ViewerAction action;
 };
 
+// The viewer's closing row, OK at its right end: `close` becomes whether OK was clicked in this
+// frame.
+void certificate_viewer_buttons(bool& close);
+
 // One frame of the Certificate Viewer over `state`: the chain, the shown certificate's details
 // and OK. The caller carries out the action and closes the dialog.
 ViewerFrame certificate_viewer(CertificateViewerState& state,

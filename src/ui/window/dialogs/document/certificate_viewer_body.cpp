@@ -179,9 +179,10 @@ ViewerFrame certificate_viewer(CertificateViewerState& state,
     ImGui::SameLine(0, 16);
     certificate_details(state, trusted, palette, frame.action);
     gap(10);
-    const RowButton ok{"OK"};
-    frame.closed = button_row(std::span(&ok, 1)).has_value();
+    certificate_viewer_buttons(frame.closed);
     return frame;
 }
+
+void certificate_viewer_buttons(bool& close) { dialogs::ok_button(close); }
 
 }  // namespace folionix::ui::sign_ui
