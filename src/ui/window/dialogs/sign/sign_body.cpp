@@ -571,7 +571,7 @@ bool sign_fields(SignDialogState& state, const settings::DigitalIdEntry& entry) 
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TableNextColumn();
-        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
         widgets::label(i18n::tr(entry.path.starts_with("keychain:")
                                     ? "The key is in the macOS Keychain, which may ask to allow "
                                       "Quib to use it."
