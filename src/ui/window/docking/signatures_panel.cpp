@@ -137,7 +137,8 @@ void signature_details(const sign::SignatureReport& report,
         const ImVec2 size(std::max(1.0f, width), 0);
         if (widgets::selectable((line + "##signature-page:" + report.field_name).c_str(), false,
                                 0, size))
-            request = panels::SignatureAction{panels::SignatureAction::Kind::GoToPage, *report.page};
+            request = panels::SignatureAction{panels::SignatureAction::Kind::GoToPage,
+                                              *report.page};
         ImGui::PopStyleColor();
         ImGui::PopFont();
     } else {
