@@ -112,6 +112,57 @@ TEST_F(MenusDialogFrames, TheViewersOkRowSaysWhetherOkWasClickedInThatFrame) {
     EXPECT_FALSE(close) << "the next frame without a click";
 }
 
+// The viewer's body alone: a frame hands back at most one action, on a copy of the certificate
+// selected, and none without a click.
+TEST_F(MenusDialogFrames, TheViewersBodyHandsBackOneActionOnTheSelectedCertificate) {
+    FOLIONIX_REQUIRE_CORPUS();
+    std::ifstream in(folionix::testing::kCorpus / "signatures/pki/testing-ca/ca-chain.cert.pem",
+                     std::ios::binary);
+    const sign::Bytes pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto chain = sign::x509::parse_certificates(pem).value();
+    ASSERT_EQ(chain.size(), 2u);
+    using Kind = sign_ui::CertificateAction::Kind;
+    const struct {
+        std::size_t selected;
+        std::uint8_t tab;
+        const char* click;  // none: a frame without a click
+        Kind kind;
+    } cases[] = {
+        {0, 0, nullptr, Kind::None},
+        {0, 0, "Export\u2026", Kind::Export},
+        {1, 1, "Export\u2026", Kind::Export},
+        {1, 2, "Add to Trusted Certificates", Kind::AddToTrusted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.click != nullptr ? c.click : "no click");
+        sign_ui::CertificateViewerState state{chain, c.selected, c.tab};
+        sign_ui::CertificateAction action;
+        const auto draw = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+            action = {};
+            widgets::registry().begin_frame(std::move(actions));
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(900, 700));
+            widgets::begin_window("Viewer##body");
+            sign_ui::certificate_viewer_body(state, theme::palette(), {}, action);
+            widgets::end_window();
+            ImGui::Render();
+            return widgets::registry().end_frame();
+        };
+        const WidgetTree tree = draw({});
+        if (c.click != nullptr) {
+            const auto button = find(tree, c.click, "");
+            ASSERT_TRUE(button);
+            draw({{WidgetAction::Click, *button}});
+        }
+        EXPECT_EQ(action.kind, c.kind);
+        EXPECT_EQ(action.certificate.has_value(), c.kind != Kind::None);
+        if (action.certificate) {
+            EXPECT_EQ(action.certificate->der, chain[c.selected].der) << "the selected one";
+        }
+    }
+}
+
 TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {
     FOLIONIX_REQUIRE_CORPUS();
     std::ifstream in(folionix::testing::kCorpus / "signatures/pki/testing-ca/ca-chain.cert.pem",
