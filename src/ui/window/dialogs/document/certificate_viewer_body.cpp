@@ -33,7 +33,7 @@ constexpr float kChainIndent = 12;
 
 // One certificate of the chain list, `row` rows from the top: indented 12 points a row, shown
 // by its subject's name and selected by a click.
-void chain_row(std::size_t row, std::size_t& selected, std::size_t index,
+void certificate_chain_row(std::size_t row, std::size_t& selected, std::size_t index,
                const sign::x509::Certificate& certificate) {
     const float indent = static_cast<float>(row) * kChainIndent;
     if (indent > 0) {
@@ -55,7 +55,7 @@ void certificate_chain_list(CertificateViewerState& state) {
     const std::size_t n = state.chain.size();
     for (std::size_t row = 0; row < n; ++row) {
         const std::size_t index = n - 1 - row;
-        chain_row(row, state.selected, index, state.chain[index]);
+        certificate_chain_row(row, state.selected, index, state.chain[index]);
     }
     ImGui::EndGroup();
 }
@@ -205,6 +205,17 @@ void certificate_viewer_body(CertificateViewerState& state, const theme::Palette
     certificate_details(state, trusted, palette, action);
 }
 
-void certificate_viewer_buttons(bool& close) { dialogs::ok_button(close); }
+namespace {
+
+// The pill "OK" in the primary style; true when it was clicked in this frame.
+bool certificate_ok_button() {
+    bool clicked = false;
+    dialogs::ok_button(clicked);
+    return clicked;
+}
+
+}  // namespace
+
+void certificate_viewer_buttons(bool& close) { close = certificate_ok_button(); }
 
 }  // namespace folionix::ui::sign_ui
