@@ -2,9 +2,9 @@
 """The form-field dialogs driven through the automation socket under a private X server.
 
 Run by CTest from the repository root: dialogs_fields_e2e.py PROGRAM. Exits 77 (skipped) when
-Xvfb, qpdf or the shared corpus is missing. Opens a nine-page form, opens Field Properties for
-the first field of the page through its command, changes the name, the tooltip and Read Only,
-confirms, and checks the saved file with qpdf; then duplicates the field onto a page range.
+Xvfb, qpdf or the shared corpus is missing. Opens a nine-page form, selects its first field in the
+fields panel, opens Field Properties for it through its command, changes the name, the tooltip
+and Read Only, confirms, and checks the saved file with qpdf; then duplicates the field onto a page range.
 Saves a screenshot of each tab shown and of Duplicate Field.
 """
 
@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, poll, running_program,
+from automation_e2e import (run_on_xvfb, CORPUS, check, click_widget, poll, running_program,
                             save_screenshot)  # noqa: E402
 
 FORM = os.path.join(CORPUS, "forms", "manual-appearances-rotated.pdf")
@@ -61,6 +61,13 @@ def run(program, temp, display):
         driver.ok("ui.open", {"path": form})
         poll("the document", lambda: len(driver.state()["documents"]) == 1)
 
+        # The command edits the selected field: select the first one in the fields panel.
+        driver.ok("ui.command", {"id": "form.prepare"})
+        driver.ok("ui.command", {"id": "form.fields"})
+        row = poll("the first field's row", lambda: [
+            w for w in widgets(driver)
+            if w.get("role") == "Button" and w.get("label") == first["fullname"]])[0]
+        click_widget(driver, row)
         driver.ok("ui.command", {"id": "form.field.properties"})
         poll("Field Properties", lambda: driver.state()["dialog"] == "FieldProps")
         poll("its Name field", lambda: text_input(driver, "Name:") is not None)

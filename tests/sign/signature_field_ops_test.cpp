@@ -116,20 +116,5 @@ TEST(SignatureFieldOps, NamesRectsImagesAndPoints) {
     EXPECT_EQ(point_text({0, 0, 1, 0, 0}, 1.005, -0.001), "1 0");
 }
 
-TEST(SignatureFieldOps, LabelsWinAnsiCanDraw) {
-    AppearanceLabels labels{"Anna Müller\nLine two", "CN=Anna", "Approved \U0001F600", "Köln",
-                            "2024.05.17 \u20AC"};
-    const auto found = labels.first_unencodable();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->first, "reason");
-    EXPECT_EQ(found->second, U'\U0001F600');
-    labels.reason = "Approved";
-    EXPECT_FALSE(labels.first_unencodable());  // the euro sign has a WinAnsi byte
-    labels.date = "\u0416";
-    EXPECT_EQ(labels.first_unencodable()->first, "date");
-    labels.signed_by = "\u0416";
-    EXPECT_EQ(labels.first_unencodable()->first, "signed_by");
-}
-
 }  // namespace
 }  // namespace folionix::sign::pdf

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cos/document.hpp"
+#include "sign/appearance_labels.hpp"
 #include "sign/error.hpp"
 #include "sign/pdf/signature_field_ops.hpp"
 #include "sign/x509/certificate.hpp"
@@ -40,7 +41,7 @@ struct SignatureGraphic {
 
 // What a visible signature shows.
 struct AppearanceOptions {
-    pdf::AppearanceLabels labels;
+    AppearanceLabels labels;
     std::optional<SignatureGraphic> graphic;
     bool show_name = true;
     bool show_date = true;

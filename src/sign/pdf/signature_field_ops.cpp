@@ -7,6 +7,7 @@
 
 #include "annot/format_number.hpp"
 #include "fonts/winansi.hpp"
+#include "sign/appearance_labels.hpp"
 
 namespace folionix::sign::pdf {
 namespace {
@@ -104,6 +105,10 @@ std::string point_text(const DrawingPlacement& placement, double x, double y) {
                        format_number((y - placement.min_y) * placement.scale + placement.offset_y));
 }
 
+}  // namespace folionix::sign::pdf
+
+namespace folionix::sign {
+
 std::optional<std::pair<std::string_view, char32_t>> AppearanceLabels::first_unencodable() const {
     const std::pair<std::string_view, const std::string*> labels[] = {
         {"signed_by", &signed_by}, {"distinguished_name", &distinguished_name},
@@ -118,4 +123,4 @@ std::optional<std::pair<std::string_view, char32_t>> AppearanceLabels::first_une
     return std::nullopt;
 }
 
-}  // namespace folionix::sign::pdf
+}  // namespace folionix::sign

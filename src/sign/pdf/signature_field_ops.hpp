@@ -59,18 +59,4 @@ std::string format_number(double value);
 // The mapped point as path operands: "X Y".
 std::string point_text(const DrawingPlacement& placement, double x, double y);
 
-// The texts of a visible signature, in the order they are checked and drawn.
-struct AppearanceLabels {
-    std::string signed_by = "Digitally signed by";
-    std::string distinguished_name = "DN: ";
-    std::string reason = "Reason: ";
-    std::string location = "Location: ";
-    std::string date = "Date: ";
-
-    // The identifier of the first label ("signed_by", "distinguished_name", "reason", "location",
-    // "date") with a character that the WinAnsi standard font cannot draw, and that character;
-    // tab, line feed and carriage return pass.
-    std::optional<std::pair<std::string_view, char32_t>> first_unencodable() const;
-};
-
 }  // namespace folionix::sign::pdf

@@ -16,12 +16,12 @@ std::optional<std::string> trimmed_or_none(std::string_view text) {
 
 }  // namespace
 
-std::pair<sign::pdf::AppearanceLabels, bool> appearance_labels(const i18n::Language& language) {
-    const sign::pdf::AppearanceLabels defaults;
+std::pair<sign::AppearanceLabels, bool> appearance_labels(const i18n::Language& language) {
+    const sign::AppearanceLabels defaults;
     if (language.tag == i18n::english().tag)
         return {defaults, false};
     const i18n::Catalog& catalog = language.catalog();
-    sign::pdf::AppearanceLabels shown;
+    sign::AppearanceLabels shown;
     // One label left untranslated would mix two languages in one signature: all five or none.
     for (auto [field, english] :
          {std::pair{&shown.signed_by, &defaults.signed_by},
@@ -65,7 +65,7 @@ sign::SignatureGraphic appearance_graphic(const fill_sign::SignatureGraphic& gra
 }
 
 sign::SignRequest make_sign_request(const SignDialogState& state,
-                                    sign::pdf::AppearanceLabels labels,
+                                    sign::AppearanceLabels labels,
                                     std::optional<sign::SignatureGraphic> graphic) {
     sign::SignRequest request;
     if (state.target.box) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "i18n/language.hpp"
+#include "sign/appearance_labels.hpp"
 #include "sign/pdf/sign_document.hpp"
 #include "ui/fill_sign/signature_graphic.hpp"
 #include "ui/sign_ui/sign_dialog_state.hpp"
@@ -16,7 +17,7 @@ namespace folionix::ui::sign_ui {
 // The labels of a visible signature in the interface language. The English ones for English;
 // for another language the English ones and true (the labels fell back) when its catalogue
 // lacks one of the five or a translation holds a character the signature's font can't draw.
-std::pair<sign::pdf::AppearanceLabels, bool> appearance_labels(const i18n::Language& language);
+std::pair<sign::AppearanceLabels, bool> appearance_labels(const i18n::Language& language);
 
 // The signature picture made from the saved Fill & Sign mark's graphic.
 sign::SignatureGraphic appearance_graphic(const fill_sign::SignatureGraphic& graphic);
@@ -25,7 +26,7 @@ sign::SignatureGraphic appearance_graphic(const fill_sign::SignatureGraphic& gra
 // trimmed reason and location (none when blank), the six flags and the labels. The signing time
 // stays empty for the session's clock; the graphic is dropped for an invisible signature.
 sign::SignRequest make_sign_request(const SignDialogState& state,
-                                    sign::pdf::AppearanceLabels labels,
+                                    sign::AppearanceLabels labels,
                                     std::optional<sign::SignatureGraphic> graphic);
 
 // "report.pdf" suggests "report_signed.pdf": trailing ".pdf", then ".PDF", removed.

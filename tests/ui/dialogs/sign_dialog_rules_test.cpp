@@ -295,7 +295,7 @@ std::size_t one_form(std::uint64_t) { return 0; }
 // English keeps its labels without a note; another language takes its five translations, or
 // falls back to English (and says so) when one is missing or can't be drawn.
 TEST(SignRequestRules, LabelsFallBackToEnglish) {
-    const sign::pdf::AppearanceLabels english;
+    const sign::AppearanceLabels english;
     static const i18n::Language german_labels(
         "de", "Deutsch",
         "\tDigitally signed by\tDigital signiert von\n\tDN: \tDN: \n\tReason: \tGrund: \n"

@@ -92,11 +92,10 @@ class FieldDialogsWindow : public folionix::testing::DialogFrames {
 TEST_F(FieldDialogsWindow, ConfirmedChangesBecomeOneEditAndTheRenamedFieldStaysSelected) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
-    dialogs::open_field_properties(app_, app_.field_dialogs);
-    ASSERT_TRUE(app_.field_dialogs.dialog);
+    ASSERT_TRUE(open_properties_of("text"));
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::FieldProps));
     const std::string picked = app_.field_dialogs.dialog->full_name;
-    EXPECT_EQ(picked, "text") << "the first field of the page when none is selected";
+    EXPECT_EQ(picked, "text");
 
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "Text Field Properties", "Label"));
@@ -161,7 +160,7 @@ TEST_F(FieldDialogsWindow, PropertiesAskedForByNameOpenThatField) {
 TEST_F(FieldDialogsWindow, OkWithoutChangesLeavesTheDocumentAlone) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
-    dialogs::open_field_properties(app_, app_.field_dialogs);
+    ASSERT_TRUE(open_properties_of("text"));
     click("OK", "Button");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_FALSE(document(id).modified);
@@ -198,8 +197,7 @@ TEST_F(FieldDialogsWindow, CheckBoxesOfferNoFormatTabAndLockedFieldsWaitForUnloc
 TEST_F(FieldDialogsWindow, CurrencySymbolIsPickedFromTheOfferedSymbols) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
-    dialogs::open_field_properties(app_, app_.field_dialogs);
-    ASSERT_TRUE(app_.field_dialogs.dialog);
+    ASSERT_TRUE(open_properties_of("text"));
     field_props::FieldPropsState& d = *app_.field_dialogs.dialog;
     d.tab = field_props::kFormatTab;
     d.format = folionix::forms::NumberFormat{.decimals = 2, .currency = "Fr."};
@@ -466,6 +464,41 @@ TEST_F(FieldDialogsWindow, EveryListItemHasDeleteAndTheFirstNoUp) {
     click("Cancel", "Button");
 }
 
+// An action's row: the trigger's name and the action's summary as two texts side by side,
+// nothing joined between them, and Delete at the right.
+TEST_F(FieldDialogsWindow, AnActionRowShowsItsTriggerThenItsSummary) {
+    FOLIONIX_REQUIRE_CORPUS();
+    namespace af = folionix::forms;
+    open("field-types.pdf");
+    ASSERT_TRUE(open_properties_of("text", field_props::kActionsTab));
+    const struct {
+        af::ActionTrigger trigger;
+        af::FieldAction action;
+        const char* name;
+    } cases[] = {
+        {af::ActionTrigger::MouseUp, {af::UriFieldAction{"https://example.org/"}}, "Mouse Up"},
+        {af::ActionTrigger::Focus, {af::GoToPageFieldAction{2}}, "On Focus"},
+    };
+    auto& actions = app_.field_dialogs.dialog->actions;
+    actions.clear();
+    for (const auto& c : cases)
+        actions.push_back({c.trigger, c.action});
+    const WidgetTree tree = show();
+    for (const auto& c : cases) {
+        const std::string summary = c.action.describe();
+        SCOPED_TRACE(summary);
+        const auto trigger = find(tree, c.name, "Label");
+        const auto described = find(tree, summary, "Label");
+        ASSERT_TRUE(trigger && described) << "two texts, not one joined line";
+        const WidgetRect t = tree.nodes.at(*trigger).bounds.value_or(WidgetRect{});
+        const WidgetRect d = tree.nodes.at(*described).bounds.value_or(WidgetRect{});
+        EXPECT_NEAR(t.y0, d.y0, 1) << "one row";
+        EXPECT_LT(t.x1, d.x0) << "the trigger first";
+        EXPECT_FALSE(find(tree, std::string(c.name) + ": " + summary, "Label"));
+    }
+    click("Cancel", "Button");
+}
+
 TEST_F(FieldDialogsWindow, TheRangeBoundsStandSideBySideInOneRow) {
     FOLIONIX_REQUIRE_CORPUS();
     open("field-types.pdf");
@@ -536,6 +569,19 @@ TEST_F(FieldDialogsWindow, OpeningOnePropertiesDialogDropsTheOthersRecord) {
     EXPECT_FALSE(app_.field_dialogs.shared) << "dropped even though no dialog opens";
     EXPECT_FALSE(app_.field_dialogs.dialog);
     EXPECT_FALSE(app_.status_text) << *app_.status_text;
+}
+
+// With no field selected the command does nothing: no dialog, no message, and no field of the
+// page becomes selected behind the user's back.
+TEST_F(FieldDialogsWindow, TheCommandWithNoFieldSelectedDoesNothing) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    app_.status_text.reset();
+    dialogs::open_field_properties(app_, app_.field_dialogs);
+    EXPECT_FALSE(app_.field_dialogs.dialog);
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.status_text) << *app_.status_text;
+    EXPECT_FALSE(app_.field_dialogs.selections[id].primary);
 }
 
 TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {

@@ -20,6 +20,7 @@
 #include "ui/window/commands/executor.hpp"
 #include "ui/window/dialogs/dialog_commands.hpp"
 #include "ui/window/dialogs/document/certificate_actions.hpp"
+#include "ui/window/dialogs/document/certificate_viewer.hpp"
 #include "ui/window/frame/frame_steps.hpp"
 #include "ui/forms/field_arrange.hpp"
 #include "ui/window/menus/field_menu.hpp"
@@ -83,6 +84,83 @@ TEST_F(MenusDialogFrames, CertificateViewerWithoutAChainShowsOnlyItsFrame) {
     EXPECT_FALSE(find(tree, "Export\u2026"));
     click("OK");
     EXPECT_FALSE(app_.dialog.is_open());
+}
+
+// The viewer's OK row drawn alone: every frame it says whether OK was clicked in that frame, so a
+// close left over from an earlier frame never closes the viewer.
+TEST_F(MenusDialogFrames, TheViewersOkRowSaysWhetherOkWasClickedInThatFrame) {
+    bool close = true;
+    const auto draw = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(600, 200));
+        widgets::begin_window("Viewer##ok-row");
+        sign_ui::certificate_viewer_buttons(close);
+        widgets::end_window();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    WidgetTree tree = draw({});
+    EXPECT_FALSE(close) << "no click in this frame";
+    const auto ok = find(tree, "OK");
+    ASSERT_TRUE(ok);
+    draw({{WidgetAction::Click, *ok}});
+    while (dialogs::take_footer_click()) draw({});
+    EXPECT_TRUE(close) << "OK clicked";
+    draw({});
+    EXPECT_FALSE(close) << "the next frame without a click";
+}
+
+// The viewer's body alone: a frame hands back at most one action, on a copy of the certificate
+// selected, and none without a click.
+TEST_F(MenusDialogFrames, TheViewersBodyHandsBackOneActionOnTheSelectedCertificate) {
+    FOLIONIX_REQUIRE_CORPUS();
+    std::ifstream in(folionix::testing::kCorpus / "signatures/pki/testing-ca/ca-chain.cert.pem",
+                     std::ios::binary);
+    const sign::Bytes pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto chain = sign::x509::parse_certificates(pem).value();
+    ASSERT_EQ(chain.size(), 2u);
+    using Kind = sign_ui::CertificateAction::Kind;
+    const struct {
+        std::size_t selected;
+        std::uint8_t tab;
+        const char* click;  // none: a frame without a click
+        Kind kind;
+    } cases[] = {
+        {0, 0, nullptr, Kind::None},
+        {0, 0, "Export\u2026", Kind::Export},
+        {1, 1, "Export\u2026", Kind::Export},
+        {1, 2, "Add to Trusted Certificates", Kind::AddToTrusted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.click != nullptr ? c.click : "no click");
+        sign_ui::CertificateViewerState state{chain, c.selected, c.tab};
+        sign_ui::CertificateAction action;
+        const auto draw = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+            action = {};
+            widgets::registry().begin_frame(std::move(actions));
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(900, 700));
+            widgets::begin_window("Viewer##body");
+            sign_ui::certificate_viewer_body(state, theme::palette(), {}, action);
+            widgets::end_window();
+            ImGui::Render();
+            return widgets::registry().end_frame();
+        };
+        const WidgetTree tree = draw({});
+        if (c.click != nullptr) {
+            const auto button = find(tree, c.click, "");
+            ASSERT_TRUE(button);
+            draw({{WidgetAction::Click, *button}});
+        }
+        EXPECT_EQ(action.kind, c.kind);
+        EXPECT_EQ(action.certificate.has_value(), c.kind != Kind::None);
+        if (action.certificate) {
+            EXPECT_EQ(action.certificate->der, chain[c.selected].der) << "the selected one";
+        }
+    }
 }
 
 TEST_F(MenusDialogFrames, CertificateViewerShowsTheChainAndTrustsARoot) {

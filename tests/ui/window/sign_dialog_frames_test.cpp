@@ -268,8 +268,9 @@ TEST_F(SignDialogFrames, AStoreIdentityShowsItsNoteInTheMutedColour) {
     const WidgetTree tree = show();
     const auto note = find(tree, "The key is in your certificate database.", "Label");
     ASSERT_TRUE(note);
+    // The dialog's muted grey (#5e5e66 in the light theme), as its other secondary lines.
     EXPECT_EQ(glyph_colours(tree.nodes.at(*note)),
-              std::set<ImU32>{theme::packed(theme::palette().text_muted)});
+              std::set<ImU32>{theme::packed(theme::palette().text_secondary)});
     EXPECT_TRUE(shows("Database password", "Label"));
 }
 

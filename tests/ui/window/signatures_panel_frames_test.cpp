@@ -22,6 +22,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/docking/fields_panel.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/docking/signature_entry_rows.hpp"
 #include "ui/window/widgets/icon_textures.hpp"
 #include "ui/widgets/side_panel_texts.hpp"
 #include "ui_services/builtin_interface_fonts.hpp"
@@ -431,7 +432,7 @@ TEST_F(SignaturesPanelFrames, HeaderTitleIsSemiboldAndAMissingStatusIconIsTheSqu
     };
     EXPECT_TRUE(tinted(drawn_with(textures.texture("circle-check", 16)), IM_COL32(0x2D, 0x9D, 0x78, 255)));
 
-    frame([] { panels::signature_header(false, {"no-such-icon", 0xE68619}, "Untitled"); });
+    frame([] { sign_ui::signature_header(false, {"no-such-icon", 0xE68619}, "Untitled"); });
     const std::vector<ImDrawVert> square = drawn_with(textures.texture("square", 16));
     ASSERT_EQ(square.size(), 6u) << "no square in the status icon's place";
     EXPECT_TRUE(tinted(square, IM_COL32(0xE6, 0x86, 0x19, 255)));

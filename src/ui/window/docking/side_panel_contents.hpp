@@ -66,9 +66,6 @@ void apply_signature_action(AppCore& app, std::optional<sign_ui::SignOpening>& s
                             SignatureAction action, std::optional<NavigationRequest>& navigate);
 // A document time stamp that no signature field holds: listed and counted after the fields.
 bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::SignatureReport& report);
-// A signature entry's header row: its chevron, status icon ("square" when the set lacks it) and
-// title in semibold 12.5 points. True when the chevron or the title was clicked.
-bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title);
 void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab);
 // The comparison of the shown document: legend, layout, actions and the list of differences;
 // without one, how to start it. A chosen action goes to `chosen`.

@@ -1,4 +1,5 @@
 #include "ui/window/docking/side_panel_contents.hpp"
+#include "ui/window/docking/signature_entry_rows.hpp"
 
 #include <imgui.h>
 
@@ -23,10 +24,9 @@
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/small_rows.hpp"
 
-namespace folionix::ui::panels {
+namespace folionix::ui::sign_ui {
 
 namespace {
-
 
 // Findings and the field line are set smaller than the headings.
 constexpr float kDetailPoints = 11.5f;
@@ -69,32 +69,33 @@ bool action_button(std::string_view english, std::string_view field, bool first)
     return widgets::button(id.c_str());
 }
 
-// What can be done with a signed entry, in a row that wraps.
+}  // namespace
+
 void signature_actions(const sign::SignatureReport& report,
-                       std::optional<SignatureAction>& request) {
-    using Kind = SignatureAction::Kind;
+                       std::optional<panels::SignatureAction>& request) {
+    using Kind = panels::SignatureAction::Kind;
     const auto& cert = report.signer_certificate;
     const std::string_view field = report.field_name;
     bool first = true;
     if (cert && report.status == sign::SignatureStatus::Unknown) {
         if (action_button("Add to trusted certificates", field, first))
-            request = SignatureAction{Kind::TrustCertificate, 0, {}, {*cert}};
+            request = panels::SignatureAction{Kind::TrustCertificate, 0, {}, {*cert}};
         first = false;
     }
     if (action_button("View signed version", field, first))
-        request = SignatureAction{Kind::OpenSignedVersion, report.signed_length, {}, {},
-                                        report.revision};
+        request = panels::SignatureAction{Kind::OpenSignedVersion, report.signed_length, {}, {},
+                                          report.revision};
     if (!cert)
         return;
     if (action_button("Show certificate\u2026", field, false))
-        request = SignatureAction{Kind::ShowCertificates, 0, {}, sign_ui::viewer_chain(report)};
+        request = panels::SignatureAction{Kind::ShowCertificates, 0, {}, viewer_chain(report)};
     if (action_button("Export certificate\u2026", field, false))
-        request = SignatureAction{Kind::ExportCertificate, 0, {}, {*cert}};
+        request = panels::SignatureAction{Kind::ExportCertificate, 0, {}, {*cert}};
 }
 
 void signature_details(const sign::SignatureReport& report,
-                       std::optional<SignatureAction>& request) {
-    const theme::Palette& palette = theme::palette();
+                       std::optional<panels::SignatureAction>& request,
+                       const theme::Palette& palette) {
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 12));
     widgets::label(i18n::tr(status_heading(report.status)));
     ImGui::PopFont();
@@ -136,7 +137,8 @@ void signature_details(const sign::SignatureReport& report,
         const ImVec2 size(std::max(1.0f, width), 0);
         if (widgets::selectable((line + "##signature-page:" + report.field_name).c_str(), false,
                                 0, size))
-            request = SignatureAction{SignatureAction::Kind::GoToPage, *report.page};
+            request = panels::SignatureAction{panels::SignatureAction::Kind::GoToPage,
+                                              *report.page};
         ImGui::PopStyleColor();
         ImGui::PopFont();
     } else {
@@ -146,7 +148,58 @@ void signature_details(const sign::SignatureReport& report,
     signature_actions(report, request);
 }
 
+namespace {
+
+constexpr float kChevronSide = 20;
+constexpr float kTitlePoints = 12.5f;
+
 }  // namespace
+
+void validate_all_button(std::optional<panels::SignatureAction>& request) {
+    if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
+        request = panels::SignatureAction{};
+}
+
+// The signatures panel's notice is a step smaller than the other panels'.
+void no_signatures() {
+    panels::empty_notice("signature", i18n::tr("This document has no signatures."), 24, 32, 6);
+}
+
+bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title) {
+    // The chevron says what a click does; the title row beside it toggles as well.
+    const ImVec2 row_top = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(row_top.x, row_top.y + (28 - kChevronSide) / 2));
+    const bool chevron =
+        icons::icon_button("signature-chevron", expanded ? "chevron-down" : "chevron-right",
+                           kChevronSide, i18n::tr(expanded ? "Collapse" : "Expand"));
+    const ImVec2 at(row_top.x + kChevronSide + 4, row_top.y);
+    ImGui::SetCursorScreenPos(at);
+    // The row's label is its text for automation; the text is drawn beside the icon below. The
+    // title is a plain clickable label: the chevron shows whether the entry is open, so the row
+    // takes no selection fill, nor a hovered one.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, ImVec4(0, 0, 0, 0));
+    const bool clicked = panels::side_panel_row(title + "##signature", 28) || chevron;
+    ImGui::PopStyleColor(3);
+    const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
+                                status.rgb & 0xFF, 255);
+    // Unlike the lists' row icons, the status keeps its place: an icon the set lacks shows as
+    // the set's square in the status colour, so the entry still reads as having a state.
+    const std::string icon = icons::icon_set().icons.contains(std::string(status.icon))
+                                 ? std::string(status.icon)
+                                 : "square";
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    icons::paint_icon(draw, ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), icon, 16, tint);
+    draw.AddText(theme::font(theme::FontFamily::Semibold, kTitlePoints), kTitlePoints,
+                 ImVec2(at.x + 30, at.y + (28 - kTitlePoints) / 2),
+                 theme::packed(theme::palette().text), title.c_str());
+    return clicked;
+}
+
+}  // namespace folionix::ui::sign_ui
+
+namespace folionix::ui::panels {
 
 void apply_signature_action(AppCore& app, std::optional<sign_ui::SignOpening>& sign_opening,
                             SignatureAction request, std::optional<NavigationRequest>& navigate) {
@@ -182,61 +235,12 @@ bool stamp_outside_fields(const engine::OpenDocument& doc, const sign::Signature
            });
 }
 
-namespace {
-
-constexpr float kChevronSide = 20;
-constexpr float kTitlePoints = 12.5f;
-
-void validate_all_button(std::optional<SignatureAction>& request) {
-    if (widgets::pill_button("signatures-validate-all", i18n::tr("Validate all"), false))
-        request = SignatureAction{};
-}
-
-// The signatures panel's notice is a step smaller than the other panels'.
-void no_signatures() {
-    empty_notice("signature", i18n::tr("This document has no signatures."), 24, 32, 6);
-}
-
-}  // namespace
-
-bool signature_header(bool expanded, const widgets::StatusIcon& status, const std::string& title) {
-    // The chevron says what a click does; the title row beside it toggles as well.
-    const ImVec2 row_top = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(ImVec2(row_top.x, row_top.y + (28 - kChevronSide) / 2));
-    const bool chevron =
-        icons::icon_button("signature-chevron", expanded ? "chevron-down" : "chevron-right",
-                           kChevronSide, i18n::tr(expanded ? "Collapse" : "Expand"));
-    const ImVec2 at(row_top.x + kChevronSide + 4, row_top.y);
-    ImGui::SetCursorScreenPos(at);
-    // The row's label is its text for automation; the text is drawn beside the icon below. The
-    // title is a plain clickable label: the chevron shows whether the entry is open, so the row
-    // takes no selection fill, nor a hovered one.
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_HeaderActive, ImVec4(0, 0, 0, 0));
-    const bool clicked = side_panel_row(title + "##signature", 28) || chevron;
-    ImGui::PopStyleColor(3);
-    const ImU32 tint = IM_COL32((status.rgb >> 16) & 0xFF, (status.rgb >> 8) & 0xFF,
-                                status.rgb & 0xFF, 255);
-    // Unlike the lists' row icons, the status keeps its place: an icon the set lacks shows as
-    // the set's square in the status colour, so the entry still reads as having a state.
-    const std::string icon = icons::icon_set().icons.contains(std::string(status.icon))
-                                 ? std::string(status.icon)
-                                 : "square";
-    ImDrawList& draw = *ImGui::GetWindowDrawList();
-    icons::paint_icon(draw, ImVec2(at.x + 4, at.y + 5), ImVec2(at.x + 22, at.y + 23), icon, 16, tint);
-    draw.AddText(theme::font(theme::FontFamily::Semibold, kTitlePoints), kTitlePoints,
-                 ImVec2(at.x + 30, at.y + (28 - kTitlePoints) / 2),
-                 theme::packed(theme::palette().text), title.c_str());
-    return clicked;
-}
-
 void signatures_panel(const engine::OpenDocument& doc, std::vector<std::string>& expanded,
                       std::optional<SignatureAction>& request) {
-    validate_all_button(request);
+    sign_ui::validate_all_button(request);
     ImGui::Dummy(ImVec2(0, 6));
     if (doc.signatures.empty() && doc.signature_reports.empty()) {
-        no_signatures();
+        sign_ui::no_signatures();
         return;
     }
     // Every signature field, then the document time stamps that sit outside the fields: the
@@ -267,7 +271,7 @@ void signatures_panel(const engine::OpenDocument& doc, std::vector<std::string>&
         const sign::SignatureReport* report = record.report;
         const bool open = std::ranges::find(expanded, key) != expanded.end();
         ImGui::PushID(static_cast<int>(i));
-        if (signature_header(open, widgets::signature_status_icon(summary),
+        if (sign_ui::signature_header(open, widgets::signature_status_icon(summary),
                              widgets::signature_label(summary))) {
             if (open) {
                 std::erase(expanded, key);
@@ -284,7 +288,7 @@ void signatures_panel(const engine::OpenDocument& doc, std::vector<std::string>&
                     request = SignatureAction{SignatureAction::Kind::SignField, 0,
                                                     std::string(record.name)};
             } else if (report != nullptr) {
-                signature_details(*report, request);
+                sign_ui::signature_details(*report, request, theme::palette());
             } else {
                 widgets::label(fmt::format("{}: {}", i18n::tr("Field"), record.name));
             }

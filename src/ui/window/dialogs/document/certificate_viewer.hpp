@@ -28,16 +28,36 @@ void certificate_rows_area(std::uint8_t key, std::span<const dialogs::Certificat
                            const theme::Palette& palette);
 
 // What one frame of the viewer asks for besides closing: trusting or exporting a copy of the
-// certificate shown; neither when both are empty.
-struct ViewerAction {
-    std::optional<sign::x509::Certificate> trust;
-    std::optional<sign::x509::Certificate> export_of;
+// certificate shown, or nothing. A later request in a frame replaces an earlier one.
+struct CertificateAction {
+    enum class Kind : std::uint8_t { AddToTrusted, Export, None };
+    Kind kind = Kind::None;
+    std::optional<sign::x509::Certificate> certificate;  // the copy to act on; none for None
 };
 
 struct ViewerFrame {
     bool closed = false;
-    ViewerAction action;
+    CertificateAction action;
 };
+
+// The chain, the root at the top without indentation and each certificate 12 points further in
+// below its issuer; a click selects one.
+void certificate_chain_list(CertificateViewerState& state);
+
+// The selected certificate in its Summary, Details and Trust tabs with Export; nothing for an
+// empty chain. Trusting or exporting it goes to `action`.
+void certificate_details(CertificateViewerState& state,
+                         std::span<const sign::x509::Certificate> trusted,
+                         const theme::Palette& palette, CertificateAction& action);
+
+// The two columns side by side, 16 points apart: the chain list and the details.
+void certificate_viewer_body(CertificateViewerState& state, const theme::Palette& palette,
+                             std::span<const sign::x509::Certificate> trusted,
+                             CertificateAction& action);
+
+// The viewer's closing row, OK at its right end: `close` becomes whether OK was clicked in this
+// frame.
+void certificate_viewer_buttons(bool& close);
 
 // One frame of the Certificate Viewer over `state`: the chain, the shown certificate's details
 // and OK. The caller carries out the action and closes the dialog.

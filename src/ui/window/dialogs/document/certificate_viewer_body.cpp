@@ -20,7 +20,10 @@
 
 // The Certificate Viewer: the chain on the left, the selected certificate on the right in three
 // tabs, with trusting and exporting it.
-namespace folionix::ui::dialogs {
+namespace folionix::ui::sign_ui {
+
+using dialogs::CertificateView;
+using dialogs::gap;
 
 namespace {
 
@@ -30,7 +33,7 @@ constexpr float kChainIndent = 12;
 
 // One certificate of the chain list, `row` rows from the top: indented 12 points a row, shown
 // by its subject's name and selected by a click.
-void chain_row(std::size_t row, std::size_t& selected, std::size_t index,
+void certificate_chain_row(std::size_t row, std::size_t& selected, std::size_t index,
                const sign::x509::Certificate& certificate) {
     const float indent = static_cast<float>(row) * kChainIndent;
     if (indent > 0) {
@@ -43,17 +46,21 @@ void chain_row(std::size_t row, std::size_t& selected, std::size_t index,
         selected = index;
 }
 
+}  // namespace
+
 // The root at the top, each certificate below the one that issued it.
-void certificate_chain_list(sign_ui::CertificateViewerState& state) {
+void certificate_chain_list(CertificateViewerState& state) {
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(kChainWidth, 0));
     const std::size_t n = state.chain.size();
     for (std::size_t row = 0; row < n; ++row) {
         const std::size_t index = n - 1 - row;
-        chain_row(row, state.selected, index, state.chain[index]);
+        certificate_chain_row(row, state.selected, index, state.chain[index]);
     }
     ImGui::EndGroup();
 }
+
+namespace {
 
 // Summary, Details and Trust as pills, the current one in the accent style; a click sets the
 // tab, also the current one.
@@ -68,21 +75,19 @@ void certificate_tabs(std::uint8_t& tab) {
     }
 }
 
-using sign_ui::ViewerAction;
-
-void trust_tab(const sign_ui::CertificateViewerState& state,
-               std::span<const sign::x509::Certificate> trusted, ViewerAction& action) {
-    const sign_ui::CertificateTrust trust = sign_ui::trust_of(state.chain, state.selected, trusted);
+void trust_tab(const CertificateViewerState& state,
+               std::span<const sign::x509::Certificate> trusted, CertificateAction& action) {
+    const CertificateTrust trust = trust_of(state.chain, state.selected, trusted);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kDetailsWidth);
     switch (trust) {
-        case sign_ui::CertificateTrust::Direct:
+        case CertificateTrust::Direct:
             widgets::label(i18n::tr("This certificate is in your list of trusted certificates."));
             break;
-        case sign_ui::CertificateTrust::ThroughChain:
+        case CertificateTrust::ThroughChain:
             widgets::label(i18n::tr(
                 "This certificate is trusted through a certificate above it in the chain."));
             break;
-        case sign_ui::CertificateTrust::None:
+        case CertificateTrust::None:
             widgets::label(
                 i18n::tr("This certificate is not trusted. Signatures made with it show an unknown "
                          "identity."));
@@ -90,33 +95,42 @@ void trust_tab(const sign_ui::CertificateViewerState& state,
     }
     ImGui::PopTextWrapPos();
     gap(8);
-    if (trust != sign_ui::CertificateTrust::Direct &&
+    if (trust != CertificateTrust::Direct &&
         widgets::pill_button("certificate-trust", i18n::tr("Add to Trusted Certificates"), false))
-        action.trust = state.chain[state.selected];
+        action =
+            CertificateAction{CertificateAction::Kind::AddToTrusted, state.chain[state.selected]};
 }
 
-void certificate_details(sign_ui::CertificateViewerState& state,
+}  // namespace
+
+void certificate_details(CertificateViewerState& state,
                          std::span<const sign::x509::Certificate> trusted,
-                         const theme::Palette& palette, ViewerAction& action) {
+                         const theme::Palette& palette, CertificateAction& action) {
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(kDetailsWidth, 0));
     if (state.selected < state.chain.size()) {
         const sign::x509::Certificate& certificate = state.chain[state.selected];
         certificate_tabs(state.tab);
         gap(8);
-        const CertificateView view = sign_ui::certificate_view(certificate, i18n::tr);
+        const CertificateView view = certificate_view(certificate, i18n::tr);
         if (state.tab == 0)
-            sign_ui::certificate_rows_area(0, view.summary, palette);
+            certificate_rows_area(0, view.summary, palette);
         else if (state.tab == 1)
-            sign_ui::certificate_rows_area(1, view.details, palette);
+            certificate_rows_area(1, view.details, palette);
         else
             trust_tab(state, trusted, action);
         gap(8);
         if (widgets::pill_button("certificate-export", i18n::tr("Export\u2026"), false))
-            action.export_of = certificate;
+            action = CertificateAction{CertificateAction::Kind::Export, certificate};
     }
     ImGui::EndGroup();
 }
+
+}  // namespace folionix::ui::sign_ui
+
+namespace folionix::ui::dialogs {
+
+namespace {
 
 std::vector<sign::x509::Certificate> trusted_certificates(const AppCore& app) {
     std::vector<sign::x509::Certificate> trusted;
@@ -139,10 +153,11 @@ void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
         sign_ui::certificate_viewer(*app.prompts.certificate_viewer, trusted, theme::palette());
     if (frame.closed)
         outcome.close = true;
-    if (frame.action.trust)
-        sign_ui::trust_certificate(app, *frame.action.trust);
-    if (frame.action.export_of)
-        sign_ui::export_certificate(app, *frame.action.export_of);
+    using Kind = sign_ui::CertificateAction::Kind;
+    if (frame.action.kind == Kind::AddToTrusted)
+        sign_ui::trust_certificate(app, *frame.action.certificate);
+    else if (frame.action.kind == Kind::Export)
+        sign_ui::export_certificate(app, *frame.action.certificate);
 }
 
 }  // namespace folionix::ui::dialogs
@@ -155,7 +170,7 @@ void certificate_rows_area(std::uint8_t key, std::span<const dialogs::Certificat
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 2.5f));
     const std::string id = "##certificate-grid-" + std::to_string(key);
     if (ImGui::BeginTable(id.c_str(), 2, ImGuiTableFlags_SizingFixedFit,
-                          ImVec2(dialogs::kDetailsWidth, 0))) {
+                          ImVec2(kDetailsWidth, 0))) {
         ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthStretch);
         dialogs::certificate_rows(rows, palette);
@@ -175,13 +190,32 @@ ViewerFrame certificate_viewer(CertificateViewerState& state,
     gap(8);
     // A selection left beyond the chain shows its last certificate rather than nothing.
     state.selected = state.chain.empty() ? 0 : std::min(state.selected, state.chain.size() - 1);
-    certificate_chain_list(state);
-    ImGui::SameLine(0, 16);
-    certificate_details(state, trusted, palette, frame.action);
+    frame.action = CertificateAction{};
+    certificate_viewer_body(state, palette, trusted, frame.action);
     gap(10);
-    const RowButton ok{"OK"};
-    frame.closed = button_row(std::span(&ok, 1)).has_value();
+    certificate_viewer_buttons(frame.closed);
     return frame;
 }
+
+void certificate_viewer_body(CertificateViewerState& state, const theme::Palette& palette,
+                             std::span<const sign::x509::Certificate> trusted,
+                             CertificateAction& action) {
+    certificate_chain_list(state);
+    ImGui::SameLine(0, 16);
+    certificate_details(state, trusted, palette, action);
+}
+
+namespace {
+
+// The pill "OK" in the primary style; true when it was clicked in this frame.
+bool certificate_ok_button() {
+    bool clicked = false;
+    dialogs::ok_button(clicked);
+    return clicked;
+}
+
+}  // namespace
+
+void certificate_viewer_buttons(bool& close) { close = certificate_ok_button(); }
 
 }  // namespace folionix::ui::sign_ui

@@ -81,8 +81,9 @@ void action_row(const af::FieldActionEntry& entry, std::size_t index,
                 std::optional<std::size_t>& remove_request) {
     ImGui::PushID(static_cast<int>(index));
     ImGui::AlignTextToFramePadding();
-    widgets::label(fmt::format("{}: {}", i18n::tr(fp::trigger_label(entry.trigger)),
-                               entry.action.describe()));
+    widgets::label(i18n::tr(fp::trigger_label(entry.trigger)));
+    ImGui::SameLine();
+    widgets::label(entry.action.describe());
     ImGui::SameLine(ImGui::GetContentRegionMax().x - 60);
     if (field_rows::action_delete_button() && !remove_request)
         remove_request = index;

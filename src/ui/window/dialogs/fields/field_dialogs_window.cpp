@@ -228,15 +228,17 @@ void open_field_properties(AppCore& app, fp::FieldDialogs& dialogs) {
     const engine::OpenDocument* doc = field_document(app);
     if (doc == nullptr)
         return;
+    // The command edits the selected field; with none selected it does nothing.
+    const std::optional<forms::SelectedWidget> chosen =
+        app.current_tab() != nullptr
+            ? commands::selected_field(app.tabs, *app.active_tab, dialogs.selections)
+            : std::nullopt;
+    if (!chosen)
+        return;
     const folionix::forms::FieldList list = folionix::forms::fields(*doc->document);
-    const std::optional<forms::SelectedWidget> chosen = chosen_widget(app, dialogs, list.fields);
-    if (chosen && open_shared_props(app, dialogs, *doc, list.fields))
+    if (open_shared_props(app, dialogs, *doc, list.fields))
         return;
     dialogs.shared.reset();
-    if (!chosen) {
-        app.set_status_tr("There is no form field on this page.");
-        return;
-    }
     // A selected field gone since it was picked opens no dialog and says nothing.
     std::optional<fp::FieldPropsState> dialog =
         fp::read_field_dialog(*doc->document, list.fields, chosen->field, chosen->widget);

@@ -416,7 +416,7 @@ bool configure_page(App& app, SignDialogState& state) {
 
 std::vector<std::string> preview_lines(const SignDialogState& state,
                                        const settings::DigitalIdEntry& entry,
-                                       const sign::pdf::AppearanceLabels& labels,
+                                       const sign::AppearanceLabels& labels,
                                        const std::string& date) {
     std::vector<std::string> lines;
     if (state.show_name) {
@@ -448,7 +448,7 @@ std::optional<settings::SavedSignature> graphic_mark(const App& app,
 }
 
 void preview(App& app, const SignDialogState& state, const settings::DigitalIdEntry& entry,
-             const sign::pdf::AppearanceLabels& labels) {
+             const sign::AppearanceLabels& labels) {
     const theme::Palette& palette = theme::palette();
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 min = ImGui::GetCursorScreenPos();
@@ -571,7 +571,7 @@ bool sign_fields(SignDialogState& state, const settings::DigitalIdEntry& entry) 
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::TableNextColumn();
-        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_muted));
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
         widgets::label(i18n::tr(entry.path.starts_with("keychain:")
                                     ? "The key is in the macOS Keychain, which may ask to allow "
                                       "Quib to use it."
