@@ -328,6 +328,43 @@ TEST(RedactInterpreter, AFormCopyKeepsResourcesItDidNotChange) {
     }
 }
 
+// A form copy is made only when what its new content draws could be read in full: a form it
+// still draws that inherits the resources and cannot be decoded leaves the invocation as it was,
+// with the error for the caller, whether property lists or only XObjects were to be trimmed.
+TEST(RedactInterpreter, AFormCopyWhoseResourcesCannotBeReadIsNotMade) {
+    for (const bool with_properties : {true, false}) {
+        cos::Document doc = cos::Document::new_document();
+        // Far from the mark, so it is drawn on without being looked into.
+        const cos::ObjectId unreadable = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                            {"Subtype", cos::Object::name("Form")},
+                            {"BBox", cos::Array{0, 0, 1, 1}},
+                            {"Filter", cos::Object::name("NoSuchDecode")}},
+            bytes_of("0 0 m 1 1 l S")));
+        cos::Dictionary own{{"XObject", cos::Dictionary{{"Fm1", unreadable}}}};
+        if (with_properties)
+            own.set("Properties", cos::Dictionary{{"P1", cos::Dictionary{{"MCID", 1}}}});
+        const cos::ObjectId form = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                            {"Subtype", cos::Object::name("Form")},
+                            {"BBox", cos::Array{0, 0, 600, 800}},
+                            {"Resources", own}},
+            bytes_of("/Fm1 Do " + std::string(kAbc))));
+        const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
+        const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
+        ContentCounters counters;
+        PassContext context;
+        context.marks = {kOverB};
+        context.report = &counters;
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        EXPECT_TRUE(outcome.error) << with_properties;
+        EXPECT_EQ(text_of(outcome.streams[0]), "<unchanged>") << with_properties;
+        EXPECT_TRUE(outcome.added_xobjects.empty()) << with_properties;
+        EXPECT_TRUE(outcome.dropped_xobject_names.empty()) << with_properties;
+        EXPECT_EQ(counters.forms_rewritten, 0u) << with_properties;
+    }
+}
+
 TEST(RedactInterpreter, TheFirstErrorMetIsTheOneKept) {
     const auto text = [](const std::optional<cos::Error>& e) { return e ? e->to_string() : ""; };
     const cos::Error outer = cos::Error::decode("outer form");

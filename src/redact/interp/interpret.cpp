@@ -566,15 +566,20 @@ class Interpreter {
         cos::Dictionary copy = stream.dict;
         copy.remove("Length");
         cos::Dictionary new_resources = with_xobject_changes(document_, resources, child, content);
-        if (auto pruned = prune_properties(document_, new_resources, std::span(&content, 1)); !pruned)
+        // A copy whose resources could not be inspected in full is not made: the invocation stays
+        // as it was and the error makes the caller give up the whole operation.
+        auto pruned = prune_properties(document_, new_resources, std::span(&content, 1));
+        if (!pruned) {
             outcome.error = pruned.error();
-        else
-            outcome.removed_properties.insert(outcome.removed_properties.end(), pruned->begin(),
-                                              pruned->end());
+            return false;
+        }
         // The copy names only what its new content still draws.
-        if (auto pruned = prune_xobjects(document_, new_resources, content);
-            !pruned && !outcome.error)
-            outcome.error = pruned.error();
+        if (auto trimmed = prune_xobjects(document_, new_resources, content); !trimmed) {
+            outcome.error = trimmed.error();
+            return false;
+        }
+        outcome.removed_properties.insert(outcome.removed_properties.end(), pruned->begin(),
+                                          pruned->end());
         // Resources the copy leaves as they were stay as the form gave them, shared or
         // inherited from the content drawing it.
         if (!(new_resources == resources))
