@@ -132,6 +132,51 @@ TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) 
     }
 }
 
+// Sections of a layer that is off go, with what they hold, before anything is interpreted: in
+// counting as well, by a property given by reference as well as by name, every stream written
+// anew, and a form drawn inside one neither looked into nor counted again.
+TEST(RedactInterpreter, HiddenSectionsGoBeforeAnythingIsInterpreted) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId layer = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("OCG")}});
+    const cos::Dictionary properties{{"oc1", layer}};
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")},
+                        {"Resources", cos::Dictionary{{"Properties", properties}}}},
+        bytes_of("/OC /oc1 BDC 0 0 m 1 1 l S EMC")));
+    const cos::Dictionary resources{{"Properties", properties},
+                                    {"XObject", cos::Dictionary{{"Fm1", form}}}};
+    const std::string by_reference =
+        "/OC " + std::to_string(layer.number) + " 0 R BDC (x) Tj EMC 0 0 m 1 1 l S";
+    struct Case {
+        const char* what;
+        std::vector<std::string> streams;
+        bool count_only;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"counting", {"/OC /oc1 BDC (x) Tj EMC 0 0 m 1 1 l S"}, true, {"0 0 m\n1 1 l\nS\n"}},
+        {"by reference", {by_reference}, false, {"0 0 m\n1 1 l\nS\n"}},
+        {"three streams", {"q", "/OC /oc1 BDC (x) Tj EMC", "Q"}, false, {"q\n", "", "Q\n"}},
+        {"a form inside, counting", {"/OC /oc1 BDC /Fm1 Do EMC"}, true, {""}},
+    };
+    for (const Case& c : cases) {
+        ContentCounters counters;
+        PassContext context;
+        context.report = &counters;
+        context.count_only = c.count_only;
+        context.remove_hidden_content = true;
+        context.off_groups = {layer};
+        std::vector<cos::Bytes> data;
+        for (const std::string& stream : c.streams)
+            data.push_back(bytes_of(stream));
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        ASSERT_EQ(outcome.streams.size(), c.written.size()) << c.what;
+        for (std::size_t i = 0; i < c.written.size(); ++i)
+            EXPECT_EQ(text_of(outcome.streams[i]), c.written[i]) << c.what << ", stream " << i;
+        EXPECT_EQ(context.hidden_content_count, 1u) << c.what;
+    }
+}
+
 // A form whose membership dictionary is its own is decided once for all its invocations: the
 // stored answer stands for the next ones.
 TEST(RedactInterpreter, AFormWithItsOwnMembershipIsDecidedOncePerForm) {
