@@ -98,6 +98,32 @@ TEST(RedactInterpreter, ASectionThatLostContentLosesTheTextsDescribingIt) {
     EXPECT_EQ(cut.counters.property_lists_cleaned, 1u);
 }
 
+// The property list of a section that lost a glyph is cleaned wherever it is given: inline, by
+// name in the resources, or by reference. The cleaned list is written inline; the one stored in
+// the file stays as it was for any other content naming it.
+TEST(RedactInterpreter, ASectionsPropertyListIsCleanedHoweverItIsGiven) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::Dictionary described{{"ActualText", cos::Object::string("ABC")},
+                                    {"MCID", std::int64_t{3}}};
+    const cos::ObjectId stored = doc.add_object(described);
+    const cos::Dictionary resources{{"Properties", cos::Dictionary{{"P1", stored}}}};
+    for (const std::string& property :
+         {std::string("<</ActualText (ABC) /MCID 3>>"), std::string("/P1"),
+          std::to_string(stored.number) + " 0 R"}) {
+        ContentCounters counters;
+        PassContext context;
+        context.marks = {kOverB};
+        context.report = &counters;
+        const std::vector<cos::Bytes> data{
+            bytes_of("/Span " + property + " BDC " + std::string(kAbc) + " EMC")};
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        const std::string out = text_of(outcome.streams[0]);
+        EXPECT_NE(out.find("/Span <</MCID 3>> BDC"), std::string::npos) << property << ": " << out;
+        EXPECT_EQ(counters.property_lists_cleaned, 1u) << property;
+        EXPECT_EQ(*doc.get_object(stored.number), cos::Object(described)) << property;
+    }
+}
+
 // Content of an off layer removed from inside a visible section takes the texts describing that
 // section with it; a section that lost nothing keeps them.
 TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) {

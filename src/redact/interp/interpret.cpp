@@ -344,11 +344,11 @@ class Interpreter {
             return;
         const cos::Object& property = op.operands[1];
         std::optional<cos::Dictionary> dict;
-        if (const cos::Dictionary* inline_dict = property.as_dict()) {
-            dict = *inline_dict;
-        } else if (const auto name = property.as_name()) {
+        if (const auto name = property.as_name()) {
             if (const cos::Object* named = properties_.get(*name))
                 dict = document_.resolve_dict(*named);
+        } else {
+            dict = document_.resolve_dict(property);  // written inline, or given by reference
         }
         if (!dict)
             return;
