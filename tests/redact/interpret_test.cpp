@@ -98,6 +98,32 @@ TEST(RedactInterpreter, ASectionThatLostContentLosesTheTextsDescribingIt) {
     EXPECT_EQ(cut.counters.property_lists_cleaned, 1u);
 }
 
+// The property list of a section that lost a glyph is cleaned wherever it is given: inline, by
+// name in the resources, or by reference. The cleaned list is written inline; the one stored in
+// the file stays as it was for any other content naming it.
+TEST(RedactInterpreter, ASectionsPropertyListIsCleanedHoweverItIsGiven) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::Dictionary described{{"ActualText", cos::Object::string("ABC")},
+                                    {"MCID", std::int64_t{3}}};
+    const cos::ObjectId stored = doc.add_object(described);
+    const cos::Dictionary resources{{"Properties", cos::Dictionary{{"P1", stored}}}};
+    for (const std::string& property :
+         {std::string("<</ActualText (ABC) /MCID 3>>"), std::string("/P1"),
+          std::to_string(stored.number) + " 0 R"}) {
+        ContentCounters counters;
+        PassContext context;
+        context.marks = {kOverB};
+        context.report = &counters;
+        const std::vector<cos::Bytes> data{
+            bytes_of("/Span " + property + " BDC " + std::string(kAbc) + " EMC")};
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        const std::string out = text_of(outcome.streams[0]);
+        EXPECT_NE(out.find("/Span <</MCID 3>> BDC"), std::string::npos) << property << ": " << out;
+        EXPECT_EQ(counters.property_lists_cleaned, 1u) << property;
+        EXPECT_EQ(*doc.get_object(stored.number), cos::Object(described)) << property;
+    }
+}
+
 // Content of an off layer removed from inside a visible section takes the texts describing that
 // section with it; a section that lost nothing keeps them.
 TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) {
@@ -129,6 +155,51 @@ TEST(RedactInterpreter, ASectionThatLostHiddenContentLosesTheTextsDescribingIt) 
         EXPECT_EQ(outcome.affected_xobjects,
                   (hidden == "/Fm1 Do" ? std::vector<cos::ObjectId>{form} : std::vector<cos::ObjectId>{}))
             << hidden;
+    }
+}
+
+// Sections of a layer that is off go, with what they hold, before anything is interpreted: in
+// counting as well, by a property given by reference as well as by name, every stream written
+// anew, and a form drawn inside one neither looked into nor counted again.
+TEST(RedactInterpreter, HiddenSectionsGoBeforeAnythingIsInterpreted) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId layer = doc.add_object(cos::Dictionary{{"Type", cos::Object::name("OCG")}});
+    const cos::Dictionary properties{{"oc1", layer}};
+    const cos::ObjectId form = doc.add_object(cos::Stream::make(
+        cos::Dictionary{{"Type", cos::Object::name("XObject")}, {"Subtype", cos::Object::name("Form")},
+                        {"Resources", cos::Dictionary{{"Properties", properties}}}},
+        bytes_of("/OC /oc1 BDC 0 0 m 1 1 l S EMC")));
+    const cos::Dictionary resources{{"Properties", properties},
+                                    {"XObject", cos::Dictionary{{"Fm1", form}}}};
+    const std::string by_reference =
+        "/OC " + std::to_string(layer.number) + " 0 R BDC (x) Tj EMC 0 0 m 1 1 l S";
+    struct Case {
+        const char* what;
+        std::vector<std::string> streams;
+        bool count_only;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"counting", {"/OC /oc1 BDC (x) Tj EMC 0 0 m 1 1 l S"}, true, {"0 0 m\n1 1 l\nS\n"}},
+        {"by reference", {by_reference}, false, {"0 0 m\n1 1 l\nS\n"}},
+        {"three streams", {"q", "/OC /oc1 BDC (x) Tj EMC", "Q"}, false, {"q\n", "", "Q\n"}},
+        {"a form inside, counting", {"/OC /oc1 BDC /Fm1 Do EMC"}, true, {""}},
+    };
+    for (const Case& c : cases) {
+        ContentCounters counters;
+        PassContext context;
+        context.report = &counters;
+        context.count_only = c.count_only;
+        context.remove_hidden_content = true;
+        context.off_groups = {layer};
+        std::vector<cos::Bytes> data;
+        for (const std::string& stream : c.streams)
+            data.push_back(bytes_of(stream));
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        ASSERT_EQ(outcome.streams.size(), c.written.size()) << c.what;
+        for (std::size_t i = 0; i < c.written.size(); ++i)
+            EXPECT_EQ(text_of(outcome.streams[i]), c.written[i]) << c.what << ", stream " << i;
+        EXPECT_EQ(context.hidden_content_count, 1u) << c.what;
     }
 }
 
@@ -325,6 +396,43 @@ TEST(RedactInterpreter, AFormCopyKeepsResourcesItDidNotChange) {
             pruned.set("XObject", cos::Dictionary{});
             EXPECT_EQ(*copy->get("Resources"), cos::Object(pruned)) << c.what;
         }
+    }
+}
+
+// A form copy is made only when what its new content draws could be read in full: a form it
+// still draws that inherits the resources and cannot be decoded leaves the invocation as it was,
+// with the error for the caller, whether property lists or only XObjects were to be trimmed.
+TEST(RedactInterpreter, AFormCopyWhoseResourcesCannotBeReadIsNotMade) {
+    for (const bool with_properties : {true, false}) {
+        cos::Document doc = cos::Document::new_document();
+        // Far from the mark, so it is drawn on without being looked into.
+        const cos::ObjectId unreadable = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                            {"Subtype", cos::Object::name("Form")},
+                            {"BBox", cos::Array{0, 0, 1, 1}},
+                            {"Filter", cos::Object::name("NoSuchDecode")}},
+            bytes_of("0 0 m 1 1 l S")));
+        cos::Dictionary own{{"XObject", cos::Dictionary{{"Fm1", unreadable}}}};
+        if (with_properties)
+            own.set("Properties", cos::Dictionary{{"P1", cos::Dictionary{{"MCID", 1}}}});
+        const cos::ObjectId form = doc.add_object(cos::Stream::make(
+            cos::Dictionary{{"Type", cos::Object::name("XObject")},
+                            {"Subtype", cos::Object::name("Form")},
+                            {"BBox", cos::Array{0, 0, 600, 800}},
+                            {"Resources", own}},
+            bytes_of("/Fm1 Do " + std::string(kAbc))));
+        const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
+        const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
+        ContentCounters counters;
+        PassContext context;
+        context.marks = {kOverB};
+        context.report = &counters;
+        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        EXPECT_TRUE(outcome.error) << with_properties;
+        EXPECT_EQ(text_of(outcome.streams[0]), "<unchanged>") << with_properties;
+        EXPECT_TRUE(outcome.added_xobjects.empty()) << with_properties;
+        EXPECT_TRUE(outcome.dropped_xobject_names.empty()) << with_properties;
+        EXPECT_EQ(counters.forms_rewritten, 0u) << with_properties;
     }
 }
 

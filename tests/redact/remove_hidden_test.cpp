@@ -261,6 +261,31 @@ TEST(RedactRemoveHidden, AnOffLayerGoesFromFormsAndPropertyLists) {
     EXPECT_FALSE(doc->resolve_dict(cos::Object(cos::ObjectId{2, 0}))->contains_key("Resources"));
 }
 
+// A section that names its group directly, by reference, rather than through the page's
+// property lists: it is found by the scan and goes with the removal, the rest of the page stays.
+TEST(RedactRemoveHidden, ASectionNamingItsGroupByReferenceGoes) {
+    if (!have_tools())
+        GTEST_SKIP() << "poppler-utils or qpdf is missing";
+    const std::string file = testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+        stream_object("", "/OC 5 0 R BDC 0 0 m 9 9 l S EMC 1 1 m 2 2 l S"),
+        "<< /Type /OCG /Name (Secret layer) >>",
+    });
+    auto doc = cos::Document::open(cos::make_buffer(cos::Bytes(file.begin(), file.end())),
+                                   cos::Credentials{});
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(count(*doc, HiddenCategory::HiddenLayers), 2u) << "the group and its section";
+    const std::vector<HiddenCategory> layers{HiddenCategory::HiddenLayers};
+    const auto report = remove_hidden_information(*doc, layers);
+    ASSERT_TRUE(report) << report.error().to_string();
+    EXPECT_EQ(count(*doc, HiddenCategory::HiddenLayers), 0u);
+    const std::string qdf = saved_output(*doc, "qpdf --qdf --object-streams=disable", "-");
+    EXPECT_EQ(qdf.find("9 9 l"), std::string::npos) << qdf;
+    EXPECT_NE(qdf.find("1 1 m"), std::string::npos) << qdf;
+}
+
 // The catalog is found through a reference only; one stored as a stream is read by its
 // dictionary and cleaned like any other.
 TEST(RedactRemoveHidden, TheCatalogIsTakenAsTheRootRefersToIt) {

@@ -142,5 +142,57 @@ TEST(RedactVisibility, AnXObjectsOwnOptionalContentIsDecidedOnce) {
     EXPECT_EQ(written.find("Do"), std::string::npos) << written;
 }
 
+// One expression read three ways: its value, whether it may depend on an off group, and the off
+// groups it names. A group written inline, an operator it does not know, Not over two operands
+// and an expression that contains itself cannot be read.
+TEST(RedactVisibility, ExpressionsAreValuedScannedAndCollected) {
+    cos::Document doc = cos::Document::new_document();
+    const cos::ObjectId off = doc.add_object(parsed("<< /Type /OCG >>"));
+    const cos::ObjectId on = doc.add_object(parsed("<< /Type /OCG >>"));
+    const cos::ObjectId looped = doc.add_object(cos::Object());
+    doc.replace_object(looped.number, looped.generation,
+                       parsed(fmt::format("[/Or {} 0 R]", looped.number)));
+    const std::set<cos::ObjectId> offs{off};
+    const std::string g_off = fmt::format("{} 0 R", off.number);
+    const std::string g_on = fmt::format("{} 0 R", on.number);
+    using V = ExprVisibility;
+    struct Case {
+        std::string expression;
+        V value;
+        bool may_involve_off;
+        bool collected;
+        std::set<cos::ObjectId> named_off;
+    };
+    const Case cases[] = {
+        {g_off, V::Off, true, true, {off}},
+        {g_on, V::On, false, true, {}},
+        {"[/Not " + g_off + "]", V::On, true, true, {off}},
+        {"[/Or " + g_on + " " + g_off + "]", V::On, true, true, {off}},
+        {"[/And " + g_on + " " + g_on + "]", V::On, false, true, {}},
+        {"[/Not " + g_on + " " + g_off + "]", V::Undecided, true, false, {}},
+        {"[/And " + g_on + " << /Type /OCG >>]", V::Undecided, true, false, {}},
+        {"[/Xor " + g_on + "]", V::Undecided, false, false, {}},
+        {"[/Or]", V::Undecided, false, false, {}},
+        {fmt::format("{} 0 R", looped.number), V::Undecided, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        const cos::Object expression = parsed(c.expression);
+        ExpressionWalk value{doc, offs, {}};
+        EXPECT_EQ(evaluate_visibility_expression(expression, 0, value), c.value) << c.expression;
+        ExpressionWalk scan{doc, offs, {}};
+        EXPECT_EQ(expression_may_involve_off_group(expression, 0, scan), c.may_involve_off)
+            << c.expression;
+        ExpressionWalk collect{doc, offs, {}};
+        std::set<cos::ObjectId> named;
+        EXPECT_EQ(collect_expression_off_groups(expression, 0, collect, named), c.collected)
+            << c.expression;
+        if (c.collected) {
+            EXPECT_EQ(named, c.named_off) << c.expression;
+        }
+    }
+    EXPECT_EQ(name_bytes(cos::Object::name("AllOn")), "AllOn");
+    EXPECT_FALSE(name_bytes(parsed("(AllOn)")));
+}
+
 }  // namespace
 }  // namespace folionix::redact::interp

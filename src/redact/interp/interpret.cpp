@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <set>
 
 #include "content/joined_content.hpp"
 #include "content/operands_matrix.hpp"
@@ -111,6 +112,64 @@ struct OpenSection {
     bool lost = false;
 };
 
+// What taking out hidden optional content left: whether anything went, and the span starts of
+// the kept sections that held some of it.
+struct HiddenRemoval {
+    bool removed = false;
+    std::set<std::uint64_t> emptied_sections;
+};
+
+// Takes every section of optional content that is off out of the operations, with everything in
+// it, before anything is interpreted: a form drawn inside one is never looked into, and nothing
+// of it is counted again. One count per outermost hidden section.
+HiddenRemoval remove_hidden_sections(std::vector<content::Operation>& operations,
+                                     const cos::Dictionary& properties, PassContext& context,
+                                     const cos::Document& document) {
+    HiddenRemoval removal;
+    std::vector<bool> open;  // per open section: hidden, itself or through one around it
+    std::vector<std::uint64_t> kept_open;  // span starts of the open sections that stay
+    std::vector<content::Operation> kept;
+    kept.reserve(operations.size());
+    for (content::Operation& op : operations) {
+        const bool top = !open.empty() && open.back();
+        bool drop = top;
+        if (op.op == "BDC" || op.op == "BMC") {
+            bool hidden = false;
+            if (op.op == "BDC" && op.operands.size() >= 2 && op.operands.front().is_name("OC")) {
+                const cos::Object& property = op.operands[1];
+                if (const auto name = property.as_name()) {
+                    if (const cos::Object* named = properties.get(*name))
+                        hidden = optional_content_hidden(context, document, *named);
+                } else {
+                    hidden = optional_content_hidden(context, document, property);
+                }
+            }
+            if (hidden && !top)
+                ++context.hidden_content_count;
+            open.push_back(top || hidden);
+            drop = open.back();
+            if (!drop)
+                kept_open.push_back(op.span.start);
+        } else if (op.op == "EMC") {
+            drop = false;
+            if (!open.empty()) {
+                drop = open.back();
+                open.pop_back();
+                if (!drop)
+                    kept_open.pop_back();
+            }
+        }
+        if (drop) {
+            removal.removed = true;
+            removal.emptied_sections.insert(kept_open.begin(), kept_open.end());
+        } else {
+            kept.push_back(std::move(op));
+        }
+    }
+    operations = std::move(kept);
+    return removal;
+}
+
 class Interpreter {
   public:
     Interpreter(cos::Document& document, PassContext& context, const cos::Dictionary& resources,
@@ -133,7 +192,11 @@ class Interpreter {
         const std::vector<content::CommentFlags> flags = content::pad_u16(joined, parsed);
         outcome.skipped = parsed.skipped;
         outputs_.assign(streams.size(), {});
-        changed_.assign(streams.size(), false);
+        // Taking out hidden content rewrites every stream, in counting as well, so that what is
+        // counted afterwards is what would stay.
+        if (context_.remove_hidden_content)
+            hidden_ = remove_hidden_sections(parsed.operations, properties_, context_, document_);
+        changed_.assign(streams.size(), hidden_.removed);
 
         // Each operation goes to the stream holding its last byte; one that straddles streams
         // makes all of them rewritten, written in full into the last.
@@ -159,7 +222,7 @@ class Interpreter {
         }
         for (auto it = marked_.rbegin(); it != marked_.rend(); ++it)
             close_marked(*it);
-        if (context_.count_only)
+        if (context_.count_only && !hidden_.removed)
             return outcome;
         for (std::size_t s = 0; s < streams.size(); ++s) {
             if (!changed_[s])
@@ -203,15 +266,6 @@ class Interpreter {
     bool removing_hidden() const { return context_.remove_hidden_content && !context_.count_only; }
 
     void dispatch(content::Operation op, ContentOutcome& outcome) {
-        // Inside a hidden section everything goes, nested sections and the closing EMC with it.
-        if (removing_hidden() && inside_hidden()) {
-            if (op.op == "EMC")
-                hidden_sections_.pop_back();
-            else if (op.op == "BDC" || op.op == "BMC")
-                hidden_sections_.push_back(false);
-            changed();
-            return;
-        }
         if (is_construction(op.op)) {
             construct(std::move(op));
             return;
@@ -260,21 +314,13 @@ class Interpreter {
                 changed();
                 return;
             }
-        } else if (op.op == "BDC" || op.op == "BMC") {
-            if (begin_marked(op) && removing_hidden()) {
-                lose_content();
-                changed();
-                return;
-            }
-        } else if (op.op == "EMC") {
-            if (!hidden_sections_.empty())
-                hidden_sections_.pop_back();
         }
         const bool opens = op.op == "BDC" || op.op == "BMC";
         const bool closes = op.op == "EMC";
+        const bool emptied = opens && hidden_.emptied_sections.contains(op.span.start);
         emit(std::move(op));
         if (opens)
-            marked_.push_back({current_, outputs_[current_].size() - 1, false});
+            marked_.push_back({current_, outputs_[current_].size() - 1, emptied});
         if (closes && !marked_.empty()) {
             close_marked(marked_.back());
             marked_.pop_back();
@@ -298,11 +344,11 @@ class Interpreter {
             return;
         const cos::Object& property = op.operands[1];
         std::optional<cos::Dictionary> dict;
-        if (const cos::Dictionary* inline_dict = property.as_dict()) {
-            dict = *inline_dict;
-        } else if (const auto name = property.as_name()) {
+        if (const auto name = property.as_name()) {
             if (const cos::Object* named = properties_.get(*name))
                 dict = document_.resolve_dict(*named);
+        } else {
+            dict = document_.resolve_dict(property);  // written inline, or given by reference
         }
         if (!dict)
             return;
@@ -566,15 +612,20 @@ class Interpreter {
         cos::Dictionary copy = stream.dict;
         copy.remove("Length");
         cos::Dictionary new_resources = with_xobject_changes(document_, resources, child, content);
-        if (auto pruned = prune_properties(document_, new_resources, std::span(&content, 1)); !pruned)
+        // A copy whose resources could not be inspected in full is not made: the invocation stays
+        // as it was and the error makes the caller give up the whole operation.
+        auto pruned = prune_properties(document_, new_resources, std::span(&content, 1));
+        if (!pruned) {
             outcome.error = pruned.error();
-        else
-            outcome.removed_properties.insert(outcome.removed_properties.end(), pruned->begin(),
-                                              pruned->end());
+            return false;
+        }
         // The copy names only what its new content still draws.
-        if (auto pruned = prune_xobjects(document_, new_resources, content);
-            !pruned && !outcome.error)
-            outcome.error = pruned.error();
+        if (auto trimmed = prune_xobjects(document_, new_resources, content); !trimmed) {
+            outcome.error = trimmed.error();
+            return false;
+        }
+        outcome.removed_properties.insert(outcome.removed_properties.end(), pruned->begin(),
+                                          pruned->end());
         // Resources the copy leaves as they were stay as the form gave them, shared or
         // inherited from the content drawing it.
         if (!(new_resources == resources))
@@ -594,29 +645,6 @@ class Interpreter {
 
     std::string fresh_name() { return fresh_xobject_name(context_.issued_names, xobjects_); }
 
-    bool inside_hidden() const {
-        return std::find(hidden_sections_.begin(), hidden_sections_.end(), true) !=
-               hidden_sections_.end();
-    }
-
-    // A section of optional content that is off: counted once, with what it holds.
-    bool begin_marked(const content::Operation& op) {
-        bool hidden = false;
-        if (context_.remove_hidden_content && op.op == "BDC" && op.operands.size() >= 2 &&
-            op.operands.front().is_name("OC") && !inside_hidden()) {
-            const cos::Object& property = op.operands[1];
-            const cos::Object* named = nullptr;
-            if (const auto name = property.as_name())
-                named = properties_.get(*name);
-            if (named != nullptr || property.as_dict() != nullptr)
-                hidden = optional_content_hidden(context_, document_, named ? *named : property);
-            if (hidden)
-                ++context_.hidden_content_count;
-        }
-        hidden_sections_.push_back(hidden);
-        return hidden;
-    }
-
     // An OC entry of the XObject's own is decided once per XObject; a referenced one is cached
     // by its property in the optional-content decision itself.
     bool xobject_hidden(cos::ObjectId xobject, const cos::Object& oc) {
@@ -631,7 +659,7 @@ class Interpreter {
     }
 
     bool hidden_invocation(const content::Operation& op, ContentOutcome& outcome) {
-        if (!context_.remove_hidden_content || op.operands.empty() || inside_hidden())
+        if (!context_.remove_hidden_content || op.operands.empty())
             return false;
         const auto name = op.operands.front().as_name();
         const cos::Object* value = name ? xobjects_.get(*name) : nullptr;
@@ -655,7 +683,7 @@ class Interpreter {
     cos::Dictionary resources_;
     cos::Dictionary xobjects_;
     cos::Dictionary properties_;
-    std::vector<bool> hidden_sections_;  // one per open marked-content section
+    HiddenRemoval hidden_;
     std::vector<OpenSection> marked_;
     geom::Matrix ctm_;
     TextState text_;

@@ -3,23 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-namespace folionix::redact::interp {
+namespace folionix::redact {
 
 namespace {
 
 constexpr std::size_t kMaxExpressionDepth = 64;
-constexpr std::size_t kExpressionBudget = 4096;
+// An operator is read with at most this many operands.
+constexpr std::size_t kMaxExpressionOperands = 4096;
 
-enum class ExprVisibility : std::uint8_t { Off, On, Undecided };
-
-struct Walk {
-    const cos::Document& document;
-    const std::set<cos::ObjectId>& off;
-    std::set<cos::ObjectId> expanding;
-    std::size_t budget = kExpressionBudget;
-};
-
-const cos::Dictionary* dictionary_of(const cos::Object& object) {
+// Named apart from the other file-local helpers of this library, which share a compilation batch.
+const cos::Dictionary* oc_dictionary_of(const cos::Object& object) {
     if (const cos::Dictionary* dict = object.as_dict())
         return dict;
     if (const cos::Stream* stream = object.as_stream())
@@ -27,18 +20,20 @@ const cos::Dictionary* dictionary_of(const cos::Object& object) {
     return nullptr;
 }
 
-// The bytes of a Name, none for any other object.
-std::optional<std::string_view> name_bytes(const cos::Object& object) {
-    return object.as_name();
-}
-
-bool type_is(const cos::Dictionary& dict, std::string_view type) {
+bool oc_type_is(const cos::Dictionary& dict, std::string_view type) {
     const cos::Object* value = dict.get("Type");
     return value != nullptr && value->is_name(type);
 }
 
-ExprVisibility evaluate_visibility_expression(Walk& walk, const cos::Object& expression,
-                                              std::size_t depth) {
+bool membership_hidden(const cos::Document& document, const cos::Dictionary& dict,
+                       const std::vector<cos::ObjectId>& groups, const std::set<cos::ObjectId>& off);
+
+}  // namespace
+
+std::optional<std::string_view> name_bytes(const cos::Object& object) { return object.as_name(); }
+
+ExprVisibility evaluate_visibility_expression(const cos::Object& expression, std::size_t depth,
+                                              ExpressionWalk& walk) {
     if (depth > kMaxExpressionDepth || walk.budget == 0)
         return ExprVisibility::Undecided;
     --walk.budget;
@@ -49,16 +44,16 @@ ExprVisibility evaluate_visibility_expression(Walk& walk, const cos::Object& exp
     const cos::Object& value = id ? *loaded : expression;
     ExprVisibility result = ExprVisibility::Undecided;
     if (const cos::Dictionary* dict = value.as_dict()) {
-        if (id && type_is(*dict, "OCG"))
-            result = walk.off.contains(*id) ? ExprVisibility::Off : ExprVisibility::On;
+        if (id && oc_type_is(*dict, "OCG"))
+            result = walk.off_groups.contains(*id) ? ExprVisibility::Off : ExprVisibility::On;
     } else if (const cos::Array* array = value.as_array()) {
         const auto op = array->empty() ? std::nullopt : array->front().as_name();
-        if (op && array->size() >= 2 && array->size() <= kExpressionBudget + 1 &&
+        if (op && array->size() >= 2 && array->size() <= kMaxExpressionOperands + 1 &&
             (*op == "Or" || *op == "And" || (*op == "Not" && array->size() == 2))) {
             bool any_on = false, all_on = true, undecided = false;
             for (std::size_t i = 1; i < array->size() && !undecided; ++i) {
                 const ExprVisibility v =
-                    evaluate_visibility_expression(walk, (*array)[i], depth + 1);
+                    evaluate_visibility_expression((*array)[i], depth + 1, walk);
                 undecided = v == ExprVisibility::Undecided;
                 any_on = any_on || v == ExprVisibility::On;
                 all_on = all_on && v == ExprVisibility::On;
@@ -78,13 +73,13 @@ ExprVisibility evaluate_visibility_expression(Walk& walk, const cos::Object& exp
     return result;
 }
 
-bool expression_may_involve_off_group(Walk& walk, const cos::Object& expression,
-                                      std::size_t depth) {
+bool expression_may_involve_off_group(const cos::Object& expression, std::size_t depth,
+                                      ExpressionWalk& walk) {
     if (depth > kMaxExpressionDepth || walk.budget == 0)
         return true;
     --walk.budget;
     const auto id = expression.as_reference();
-    if (id && (walk.off.contains(*id) || walk.expanding.contains(*id)))
+    if (id && (walk.off_groups.contains(*id) || walk.expanding.contains(*id)))
         return true;
     if (id)
         walk.expanding.insert(*id);
@@ -93,19 +88,18 @@ bool expression_may_involve_off_group(Walk& walk, const cos::Object& expression,
     bool result = false;
     if (const cos::Array* array = value.as_array()) {
         result = std::any_of(array->begin(), array->end(), [&](const cos::Object& e) {
-            return expression_may_involve_off_group(walk, e, depth + 1);
+            return expression_may_involve_off_group(e, depth + 1, walk);
         });
     } else if (const cos::Dictionary* dict = value.as_dict()) {
-        result = !(type_is(*dict, "OCG") && id);
+        result = !(oc_type_is(*dict, "OCG") && id);
     }
     if (id)
         walk.expanding.erase(*id);
     return result;
 }
 
-// The off groups an expression names; false when it cannot be followed within the bounds.
-bool collect_expression_off_groups(Walk& walk, const cos::Object& expression, std::size_t depth,
-                                   std::set<cos::ObjectId>& out) {
+bool collect_expression_off_groups(const cos::Object& expression, std::size_t depth,
+                                   ExpressionWalk& walk, std::set<cos::ObjectId>& out) {
     if (depth > kMaxExpressionDepth || walk.budget == 0)
         return false;
     --walk.budget;
@@ -116,31 +110,22 @@ bool collect_expression_off_groups(Walk& walk, const cos::Object& expression, st
     const cos::Object& value = id ? *loaded : expression;
     bool ok = false;
     if (const cos::Dictionary* dict = value.as_dict()) {
-        ok = id && type_is(*dict, "OCG");
-        if (ok && walk.off.contains(*id))
+        ok = id && oc_type_is(*dict, "OCG");
+        if (ok && walk.off_groups.contains(*id))
             out.insert(*id);
     } else if (const cos::Array* array = value.as_array()) {
         // Only the operators the evaluation knows: an expression it cannot read names groups
         // in ways this walk cannot tell, so every off group must then stay.
         const auto op = array->empty() ? std::nullopt : array->front().as_name();
-        ok = op && array->size() >= 2 && array->size() <= kExpressionBudget + 1 &&
+        ok = op && array->size() >= 2 && array->size() <= kMaxExpressionOperands + 1 &&
              (*op == "Or" || *op == "And" || (*op == "Not" && array->size() == 2));
         for (std::size_t i = 1; ok && i < array->size(); ++i)
-            ok = collect_expression_off_groups(walk, (*array)[i], depth + 1, out);
+            ok = collect_expression_off_groups((*array)[i], depth + 1, walk, out);
     }
     if (id)
         walk.expanding.erase(*id);
     return ok;
 }
-
-bool decide(const cos::Document& document, const cos::Dictionary& dict,
-            const std::vector<cos::ObjectId>& groups, const std::set<cos::ObjectId>& off);
-
-}  // namespace
-
-}  // namespace folionix::redact::interp
-
-namespace folionix::redact {
 
 bool optional_content_hidden(interp::PassContext& context, const cos::Document& document,
                              const cos::Object& property) {
@@ -157,8 +142,8 @@ bool optional_content_hidden(interp::PassContext& context, const cos::Document& 
         }
     }
     const cos::SharedObject loaded = id ? document.get_object(id->number) : nullptr;
-    const cos::Dictionary* dict = interp::dictionary_of(id ? *loaded : property);
-    if (dict == nullptr || !interp::type_is(*dict, "OCMD"))
+    const cos::Dictionary* dict = oc_dictionary_of(id ? *loaded : property);
+    if (dict == nullptr || !oc_type_is(*dict, "OCMD"))
         return false;
     std::vector<cos::ObjectId> groups;
     if (const cos::Object* ocgs = dict->get("OCGs")) {
@@ -172,7 +157,7 @@ bool optional_content_hidden(interp::PassContext& context, const cos::Document& 
             groups.push_back(*g);
         }
     }
-    const bool hidden = interp::decide(document, *dict, groups, off);
+    const bool hidden = membership_hidden(document, *dict, groups, off);
     if (!hidden) {
         std::set<cos::ObjectId>& kept = context.kept_off_groups;
         for (const cos::ObjectId& g : groups) {
@@ -180,9 +165,9 @@ bool optional_content_hidden(interp::PassContext& context, const cos::Document& 
                 kept.insert(g);
         }
         if (const cos::Object* ve = dict->get("VE")) {
-            interp::Walk walk{document, off, {}};
+            ExpressionWalk walk{document, off, {}};
             std::set<cos::ObjectId> named;
-            if (interp::collect_expression_off_groups(walk, *ve, 0, named))
+            if (collect_expression_off_groups(*ve, 0, walk, named))
                 kept.insert(named.begin(), named.end());
             else
                 kept.insert(off.begin(), off.end());
@@ -193,19 +178,15 @@ bool optional_content_hidden(interp::PassContext& context, const cos::Document& 
     return hidden;
 }
 
-}  // namespace folionix::redact
-
-namespace folionix::redact::interp {
-
 namespace {
 
-bool decide(const cos::Document& document, const cos::Dictionary& dict_ref,
-            const std::vector<cos::ObjectId>& groups, const std::set<cos::ObjectId>& off) {
+bool membership_hidden(const cos::Document& document, const cos::Dictionary& dict_ref,
+                       const std::vector<cos::ObjectId>& groups, const std::set<cos::ObjectId>& off) {
     const cos::Dictionary* dict = &dict_ref;
     const auto is_off = [&](const cos::ObjectId& g) { return off.contains(g); };
     if (const cos::Object* ve = dict->get("VE")) {
-        Walk walk{document, off, {}};
-        switch (evaluate_visibility_expression(walk, *ve, 0)) {
+        ExpressionWalk walk{document, off, {}};
+        switch (evaluate_visibility_expression(*ve, 0, walk)) {
             case ExprVisibility::Off:
                 return true;
             case ExprVisibility::On:
@@ -213,8 +194,8 @@ bool decide(const cos::Document& document, const cos::Dictionary& dict_ref,
             case ExprVisibility::Undecided: {
                 if (std::any_of(groups.begin(), groups.end(), is_off))
                     return true;
-                Walk scan{document, off, {}};
-                return expression_may_involve_off_group(scan, *ve, 0);
+                ExpressionWalk scan{document, off, {}};
+                return expression_may_involve_off_group(*ve, 0, scan);
             }
         }
     }
@@ -238,4 +219,4 @@ bool decide(const cos::Document& document, const cos::Dictionary& dict_ref,
 
 }  // namespace
 
-}  // namespace folionix::redact::interp
+}  // namespace folionix::redact

@@ -87,6 +87,10 @@ Result<HiddenPassResult> remove_hidden_content(cos::Document& document, HiddenPa
             document, context, contents.data, resources, geom::Matrix{});
         if (outcome.skipped > 0)
             return std::unexpected(RedactError::unreadable_content(i + 1));
+        // A form copy whose resources could not be inspected was not made: going on would report
+        // the page cleaned while that form still draws what was to go.
+        if (outcome.error)
+            return std::unexpected(RedactError(*outcome.error));
         // Without marks, a form too deep or unreadable to look into is what the search could
         // not clear: it counts as hidden content found.
         result.count += outcome.items_under_marks + context.hidden_content_count;
