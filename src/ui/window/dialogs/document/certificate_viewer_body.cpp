@@ -28,46 +28,6 @@ constexpr float kChainWidth = 200;
 constexpr float kDetailsWidth = 440;
 constexpr float kChainIndent = 12;
 
-// One certificate of the chain list, `row` rows from the top: indented 12 points a row, shown
-// by its subject's name and selected by a click.
-void chain_row(std::size_t row, std::size_t& selected, std::size_t index,
-               const sign::x509::Certificate& certificate) {
-    const float indent = static_cast<float>(row) * kChainIndent;
-    if (indent > 0) {
-        ImGui::Dummy(ImVec2(indent, 0));
-        ImGui::SameLine(0, 0);
-    }
-    const std::string label =
-        certificate.subject.display_name() + "##certificate-chain-" + std::to_string(index);
-    if (widgets::selectable(label.c_str(), selected == index, 0, ImVec2(kChainWidth - indent, 0)))
-        selected = index;
-}
-
-// The root at the top, each certificate below the one that issued it.
-void certificate_chain_list(sign_ui::CertificateViewerState& state) {
-    ImGui::BeginGroup();
-    ImGui::Dummy(ImVec2(kChainWidth, 0));
-    const std::size_t n = state.chain.size();
-    for (std::size_t row = 0; row < n; ++row) {
-        const std::size_t index = n - 1 - row;
-        chain_row(row, state.selected, index, state.chain[index]);
-    }
-    ImGui::EndGroup();
-}
-
-// Summary, Details and Trust as pills, the current one in the accent style; a click sets the
-// tab, also the current one.
-void certificate_tabs(std::uint8_t& tab) {
-    static constexpr std::array<std::string_view, 3> kTabs = {"Summary", "Details", "Trust"};
-    for (std::size_t i = 0; i < kTabs.size(); ++i) {
-        if (i > 0)
-            ImGui::SameLine();
-        const std::string id = "certificate-tab:" + std::string(kTabs[i]);
-        if (widgets::pill_button(id, i18n::tr(kTabs[i]), tab == i))
-            tab = static_cast<std::uint8_t>(i);
-    }
-}
-
 using sign_ui::ViewerAction;
 
 void trust_tab(const sign_ui::CertificateViewerState& state,
@@ -102,7 +62,7 @@ void certificate_details(sign_ui::CertificateViewerState& state,
     ImGui::Dummy(ImVec2(kDetailsWidth, 0));
     if (state.selected < state.chain.size()) {
         const sign::x509::Certificate& certificate = state.chain[state.selected];
-        certificate_tabs(state.tab);
+        sign_ui::certificate_tabs(state.tab);
         gap(8);
         const CertificateView view = sign_ui::certificate_view(certificate, i18n::tr);
         if (state.tab == 0)
@@ -149,6 +109,46 @@ void certificate_viewer_body(AppCore& app, DialogOutcome& outcome) {
 
 namespace folionix::ui::sign_ui {
 
+// One certificate of the chain list, `row` rows from the top: indented 12 points a row, shown
+// by its subject's name and selected by a click.
+void chain_row(std::size_t row, std::size_t& selected, std::size_t index,
+               const sign::x509::Certificate& certificate) {
+    const float indent = static_cast<float>(row) * dialogs::kChainIndent;
+    if (indent > 0) {
+        ImGui::Dummy(ImVec2(indent, 0));
+        ImGui::SameLine(0, 0);
+    }
+    const std::string label =
+        certificate.subject.display_name() + "##certificate-chain-" + std::to_string(index);
+    if (widgets::selectable(label.c_str(), selected == index, 0, ImVec2(dialogs::kChainWidth - indent, 0)))
+        selected = index;
+}
+
+// The root at the top, each certificate below the one that issued it.
+void certificate_chain_list(sign_ui::CertificateViewerState& state) {
+    ImGui::BeginGroup();
+    ImGui::Dummy(ImVec2(dialogs::kChainWidth, 0));
+    const std::size_t n = state.chain.size();
+    for (std::size_t row = 0; row < n; ++row) {
+        const std::size_t index = n - 1 - row;
+        chain_row(row, state.selected, index, state.chain[index]);
+    }
+    ImGui::EndGroup();
+}
+
+// Summary, Details and Trust as pills, the current one in the accent style; a click sets the
+// tab, also the current one.
+void certificate_tabs(std::uint8_t& tab) {
+    static constexpr std::array<std::string_view, 3> kTabs = {"Summary", "Details", "Trust"};
+    for (std::size_t i = 0; i < kTabs.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine();
+        const std::string id = "certificate-tab:" + std::string(kTabs[i]);
+        if (widgets::pill_button(id, i18n::tr(kTabs[i]), tab == i))
+            tab = static_cast<std::uint8_t>(i);
+    }
+}
+
 void certificate_rows_area(std::uint8_t key, std::span<const dialogs::CertificateField> rows,
                            const theme::Palette& palette) {
     // 12 points between the columns and 5 between the rows.
@@ -175,7 +175,7 @@ ViewerFrame certificate_viewer(CertificateViewerState& state,
     gap(8);
     // A selection left beyond the chain shows its last certificate rather than nothing.
     state.selected = state.chain.empty() ? 0 : std::min(state.selected, state.chain.size() - 1);
-    certificate_chain_list(state);
+    sign_ui::certificate_chain_list(state);
     ImGui::SameLine(0, 16);
     certificate_details(state, trusted, palette, frame.action);
     gap(10);
