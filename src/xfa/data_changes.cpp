@@ -66,10 +66,10 @@ std::size_t count_data_nodes(const std::vector<DataNode>& nodes) {
     return count;
 }
 
-NewDataNode* build_data_tree(NewDataNode& root, const std::vector<SomSegment>& path,
+DataTreeNode* build_data_tree(DataTreeNode& root, const std::vector<SomSegment>& path,
                              std::size_t& budget) {
     if (path.size() > kMaxPathSteps) return nullptr;
-    NewDataNode* current = &root;
+    DataTreeNode* current = &root;
     for (const SomSegment& step : path) {
         if (step.index > kMaxNewIndex) return nullptr;
         const std::string name = xml_name(step.name);
@@ -88,8 +88,8 @@ NewDataNode* build_data_tree(NewDataNode& root, const std::vector<SomSegment>& p
     return current;
 }
 
-void write_data_tree(const NewDataNode& node, std::string& out) {
-    for (const NewDataNode& child : node.children) {
+void write_data_tree(const DataTreeNode& node, std::string& out) {
+    for (const DataTreeNode& child : node.children) {
         out += fmt::format("<{}>", child.name);
         if (child.children.empty())
             out += escape_xml_text(child.value).text;
@@ -100,10 +100,10 @@ void write_data_tree(const NewDataNode& node, std::string& out) {
 }
 
 std::string new_data_xml(const std::vector<ValueChange>& batch, std::vector<std::string>& notes) {
-    NewDataNode root;
+    DataTreeNode root;
     std::size_t budget = kNewNodeBudget;
     for (const ValueChange& change : batch) {
-        if (NewDataNode* node = build_data_tree(root, change.path, budget))
+        if (DataTreeNode* node = build_data_tree(root, change.path, budget))
             node->value = change.value;
         else
             add_field_note(notes,

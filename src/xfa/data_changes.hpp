@@ -84,15 +84,15 @@ struct RemoveData {
 };
 using DataChange = std::variant<SetValue, EnsureInstances, RemoveData>;
 
-// A tree of new data elements grown from data paths, written as XML where the datasets lack
-// them. The root has no name and is never written.
 // New data elements one value batch may create, all its changes together.
 inline constexpr std::size_t kNewNodeBudget = 20'000;
 
-struct NewDataNode {
+// A tree of new data elements grown from data paths, written as XML where the datasets lack
+// them. The root has no name and is never written.
+struct DataTreeNode {
     std::string name;  // XML-safe
     std::string value;
-    std::vector<NewDataNode> children;
+    std::vector<DataTreeNode> children;
     // For each child name, the positions in `children` of its occurrences, in order.
     std::map<std::string, std::vector<std::size_t>> occurrences;
 };
@@ -100,10 +100,10 @@ struct NewDataNode {
 // The node at the end of `path` below `root`, created with its missing ancestors and earlier
 // occurrences; none for more than 64 steps, an index above 10,000, or more new nodes than
 // `budget` allows. Nodes made for earlier steps stay.
-NewDataNode* build_data_tree(NewDataNode& root, const std::vector<SomSegment>& path,
+DataTreeNode* build_data_tree(DataTreeNode& root, const std::vector<SomSegment>& path,
                              std::size_t& budget);
 // Appends the children of `node` as XML, values escaped, without declarations or spacing.
-void write_data_tree(const NewDataNode& node, std::string& out);
+void write_data_tree(const DataTreeNode& node, std::string& out);
 
 // The XML of new data elements for every change of the batch, with notes for the changes that
 // do not fit or lose characters.

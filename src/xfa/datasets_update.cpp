@@ -94,7 +94,7 @@ std::optional<Splice> replace_content(std::string_view text, const xml::Node& el
 
 struct Group {
     std::size_t anchor;
-    NewDataNode tree;
+    DataTreeNode tree;
 };
 
 void value_batch(Datasets& ds, std::size_t data, const std::vector<ValueChange>& batch,
@@ -132,7 +132,7 @@ void value_batch(Datasets& ds, std::size_t data, const std::vector<ValueChange>&
                                      change.path.end());
         const std::size_t existing = ds.children_named(at, rest.front().name).size();
         rest.front().index -= static_cast<std::uint32_t>(std::min<std::size_t>(existing, rest.front().index));
-        NewDataNode* node = build_data_tree(group->tree, rest, budget);
+        DataTreeNode* node = build_data_tree(group->tree, rest, budget);
         if (node == nullptr) {
             add_field_note(notes, kTooDeep, change.som);
             continue;

@@ -209,36 +209,6 @@ class FormWalk {
     bool truncated_ = false;
 };
 
-// Walks the children of `node` along the data path from step `s`; false to give up.
-bool refresh_nodes(FormNode& node, const Template& form, const DataElement* data,
-                   const std::vector<SomSegment>& path, std::size_t s, bool& changed,
-                   unsigned depth) {
-    if (depth > kMaxWalkDepth) return true;
-    for (FormNode& child : node.children) {
-        const bool transparent = (child.kind == FormNodeKind::Subform && child.name.starts_with('#')) ||
-                                 child.kind == FormNodeKind::Area;
-        if (transparent) {
-            if (!refresh_nodes(child, form, data, path, s, changed, depth + 1)) return false;
-            continue;
-        }
-        if (child.name != path[s].name || child.index != path[s].index) continue;
-        if (s + 1 < path.size()) {
-            if (!refresh_nodes(child, form, data, path, s + 1, changed, depth + 1)) return false;
-            continue;
-        }
-        const Field* field = child.kind == FormNodeKind::Field
-                                 ? find_template_field(form.root, child.som)
-                                 : nullptr;
-        if (field == nullptr) return false;
-        std::string value = bound_field_value(form.root, data, *field, child.som);
-        if (value != child.value) {
-            child.value = std::move(value);
-            changed = true;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string presence_text(const Overrides& overrides, std::string_view som, Presence code) {
@@ -286,6 +256,35 @@ FormTree field_som_paths(const Template& form, const DataElement* data, const Ov
     return walk.finish(std::move(root));
 }
 
+bool FormTree::refresh_nodes(FormNode& node, const Template& form, const DataElement* data,
+                             const std::vector<SomSegment>& path, std::size_t s, bool& changed,
+                             unsigned depth) {
+    if (depth > kMaxWalkDepth) return true;
+    for (FormNode& child : node.children) {
+        const bool transparent = (child.kind == FormNodeKind::Subform && child.name.starts_with('#')) ||
+                                 child.kind == FormNodeKind::Area;
+        if (transparent) {
+            if (!refresh_nodes(child, form, data, path, s, changed, depth + 1)) return false;
+            continue;
+        }
+        if (child.name != path[s].name || child.index != path[s].index) continue;
+        if (s + 1 < path.size()) {
+            if (!refresh_nodes(child, form, data, path, s + 1, changed, depth + 1)) return false;
+            continue;
+        }
+        const Field* field = child.kind == FormNodeKind::Field
+                                 ? find_template_field(form.root, child.som)
+                                 : nullptr;
+        if (field == nullptr) return false;
+        std::string value = bound_field_value(form.root, data, *field, child.som);
+        if (value != child.value) {
+            child.value = std::move(value);
+            changed = true;
+        }
+    }
+    return true;
+}
+
 RefreshOutcome refresh_form_tree(FormNode& root, const Template& form, const DataElement* data,
                                  std::string_view som) {
     if (find_template_field(form.root, som) == nullptr) return RefreshOutcome::Rebuild;
@@ -295,7 +294,8 @@ RefreshOutcome refresh_form_tree(FormNode& root, const Template& form, const Dat
         return RefreshOutcome::Unchanged;
     if (path.size() == 1) return RefreshOutcome::Rebuild;
     bool changed = false;
-    if (!refresh_nodes(root, form, data, path, 1, changed, 0)) return RefreshOutcome::Rebuild;
+    if (!FormTree::refresh_nodes(root, form, data, path, 1, changed, 0))
+        return RefreshOutcome::Rebuild;
     return changed ? RefreshOutcome::Changed : RefreshOutcome::Unchanged;
 }
 

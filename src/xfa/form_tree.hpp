@@ -4,6 +4,7 @@
 // instance of a repeated subform spelled out, each field with its current value, presence and
 // access, and every scripted event of the form with the SOM expression of its owner.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "xfa/data_tree.hpp"
 #include "xfa/overrides.hpp"
+#include "xfa/som.hpp"
 #include "xfa/template_model.hpp"
 
 namespace folionix::xfa {
@@ -52,6 +54,13 @@ struct FormTree {
     FormNode root;  // the root subform; page areas with items come last among its children
     std::vector<ScriptedEvent> events;  // a node's events before its children's
     bool truncated = false;             // the node or event limit cut the walk
+
+    // One level of a refresh: walks the children of `node` along the data path from step `s`,
+    // recomputing the field nodes at its end (sets `changed` when a value moved). False when
+    // the tree cannot be brought up to date in place.
+    static bool refresh_nodes(FormNode& node, const Template& form, const DataElement* data,
+                              const std::vector<SomSegment>& path, std::size_t s, bool& changed,
+                              unsigned depth);
 };
 
 // Builds the tree of a template with its data (none: the template's defaults) and the

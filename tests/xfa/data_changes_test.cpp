@@ -16,7 +16,7 @@ std::vector<SomSegment> steps(std::size_t count, std::uint32_t last_index = 0) {
 }
 
 TEST(XfaNewData, PathsGrowOneTreeWrittenInOrder) {
-    NewDataNode root;
+    DataTreeNode root;
     std::size_t budget = kNewNodeBudget;
     build_data_tree(root, split_som("form[0].page[0].name[0]"), budget)->value = "Ann";
     build_data_tree(root, split_som("form[0].page[0].date[0]"), budget)->value = "a<b";
@@ -31,20 +31,20 @@ TEST(XfaNewData, PathsGrowOneTreeWrittenInOrder) {
               "<item></item><item></item><item>3</item></form><_1st_name>x</_1st_name>");
     EXPECT_EQ(build_data_tree(root, {}, budget), &root);
     // Each name's occurrences are recorded by their positions among the node's children.
-    const NewDataNode& form = root.children.at(0);
+    const DataTreeNode& form = root.children.at(0);
     EXPECT_EQ(form.occurrences.at("page"), (std::vector<std::size_t>{0}));
     EXPECT_EQ(form.occurrences.at("item"), (std::vector<std::size_t>{1, 2, 3}));
 }
 
 TEST(XfaNewData, RefusedPaths) {
-    NewDataNode root;
+    DataTreeNode root;
     std::size_t budget = kNewNodeBudget;
     EXPECT_NE(build_data_tree(root, steps(64), budget), nullptr);
     EXPECT_EQ(build_data_tree(root, steps(65), budget), nullptr);
     EXPECT_NE(build_data_tree(root, steps(1, 10'000), budget), nullptr);
     EXPECT_EQ(build_data_tree(root, steps(1, 10'001), budget), nullptr);
 
-    NewDataNode small;
+    DataTreeNode small;
     std::size_t three = 3;
     EXPECT_NE(build_data_tree(small, split_som("item[2]"), three), nullptr);
     EXPECT_EQ(three, 0u);

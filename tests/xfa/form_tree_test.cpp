@@ -154,6 +154,44 @@ TEST(XfaFormTree, RefreshFollowsTheChangedData) {
               RefreshOutcome::Rebuild);
 }
 
+TEST(XfaFormTree, OneRefreshLevelWalksThePathFromItsStep) {
+    const Template form = read_form(
+        "<subform name=\"order\"><subform><field name=\"qty\"><value><text>0</text></value></field>"
+        "</subform></subform>");
+    DataElement d = data_xml("<form1><order><qty>4</qty></order></form1>");
+    const std::vector<SomSegment> to_qty = {{"form1", 0}, {"order", 0}, {"qty", 0}};
+    const std::vector<SomSegment> to_order = {{"form1", 0}, {"order", 0}};
+    const std::vector<SomSegment> to_other = {{"form1", 0}, {"order", 1}, {"qty", 0}};
+    struct Case {
+        const char* label;
+        const std::vector<SomSegment>& path;
+        std::string data_text;
+        unsigned depth;
+        bool goes_on;
+        bool changed;
+        std::string value;  // the qty node's value afterwards
+    };
+    const Case cases[] = {
+        {"same value", to_qty, "4", 0, true, false, "4"},
+        {"new value, through the unnamed subform", to_qty, "7", 0, true, true, "7"},
+        {"no data text: the default", to_qty, " ", 0, true, true, "0"},
+        {"path ends at a subform", to_order, "7", 0, false, false, "4"},
+        {"no node on the path", to_other, "7", 0, true, false, "4"},
+        {"too deep", to_qty, "7", 65, true, false, "4"},
+    };
+    for (const Case& c : cases) {
+        FormTree tree = field_som_paths(form, &d, {});
+        d.children[0].children[0].children[0].text = c.data_text;
+        bool changed = false;
+        EXPECT_EQ(FormTree::refresh_nodes(tree.root, form, &d, c.path, 1, changed, c.depth),
+                  c.goes_on)
+            << c.label;
+        EXPECT_EQ(changed, c.changed) << c.label;
+        EXPECT_EQ(tree.root.children.at(0).children.at(0).children.at(0).value, c.value) << c.label;
+        d.children[0].children[0].children[0].text = "4";
+    }
+}
+
 // The designer form of the corpus: nine siblings named TextField1 inside an unnamed subform.
 TEST(XfaFormTree, TheCorpusDesignerForm) {
     FOLIONIX_REQUIRE_CORPUS();

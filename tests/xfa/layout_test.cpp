@@ -156,6 +156,35 @@ TEST(XfaLayout, TableRowsRepeatTheirLeaderOnEachNewPage) {
     EXPECT_EQ(fields_of(result.pages[2]).front()->value, "4");
 }
 
+TEST(XfaLayout, TableRowHeightKeepsItsLimitsWhetherFixedOrMeasured) {
+    // The second row's field starts where the first row ends.
+    struct Case {
+        const char* row;
+        double height;
+    };
+    const Case cases[] = {
+        {"h=\"20pt\" minH=\"30pt\"", 30},
+        {"h=\"50pt\" maxH=\"40pt\"", 40},
+        {"h=\"20pt\" maxH=\"0pt\"", 20},
+        {"minH=\"30pt\"", 30},
+        {"maxH=\"5pt\"", 5},
+        {"h=\"20pt\"", 20},
+        {"", 10},
+    };
+    for (const Case& c : cases) {
+        const Template form = read(
+            kPage + "<subform name=\"t\" layout=\"table\" columnWidths=\"50pt 80pt\">"
+                    "<subform name=\"a\" layout=\"row\" " + std::string(c.row) +
+            "><field name=\"x\" h=\"10pt\"/></subform><subform name=\"b\" layout=\"row\">"
+            "<field name=\"y\" h=\"10pt\"/></subform></subform>");
+        const LayoutResult result = lay_out(form);
+        ASSERT_FALSE(result.pages.empty()) << c.row;
+        const auto fields = fields_of(result.pages[0]);
+        ASSERT_EQ(fields.size(), 2u) << c.row;
+        EXPECT_EQ(fields[1]->y, c.height) << c.row;
+    }
+}
+
 TEST(XfaLayout, BreaksAndPageAreaLimits) {
     // A break before on the first subform makes no empty page; a break after on the last one
     // leaves an empty last page. A then B (at most one page of A).

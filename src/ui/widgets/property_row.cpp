@@ -22,29 +22,45 @@ std::string_view label_of(std::span<const std::string_view> labels, std::uint8_t
     return value < labels.size() ? labels[value] : labels.front();
 }
 
-void property_row_begin(std::string_view label, bool& apply) {
+void apply_cell(std::string_view label, bool& apply) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     const std::string tick = std::string(i18n::tr(label)) + "##apply";
     ImGui::PushID(label.data(), label.data() + label.size());
     checkbox(tick.c_str(), &apply, 3);
     ImGui::TableNextColumn();
-    // The editor gets an area of its own, one line high, under the row's id: an editor wider
-    // than its cell is clipped there instead of drawing over the "Mixed" column. The area is
-    // part of the dialog for keyboard moves, and never scrolls by itself.
+}
+
+// The editor gets an area of its own, one line high, under the row's id: an editor wider than
+// its cell is clipped there instead of drawing over the "Mixed" column. The area is part of the
+// dialog for keyboard moves, and never scrolls by itself.
+void begin_editor_area() {
     begin_child("##editor", ImVec2(0, ImGui::GetFrameHeight()), false,
                 ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                     ImGuiWindowFlags_NavFlattened);
+}
+
+void end_editor_area() {
+    end_child();
+}
+
+void mixed_cell(bool mixed) {
+    ImGui::PopID();
+    ImGui::TableNextColumn();
+    // An empty cell keeps the column in place (a literal, so the text has an address to hash).
+    label(mixed ? i18n::tr("Mixed") : std::string_view(""));
+}
+
+void property_row_begin(std::string_view label, bool& apply) {
+    apply_cell(label, apply);
+    begin_editor_area();
     ImGui::BeginDisabled(!apply);
 }
 
 void property_row_end(bool mixed) {
     ImGui::EndDisabled();
-    end_child();
-    ImGui::PopID();
-    ImGui::TableNextColumn();
-    // An empty cell keeps the column in place (a literal, so the text has an address to hash).
-    label(mixed ? i18n::tr("Mixed") : std::string_view(""));
+    end_editor_area();
+    mixed_cell(mixed);
 }
 
 void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply) {

@@ -40,6 +40,12 @@ std::string_view label_of(std::span<const std::string_view> labels, std::uint8_t
 // untranslated label) and "Mixed" or an empty cell, so the columns stay in place.
 void property_row_begin(std::string_view label, bool& apply);
 void property_row_end(bool mixed);
+// The same cells one at a time, for rows whose editor disables itself: the tick box (opening
+// the row's id scope), the editor's area, and the "Mixed" cell (closing the scope).
+void apply_cell(std::string_view label, bool& apply);
+void begin_editor_area();
+void end_editor_area();
+void mixed_cell(bool mixed);
 
 template <typename T, typename Editor>
 void property_row(std::string_view label, PropertyRow<T>& row, Editor&& editor) {

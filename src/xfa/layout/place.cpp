@@ -234,13 +234,13 @@ std::vector<RowCell> Layout::measure_row(const Subform& row, const std::vector<d
         tallest = std::max(tallest, h);
     }
     const NodeCommon& common = row.common;
+    // The limits bind a fixed height too, as they do for a measured item: a row must be as
+    // high in a table as when it is measured alone.
     double h = common.h ? *common.h : tallest + common.margin.top + common.margin.bottom;
-    if (!common.h) {
-        if (common.min_h)
-            h = std::max(h, *common.min_h);
-        if (common.max_h && *common.max_h > 0 && *common.max_h <= h)
-            h = *common.max_h;
-    }
+    if (common.min_h)
+        h = std::max(h, *common.min_h);
+    if (common.max_h && *common.max_h > 0 && *common.max_h <= h)
+        h = *common.max_h;
     height = std::max(h, 0.0);
     return cells;
 }

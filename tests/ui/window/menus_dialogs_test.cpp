@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/dialog_frames.hpp"
@@ -27,6 +29,8 @@
 #include "ui/window/widgets/small_rows.hpp"
 #include "ui/window/frame/toasts.hpp"
 #include "ui/theme/theme.hpp"
+#include "ui/window/dialogs/document/certificate_viewer.hpp"
+#include "../toolkit_frames.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -529,3 +533,102 @@ TEST_F(PropertyRowFrames, EmptyValueIsADimDashAndTheValueCellKeepsItsWidth) {
 
 }  // namespace
 }  // namespace folionix::ui
+
+// The chain list and tab row of the Certificate Viewer on their own.
+namespace folionix::ui::sign_ui {
+namespace {
+
+using CertificateChainFrames = testing_frames::ToolkitFrames;
+
+sign::x509::Certificate certificate(std::vector<sign::DistinguishedName::Attribute> subject) {
+    sign::x509::Certificate c;
+    c.subject.attributes = std::move(subject);
+    return c;
+}
+
+// The chain's entries top to bottom: their texts, indents from the top row and selection.
+struct Row {
+    std::string text;
+    double indent;
+    bool selected;
+    std::uint64_t id;
+};
+
+std::vector<Row> rows_of(const WidgetTree& tree) {
+    std::vector<std::pair<double, const WidgetNode*>> found;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.role != "Window" && node.bounds && node.label)
+            found.emplace_back(node.bounds->y0, &node);
+    std::ranges::sort(found, {}, &decltype(found)::value_type::first);
+    std::vector<Row> rows;
+    for (const auto& [y, node] : found)
+        rows.push_back({*node->label, node->bounds->x0 - found.front().second->bounds->x0,
+                        node->selected == std::optional(true), node->id});
+    return rows;
+}
+
+TEST_F(CertificateChainFrames, TheChainListsItsLastEntryFirstEachRowIndentedBelowTheOneAbove) {
+    CertificateViewerState state;
+    state.chain = {certificate({{"2.5.4.3", "Leaf"}, {"2.5.4.10", "Example Org"}}),
+                   certificate({{"2.5.4.10", "Example Org"}}),
+                   certificate({{"2.5.4.6", "DE"}})};
+    const std::string whole_name = state.chain[2].subject.to_string();
+    auto draw = [&] { certificate_chain_list(state); };
+    struct Case {
+        std::size_t selected;
+        std::size_t clicked_row;  // from the top
+        std::size_t selected_after;
+    };
+    const Case cases[] = {
+        {0, 2, 0},  // the selected row clicked again
+        {0, 0, 2},
+        {2, 1, 1},
+        {1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        state.selected = c.selected;
+        frame(draw);
+        const std::vector<Row> rows = rows_of(tree);
+        ASSERT_EQ(rows.size(), 3u);
+        const std::vector<std::string> texts{rows[0].text, rows[1].text, rows[2].text};
+        EXPECT_EQ(texts, (std::vector<std::string>{whole_name, "Example Org", "Leaf"}));
+        EXPECT_DOUBLE_EQ(rows[0].indent, 0);
+        EXPECT_DOUBLE_EQ(rows[1].indent, 12);
+        EXPECT_DOUBLE_EQ(rows[2].indent, 24);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r].selected, 2 - r == c.selected) << "row " << r;
+        frame(draw, {{WidgetAction::Click, rows[c.clicked_row].id}});
+        EXPECT_EQ(state.selected, c.selected_after) << "clicked row " << c.clicked_row;
+    }
+
+    // A chain of one: one row, selected, not indented.
+    state.chain.resize(1);
+    state.selected = 0;
+    frame(draw);
+    const std::vector<Row> one = rows_of(tree);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].text, "Leaf");
+    EXPECT_TRUE(one[0].selected);
+}
+
+TEST_F(CertificateChainFrames, TheTabsAreSummaryDetailsTrustAndAClickSetsTheTab) {
+    std::uint8_t tab = 0;
+    auto draw = [&] { certificate_tabs(tab); };
+    frame(draw);
+    const std::vector<Row> pills = [&] {
+        std::vector<Row> r = rows_of(tree);
+        std::ranges::sort(r, {}, &Row::indent);
+        return r;
+    }();
+    ASSERT_EQ(pills.size(), 3u);
+    EXPECT_EQ(pills[0].text, "Summary");
+    EXPECT_EQ(pills[1].text, "Details");
+    EXPECT_EQ(pills[2].text, "Trust");
+    for (const std::uint8_t clicked : {2, 2, 1, 0}) {
+        frame(draw, {{WidgetAction::Click, pills[clicked].id}});
+        EXPECT_EQ(tab, clicked);
+    }
+}
+
+}  // namespace
+}  // namespace folionix::ui::sign_ui

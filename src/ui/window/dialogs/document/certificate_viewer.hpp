@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,13 @@ void certificate_viewer_body(AppCore& app, DialogOutcome& outcome);
 }  // namespace folionix::ui::dialogs
 
 namespace folionix::ui::sign_ui {
+
+// One certificate of the chain list, `row` rows from the top and `index` in the chain: indented
+// by the row, shown by its subject's name, selected by a click.
+void certificate_chain_row(std::size_t row, std::size_t& selected, std::size_t index,
+                           const sign::x509::Certificate& certificate);
+// Summary, Details and Trust as pills; a click sets the tab.
+void certificate_tabs(std::uint8_t& tab);
 
 // One certificate grid: two columns, labels in the palette's muted text colour, its state kept
 // apart by `key` so each view of the viewer remembers its own.

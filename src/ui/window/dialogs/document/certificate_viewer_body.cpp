@@ -31,10 +31,12 @@ constexpr float kChainWidth = 200;
 constexpr float kDetailsWidth = 440;
 constexpr float kChainIndent = 12;
 
+}  // namespace
+
 // One certificate of the chain list, `row` rows from the top: indented 12 points a row, shown
 // by its subject's name and selected by a click.
 void certificate_chain_row(std::size_t row, std::size_t& selected, std::size_t index,
-               const sign::x509::Certificate& certificate) {
+                           const sign::x509::Certificate& certificate) {
     const float indent = static_cast<float>(row) * kChainIndent;
     if (indent > 0) {
         ImGui::Dummy(ImVec2(indent, 0));
@@ -45,8 +47,6 @@ void certificate_chain_row(std::size_t row, std::size_t& selected, std::size_t i
     if (widgets::selectable(label.c_str(), selected == index, 0, ImVec2(kChainWidth - indent, 0)))
         selected = index;
 }
-
-}  // namespace
 
 // The root at the top, each certificate below the one that issued it.
 void certificate_chain_list(CertificateViewerState& state) {
@@ -60,8 +60,6 @@ void certificate_chain_list(CertificateViewerState& state) {
     ImGui::EndGroup();
 }
 
-namespace {
-
 // Summary, Details and Trust as pills, the current one in the accent style; a click sets the
 // tab, also the current one.
 void certificate_tabs(std::uint8_t& tab) {
@@ -74,6 +72,8 @@ void certificate_tabs(std::uint8_t& tab) {
             tab = static_cast<std::uint8_t>(i);
     }
 }
+
+namespace {
 
 void trust_tab(const CertificateViewerState& state,
                std::span<const sign::x509::Certificate> trusted, CertificateAction& action) {
@@ -110,7 +110,7 @@ void certificate_details(CertificateViewerState& state,
     ImGui::Dummy(ImVec2(kDetailsWidth, 0));
     if (state.selected < state.chain.size()) {
         const sign::x509::Certificate& certificate = state.chain[state.selected];
-        certificate_tabs(state.tab);
+        sign_ui::certificate_tabs(state.tab);
         gap(8);
         const CertificateView view = certificate_view(certificate, i18n::tr);
         if (state.tab == 0)
