@@ -35,7 +35,7 @@ std::vector<std::string> attachment_keys(const cos::Document& doc) {
     if (const cos::Object* names = catalog.get("Names")) {
         const cos::Dictionary names_dict = doc.resolve_dict(*names).value_or(cos::Dictionary{});
         if (const cos::Object* tree = names_dict.get("EmbeddedFiles"))
-            read_name_tree(doc, *tree, entries);
+            read_name_tree(doc, *tree, 0, entries);
     }
     std::vector<std::string> keys;
     for (const NameTreeEntry& e : entries)
@@ -149,7 +149,7 @@ TEST(EmbeddedFiles, OddArraysAndNonStringKeysAreLeftOut) {
                                              cos::Object::string("z")}},
                         {"Kids", cos::Array{leaf}}});
     std::vector<NameTreeEntry> entries;
-    read_name_tree(b.doc, cos::Object(leaf), entries);
+    read_name_tree(b.doc, cos::Object(leaf), 0, entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "x");
 }
