@@ -22,6 +22,7 @@ struct OpenDocument;
 namespace folionix::ui::dialogs {
 struct PropertyDialogs;
 struct ProtectForm;
+struct ProtectChoice;
 }  // namespace folionix::ui::dialogs
 
 // Document Properties and Protect Using Password in the dialog host, and what the pump does
@@ -61,6 +62,9 @@ void revisions_row(std::uint64_t revisions, DialogOutcome& outcome);
 // Each repair note as a wrapped label.
 void repair_log_lines(std::span<const std::string> notes);
 void protect_body(ProtectForm& form, DialogOutcome& outcome);
+// The open list of a choice row: one entry per choice in list order, the field's value shown
+// selected. A click on another choice stores its value; whether the field changed.
+bool choice_list(std::span<const ProtectChoice> choices, std::uint8_t& field);
 // The rows of the "protect-advanced" grid, drawn inside it: compatibility and what is encrypted,
 // then, for a password that guards editing, what the document allows.
 void protect_advanced_rows(ProtectForm& form);

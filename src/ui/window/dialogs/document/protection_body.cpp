@@ -45,19 +45,20 @@ void protect_grid_label(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
-bool protect_combo(const char* id, std::string_view name, std::span<const std::string_view> labels,
-                   std::uint8_t& value) {
+// A choice row's box, closed showing the label of the field's value, open showing its list.
+bool protect_choice_box(const char* id, std::string_view name,
+                        std::span<const ProtectChoice> choices, std::uint8_t& field) {
     bool changed = false;
-    const std::size_t shown = value < labels.size() ? value : labels.size() - 1;
-    if (widgets::begin_combo(id, name, i18n::tr(labels[shown]), protect_choice_width)) {
-        changed = widgets::label_combo_entries(labels, value);
+    if (widgets::begin_combo(id, name, i18n::tr(choice_label(choices, field)),
+                             protect_choice_width)) {
+        changed = choice_list(choices, field);
         widgets::end_combo();
     }
     return changed;
 }
 
 // "Encrypt": all contents, or all but the metadata.
-void encrypt_row(ProtectForm& form) {
+void encrypt_scope(ProtectForm& form) {
     protect_grid_label("Encrypt");
     // Leaving the metadata in the clear needs a level that can tell it apart.
     std::uint8_t encrypt = form.encrypt_metadata ? 1 : 0;
@@ -68,7 +69,7 @@ void encrypt_row(ProtectForm& form) {
 }
 
 // The copying and screen-reader permissions, in the value column of their own row.
-void permission_checks(ProtectForm& form) {
+void permission_checkboxes(ProtectForm& form) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TableNextColumn();
@@ -83,26 +84,32 @@ void permission_checks(ProtectForm& form) {
 
 }  // namespace
 
+bool choice_list(std::span<const ProtectChoice> choices, std::uint8_t& field) {
+    bool changed = false;
+    for (const ProtectChoice& choice : choices) {
+        // The id stays English, so the toolkit's memory survives a change of language.
+        const std::string entry = fmt::format("{}##{}", i18n::tr(choice.label), choice.label);
+        if (widgets::selectable(entry.c_str(), field == choice.value) && field != choice.value) {
+            field = choice.value;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void protect_advanced_rows(ProtectForm& form) {
     protect_grid_label("Compatibility");
-    if (widgets::begin_combo("##compatibility", i18n::tr("Compatibility"),
-                             i18n::tr(compatibility_label(form.level)),
-                             protect_choice_width)) {
-        for (std::size_t i = 0; i < compatibility_labels.size(); ++i) {
-            const std::string label = protect_id(compatibility_labels[i], "level");
-            if (widgets::selectable(label.c_str(), form.level == compatibility_levels[i]))
-                form.level = compatibility_levels[i];
-        }
-        widgets::end_combo();
-    }
-    encrypt_row(form);
+    protect_choice_box("##compatibility", i18n::tr("Compatibility"), compatibility_choices,
+                       form.level);
+    encrypt_scope(form);
     if (form.for_viewing)
         return;
     protect_grid_label("Printing allowed");
-    protect_combo("##printing", i18n::tr("Printing allowed"), printing_labels, form.printing);
+    protect_choice_box("##printing", i18n::tr("Printing allowed"), printing_choices,
+                       form.printing);
     protect_grid_label("Changes allowed");
-    protect_combo("##changes", i18n::tr("Changes allowed"), changes_labels, form.changes);
-    permission_checks(form);
+    protect_choice_box("##changes", i18n::tr("Changes allowed"), changes_choices, form.changes);
+    permission_checkboxes(form);
 }
 
 void protect_body(ProtectForm& form, DialogOutcome& outcome) {
