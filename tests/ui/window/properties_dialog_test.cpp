@@ -428,7 +428,7 @@ TEST_F(PropertiesDialog, ProtectChoiceListsStoreOnlyAnotherValue) {
         widgets::registry().begin_frame(std::move(actions));
         ImGui::NewFrame();
         ImGui::Begin("list");
-        changed = dialogs::choice_list(choices, field);
+        changed = sign_ui::choice_list(choices, field);
         ImGui::End();
         ImGui::Render();
         return widgets::registry().end_frame();

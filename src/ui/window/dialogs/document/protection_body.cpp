@@ -29,6 +29,7 @@ namespace {
 // Every choice row of the advanced options is as wide, so the grid's controls line up.
 constexpr float protect_choice_width = 300;
 
+// Translated text with an English id, so the toolkit's memory survives a change of language.
 std::string protect_id(std::string_view english, std::string_view scope) {
     return fmt::format("{}##{}:{}", i18n::tr(english), scope, english);
 }
@@ -51,57 +52,20 @@ bool protect_choice_box(const char* id, std::string_view name,
     bool changed = false;
     if (widgets::begin_combo(id, name, i18n::tr(choice_label(choices, field)),
                              protect_choice_width)) {
-        changed = choice_list(choices, field);
+        changed = sign_ui::choice_list(choices, field);
         widgets::end_combo();
     }
     return changed;
 }
 
-// "Encrypt": all contents, or all but the metadata.
-void encrypt_scope(ProtectForm& form) {
-    protect_grid_label("Encrypt");
-    // Leaving the metadata in the clear needs a level that can tell it apart.
-    std::uint8_t encrypt = form.encrypt_metadata ? 1 : 0;
-    widgets::gated_choice(true, encrypt, 1, protect_id("All document contents", "encrypt"));
-    widgets::gated_choice(form.level >= 2, encrypt, 0,
-                          protect_id("All document contents except metadata", "encrypt"));
-    form.encrypt_metadata = encrypt == 1;
-}
-
-// The copying and screen-reader permissions, in the value column of their own row.
-void permission_checkboxes(ProtectForm& form) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::TableNextColumn();
-    widgets::checkbox(
-        protect_id("Enable copying of text, images, and other content", "perm").c_str(),
-        &form.allow_copy);
-    widgets::checkbox(
-        protect_id("Enable text access for screen reader devices for the visually impaired", "perm")
-            .c_str(),
-        &form.allow_screen_reader);
-}
-
 }  // namespace
-
-bool choice_list(std::span<const ProtectChoice> choices, std::uint8_t& field) {
-    bool changed = false;
-    for (const ProtectChoice& choice : choices) {
-        // The id stays English, so the toolkit's memory survives a change of language.
-        const std::string entry = fmt::format("{}##{}", i18n::tr(choice.label), choice.label);
-        if (widgets::selectable(entry.c_str(), field == choice.value) && field != choice.value) {
-            field = choice.value;
-            changed = true;
-        }
-    }
-    return changed;
-}
 
 void protect_advanced_rows(ProtectForm& form) {
     protect_grid_label("Compatibility");
     protect_choice_box("##compatibility", i18n::tr("Compatibility"), compatibility_choices,
                        form.level);
-    encrypt_scope(form);
+    protect_grid_label("Encrypt");
+    sign_ui::encrypt_scope(form.level, form.encrypt_metadata);
     if (form.for_viewing)
         return;
     protect_grid_label("Printing allowed");
@@ -109,7 +73,11 @@ void protect_advanced_rows(ProtectForm& form) {
                        form.printing);
     protect_grid_label("Changes allowed");
     protect_choice_box("##changes", i18n::tr("Changes allowed"), changes_choices, form.changes);
-    permission_checkboxes(form);
+    // The check boxes stand under an empty label.
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TableNextColumn();
+    sign_ui::permission_checkboxes(form.allow_copy, form.allow_screen_reader);
 }
 
 void protect_body(ProtectForm& form, DialogOutcome& outcome) {
@@ -206,3 +174,39 @@ void apply_protection(AppCore& app, ProtectForm& form) {
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::sign_ui {
+
+bool choice_list(std::span<const dialogs::ProtectChoice> choices, std::uint8_t& field) {
+    bool changed = false;
+    for (const dialogs::ProtectChoice& choice : choices) {
+        const std::string entry = dialogs::protect_id(choice.label, "choice");
+        if (widgets::selectable(entry.c_str(), field == choice.value) && field != choice.value) {
+            field = choice.value;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void encrypt_scope(std::uint8_t compatibility, bool& encrypt_metadata) {
+    std::uint8_t encrypt = encrypt_metadata ? 1 : 0;
+    widgets::gated_choice(true, encrypt, 1,
+                          dialogs::protect_id("All document contents", "encrypt"));
+    widgets::gated_choice(compatibility > 1, encrypt, 0,
+                          dialogs::protect_id("All document contents except metadata", "encrypt"));
+    encrypt_metadata = encrypt == 1;
+}
+
+void permission_checkboxes(bool& allow_copy, bool& allow_screen_reader) {
+    widgets::checkbox(
+        dialogs::protect_id("Enable copying of text, images, and other content", "perm").c_str(),
+        &allow_copy);
+    widgets::checkbox(dialogs::protect_id("Enable text access for screen reader devices for the "
+                                          "visually impaired",
+                                          "perm")
+                          .c_str(),
+                      &allow_screen_reader);
+}
+
+}  // namespace folionix::ui::sign_ui
