@@ -314,6 +314,11 @@ TEST(Combine, ThreeFormsWithClashingNamesKeepEveryFieldApart) {
     if (!testing::have_tool("qpdf --version"))
         return;
     EXPECT_TRUE(testing::qpdf_accepts(file));
+    // Both copies of each attachment are there for an outside reader, the second renamed.
+    const std::string attachments =
+        folionix::testing::command_output("qpdf --list-attachments '" + file.path() + "'");
+    for (const char* key : {"1.txt ->", "1.txt (2) ->", "attached.pdf ->", "attached.pdf (2) ->"})
+        EXPECT_NE(attachments.find(key), std::string::npos) << key << "\n" << attachments;
     const std::string names =
         folionix::testing::command_output("qpdf --json=2 --json-key=acroform '" + file.path() +
                                           "' | jq -r '.acroform.fields[].fullname'");
