@@ -27,49 +27,43 @@ std::string suffix_in_key_encoding(const std::string& key, std::uint64_t n) {
     return wide;
 }
 
-}  // namespace
-
-void read_name_tree(const cos::Document& source, const cos::Object& node,
-                    std::vector<NameTreeEntry>& out) {
-    struct Pending {
-        cos::Object node;
-        std::uint8_t depth;
-    };
-    // An explicit stack and a visited set: a node named in several Kids arrays, or a loop, is
-    // read once, and a crafted tree cannot multiply the work.
-    std::vector<Pending> stack{Pending{node, 0}};
-    cos::ObjectIdSet visited;
-    std::size_t budget = MAX_NAME_TREE_READ_NODES;
-    while (!stack.empty() && budget > 0) {
-        --budget;
-        Pending item = std::move(stack.back());
-        stack.pop_back();
-        if (item.depth > MAX_NAME_TREE_DEPTH)
-            continue;
-        if (auto id = item.node.as_reference(); id && !visited.insert(*id).second)
-            continue;
-        const cos::SharedObject resolved = source.resolve(item.node);
-        const cos::Dictionary* dict = dictionary_of(*resolved);
-        if (!dict)
-            continue;
-        if (const cos::Object* names_value = dict->get("Names")) {
-            const cos::SharedObject names = source.resolve(*names_value);
-            if (const cos::Array* array = names->as_array()) {
-                for (std::size_t i = 0; i + 1 < array->size(); i += 2) {
-                    const cos::SharedObject key = source.resolve((*array)[i]);
-                    if (const cos::String* text = key->as_string())
-                        out.push_back(NameTreeEntry{text->bytes, (*array)[i + 1]});
-                }
-            }
-        }
-        if (const cos::Object* kids_value = dict->get("Kids")) {
-            const cos::SharedObject kids = source.resolve(*kids_value);
-            if (const cos::Array* array = kids->as_array()) {
-                for (auto it = array->rbegin(); it != array->rend(); ++it)
-                    stack.push_back(Pending{*it, static_cast<std::uint8_t>(item.depth + 1)});
+// `read` holds every node loaded so far: a node named in several Kids arrays, or a loop, is read
+// once, so a crafted tree cannot multiply the work. The depth limit bounds the recursion.
+void read_tree_node(const cos::Document& source, const cos::Object& node, std::uint8_t depth,
+                    cos::ObjectIdSet& read, std::vector<NameTreeEntry>& out) {
+    if (depth > MAX_NAME_TREE_DEPTH)
+        return;
+    if (auto id = node.as_reference(); id && !read.insert(*id).second)
+        return;
+    const cos::SharedObject resolved = source.resolve(node);
+    const cos::Dictionary* dict = dictionary_of(*resolved);
+    if (!dict)
+        return;
+    if (const cos::Object* names_value = dict->get("Names")) {
+        const cos::SharedObject names = source.resolve(*names_value);
+        if (const cos::Array* array = names->as_array()) {
+            for (std::size_t i = 0; i + 1 < array->size(); i += 2) {
+                const cos::SharedObject key = source.resolve((*array)[i]);
+                if (const cos::String* text = key->as_string())
+                    out.push_back(NameTreeEntry{text->bytes, (*array)[i + 1]});
             }
         }
     }
+    if (const cos::Object* kids_value = dict->get("Kids")) {
+        const cos::SharedObject kids = source.resolve(*kids_value);
+        if (const cos::Array* array = kids->as_array()) {
+            for (const cos::Object& kid : *array)
+                read_tree_node(source, kid, static_cast<std::uint8_t>(depth + 1), read, out);
+        }
+    }
+}
+
+}  // namespace
+
+void read_name_tree(const cos::Document& source, const cos::Object& node, std::uint8_t depth,
+                    std::vector<NameTreeEntry>& out) {
+    cos::ObjectIdSet read;
+    read_tree_node(source, node, depth, read, out);
 }
 
 Result<void> collect_embedded_files(cos::Document& target,
@@ -89,7 +83,7 @@ Result<void> collect_embedded_files(cos::Document& target,
     if (!tree)
         return {};
     std::vector<NameTreeEntry> pairs;
-    read_name_tree(*source, *tree, pairs);
+    read_name_tree(*source, *tree, 0, pairs);
     ImportContext context(source);
     for (NameTreeEntry& pair : pairs) {
         cos::Object copy = FOLIONIX_TRY(remap_object(context, target, pair.value));

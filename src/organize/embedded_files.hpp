@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,18 +10,18 @@
 
 namespace folionix::organize::import {
 
-// Name trees of sources are read this deep, and no more nodes than this in one tree.
+// Name trees of sources are read this deep (the root is level 0).
 inline constexpr std::uint8_t MAX_NAME_TREE_DEPTH = 32;
-inline constexpr std::size_t MAX_NAME_TREE_READ_NODES = 1'000'000;
 
 struct NameTreeEntry {
     std::string key;  // the bytes of the string key as stored
     cos::Object value;
 };
 
-// The (key, value) pairs of a name tree, each node's own pairs before its kids'. Values are taken
-// as they stand (references kept); keys that are no string are left out.
-void read_name_tree(const cos::Document& source, const cos::Object& node,
+// Appends the (key, value) pairs of the tree under `node`, which stands at level `depth`: each
+// node's own pairs before its kids', nothing below MAX_NAME_TREE_DEPTH. Values are taken as they
+// stand (references kept); keys that are no string are left out.
+void read_name_tree(const cos::Document& source, const cos::Object& node, std::uint8_t depth,
                     std::vector<NameTreeEntry>& out);
 
 // Appends the source's attachments, their values already copied into the target.

@@ -9,14 +9,6 @@ namespace folionix::organize::import {
 
 namespace {
 
-struct OutlineReading {
-    ImportContext context;
-    std::size_t budget = MAX_CARRIED_OUTLINE_ITEMS;
-    // One set for the whole walk: an item reached twice (a loop across levels, a child that is
-    // also a sibling elsewhere) is carried once, so crafted outlines cannot multiply the work.
-    cos::ObjectIdSet visited{};
-};
-
 std::optional<cos::Object> followed_entry(const cos::Document& document,
                                           const cos::Dictionary& dict, std::string_view key) {
     const cos::Object* value = dict.get(key);
@@ -33,9 +25,9 @@ bool item_is_open(const cos::Document& document, const cos::Dictionary& item) {
     return whole && *whole > 0;
 }
 
-std::optional<cos::Object> carried_destination(const OutlineReading& reading,
+std::optional<cos::Object> carried_destination(const ImportContext& context,
                                                const cos::Dictionary& item) {
-    const cos::Document& source = *reading.context.source;
+    const cos::Document& source = *context.source;
     std::optional<cos::Object> value;
     if (const cos::Object* dest = item.get("Dest")) {
         value = *dest;
@@ -49,37 +41,7 @@ std::optional<cos::Object> carried_destination(const OutlineReading& reading,
     }
     if (!value)
         return std::nullopt;
-    return resolve_destination(reading.context, *value, 0);
-}
-
-// Depth is bounded by MAX_CARRIED_OUTLINE_DEPTH, so the recursion stays shallow.
-std::vector<OutlineItem> read_siblings(OutlineReading& reading, std::optional<cos::ObjectId> first,
-                                       std::uint8_t depth) {
-    std::vector<OutlineItem> items;
-    if (depth > MAX_CARRIED_OUTLINE_DEPTH)
-        return items;
-    const cos::Document& source = *reading.context.source;
-    std::optional<cos::ObjectId> current = first;
-    while (current) {
-        if (!reading.visited.insert(*current).second || reading.budget == 0)
-            break;
-        --reading.budget;
-        const cos::SharedObject object = source.get_object(current->number);
-        const cos::Dictionary* dict = dictionary_of(*object);
-        if (!dict)
-            break;
-        current = dict->get_reference("Next");
-        OutlineItem item;
-        item.title = followed_entry(source, *dict, "Title");
-        item.color = followed_entry(source, *dict, "C");
-        item.flags = followed_entry(source, *dict, "F");
-        item.destination = carried_destination(reading, *dict);
-        item.open = item_is_open(source, *dict);
-        if (auto child = dict->get_reference("First"))
-            item.children = read_siblings(reading, child, static_cast<std::uint8_t>(depth + 1));
-        items.push_back(std::move(item));
-    }
-    return items;
+    return resolve_destination(context, *value, 0);
 }
 
 Result<void> link_next(cos::Document& target, cos::ObjectId previous, cos::ObjectId next) {
@@ -93,6 +55,38 @@ Result<void> link_next(cos::Document& target, cos::ObjectId previous, cos::Objec
 }
 
 }  // namespace
+
+// Depth is bounded by MAX_CARRIED_OUTLINE_DEPTH, so the recursion stays shallow.
+std::vector<OutlineItem> read_outline_siblings(const ImportContext& context,
+                                               std::optional<cos::ObjectId> first,
+                                               std::uint8_t depth, OutlineBudget& budget) {
+    std::vector<OutlineItem> items;
+    if (depth > MAX_CARRIED_OUTLINE_DEPTH)
+        return items;
+    const cos::Document& source = *context.source;
+    std::optional<cos::ObjectId> current = first;
+    while (current) {
+        if (!budget.visited.insert(*current).second || budget.remaining == 0)
+            break;
+        --budget.remaining;
+        const cos::SharedObject object = source.get_object(current->number);
+        const cos::Dictionary* dict = dictionary_of(*object);
+        if (!dict)
+            break;
+        current = dict->get_reference("Next");
+        OutlineItem item;
+        item.title = followed_entry(source, *dict, "Title");
+        item.color = followed_entry(source, *dict, "C");
+        item.flags = followed_entry(source, *dict, "F");
+        item.destination = carried_destination(context, *dict);
+        item.open = item_is_open(source, *dict);
+        if (auto child = dict->get_reference("First"))
+            item.children = read_outline_siblings(context, child,
+                                                  static_cast<std::uint8_t>(depth + 1), budget);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
 
 std::vector<OutlineItem> read_source_outline(std::shared_ptr<const cos::Document> source,
                                              const ObjectIdMap& page_map) {
@@ -109,8 +103,9 @@ std::vector<OutlineItem> read_source_outline(std::shared_ptr<const cos::Document
     const auto first = outlines_dict ? outlines_dict->get_reference("First") : std::nullopt;
     if (!first)
         return {};
-    OutlineReading reading{ImportContext(source, page_map)};
-    return read_siblings(reading, first, 0);
+    const ImportContext context(source, page_map);
+    OutlineBudget budget;
+    return read_outline_siblings(context, first, 0, budget);
 }
 
 Result<std::optional<WrittenItems>> write_outline_items(cos::Document& target, cos::ObjectId parent,

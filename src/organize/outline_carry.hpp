@@ -8,6 +8,7 @@
 
 #include "cos/document.hpp"
 #include "organize/error.hpp"
+#include "organize/import_context.hpp"
 #include "organize/object_store.hpp"
 
 namespace folionix::organize::import {
@@ -38,6 +39,20 @@ struct SourceOutline {
     std::vector<OutlineItem> items;
     cos::ObjectId first_page;
 };
+
+// What one walk of a source's outline shares: the items it may still read, and every item met,
+// so an item reached twice (a loop across levels, a child that is also a sibling elsewhere) is
+// carried once and a crafted outline cannot multiply the work.
+struct OutlineBudget {
+    std::size_t remaining = MAX_CARRIED_OUTLINE_ITEMS;
+    cos::ObjectIdSet visited{};
+};
+
+// The chain of items from `first` on, each with its children, at level `depth` (the top is 0);
+// nothing below MAX_CARRIED_OUTLINE_DEPTH, and each item read takes one from the budget.
+std::vector<OutlineItem> read_outline_siblings(const ImportContext& context,
+                                               std::optional<cos::ObjectId> first,
+                                               std::uint8_t depth, OutlineBudget& budget);
 
 // The source's bookmarks with destinations mapped through `page_map` (source page -> copy);
 // never fails, a source without a usable outline gives nothing.

@@ -132,8 +132,8 @@ def signed_in_window(program, driver, document, field_copy, box_copy, temp):
     save_screenshot(driver, program, "e2e_sign_configure_file.png")
     click(driver, "Continue", "Button")
     poll("both IDs", lambda: len(labelled(driver, "Alice")) == 2 or None)
-    # File entries come first: the first row is the file, the second the database's.
-    state = sign_with(driver, program, 0, "e2e_sign_details_field.png", "Approved")
+    # The added file is listed after the database's identity.
+    state = sign_with(driver, program, 1, "e2e_sign_details_field.png", "Approved")
     check(dialog(driver) is None, f"the dialog stayed open: {dialog(driver)}")
     check_signed(field_copy, 1)
     doc = state["documents"][0]
@@ -182,7 +182,8 @@ def signed_in_window(program, driver, document, field_copy, box_copy, temp):
     driver.ok("ui.command", {"id": "file.close"})
     poll("the signed file's tab", lambda: active_name(driver) == "field_signed.pdf" or None)
 
-    # A box drawn with the signing tool, signed with the database's identity.
+    # A box drawn with the signing tool, signed with the database's identity: listed again at
+    # this opening, it now follows the file.
     choose_tool(driver, "sign.digital", "sign")
     page = poll("the settled page", lambda: settled_page(driver))["rect"]
     driver.ok("ui.drag", {"from": page_to_screen(page, 20, 136, PAGE),

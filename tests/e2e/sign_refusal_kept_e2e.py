@@ -5,7 +5,8 @@ refused inside the Sign dialog, which keeps what was typed, under Xvfb.
 Run by CTest from the repository root: sign_refusal_kept_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb, qpdf or the shared corpus is missing. A click on the empty field Sig1 of a copy of
 signatures/pyhanko-unsigned-field.pdf opens the Sign dialog; a new self-signed ID is made for
-"Γιώργος Παπαδόπουλος" on the page the dialog opens with. With a reason, a location and the password typed, Sign is refused: the
+"Γιώργος Παπαδόπουλος" on the page the dialog opens with, into the folder the picker gives in
+advance. With a reason, a location and the password typed, Sign is refused: the
 dialog stays open on its details with the reason for the refusal, the typed reason and location
 are still there, no file is written, and the document is unchanged (qpdf --check
 passes on it, it still has no signature value). Screenshots are saved in the build folder as
@@ -66,9 +67,10 @@ def run(program, temp, display):
     os.chmod(document, 0o644)
     before = os.path.getsize(document)
     signed_copy = os.path.join(temp, "signed.pdf")
+    id_folder = os.path.join(temp, "given", "ids")
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write(signed_copy + "\n")
+        f.write(id_folder + "\n" + signed_copy + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": document})
         page = poll("the settled page", lambda: settled_page(driver))["rect"]
@@ -82,6 +84,8 @@ def run(program, temp, display):
         type_into(driver, "Confirm Password", PASSWORD)
         click(driver, "Save", "Button")
         poll("the new ID", lambda: labelled(driver, SIGNER) or None)
+        made = os.path.join(id_folder, SIGNER + ".p12")
+        check(os.path.exists(made), f"no {made}")
         click(driver, SIGNER)
         click(driver, "Continue", "Button")
         widget(driver, "Appearance")

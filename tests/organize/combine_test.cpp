@@ -35,7 +35,7 @@ std::vector<std::string> attachment_keys(const cos::Document& doc) {
     if (const cos::Object* names = catalog.get("Names")) {
         const cos::Dictionary names_dict = doc.resolve_dict(*names).value_or(cos::Dictionary{});
         if (const cos::Object* tree = names_dict.get("EmbeddedFiles"))
-            read_name_tree(doc, *tree, entries);
+            read_name_tree(doc, *tree, 0, entries);
     }
     std::vector<std::string> keys;
     for (const NameTreeEntry& e : entries)
@@ -149,7 +149,7 @@ TEST(EmbeddedFiles, OddArraysAndNonStringKeysAreLeftOut) {
                                              cos::Object::string("z")}},
                         {"Kids", cos::Array{leaf}}});
     std::vector<NameTreeEntry> entries;
-    read_name_tree(b.doc, cos::Object(leaf), entries);
+    read_name_tree(b.doc, cos::Object(leaf), 0, entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "x");
 }
@@ -314,6 +314,11 @@ TEST(Combine, ThreeFormsWithClashingNamesKeepEveryFieldApart) {
     if (!testing::have_tool("qpdf --version"))
         return;
     EXPECT_TRUE(testing::qpdf_accepts(file));
+    // Both copies of each attachment are there for an outside reader, the second renamed.
+    const std::string attachments =
+        folionix::testing::command_output("qpdf --list-attachments '" + file.path() + "'");
+    for (const char* key : {"1.txt ->", "1.txt (2) ->", "attached.pdf ->", "attached.pdf (2) ->"})
+        EXPECT_NE(attachments.find(key), std::string::npos) << key << "\n" << attachments;
     const std::string names =
         folionix::testing::command_output("qpdf --json=2 --json-key=acroform '" + file.path() +
                                           "' | jq -r '.acroform.fields[].fullname'");

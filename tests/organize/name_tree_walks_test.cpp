@@ -38,7 +38,7 @@ TEST(NameTreeWalks, DoubledKidsAndLoopsAreWalkedOnce) {
     EXPECT_EQ(import::lookup_name_tree(b.doc, cos::Object(deep), "deep"), std::nullopt);
 
     std::vector<import::NameTreeEntry> entries;
-    import::read_name_tree(b.doc, cos::Object(shallow), entries);
+    import::read_name_tree(b.doc, cos::Object(shallow), 0, entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "deep");
 }
@@ -50,6 +50,39 @@ TEST(NameTreeWalks, DepthBoundary) {
     const cos::ObjectId too_deep = doubled_chain(b, 34);
     EXPECT_EQ(import::lookup_name_tree(b.doc, cos::Object(reachable), "deep"), cos::Object(7));
     EXPECT_EQ(import::lookup_name_tree(b.doc, cos::Object(too_deep), "deep"), std::nullopt);
+}
+
+// Where the read starts counts as the level of its node; below level 32 nothing is read, and a
+// tree of any width is read to its last node.
+TEST(NameTreeWalks, ReadingStartsAtTheGivenLevelAndKeepsEveryNodeOfAWideTree) {
+    Builder b;
+    auto pair = [](std::string_view key) { return cos::Array{cos::Object::string(key), 1}; };
+    const cos::ObjectId leaf = b.add(cos::Dictionary{{"Names", pair("kid")}});
+    const cos::ObjectId parent =
+        b.add(cos::Dictionary{{"Names", pair("top")}, {"Kids", cos::Array{leaf}}});
+    // A million kids that hold nothing before the one that holds a file.
+    cos::Array wide_kids(1'000'000, cos::Object(cos::Null{}));
+    wide_kids.push_back(leaf);
+    const cos::ObjectId wide = b.add(cos::Dictionary{{"Kids", std::move(wide_kids)}});
+
+    struct Case {
+        const char* what;
+        cos::ObjectId node;
+        std::uint8_t depth;
+        std::vector<std::string> keys;
+    };
+    for (const Case& c : {Case{"from the root", parent, 0, {"top", "kid"}},
+                          Case{"at the last level read", parent, 32, {"top"}},
+                          Case{"past the last level", parent, 33, {}},
+                          Case{"a leaf at the last level", leaf, 32, {"kid"}},
+                          Case{"a million and one kids", wide, 0, {"kid"}}}) {
+        std::vector<import::NameTreeEntry> entries;
+        import::read_name_tree(b.doc, cos::Object(c.node), c.depth, entries);
+        std::vector<std::string> keys;
+        for (const import::NameTreeEntry& e : entries)
+            keys.push_back(e.key);
+        EXPECT_EQ(keys, c.keys) << c.what;
+    }
 }
 
 }  // namespace

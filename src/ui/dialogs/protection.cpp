@@ -120,13 +120,11 @@ engine::EditOp protect_edit(const ProtectForm& form) {
     return engine::EditOp{engine::EditOp::ProtectWithPassword{protect_edit_settings(form)}};
 }
 
-std::string_view compatibility_label(std::uint8_t level) {
-    switch (level) {
-    case 3: return compatibility_labels[0];
-    case 2: return compatibility_labels[1];
-    case 1: return compatibility_labels[2];
-    default: return compatibility_labels[3];
-    }
+std::string_view choice_label(std::span<const ProtectChoice> choices, std::uint8_t value) {
+    for (const ProtectChoice& choice : choices)
+        if (choice.value == value)
+            return choice.label;
+    return choices.back().label;
 }
 
 }  // namespace folionix::ui::dialogs

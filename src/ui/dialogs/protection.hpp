@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,18 +50,26 @@ bool encrypts_metadata(const ProtectForm& form);
 engine::SecuritySettings protect_edit_settings(const ProtectForm& form);
 engine::EditOp protect_edit(const ProtectForm& form);
 
-// Labels of the advanced rows; the compatibility list is newest first, its value in `levels`.
-inline constexpr std::array<std::string_view, 4> compatibility_labels = {
-    "Acrobat X and later (256-bit AES)", "Acrobat 7.0 and later (128-bit AES)",
-    "Acrobat 5.0 and later (128-bit RC4)", "Acrobat 3.0 and later (40-bit RC4)"};
-inline constexpr std::array<std::uint8_t, 4> compatibility_levels = {3, 2, 1, 0};
-std::string_view compatibility_label(std::uint8_t level);
-inline constexpr std::array<std::string_view, 3> printing_labels = {
-    "None", "Low Resolution (150 dpi)", "High Resolution"};
-inline constexpr std::array<std::string_view, 5> changes_labels = {
-    "None", "Inserting, deleting, and rotating pages",
-    "Filling in form fields and signing existing signature fields",
-    "Commenting, filling in form fields, and signing existing signature fields",
-    "Any except extracting pages"};
+// A choice of an advanced row: the value it stores and its English label.
+struct ProtectChoice {
+    std::uint8_t value;
+    std::string_view label;
+};
+// The lists of the advanced rows, each in the order it is shown (compatibility newest first).
+inline constexpr std::array<ProtectChoice, 4> compatibility_choices = {
+    {{3, "Acrobat X and later (256-bit AES)"},
+     {2, "Acrobat 7.0 and later (128-bit AES)"},
+     {1, "Acrobat 5.0 and later (128-bit RC4)"},
+     {0, "Acrobat 3.0 and later (40-bit RC4)"}}};
+inline constexpr std::array<ProtectChoice, 3> printing_choices = {
+    {{0, "None"}, {1, "Low Resolution (150 dpi)"}, {2, "High Resolution"}}};
+inline constexpr std::array<ProtectChoice, 5> changes_choices = {
+    {{0, "None"},
+     {1, "Inserting, deleting, and rotating pages"},
+     {2, "Filling in form fields and signing existing signature fields"},
+     {3, "Commenting, filling in form fields, and signing existing signature fields"},
+     {4, "Any except extracting pages"}}};
+// The label of `value` in the list; a value the list lacks shows as its last choice.
+std::string_view choice_label(std::span<const ProtectChoice> choices, std::uint8_t value);
 
 }  // namespace folionix::ui::dialogs

@@ -84,11 +84,8 @@ std::size_t remember_digital_id(DigitalIds& ids, std::string path, const sign::D
             return i;
         }
     }
-    // File entries come before the database's, which are rebuilt at every opening.
-    const auto first_store =
-        std::find_if(ids.begin(), ids.end(), [](const auto& e) { return is_store_path(e.path); });
-    const auto at = ids.insert(first_store, std::move(entry));
-    return static_cast<std::size_t>(at - ids.begin());
+    ids.push_back(std::move(entry));
+    return ids.size() - 1;
 }
 
 bool remove_digital_id(DigitalIds& ids, SignDialogState* dialog, std::size_t index) {

@@ -59,10 +59,11 @@ TEST(SignDialogIds, EntryFromCertificateAndRememberReplacesInPlace) {
     EXPECT_EQ(expiry_text({999, 12, 31, 0, 0, 0}), "0999.12.31");
 
     DigitalIds ids = {file_entry("x.p12"), file_entry("nss:ab")};
-    EXPECT_EQ(remember_digital_id(ids, "a.pfx", id), 1u);  // before the database's entries
-    EXPECT_EQ(remember_digital_id(ids, "a.pfx", id), 1u);  // the same path once
+    EXPECT_EQ(remember_digital_id(ids, "a.pfx", id), 2u);  // appended, after the database's
+    EXPECT_EQ(remember_digital_id(ids, "a.pfx", id), 2u);  // the same path once
     EXPECT_EQ(ids.size(), 3u);
-    EXPECT_EQ(ids[2].path, "nss:ab");
+    EXPECT_EQ(ids[1].path, "nss:ab");
+    EXPECT_EQ(ids[2].name, "Alice");
 }
 
 TEST(SignDialogIds, StorePathsAndPrefixes) {

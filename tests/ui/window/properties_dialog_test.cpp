@@ -18,6 +18,7 @@
 #include "support/dialog_frames.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/dialogs/properties.hpp"
+#include "ui/dialogs/protection.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -415,6 +416,65 @@ TEST_F(PropertiesDialog, ProtectChoiceRowsShareTheirWidth) {
         const auto& bounds = tree.nodes.at(*id).bounds;
         ASSERT_TRUE(bounds) << row;
         EXPECT_DOUBLE_EQ(bounds->x1 - bounds->x0, 300) << row;
+    }
+}
+
+// A choice row's list shows its choices in list order with the field's value selected; a click
+// on another choice stores its value and reports a change, a click on the current one neither.
+TEST_F(PropertiesDialog, ProtectChoiceListsStoreOnlyAnotherValue) {
+    using Choices = std::span<const dialogs::ProtectChoice>;
+    const auto list = [](Choices choices, std::uint8_t& field, bool& changed,
+                         std::vector<std::pair<WidgetAction, std::uint64_t>> actions) {
+        widgets::registry().begin_frame(std::move(actions));
+        ImGui::NewFrame();
+        ImGui::Begin("list");
+        changed = sign_ui::choice_list(choices, field);
+        ImGui::End();
+        ImGui::Render();
+        return widgets::registry().end_frame();
+    };
+    struct Case {
+        const char* what;
+        Choices choices;
+        std::uint8_t value;
+        std::string_view click;
+        bool changed;
+        std::uint8_t after;
+    };
+    for (const Case& c :
+         {Case{"an RC4 level", dialogs::compatibility_choices, 3,
+               "Acrobat 5.0 and later (128-bit RC4)", true, 1},
+          Case{"the current level", dialogs::compatibility_choices, 1,
+               "Acrobat 5.0 and later (128-bit RC4)", false, 1},
+          Case{"low-resolution printing", dialogs::printing_choices, 2, "Low Resolution (150 dpi)",
+               true, 1},
+          Case{"the current printing choice", dialogs::printing_choices, 2, "High Resolution",
+               false, 2},
+          Case{"any change but extracting", dialogs::changes_choices, 0,
+               "Any except extracting pages", true, 4}}) {
+        SCOPED_TRACE(c.what);
+        std::uint8_t field = c.value;
+        bool changed = false;
+        const WidgetTree tree = list(c.choices, field, changed, {});
+        std::vector<std::pair<float, std::string>> shown;
+        std::optional<std::uint64_t> target;
+        for (const auto& [id, node] : tree.nodes) {
+            if (!node.selected || !node.label || !node.bounds)
+                continue;
+            shown.emplace_back(static_cast<float>(node.bounds->y0), *node.label);
+            EXPECT_EQ(*node.selected, *node.label == dialogs::choice_label(c.choices, c.value))
+                << *node.label;
+            if (*node.label == c.click)
+                target = id;
+        }
+        std::ranges::sort(shown);
+        ASSERT_EQ(shown.size(), c.choices.size());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].second, c.choices[i].label);
+        ASSERT_TRUE(target);
+        list(c.choices, field, changed, {{WidgetAction::Click, *target}});
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(field, c.after);
     }
 }
 

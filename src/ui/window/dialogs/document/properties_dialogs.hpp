@@ -22,6 +22,7 @@ struct OpenDocument;
 namespace folionix::ui::dialogs {
 struct PropertyDialogs;
 struct ProtectForm;
+struct ProtectChoice;
 }  // namespace folionix::ui::dialogs
 
 // Document Properties and Protect Using Password in the dialog host, and what the pump does
@@ -80,3 +81,19 @@ void certificate_rows(std::span<const std::pair<std::string_view, std::string>> 
                       const theme::Palette& palette);
 
 }  // namespace folionix::ui::dialogs
+
+// The controls inside the rows of Protect's advanced options; the grid draws the row labels.
+namespace folionix::ui::sign_ui {
+
+// The open list of a choice row: one entry per choice in list order, the field's value shown
+// selected. A click on another choice stores its value; whether the field changed.
+bool choice_list(std::span<const dialogs::ProtectChoice> choices, std::uint8_t& field);
+
+// "All document contents" above "All document contents except metadata", the second only for
+// the AES levels (above 1), which can leave the metadata in the clear.
+void encrypt_scope(std::uint8_t compatibility, bool& encrypt_metadata);
+
+// The copying and screen-reader permissions, one check box each, top down.
+void permission_checkboxes(bool& allow_copy, bool& allow_screen_reader);
+
+}  // namespace folionix::ui::sign_ui

@@ -29,6 +29,7 @@ namespace {
 // Every choice row of the advanced options is as wide, so the grid's controls line up.
 constexpr float protect_choice_width = 300;
 
+// Translated text with an English id, so the toolkit's memory survives a change of language.
 std::string protect_id(std::string_view english, std::string_view scope) {
     return fmt::format("{}##{}:{}", i18n::tr(english), scope, english);
 }
@@ -45,64 +46,38 @@ void protect_grid_label(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
-bool protect_combo(const char* id, std::string_view name, std::span<const std::string_view> labels,
-                   std::uint8_t& value) {
+// A choice row's box, closed showing the label of the field's value, open showing its list.
+bool protect_choice_box(const char* id, std::string_view name,
+                        std::span<const ProtectChoice> choices, std::uint8_t& field) {
     bool changed = false;
-    const std::size_t shown = value < labels.size() ? value : labels.size() - 1;
-    if (widgets::begin_combo(id, name, i18n::tr(labels[shown]), protect_choice_width)) {
-        changed = widgets::label_combo_entries(labels, value);
+    if (widgets::begin_combo(id, name, i18n::tr(choice_label(choices, field)),
+                             protect_choice_width)) {
+        changed = sign_ui::choice_list(choices, field);
         widgets::end_combo();
     }
     return changed;
-}
-
-// "Encrypt": all contents, or all but the metadata.
-void encrypt_row(ProtectForm& form) {
-    protect_grid_label("Encrypt");
-    // Leaving the metadata in the clear needs a level that can tell it apart.
-    std::uint8_t encrypt = form.encrypt_metadata ? 1 : 0;
-    widgets::gated_choice(true, encrypt, 1, protect_id("All document contents", "encrypt"));
-    widgets::gated_choice(form.level >= 2, encrypt, 0,
-                          protect_id("All document contents except metadata", "encrypt"));
-    form.encrypt_metadata = encrypt == 1;
-}
-
-// The copying and screen-reader permissions, in the value column of their own row.
-void permission_checks(ProtectForm& form) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::TableNextColumn();
-    widgets::checkbox(
-        protect_id("Enable copying of text, images, and other content", "perm").c_str(),
-        &form.allow_copy);
-    widgets::checkbox(
-        protect_id("Enable text access for screen reader devices for the visually impaired", "perm")
-            .c_str(),
-        &form.allow_screen_reader);
 }
 
 }  // namespace
 
 void protect_advanced_rows(ProtectForm& form) {
     protect_grid_label("Compatibility");
-    if (widgets::begin_combo("##compatibility", i18n::tr("Compatibility"),
-                             i18n::tr(compatibility_label(form.level)),
-                             protect_choice_width)) {
-        for (std::size_t i = 0; i < compatibility_labels.size(); ++i) {
-            const std::string label = protect_id(compatibility_labels[i], "level");
-            if (widgets::selectable(label.c_str(), form.level == compatibility_levels[i]))
-                form.level = compatibility_levels[i];
-        }
-        widgets::end_combo();
-    }
-    encrypt_row(form);
+    protect_choice_box("##compatibility", i18n::tr("Compatibility"), compatibility_choices,
+                       form.level);
+    protect_grid_label("Encrypt");
+    sign_ui::encrypt_scope(form.level, form.encrypt_metadata);
     if (form.for_viewing)
         return;
     protect_grid_label("Printing allowed");
-    protect_combo("##printing", i18n::tr("Printing allowed"), printing_labels, form.printing);
+    protect_choice_box("##printing", i18n::tr("Printing allowed"), printing_choices,
+                       form.printing);
     protect_grid_label("Changes allowed");
-    protect_combo("##changes", i18n::tr("Changes allowed"), changes_labels, form.changes);
-    permission_checks(form);
+    protect_choice_box("##changes", i18n::tr("Changes allowed"), changes_choices, form.changes);
+    // The check boxes stand under an empty label.
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TableNextColumn();
+    sign_ui::permission_checkboxes(form.allow_copy, form.allow_screen_reader);
 }
 
 void protect_body(ProtectForm& form, DialogOutcome& outcome) {
@@ -199,3 +174,39 @@ void apply_protection(AppCore& app, ProtectForm& form) {
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::sign_ui {
+
+bool choice_list(std::span<const dialogs::ProtectChoice> choices, std::uint8_t& field) {
+    bool changed = false;
+    for (const dialogs::ProtectChoice& choice : choices) {
+        const std::string entry = dialogs::protect_id(choice.label, "choice");
+        if (widgets::selectable(entry.c_str(), field == choice.value) && field != choice.value) {
+            field = choice.value;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void encrypt_scope(std::uint8_t compatibility, bool& encrypt_metadata) {
+    std::uint8_t encrypt = encrypt_metadata ? 1 : 0;
+    widgets::gated_choice(true, encrypt, 1,
+                          dialogs::protect_id("All document contents", "encrypt"));
+    widgets::gated_choice(compatibility > 1, encrypt, 0,
+                          dialogs::protect_id("All document contents except metadata", "encrypt"));
+    encrypt_metadata = encrypt == 1;
+}
+
+void permission_checkboxes(bool& allow_copy, bool& allow_screen_reader) {
+    widgets::checkbox(
+        dialogs::protect_id("Enable copying of text, images, and other content", "perm").c_str(),
+        &allow_copy);
+    widgets::checkbox(dialogs::protect_id("Enable text access for screen reader devices for the "
+                                          "visually impaired",
+                                          "perm")
+                          .c_str(),
+                      &allow_screen_reader);
+}
+
+}  // namespace folionix::ui::sign_ui

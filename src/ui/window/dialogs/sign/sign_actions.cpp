@@ -200,6 +200,18 @@ bool pick_signed_file(App& app, const std::shared_ptr<const Signing>& signing,
                          });
 }
 
+// The folder given in advance for folder pickers, where a new digital ID then goes; none while
+// another file dialog is open, whose answer comes first.
+std::optional<std::filesystem::path> preset_id_folder(App& app) {
+    if (!app.dialogs.picker || !jobs::try_mark_busy(app.dialogs.busy)) return std::nullopt;
+    jobs::DialogRequest request;
+    request.kind = jobs::DialogKind::Folder;
+    auto paths = app.dialogs.picker->preset_paths(request);
+    jobs::clear_busy(app.dialogs.busy);
+    if (!paths) return std::nullopt;
+    return paths->front();
+}
+
 }  // namespace
 
 void open_sign_dialog(App& app, std::uint64_t page_index, SignTarget target,
@@ -260,8 +272,9 @@ void create_digital_id(App& app) {
         state.error = sign_error_text(bytes.error());
         return;
     }
-    const std::optional<std::filesystem::path> folder =
-        digital_ids_folder(settings::recovery::recovery_dir());
+    std::optional<std::filesystem::path> folder = preset_id_folder(app);
+    if (!folder)
+        folder = digital_ids_folder(settings::recovery::recovery_dir());
     if (!folder) {
         state.error = "There is no folder to save the digital ID in.";
         return;
