@@ -189,6 +189,10 @@ Result<FamilyName> family_name(Bytes program, std::uint32_t face) {
     return face_family_name(program, face);
 }
 
+std::string style_name(Bytes program, std::uint32_t face) {
+    return face_name_record(program, face, 2).value_or(std::string());
+}
+
 namespace {
 
 Result<FamilyName> face_family_name(Bytes program, std::uint32_t face) {

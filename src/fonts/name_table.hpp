@@ -18,6 +18,10 @@ struct FamilyName {
 // collection, read in place.
 Result<FamilyName> family_name(std::span<const std::uint8_t> program, std::uint32_t face = 0);
 
+// The style within the family of name ID 1 (name ID 2: "Regular", "Bold Italic"), empty when
+// the font names none.
+std::string style_name(std::span<const std::uint8_t> program, std::uint32_t face = 0);
+
 // The family name when the name table declares a licence we accept for embedding (SIL Open
 // Font, Apache, Ubuntu Font Licence, Bitstream Vera, MIT, IPA Font), the OS/2 table's
 // embedding permissions (fsType) let a document carry a subset of its outlines, and neither

@@ -20,17 +20,6 @@ namespace {
 
 constexpr std::size_t end_window = 1024;
 
-std::optional<FileRecord> record_of_open(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return std::nullopt;
-    }
-    return FileRecord{
-        static_cast<std::uint64_t>(st.st_size),
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 // Fills the buffer from the offset on; false on an error or a short read.
 bool read_at(int fd, std::span<std::uint8_t> into, std::uint64_t offset) {
     std::size_t got = 0;
@@ -84,7 +73,7 @@ enum class ReadOutcome { Read, TooBig, Failed };
 ReadOutcome read_settled(const std::filesystem::path& path, const FileRecord& record,
                          cos::Bytes& bytes) {
     const OpenFile file(path);
-    if (file.fd() < 0 || record_of_open(file.fd()) != record) {
+    if (file.fd() < 0 || open_file_record(file.fd()) != record) {
         return ReadOutcome::Failed;
     }
     const std::size_t tail_size = static_cast<std::size_t>(std::min<std::uint64_t>(record.size, end_window));

@@ -4,8 +4,9 @@
 Run by CTest from the repository root: image_edit_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb,
 qpdf, mutool or the shared corpus is missing. On a copy of filters/image-streams-small.pdf (page 1
 is 612 x 392 points with one image at 184,100 - 428,244): clicks the image, drags its
-bottom-right corner, opens its context menu, crops it with the left handle and Done, saves, and
-checks the file with qpdf and mutool. Screenshots are saved in the build folder as
+bottom-right corner, opens its context menu, crops it with the left handle and Done, marks it
+for redaction and opens the link dialog over it from the same menu, saves, and checks the file
+with qpdf and mutool. Screenshots are saved in the build folder as
 e2e_image_*.png.
 """
 
@@ -60,6 +61,23 @@ def run(program, temp, display):
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_image_cropped.png")
 
+        # "Redact Image" marks the picture as it now shows and says so only once marked;
+        # "Create Link…" opens the link dialog for a new link over it.
+        def image_menu_entry(label):
+            driver.ok("ui.click", {"x": centre[0], "y": centre[1], "button": "right"})
+            poll("the image menu", lambda: driver.call("ui.inspect", {"query": label})[1]
+                 .get("count", 0) >= 1)
+            driver.ok("ui.click", {"label": label})
+
+        image_menu_entry("Redact Image")
+        poll("the redaction message", lambda: driver.state().get("notice") ==
+             "The image is marked for redaction. Apply it with Redact a PDF")
+        image_menu_entry("Create Link…")
+        poll("the link dialog", lambda: driver.state()["dialog"] == "LinkProps")
+        save_screenshot(driver, program, "e2e_image_link.png")
+        driver.ok("ui.key", {"key": "Escape"})
+        poll("the closed link dialog", lambda: driver.state()["dialog"] is None)
+
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
         checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
@@ -68,6 +86,10 @@ def run(program, temp, display):
         check(box is not None, "mutool finds no image")
         check(abs((box[2] - box[0]) - 305) < 3 and abs((box[3] - box[1]) - 180) < 3,
               f"resized image placement: {box}")
+        # The redaction mark as qpdf reads the saved file back.
+        listed = subprocess.run(["qpdf", "--json", path], capture_output=True, text=True)
+        check(listed.returncode == 0 and '"/Subtype": "/Redact"' in listed.stdout,
+              f"no redaction mark saved: {listed.stderr}")
         drawn = subprocess.run(["mutool", "draw", "-q", "-o", os.path.join(os.path.dirname(path), "p.png"), path,
                                 "1"], capture_output=True, text=True)
         check(drawn.returncode == 0, f"mutool draw: {drawn.stderr}")

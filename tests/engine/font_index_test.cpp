@@ -84,7 +84,7 @@ TEST_F(FontIndex, IndexesEmbeddableFontsByNameAndNeverFollowsLinks) {
     EXPECT_EQ(found[0].style, "Regular");
 }
 
-TEST_F(FontIndex, EveryFaceOfACollectionUnderFontconfigsNames) {
+TEST_F(FontIndex, EveryFaceOfACollectionUnderItsOwnNames) {
     const fs::path cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     if (!fs::exists(cjk)) GTEST_SKIP() << "Debian's CJK fonts not installed";
     // A CFF-flavoured collection larger than a plain font is ever allowed to be.
@@ -100,6 +100,40 @@ TEST_F(FontIndex, EveryFaceOfACollectionUnderFontconfigsNames) {
     }
     EXPECT_EQ(faces.size(), found.size()) << "one entry per face";
     EXPECT_TRUE(std::ranges::is_sorted(found, {}, &FontFile::postscript_name));
+}
+
+// Family and style are the name table's (IDs 1 and 2), also where fontconfig lists the face under
+// its typographic family and a style to go with it.
+TEST_F(FontIndex, NamedByTheNameTableNotByFontconfig) {
+    struct Case {
+        const char* file;
+        const char* family;
+        const char* style;
+    };
+    const std::vector<Case> cases = {
+        {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "Noto Sans", "Regular"},
+        // fontconfig: "DejaVu Sans", "Condensed Bold"
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", "DejaVu Sans Condensed",
+         "Bold"},
+        // fontconfig: "JetBrains Mono", "Medium Italic"
+        {"/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-MediumItalic.ttf",
+         "JetBrains Mono Medium", "Italic"},
+        // fontconfig: "Noto Sans Inscriptional Pahlavi"
+        {"/usr/share/fonts/truetype/noto/NotoSansInscriptionalPahlavi-Regular.ttf",
+         "Noto Sans InsPahlavi", "Regular"},
+    };
+    for (const auto& c : cases) {
+        if (!fs::exists(c.file)) {
+            ADD_FAILURE() << "font missing: " << c.file;
+            continue;
+        }
+        const auto folder = fs::path(c.file).stem();
+        copy(c.file, folder / fs::path(c.file).filename());
+        const auto found = index_font_folders({root_ / folder});
+        ASSERT_EQ(found.size(), 1u) << c.file;
+        EXPECT_EQ(found[0].family, c.family) << c.file;
+        EXPECT_EQ(found[0].style, c.style) << c.file;
+    }
 }
 
 // Ordered by PostScript name, then by path; a font without one stands under its family name with

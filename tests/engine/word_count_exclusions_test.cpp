@@ -166,6 +166,38 @@ TEST(WordCountExclusions, KeepsWhatItCannotAttribute) {
     }
 }
 
+// The walk goes 128 levels below the root's K, a K array counting as a level of its own; past
+// that nothing is classified, inside an excluded element or not, and the count says so.
+TEST(WordCountExclusions, ATreeIsCutBelowLevel128) {
+    struct Case {
+        const char* what;
+        int divs;         // elements above the bottom one, each the K of the one above
+        bool kids_array;  // the Code element's MCID in an array rather than as its K
+        bool code;        // a Code element at the bottom, else a paragraph
+        bool recorded;
+    };
+    const std::vector<Case> cases = {
+        {"MCID at level 128", 127, false, true, true},
+        {"MCID at level 129", 128, false, true, false},
+        {"the K array is a level", 127, true, true, false},
+        {"deep content outside any excluded element", 130, false, false, false},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto bottom = element(c.code ? "Code" : "P",
+                              c.kids_array ? Object(cos::Array{integer(5)}) : integer(5));
+        bottom.set("Pg", ref(f.page1));
+        // Each element an object of its own: the writer refuses direct objects nested so deep.
+        Object kids = ref(f.doc.add_object(std::move(bottom)));
+        for (int i = 0; i < c.divs; ++i)
+            kids = ref(f.doc.add_object(element("Div", std::move(kids))));
+        f.set_tree(Dictionary{{"K", std::move(kids)}});
+        const auto result = f.run({false, true, false});
+        EXPECT_EQ(result.pages.size(), c.recorded ? 1u : 0u) << c.what;
+        EXPECT_EQ(result.unclassified_kept, !c.recorded) << c.what;
+    }
+}
+
 TEST(WordCountExclusions, PageWithFormXObjectLosesItsExclusions) {
     Fixture f;
     const auto form = f.doc.add_object(cos::Stream::make(

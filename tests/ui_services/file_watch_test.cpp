@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -128,6 +131,30 @@ TEST_F(FileWatch, TheStampOfAPathFollowsLinksToRegularFilesOnly) {
     EXPECT_EQ(FileRecord::of_path(dir_ / "link.pdf"), FileRecord::of_path(target));
     for (const char* name : {"folder.pdf", "folder-link.pdf", "dangling.pdf", "missing.pdf"})
         EXPECT_FALSE(FileRecord::of_path(dir_ / name)) << name;
+}
+
+// A file deleted and written anew with the same bytes and write time (a copy keeping its times)
+// may be handed the freed inode back; its creation time still tells it from the one it replaced.
+TEST_F(FileWatch, AFileWrittenAnewDiffersByItsCreationTime) {
+    const auto path = put("doc.pdf", "%PDF one %%EOF");
+    const auto before = regular_file_record(path);
+    ASSERT_TRUE(before);
+    if (!before->created_ns) GTEST_SKIP() << "this file system keeps no creation time";
+    std::this_thread::sleep_for(20ms);
+    fs::remove(path);
+    put("doc.pdf", "%PDF one %%EOF");
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {before->modified_ns / 1'000'000'000,
+                                before->modified_ns % 1'000'000'000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    auto after = regular_file_record(path);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->size, before->size);
+    EXPECT_EQ(after->modified_ns, before->modified_ns);
+    // Whether the inode comes back is the file system's choice: the record is given it here.
+    after->device = before->device;
+    after->inode = before->inode;
+    EXPECT_NE(after, before);
 }
 
 TEST_F(FileWatch, ANewSetKeepsWhatWasSeenOfTheSameDocumentAndPath) {

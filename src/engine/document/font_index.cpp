@@ -47,16 +47,12 @@ std::optional<std::vector<std::uint8_t>> read_sized(const fs::path& path, std::u
     return bytes;
 }
 
-std::string pattern_string(FcPattern* pattern, const char* key) {
-    FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, key, 0, &value) != FcResultMatch || value == nullptr)
-        return {};
-    return reinterpret_cast<const char*>(value);
-}
-
-// The file's faces as fontconfig reads them (the family and style it lists them under), named
-// instances of variable fonts left out: they are not programs of their own. One licence covers
-// the faces of a collection, so it is read from the first face only.
+// The file's faces as fontconfig finds them, named instances of variable fonts left out: they
+// are not programs of their own. One licence covers the faces of a collection, so it is read
+// from the first face only. The names are the face's own name table's: family and style of
+// name IDs 1 and 2, which is what the text section shows for an embedded font, where
+// fontconfig lists a face under its typographic family ("DejaVu Sans" for DejaVu Sans
+// Condensed) and a style to match.
 void add_faces(const fs::path& path, std::span<const std::uint8_t> bytes,
                std::vector<FontFile>& found) {
     const auto first = fonts::collection_face(bytes, 0);
@@ -73,19 +69,12 @@ void add_faces(const fs::path& path, std::span<const std::uint8_t> bytes,
             index = 0;
         if (index < 0 || (index >> 16) != 0)
             continue;
-        std::string family = pattern_string(face, FC_FAMILY);
-        if (family.empty())
-            continue;
-        // The name table's PostScript name, else the family without its spaces (fontconfig
-        // would make one up with hyphens instead).
-        const auto names = fonts::family_name(bytes, static_cast<std::uint32_t>(index));
-        std::string postscript = names ? names->postscript_name : std::string();
-        if (postscript.empty()) {
-            postscript = family;
-            std::erase(postscript, ' ');
-        }
-        found.push_back({path, std::move(family), std::move(postscript),
-                         pattern_string(face, FC_STYLE), static_cast<std::uint32_t>(index)});
+        const auto face_index = static_cast<std::uint32_t>(index);
+        auto names = fonts::family_name(bytes, face_index);
+        if (!names)
+            continue;  // a font without a family name is not offered
+        found.push_back({path, std::move(names->family), std::move(names->postscript_name),
+                         fonts::style_name(bytes, face_index), face_index});
     }
     FcFontSetDestroy(set);
 }

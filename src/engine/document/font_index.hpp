@@ -7,8 +7,8 @@
 
 namespace folionix::engine {
 
-// An installed face whose licence allows embedding: family and style as fontconfig names them,
-// the PostScript name from the name table (the family without its spaces when it has none).
+// An installed face whose licence allows embedding, named by its name table: family and style
+// (name IDs 1 and 2), the PostScript name (the family without its spaces when it has none).
 struct FontFile {
     std::filesystem::path path;
     std::string family;

@@ -52,8 +52,22 @@ std::string mapped_role(const cos::Document& doc, const cos::Dictionary& role_ma
 // What a walked element hands on to its kids.
 struct Inherited {
     bool excluded = false;
-    std::size_t depth = 0;
+    std::size_t depth = 0;       // the element's own nesting, arrays counted as a level
+    std::size_t kids_depth = 0;  // that of what its K holds
 };
+
+// How deep the values a K entry holds sit below the entry's owner at `depth`: the K value is
+// one level down, and an array of kids a further one.
+std::size_t kids_depth(const cos::Document& doc, const cos::Object* kids, std::size_t depth) {
+    if (kids == nullptr)
+        return depth + 1;
+    cos::SharedObject loaded;
+    if (const auto id = kids->as_reference()) {
+        loaded = doc.get_object(id->number);
+        kids = loaded.get();
+    }
+    return depth + (kids != nullptr && kids->as_array() != nullptr ? 2 : 1);
+}
 
 bool has_form_xobject(const cos::Document& doc, const cos::Dictionary& page) {
     const auto* resources_entry = page.get("Resources");
@@ -123,30 +137,40 @@ std::expected<WordCountExclusions, std::string> word_count_exclusions(
     note_kids(a11y::element_kids(doc, *tree_root));
 
     std::vector<Inherited> inherited;
+    // The root's K value is the first level: the elements of a K array sit one below it.
+    Inherited top;
+    top.kids_depth = kids_depth(doc, tree_root->get("K"), 0) - 1;
     std::size_t visits = 0;
     const a11y::ElementVisitor visit = [&](const a11y::WalkedElement& element) {
         if (++visits > limits.max_visits) {
             result.unclassified_kept = true;
             return false;
         }
-        const Inherited above = element.parent ? inherited[*element.parent] : Inherited{};
-        Inherited here{above.excluded, element.parent ? above.depth + 1 : 0};
+        const Inherited above = element.parent ? inherited[*element.parent] : top;
+        Inherited here{above.excluded, above.kids_depth, 0};
+        here.kids_depth = kids_depth(doc, element.dict.get("K"), here.depth);
+        // Past the depth limit nothing is classified, excluded or not, and all below it is
+        // dropped as well (its depth only grows): the count keeps it and says so.
+        if (here.depth > limits.max_depth) {
+            inherited.push_back(here);
+            result.unclassified_kept = true;
+            return true;
+        }
         if (!here.excluded) {
             if (const auto role = element.dict.get_name("S"))
-                here.excluded =
-                    is_excluded_role(mapped_role(doc, role_map, *role), options);
+                here.excluded = is_excluded_role(mapped_role(doc, role_map, *role), options);
         }
         inherited.push_back(here);
         note_kids(element.kids);
         if (!here.excluded)
             return true;
-        if (here.depth > limits.max_depth) {
-            result.unclassified_kept = true;
-            return true;
-        }
+        const bool kids_too_deep = here.kids_depth > limits.max_depth;
         for (const cos::Object& kid : element.kids) {
             if (const auto mcid = kid.as_integer()) {
-                record(element.page, *mcid);
+                if (kids_too_deep)
+                    result.unclassified_kept = true;
+                else
+                    record(element.page, *mcid);
                 continue;
             }
             cos::SharedObject loaded;
@@ -157,6 +181,10 @@ std::expected<WordCountExclusions, std::string> word_count_exclusions(
             }
             if (dict == nullptr || dict->contains_key("S"))
                 continue;  // kid elements are walked on their own
+            if (kids_too_deep) {
+                result.unclassified_kept = true;
+                continue;
+            }
             if (dict->contains_key("Stm")) {
                 // Marked content of another content stream can't be matched to page text.
                 result.unclassified_kept = true;

@@ -28,7 +28,9 @@ struct WordCountExclusions {
 // rest stays counted. The walk itself visits each object once.
 struct StructWalkLimits {
     std::size_t max_visits = 100'000;  // structure elements
-    std::size_t max_depth = 128;       // elements above one whose content is left out
+    // Levels below the root's K value, an element's K array counting as one: anything deeper is
+    // left unclassified.
+    std::size_t max_depth = 128;
 };
 
 // Walks the structure tree of the file (the accessibility walk of its K) for tagged tables,

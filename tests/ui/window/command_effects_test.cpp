@@ -13,6 +13,7 @@
 #include "codec/encode.hpp"
 #include "engine/output/images_pdf.hpp"
 #include "engine/session/page_objects.hpp"
+#include "i18n/language.hpp"
 #include "jobs/scripted_picker.hpp"
 #include "support/temp_path.hpp"
 #include "ui/commands/image_redaction.hpp"
@@ -345,6 +346,14 @@ TEST(CopiedImageFile, TheFolderKeepsOnlyTheNewestCopy) {
     std::filesystem::create_symlink(folder, dir / "link");
     EXPECT_EQ(clipboard::store_copied_file(dir / "link", "a p1 img1.png", bytes).error(),
               (dir / "link").string() + " is not a folder");
+    // Shown in the interface's language like the other refusals, the path filled in after.
+    static const i18n::Language test_language{
+        "xx", "xx", "\t{path} is not a folder\t{path} ist kein Ordner\n", i18n::plural_one_other,
+        false};
+    i18n::set_current_language(test_language);
+    const auto translated = clipboard::store_copied_file(dir / "link", "a p1 img1.png", bytes);
+    i18n::set_current_language(i18n::english());
+    EXPECT_EQ(translated.error(), (dir / "link").string() + " ist kein Ordner");
     std::filesystem::remove_all(dir);
 }
 

@@ -19,6 +19,7 @@
 #include "support/app_frame.hpp"
 #include "support/document_frames.hpp"
 #include "support/temp_path.hpp"
+#include "ui/window/menus/image_menu_actions.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
@@ -168,6 +169,35 @@ TEST_F(ImageOverlayFrames, RedactImageMarksThePictureBeforeSayingSo) {
     for (std::size_t i = 0; i < 8; ++i) EXPECT_NEAR(marks[0].quad_points[0][i], corners[i], 1);
     EXPECT_EQ(app.status_text.value_or(""),
               "The image is marked for redaction. Apply it with Redact a PDF");
+}
+
+// The picture's rectangle is read from the document as it is now; its Create Link… entry opens
+// the link dialog for a new link over it, and a picture the page no longer has opens nothing.
+TEST_F(ImageOverlayFrames, CreateLinkOpensTheLinkDialogOverThePicture) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open(kImagePage);
+    const auto rect = canvas::image_rect(app, 0, 0);
+    ASSERT_TRUE(rect);
+    EXPECT_NEAR(rect->x0, 184, 1);
+    EXPECT_NEAR(rect->y0, 100, 1);
+    EXPECT_NEAR(rect->x1, 428, 1);
+    EXPECT_NEAR(rect->y1, 244, 1);
+    EXPECT_FALSE(canvas::image_rect(app, 0, 1));
+    EXPECT_FALSE(canvas::image_rect(app, 100000, 0));
+    canvas::link_image(app, 0, 1);
+    EXPECT_FALSE(app.mark_dialogs.link);
+
+    app.quick_tool = {settings::QuickTool::Kind::EditText, 0};
+    click(at(306, 172));
+    ASSERT_EQ(selection().mode, canvas::ImageMode::Selected);
+    view().tab.tools.images.request =
+        canvas::ImageRequest{canvas::ImageRequestKind::CreateLink, 0, 0};
+    frame();
+    ASSERT_TRUE(app.mark_dialogs.link);
+    EXPECT_FALSE(app.mark_dialogs.link->editing);
+    const std::array<double, 4> over{rect->x0, rect->y0, rect->x1, rect->y1};
+    EXPECT_EQ(app.mark_dialogs.link->rect, over);
+    EXPECT_EQ(app.dialog.id, static_cast<std::uint8_t>(settings::Dialog::LinkProps));
 }
 
 // The picture's menu is carried out with the page's requests, before the tools' messages of

@@ -135,7 +135,8 @@ std::expected<std::filesystem::path, std::string> store_copied_file(
     const auto status = std::filesystem::symlink_status(*folder, error);
     if (error) return std::unexpected(error.message());
     if (!std::filesystem::is_directory(status))
-        return std::unexpected(folder->string() + " is not a folder");
+        return std::unexpected(i18n::fill_placeholders(i18n::tr("{path} is not a folder"),
+                                                       {{"path", folder->string()}}));
     clear_earlier_copies(*folder);
     const std::filesystem::path path = *folder / name;
     if (auto written = write_copy(path, bytes); !written) return std::unexpected(written.error());

@@ -1,17 +1,11 @@
 #pragma once
 
-namespace folionix::engine {
-struct OpenDocument;
-}  // namespace folionix::engine
+#include <cstdint>
 
 namespace folionix::ui {
 struct AppCore;
 struct ToolRecords;
 }  // namespace folionix::ui
-
-namespace folionix::ui::canvas {
-struct TabView;
-}  // namespace folionix::ui::canvas
 
 namespace folionix::ui::commands {
 
@@ -20,9 +14,7 @@ namespace folionix::ui::commands {
 // text recognition it offers for letters drawn as shapes is set up in the tool records.
 void carry_out_requests(AppCore& app, ToolRecords& records);
 
-// An image context menu's entry (replace, save, copy, cut, redact, link, text recognition) on the
-// view's document, once, in the page view's pass of requests.
-void image_request(AppCore& app, ToolRecords& records, canvas::TabView& view,
-                   const engine::OpenDocument& doc);
+// The Recognize Text dialog opened for the one page (counted from 0).
+void offer_recognition(AppCore& app, ToolRecords& records, std::uint64_t page);
 
 }  // namespace folionix::ui::commands

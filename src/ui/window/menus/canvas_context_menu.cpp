@@ -38,6 +38,7 @@
 #include "ui/window/files/view_requests.hpp"
 #include "ui/window/menus/comment_menu.hpp"
 #include "ui/window/menus/field_menu.hpp"
+#include "ui/window/menus/image_menu_actions.hpp"
 #include "ui/window/widgets/comment_style_menus.hpp"
 #include "ui/window/widgets/fill_colour_row.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
@@ -490,9 +491,7 @@ void act_on_menu_requests(App& app, DocumentTab& tab) {
     const auto view = app.tab_views.find(tab.document_id);
     const engine::OpenDocument* doc = app.engine.find(tab.document_id);
     if (view != app.tab_views.end() && view->second && doc != nullptr) {
-        commands::image_request(app, app.tool_records, *view->second, *doc);
-        // Its Link entry asks for the link dialog over the picture, opened in this frame.
-        dialogs::link_dialog_requests(app, tab);
+        image_request(app, app.tool_records, *view->second, *doc);
     }
 }
 

@@ -52,17 +52,6 @@ bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 s
     return changed;
 }
 
-void offer_stamp_image(App& app, std::string file,
-                       std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
-    if (auto refusal = stamps::size_refusal(file, bytes->size())) {
-        app.set_status(*refusal);
-        return;
-    }
-    app.mark_dialogs.new_stamp =
-        stamps::form_for_file(std::move(file), std::move(bytes), app.settings.custom_stamps);
-    app.dialog.open(Dialog::CreateStamp);
-}
-
 void read_stamp_file(App& app, const std::filesystem::path& path) {
     const std::string file = path.filename().string();
     // Read with the cap, so a huge file or a device is refused before anything is held.
@@ -80,8 +69,8 @@ void read_stamp_file(App& app, const std::filesystem::path& path) {
                             {{"name", path.string()}, {"e", bytes.error().to_string()}});
         return;
     }
-    offer_stamp_image(app, file,
-                      std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)));
+    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    stamps::offer_stamp_image(app, file, std::move(shared));
 }
 
 void on_stamp_file_chosen(AppCore& target, jobs::PickedPaths paths) {
@@ -174,6 +163,21 @@ void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& sh
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::stamps {
+
+void offer_stamp_image(App& app, std::string file,
+                       std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    if (auto refusal = size_refusal(file, bytes->size())) {
+        app.set_status(*refusal);
+        return;
+    }
+    app.mark_dialogs.new_stamp =
+        form_for_file(std::move(file), std::move(bytes), app.settings.custom_stamps);
+    app.dialog.open(settings::Dialog::CreateStamp);
+}
+
+}  // namespace folionix::ui::stamps
 
 namespace folionix::ui::links {
 

@@ -73,10 +73,8 @@ void load_marks_source(App& app, const std::filesystem::path& path);
 void apply_marks_form(App& app, const OpenDialog& shown);
 
 // A custom stamp from a picked file: the file read whole (its failure on the status line), then
-// offered to the Create Stamp dialog, which a file over the size limit never opens.
+// offered to the Create Stamp dialog (stamps::offer_stamp_image).
 void read_stamp_file(App& app, const std::filesystem::path& path);
-void offer_stamp_image(App& app, std::string file,
-                       std::shared_ptr<const std::vector<std::uint8_t>> bytes);
 // The picker's continuation: the first chosen path, if any.
 void on_stamp_file_chosen(AppCore& target, jobs::PickedPaths paths);
 // "Create custom stamp…": asks for the file, then opens the dialog with it.
@@ -93,6 +91,15 @@ bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 s
               std::string_view hint);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::stamps {
+
+// A picture read for a new custom stamp: the Create Stamp dialog filled with it and opened, or,
+// for a file over the size limit, the refusal on the status line and the dialog left as it was.
+void offer_stamp_image(App& app, std::string file,
+                       std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+
+}  // namespace folionix::ui::stamps
 
 namespace folionix::ui::links {
 
