@@ -1,6 +1,6 @@
 // FOLIONIX_ALONE: a class of its header holds a type local to this file, which a unity batch
 // would read as a header's own (GCC warns of its linkage there).
-#include "i18n/bidi_display.hpp"
+#include "ui/bidi/bidi_display.hpp"
 
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
@@ -13,7 +13,13 @@
 #include "i18n/arabic_shaping.hpp"
 #include "i18n/unicode_text.hpp"
 
-namespace folionix::i18n::bidi {
+namespace folionix::ui::bidi {
+
+using i18n::decode_utf8;
+using i18n::encode_utf8;
+using i18n::is_white_space;
+using i18n::shape_arabic_for_drawing;
+
 namespace {
 
 struct DisplayBidiCloser {
@@ -129,12 +135,12 @@ char32_t unit_char(const std::u16string& units, std::int32_t& i, std::int32_t en
 // Writes the stretches of right-to-left letters (and joiners between them) back in reading order.
 void append_stretches_in_reading_order(std::u32string& out, std::u32string_view scratch) {
     for (std::size_t i = 0; i < scratch.size();) {
-        if (!is_right_to_left(scratch[i]) && !is_joiner(scratch[i])) {
+        if (!is_rtl_char(scratch[i]) && !is_joiner(scratch[i])) {
             out.push_back(scratch[i++]);
             continue;
         }
         std::size_t j = i;
-        while (j < scratch.size() && (is_right_to_left(scratch[j]) || is_joiner(scratch[j]))) {
+        while (j < scratch.size() && (is_rtl_char(scratch[j]) || is_joiner(scratch[j]))) {
             ++j;
         }
         for (std::size_t k = j; k > i; --k) {
@@ -274,6 +280,10 @@ void append_unanalysed(std::string& out, std::string_view text) {
 
 }  // namespace
 
+bool is_rtl_char(char32_t c) {
+    return i18n::is_right_to_left(c);
+}
+
 bool has_right_to_left(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         if (static_cast<unsigned char>(text[at]) < 0x80) {
@@ -282,7 +292,7 @@ bool has_right_to_left(std::string_view text) {
         }
         char32_t c = 0;
         at += decode_one(text, at, c);
-        if (is_right_to_left(c)) {
+        if (is_rtl_char(c)) {
             return true;
         }
     }
@@ -442,4 +452,4 @@ std::string lines_as_drawn(std::string_view text) {
     return display_as_drawn(to_visual_multiline(text));
 }
 
-}  // namespace folionix::i18n::bidi
+}  // namespace folionix::ui::bidi

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "i18n/bidi_display.hpp"
+#include <cstdint>
+#include <ios>
+#include <string>
 
-namespace folionix::i18n::bidi {
+#include "ui/bidi/bidi_display.hpp"
+
+namespace folionix::ui::bidi {
 namespace {
 
 TEST(BidiDisplay, OneLineDisplayOrder) {
@@ -63,6 +67,24 @@ TEST(BidiDisplay, AppendVisualAtRightToLeftLevelPutsTrailingNeutralsOnTheLeft) {
     EXPECT_EQ(out, ">.a");
 }
 
+// The right-to-left blocks, each end and the character either side of it.
+TEST(BidiDisplay, RightToLeftCharactersAreThoseOfTheRightToLeftBlocks) {
+    struct Block {
+        char32_t first, last;
+    };
+    for (const Block& b : {Block{0x0590, 0x08FF}, Block{0xFB1D, 0xFDFF}, Block{0xFE70, 0xFEFC},
+                           Block{0x10800, 0x10FFF}, Block{0x1E800, 0x1EFFF}}) {
+        const auto hex = [](char32_t c) { return static_cast<std::uint32_t>(c); };
+        EXPECT_FALSE(is_rtl_char(b.first - 1)) << std::hex << hex(b.first - 1);
+        EXPECT_TRUE(is_rtl_char(b.first)) << std::hex << hex(b.first);
+        EXPECT_TRUE(is_rtl_char(b.last)) << std::hex << hex(b.last);
+        EXPECT_FALSE(is_rtl_char(b.last + 1)) << std::hex << hex(b.last + 1);
+    }
+    EXPECT_FALSE(is_rtl_char(U'a'));
+    EXPECT_FALSE(has_right_to_left("plain (ascii) text"));
+    EXPECT_TRUE(has_right_to_left("x \u0590"));
+}
+
 TEST(BidiDisplay, WordRanges) {
     using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
     EXPECT_EQ(word_ranges("a  bc", 0, 5), (Ranges{{0, 1}, {3, 5}}));
@@ -78,4 +100,4 @@ TEST(BidiDisplay, LeftToRightDrawingTurnsRightToLeftStretches) {
 }
 
 }  // namespace
-}  // namespace folionix::i18n::bidi
+}  // namespace folionix::ui::bidi

@@ -12,7 +12,12 @@
 // texts). Runs, words and neutral characters come out in display order while the letters of each
 // right-to-left stretch stay in reading order, for a layout that draws such a stretch from right
 // to left. Texts without right-to-left characters come back unchanged after one scan.
-namespace folionix::i18n::bidi {
+namespace folionix::ui::bidi {
+
+// A character of the right-to-left blocks (Hebrew, Arabic, Syriac, Thaana, N'Ko and their
+// presentation forms and supplementary relatives): the one test every step here uses, the same
+// the catalogues' right-to-left preparation uses.
+bool is_rtl_char(char32_t c);
 
 // Whether the text holds a character of a right-to-left script.
 bool has_right_to_left(std::string_view text);
@@ -100,4 +105,4 @@ std::string display_as_drawn(std::string_view display_text);
 // lays it out, then is turned for left-to-right drawing.
 std::string lines_as_drawn(std::string_view text);
 
-}  // namespace folionix::i18n::bidi
+}  // namespace folionix::ui::bidi
