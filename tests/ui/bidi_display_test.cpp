@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ios>
 #include <string>
@@ -83,6 +84,41 @@ TEST(BidiDisplay, RightToLeftCharactersAreThoseOfTheRightToLeftBlocks) {
     EXPECT_FALSE(is_rtl_char(U'a'));
     EXPECT_FALSE(has_right_to_left("plain (ascii) text"));
     EXPECT_TRUE(has_right_to_left("x \u0590"));
+}
+
+// One line of an analysed paragraph, held to that paragraph; and every paragraph appended at a
+// fixed level keeps every character, the CR LF pair included.
+TEST(BidiDisplay, LinesOfAnAnalysedParagraph) {
+    const std::string text = "abc \u05D0\u05D1\u05D2 def\nx";  // bytes: 4, 6 Hebrew, 4, LF, x
+    const Analysis analysis(text);
+    ASSERT_EQ(analysis.paragraphs().size(), 2u);
+    struct Case {
+        std::size_t paragraph, start, end;
+        const char* out;
+    };
+    const Case cases[] = {
+        {0, 0, 14, "abc \u05D0\u05D1\u05D2 def"},
+        {0, 4, 10, "\u05D0\u05D1\u05D2"},
+        {0, 10, 99, " def\n"},  // held to the paragraph's end with its line feed
+        {1, 0, 99, "x"},         // held to the paragraph's start
+        {2, 0, 16, ""},          // no such paragraph
+    };
+    for (const Case& c : cases) {
+        std::string out = ">";
+        reorder_line(out, text, analysis, c.paragraph, c.start, c.end);
+        EXPECT_EQ(out, std::string(">") + c.out) << c.paragraph << " " << c.start << ".." << c.end;
+    }
+    std::string other;
+    reorder_line(other, "abc", analysis, 0, 0, 3);
+    EXPECT_EQ(other, "") << "an analysis of another text";
+
+    const std::string pair = "\u05D0\u05D1.\r\n\u05D2";
+    std::string out;
+    append_visual(out, pair, 1);
+    std::string sorted_in = pair, sorted_out = out;
+    std::sort(sorted_in.begin(), sorted_in.end());
+    std::sort(sorted_out.begin(), sorted_out.end());
+    EXPECT_EQ(sorted_out, sorted_in) << "every character of every paragraph is appended once";
 }
 
 TEST(BidiDisplay, WordRanges) {
