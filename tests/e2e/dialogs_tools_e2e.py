@@ -4,11 +4,10 @@
 Run by CTest from the repository root: dialogs_tools_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb or the shared corpus is missing. Counts the words of a tagged file, exports its first page
 as a PNG picture (no resolution chunk) into a folder named by the scripted picker, writes an
-optimised copy that qpdf
-accepts, shows the Space Audit, reads the PDF/A dialog of a file that declares PDF/A-3b and
-PDF/UA-1, exports all images of a file of nine pictures into a folder already holding a file
-of the first picture's name, and exports those of a file with a 100 and a 400 pixel wide
-picture leaving out the smaller one. Saves a screenshot of every dialog.
+optimised copy that qpdf accepts, shows the Space Audit, reads the PDF/A dialog of a file that
+declares PDF/A-3b and PDF/UA-1, exports all images of a file of nine pictures into a folder
+already holding a file of the first picture's name, and exports those of a file with a 100 and
+a 400 pixel wide picture leaving out the smaller one. Saves a screenshot of every dialog.
 """
 
 import glob
