@@ -315,15 +315,16 @@ TEST(FillSignPlacement, MarksSignaturesAndMovements) {
                           // A picture without width or height would be an invisible stamp.
                           Case{0, 100, false, std::nullopt}, Case{100, 0, true, std::nullopt},
                           Case{0, 0, false, std::nullopt}}) {
-        const auto r = signature_placement_rect(picture_of(c.w, c.h), turned_page(0), {10, 20},
-                                                c.initials);
+        const auto r =
+            signature_placement_rect(picture_of(c.w, c.h), turned_page(0), {10, 20}, c.initials);
         ASSERT_EQ(r.has_value(), c.placed.has_value()) << c.w << " x " << c.h;
         if (!r) continue;
         EXPECT_NEAR(r->x1 - r->x0, c.placed->first, 1e-9);
         EXPECT_NEAR(r->y1 - r->y0, c.placed->second, 1e-9);
         EXPECT_EQ(r->x0, 10);
     }
-    const auto turned = signature_placement_rect(picture_of(300, 100), turned_page(90), {10, 20}, false);
+    const auto turned =
+        signature_placement_rect(picture_of(300, 100), turned_page(90), {10, 20}, false);
     EXPECT_EQ(*turned, (engine::Rect{-6, 20, 26, 116}));
     EXPECT_FALSE(signature_placement_rect(picture_of(300, 100), turned_page(0), {NAN, 20}, false));
 
@@ -362,7 +363,8 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
     for (const Turn& t : {Turn{0, {100, 196.25}, {250, 196.25}}, Turn{90, {103.75, 200}, {103.75, 350}},
                           Turn{180, {100, 203.75}, {-50, 203.75}}, Turn{270, {96.25, 200}, {96.25, 50}},
                           Turn{45, {100, 196.25}, {250, 196.25}}}) {
-        const auto edit = fill_sign::place_saved_mark(3, turned_page(t.rotation), anchor, settings::Drawn{line}, false, "Ann");
+        const auto edit = fill_sign::place_saved_mark(3, turned_page(t.rotation), anchor,
+                                                      settings::Drawn{line}, false, "Ann");
         ASSERT_TRUE(edit) << t.rotation;
         const auto& comment = std::get<engine::EditOp::AddComment>(edit->data).comment;
         EXPECT_EQ(comment.page, 3u);
@@ -375,19 +377,20 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
         EXPECT_NEAR(ink.strokes[0].back().y, t.last.y, 1e-4) << t.rotation;
     }
     // A mark starting mid-pad lands 75 points right of the anchor; no finite point, no edit.
-    const auto mid = fill_sign::place_saved_mark(0, turned_page(0), anchor, settings::Drawn{{{{0.5f, 0}, {0.6f, 0.1f}}}},
-                                      false, "");
+    const auto mid = fill_sign::place_saved_mark(
+        0, turned_page(0), anchor, settings::Drawn{{{{0.5f, 0}, {0.6f, 0.1f}}}}, false, "");
     EXPECT_NEAR(std::get<engine::comment_tool::Signature>(
                     std::get<engine::EditOp::AddComment>(mid->data).comment.geometry)
                     .strokes[0][0].x, 175, 1e-4);
-    EXPECT_FALSE(fill_sign::place_saved_mark(0, turned_page(0), anchor, settings::Drawn{{{{0, NAN}}}}, false, ""));
+    EXPECT_FALSE(fill_sign::place_saved_mark(0, turned_page(0), anchor,
+                                             settings::Drawn{{{{0, NAN}}}}, false, ""));
 
     // A typed name: filled outlines (no border) in a box fitted like a picture, its left edge
     // on the anchor; the outlines fill the box's unit square.
     for (const std::uint16_t rotation : {0, 90, 180, 270}) {
         for (const bool initials : {false, true}) {
-            const auto edit = fill_sign::place_saved_mark(0, turned_page(rotation), anchor, settings::Typed{"Ann Lee"},
-                                               initials, "Ann");
+            const auto edit = fill_sign::place_saved_mark(
+                0, turned_page(rotation), anchor, settings::Typed{"Ann Lee"}, initials, "Ann");
             ASSERT_TRUE(edit) << "the signature typeface must be built in";
             const auto& comment = std::get<engine::EditOp::AddComment>(edit->data).comment;
             EXPECT_EQ(comment.style.width, 0);
@@ -410,7 +413,8 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
             EXPECT_LE(hi, 1 + 1e-9);
         }
     }
-    EXPECT_FALSE(fill_sign::place_saved_mark(0, turned_page(0), anchor, settings::Typed{std::string(257, 'a')}, false, ""));
+    EXPECT_FALSE(fill_sign::place_saved_mark(0, turned_page(0), anchor,
+                                             settings::Typed{std::string(257, 'a')}, false, ""));
 }
 
 // The engine's builders on their own: a typed shape of the asked height centred on the anchor,
@@ -428,7 +432,8 @@ TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
     picture.png = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
     picture.width = 600;
     picture.height = 100;
-    const auto edit = engine::signature_placement_op(picture, 3, turned_page(0), {10, 20}, true, "Ann");
+    const auto edit =
+        engine::signature_placement_op(picture, 3, turned_page(0), {10, 20}, true, "Ann");
     ASSERT_TRUE(edit);
     const auto& batch = std::get<engine::EditOp::Batch>(edit->data);
     EXPECT_EQ(batch.name, "Add initials");
@@ -440,7 +445,8 @@ TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
     EXPECT_EQ(stamp.author, "Ann");
     EXPECT_NEAR(stamp.corner_b.x - stamp.corner_a.x, 144, 1e-9);
     EXPECT_NEAR(stamp.corner_b.y - stamp.corner_a.y, 24, 1e-9);
-    EXPECT_FALSE(engine::signature_placement_op(signature_image::Picture{}, 3, turned_page(0), {10, 20}, true, ""));
+    EXPECT_FALSE(engine::signature_placement_op(signature_image::Picture{}, 3, turned_page(0),
+                                                {10, 20}, true, ""));
 }
 
 }  // namespace
