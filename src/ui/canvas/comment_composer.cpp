@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "frame_support.hpp"
-#include "ui/bidi/bidi_display.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"

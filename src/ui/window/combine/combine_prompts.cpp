@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/repaint.hpp"
 #include "jobs/worker.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/combine/unlocking.hpp"
 #include "ui/combine/view_rules.hpp"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/combine/toolbar_rules.hpp"
 #include "ui/theme/theme.hpp"

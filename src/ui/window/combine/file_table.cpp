@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "settings/settings_record.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/combine/header_cell.hpp"
 #include "ui/combine/list_layout.hpp"

@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/card_rules.hpp"
 #include "ui/combine/label_fits.hpp"
 #include "ui/menus/popup_rules.hpp"

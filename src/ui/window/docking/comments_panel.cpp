@@ -12,9 +12,9 @@
 
 #include "annot/edit/comment_style.hpp"
 #include "base/white_space.hpp"
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/comments/comment_kinds.hpp"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/commands/command_registry.hpp"
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/tab_title.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/files/reveal.hpp"

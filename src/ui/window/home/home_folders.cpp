@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/files/short_folder_display.hpp"
 #include "ui/home/home_rules.hpp"
 #include "ui/widgets/elided_label.hpp"

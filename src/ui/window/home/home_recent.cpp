@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/home/home_rules.hpp"
 #include "ui/widgets/elided_label.hpp"

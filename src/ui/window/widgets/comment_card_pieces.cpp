@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/comments/card_order.hpp"
 #include "ui/comments/comment_kinds.hpp"
 #include "ui/comments/panel_state.hpp"

@@ -6,9 +6,9 @@
 #include <imgui.h>
 
 #include "base/white_space.hpp"
-#include "ui/bidi/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/dialogs/initial_view_choices.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/dialogs/properties.hpp"
