@@ -3,11 +3,11 @@
 
 Run by CTest from the repository root: dialogs_tools_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb or the shared corpus is missing. Counts the words of a tagged file, exports its first page
-as a PNG picture into a folder named by the scripted picker, writes an optimised copy that qpdf
-accepts, shows the Space Audit, reads the PDF/A dialog of a file that declares PDF/A-3b and
-PDF/UA-1, exports all images of a file of nine pictures into a folder already holding a file
-of the first picture's name, and exports those of a file with a 100 and a 400 pixel wide
-picture leaving out the smaller one. Saves a screenshot of every dialog.
+as a PNG picture (no resolution chunk) into a folder named by the scripted picker, writes an
+optimised copy that qpdf accepts, shows the Space Audit, reads the PDF/A dialog of a file that
+declares PDF/A-3b and PDF/UA-1, exports all images of a file of nine pictures into a folder
+already holding a file of the first picture's name, and exports those of a file with a 100 and
+a 400 pixel wide picture leaving out the smaller one. Saves a screenshot of every dialog.
 """
 
 import glob
@@ -107,6 +107,11 @@ def run(program, temp, display):
             with open(pictures[0], "rb") as f:
                 return f.read(8) == PNG_SIGNATURE
         poll("the exported picture", exported_png)
+        # A page PNG states no resolution: a reader sizes it by its pixels.
+        picture = glob.glob(os.path.join(exported, "*.png"))[0]
+        chunks = png_chunk_types(picture)
+        check(chunks[:1] == ["IHDR"] and "IEND" in chunks and "pHYs" not in chunks,
+              f"chunks of the exported page: {chunks}")
 
         # PDF Optimizer: the audit and back, then an optimised copy that qpdf accepts.
         open_dialog(driver, "optimize", "Optimize", "Merge image fragments")
@@ -195,6 +200,18 @@ def run(program, temp, display):
             head = f.read(24)
         check(head[:8] == PNG_SIGNATURE and head[16:24] == (400).to_bytes(4, "big") +
               (300).to_bytes(4, "big"), f"{written[0]} is not the 400 x 300 picture")
+
+
+def png_chunk_types(path):
+    """The chunk types of a PNG file, in file order."""
+    with open(path, "rb") as f:
+        data = f.read()
+    types, at = [], len(PNG_SIGNATURE)
+    while at + 8 <= len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        types.append(data[at + 4:at + 8].decode("latin-1"))
+        at += 12 + length
+    return types
 
 
 def write_png(path, width, height):

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <span>
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/commands/field_action.hpp"
@@ -355,6 +356,43 @@ TEST(FieldScriptChanges, FollowTheHostsOrderAgainstTheFirstFieldOfEachName) {
     EXPECT_EQ(changes[1].name, "a");
     EXPECT_FALSE(changes[1].values.has_value());
     EXPECT_EQ(changes[1].read_only, true);
+}
+
+// Walking the fields after a script one change at a time: unchanged and unknown fields are
+// passed over, each change carries only what differs, and the end gives nothing, again.
+TEST(FieldScriptChanges, TheNextChangedFieldCarriesOnlyWhatDiffered) {
+    const auto snap = [](std::string name, std::int32_t display, bool required) {
+        ::folionix::js::FieldSnapshot s;
+        s.name = std::move(name);
+        s.values = {"v"};
+        s.display = display;
+        s.required = required;
+        return s;
+    };
+    const std::vector<::folionix::js::FieldSnapshot> before{
+        snap("same", 0, false), snap("hidden", 0, false), snap("needed", 0, false)};
+    std::vector<::folionix::js::FieldSnapshot> after{snap("same", 0, false), snap("ghost", 1, true),
+                                                     snap("hidden", 1, false),
+                                                     snap("needed", 0, true)};
+    std::span<::folionix::js::FieldSnapshot> rest(after);
+
+    const auto hidden = js::next_changed_field(rest, before);
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->name, "hidden");
+    EXPECT_TRUE(hidden->display_changed);
+    EXPECT_EQ(hidden->display, 1u);
+    EXPECT_FALSE(hidden->values || hidden->read_only || hidden->required);
+    EXPECT_EQ(rest.size(), 1u);
+
+    const auto needed = js::next_changed_field(rest, before);
+    ASSERT_TRUE(needed);
+    EXPECT_EQ(needed->name, "needed");
+    EXPECT_EQ(needed->required, true);
+    EXPECT_FALSE(needed->values || needed->display_changed || needed->read_only);
+
+    EXPECT_FALSE(js::next_changed_field(rest, before));
+    EXPECT_TRUE(rest.empty());
+    EXPECT_FALSE(js::next_changed_field(rest, before));
 }
 
 // The display state of a widget whose flags are written as a whole real reads those flags.

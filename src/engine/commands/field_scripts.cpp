@@ -114,10 +114,11 @@ host::DocumentData describe_document(const cos::Document& document, std::string_
     return data;
 }
 
-std::vector<FieldChange> field_changes(const std::vector<host::FieldSnapshot>& before,
-                                       std::vector<host::FieldSnapshot> after) {
-    std::vector<FieldChange> changes;
-    for (host::FieldSnapshot& now : after) {
+std::optional<FieldChange> next_changed_field(std::span<host::FieldSnapshot>& after,
+                                              const std::vector<host::FieldSnapshot>& before) {
+    while (!after.empty()) {
+        host::FieldSnapshot& now = after.front();
+        after = after.subspan(1);
         const auto old = std::find_if(before.begin(), before.end(), [&](const auto& field) {
             return field.name == now.name;
         });
@@ -131,10 +132,18 @@ std::vector<FieldChange> field_changes(const std::vector<host::FieldSnapshot>& b
         }
         if (now.read_only != old->read_only) change.read_only = now.read_only;
         if (now.required != old->required) change.required = now.required;
-        if (change.values || change.display_changed || change.read_only || change.required) {
-            changes.push_back(std::move(change));
-        }
+        if (change.values || change.display_changed || change.read_only || change.required)
+            return change;
     }
+    return std::nullopt;
+}
+
+std::vector<FieldChange> field_changes(const std::vector<host::FieldSnapshot>& before,
+                                       std::vector<host::FieldSnapshot> after) {
+    std::vector<FieldChange> changes;
+    std::span<host::FieldSnapshot> rest(after);
+    while (std::optional<FieldChange> change = next_changed_field(rest, before))
+        changes.push_back(std::move(*change));
     return changes;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +31,13 @@ std::vector<host::FieldSnapshot> field_snapshots(const std::vector<forms::Field>
 host::DocumentData describe_document(const cos::Document& document, std::string_view file_name,
                                      std::uint64_t page_count, std::uint64_t shown_page);
 
-// The fields whose value list, display or flags differ after the script, in the order the host
-// hands them back, each against the first field of its name before; a field the host did not
+// The next field of `after` whose value list, display or flags differ from the first field of
+// its name before the script, with only what differs; `after` is left past it, and its new
+// values are moved out. A field that did not exist before is passed over; none at the end.
+std::optional<FieldChange> next_changed_field(std::span<host::FieldSnapshot>& after,
+                                              const std::vector<host::FieldSnapshot>& before);
+
+// Every change of `after` in the order the host hands the fields back; a field the host did not
 // hand back, or one it names that did not exist before, is no change.
 std::vector<FieldChange> field_changes(const std::vector<host::FieldSnapshot>& before,
                                        std::vector<host::FieldSnapshot> after);

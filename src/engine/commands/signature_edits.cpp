@@ -32,15 +32,18 @@ Rect placed_box(Point at, double w, double h, std::uint16_t rotation) {
 
 }  // namespace
 
-std::optional<Rect> signature_placement_rect(double width, double height, Point at,
-                                             std::uint16_t rotation, bool initials) {
+std::optional<Rect> signature_placement_rect(const signature_image::Picture& picture,
+                                             const PageInfo& page, Point at, bool initials) {
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) return std::nullopt;
+    const double width = picture.width, height = picture.height;
     const double across = 150 / width;
     const double up = (initials ? 24.0 : 32.0) / height;
     const double scale = std::isnan(up) ? across : std::min(across, up);
     const double w = width * scale, h = height * scale;
+    // A picture without width or height would be placed as a stamp nobody can see, and the
+    // placement reported as done.
     if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0)) return std::nullopt;
-    return placed_box(at, w, h, rotation);
+    return placed_box(at, w, h, page.rotation);
 }
 
 std::optional<comment_tool::SignatureBox> typed_signature_shape(Point anchor,
@@ -73,12 +76,11 @@ std::optional<comment_tool::SignatureBox> typed_signature_shape(Point anchor,
 }
 
 std::optional<EditOp> signature_placement_op(const signature_image::Picture& picture,
-                                             std::uint64_t page, std::uint16_t rotation,
+                                             std::uint64_t page, const PageInfo& record,
                                              Point anchor, bool initials,
                                              const std::string& author) {
     if (!picture.png) return std::nullopt;
-    const auto rect =
-        signature_placement_rect(picture.width, picture.height, anchor, rotation, initials);
+    const auto rect = signature_placement_rect(picture, record, anchor, initials);
     if (!rect) return std::nullopt;
     EditOp::AddStamp stamp;
     stamp.label = initials ? "Initials" : "Signature";

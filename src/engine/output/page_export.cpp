@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
-#include "codec/encode.hpp"
 #include "engine/output/drawn_letters.hpp"
+#include "engine/output/page_encoders.hpp"
 #include "render/page_job.hpp"
 
 namespace folionix::engine {
@@ -126,11 +126,11 @@ std::expected<std::vector<std::uint8_t>, std::string> export_page_image(
         reinterpret_cast<const std::uint8_t*>(drawn.pixels.data()), drawn.pixels.size() * 4);
     switch (format) {
         case ImageFormat::Png:
-            return codec::encode_png(drawn.width, drawn.height, pixels, recorded);
+            return encode_png(drawn.width, drawn.height, pixels);
         case ImageFormat::Jpeg:
-            return codec::encode_jpeg(drawn.width, drawn.height, pixels, jpeg_quality, recorded);
+            return encode_jpeg(drawn.width, drawn.height, pixels, jpeg_quality, recorded);
         case ImageFormat::Tiff:
-            return codec::encode_tiff(drawn.width, drawn.height, pixels, recorded);
+            return encode_tiff(drawn.width, drawn.height, pixels, recorded);
     }
     return std::unexpected(std::string("unknown picture format"));
 }

@@ -10,8 +10,8 @@
 #include <fmt/format.h>
 
 #include "base/white_space.hpp"
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/overlays/discard_question.hpp"
 #include "ui/canvas/overlays/tool_style.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
@@ -142,7 +142,7 @@ void entry_header(std::string_view author, std::string_view caption, std::uint32
     // A Hebrew or Arabic name is put in display order, each line taking its direction from its
     // first letter, then turned for the toolkit, which draws every stretch left to right.
     const std::string shown_author =
-        i18n::bidi::display_as_drawn(i18n::bidi::to_visual_multiline(author));
+        bidi::display_as_drawn(bidi::to_visual_multiline(author));
     ImGui::PushFont(theme::font(theme::FontFamily::Semibold, 13));
     ImGui::TextUnformatted(shown_author.data(), shown_author.data() + shown_author.size());
     ImGui::PopFont();

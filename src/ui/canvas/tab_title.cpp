@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.hpp"
-#include "i18n/bidi_display.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/document_tab.hpp"
 
 namespace folionix::ui {
@@ -97,7 +97,7 @@ float tab_title_width(std::string_view title,
                       const std::function<float(std::string_view)>& measure) {
     // Measured as the strip draws it: in display order with Arabic letters joined, whose joined
     // forms are other glyphs of other widths than the letters as stored.
-    return measure(i18n::bidi::as_drawn(shorten_tab_title(title))) + tab_title_extra_width;
+    return measure(bidi::as_drawn(shorten_tab_title(title))) + tab_title_extra_width;
 }
 
 }  // namespace folionix::ui

@@ -4,13 +4,13 @@
 
 #include <imgui.h>
 
-#include "i18n/bidi_display.hpp"
+#include "ui/bidi/bidi_display.hpp"
 
 namespace folionix::ui::combine_grid {
 
 bool label_fits(std::string_view text, ImFont& font, float points, float width) {
     // Measured as drawn: joined Arabic letters are not as wide as the letters apart.
-    const std::string shown = i18n::bidi::as_drawn(text);
+    const std::string shown = bidi::as_drawn(text);
     const ImVec2 size = font.CalcTextSizeA(points, FLT_MAX, 0.0f, shown.data(),
                                            shown.data() + shown.size());
     return width >= size.x;

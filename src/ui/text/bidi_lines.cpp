@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "i18n/arabic_shaping.hpp"
-#include "i18n/bidi_display.hpp"
+#include "ui/bidi/bidi_display.hpp"
 
 namespace folionix::ui::text {
 
@@ -65,7 +65,7 @@ std::vector<Range> break_paragraph(std::string_view text, std::size_t start, std
         }
         open = Range{word_start, word_end};
     };
-    for (const auto& [word_start, word_end] : i18n::bidi::word_ranges(text, start, end)) {
+    for (const auto& [word_start, word_end] : bidi::word_ranges(text, start, end)) {
         if (!open) {
             open_with(word_start, word_end);
         } else if (measure(text.substr(open->start, word_end - open->start)) <= width) {
@@ -94,14 +94,14 @@ std::vector<PreparedLine> bidi_lines(std::string_view text, float width, bool on
         text = text.substr(0, keep);
     }
     const float line_width = one_line ? width - measure(ellipsis) : width;
-    const i18n::bidi::Analysis analysis(text);
+    const bidi::Analysis analysis(text);
     std::vector<PreparedLine> out;
     for (const auto& paragraph : analysis.paragraphs()) {
         for (const Range& line :
              break_paragraph(text, paragraph.start, paragraph.end, line_width, measure)) {
             const std::string visual = analysis.visual_line(line.start, line.end);
             out.push_back(
-                {i18n::shape_arabic_for_drawing(i18n::bidi::for_left_to_right_drawing(visual)),
+                {i18n::shape_arabic_for_drawing(bidi::for_left_to_right_drawing(visual)),
                  paragraph.right_to_left});
             if (one_line && out.size() > 1)
                 break;

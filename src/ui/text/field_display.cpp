@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/utf8.hpp"
-#include "i18n/bidi_display.hpp"
+#include "ui/bidi/bidi_display.hpp"
 
 namespace folionix::ui::text {
 
@@ -26,11 +26,11 @@ std::vector<FieldLine> field_lines(std::string_view text) {
     while (true) {
         const std::size_t end = std::min(text.find('\n', pos), text.size());
         const std::string_view line = text.substr(pos, end - pos);
-        const i18n::bidi::Analysis analysis(line);
+        const bidi::Analysis analysis(line);
         FieldLine out;
         out.right_to_left =
             !analysis.paragraphs().empty() && analysis.paragraphs().front().right_to_left;
-        out.drawn = i18n::bidi::as_drawn(line);
+        out.drawn = bidi::as_drawn(line);
         out.start = characters;
         for (std::size_t p = 0; p < line.size(); p += base::next_utf8(line, p).length)
             ++out.length;
@@ -52,10 +52,10 @@ FieldCaret field_caret(std::string_view text, const std::vector<FieldLine>& line
     const std::size_t at = byte_of(text, line.start + std::min(cursor - line.start, line.length));
     const std::string_view before = text.substr(from, at - from);
     if (!line.right_to_left) {
-        caret.x = measure(i18n::bidi::as_drawn(before));
+        caret.x = measure(bidi::as_drawn(before));
         return caret;
     }
-    caret.x = std::max(measure(line.drawn) - measure(i18n::bidi::as_drawn(before)), 0.0f);
+    caret.x = std::max(measure(line.drawn) - measure(bidi::as_drawn(before)), 0.0f);
     return caret;
 }
 

@@ -13,7 +13,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "i18n/bidi_display.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/text/bidi_lines.hpp"
 #include "ui/widgets/elided_label.hpp"
 #include "ui/widgets/item_record.hpp"
@@ -118,7 +118,7 @@ bool bidi_text_item(std::string_view text, theme::FontFamily family, float point
     const ImGuiID id = window->GetID(text.data(), text.data() + text.size());
     ImFont& font = font_of(family, points);
     const float width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
-    if (!i18n::bidi::has_right_to_left(text))
+    if (!bidi::has_right_to_left(text))
         return plain_item(id, text, font, points, colour, one_line, width);
 
     LineCache& lines = cache();

@@ -51,7 +51,7 @@ bool input_text_mended(const char* id_text, std::string_view name, std::string& 
 bool collapsing_header(const char* label, ImGuiTreeNodeFlags flags = 0);
 // Plain text, listed with the role Label.
 void label(std::string_view text);
-// Text turned for drawing (a right-to-left name after i18n::bidi::as_drawn), listed with
+// Text turned for drawing (a right-to-left name after bidi::as_drawn), listed with
 // `logical`, the same text in reading order, so assistive tools read it as it was written.
 void label(std::string_view drawn, std::string_view logical);
 // Text wrapped at the window's edge, listed with the role Label.

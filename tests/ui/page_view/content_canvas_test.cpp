@@ -51,6 +51,25 @@ std::pair<CanvasInput, CanvasInput> dragged(ScreenPoint from, ScreenPoint to) {
     return {start, stop};
 }
 
+// A letter-size page record turned by the given degrees, as the page list holds it.
+engine::PageInfo turned_page(std::uint16_t rotation) {
+    engine::PageInfo page;
+    page.x1 = 612;
+    page.y1 = 792;
+    page.width = rotation % 180 ? 792 : 612;
+    page.height = rotation % 180 ? 612 : 792;
+    page.rotation = rotation;
+    return page;
+}
+
+// A signature picture's size; its pixels and file play no part in where it lands.
+signature_image::Picture picture_of(std::uint32_t width, std::uint32_t height) {
+    signature_image::Picture picture;
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
 PageAddedItem text_item(std::uint64_t index, std::array<double, 4> r) {
     edit::AddedText t;
     t.text = "Hello";
@@ -286,22 +305,28 @@ TEST(FillSignPlacement, MarksSignaturesAndMovements) {
     EXPECT_FALSE(ask.edit);
 
     struct Case {
-        double w, h;
+        std::uint32_t w, h;
         bool initials;
-        double placed_w, placed_h;
+        std::optional<std::pair<double, double>> placed;  // none: nothing to place
     };
-    for (const Case& c : {Case{600, 100, false, 150, 25}, Case{100, 400, false, 8, 32},
-                          Case{100, 400, true, 6, 24}, Case{300, 100, false, 96, 32},
-                          Case{600, 20, false, 150, 5}, Case{300, 100, true, 72, 24}}) {
-        const auto r = signature_placement_rect(c.w, c.h, {10, 20}, 0, c.initials);
-        ASSERT_TRUE(r);
-        EXPECT_NEAR(r->x1 - r->x0, c.placed_w, 1e-9);
-        EXPECT_NEAR(r->y1 - r->y0, c.placed_h, 1e-9);
+    for (const Case& c : {Case{600, 100, false, {{150, 25}}}, Case{100, 400, false, {{8, 32}}},
+                          Case{100, 400, true, {{6, 24}}}, Case{300, 100, false, {{96, 32}}},
+                          Case{600, 20, false, {{150, 5}}}, Case{300, 100, true, {{72, 24}}},
+                          // A picture without width or height would be an invisible stamp.
+                          Case{0, 100, false, std::nullopt}, Case{100, 0, true, std::nullopt},
+                          Case{0, 0, false, std::nullopt}}) {
+        const auto r =
+            signature_placement_rect(picture_of(c.w, c.h), turned_page(0), {10, 20}, c.initials);
+        ASSERT_EQ(r.has_value(), c.placed.has_value()) << c.w << " x " << c.h;
+        if (!r) continue;
+        EXPECT_NEAR(r->x1 - r->x0, c.placed->first, 1e-9);
+        EXPECT_NEAR(r->y1 - r->y0, c.placed->second, 1e-9);
         EXPECT_EQ(r->x0, 10);
     }
-    const auto turned = signature_placement_rect(300, 100, {10, 20}, 90, false);
+    const auto turned =
+        signature_placement_rect(picture_of(300, 100), turned_page(90), {10, 20}, false);
     EXPECT_EQ(*turned, (engine::Rect{-6, 20, 26, 116}));
-    EXPECT_FALSE(signature_placement_rect(300, 100, {NAN, 20}, 0, false));
+    EXPECT_FALSE(signature_placement_rect(picture_of(300, 100), turned_page(0), {NAN, 20}, false));
 
     PageGeometry g = p.document.pages[0];
     g.rotation = 180;
@@ -338,7 +363,8 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
     for (const Turn& t : {Turn{0, {100, 196.25}, {250, 196.25}}, Turn{90, {103.75, 200}, {103.75, 350}},
                           Turn{180, {100, 203.75}, {-50, 203.75}}, Turn{270, {96.25, 200}, {96.25, 50}},
                           Turn{45, {100, 196.25}, {250, 196.25}}}) {
-        const auto edit = fill_sign::place_saved_mark(3, t.rotation, anchor, settings::Drawn{line}, false, "Ann");
+        const auto edit = fill_sign::place_saved_mark(3, turned_page(t.rotation), anchor,
+                                                      settings::Drawn{line}, false, "Ann");
         ASSERT_TRUE(edit) << t.rotation;
         const auto& comment = std::get<engine::EditOp::AddComment>(edit->data).comment;
         EXPECT_EQ(comment.page, 3u);
@@ -351,19 +377,20 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
         EXPECT_NEAR(ink.strokes[0].back().y, t.last.y, 1e-4) << t.rotation;
     }
     // A mark starting mid-pad lands 75 points right of the anchor; no finite point, no edit.
-    const auto mid = fill_sign::place_saved_mark(0, 0, anchor, settings::Drawn{{{{0.5f, 0}, {0.6f, 0.1f}}}},
-                                      false, "");
+    const auto mid = fill_sign::place_saved_mark(
+        0, turned_page(0), anchor, settings::Drawn{{{{0.5f, 0}, {0.6f, 0.1f}}}}, false, "");
     EXPECT_NEAR(std::get<engine::comment_tool::Signature>(
                     std::get<engine::EditOp::AddComment>(mid->data).comment.geometry)
                     .strokes[0][0].x, 175, 1e-4);
-    EXPECT_FALSE(fill_sign::place_saved_mark(0, 0, anchor, settings::Drawn{{{{0, NAN}}}}, false, ""));
+    EXPECT_FALSE(fill_sign::place_saved_mark(0, turned_page(0), anchor,
+                                             settings::Drawn{{{{0, NAN}}}}, false, ""));
 
     // A typed name: filled outlines (no border) in a box fitted like a picture, its left edge
     // on the anchor; the outlines fill the box's unit square.
     for (const std::uint16_t rotation : {0, 90, 180, 270}) {
         for (const bool initials : {false, true}) {
-            const auto edit = fill_sign::place_saved_mark(0, rotation, anchor, settings::Typed{"Ann Lee"},
-                                               initials, "Ann");
+            const auto edit = fill_sign::place_saved_mark(
+                0, turned_page(rotation), anchor, settings::Typed{"Ann Lee"}, initials, "Ann");
             ASSERT_TRUE(edit) << "the signature typeface must be built in";
             const auto& comment = std::get<engine::EditOp::AddComment>(edit->data).comment;
             EXPECT_EQ(comment.style.width, 0);
@@ -386,7 +413,8 @@ TEST(FillSignPlacement, DrawnAndTypedMarksStandUprightOnTurnedPages) {
             EXPECT_LE(hi, 1 + 1e-9);
         }
     }
-    EXPECT_FALSE(fill_sign::place_saved_mark(0, 0, anchor, settings::Typed{std::string(257, 'a')}, false, ""));
+    EXPECT_FALSE(fill_sign::place_saved_mark(0, turned_page(0), anchor,
+                                             settings::Typed{std::string(257, 'a')}, false, ""));
 }
 
 // The engine's builders on their own: a typed shape of the asked height centred on the anchor,
@@ -404,7 +432,8 @@ TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
     picture.png = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1});
     picture.width = 600;
     picture.height = 100;
-    const auto edit = engine::signature_placement_op(picture, 3, 0, {10, 20}, true, "Ann");
+    const auto edit =
+        engine::signature_placement_op(picture, 3, turned_page(0), {10, 20}, true, "Ann");
     ASSERT_TRUE(edit);
     const auto& batch = std::get<engine::EditOp::Batch>(edit->data);
     EXPECT_EQ(batch.name, "Add initials");
@@ -416,7 +445,8 @@ TEST(FillSignPlacement, EngineBuildsTheTypedShapeAndThePictureStamp) {
     EXPECT_EQ(stamp.author, "Ann");
     EXPECT_NEAR(stamp.corner_b.x - stamp.corner_a.x, 144, 1e-9);
     EXPECT_NEAR(stamp.corner_b.y - stamp.corner_a.y, 24, 1e-9);
-    EXPECT_FALSE(engine::signature_placement_op(signature_image::Picture{}, 3, 0, {10, 20}, true, ""));
+    EXPECT_FALSE(engine::signature_placement_op(signature_image::Picture{}, 3, turned_page(0),
+                                                {10, 20}, true, ""));
 }
 
 }  // namespace

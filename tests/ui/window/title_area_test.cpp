@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "frame_support.hpp"
-#include "i18n/bidi_display.hpp"
 #include "support/app_frame.hpp"
 #include "support/headless_toolkit.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -142,7 +142,7 @@ TEST_F(TitleRows, ATabsTooltipShowsARightToLeftTitleInDisplayOrder) {
             if (node.role == "Tooltip") tip = node.label;
     }
     ASSERT_TRUE(tip);
-    EXPECT_EQ(*tip, i18n::bidi::as_drawn(title) + "\n" + i18n::bidi::as_drawn("report.pdf"));
+    EXPECT_EQ(*tip, bidi::as_drawn(title) + "\n" + bidi::as_drawn("report.pdf"));
     EXPECT_NE(*tip, title + "\nreport.pdf");
 }
 

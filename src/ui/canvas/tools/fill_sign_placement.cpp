@@ -99,16 +99,17 @@ std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint
     return new_comment_edit(page, std::move(ink), {}, author);
 }
 
-std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
-                                               engine::Point at,
+std::optional<engine::EditOp> place_saved_mark(std::uint64_t page,
+                                               const engine::PageInfo& record, engine::Point at,
                                                const settings::SavedSignature& mark,
                                                bool initials, const std::string& author) {
+    std::uint16_t rotation = record.rotation;
     if (rotation != 90 && rotation != 180 && rotation != 270) rotation = 0;
     if (const auto* drawn = std::get_if<settings::Drawn>(&mark))
         return drawn_signature_edit(page, rotation, at, drawn->strokes, author);
     if (const auto* typed = std::get_if<settings::Typed>(&mark))
         return canvas::typed_item(*typed, at, page, rotation, initials, author);
-    return engine::signature_placement_op(std::get<settings::Image>(mark).picture, page, rotation,
+    return engine::signature_placement_op(std::get<settings::Image>(mark).picture, page, record,
                                           at, initials, author);
 }
 
@@ -159,7 +160,8 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
             (initials ? out.create_initials : out.create_signature) = true;
             break;
         }
-        out.edit = fill_sign::place_saved_mark(drawn.page, rotation, at, **saved, initials, page.author);
+        out.edit = fill_sign::place_saved_mark(drawn.page, drawn.document.pages[drawn.page], at,
+                                               **saved, initials, page.author);
         if (out.edit) out.signed_page = drawn.page;
         break;
     }

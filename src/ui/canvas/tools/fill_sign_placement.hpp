@@ -62,8 +62,8 @@ inline constexpr double pad_width_points = 150;
 // The builders of the Fill & Sign edits belong with the marks they place.
 namespace folionix::ui::fill_sign {
 
-std::optional<engine::EditOp> place_saved_mark(std::uint64_t page, std::uint16_t rotation,
-                                               engine::Point at,
+std::optional<engine::EditOp> place_saved_mark(std::uint64_t page,
+                                               const engine::PageInfo& record, engine::Point at,
                                                const settings::SavedSignature& mark,
                                                bool initials, const std::string& author);
 std::optional<engine::EditOp> drawn_signature_edit(std::uint64_t page, std::uint16_t rotation,

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "jobs/repaint.hpp"
 #include "jobs/worker.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/combine/unlocking.hpp"
 #include "ui/combine/view_rules.hpp"
@@ -221,7 +221,7 @@ void unreadable_prompt_title() {
 
 // One file: its name in the text colour after a bullet, then why it can't be read.
 void unreadable_row(const std::pair<std::string, std::string>& file, const theme::Palette& palette) {
-    widgets::label("\u2022 " + i18n::bidi::as_drawn(file.first), "\u2022 " + file.first);
+    widgets::label("\u2022 " + bidi::as_drawn(file.first), "\u2022 " + file.first);
     ImGui::SameLine();
     tinted_label(file.second, theme::packed(palette.text_secondary), kPromptWidth);
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/combine/toolbar_rules.hpp"
 #include "ui/theme/theme.hpp"
@@ -96,7 +96,7 @@ void open_documents_menu(AppCore& app,
         files::add_open_documents(app.whole(), all);
     }
     for (const auto& [tab, title] : documents) {
-        const std::string label = i18n::bidi::as_drawn(title) + "##tab" + std::to_string(tab);
+        const std::string label = bidi::as_drawn(title) + "##tab" + std::to_string(tab);
         if (widgets::spoken_menu_item(label.c_str(), title))
             files::add_open_documents(app.whole(), {tab});
     }

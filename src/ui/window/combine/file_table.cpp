@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "settings/settings_record.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/combine/header_cell.hpp"
 #include "ui/combine/list_layout.hpp"
@@ -115,7 +115,7 @@ void name_cell(const CombineEntry& entry, float row_top) {
     icons::paint_icon(*ImGui::GetWindowDrawList(), at, ImVec2(at.x + 16, at.y + 16), "file-text",
                       16, role(theme::palette().icon));
     ImGui::SetCursorScreenPos(ImVec2(at.x + 22, at.y));
-    text_in_row(row_top, i18n::bidi::as_drawn(entry.name), role(theme::palette().text), entry.name);
+    text_in_row(row_top, bidi::as_drawn(entry.name), role(theme::palette().text), entry.name);
 }
 
 // The page-range field and how many pages it takes. A field that takes the keyboard selects its

@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/card_rules.hpp"
 #include "ui/combine/label_fits.hpp"
 #include "ui/menus/popup_rules.hpp"
@@ -66,7 +66,7 @@ std::optional<Content> state_content(const CardView& view, const CombineEntry& e
 
 void centred_text(ImDrawList& painter, ImFont* font, float points, float cx, float cy, ImU32 ink,
                   const std::string& text) {
-    const std::string shown = i18n::bidi::as_drawn(text);
+    const std::string shown = bidi::as_drawn(text);
     const ImVec2 size = font->CalcTextSizeA(points, FLT_MAX, 0, shown.c_str());
     painter.AddText(font, points, ImVec2(std::round(cx - size.x / 2), std::round(cy - size.y / 2)),
                     ink, shown.c_str());
@@ -81,7 +81,7 @@ std::string short_name(const std::string& name, ImFont* font, float points, floa
 // A line under the card that is not a name: cut at its end.
 std::string short_line(std::string_view text, ImFont* font, float points, float width) {
     return widgets::elide_to_width(text, width, [&](std::string_view s) {
-        return widgets::text_width(i18n::bidi::as_drawn(s), *font, points);
+        return widgets::text_width(bidi::as_drawn(s), *font, points);
     });
 }
 
@@ -212,7 +212,7 @@ bool hover_bar(ImDrawList& painter, const theme::Palette& palette, const CardSho
         // The tip is drawn, so a right-to-left file name in it is turned; readers keep the
         // text as written.
         if (icons::icon_button(button.text, button.icon, kBarButton,
-                               i18n::bidi::as_drawn(button.text), false, button.text))
+                               bidi::as_drawn(button.text), false, button.text))
             result = button.action;
         x += kBarButton + 2;
     }

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/combine/preview_page.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
@@ -70,7 +70,7 @@ void preview_header(std::string_view name, std::uint64_t page, std::uint64_t cou
         ImGui::PushFont(semibold);
     ImGui::SetCursorScreenPos(
         ImVec2(row.x, row.y + std::max(0.0f, (kPreviewButton - ImGui::GetTextLineHeight()) / 2)));
-    widgets::label(i18n::bidi::as_drawn(name), name);
+    widgets::label(bidi::as_drawn(name), name);
     if (semibold)
         ImGui::PopFont();
     ImGui::SetCursorScreenPos(row);

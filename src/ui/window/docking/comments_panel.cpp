@@ -12,9 +12,9 @@
 
 #include "annot/edit/comment_style.hpp"
 #include "base/white_space.hpp"
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/comment_composer.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/comments/comment_kinds.hpp"
@@ -69,7 +69,7 @@ std::string author_spoken(const annot::Comment& comment) {
 // The author as the toolkit must draw it: a Hebrew or Arabic name turned, as the composer and
 // the reply header draw it.
 std::string author_shown(const annot::Comment& comment) {
-    return i18n::bidi::lines_as_drawn(author_spoken(comment));
+    return bidi::lines_as_drawn(author_spoken(comment));
 }
 
 void muted_label(std::string_view text, theme::Color colour, std::string_view spoken) {
@@ -136,7 +136,7 @@ void filter_menu(CommentsPageData page, bool was_active) {
         if (author.empty())
             comments::filter_toggle_item(i18n::tr("Unknown author"), author, f.hidden_authors);
         else
-            comments::filter_toggle_item(i18n::bidi::lines_as_drawn(author), author,
+            comments::filter_toggle_item(bidi::lines_as_drawn(author), author,
                                          f.hidden_authors, author);
     }
     ImGui::Separator();
@@ -744,7 +744,7 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
             const bool author = state.sort_key == cm::SortKey::Author && table.views[at].author &&
                                 !table.views[at].author->empty();
             const std::string spoken = author ? *text : std::string(i18n::tr(*text));
-            muted_label(author ? i18n::bidi::lines_as_drawn(spoken) : spoken, p.text_secondary, spoken);
+            muted_label(author ? bidi::lines_as_drawn(spoken) : spoken, p.text_secondary, spoken);
             ImGui::PopFont();
         }
         const cm::CommentKey key{c.page, c.index};

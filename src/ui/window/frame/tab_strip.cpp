@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/commands/command_registry.hpp"
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/tab_title.hpp"
 #include "ui/combine/combine_state.hpp"
 #include "ui/files/reveal.hpp"
@@ -143,7 +143,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
         std::string(suffix);
     // Right-to-left names are put into display order, and Arabic letters joined, because the
     // toolkit draws one glyph per character from left to right.
-    const std::string drawn = i18n::bidi::as_drawn(shown);
+    const std::string drawn = bidi::as_drawn(shown);
     float width = text_width(drawn) + tab_title_extra_width;
     if (strip.cap.capped) width = std::min(width, strip.cap.width);
     const float height = std::max(ImGui::GetContentRegionAvail().y, strip.tab_height);
@@ -258,8 +258,8 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
     // on the one frame both report it the tab's tooltip stays off, so it does not flash.
     if (hovered && !close_hovered && GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
         // In display order, each line by itself, as the tab's own title is drawn.
-        std::string tip = i18n::bidi::as_drawn(look.title);
-        if (look.second_line) tip += "\n" + i18n::bidi::as_drawn(*look.second_line);
+        std::string tip = bidi::as_drawn(look.title);
+        if (look.second_line) tip += "\n" + bidi::as_drawn(*look.second_line);
         if (look.unsaved) {
             tip = i18n::fill_placeholders(i18n::tr("{name} — unsaved changes"), {{"name", tip}});
         }

@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/files/short_folder_display.hpp"
 #include "ui/home/home_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
@@ -68,7 +68,7 @@ bool unpin_button(const std::string& label) {
 
 // The folder's location, shortened for display and cut to `room`; its hover text is the path.
 void folder_path_line(const theme::Palette& p, const std::string& folder, float room) {
-    const std::string location = i18n::bidi::as_drawn(folders_ui::short_folder_display(
+    const std::string location = bidi::as_drawn(folders_ui::short_folder_display(
         std::filesystem::path(folder) / "", folders_ui::home_folder_for_display()));
     ImFont& small = *theme::font(theme::FontFamily::Proportional, 12);
     const ImVec2 line = ImGui::GetCursorScreenPos();
@@ -92,7 +92,7 @@ void folder_heading(const theme::Palette& p, const std::string& folder, float wi
                       painted(p.icon));
     ImGui::Dummy(ImVec2(22, 22));
     ImGui::SameLine();
-    text_item(i18n::bidi::as_drawn(label), theme::FontFamily::Semibold, 14, p.text);
+    text_item(bidi::as_drawn(label), theme::FontFamily::Semibold, 14, p.text);
     if (ImGui::IsItemHovered())
         widgets::tooltip(folder);
     ImGui::SameLine(0, 4);
@@ -120,7 +120,7 @@ void folder_file_row(const theme::Palette& p, const folders_ui::PdfFile& file, f
     const float cy = (r.Min.y + r.Max.y) / 2;
     painter.AddText(small, 12, ImVec2(details_left, cy - details_size.y / 2),
                     painted(p.text_secondary), details.c_str());
-    widgets::elided_label_at(painter, r.Min.x + 62, r.Min.y + 19, i18n::bidi::as_drawn(file.name),
+    widgets::elided_label_at(painter, r.Min.x + 62, r.Min.y + 19, bidi::as_drawn(file.name),
                                 *theme::font(theme::FontFamily::Medium, 13), painted(p.text),
                                 std::max(details_left - 16 - (r.Min.x + 62), 0.0f));
     if (row->hovered)

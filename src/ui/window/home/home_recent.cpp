@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/frame/colour_mix.hpp"
 #include "ui/home/home_rules.hpp"
 #include "ui/widgets/elided_label.hpp"
@@ -81,9 +81,9 @@ void recent_row(ImDrawList& painter, const theme::Palette& p, const settings::Re
                     painted(p.text_secondary), details.c_str());
     const float room = std::max(details_left - 16 - (r.Min.x + 46), 0.0f);
     ImFont& medium = *theme::font(theme::FontFamily::Medium, 13.5f);
-    widgets::paint_elided_label(painter, r.Min.x + 46, top + 15, i18n::bidi::as_drawn(entry.name),
+    widgets::paint_elided_label(painter, r.Min.x + 46, top + 15, bidi::as_drawn(entry.name),
                                 medium, painted(p.text), room);
-    widgets::paint_elided_label(painter, r.Min.x + 46, top + 32, i18n::bidi::as_drawn(entry.path),
+    widgets::paint_elided_label(painter, r.Min.x + 46, top + 32, bidi::as_drawn(entry.path),
                                 *small, painted(p.text_muted), room);
     if (row->hovered)
         widgets::tooltip(entry.path);

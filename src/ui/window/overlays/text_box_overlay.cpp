@@ -14,9 +14,9 @@
 #include "engine/commands/text_box_refusal.hpp"
 #include "engine/session/page_objects.hpp"
 #include "fonts/text_width.hpp"
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/page_tool_lists.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
@@ -249,7 +249,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         std::string field_text = to_field_text(box->text);
         // Right-to-left text is drawn again in display order over the field, which draws it
         // from left to right in reading order.
-        const bool reordered = i18n::bidi::has_right_to_left(box->text);
+        const bool reordered = bidi::has_right_to_left(box->text);
         if (reordered) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(0, 0, 0, 0));
         {
             const WideField wide_field;
@@ -258,7 +258,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         }
         if (reordered) ImGui::PopStyleColor();
         box->text = from_field_text(field_text);
-        if (i18n::bidi::has_right_to_left(box->text))
+        if (bidi::has_right_to_left(box->text))
             draw_in_display_order(list, box->text, ImGui::GetItemID(), pixels, ink);
         if (box->text.empty()) {
             // The toolkit's multi-line field has no hint of its own.

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/comments/card_order.hpp"
 #include "ui/comments/comment_kinds.hpp"
 #include "ui/comments/panel_state.hpp"
@@ -176,7 +176,7 @@ void kind_icon_badge(std::uint32_t text_colour, bool dark, std::optional<std::st
 void reply_header(const ReplyHeading& reply, const theme::Palette& palette) {
     // The toolkit draws left to right: a right-to-left name in display order is turned for it.
     const std::string author =
-        reply.author ? i18n::bidi::display_as_drawn(i18n::bidi::to_visual_multiline(*reply.author))
+        reply.author ? bidi::display_as_drawn(bidi::to_visual_multiline(*reply.author))
                      : std::string(i18n::tr("Reply"));
     label_in(theme::FontFamily::Semibold, author_points, author);
     if (!reply.date)

@@ -6,9 +6,9 @@
 #include <imgui.h>
 
 #include "base/white_space.hpp"
-#include "i18n/bidi_display.hpp"
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
+#include "ui/bidi/bidi_display.hpp"
 #include "ui/dialogs/initial_view_choices.hpp"
 #include "ui/dialogs/modal.hpp"
 #include "ui/dialogs/properties.hpp"
@@ -74,7 +74,7 @@ void props_value_row(std::string_view label_english, std::string_view value) {
 void props_name_row(std::string_view label_english, const std::string& name) {
     const theme::Palette& palette = theme::palette();
     menus::property_row(palette.text_secondary, palette.text_muted, label_english, name,
-                        i18n::bidi::as_drawn(name));
+                        bidi::as_drawn(name));
 }
 
 void props_tr_row(std::string_view label_english, std::string_view value_english) {

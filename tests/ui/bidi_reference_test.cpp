@@ -1,4 +1,4 @@
-#include "i18n/bidi_display.hpp"
+#include "ui/bidi/bidi_display.hpp"
 
 #include <cstdint>
 #include <fstream>
@@ -10,7 +10,7 @@
 
 #include "base/utf8.hpp"
 
-using namespace folionix::i18n::bidi;
+using namespace folionix::ui::bidi;
 
 namespace {
 

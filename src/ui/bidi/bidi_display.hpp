@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,28 +13,42 @@
 // texts). Runs, words and neutral characters come out in display order while the letters of each
 // right-to-left stretch stay in reading order, for a layout that draws such a stretch from right
 // to left. Texts without right-to-left characters come back unchanged after one scan.
-namespace folionix::i18n::bidi {
+namespace folionix::ui::bidi {
+
+// A character of the right-to-left blocks (Hebrew, Arabic, Syriac, Thaana, N'Ko and their
+// presentation forms and supplementary relatives): the one test every step here uses, the same
+// the catalogues' right-to-left preparation uses.
+bool is_rtl_char(char32_t c);
 
 // Whether the text holds a character of a right-to-left script.
 bool has_right_to_left(std::string_view text);
 
-// A text analysed once, each paragraph taking its direction from its first strong character, so
-// that its paragraphs can be broken into lines and each line put into display order.
+// A text analysed once, so that its paragraphs can be broken into lines and each line put into
+// display order.
 class Analysis {
 public:
+    // Each paragraph takes its direction from its first strong character.
     explicit Analysis(std::string_view text);
+    // Every paragraph laid out at the level (0 left-to-right, 1 right-to-left), each listed as
+    // the library finds it, the line feed of a CR LF pair too, so that all of them together
+    // hold every character.
+    Analysis(std::string_view text, std::uint8_t paragraph_level);
     ~Analysis();
     Analysis(const Analysis&) = delete;
     Analysis& operator=(const Analysis&) = delete;
 
     // Byte range of a paragraph without its trailing terminators (CR, LF, NEL, U+2029, U+001C to
-    // U+001E); the line feed of a CR LF pair is no paragraph of its own.
+    // U+001E), and its end with them; with automatic directions the line feed of a CR LF pair is
+    // no paragraph of its own.
     struct Paragraph {
         std::size_t start = 0;
         std::size_t end = 0;
         bool right_to_left = false;
+        std::size_t limit = 0;
     };
     const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+    // Bytes of the analysed text.
+    std::size_t text_size() const;
 
     // Bytes [start, end) of one line inside a paragraph, in display order as `to_visual` gives
     // it: formatting marks dropped, brackets of right-to-left runs mirrored. An empty or invalid
@@ -41,6 +56,8 @@ public:
     std::string visual_line(std::size_t start, std::size_t end) const;
 
 private:
+    void analyse_paragraphs(std::string_view text, std::optional<std::uint8_t> level);
+
     struct State;
     std::unique_ptr<State> state_;
     std::vector<Paragraph> paragraphs_;
@@ -72,6 +89,13 @@ Visual to_visual(std::string_view text);
 // is trimmed of surrounding white space and the lines are joined with line feeds.
 Visual to_visual_multiline(std::string_view text);
 
+// Appends the display form of bytes [start, end) of one paragraph of the analysis made of
+// `text`, held to that paragraph: formatting marks dropped, brackets of right-to-left runs
+// mirrored, each right-to-left stretch's letters in reading order. Nothing for a paragraph the
+// analysis does not hold or an analysis of another text.
+void reorder_line(std::string& out, std::string_view text, const Analysis& analysis,
+                  std::size_t paragraph, std::size_t start, std::size_t end);
+
 // Appends every paragraph of the text in display order, laid out at the given paragraph level
 // (0 left-to-right, 1 right-to-left). Paragraph separators stay where they were.
 void append_visual(std::string& out, std::string_view text, std::uint8_t paragraph_level);
@@ -100,4 +124,4 @@ std::string display_as_drawn(std::string_view display_text);
 // lays it out, then is turned for left-to-right drawing.
 std::string lines_as_drawn(std::string_view text);
 
-}  // namespace folionix::i18n::bidi
+}  // namespace folionix::ui::bidi

@@ -1,6 +1,6 @@
 // FOLIONIX_ALONE: a class of its header holds a type local to this file, which a unity batch
 // would read as a header's own (GCC warns of its linkage there).
-#include "i18n/bidi_display.hpp"
+#include "ui/bidi/bidi_display.hpp"
 
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
@@ -13,7 +13,13 @@
 #include "i18n/arabic_shaping.hpp"
 #include "i18n/unicode_text.hpp"
 
-namespace folionix::i18n::bidi {
+namespace folionix::ui::bidi {
+
+using i18n::decode_utf8;
+using i18n::encode_utf8;
+using i18n::is_white_space;
+using i18n::shape_arabic_for_drawing;
+
 namespace {
 
 struct DisplayBidiCloser {
@@ -129,12 +135,12 @@ char32_t unit_char(const std::u16string& units, std::int32_t& i, std::int32_t en
 // Writes the stretches of right-to-left letters (and joiners between them) back in reading order.
 void append_stretches_in_reading_order(std::u32string& out, std::u32string_view scratch) {
     for (std::size_t i = 0; i < scratch.size();) {
-        if (!is_right_to_left(scratch[i]) && !is_joiner(scratch[i])) {
+        if (!is_rtl_char(scratch[i]) && !is_joiner(scratch[i])) {
             out.push_back(scratch[i++]);
             continue;
         }
         std::size_t j = i;
-        while (j < scratch.size() && (is_right_to_left(scratch[j]) || is_joiner(scratch[j]))) {
+        while (j < scratch.size() && (is_rtl_char(scratch[j]) || is_joiner(scratch[j]))) {
             ++j;
         }
         for (std::size_t k = j; k > i; --k) {
@@ -162,8 +168,8 @@ void give_marks_their_bracket_levels(const std::u32string& chars, std::vector<UB
 }
 
 // One line [start, end) of an analysed paragraph (units), appended in display order.
-void reorder_line(std::u32string& out, UBiDi* paragraph, const std::u16string& units,
-                  std::int32_t start, std::int32_t end) {
+void reorder_units(std::u32string& out, UBiDi* paragraph, const std::u16string& units,
+                   std::int32_t start, std::int32_t end) {
     if (end <= start) {
         return;
     }
@@ -266,13 +272,11 @@ BidiHandle analyse(const std::u16string& units, UBiDiLevel level, std::vector<ch
     return U_SUCCESS(status) ? std::move(bidi) : nullptr;
 }
 
-void append_unanalysed(std::string& out, std::string_view text) {
-    for (const char32_t c : decode_utf8(text)) {
-        if (!is_bidi_format(c)) out += encode_utf8(std::u32string_view(&c, 1));
-    }
-}
-
 }  // namespace
+
+bool is_rtl_char(char32_t c) {
+    return i18n::is_right_to_left(c);
+}
 
 bool has_right_to_left(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
@@ -282,7 +286,7 @@ bool has_right_to_left(std::string_view text) {
         }
         char32_t c = 0;
         at += decode_one(text, at, c);
-        if (is_right_to_left(c)) {
+        if (is_rtl_char(c)) {
             return true;
         }
     }
@@ -296,14 +300,23 @@ struct Analysis::State {
 };
 
 Analysis::Analysis(std::string_view text) : state_(std::make_unique<State>()) {
+    analyse_paragraphs(text, std::nullopt);
+}
+
+Analysis::Analysis(std::string_view text, std::uint8_t paragraph_level)
+    : state_(std::make_unique<State>()) {
+    analyse_paragraphs(text, static_cast<std::uint8_t>(paragraph_level & 1));
+}
+
+void Analysis::analyse_paragraphs(std::string_view text, std::optional<std::uint8_t> level) {
     state_->text = to_utf16(text);
     const Utf16Text& t = state_->text;
     if (t.units.empty()) return;
-    state_->bidi = analyse(t.units, UBIDI_DEFAULT_LTR, state_->analysed);
+    state_->bidi = analyse(t.units, level ? *level : UBIDI_DEFAULT_LTR, state_->analysed);
     UBiDi* bidi = state_->bidi.get();
     if (bidi == nullptr) {
-        // Without the analysis the text is one left-to-right paragraph shown as it is.
-        paragraphs_.push_back({0, text.size(), false});
+        // Without the analysis the text is one paragraph shown as it is.
+        paragraphs_.push_back({0, text.size(), level.value_or(0) == 1, text.size()});
         return;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -311,12 +324,13 @@ Analysis::Analysis(std::string_view text) : state_(std::make_unique<State>()) {
     for (std::int32_t p = 0; p < count; ++p) {
         std::int32_t start = 0;
         std::int32_t limit = 0;
-        UBiDiLevel level = 0;
-        ubidi_getParagraphByIndex(bidi, p, &start, &limit, &level, &status);
+        UBiDiLevel paragraph_level = 0;
+        ubidi_getParagraphByIndex(bidi, p, &start, &limit, &paragraph_level, &status);
         if (U_FAILURE(status)) break;
-        // The library makes the line feed of a CR LF pair a paragraph of its own.
-        if (limit - start == 1 && t.units[static_cast<std::size_t>(start)] == u'\n' && start > 0 &&
-            t.units[static_cast<std::size_t>(start) - 1] == u'\r') {
+        // The library makes the line feed of a CR LF pair a paragraph of its own; lines of a
+        // text taking their own directions are not broken there twice.
+        if (!level && limit - start == 1 && t.units[static_cast<std::size_t>(start)] == u'\n' &&
+            start > 0 && t.units[static_cast<std::size_t>(start) - 1] == u'\r') {
             continue;
         }
         std::int32_t end = limit;
@@ -324,11 +338,17 @@ Analysis::Analysis(std::string_view text) : state_(std::make_unique<State>()) {
             --end;
         }
         paragraphs_.push_back({t.byte_of[static_cast<std::size_t>(start)],
-                               t.byte_of[static_cast<std::size_t>(end)], (level & 1) != 0});
+                               t.byte_of[static_cast<std::size_t>(end)],
+                               (paragraph_level & 1) != 0,
+                               t.byte_of[static_cast<std::size_t>(limit)]});
     }
 }
 
 Analysis::~Analysis() = default;
+
+std::size_t Analysis::text_size() const {
+    return state_->text.byte_of.back();
+}
 
 std::string Analysis::visual_line(std::size_t start, std::size_t end) const {
     const Utf16Text& t = state_->text;
@@ -337,7 +357,7 @@ std::string Analysis::visual_line(std::size_t start, std::size_t end) const {
     const std::int32_t to = unit_at(t, end);
     std::u32string line;
     if (state_->bidi) {
-        reorder_line(line, state_->bidi.get(), t.units, from, to);
+        reorder_units(line, state_->bidi.get(), t.units, from, to);
     } else {
         for (std::int32_t i = from; i < to;) {
             const char32_t c = unit_char(t.units, i, to);
@@ -373,28 +393,24 @@ std::vector<std::pair<std::size_t, std::size_t>> word_ranges(std::string_view te
     return words;
 }
 
+void reorder_line(std::string& out, std::string_view text, const Analysis& analysis,
+                  std::size_t paragraph, std::size_t start, std::size_t end) {
+    const std::vector<Analysis::Paragraph>& paragraphs = analysis.paragraphs();
+    // An analysis of another text, or a paragraph it does not hold, has no line here.
+    if (paragraph >= paragraphs.size() || text.size() != analysis.text_size()) return;
+    const Analysis::Paragraph& in = paragraphs[paragraph];
+    out += analysis.visual_line(std::max(start, in.start), std::min(end, in.limit));
+}
+
 void append_visual(std::string& out, std::string_view text, std::uint8_t paragraph_level) {
     if (text.empty()) {
         return;
     }
-    const Utf16Text t = to_utf16(text);
-    std::vector<char16_t> analysed;
-    const BidiHandle bidi = analyse(t.units, paragraph_level & 1, analysed);
-    if (!bidi) {
-        append_unanalysed(out, text);
-        return;
+    const Analysis analysis(text, paragraph_level);
+    for (std::size_t p = 0; p < analysis.paragraphs().size(); ++p) {
+        const Analysis::Paragraph& paragraph = analysis.paragraphs()[p];
+        reorder_line(out, text, analysis, p, paragraph.start, paragraph.limit);
     }
-    UErrorCode status = U_ZERO_ERROR;
-    const std::int32_t count = ubidi_countParagraphs(bidi.get());
-    std::u32string visual;
-    for (std::int32_t p = 0; p < count; ++p) {
-        std::int32_t start = 0;
-        std::int32_t limit = 0;
-        ubidi_getParagraphByIndex(bidi.get(), p, &start, &limit, nullptr, &status);
-        if (U_FAILURE(status)) break;
-        reorder_line(visual, bidi.get(), t.units, start, limit);
-    }
-    out += encode_utf8(visual);
 }
 
 Visual to_visual(std::string_view text) {
@@ -413,12 +429,12 @@ Visual to_visual_multiline(std::string_view text) {
     }
     const Analysis analysis(text);
     std::string out;
-    bool first = true;
-    for (const Analysis::Paragraph& paragraph : analysis.paragraphs()) {
-        if (!first) out += '\n';
-        first = false;
-        const auto words = word_ranges(text, paragraph.start, paragraph.end);
-        if (!words.empty()) out += analysis.visual_line(words.front().first, words.back().second);
+    const std::vector<Analysis::Paragraph>& paragraphs = analysis.paragraphs();
+    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0) out += '\n';
+        const auto words = word_ranges(text, paragraphs[p].start, paragraphs[p].end);
+        if (!words.empty())
+            reorder_line(out, text, analysis, p, words.front().first, words.back().second);
     }
     return Visual(std::move(out));
 }
@@ -442,4 +458,4 @@ std::string lines_as_drawn(std::string_view text) {
     return display_as_drawn(to_visual_multiline(text));
 }
 
-}  // namespace folionix::i18n::bidi
+}  // namespace folionix::ui::bidi
