@@ -177,10 +177,13 @@ void apply_protection(AppCore& app, ProtectForm& form) {
 
 namespace folionix::ui::sign_ui {
 
+// Called plainly, so that the texts it translates are found for the catalogue.
+using dialogs::protect_id;
+
 bool choice_list(std::span<const dialogs::ProtectChoice> choices, std::uint8_t& field) {
     bool changed = false;
     for (const dialogs::ProtectChoice& choice : choices) {
-        const std::string entry = dialogs::protect_id(choice.label, "choice");
+        const std::string entry = protect_id(choice.label, "choice");
         if (widgets::selectable(entry.c_str(), field == choice.value) && field != choice.value) {
             field = choice.value;
             changed = true;
@@ -192,17 +195,17 @@ bool choice_list(std::span<const dialogs::ProtectChoice> choices, std::uint8_t& 
 void encrypt_scope(std::uint8_t compatibility, bool& encrypt_metadata) {
     std::uint8_t encrypt = encrypt_metadata ? 1 : 0;
     widgets::gated_choice(true, encrypt, 1,
-                          dialogs::protect_id("All document contents", "encrypt"));
+                          protect_id("All document contents", "encrypt"));
     widgets::gated_choice(compatibility > 1, encrypt, 0,
-                          dialogs::protect_id("All document contents except metadata", "encrypt"));
+                          protect_id("All document contents except metadata", "encrypt"));
     encrypt_metadata = encrypt == 1;
 }
 
 void permission_checkboxes(bool& allow_copy, bool& allow_screen_reader) {
     widgets::checkbox(
-        dialogs::protect_id("Enable copying of text, images, and other content", "perm").c_str(),
+        protect_id("Enable copying of text, images, and other content", "perm").c_str(),
         &allow_copy);
-    widgets::checkbox(dialogs::protect_id("Enable text access for screen reader devices for the "
+    widgets::checkbox(protect_id("Enable text access for screen reader devices for the "
                                           "visually impaired",
                                           "perm")
                           .c_str(),
