@@ -12,6 +12,7 @@
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_images.hpp"
+#include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tools/text_select.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -446,6 +447,12 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
                           frame.colours.weak_text, text.data(), text.data() + text.size());
         }
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
+    }
+    // An added item being dragged shows at its new place on the page drawn without it; the
+    // outline and the highlights then lie over that page as over its own image.
+    if (frame.tools != nullptr && frame.input != nullptr) {
+        const DrawnPage drawn{p.page, p.placement, document, frame.tools->comments_hidden};
+        paint_dragged_item(draw, tab, *frame.tools, drawn, *frame.input);
     }
     // The sheet is finished (outline, highlights) before the tools, so their marks and grips
     // lie over it.

@@ -725,7 +725,6 @@ void draw_tools_feedback(ImDrawList* draw, DocumentTab& tab, const PageToolConte
                               tools.comment_drag ? &*tools.comment_drag : nullptr, in.pointer, false,
                               pending));
     }
-    paint_dragged_item(draw, tab, drawn, in, frame.editing, visible);
     draw_page_marks(draw, tools, drawn, flash);
     if (tools.band && tools.rectangle_drag && tools.rectangle_drag->page == drawn.page) {
         fill(draw, *tools.band, band_fill);

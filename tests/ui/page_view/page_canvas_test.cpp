@@ -16,6 +16,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_canvas.hpp"
 #include "ui/canvas/page_layout.hpp"
+#include "ui/canvas/page_tools_editing.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -186,6 +187,85 @@ TEST(PageCanvas, TheOutlineComesBeforeTheHitsAndTheSelection) {
     ASSERT_LT(selected, end);
     EXPECT_LT(outline, hit);
     EXPECT_LT(hit, selected);
+}
+
+// Where the first vertex drawn with a texture lies in the page's drawing, or the end when none was.
+std::size_t first_vertex_of(const ImDrawList& list, ImTextureID texture) {
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (cmd.TextureId != texture || cmd.ElemCount == 0) continue;
+        return cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset)];
+    }
+    return static_cast<std::size_t>(list.VtxBuffer.Size);
+}
+
+// An added text item dragged with "Edit text & images", or just dropped and not yet drawn where
+// it went: the page without it and the item's part of the page image are painted first, and the
+// outline, the find hit and the selection over them, where they stay visible.
+TEST(PageCanvas, ADraggedItemsPageComesBeforeTheOutlineTheHitsAndTheSelection) {
+    struct Case {
+        const char* what;
+        bool dragging;
+    };
+    for (const Case c : {Case{"dragged", true}, Case{"dropped", false}}) {
+        SCOPED_TRACE(c.what);
+        folionix::testing::create_headless_toolkit(ImVec2(800, 600));
+        OneTextPage page("a");
+        page.tools.tool.kind = settings::QuickTool::Kind::EditText;
+        edit::AddedText text;
+        text.text = "moved";
+        text.x0 = 20;
+        text.y0 = 200;
+        text.x1 = 80;
+        text.y1 = 220;
+        page.tools.list_added_items = [text](std::uint64_t) {
+            return std::vector<PageAddedItem>{{0, text}};
+        };
+        DocumentTab tab;
+        tab.page_texts[0] = page.text;
+        tab.find.emplace();
+        tab.find->hits = {{0, 0, 1}};
+        tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 1, {}, 0};
+        // The page's image is from before the move, which is in: it still shows the item where
+        // it was picked up.
+        const auto page_image = std::make_shared<Texture>(Texture{7, 200, 300});
+        tab.page_renders[0] = PageRender{page_image, stale_render_key};
+        tab.tools.move_background.key = EditorBackgroundKey{0, 0, EditedThing::AddedItem, 0};
+        tab.tools.move_background.texture = std::make_shared<Texture>(Texture{9, 200, 300});
+        CanvasInput input;
+        input.hovered = true;
+        input.pointer = ScreenPoint{130, 150};
+        if (c.dragging) {
+            input.primary_down = true;
+            input.dragged = true;
+            tab.tools.text_boxes.drag = AddedItemDrag{0, 0, true, 0, 0, ScreenPoint{100, 130}};
+        } else {
+            tab.tools.text_boxes.dropped = DroppedItem{0, 0, {20, 200, 80, 220}, {50, 180, 110, 200}};
+            tab.dragged_object = DraggedObject{0, true, true, std::nullopt};
+        }
+        CanvasFrame frame = page.frame();
+        frame.input = &input;
+        frame.colours.border = IM_COL32(100, 100, 100, 255);
+
+        ImGui::NewFrame();
+        ImGui::Begin("canvas");
+        page_canvas(tab, frame);
+        const ImDrawList& list = *ImGui::GetWindowDrawList();
+        const std::size_t backdrop = first_vertex_of(list, reinterpret_cast<ImTextureID>(9));
+        const std::size_t outline = first_vertex_in(list, IM_COL32(80, 80, 80, 204));
+        const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
+        const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
+        const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
+        ImGui::End();
+        ImGui::EndFrame();
+        ImGui::DestroyContext();
+
+        ASSERT_LT(backdrop, end) << "the page without the item is painted";
+        ASSERT_LT(hit, end);
+        ASSERT_LT(selected, end);
+        EXPECT_LT(backdrop, outline);
+        EXPECT_LT(outline, hit);
+        EXPECT_LT(hit, selected);
+    }
 }
 
 // A column dragged out over the page is framed while the drag lasts, not after it.
