@@ -369,6 +369,10 @@ void run_tools(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         if (page_out.comment_selection) out.tools.comment_selection = page_out.comment_selection;
         out.tools.pointer_taken = out.tools.pointer_taken || page_out.pointer_taken;
         out.tools.repaint = out.tools.repaint || page_out.repaint;
+        if (page_out.repaint_after) {
+            out.tools.repaint_after =
+                std::min(out.tools.repaint_after.value_or(*page_out.repaint_after), *page_out.repaint_after);
+        }
         // While a form is prepared the select tool picks fields, never text; the text markup
         // and redaction tools still mark text.
         const bool picks_fields = tab.tools.form.preparing &&

@@ -665,7 +665,8 @@ SignaturePreviewFrame signature_preview_step(CanvasTools& tools, const PageToolC
     preview_frame.revision = ctx.revision;
     preview_frame.comment = selected_comment_on(ctx, drawn);
     if (prepare_signature_preview(tools.signature_preview, ctx.signature_preview, preview_frame, drawn)) {
-        out.repaint = true;
+        out.repaint_after = std::min(out.repaint_after.value_or(signature_background_poll_seconds),
+                                     signature_background_poll_seconds);
     }
     return preview_frame;
 }

@@ -132,6 +132,8 @@ struct PageToolsOutput {
     std::optional<std::optional<std::pair<std::uint64_t, std::uint64_t>>> comment_selection;
     bool pointer_taken = false;  // a tool used the pointer on this page this frame
     bool repaint = false;        // something fades: draw the next frame without waiting for input
+    // A result is awaited: draw another frame this many seconds later, without input.
+    std::optional<double> repaint_after;
 };
 
 // Whether dragging over text selects it with this tool: the select and column tools, and the
