@@ -462,6 +462,10 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
     // lie over it.
     draw_outline(draw, frame, p);
     if (!p.visible) return;
+    if (frame.tools != nullptr && frame.input != nullptr) {
+        const DrawnPage drawn{p.page, p.placement, document, frame.tools->comments_hidden};
+        paint_signature_drag_preview(draw, tab, *frame.tools, drawn, frame.visible, *frame.input);
+    }
     if (!failed) draw_find_hits(draw, tab, p);
     draw_text_selection(draw, tab, p);
     if (!failed) draw_compare_highlights(draw, tab, p);

@@ -144,6 +144,13 @@ bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand);
 // slot from another edit (every other edit replaces the waiting one, `replace_queued_edit`).
 bool queue_edit(DocumentTab& tab, engine::EditOp op);
 
+// While a signature stamp is moved or resized, or its move waits to be drawn: the page from the
+// preview's own rendering with the signature at its dragged rectangle. The canvas paints it with
+// the page, before the find hits and the selection, so those stay visible over it.
+void paint_signature_drag_preview(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
+                                  const DrawnPage& drawn, const ScreenRect& visible,
+                                  const CanvasInput& in);
+
 // Runs the tools on one drawn page and paints their feedback into `draw` (null: no painting).
 void run_page_tools(DocumentTab& tab, const PageToolContext& context, const DrawnPage& drawn,
                     const ScreenRect& visible, const CanvasInput& in, ImDrawList* draw,

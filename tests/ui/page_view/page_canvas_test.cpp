@@ -268,6 +268,68 @@ TEST(PageCanvas, ADraggedItemsPageComesBeforeTheOutlineTheHitsAndTheSelection) {
     }
 }
 
+// A signature stamp being moved: the page from the preview's own rendering and the signature at
+// its dragged place are painted before the find hit and the selection, which stay in sight.
+TEST(PageCanvas, ADraggedSignaturesPageComesBeforeTheHitsAndTheSelection) {
+    folionix::testing::create_headless_toolkit(ImVec2(800, 600));
+    OneTextPage page("a");
+    annot::Comment stamp;
+    stamp.page = 0;
+    stamp.index = 2;
+    stamp.subtype = "Stamp";
+    stamp.rect = {100, 200, 150, 250};
+    PageAnnotations annotations;
+    annotations.comments = PageComments({stamp});
+    page.tools.tool.kind = settings::QuickTool::Kind::Select;
+    page.tools.may_comment = true;
+    page.tools.annotations = &annotations;
+    page.tools.selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 2};
+    page.tools.revision = 7;
+    DocumentTab tab;
+    tab.page_texts[0] = page.text;
+    tab.find.emplace();
+    tab.find->hits = {{0, 0, 1}};
+    tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 1, {}, 0};
+    tab.page_renders[0] = PageRender{std::make_shared<Texture>(Texture{7, 200, 300}), 65536};
+    SignatureDragPreview& preview = tab.tools.signature_preview;
+    preview.key = PreviewKey{7, 0, 2};
+    preview.image = std::make_shared<Texture>(Texture{21, 4, 2});
+    preview.background = std::make_shared<Texture>(Texture{22, 200, 300});
+    CommentDrag drag;
+    drag.kind = 1;
+    drag.comment = 2;
+    drag.press = ScreenPoint{175, 115};
+    tab.tools.comment_drag = drag;
+    CanvasInput input;
+    input.hovered = true;
+    input.pointer = ScreenPoint{185, 125};
+    input.primary_down = true;
+    input.dragged = true;
+    CanvasFrame frame = page.frame();
+    frame.input = &input;
+
+    ImGui::NewFrame();
+    ImGui::Begin("canvas");
+    page_canvas(tab, frame);
+    const ImDrawList& list = *ImGui::GetWindowDrawList();
+    const std::size_t background = first_vertex_of(list, reinterpret_cast<ImTextureID>(22));
+    const std::size_t signature = first_vertex_of(list, reinterpret_cast<ImTextureID>(21));
+    const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
+    const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
+    const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
+    ImGui::End();
+    ImGui::EndFrame();
+    ImGui::DestroyContext();
+
+    ASSERT_LT(background, end) << "the preview is painted";
+    ASSERT_LT(signature, end);
+    ASSERT_LT(hit, end);
+    ASSERT_LT(selected, end);
+    EXPECT_LT(background, signature);
+    EXPECT_LT(signature, hit);
+    EXPECT_LT(hit, selected);
+}
+
 // A column dragged out over the page is framed while the drag lasts, not after it.
 TEST(PageCanvas, AColumnBeingDraggedIsFramed) {
     for (const bool dragging : {true, false}) {
