@@ -139,8 +139,9 @@ def body(program, temp, display):
         for label in ("Import data", "Export data"):
             row = tool_row(driver, label)
             check(row["value"] == "Unavailable", f"{label} shows {row['value']!r}")
-            check(NOT_ALLOWED in row["description"], f"{label} says {row['description']!r}")
-            # Clicked anyway, the row gives the same reason and changes nothing.
+            # The row names its command only; clicked anyway, it gives the reason on the
+            # status line and changes nothing.
+            check(NOT_ALLOWED not in row["description"], f"{label} says {row['description']!r}")
             click_widget(driver, row)
             poll(f"the refusal of {label}", lambda: notice(driver) == NOT_ALLOWED)
             check(not shown_document(driver)["dirty"], f"{label} changed the document")

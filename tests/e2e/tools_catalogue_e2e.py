@@ -72,8 +72,9 @@ def walk_group(driver, program, title, commands):
               "the JavaScript group without its milestone notice")
     for tool in rows:
         pill = tool["value"]
-        # The first line names the command; a refused one's reason follows on the next.
-        command = tool["description"].split("\n")[0].rsplit(" \u2014 ", 1)[1]
+        # "{label} — {command}", a refused tool's too (its reason comes when it is clicked).
+        check("\n" not in tool["description"], f"{tool['description']!r} holds more than the command")
+        command = tool["description"].rsplit(" \u2014 ", 1)[1]
         # "Unavailable": a command the document refuses (no comments to flatten, say).
         if pill in ("Ready", "AI", "Unavailable"):
             check(pill == "AI" or command in commands, f"{command} {pill} without a command")

@@ -12,6 +12,7 @@
 #include "ui/canvas/canvas_colour.hpp"
 #include "ui/canvas/page_coordinates.hpp"
 #include "ui/canvas/page_images.hpp"
+#include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/canvas/tools/text_select.hpp"
 #include "ui/theme/interface_fonts.hpp"
@@ -368,6 +369,10 @@ void run_tools(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         if (page_out.comment_selection) out.tools.comment_selection = page_out.comment_selection;
         out.tools.pointer_taken = out.tools.pointer_taken || page_out.pointer_taken;
         out.tools.repaint = out.tools.repaint || page_out.repaint;
+        if (page_out.repaint_after) {
+            out.tools.repaint_after =
+                std::min(out.tools.repaint_after.value_or(*page_out.repaint_after), *page_out.repaint_after);
+        }
         // While a form is prepared the select tool picks fields, never text; the text markup
         // and redaction tools still mark text.
         const bool picks_fields = tab.tools.form.preparing &&
@@ -447,10 +452,20 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         }
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
     }
+    // An added item being dragged shows at its new place on the page drawn without it; the
+    // outline and the highlights then lie over that page as over its own image.
+    if (frame.tools != nullptr && frame.input != nullptr) {
+        const DrawnPage drawn{p.page, p.placement, document, frame.tools->comments_hidden};
+        paint_dragged_item(draw, tab, *frame.tools, drawn, *frame.input);
+    }
     // The sheet is finished (outline, highlights) before the tools, so their marks and grips
     // lie over it.
     draw_outline(draw, frame, p);
     if (!p.visible) return;
+    if (frame.tools != nullptr && frame.input != nullptr) {
+        const DrawnPage drawn{p.page, p.placement, document, frame.tools->comments_hidden};
+        paint_signature_drag_preview(draw, tab, *frame.tools, drawn, frame.visible, *frame.input);
+    }
     if (!failed) draw_find_hits(draw, tab, p);
     draw_text_selection(draw, tab, p);
     if (!failed) draw_compare_highlights(draw, tab, p);

@@ -655,17 +655,33 @@ void pointer_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage
     }
 }
 
-// The signature drag preview: textures made as soon as a stamp is selected.
-SignaturePreviewFrame signature_preview_step(CanvasTools& tools, const PageToolContext& ctx,
-                                             const DrawnPage& drawn, PageToolsOutput& out) {
+// The selection the signature drag preview follows on this page.
+SignaturePreviewFrame signature_preview_frame(const PageToolContext& ctx, const DrawnPage& drawn) {
     SignaturePreviewFrame preview_frame;
     preview_frame.select_or_fill_sign =
         !ctx.hand && (ctx.tool.kind == Kind::Select || ctx.tool.kind == Kind::FillSign);
     preview_frame.selected = ctx.selected_comment;
     preview_frame.revision = ctx.revision;
     preview_frame.comment = selected_comment_on(ctx, drawn);
+    return preview_frame;
+}
+
+// Whether the signature drag preview shows on this page now.
+bool signature_preview_shown(const DocumentTab& tab, const SignaturePreviewFrame& preview_frame,
+                             const DrawnPage& drawn) {
+    const CanvasTools& tools = tab.tools;
+    const engine::EditOp* pending = tab.pending_operation ? &*tab.pending_operation : nullptr;
+    return signature_preview_shows(tools.signature_preview, preview_frame, drawn, tools.comment_drag,
+                                   pending, drop_awaits_image(tab.dragged_object, drawn.page));
+}
+
+// The signature drag preview: textures made as soon as a stamp is selected.
+SignaturePreviewFrame signature_preview_step(CanvasTools& tools, const PageToolContext& ctx,
+                                             const DrawnPage& drawn, PageToolsOutput& out) {
+    const SignaturePreviewFrame preview_frame = signature_preview_frame(ctx, drawn);
     if (prepare_signature_preview(tools.signature_preview, ctx.signature_preview, preview_frame, drawn)) {
-        out.repaint = true;
+        out.repaint_after = std::min(out.repaint_after.value_or(signature_background_poll_seconds),
+                                     signature_background_poll_seconds);
     }
     return preview_frame;
 }
@@ -710,22 +726,13 @@ void keep_dragged_object_of(DocumentTab& tab, const DrawnPage& drawn) {
 
 // Feedback, drawn over the page image.
 void draw_tools_feedback(ImDrawList* draw, DocumentTab& tab, const PageToolContext& ctx,
-                         const DrawnPage& drawn, const ScreenRect& visible, const CanvasInput& in,
-                         const ToolsFrame& frame, const SignaturePreviewFrame& preview_frame,
-                         std::optional<std::uint8_t> flash, bool drawing_in_progress) {
+                         const DrawnPage& drawn, const CanvasInput& in, const ToolsFrame& frame,
+                         const SignaturePreviewFrame& preview_frame, std::optional<std::uint8_t> flash,
+                         bool drawing_in_progress) {
     CanvasTools& tools = tab.tools;
     const engine::EditOp* pending = tab.pending_operation ? &*tab.pending_operation : nullptr;
-    const bool preview_shown = signature_preview_shows(tools.signature_preview, preview_frame, drawn,
-                                                       tools.comment_drag, pending,
-                                                       drop_awaits_image(tab.dragged_object, drawn.page));
-    if (preview_shown) {
-        paint_signature_preview(
-            draw, tools.signature_preview, drawn, visible,
-            live_comment_rect(drawn, *preview_frame.comment,
-                              tools.comment_drag ? &*tools.comment_drag : nullptr, in.pointer, false,
-                              pending));
-    }
-    paint_dragged_item(draw, tab, drawn, in, frame.editing, visible);
+    // The preview itself was painted with the page (`paint_signature_drag_preview`).
+    const bool preview_shown = signature_preview_shown(tab, preview_frame, drawn);
     draw_page_marks(draw, tools, drawn, flash);
     if (tools.band && tools.rectangle_drag && tools.rectangle_drag->page == drawn.page) {
         fill(draw, *tools.band, band_fill);
@@ -743,6 +750,20 @@ void draw_tools_feedback(ImDrawList* draw, DocumentTab& tab, const PageToolConte
 }
 
 }  // namespace
+
+void paint_signature_drag_preview(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
+                                  const DrawnPage& drawn, const ScreenRect& visible,
+                                  const CanvasInput& in) {
+    if (draw == nullptr || ctx.hand) return;
+    const SignaturePreviewFrame preview_frame = signature_preview_frame(ctx, drawn);
+    if (!signature_preview_shown(tab, preview_frame, drawn)) return;
+    const CanvasTools& tools = tab.tools;
+    const engine::EditOp* pending = tab.pending_operation ? &*tab.pending_operation : nullptr;
+    paint_signature_preview(
+        draw, tools.signature_preview, drawn, visible,
+        live_comment_rect(drawn, *preview_frame.comment,
+                          tools.comment_drag ? &*tools.comment_drag : nullptr, in.pointer, false, pending));
+}
 
 void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPage& drawn,
                     const ScreenRect& visible, const CanvasInput& in, ImDrawList* draw,
@@ -771,7 +792,7 @@ void run_page_tools(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     const SignaturePreviewFrame preview_frame = signature_preview_step(tools, ctx, drawn, out);
     keep_dragged_object_of(tab, drawn);
     if (draw == nullptr) return;
-    draw_tools_feedback(draw, tab, ctx, drawn, visible, in, frame, preview_frame, flash,
+    draw_tools_feedback(draw, tab, ctx, drawn, in, frame, preview_frame, flash,
                         drawing_in_progress);
 }
 

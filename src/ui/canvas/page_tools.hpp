@@ -132,6 +132,8 @@ struct PageToolsOutput {
     std::optional<std::optional<std::pair<std::uint64_t, std::uint64_t>>> comment_selection;
     bool pointer_taken = false;  // a tool used the pointer on this page this frame
     bool repaint = false;        // something fades: draw the next frame without waiting for input
+    // A result is awaited: draw another frame this many seconds later, without input.
+    std::optional<double> repaint_after;
 };
 
 // Whether dragging over text selects it with this tool: the select and column tools, and the
@@ -141,6 +143,13 @@ bool tool_uses_text_selection(const settings::QuickTool& tool, bool hand);
 // Queues a move of the selected objects unless an edit waits unapplied: a move never takes the
 // slot from another edit (every other edit replaces the waiting one, `replace_queued_edit`).
 bool queue_edit(DocumentTab& tab, engine::EditOp op);
+
+// While a signature stamp is moved or resized, or its move waits to be drawn: the page from the
+// preview's own rendering with the signature at its dragged rectangle. The canvas paints it with
+// the page, before the find hits and the selection, so those stay visible over it.
+void paint_signature_drag_preview(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
+                                  const DrawnPage& drawn, const ScreenRect& visible,
+                                  const CanvasInput& in);
 
 // Runs the tools on one drawn page and paints their feedback into `draw` (null: no painting).
 void run_page_tools(DocumentTab& tab, const PageToolContext& context, const DrawnPage& drawn,

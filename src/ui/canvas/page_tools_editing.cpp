@@ -261,42 +261,41 @@ void draw_added_items(ImDrawList* draw, const DocumentTab& tab, const DrawnPage&
 
 }  // namespace
 
-void paint_dragged_item(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& drawn,
-                        const CanvasInput& in, const EditingFrame& frame, const ScreenRect& visible) {
+void paint_dragged_item(ImDrawList* draw, DocumentTab& tab, const PageToolContext& ctx,
+                        const DrawnPage& drawn, const CanvasInput& in) {
+    if (draw == nullptr || (ctx.tool.kind != Kind::AddText && ctx.tool.kind != Kind::EditText)) return;
     const TextBoxToolState& state = tab.tools.text_boxes;
     const EditorBackground& background = tab.tools.move_background;
-    if (draw != nullptr && !state.drag && state.dropped && state.dropped->page == drawn.page &&
+    const ScreenRect& page = drawn.placement.screen;
+    const std::optional<std::uintptr_t> page_image = tab.page_texture(drawn.page);
+    if (!page_image) return;
+    const auto painted_from = [&](std::uint64_t item) {
+        return background.key && background.key->page == drawn.page && background.key->item == item;
+    };
+    if (!state.drag && state.dropped && state.dropped->page == drawn.page &&
         drop_awaits_image(tab.dragged_object, drawn.page)) {
         // Dropped: the page's image from before the move still shows the item where it was.
-        const std::optional<std::uintptr_t> page_image = tab.page_texture(drawn.page);
-        if (!page_image || !background.key || background.key->page != drawn.page ||
-            background.key->item != state.dropped->item) {
-            return;
-        }
-        if (!paint_editor_background(*draw, background, drawn.placement, visible)) return;
-        draw->PushClipRect(im_point(visible.min), im_point(visible.max), true);
+        if (!painted_from(state.dropped->item)) return;
+        if (!paint_editor_background(*draw, background, drawn.placement, page)) return;
+        draw->PushClipRect(im_point(page.min), im_point(page.max), true);
         paint_moved_page_part(*draw, reinterpret_cast<ImTextureID>(*page_image), drawn.placement,
                               display_rect_to_screen(drawn, state.dropped->from),
                               display_rect_to_screen(drawn, state.dropped->to));
         draw->PopClipRect();
         return;
     }
-    if (draw == nullptr || !state.drag || state.drag->page != drawn.page || !in.pointer) return;
-    if (!background.key || background.key->page != drawn.page ||
-        background.key->item != state.drag->item) {
-        return;
-    }
-    const std::optional<std::uintptr_t> page_image = tab.page_texture(drawn.page);
-    if (!page_image) return;
+    if (!state.drag || state.drag->page != drawn.page || !in.pointer) return;
+    if (!painted_from(state.drag->item)) return;
+    const std::vector<PageAddedItem>& items = page_added_items(tab, ctx, drawn.page);
     const auto item = std::ranges::find_if(
-        frame.items, [&](const PageAddedItem& i) { return i.index == state.drag->item; });
-    if (item == frame.items.end()) return;
-    if (!paint_editor_background(*draw, background, drawn.placement, visible)) return;
+        items, [&](const PageAddedItem& i) { return i.index == state.drag->item; });
+    if (item == items.end()) return;
+    if (!paint_editor_background(*draw, background, drawn.placement, page)) return;
     const ScreenRect from = display_rect_to_screen(drawn, item_rect(item->item));
     const bool picture = std::holds_alternative<edit::AddedPicture>(item->item);
     const ScreenRect to = dragged_item_rect(
         from, *state.drag, picture, {in.pointer->x - state.drag->press.x, in.pointer->y - state.drag->press.y});
-    draw->PushClipRect(im_point(visible.min), im_point(visible.max), true);
+    draw->PushClipRect(im_point(page.min), im_point(page.max), true);
     paint_moved_page_part(*draw, reinterpret_cast<ImTextureID>(*page_image), drawn.placement, from, to);
     draw->PopClipRect();
 }

@@ -30,10 +30,12 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
 void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
                         const DrawnPage& drawn, const CanvasInput& in, const EditingFrame& frame);
 
-// While an added item is dragged and the page without it is rendered: that page, with the item's
-// part of the page image at the dragged place. Painted under every other mark of the tools.
-void paint_dragged_item(ImDrawList* draw, const DocumentTab& tab, const DrawnPage& drawn,
-                        const CanvasInput& in, const EditingFrame& frame, const ScreenRect& visible);
+// While an added item is dragged with a content-editing tool, or was just dropped and the page
+// is not yet drawn with it, and the page without it is rendered: that page, with the item's part
+// of the page image at the dragged place, clipped to the page. The canvas paints it with the
+// page's image, before the outline, the find hits and the selection, so those stay visible over it.
+void paint_dragged_item(ImDrawList* draw, DocumentTab& tab, const PageToolContext& ctx,
+                        const DrawnPage& drawn, const CanvasInput& in);
 
 // Whether text of the page lies under the screen point, a paragraph, text whose font doesn't
 // say its letters or text a placed form draws: for the edit-text tool the text comes before a

@@ -10,6 +10,7 @@
 #include "engine/commands/command_registry.hpp"
 #include "engine/commands/tools_catalogue_table.hpp"
 #include "i18n/interface_labels.hpp"
+#include "i18n/lookup.hpp"
 #include "ui/window/commands/executor.hpp"
 #include "support/corpus.hpp"
 #include "support/headless_toolkit.hpp"
@@ -169,6 +170,34 @@ TEST_F(MenusWindowFrames, ToolListReportsTheRowsCommand) {
     EXPECT_FALSE(chosen) << "drawing alone picks nothing";
     click(plain->label, body, "Button");
     EXPECT_EQ(chosen, std::optional<std::string_view>(plain->command));
+}
+
+// A row's hover text and description are its label and command, also for a tool the shown
+// document refuses (no document here, so most export tools): its reason comes on the status line
+// when it is clicked.
+TEST_F(MenusWindowFrames, ARowDescribesItsLabelAndCommandOnlyEvenWhenRefused) {
+    const auto& groups = engine::TOOLS_CATALOGUE;
+    const auto export_group = std::ranges::find(groups, "export", &engine::ToolGroup::id);
+    ASSERT_NE(export_group, groups.end());
+    std::optional<std::string_view> chosen;
+    window_height_ = 2000;
+    const WidgetTree tree =
+        frame([&] { menus::tool_list(*export_group, chosen, app_, app_.signature_textures); });
+    std::size_t rows = 0;
+    std::size_t refused = 0;
+    for (const auto& section : export_group->sections) {
+        for (const auto& entry : section.tools) {
+            const auto id = find(tree, i18n::tr(entry.label), "Button");
+            ASSERT_TRUE(id) << entry.label;
+            const WidgetNode& node = tree.nodes.at(*id);
+            EXPECT_EQ(node.description, tool_list::row_tooltip(i18n::tr(entry.label), entry.command))
+                << entry.command;
+            ++rows;
+            if (node.value == "Unavailable") ++refused;
+        }
+    }
+    EXPECT_GT(rows, 0u);
+    EXPECT_GT(refused, 0u) << "no refused row was read";
 }
 
 // The left edges of the last frame's glyphs painted in `colour` (fills sample the atlas's white

@@ -16,6 +16,7 @@
 #include "ui/canvas/document_tab.hpp"
 #include "ui/canvas/page_canvas.hpp"
 #include "ui/canvas/page_layout.hpp"
+#include "ui/canvas/page_tools_editing.hpp"
 
 namespace folionix::ui::canvas {
 namespace {
@@ -185,6 +186,147 @@ TEST(PageCanvas, TheOutlineComesBeforeTheHitsAndTheSelection) {
     ASSERT_LT(hit, end);
     ASSERT_LT(selected, end);
     EXPECT_LT(outline, hit);
+    EXPECT_LT(hit, selected);
+}
+
+// Where the first vertex drawn with a texture lies in the page's drawing, or the end when none was.
+std::size_t first_vertex_of(const ImDrawList& list, ImTextureID texture) {
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (cmd.TextureId != texture || cmd.ElemCount == 0) continue;
+        return cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset)];
+    }
+    return static_cast<std::size_t>(list.VtxBuffer.Size);
+}
+
+// An added text item dragged with "Edit text & images", or just dropped and not yet drawn where
+// it went: the page without it and the item's part of the page image are painted first, and the
+// outline, the find hit and the selection over them, where they stay visible.
+TEST(PageCanvas, ADraggedItemsPageComesBeforeTheOutlineTheHitsAndTheSelection) {
+    struct Case {
+        const char* what;
+        bool dragging;
+    };
+    for (const Case c : {Case{"dragged", true}, Case{"dropped", false}}) {
+        SCOPED_TRACE(c.what);
+        folionix::testing::create_headless_toolkit(ImVec2(800, 600));
+        OneTextPage page("a");
+        page.tools.tool.kind = settings::QuickTool::Kind::EditText;
+        edit::AddedText text;
+        text.text = "moved";
+        text.x0 = 20;
+        text.y0 = 200;
+        text.x1 = 80;
+        text.y1 = 220;
+        page.tools.list_added_items = [text](std::uint64_t) {
+            return std::vector<PageAddedItem>{{0, text}};
+        };
+        DocumentTab tab;
+        tab.page_texts[0] = page.text;
+        tab.find.emplace();
+        tab.find->hits = {{0, 0, 1}};
+        tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 1, {}, 0};
+        // The page's image is from before the move, which is in: it still shows the item where
+        // it was picked up.
+        const auto page_image = std::make_shared<Texture>(Texture{7, 200, 300});
+        tab.page_renders[0] = PageRender{page_image, stale_render_key};
+        tab.tools.move_background.key = EditorBackgroundKey{0, 0, EditedThing::AddedItem, 0};
+        tab.tools.move_background.texture = std::make_shared<Texture>(Texture{9, 200, 300});
+        CanvasInput input;
+        input.hovered = true;
+        input.pointer = ScreenPoint{130, 150};
+        if (c.dragging) {
+            input.primary_down = true;
+            input.dragged = true;
+            tab.tools.text_boxes.drag = AddedItemDrag{0, 0, true, 0, 0, ScreenPoint{100, 130}};
+        } else {
+            tab.tools.text_boxes.dropped = DroppedItem{0, 0, {20, 200, 80, 220}, {50, 180, 110, 200}};
+            tab.dragged_object = DraggedObject{0, true, true, std::nullopt};
+        }
+        CanvasFrame frame = page.frame();
+        frame.input = &input;
+        frame.colours.border = IM_COL32(100, 100, 100, 255);
+
+        ImGui::NewFrame();
+        ImGui::Begin("canvas");
+        page_canvas(tab, frame);
+        const ImDrawList& list = *ImGui::GetWindowDrawList();
+        const std::size_t backdrop = first_vertex_of(list, reinterpret_cast<ImTextureID>(9));
+        const std::size_t outline = first_vertex_in(list, IM_COL32(80, 80, 80, 204));
+        const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
+        const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
+        const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
+        ImGui::End();
+        ImGui::EndFrame();
+        ImGui::DestroyContext();
+
+        ASSERT_LT(backdrop, end) << "the page without the item is painted";
+        ASSERT_LT(hit, end);
+        ASSERT_LT(selected, end);
+        EXPECT_LT(backdrop, outline);
+        EXPECT_LT(outline, hit);
+        EXPECT_LT(hit, selected);
+    }
+}
+
+// A signature stamp being moved: the page from the preview's own rendering and the signature at
+// its dragged place are painted before the find hit and the selection, which stay in sight.
+TEST(PageCanvas, ADraggedSignaturesPageComesBeforeTheHitsAndTheSelection) {
+    folionix::testing::create_headless_toolkit(ImVec2(800, 600));
+    OneTextPage page("a");
+    annot::Comment stamp;
+    stamp.page = 0;
+    stamp.index = 2;
+    stamp.subtype = "Stamp";
+    stamp.rect = {100, 200, 150, 250};
+    PageAnnotations annotations;
+    annotations.comments = PageComments({stamp});
+    page.tools.tool.kind = settings::QuickTool::Kind::Select;
+    page.tools.may_comment = true;
+    page.tools.annotations = &annotations;
+    page.tools.selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 2};
+    page.tools.revision = 7;
+    DocumentTab tab;
+    tab.page_texts[0] = page.text;
+    tab.find.emplace();
+    tab.find->hits = {{0, 0, 1}};
+    tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 1, {}, 0};
+    tab.page_renders[0] = PageRender{std::make_shared<Texture>(Texture{7, 200, 300}), 65536};
+    SignatureDragPreview& preview = tab.tools.signature_preview;
+    preview.key = PreviewKey{7, 0, 2};
+    preview.image = std::make_shared<Texture>(Texture{21, 4, 2});
+    preview.background = std::make_shared<Texture>(Texture{22, 200, 300});
+    CommentDrag drag;
+    drag.kind = 1;
+    drag.comment = 2;
+    drag.press = ScreenPoint{175, 115};
+    tab.tools.comment_drag = drag;
+    CanvasInput input;
+    input.hovered = true;
+    input.pointer = ScreenPoint{185, 125};
+    input.primary_down = true;
+    input.dragged = true;
+    CanvasFrame frame = page.frame();
+    frame.input = &input;
+
+    ImGui::NewFrame();
+    ImGui::Begin("canvas");
+    page_canvas(tab, frame);
+    const ImDrawList& list = *ImGui::GetWindowDrawList();
+    const std::size_t background = first_vertex_of(list, reinterpret_cast<ImTextureID>(22));
+    const std::size_t signature = first_vertex_of(list, reinterpret_cast<ImTextureID>(21));
+    const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
+    const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
+    const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
+    ImGui::End();
+    ImGui::EndFrame();
+    ImGui::DestroyContext();
+
+    ASSERT_LT(background, end) << "the preview is painted";
+    ASSERT_LT(signature, end);
+    ASSERT_LT(hit, end);
+    ASSERT_LT(selected, end);
+    EXPECT_LT(background, signature);
+    EXPECT_LT(signature, hit);
     EXPECT_LT(hit, selected);
 }
 

@@ -11,6 +11,9 @@
 #include "ui/canvas/render_schedule.hpp"
 #include "ui/canvas/tools/comment_move.hpp"
 #include "ui/canvas/page_bound_states.hpp"
+#include "support/headless_toolkit.hpp"
+#include "ui/canvas/page_canvas.hpp"
+#include "ui/canvas/page_tools.hpp"
 #include "ui/canvas/tools/signature_drag_step.hpp"
 
 namespace folionix::ui::canvas {
@@ -286,6 +289,54 @@ TEST(SignatureDragStep, ASelectedStampGetsItsPictureAndOneBackgroundOfItsOwn) {
     prepare_signature_preview(preview, fake.services, frame, page.drawn);
     EXPECT_FALSE(preview.key);
     EXPECT_FALSE(preview.image);
+}
+
+// While the background is awaited the canvas asks for a frame 16 ms later, not at once, and for
+// none once the background is in. One 600 × 800 page drawn at the screen's origin.
+TEST(SignatureDragStep, TheCanvasPollsForTheBackgroundEvery16Milliseconds) {
+    PreviewServicesFixture fake;
+    DocumentTab tab;
+    PageAnnotations annotations;
+    annotations.comments = PageComments({drag_stamp()});
+    PageToolContext context;
+    context.tool.kind = settings::QuickTool::Kind::Select;
+    context.annotations = &annotations;
+    context.selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 2};
+    context.revision = 7;
+    context.signature_preview = fake.services;
+    std::vector<engine::PageInfo> pages(1);
+    pages[0].width = 600;
+    pages[0].height = 800;
+    PageLayout layout;
+    layout.page_rects = {ScreenRect{{0, 0}, {600, 800}}};
+    layout.shown_pages = {0};
+    const CanvasInput input;
+    CanvasFrame canvas;
+    canvas.pages = pages;
+    canvas.layout = &layout;
+    canvas.visible = ScreenRect{{0, 0}, {800, 900}};
+    canvas.input = &input;
+    canvas.tools = &context;
+    const auto frame = [&] {
+        folionix::testing::create_headless_toolkit(ImVec2(800, 900));
+        ImGui::NewFrame();
+        ImGui::Begin("canvas");
+        const CanvasOutput out = page_canvas(tab, canvas);
+        ImGui::End();
+        ImGui::EndFrame();
+        ImGui::DestroyContext();
+        return out.tools;
+    };
+
+    const PageToolsOutput waiting = frame();
+    ASSERT_EQ(fake.renderer.synced.size(), 1u) << "the background is asked for";
+    EXPECT_FALSE(waiting.repaint);
+    EXPECT_EQ(waiting.repaint_after, std::optional<double>(0.016));
+    fake.renderer.results.push_back(page_image(2000));
+    const PageToolsOutput ready = frame();
+    EXPECT_TRUE(tab.tools.signature_preview.background);
+    EXPECT_FALSE(ready.repaint);
+    EXPECT_FALSE(ready.repaint_after);
 }
 
 TEST(SignatureDragStep, LockedStampsAndOtherCommentsGetNoPreview) {

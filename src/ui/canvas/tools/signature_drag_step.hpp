@@ -27,6 +27,9 @@ class TabRenderer;
 
 inline constexpr const char* signature_drag_image_id = "signature-drag-image";
 inline constexpr const char* signature_drag_background_id = "signature-drag-background";
+// How soon another frame is wanted while the preview's page rendering is awaited: often enough
+// to show it as it comes, without frames spun back to back meanwhile.
+inline constexpr double signature_background_poll_seconds = 0.016;
 
 // What the preview needs of the window. The renderer is the preview's own: polling the page
 // view's renderer would take the view's page images.

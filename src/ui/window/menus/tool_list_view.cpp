@@ -48,12 +48,11 @@ ImFont& font_or_default(theme::FontFamily family, float points) {
     return f != nullptr ? *f : *ImGui::GetFont();
 }
 
-// Why the shown document refuses a tool's registered command; none while it would run (or when
-// the registry doesn't know the command, which the catalogue answers itself).
-std::optional<std::string> refusal_here(const AppCore& app, std::string_view command) {
+// Whether the shown document refuses a tool's registered command (not when the registry doesn't
+// know the command, which the catalogue answers itself).
+bool refused_here(const AppCore& app, std::string_view command) {
     const engine::CommandSpec* spec = engine::find_command(command);
-    if (spec == nullptr || commands::is_enabled(app.whole(), *spec)) return std::nullopt;
-    return commands::refusal_text(app.whole(), *spec);
+    return spec != nullptr && !commands::is_enabled(app.whole(), *spec);
 }
 
 // One 34-point row; true when clicked (pointer or keyboard).
@@ -80,9 +79,8 @@ bool tool_row(const AppCore& app, const engine::ToolGroup& group, const engine::
     if (fill.a > 0) painter.AddRectFilled(rect.Min, rect.Max, straight_colour(fill), tl::row_radius);
 
     const engine::ToolStatus status = engine::tools_catalogue::status_of(entry);
-    const std::optional<std::string> refused =
-        status.kind == engine::ToolStatus::Kind::Available ? refusal_here(app, entry.command)
-                                                           : std::nullopt;
+    const bool refused =
+        status.kind == engine::ToolStatus::Kind::Available && refused_here(app, entry.command);
     const tl::EntryLook look =
         refused ? tl::unavailable_look(palette) : tl::entry_look(status, group.accent, palette);
     const ImVec2 icon_min(rect.Min.x + 6, rect.Min.y + 8 + p);
@@ -108,13 +106,11 @@ bool tool_row(const AppCore& app, const engine::ToolGroup& group, const engine::
                           straight_colour(look.pill_fill), tl::pill_radius);
     widgets::paint_text(painter, pill_text, pill_font, tl::pill_font, theme::packed(look.pill_text),
                         pill_left + tl::pill_padding / 2, cy, pill_width);
+    // A refused tool says why when it is clicked (on the status line), not in its hover text.
+    const std::string tip = tl::row_tooltip(label, entry.command);
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) {
-            std::string tip = tl::row_tooltip(label, entry.command);
-            if (refused) tip += "\n" + *refused;
-            widgets::tooltip(tip);
-        }
+        if (GImGui->HoveredIdTimer >= theme::tooltip_delay_seconds) widgets::tooltip(tip);
     }
 
     WidgetNode node;
@@ -123,9 +119,7 @@ bool tool_row(const AppCore& app, const engine::ToolGroup& group, const engine::
     node.label = label;
     // The pill as shown ("Ready", a milestone, "AI") and the command the row runs.
     node.value = pill_text;
-    std::string description = tl::row_tooltip(label, entry.command);
-    if (refused) description += "\n" + *refused;
-    node.description = std::move(description);
+    node.description = tip;
     node.clickable = node.focusable = true;
     node.disabled = widgets::item_disabled();
     const bool disabled = node.disabled;

@@ -258,6 +258,9 @@ void act_on_canvas_output(App& app, TabView& view, const PageToolsOutput& out) {
     }
     field_notice_step(app, view);
     if (out.repaint) view.repaint_after = 0;
+    if (out.repaint_after) {
+        view.repaint_after = std::min(view.repaint_after.value_or(*out.repaint_after), *out.repaint_after);
+    }
 }
 
 // After an edit in this frame: a document that lost pages never leaves the current page past
