@@ -20,6 +20,7 @@
 #include "edit/text/source_shaping.hpp"
 #include "edit/text/stretched_spaces.hpp"
 #include "edit/text/styled_paragraph.hpp"
+#include "edit/text/styled_refusals.hpp"
 #include "edit/text/text_encoder.hpp"
 #include "edit/text/word_gap_rules.hpp"
 #include "edit/text/wrap_lines.hpp"
@@ -224,7 +225,7 @@ class StyledLayout {
         }
         const auto font = fonts_.map.find(p.font);
         if (font == fonts_.map.end())
-            return std::unexpected(Error::message("the paragraph font is missing"));
+            return std::unexpected(error_paragraph_font_missing());
         auto key = std::tuple{p.font, p.run, text};
         if (const auto known = plain_widths_.find(key); known != plain_widths_.end())
             return known->second;
