@@ -20,7 +20,6 @@
 #include "edit/text/source_shaping.hpp"
 #include "edit/text/stretched_spaces.hpp"
 #include "edit/text/styled_paragraph.hpp"
-#include "edit/text/styled_refusals.hpp"
 #include "edit/text/text_encoder.hpp"
 #include "edit/text/word_gap_rules.hpp"
 #include "edit/text/wrap_lines.hpp"
@@ -223,9 +222,10 @@ class StyledLayout {
             group.shaped = std::move(*shaped);
             return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale;
         }
+        // A font the table lacks measures nothing: writing the group is what refuses it.
         const auto font = fonts_.map.find(p.font);
         if (font == fonts_.map.end())
-            return std::unexpected(error_paragraph_font_missing());
+            return 0.0;
         auto key = std::tuple{p.font, p.run, text};
         if (const auto known = plain_widths_.find(key); known != plain_widths_.end())
             return known->second;
