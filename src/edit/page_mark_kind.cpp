@@ -30,13 +30,8 @@ std::optional<std::string> read_mark_kind(const cos::Document& document,
     const auto name = dict->get_name("FXMark");
     if (!name)
         return std::nullopt;
-    for (std::size_t i = 0; i < name->size();) {
-        const base::Utf8Step step = base::next_utf8(*name, i);
-        if (!step.valid)
-            return std::nullopt;
-        i += step.length;
-    }
-    return std::string(*name);
+    // Another writer's name need not be UTF-8: it still reads as text, matching none of ours.
+    return base::to_valid_utf8(*name);
 }
 
 bool is_wrap_mark(const cos::Document& document, const cos::Object& element) {

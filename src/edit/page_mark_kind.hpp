@@ -24,8 +24,8 @@ std::string_view mark_kind_name(PageMarkKind kind);
 // The kind of a number as commands carry it (0, 1, 2); none for other numbers.
 std::optional<PageMarkKind> mark_kind_from_number(std::uint8_t number);
 
-// The FXMark value of a content element (a reference is followed), as text; none when missing,
-// not a name or not valid UTF-8.
+// The FXMark value of a content element (a reference is followed), as text with any bytes that
+// are not UTF-8 replaced; none when missing or not a name.
 std::optional<std::string> read_mark_kind(const cos::Document& document,
                                           const cos::Object& element);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "content/parse.hpp"
 #include "corpus_tools.hpp"
@@ -730,6 +731,53 @@ TEST(AddedItemFiles, ItemsOnTurnedPagesSitWhereTheyAreShown) {
         EXPECT_FALSE(testing::has_ink(pages[0], width - 150, height - 110, width - 50, height - 50))
             << rotate;
     }
+}
+
+// A text box in its own font whose line holds a character the writer can't encode in that font
+// is refused whole, as a box kept from an earlier file or a caller that skipped the check would
+// be: a carriage return inside a line (lines break at line feeds) or a letter the program lacks.
+TEST(AddedItemFiles, ALineTheFontCannotEncodeIsRefused) {
+    std::ifstream in("tests/data/fonts/tamil-ka.ttf", std::ios::binary);
+    const auto program = std::make_shared<const std::vector<std::uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(program->empty());
+    struct Case {
+        const char* what;
+        const char* text;
+        bool checked;  // through add_item, with its checks, or straight to the writer
+    };
+    const Case cases[] = {
+        {"carriage return inside a line", "\u0B95\r\n\u0B95", true},
+        {"a lone carriage return", "\u0B95\r\u0B95", true},
+        {"a letter the font lacks", "\u0B95a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Builder b;
+        add_letter_page(b);
+        AddedText box = text_box(c.text, 100, 700, 400, 600, 20);
+        box.font = program;
+        Result<void> written;
+        if (c.checked) {
+            auto added = add_item(b.doc, 0, box);
+            if (!added) written = std::unexpected(added.error());
+        } else {
+            auto content = build_item_content(b.doc, box, geom::Matrix{}, cos::Dictionary{});
+            if (!content) written = std::unexpected(content.error());
+        }
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().to_string(), "Font cannot encode text");
+        if (c.checked) {
+            EXPECT_TRUE(list_added_items(b.doc).empty());
+        }
+    }
+    // The same font draws its own letter on lines broken at line feeds.
+    Builder b;
+    add_letter_page(b);
+    AddedText box = text_box("\u0B95\n\u0B95", 100, 700, 400, 600, 20);
+    box.font = program;
+    const auto added = add_item(b.doc, 0, box);
+    EXPECT_TRUE(added) << added.error().to_string();
 }
 
 }  // namespace

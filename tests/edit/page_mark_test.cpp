@@ -212,7 +212,11 @@ TEST(PageMarkKind, ReadsTheMarkNameThroughAReference) {
     const cos::Object as_string = stream_marked(cos::Object::string("Wrap"));
     const cos::Object wrapped = stream_marked(cos::Object::name("Wrapped"));
     const cos::Object wrap = cos::Object(cos::Dictionary{{"FXMark", cos::Object::name("Wrap")}});
+    // A name another writer made of bytes that are not UTF-8 is still a mark: it reads with
+    // the bad bytes replaced, and is none of ours.
+    const cos::Object garbled = stream_marked(cos::Object::name("Water\xFFmark\xC3"));
     EXPECT_EQ(read_mark_kind(doc, watermark), "Watermark");
+    EXPECT_EQ(read_mark_kind(doc, garbled), "Water\uFFFDmark\uFFFD");
     EXPECT_EQ(read_mark_kind(doc, as_string), std::nullopt);
     EXPECT_EQ(read_mark_kind(doc, cos::Object(std::int64_t{3})), std::nullopt);
     EXPECT_FALSE(is_wrap_mark(doc, wrapped));

@@ -85,11 +85,12 @@ TEST(FallbackFonts, RefusalsAndTheHebrewFace) {
         {"\u05E9\u05B8\u05DC", &*faces,
          "Hebrew points (niqqud) can't be written into a PDF yet; type the text without them"},
         {"\u05E9\u05DC", &none,
-         "Hebrew text can't be written with a fallback font in this build; choose a font that "
-         "has Hebrew letters (Load font… or Installed fonts…)"},
+         "this text needs Folionix's Hebrew fallback font (Noto Sans Hebrew), which this build "
+         "doesn't include"},
         {"", &*faces, "replacement text is empty"},
         {"\u65E5", &none,
-         "this text needs Folionix's Japanese fallback font, which this build doesn't include"},
+         "this text needs Folionix's Japanese fallback font, which this build doesn't include "
+         "(official releases do)"},
         {"ok \u2713", &none,
          "the paragraph's font has no glyph for \u2713 (U+2713) and this build has no fallback "
          "font for it; choose a font that has it (Load font… or Installed fonts…), or use an "

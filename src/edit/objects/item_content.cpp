@@ -138,9 +138,17 @@ Result<ItemContent> embedded_text_content(cos::Document& document, const AddedTe
         lines.push_back(std::move(line.text));
         right_to_left.push_back(line.right_to_left);
     }
+    // Lines break at line feeds only: a carriage return left inside one has no code in any
+    // font's text, and is refused as a letter the font lacks is.
+    if (std::ranges::any_of(lines, [](const std::string& line) {
+            return line.find('\r') != std::string::npos;
+        }))
+        return std::unexpected(error_font_cannot_encode());
     cos::Dictionary fonts_copy = page_fonts;
     auto set = fonts::embed_text_rows(document, fonts_copy, program, family->postscript_name,
                                       lines, text.size, right_to_left);
+    if (!set && set.error().kind() == fonts::Error::Kind::Unencodable)
+        return std::unexpected(error_font_cannot_encode());
     if (!set)
         return std::unexpected(Error::message(set.error().to_string()));
 

@@ -48,8 +48,8 @@ bool has_tag(const fonts::BuiltinFont& face, std::string_view tag) {
 
 Error hebrew_font_missing() {
     return Error::message(
-        "Hebrew text can't be written with a fallback font in this build; choose a font that "
-        "has Hebrew letters (Load font… or Installed fonts…)");
+        "this text needs Folionix's Hebrew fallback font (Noto Sans Hebrew), which this build "
+        "doesn't include");
 }
 
 Error no_glyph(char32_t c) {
@@ -114,7 +114,8 @@ const fonts::BuiltinFont* installed_face_with(std::deque<InstalledGlyphFace>& ta
 
 Error japanese_font_missing() {
     return Error::message(
-        "this text needs Folionix's Japanese fallback font, which this build doesn't include");
+        "this text needs Folionix's Japanese fallback font, which this build doesn't include "
+        "(official releases do)");
 }
 
 FallbackFaces builtin_fallback_faces() {

@@ -25,6 +25,9 @@ std::size_t stream_index_of_op(std::span<const content::Operation> operations,
     return stream_index_of(stream_ends, operations[index]);
 }
 
+Error error_font_cannot_encode() {
+    return Error::message("Font cannot encode text");
+}
 Error error_could_not_add_content() {
     return Error::message("could not add the content");
 }

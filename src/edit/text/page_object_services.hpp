@@ -24,6 +24,7 @@ std::size_t stream_index_of(std::span<const std::uint64_t> stream_ends,
 std::size_t stream_index_of_op(std::span<const content::Operation> operations,
                                std::span<const std::uint64_t> stream_ends, std::size_t index);
 
+Error error_font_cannot_encode();
 Error error_could_not_add_content();
 Error error_image_has_no_area();
 Error error_selected_object_missing();

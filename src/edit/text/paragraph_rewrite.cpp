@@ -24,6 +24,7 @@
 #include "edit/text/run_geometry.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/standard_font_choice.hpp"
+#include "edit/text/styled_refusals.hpp"
 #include "edit/text/substitute_face.hpp"
 #include "edit/text/text_encoder.hpp"
 #include "edit/text/text_state_restatement.hpp"
@@ -333,7 +334,7 @@ Result<void> place_lines(Layout& layout, const TextRun& first, const TextRun& la
     } else {
         const auto inverse = invert_matrix(last.ctm);
         if (!inverse)
-            return std::unexpected(Error::message("the paragraph has a singular transform"));
+            return std::unexpected(error_paragraph_singular_transform());
         layout.text_matrix =
             geom::Matrix::concat(geom::Matrix::concat(first.text_matrix, first.ctm), *inverse);
     }

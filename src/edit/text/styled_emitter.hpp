@@ -17,6 +17,7 @@
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/stretched_spaces.hpp"
 #include "edit/text/styled_layout.hpp"
+#include "edit/text/styled_refusals.hpp"
 #include "edit/text/text_encoder.hpp"
 #include "edit/text/text_state_restatement.hpp"
 
@@ -162,9 +163,9 @@ struct Emitter {
         ops.push_back(styled_op("q"));
         if (group.shaped) {
             if (group.subset.empty())
-                return std::unexpected(Error::message("shaped font is missing"));
+                return std::unexpected(error_shaped_font_missing());
             if (group.shaped->row.glyphs.size() > 65535)
-                return std::unexpected(Error::message("shaped glyph limit"));
+                return std::unexpected(error_shaped_glyph_limit());
             const GroupSetup g = layout.setup(s, false);
             const TextRunState state = group_state(s, g, group.subset);
             // Readers take right-to-left glyphs in the order they are drawn and put them into
@@ -234,13 +235,13 @@ struct Emitter {
                 const auto segments =
                     encode_with_fallback(*fonts.fallback, logical_to_visual(text));
                 if (!segments)
-                    return std::unexpected(Error::message("the fallback font could not be loaded"));
+                    return std::unexpected(error_fallback_font_not_loaded());
                 for (const EncodedSegment& segment : *segments)
                     ops.push_back(styled_op("Tj", {cos::Object::string(segment.bytes)}));
             } else {
                 const auto font = fonts.map.find(p.font);
                 if (font == fonts.map.end())
-                    return std::unexpected(Error::message("the paragraph font is missing"));
+                    return std::unexpected(error_paragraph_font_missing());
                 const Ops shown = FOLIONIX_TRY(
                     moves != 0 ? stretched_text_ops(font->second.font, text, g.size, font->second.space,
                                                     g.char_spacing, g.word_spacing, moves,

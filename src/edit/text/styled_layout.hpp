@@ -222,9 +222,10 @@ class StyledLayout {
             group.shaped = std::move(*shaped);
             return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale;
         }
+        // A font the table lacks measures nothing: writing the group is what refuses it.
         const auto font = fonts_.map.find(p.font);
         if (font == fonts_.map.end())
-            return std::unexpected(Error::message("the paragraph font is missing"));
+            return 0.0;
         auto key = std::tuple{p.font, p.run, text};
         if (const auto known = plain_widths_.find(key); known != plain_widths_.end())
             return known->second;

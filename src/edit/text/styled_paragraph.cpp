@@ -39,6 +39,7 @@
 #include "edit/text/styled_layout.hpp"
 #include "edit/text/styled_line_gaps.hpp"
 #include "edit/text/styled_paragraph.hpp"
+#include "edit/text/styled_refusals.hpp"
 #include "edit/text/styled_run_widths.hpp"
 #include "edit/text/text_diff.hpp"
 #include "edit/text/text_encoder.hpp"
@@ -728,8 +729,7 @@ RewriteResult rewrite_paragraph(cos::Document& document, std::size_t page_index,
                                          request.font_size));
     ops.insert(ops.end(), cover.begin(), cover.end());
     if (!inverse)
-        return std::unexpected(
-            Error::message("the paragraph is drawn in a space it cannot be edited in"));
+        return std::unexpected(error_paragraph_space_not_editable());
     const Emitter emit{layout, set->styled, placements, request, fonts, *inverse, reference.ctm};
     FOLIONIX_TRY_VOID(draw_lines(ops, emit, lines, block, runs, request, hints, drawn, edge,
                                  rtl_justified || rtl_justified_part));

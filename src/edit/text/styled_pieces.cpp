@@ -11,6 +11,7 @@
 #include "edit/text/named_resources.hpp"
 #include "edit/text/source_font_text.hpp"
 #include "edit/text/standard_font_choice.hpp"
+#include "edit/text/styled_refusals.hpp"
 #include "edit/text/substitute_face.hpp"
 #include "edit/text/styled_paragraph.hpp"
 #include "edit/text/text_diff.hpp"
@@ -160,17 +161,21 @@ std::string subset_free_name(std::string_view name) {
 // Embeds a subset of a program for the paragraph's new text, only when its licence allows
 // embedding: the glyphs of every character of `text` the face has, so that each later letter
 // the paragraph's own font lacks finds its glyph in the same subset.
+Error installed_font_not_loaded() {
+    return Error::message("the installed font could not be loaded");
+}
+
 Result<std::optional<std::string>> embed_program(cos::Document& document, StyledFonts& fonts,
                                                  std::span<const std::uint8_t> program,
                                                  std::string_view face_name, std::string_view text,
-                                                 std::string_view missing_message) {
+                                                 Error (*missing)()) {
     if (!fonts::check_embeddable(program))
         return std::optional<std::string>{};
     auto name = fonts::embed_font_subset_for_text(document, fonts.dict, program, face_name, text);
     if (!name)
         return std::unexpected(Error::message(name.error().to_string()));
     if (!load_entry(document, fonts, *name))
-        return std::unexpected(Error::message(std::string(missing_message)));
+        return std::unexpected(missing());
     return std::optional<std::string>{*name};
 }
 
@@ -209,7 +214,7 @@ Result<std::optional<std::string>> installed_face_for(
         name = known->second;
     else
         name = FOLIONIX_TRY(embed_program(document, fonts, *face->program, key, text,
-                                          "the installed font could not be loaded"));
+                                          installed_font_not_loaded));
     if (!name)
         return name;
     embedded.emplace(key, *name);
@@ -449,7 +454,7 @@ Result<std::optional<std::string>> embedded_face_for(CharacterChoice& choice,
         }
         const auto name =
             FOLIONIX_TRY(embed_program(document, fonts, face.data, face.family, text,
-                                       "the full source font could not be loaded"));
+                                       error_full_source_font_not_loaded));
         if (name) {
             installed.emplace(face_key, *name);
             fonts.own_faces.emplace(*name, run.font_resource);
@@ -475,7 +480,7 @@ Result<std::optional<std::string>> embedded_face_for(CharacterChoice& choice,
                 const std::string face = family ? family->family : run.font_name;
                 source.embedded =
                     FOLIONIX_TRY(embed_program(document, fonts, *source.program, face, text,
-                                               "the source font could not be loaded"));
+                                               error_source_font_not_loaded));
                 if (source.embedded)
                     fonts.own_faces.emplace(*source.embedded, run.font_resource);
             }
@@ -641,7 +646,7 @@ Result<void> place_fallback_glyphs(cos::Document& document, StyledFonts& fonts,
             Placement& p = placements[index];
             const auto code = fonts.fallback->codes.find(p.ch);
             if (code == fonts.fallback->codes.end())
-                return std::unexpected(Error::message("the fallback font could not be loaded"));
+                return std::unexpected(error_fallback_font_not_loaded());
             p.font = fonts.fallback->fonts[code->second.first];
         }
     }

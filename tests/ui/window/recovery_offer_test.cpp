@@ -19,7 +19,9 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/dialogs/prompts.hpp"
 #include "ui/window/open/recovery_prompt.hpp"
+#include "support/corpus.hpp"
 #include "support/session_commit.hpp"
+#include "ui/window/files/file_actions.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -41,11 +43,12 @@ class RecoveryOffer : public ::testing::Test {
     }
 
     // What an ended run leaves: the snapshot of a changed document whose lock nobody holds.
-    void leave_snapshot(const std::string& title) {
+    // Without bytes it is a one-page document; a protected one is opened with `password`.
+    void leave_snapshot(const std::string& title, cos::SharedBuffer bytes = nullptr,
+                        std::optional<std::string_view> password = std::nullopt) {
         engine::Engine engine;
-        const auto id =
-            engine.open_bytes("report.pdf", std::nullopt,
-                              cos::make_buffer(testing::one_page_pdf()));
+        const auto id = engine.open_bytes(
+            "report.pdf", password, bytes ? bytes : cos::make_buffer(testing::one_page_pdf()));
         ASSERT_TRUE(id);
         engine.find(*id)->path = "/docs/report.pdf";
         ASSERT_TRUE(folionix::testing::commit(engine, *id, "Title", settings::testing::set_title(title)));
@@ -211,6 +214,48 @@ TEST_F(RecoveryOffer, WithoutAWindowASnapshotThatFailsSaysSoAndLeavesTheOffer) {
         ASSERT_TRUE(app->status_text);
         EXPECT_TRUE(app->status_text->starts_with("Couldn't recover report.pdf: "))
             << *app->status_text;
+    }
+}
+
+// Cancelling the password of a protected snapshot opens nothing and says nothing: the entry
+// goes back on offer, its file stays, and the next start offers it again.
+TEST_F(RecoveryOffer, CancellingAProtectedSnapshotsPasswordShowsNothingAndItIsOfferedAgain) {
+    FOLIONIX_REQUIRE_CORPUS();
+    std::ifstream in(folionix::testing::kCorpus / "encrypted/R3-user-view-owner-master.pdf",
+                     std::ios::binary);
+    const cos::SharedBuffer locked =
+        cos::make_buffer(cos::Bytes(std::istreambuf_iterator<char>(in), {}));
+    const std::pair<const char*, std::function<void()>> windows[] = {
+        {"before the window can be woken", {}}, {"in a running window", [] {}}};
+    for (const auto& [what, wake] : windows) {
+        SCOPED_TRACE(what);
+        fs::remove_all(root_);
+        leave_snapshot("Protected change", locked, "view");
+        auto app = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr, wake);
+        ASSERT_TRUE(app->recovery);
+        ASSERT_EQ(app->recovery->offered.size(), 1u);
+        const std::string key = app->recovery->offered.front().key;
+
+        draw(*app, "Recover");
+        ASSERT_TRUE(testing::frames_until(
+            *app, [&] { return app->prompts.open_password_prompt.has_value(); }));
+        EXPECT_TRUE(app->recovery->offered.empty());
+        files::answer_open_password(*app, std::nullopt);
+
+        EXPECT_FALSE(app->prompts.open_password_prompt);
+        EXPECT_FALSE(app->dialog.is_open()) << "cancelling shows nothing";
+        EXPECT_FALSE(app->status_text) << *app->status_text;
+        EXPECT_TRUE(app->tabs.empty());
+        ASSERT_EQ(app->recovery->offered.size(), 1u);
+        EXPECT_EQ(app->recovery->offered.front().key, key);
+        EXPECT_EQ(snapshot_files(), 1u);
+
+        app.reset();
+        auto next = app::build_app({}, std::nullopt, std::nullopt, std::nullopt, nullptr, wake);
+        ASSERT_TRUE(next->recovery);
+        EXPECT_EQ(next->dialog.id, static_cast<std::uint8_t>(Dialog::Recovery));
+        ASSERT_EQ(next->recovery->offered.size(), 1u);
+        EXPECT_EQ(next->recovery->offered.front().key, key);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "settings/matching_rules.hpp"
 #include "settings/recovery_session.hpp"
-#include "ui/dialogs/dialog.hpp"
 #include "ui/files/same_path.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -203,11 +202,10 @@ void answer_open_password(AppCore& app, std::optional<std::string> password) {
     PasswordPrompt prompt = std::move(*app.prompts.open_password_prompt);
     app.prompts.open_password_prompt.reset();
     if (!password) {
-        // A recovered snapshot left locked goes back on offer rather than out of sight.
-        if (prompt.recovery && app.recovery) {
+        // A recovered snapshot left locked goes back on offer; nothing is shown. Its file stays
+        // until it is recovered or discarded, so the next start offers it again.
+        if (prompt.recovery && app.recovery)
             app.recovery->offered.push_back(*prompt.recovery);
-            app.dialog.open(Dialog::Recovery);
-        }
         return;
     }
     // With a window the retry is parsed by the open worker, so a large file does not hold the
