@@ -22,21 +22,19 @@ float shared_cell_width(float wanted) {
     return std::max(1.0f, std::min(wanted, ImGui::GetContentRegionAvail().x));
 }
 
-// The editor's area around a body that is given the row's tick as the cell found it.
+// An editor cell: the body is given the row's tick as the cell found it. The cell's area is the
+// one the shared property row opens around it (a second one inside would only nest).
 template <typename Body>
 void editor_cell(bool apply, Body&& body) {
     const bool enabled = apply;
-    widgets::begin_editor_area();
     std::forward<Body>(body)(enabled);
-    widgets::end_editor_area();
 }
 
-// One row drawn by the grid itself: the tick, the editor cell, "Mixed".
-template <typename Cell>
-void grid_row(std::string_view label, bool& apply, bool mixed, Cell&& cell) {
-    widgets::apply_cell(label, apply);
-    std::forward<Cell>(cell)();
-    widgets::mixed_cell(mixed);
+// One row of the grid: the shared property row's tick, area and "Mixed", around this grid's own
+// editor cell, which hands the row's tick to a body that greys itself out.
+template <typename T, typename Cell>
+void grid_row(std::string_view label, widgets::PropertyRow<T>& row, Cell&& cell) {
+    widgets::property_row(label, row, [&](T&) { std::forward<Cell>(cell)(); });
 }
 
 // Greys out and silences the widget `draw` adds unless enabled.
@@ -49,7 +47,7 @@ bool disabled_unless(bool enabled, Draw&& draw) {
 }
 
 void shared_general_rows(SharedFieldProps& props) {
-    grid_row("Tooltip:", props.tooltip.apply, props.tooltip.mixed, [&] { tooltip_editor(props); });
+    grid_row("Tooltip:", props.tooltip, [&] { tooltip_editor(props); });
     shared_yes_no_row("Read Only", props.read_only.value, props.read_only.mixed,
                       props.read_only.apply);
     shared_yes_no_row("Required", props.required.value, props.required.mixed, props.required.apply);
@@ -58,17 +56,17 @@ void shared_general_rows(SharedFieldProps& props) {
 
 void shared_appearance_rows(SharedFieldProps& props) {
     if (props.has_text_style) {
-        grid_row("Font Size:", props.font_size.apply, props.font_size.mixed,
+        grid_row("Font Size:", props.font_size,
                  [&] { font_size_editor(props); });
-        grid_row("Font:", props.font.apply, props.font.mixed, [&] { font_editor(props); });
-        grid_row("Text Color:", props.text_colour.apply, props.text_colour.mixed,
+        grid_row("Font:", props.font, [&] { font_editor(props); });
+        grid_row("Text Color:", props.text_colour,
                  [&] { text_colour_editor(props); });
     }
     shared_colour_row("Border Color:", props.border_colour);
     shared_colour_row("Fill Color:", props.fill_colour);
-    grid_row("Line Thickness:", props.line_thickness.apply, props.line_thickness.mixed,
+    grid_row("Line Thickness:", props.line_thickness,
              [&] { line_thickness_editor(props); });
-    grid_row("Line Style:", props.line_style.apply, props.line_style.mixed,
+    grid_row("Line Style:", props.line_style,
              [&] { line_style_editor(props); });
 }
 
@@ -78,11 +76,11 @@ void shared_option_rows(SharedFieldProps& props) {
     if (props.all_text) {
         shared_yes_no_row("Multi-line", props.multiline.value, props.multiline.mixed,
                           props.multiline.apply);
-        grid_row("Character limit:", props.character_limit.apply, props.character_limit.mixed,
+        grid_row("Character limit:", props.character_limit,
                  [&] { character_limit_editor(props); });
     }
     if (props.all_check_or_radio)
-        grid_row("Button Style:", props.button_style.apply, props.button_style.mixed,
+        grid_row("Button Style:", props.button_style,
                  [&] { button_style_editor(props); });
     for (SharedFlag& flag : props.flags)
         shared_yes_no_row(flag.name, flag.value, flag.mixed, flag.apply);
@@ -99,16 +97,18 @@ void shared_grid(SharedFieldProps& props) {
 }
 
 void shared_colour_row(std::string_view label, widgets::PropertyRow<widgets::OptionalColour>& row) {
-    grid_row(label, row.apply, row.mixed, [&] { optional_colour_editor(label, row); });
+    grid_row(label, row, [&] { optional_colour_editor(label, row); });
 }
 
 void shared_alignment_row(SharedFieldProps& props) {
-    grid_row("Alignment:", props.alignment.apply, props.alignment.mixed,
+    grid_row("Alignment:", props.alignment,
              [&] { alignment_editor(props); });
 }
 
 void shared_yes_no_row(std::string_view label, bool& value, bool mixed, bool& apply) {
-    grid_row(label, apply, mixed, [&] { yes_no_editor(label, value, apply); });
+    widgets::property_row_begin(label, apply);
+    yes_no_editor(label, value, apply);
+    widgets::property_row_end(mixed);
 }
 
 void tooltip_editor(SharedFieldProps& props) {
