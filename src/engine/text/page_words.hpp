@@ -12,7 +12,7 @@
 
 namespace folionix::engine {
 
-class OpenDocument;
+struct OpenDocument;
 
 // A word of a page: its text and its box as smallest x, smallest y, largest x, largest y, in
 // the page's default user space (points, y up); shown_page_words gives the shown page's.
