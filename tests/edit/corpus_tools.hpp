@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -27,14 +28,19 @@ inline bool have_tools() {
                "pdftotext -v >/dev/null 2>&1") == 0;
 }
 
-inline std::optional<cos::Document> open_corpus(const std::string& file) {
-    const cos::Bytes bytes = folionix::testing::read_file_bytes(folionix::testing::kCorpus / file);
+// The file at `path` (from the repository's root) opened, or none when it is missing or unreadable.
+inline std::optional<cos::Document> open_pdf_file(const std::filesystem::path& path) {
+    const cos::Bytes bytes = folionix::testing::read_file_bytes(path);
     if (bytes.empty())
         return std::nullopt;
     auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
     if (!opened)
         return std::nullopt;
     return std::move(*opened);
+}
+
+inline std::optional<cos::Document> open_corpus(const std::string& file) {
+    return open_pdf_file(folionix::testing::kCorpus / file);
 }
 
 inline cos::Bytes saved(const cos::Document& doc) {

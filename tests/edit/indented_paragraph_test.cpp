@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <regex>
 #include <string>
 
@@ -34,16 +33,6 @@ const IndentedCase kIndented[] = {
     {"../shared/corpus/from-users/tracemonkey.pdf", "Each compiled trace"},
 };
 
-std::optional<cos::Document> open_file(const std::string& path) {
-    const cos::Bytes bytes = folionix::testing::read_file_bytes(path);
-    if (bytes.empty())
-        return std::nullopt;
-    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
-    if (!opened)
-        return std::nullopt;
-    return std::move(*opened);
-}
-
 double page_height(const std::string& path) {
     const std::string info = folionix::testing::command_output("pdfinfo -f 1 -l 1 " + path);
     std::smatch m;
@@ -58,7 +47,7 @@ TEST(IndentedParagraphs, LinesSetFromTheLeftKeepTheFirstLinesIndentAndTheEdge) {
         for (const ParagraphAlign align : {ParagraphAlign::Left, ParagraphAlign::Justify}) {
             SCOPED_TRACE(std::string(c.path) + ": " + c.opening +
                          (align == ParagraphAlign::Left ? " (left)" : " (justified)"));
-            auto doc = open_file(c.path);
+            auto doc = testing::open_pdf_file(c.path);
             if (!doc)
                 GTEST_SKIP() << c.path << " is not there";
             cos::Document scratch = doc->clone();

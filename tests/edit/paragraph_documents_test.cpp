@@ -30,13 +30,7 @@ namespace folionix::edit {
 namespace {
 
 std::optional<cos::Document> open_producer_file(const std::string& path) {
-    const cos::Bytes bytes = folionix::testing::read_file_bytes(path);
-    if (bytes.empty())
-        return std::nullopt;
-    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
-    if (!opened)
-        return std::nullopt;
-    return std::move(*opened);
+    return testing::open_pdf_file(path);
 }
 
 struct Producer {

@@ -32,13 +32,7 @@ namespace {
 constexpr const char* kFolder = "tests/data/producers/fonts/";
 
 std::optional<cos::Document> open_fixture(const std::string& name) {
-    const cos::Bytes bytes = folionix::testing::read_file_bytes(kFolder + name);
-    if (bytes.empty())
-        return std::nullopt;
-    auto opened = cos::Document::open(cos::make_buffer(bytes), cos::Credentials{});
-    if (!opened)
-        return std::nullopt;
-    return std::move(*opened);
+    return testing::open_pdf_file(kFolder + name);
 }
 
 std::u32string characters_of(std::string_view text) {
