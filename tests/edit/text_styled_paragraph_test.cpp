@@ -117,13 +117,13 @@ TEST(StyledParagraph, FontsOfTheSameFaceAreFoundByTheirBaseName) {
     dict.set("F3", testing::standard_font("Helvetica"));
     const StyledFonts fonts = load_styled_fonts(document, dict, {}, TextBlock{}, {});
     const auto any = [](const std::string&) { return true; };
-    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica", any), "F1");
-    EXPECT_EQ(find_font_by_base_name(fonts, "Times-Roman", any), "F2");
-    EXPECT_EQ(find_font_by_base_name(fonts, "Courier", any), std::nullopt);
-    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica",
+    EXPECT_EQ(find_font_by_name_key(fonts, "Helvetica", any), "F1");
+    EXPECT_EQ(find_font_by_name_key(fonts, "Times-Roman", any), "F2");
+    EXPECT_EQ(find_font_by_name_key(fonts, "Courier", any), std::nullopt);
+    EXPECT_EQ(find_font_by_name_key(fonts, "Helvetica",
                                      [](const std::string& name) { return name == "F3"; }),
               "F3");
-    EXPECT_EQ(find_font_by_base_name(fonts, "Helvetica",
+    EXPECT_EQ(find_font_by_name_key(fonts, "Helvetica",
                                      [](const std::string&) { return false; }),
               std::nullopt);
 }

@@ -40,7 +40,7 @@ inline content::Operation rgb_op(std::string_view name, const Rgb& c) {
 
 
 struct Emitter {
-    const StyledLayout& layout;
+    const TextRegion& layout;
     const std::vector<StyledRun>& styled;
     const std::vector<Placement>& placements;
     const ParagraphStyle& request;
@@ -192,7 +192,7 @@ struct Emitter {
                                        static_cast<char>(code & 0xFF)};
                 ops.push_back(styled_op("Tj", {cos::Object::string(std::string_view(bytes, 2))}));
                 ops.push_back(styled_op("ET"));
-                spacing += StyledLayout::spacing_of(g, glyph.text);
+                spacing += TextRegion::spacing_of(g, glyph.text);
                 spacing += widened * static_cast<double>(std::ranges::count(glyph.text, ' '));
             }
             if (spanned)

@@ -24,6 +24,48 @@
 #include "edit/text/word_gap_rules.hpp"
 #include "edit/text/wrap_lines.hpp"
 
+namespace folionix::edit {
+
+// One character of a styled rewrite, in logical order: its run, the character, its font.
+using StyledChar = Placement;
+
+// Whether two characters come from one styled run and are drawn in one font.
+inline bool same_run_and_font(const StyledChar& a, const StyledChar& b) {
+    return a.run == b.run && a.font == b.font;
+}
+
+// Whether some character differs from the first in run or font.
+inline bool styled_chars_mixed(std::span<const StyledChar> chars) {
+    return std::ranges::any_of(chars, [&](const StyledChar& c) {
+        return !same_run_and_font(c, chars.front());
+    });
+}
+
+// What the characters draw: a character mapped only by its compatibility form as that form.
+inline std::string styled_chars_text(std::string_view text, std::span<const StyledChar> chars) {
+    std::string out;
+    for (const StyledChar& c : chars) {
+        if (c.shown.empty())
+            out.append(text, c.start, c.length);
+        else
+            out += c.shown;
+    }
+    return out;
+}
+
+// The Tf size a run is set at, in text space, and the run's page units per text-space unit up
+// the line: the range's size first, then the paragraph's, then the run's own.
+inline std::pair<double, double> effective_font_size(const StyleRange* range,
+                                                     std::optional<double> requested,
+                                                     const TextRun& run) {
+    const double scale = std::max(1e-6, run.unit_height);
+    const double size = range && range->font_size ? *range->font_size
+                                                  : requested.value_or(run.font_size);
+    return {std::max(0.1, size) / scale, scale};
+}
+
+}  // namespace folionix::edit
+
 namespace folionix::edit::styled {
 
 using Ops = std::vector<content::Operation>;
@@ -70,12 +112,19 @@ inline std::size_t characters_in(std::string_view text) {
         text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-class StyledLayout {
+class TextRegion;
+
+// The width of characters drawn in one font without shaping, in page units, as set under
+// their run's style; characters whose font the table lacks measure nothing.
+inline double plain_chars_width(const TextRegion& region, std::span<const StyledChar> chars);
+
+// The measuring context of one styled rewrite.
+class TextRegion {
   public:
-    StyledLayout(const cos::Document& document, const std::string& text,
-                 const std::vector<StyledRun>& styled, const std::vector<Placement>& placements,
-                 const ParagraphStyle& request, const StyledFonts& fonts,
-                 const ProducerGaps& producer, const std::map<std::size_t, double>& kept_wide)
+    TextRegion(const cos::Document& document, const std::string& text,
+               const std::vector<StyledRun>& styled, const std::vector<Placement>& placements,
+               const ParagraphStyle& request, const StyledFonts& fonts, const ProducerGaps& producer,
+               const std::map<std::size_t, double>& kept_wide)
         : document_(document),
           text_(text),
           styled_(styled),
@@ -89,12 +138,8 @@ class StyledLayout {
     GroupSetup setup(const StyledRun& s, bool plain) const {
         GroupSetup g;
         const StyleRange* range = s.range;
-        g.scale = std::max(1e-6, s.run.unit_height);
+        std::tie(g.size, g.scale) = effective_font_size(range, request_.font_size, s.run);
         g.xscale = s.run.baseline_scale();
-        const double size = range && range->font_size
-                                ? *range->font_size
-                                : request_.font_size.value_or(s.run.font_size);
-        g.size = std::max(0.1, size) / g.scale;
         g.char_spacing = !(range && range->char_spacing) && request_.char_spacing
                              ? *request_.char_spacing / g.xscale
                              : s.run.state.letter_spacing();
@@ -116,24 +161,14 @@ class StyledLayout {
     // text: a line may end after each of them as after a space.
     void break_after(std::set<std::size_t> hyphens) { breaks_after_ = std::move(hyphens); }
 
-    // What the placements draw: a character mapped only by its compatibility form as that form.
     std::string text_of(std::size_t first, std::size_t last) const {
-        std::string out;
-        for (std::size_t i = first; i < last; ++i) {
-            const Placement& p = placements_[i];
-            if (p.shown.empty())
-                out.append(text_, p.start, p.length);
-            else
-                out += p.shown;
-        }
-        return out;
+        return styled_chars_text(text_, std::span(placements_).subspan(first, last - first));
     }
 
     // A character drawn by a compatibility form stands in a group of its own, which its
     // ActualText span encloses.
     bool same_style(std::size_t a, std::size_t b) const {
-        return placements_[a].run == placements_[b].run &&
-               placements_[a].font == placements_[b].font && placements_[a].shown.empty() &&
+        return same_run_and_font(placements_[a], placements_[b]) && placements_[a].shown.empty() &&
                placements_[b].shown.empty();
     }
 
@@ -222,30 +257,8 @@ class StyledLayout {
             group.shaped = std::move(*shaped);
             return g.ratio * (spacing + g.size * group.shaped->row.advance) * g.xscale;
         }
-        // A font the table lacks measures nothing: writing the group is what refuses it.
-        const auto font = fonts_.map.find(p.font);
-        if (font == fonts_.map.end())
-            return 0.0;
-        auto key = std::tuple{p.font, p.run, text};
-        if (const auto known = plain_widths_.find(key); known != plain_widths_.end())
-            return known->second;
-        const GroupSetup g = setup(s, true);
-        double width = 0;
-        if (!word_spacing_moves_spaces(font->second.font, text)) {
-            // The source's word gaps go after the spaces as moves (Tw would widen code 32).
-            const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
-            width = (text_advance(font->second.font, text, g.size, font->second.space,
-                                  g.char_spacing, g.word_spacing - s.space_extra,
-                                  &font->second.kept) +
-                     spaces * s.space_extra) *
-                    g.ratio * g.xscale;
-        } else {
-            width = text_advance(font->second.font, text, g.size, font->second.space,
-                                 g.char_spacing, g.word_spacing, &font->second.kept) *
-                    g.ratio * g.xscale;
-        }
-        plain_widths_.emplace(std::move(key), width);
-        return width;
+        return plain_chars_width(*this, std::span(placements_).subspan(group.first,
+                                                                        group.last - group.first));
     }
 
     // Character and word spacing over a cluster's or a group's text.
@@ -272,7 +285,7 @@ class StyledLayout {
         return groups;
     }
 
-    Result<double> measure(std::span<const std::size_t> indices) const {
+    Result<double> layout_run(std::span<const std::size_t> indices) const {
         double width = 0;
         for (Group& group : groups_of(indices))
             width += FOLIONIX_TRY(measure_group(group));
@@ -307,7 +320,7 @@ class StyledLayout {
             if (placements_[i].ch != ' ')
                 continue;
             const std::size_t one[] = {i};
-            const double width = FOLIONIX_TRY(measure(one));
+            const double width = FOLIONIX_TRY(layout_run(one));
             const auto room = space_room(i, width);
             if (room && (group.space == 0 || *room < group.room)) {
                 group.space = width - wide_[i];
@@ -355,7 +368,7 @@ class StyledLayout {
             std::vector<std::size_t> segment;
             for (std::size_t k = i; k < end; ++k)
                 segment.push_back(k);
-            const double width = FOLIONIX_TRY(measure(segment));
+            const double width = FOLIONIX_TRY(layout_run(segment));
             if (!current.placements.empty() && !layout_white_space(c) &&
                 running + width - squeezed >
                     (lines.size() < limits.size() ? limits[lines.size()] : limit)) {
@@ -378,6 +391,8 @@ class StyledLayout {
     }
 
   private:
+    friend double plain_chars_width(const TextRegion& region, std::span<const StyledChar> chars);
+
     const cos::Document& document_;
     const std::string& text_;
     const std::vector<StyledRun>& styled_;
@@ -431,4 +446,41 @@ class StyledLayout {
     }
 };
 
+inline double plain_chars_width(const TextRegion& region, std::span<const StyledChar> chars) {
+    if (chars.empty())
+        return 0;
+    const StyledChar& p = chars.front();
+    const StyledRun& s = region.styled_[p.run];
+    const std::string text = styled_chars_text(region.text_, chars);
+    // A font the table lacks measures nothing: writing the group is what refuses it.
+    const auto font = region.fonts_.map.find(p.font);
+    if (font == region.fonts_.map.end())
+        return 0.0;
+    auto key = std::tuple{p.font, p.run, text};
+    if (const auto known = region.plain_widths_.find(key); known != region.plain_widths_.end())
+        return known->second;
+    const GroupSetup g = region.setup(s, true);
+    double width = 0;
+    if (!word_spacing_moves_spaces(font->second.font, text)) {
+        // The source's word gaps go after the spaces as moves (Tw would widen code 32).
+        const auto spaces = static_cast<double>(std::ranges::count(text, ' '));
+        width = (text_advance(font->second.font, text, g.size, font->second.space,
+                              g.char_spacing, g.word_spacing - s.space_extra,
+                              &font->second.kept) +
+                 spaces * s.space_extra) *
+                g.ratio * g.xscale;
+    } else {
+        width = text_advance(font->second.font, text, g.size, font->second.space,
+                             g.char_spacing, g.word_spacing, &font->second.kept) *
+                g.ratio * g.xscale;
+    }
+    region.plain_widths_.emplace(std::move(key), width);
+    return width;
+}
+
 }  // namespace folionix::edit::styled
+
+namespace folionix::edit {
+using styled::TextRegion;
+using styled::plain_chars_width;
+}  // namespace folionix::edit

@@ -186,7 +186,7 @@ struct BrokenLines {
 // Breaks the text into lines. Lines kept in place (`limited`) start where their old lines
 // started: an indented one has that much less room, and one beside a box the paragraph flows
 // around reaches no further than before it.
-Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& page,
+Result<BrokenLines> break_paragraph(const TextRegion& layout, const PageText& page,
                                     const TextBlock& block, const std::vector<TextRun>& runs,
                                     const std::string& text,
                                     const std::vector<Placement>& placements,
@@ -251,7 +251,7 @@ Result<BrokenLines> break_paragraph(const StyledLayout& layout, const PageText& 
 
 // Cuts each line into its groups and measures them; a shaped group's glyphs are embedded as a
 // subset of their face.
-Result<void> measure_lines(cos::Document& document, const StyledLayout& layout, StyledFonts& fonts,
+Result<void> measure_lines(cos::Document& document, const TextRegion& layout, StyledFonts& fonts,
                            const std::string& text, const std::vector<Placement>& placements,
                            const RewriteHints& hints, std::vector<StyledLine>& lines) {
     for (StyledLine& line : lines) {
@@ -517,7 +517,7 @@ struct SetText {
     std::vector<Placement> placements;
     std::map<std::size_t, double> kept_wide;
     std::set<std::size_t> hyphens;  // put into words to break them, by byte offset
-    std::optional<StyledLayout> layout;
+    std::optional<TextRegion> layout;
     BrokenLines broken;
 };
 
@@ -682,7 +682,7 @@ RewriteResult rewrite_paragraph(cos::Document& document, std::size_t page_index,
             set = FOLIONIX_TRY(hyphenated_to_fit(std::move(set), *hyphens, block.lines.size(),
                                                  set_out, draws_hyphen));
     }
-    const StyledLayout& layout = *set->layout;
+    const TextRegion& layout = *set->layout;
     const std::vector<Placement>& placements = set->placements;
     BrokenLines& broken = set->broken;
     std::vector<StyledLine>& lines = broken.lines;

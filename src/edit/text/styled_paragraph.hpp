@@ -70,6 +70,8 @@ struct StyledFonts {
     // face built in under its name, the complete program it is a subset of): resource name ->
     // the page font's.
     std::map<std::string, std::string> own_faces;
+    // Space advances by resource name, measured on a font's first load.
+    std::map<std::string, double> spaces;
 };
 
 // The face that drew the last character, in text order, that needed a fallback face.
@@ -84,6 +86,11 @@ std::vector<StyledRun> styled_runs(const std::string& text, const TextBlock& blo
                                    const ParagraphStyle& request,
                                    std::vector<std::pair<std::size_t, std::size_t>>& pieces);
 
+// A font's space advance per unit of size, measured once per resource for the whole rewrite.
+double cached_space_advance(std::map<std::string, double>& cache, const std::string& resource,
+                            const fonts::PdfFont& font, const cos::Document& document,
+                            const cos::Dictionary& font_entries);
+
 // The page's fonts that the styled runs and the block draw with.
 StyledFonts load_styled_fonts(const cos::Document& document, cos::Dictionary font_dict,
                               const std::vector<StyledRun>& styled, const TextBlock& block,
@@ -91,7 +98,7 @@ StyledFonts load_styled_fonts(const cos::Document& document, cos::Dictionary fon
 
 // The first font of the map, in name order, whose base font name reduces to the same name key as
 // `font_name` and that can show the character; none when no font of that face can.
-std::optional<std::string> find_font_by_base_name(
+std::optional<std::string> find_font_by_name_key(
     const StyledFonts& fonts, std::string_view font_name,
     const std::function<bool(const std::string&)>& can_show);
 

@@ -109,7 +109,7 @@ void load_into_map(const cos::Document& document, StyledFonts& fonts, const std:
     auto font = load_font_from_dictionary(document, dict);
     if (!font)
         return;
-    const double space = space_advance(document, fonts.dict, *font);
+    const double space = cached_space_advance(fonts.spaces, name, *font, document, fonts.dict);
     fonts.map.insert_or_assign(name, LoadedFont{dict, std::move(*font), space, {}});
 }
 
@@ -339,7 +339,17 @@ std::optional<std::pair<std::string, std::string>> compatibility_glyph(
 
 }  // namespace
 
-std::optional<std::string> find_font_by_base_name(
+double cached_space_advance(std::map<std::string, double>& cache, const std::string& resource,
+                            const fonts::PdfFont& font, const cos::Document& document,
+                            const cos::Dictionary& font_entries) {
+    if (const auto known = cache.find(resource); known != cache.end())
+        return known->second;
+    const double space = space_advance(document, font_entries, font);
+    cache.emplace(resource, space);
+    return space;
+}
+
+std::optional<std::string> find_font_by_name_key(
     const StyledFonts& fonts, std::string_view font_name,
     const std::function<bool(const std::string&)>& can_show) {
     const std::string key = fonts::font_name_key(font_name);
@@ -510,7 +520,7 @@ Result<void> place_in_other_font(CharacterChoice& choice, cos::Document& documen
     std::vector<Placement>& placements = choice.placements;
     // Another resource of the same face (a sibling subset) may hold the glyph.
     const std::string key = fonts::font_name_key(run.font_name);
-    std::optional<std::string> found = find_font_by_base_name(
+    std::optional<std::string> found = find_font_by_name_key(
         fonts, run.font_name, [&](const std::string& name) { return coverage.can_show(name, ch); });
     // A page that maps the ideograph's glyph to a compatibility form of it (a Kangxi
     // radical) and reads the ideograph from ActualText: that glyph again, where no font

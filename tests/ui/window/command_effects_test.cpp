@@ -460,6 +460,34 @@ TEST(SaveImageAs, WritesThePicturesOwnFileIntoThePickedFolder) {
     std::filesystem::remove_all(dir);
 }
 
+// A picture with no file of its own the program can write (JPEG 2000 here) is refused by both
+// file actions, never stood in for by a PNG of the page's drawing; the picker is not asked.
+TEST(CopiedImageFile, APictureWithoutAWritableFileIsRefused) {
+    std::ifstream in("../shared/corpus/filters/jpx.pdf", std::ios::binary);
+    const cos::Bytes pdf{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(pdf.empty());
+    struct Case {
+        const char* name;
+        void (*act)(AppCore&, std::uint64_t, std::uint64_t);
+        const char* status;
+    };
+    const Case cases[] = {
+        {"Copy Image in Original Format", clipboard::copy_image_as_file,
+         "Couldn't copy the image: JPEG 2000 images can't be exported yet"},
+        {"Save Image As", clipboard::save_image_as,
+         "Couldn't save the image: JPEG 2000 images can't be exported yet"},
+    };
+    for (const Case& c : cases) {
+        App app;
+        auto doc = engine::Engine::open(app.engine.open_options(), "jpx.pdf", std::nullopt,
+                                        cos::make_buffer(cos::Bytes(pdf)), std::nullopt);
+        ASSERT_TRUE(doc) << c.name;
+        app.install_document(std::move(*doc));
+        c.act(app, 0, 0);
+        EXPECT_EQ(app.status_text, c.status) << c.name;
+    }
+}
+
 TEST(CopyImage, APictureAbove64MegapixelsIsRefusedBeforeDecoding) {
     std::vector<std::uint8_t> rgba(16 * 8 * 4, 90);
     auto jpeg = codec::encode_jpeg(16, 8, rgba, 80, 72);

@@ -102,19 +102,6 @@ std::expected<codec::Rgba, std::string> drawn_picture(const engine::OpenDocument
     return drawn;
 }
 
-// The picture's own file, or a PNG of it as drawn when it is of a kind the exporter does not
-// read yet.
-std::expected<ExportedImage, std::string> file_or_drawn(
-    std::expected<ExportedImage, std::string> own, const engine::OpenDocument& doc,
-    std::uint64_t page, std::uint64_t image) {
-    if (own || !create::is_unexported_kind(own.error())) return own;
-    auto drawn = drawn_picture(doc, page, image);
-    if (!drawn) return std::unexpected(drawn.error());
-    auto png = codec::encode_png(drawn->width, drawn->height, drawn->pixels, 0);
-    if (!png) return std::unexpected(png.error());
-    return ExportedImage{"png", std::move(*png)};
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> copied_file_folder() {
@@ -145,7 +132,7 @@ std::expected<std::filesystem::path, std::string> store_copied_file(
 
 std::expected<ExportedImage, std::string> export_image(const engine::OpenDocument& doc,
                                                        std::uint64_t page, std::uint64_t image) {
-    return file_or_drawn(engine::image_bytes(doc, page, image), doc, page, image);
+    return engine::image_bytes(doc, page, image);
 }
 
 std::expected<codec::Rgba, std::string> image_pixels(const engine::OpenDocument& doc,
@@ -212,7 +199,7 @@ void save_image_as(AppCore& app, std::uint64_t page, std::uint64_t image) {
     const auto failed = [](AppCore& target, const std::string& e) {
         target.set_status_with("Couldn't save the image: {e}", StatusPairs{{"e", e}});
     };
-    auto exported = file_or_drawn(engine::save_image_bytes(*doc, page, image), *doc, page, image);
+    auto exported = engine::save_image_bytes(*doc, page, image);
     if (!exported) return failed(app, std::string(i18n::tr(exported.error())));
     // The user picks a folder; the picture keeps its fixed name there, never replacing a file
     // already in it. The bytes travel with the answer: closing the document meanwhile loses
