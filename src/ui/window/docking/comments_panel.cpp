@@ -401,8 +401,9 @@ void comment_card_editor(CardParts& card) {
     const TypedBoxFrame frame = begin_typed_box("##comment-edit", text);
     int& focus_frames = state.editing.focus_frames;
     if (focus_frames > 0) ImGui::SetKeyboardFocusHere();
+    // The card's own text is what is edited: the box needs no hint, only its name.
     const bool enter = hinted_text_box("##comment-edit", "Comment text", text,
-                                       card.inner - body_indent, card.input, false);
+                                       card.inner - body_indent, card.input, false, false, false);
     if (focus_frames > 0) focus_frames = ImGui::GetActiveID() == frame.id ? 0 : focus_frames - 1;
     auto [save, cancel] = edit_buttons(enter);
     const auto leave = end_typed_box(frame, text, c.contents.value_or(""), card.inner - body_indent,
