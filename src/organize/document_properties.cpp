@@ -26,16 +26,16 @@ struct XmpCounterpart {
     std::string_view key;
     std::string_view property;
     std::string_view namespace_uri;
-    xmp::ValueKind kind;
+    XmpValueKind kind;
 };
 
 constexpr std::array<XmpCounterpart, 6> kXmpCounterparts = {{
-    {"Title", "dc:title", kDublinCore, xmp::ValueKind::LangAlt},
-    {"Author", "dc:creator", kDublinCore, xmp::ValueKind::Seq},
-    {"Subject", "dc:description", kDublinCore, xmp::ValueKind::LangAlt},
-    {"Creator", "xmp:CreatorTool", kXmpBasic, xmp::ValueKind::Simple},
-    {"Keywords", "pdf:Keywords", kPdfSchema, xmp::ValueKind::Simple},
-    {"Producer", "pdf:Producer", kPdfSchema, xmp::ValueKind::Simple},
+    {"Title", "dc:title", kDublinCore, XmpValueKind::LangAlt},
+    {"Author", "dc:creator", kDublinCore, XmpValueKind::Seq},
+    {"Subject", "dc:description", kDublinCore, XmpValueKind::LangAlt},
+    {"Creator", "xmp:CreatorTool", kXmpBasic, XmpValueKind::Simple},
+    {"Keywords", "pdf:Keywords", kPdfSchema, XmpValueKind::Simple},
+    {"Producer", "pdf:Producer", kPdfSchema, XmpValueKind::Simple},
 }};
 
 bool is_control(char32_t c) {
@@ -88,8 +88,8 @@ void synchronise_packet(cos::Document& document, const XmpCounterpart& counterpa
     const std::string_view packet(reinterpret_cast<const char*>(data->data()), data->size());
     if (!cos::utf8::is_valid(packet))
         return;
-    auto changed = xmp::set_property(packet, counterpart.property, counterpart.namespace_uri,
-                                     counterpart.kind, value);
+    auto changed = xmp_set_property(packet, counterpart.property, counterpart.namespace_uri,
+                                    counterpart.kind, value);
     if (!changed)
         return;
     cos::Dictionary dict = stream->dict;

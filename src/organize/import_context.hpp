@@ -51,9 +51,9 @@ Result<cos::Object> remap_object(ImportContext& context, cos::Document& target,
 Result<cos::ObjectId> map_reference(ImportContext& context, cos::Document& target,
                                     std::uint32_t number, std::uint16_t generation);
 // The dictionary branch of remap_object.
-Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& target,
-                                        const cos::Dictionary& source,
-                                        std::optional<cos::ObjectId> self);
+Result<cos::Dictionary> copy_dictionary(ImportContext& context, cos::Document& target,
+                                       const cos::Dictionary& source,
+                                       std::optional<cos::ObjectId> self);
 
 // Whether a dictionary is an annotation: /Type /Annot, or no /Type but /Subtype and /Rect.
 bool is_annotation(const cos::Dictionary& dict);

@@ -37,7 +37,7 @@ std::optional<std::string> info_or_xmp_value(const cos::Document& document,
     }
     if (!packet)
         return std::nullopt;
-    return xmp::simple_property(*packet, xmp_name);
+    return xmp_property(*packet, xmp_name);
 }
 
 std::optional<std::string> dict_name_resolved(const cos::Document& document,

@@ -97,7 +97,7 @@ OutputIntentInfo read_output_intents(const cos::Document& document) {
     info.has_metadata = packet.has_value();
     info.trapped = trapped_word(document);
     if (!info.trapped && packet) {
-        auto word = xmp::simple_property(*packet, "pdf:Trapped");
+        auto word = xmp_property(*packet, "pdf:Trapped");
         if (word && is_trapped_word(*word))
             info.trapped = word;
     }
@@ -121,15 +121,15 @@ std::string pdfx_xmp_packet(const cos::Document& target, const OutputIntentInfo&
     if (auto title = info_string(target, "Title"); title && !base::trim_white_space(*title).empty()) {
         packet += fmt::format(
             "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">{}</rdf:li></rdf:Alt></dc:title>\n",
-            xmp::escape_text(*title));
+            xmp_escape(*title));
     }
     if (info.trapped)
         packet += fmt::format("   <pdf:Trapped>{}</pdf:Trapped>\n", *info.trapped);
     packet += fmt::format("   <pdfxid:GTS_PDFXVersion>{}</pdfxid:GTS_PDFXVersion>\n",
-                          xmp::escape_text(version));
+                          xmp_escape(version));
     if (info.pdfx_conformance) {
         packet += fmt::format("   <pdfxid:GTS_PDFXConformance>{}</pdfxid:GTS_PDFXConformance>\n",
-                              xmp::escape_text(*info.pdfx_conformance));
+                              xmp_escape(*info.pdfx_conformance));
     }
     packet += "  </rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
     return packet;

@@ -32,9 +32,9 @@ bool is_annotation(const cos::Dictionary& dict) {
     return dict.contains_key("Subtype") && dict.contains_key("Rect");
 }
 
-Result<cos::Dictionary> remap_dictionary(ImportContext& context, cos::Document& target,
-                                        const cos::Dictionary& source,
-                                        std::optional<cos::ObjectId> self) {
+Result<cos::Dictionary> copy_dictionary(ImportContext& context, cos::Document& target,
+                                       const cos::Dictionary& source,
+                                       std::optional<cos::ObjectId> self) {
     const bool annotation = is_annotation(source);
     cos::Dictionary copy;
     for (const cos::DictEntry& entry : source) {
@@ -86,12 +86,12 @@ Result<cos::Object> remap_object(ImportContext& context, cos::Document& target,
         return cos::Object(std::move(copy));
     }
     if (const cos::Dictionary* dict = value.as_dict()) {
-        return cos::Object(FOLIONIX_TRY(remap_dictionary(context, target, *dict, self)));
+        return cos::Object(FOLIONIX_TRY(copy_dictionary(context, target, *dict, self)));
     }
     if (const cos::Stream* stream = value.as_stream()) {
         // The data buffer is shared as it is: never decoded, re-encoded or copied.
         cos::Stream copy = *stream;
-        copy.dict = FOLIONIX_TRY(remap_dictionary(context, target, stream->dict, std::nullopt));
+        copy.dict = FOLIONIX_TRY(copy_dictionary(context, target, stream->dict, std::nullopt));
         return cos::Object(std::move(copy));
     }
     const cos::ObjectId id = *value.as_reference();

@@ -6,7 +6,7 @@
 #include "base/white_space.hpp"
 #include "cos/utf8.hpp"
 
-namespace folionix::organize::xmp {
+namespace folionix::organize {
 
 namespace {
 
@@ -44,15 +44,15 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
     text = std::move(out);
 }
 
-std::string element_text(ValueKind kind, std::string_view name, std::string_view value) {
+std::string element_text(XmpValueKind kind, std::string_view name, std::string_view value) {
     switch (kind) {
-        case ValueKind::LangAlt:
+        case XmpValueKind::LangAlt:
             return fmt::format(
                 "<{0}><rdf:Alt><rdf:li xml:lang=\"x-default\">{1}</rdf:li></rdf:Alt></{0}>", name,
                 value);
-        case ValueKind::Seq:
+        case XmpValueKind::Seq:
             return fmt::format("<{0}><rdf:Seq><rdf:li>{1}</rdf:li></rdf:Seq></{0}>", name, value);
-        case ValueKind::Simple:
+        case XmpValueKind::Simple:
             break;
     }
     return fmt::format("<{0}>{1}</{0}>", name, value);
@@ -85,7 +85,7 @@ std::optional<std::pair<std::size_t, std::size_t>> find_element(std::string_view
 
 }  // namespace
 
-std::string escape_text(std::string_view text) {
+std::string xmp_escape(std::string_view text) {
     std::string kept;
     kept.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
@@ -102,7 +102,8 @@ std::string escape_text(std::string_view text) {
     return kept;
 }
 
-std::optional<AttributePlace> find_attribute(std::string_view packet, std::string_view name) {
+std::optional<XmpAttributePlace> xmp_find_attribute(std::string_view packet,
+                                                    std::string_view name) {
     if (name.empty())
         return std::nullopt;
     for (std::size_t pos = packet.find(name); pos != std::string_view::npos;
@@ -130,20 +131,20 @@ std::optional<AttributePlace> find_attribute(std::string_view packet, std::strin
         std::size_t removal = pos;
         while (removal > 0 && ascii_space(packet[removal - 1]))
             --removal;
-        return AttributePlace{removal, i + 1, close, quote};
+        return XmpAttributePlace{removal, i + 1, close, quote};
     }
     return std::nullopt;
 }
 
-std::optional<std::string> add_description(std::string_view packet, std::string_view name,
-                                           std::string_view namespace_uri,
-                                           std::string_view element) {
+std::optional<std::string> xmp_add_description(std::string_view packet, std::string_view name,
+                                               std::string_view namespace_uri,
+                                               std::string_view element) {
     const std::string_view prefix = name.substr(0, name.find(':'));
     const std::size_t rdf_end = packet.rfind("</rdf:RDF>");
     if (rdf_end == std::string_view::npos)
         return std::nullopt;
     std::string about;
-    if (auto place = find_attribute(packet, "rdf:about")) {
+    if (auto place = xmp_find_attribute(packet, "rdf:about")) {
         about =
             std::string(packet.substr(place->value_start, place->value_end - place->value_start));
         replace_all(about, "\"", "&quot;");
@@ -155,11 +156,11 @@ std::optional<std::string> add_description(std::string_view packet, std::string_
     return out;
 }
 
-std::optional<std::string> set_property(std::string_view packet, std::string_view name,
-                                        std::string_view namespace_uri, ValueKind kind,
-                                        std::string_view value) {
+std::optional<std::string> xmp_set_property(std::string_view packet, std::string_view name,
+                                            std::string_view namespace_uri, XmpValueKind kind,
+                                            std::string_view value) {
     const bool removing = value.empty();
-    const std::string escaped = escape_text(value);
+    const std::string escaped = xmp_escape(value);
     const std::string element = removing ? std::string() : element_text(kind, name, escaped);
 
     if (auto span = find_element(packet, name)) {
@@ -168,13 +169,13 @@ std::optional<std::string> set_property(std::string_view packet, std::string_vie
         out += packet.substr(span->second);
         return out;
     }
-    const auto place = find_attribute(packet, name);
+    const auto place = xmp_find_attribute(packet, name);
     if (!place) {
         if (removing)
             return std::nullopt;
-        return add_description(packet, name, namespace_uri, element);
+        return xmp_add_description(packet, name, namespace_uri, element);
     }
-    if (kind == ValueKind::Simple && !removing) {
+    if (kind == XmpValueKind::Simple && !removing) {
         std::string new_value = escaped;
         if (place->quote == '\'')
             replace_all(new_value, "'", "&apos;");
@@ -187,7 +188,7 @@ std::optional<std::string> set_property(std::string_view packet, std::string_vie
     without += packet.substr(place->value_end + 1);
     if (removing)
         return without;
-    return add_description(without, name, namespace_uri, element);
+    return xmp_add_description(without, name, namespace_uri, element);
 }
 
-}  // namespace folionix::organize::xmp
+}  // namespace folionix::organize

@@ -6,7 +6,7 @@
 #include "cos/utf8.hpp"
 #include "organize/object_store.hpp"
 
-namespace folionix::organize::xmp {
+namespace folionix::organize {
 
 namespace {
 
@@ -15,8 +15,9 @@ bool is_name_char(char c) {
            c == '.';
 }
 
-// Undoes the five named references and numeric ones; anything malformed stays as written.
-std::string unescape(std::string_view text) {
+}  // namespace
+
+std::string xmp_unescape(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t end = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
@@ -55,6 +56,8 @@ std::string unescape(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 // Whether the name stands at `pos` on its own, not as the tail or head of a longer name.
 bool whole_name_at(std::string_view packet, std::size_t pos, std::size_t length) {
@@ -115,18 +118,19 @@ std::optional<std::string> element_text(std::string_view packet, std::string_vie
 
 }  // namespace
 
-std::optional<std::string> simple_property(std::string_view packet,
-                                           std::string_view qualified_name) {
+std::optional<std::string> xmp_property(std::string_view packet, std::string_view qualified_name) {
     auto raw = attribute_value(packet, qualified_name);
     if (!raw)
         raw = element_text(packet, qualified_name);
     if (!raw)
         return std::nullopt;
-    std::string value = std::string(base::trim_white_space(unescape(*raw)));
+    std::string value = std::string(base::trim_white_space(xmp_unescape(*raw)));
     if (value.empty())
         return std::nullopt;
     return value;
 }
+
+namespace xmp {
 
 std::optional<std::string> catalog_packet(const cos::Document& document) {
     const cos::Object* root = document.trailer.get("Root");
@@ -150,4 +154,6 @@ std::optional<std::string> catalog_packet(const cos::Document& document) {
         std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
 }
 
-}  // namespace folionix::organize::xmp
+}  // namespace xmp
+
+}  // namespace folionix::organize

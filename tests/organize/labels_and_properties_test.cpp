@@ -90,8 +90,10 @@ TEST(PageLabelEditing, NumbersAndTextsForTheDialog) {
 }
 
 TEST(XmpEditing, Escaping) {
-    EXPECT_EQ(xmp::escape_text("<a & \"b\" 'c'>"), "&lt;a &amp; &quot;b&quot; 'c'&gt;");
-    EXPECT_EQ(xmp::escape_text("x\x01y\xEF\xBF\xBEz\t\n\r"), "xyz\t\n\r");
+    EXPECT_EQ(xmp_escape("<a & \"b\" 'c'>"), "&lt;a &amp; &quot;b&quot; 'c'&gt;");
+    EXPECT_EQ(xmp_escape("x\x01y\xEF\xBF\xBEz\t\n\r"), "xyz\t\n\r");
+    // One pass: an escaped ampersand does not become the start of another reference.
+    EXPECT_EQ(xmp_unescape("&amp;lt; &quot;&apos;"), "&lt; \"'");
 }
 
 const std::string kAttributePacket =
@@ -100,7 +102,7 @@ const std::string kAttributePacket =
     "pdf:Producer=\"X\"/>\n</rdf:RDF></x:xmpmeta>";
 
 TEST(XmpEditing, SetReplaceAndRemoveProperties) {
-    using K = xmp::ValueKind;
+    using K = XmpValueKind;
     struct Case {
         const char* what;
         std::string packet;
@@ -141,13 +143,13 @@ TEST(XmpEditing, SetReplaceAndRemoveProperties) {
              tail},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(xmp::set_property(c.packet, c.name, "P", c.kind, c.value), c.expected) << c.what;
+        EXPECT_EQ(xmp_set_property(c.packet, c.name, "P", c.kind, c.value), c.expected) << c.what;
     }
 }
 
 TEST(XmpEditing, ReadingSimpleValues) {
-    EXPECT_EQ(xmp::simple_property("<pdf:Trapped> True </pdf:Trapped>", "pdf:Trapped"), "True");
-    EXPECT_EQ(xmp::simple_property("<d pdf:Producer=\"a &amp; b\"/>", "pdf:Producer"), "a & b");
+    EXPECT_EQ(xmp_property("<pdf:Trapped> True </pdf:Trapped>", "pdf:Trapped"), "True");
+    EXPECT_EQ(xmp_property("<d pdf:Producer=\"a &amp; b\"/>", "pdf:Producer"), "a & b");
 }
 
 // A metadata packet stored compressed under the catalog, with Info holding a title.
@@ -173,7 +175,7 @@ TEST(DocumentProperties, InfoAndPacketChangeTogether) {
     PropertiesDoc doc;
     ASSERT_TRUE(set_document_property(doc.b.doc, "Title", "  \u00c9t\u00e9 & co "));
     EXPECT_EQ(info_string(doc.b.doc, "Title"), "\u00c9t\u00e9 & co");
-    EXPECT_EQ(xmp::simple_property(doc.packet(), "rdf:li"), "\u00c9t\u00e9 & co");
+    EXPECT_EQ(xmp_property(doc.packet(), "rdf:li"), "\u00c9t\u00e9 & co");
     EXPECT_NE(doc.packet().find(">\u00c9t\u00e9 &amp; co<"), std::string::npos);
     EXPECT_FALSE(testing::dict_of(doc.b.doc, doc.metadata).contains_key("Filter"));
 

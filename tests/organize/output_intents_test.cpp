@@ -84,7 +84,7 @@ TEST(OutputIntents, SimplePropertiesOfAPacket) {
         {"pdf:Absent", std::nullopt},
     };
     for (const auto& [property, expected] : cases) {
-        EXPECT_EQ(xmp::simple_property(packet, property), expected) << property;
+        EXPECT_EQ(xmp_property(packet, property), expected) << property;
     }
 }
 
@@ -113,8 +113,8 @@ TEST(OutputIntents, PacketStandsInForMissingInformationEntries) {
     // The target states the identification in a packet of its own.
     const auto written = xmp::catalog_packet(target.doc);
     ASSERT_TRUE(written);
-    EXPECT_EQ(xmp::simple_property(*written, "pdfxid:GTS_PDFXVersion"), "PDF/X-3:2002");
-    EXPECT_EQ(xmp::simple_property(*written, "pdf:Trapped"), "Unknown");
+    EXPECT_EQ(xmp_property(*written, "pdfxid:GTS_PDFXVersion"), "PDF/X-3:2002");
+    EXPECT_EQ(xmp_property(*written, "pdf:Trapped"), "Unknown");
     EXPECT_EQ(info_string(target.doc, "GTS_PDFXVersion"), "PDF/X-3:2002");
 }
 

@@ -74,18 +74,26 @@ std::vector<std::uint64_t> pages_of(PageSet set, const MenuSource& source) {
     return engine::filter_pages(source.pages, indices, parity, orientation);
 }
 
-std::optional<std::vector<std::uint64_t>> selection_menu(const MenuSource& source) {
+}  // namespace folionix::ui::page_range
+
+namespace folionix::ui::pages {
+
+std::optional<std::vector<std::uint64_t>> page_subset_menu(const page_range::MenuSource& source) {
     std::optional<std::vector<std::uint64_t>> picked;
-    for (const PageSetEntry& entry : page_set_entries) {
+    for (const page_range::PageSetEntry& entry : page_range::page_set_entries) {
         const std::string label(i18n::tr(entry.label));
         ImGui::PushID(static_cast<int>(entry.set));
         if (widgets::button(label.c_str())) {
-            picked = pages_of(entry.set, source);
+            picked = page_range::pages_of(entry.set, source);
         }
         ImGui::PopID();
     }
     return picked;
 }
+
+}  // namespace folionix::ui::pages
+
+namespace folionix::ui::page_range {
 
 namespace {
 
@@ -205,7 +213,7 @@ void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_p
         menu.role = "Menu";
         menu.label = tooltip;
         widgets::registry().open_container(std::move(menu));
-        menu_choice = selection_menu(source);
+        menu_choice = pages::page_subset_menu(source);
         if (menu_choice.has_value()) {
             ImGui::CloseCurrentPopup();
         }

@@ -56,8 +56,6 @@ struct MenuSource {
 // the odd indices.
 std::vector<std::uint64_t> pages_of(PageSet set, const MenuSource& source);
 
-// The menu's body: one button per page set; the pages of the one clicked, nothing otherwise.
-std::optional<std::vector<std::uint64_t>> selection_menu(const MenuSource& source);
 
 // The id of the row's text field under the owner's `field_id`, to tell whether it has focus.
 ImGuiID field_input_id(ImGuiID field_id);
@@ -77,3 +75,11 @@ void selector(std::string& range_text, ImGuiID field_id, std::uint64_t current_p
               IconPainter paint_icon = nullptr);
 
 }  // namespace folionix::ui::page_range
+
+namespace folionix::ui::pages {
+
+// The page-set menu's body: one button per page set, "None" last; the pages of the one clicked,
+// nothing otherwise.
+std::optional<std::vector<std::uint64_t>> page_subset_menu(const page_range::MenuSource& source);
+
+}  // namespace folionix::ui::pages

@@ -39,7 +39,7 @@ class CustomStampRows : public ::testing::Test {
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(400, 300));
         ImGui::Begin("stamps-test");
-        menus::custom_stamp_rows(app_);
+        menus::custom_stamps_section(app_);
         ImGui::End();
         ImGui::Render();
         return widgets::registry().end_frame();

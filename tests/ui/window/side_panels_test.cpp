@@ -1170,6 +1170,31 @@ TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
     EXPECT_NE(node(comment_props::date_text(added->modified)), nullptr);
 }
 
+// The box that edits a card's text carries no hint of its own, also while it is empty and not
+// yet typed in; it is still found by its name.
+TEST_F(SidePanels, AnEmptyCardEditorDrawsNoHint) {
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    auto& panel = app_.side_panels.comments[doc.id];
+    ASSERT_FALSE(panel.table.comments.empty());
+    const annot::Comment& c = panel.table.comments.front();
+    panel.state.editing = {{c.page, c.index}, std::string(), 0};
+    frame();
+    frame();
+    const WidgetNode* editor = node("Comment text");
+    ASSERT_TRUE(editor && editor->bounds);
+    const ImU32 hint = ImGui::GetColorU32(ImGuiCol_TextDisabled);
+    int drawn = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l)
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+            if (v.col == hint && v.pos.x >= editor->bounds->x0 && v.pos.x <= editor->bounds->x1 &&
+                v.pos.y >= editor->bounds->y0 && v.pos.y <= editor->bounds->y1)
+                ++drawn;
+    EXPECT_EQ(drawn, 0);
+}
+
 // A press on the text of a card that is not the current one selects it, as its header does.
 // A click on one card moves the selection off the other in the same frame: the cards drawn
 // after the clicked one never show two current cards.

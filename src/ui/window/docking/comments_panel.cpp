@@ -293,6 +293,40 @@ struct CardParts {
     bool focus_reply = false;  // the reply box takes the keyboard this frame
 };
 
+// The header's icons from the right edge leftwards: More and the checkmark while the card can be
+// edited, else a plain mark when it is marked, then the lock. Returns the left edge they reach.
+float card_header_actions(CardParts& card, ImVec2 row) {
+    const annot::Comment& c = card.c;
+    const theme::Palette& p = card.p;
+    ImDrawList& draw = card.draw;
+    float buttons_x = row.x + card.inner;
+    const auto action = [&](std::string_view id, std::string_view icon, std::string_view tip, bool on) {
+        buttons_x -= 24;
+        ImGui::SetCursorScreenPos(ImVec2(buttons_x, row.y + 2));
+        return icons::icon_button(id, icon, 22, i18n::tr(tip), on);
+    };
+    // A plain image with its hover text, `side` points square and centred on the row.
+    const auto indicator = [&](std::string_view icon, float side, theme::Color tint,
+                               std::string_view tip) {
+        buttons_x -= side + 8;
+        const ImVec2 from(buttons_x, row.y + (badge_side - side) / 2);
+        const ImVec2 to(from.x + side, from.y + side);
+        icons::paint_icon(draw, from, to, icon, side, colour_of(tint));
+        if (ImGui::IsMouseHoveringRect(from, to) && ImGui::IsWindowHovered()) widgets::tooltip(i18n::tr(tip));
+    };
+    if (card.selected && card.may_annotate) {
+        if (action("more", "ellipsis", "More", false)) ImGui::OpenPopup("card-menu");
+        if (action("check", "circle-check", card.marked ? "Remove checkmark" : "Mark with checkmark",
+                   card.marked)) {
+            card.out.edit = menus::checkmark_edit(c, card.authoring.author, !card.marked);
+        }
+    } else if (card.marked) {
+        indicator("circle-check", 14, p.accent, "Marked");
+    }
+    if (c.locked) indicator("lock", 13, p.text_muted, "Locked");
+    return buttons_x;
+}
+
 // Header row: a click area under the badge, the author and the action buttons.
 void card_header(CardParts& card, const std::string& kind) {
     const annot::Comment& c = card.c;
@@ -340,31 +374,7 @@ void card_header(CardParts& card, const std::string& kind) {
         muted_label(comment_props::date_text(c.modified), p.text_muted);
         if (small) ImGui::PopFont();
     }
-    float buttons_x = row.x + card.inner;
-    const auto action = [&](std::string_view id, std::string_view icon, std::string_view tip, bool on) {
-        buttons_x -= 24;
-        ImGui::SetCursorScreenPos(ImVec2(buttons_x, row.y + 2));
-        return icons::icon_button(id, icon, 22, i18n::tr(tip), on);
-    };
-    // A plain image with its hover text, `side` points square and centred on the row.
-    const auto indicator = [&](std::string_view icon, float side, theme::Color tint,
-                               std::string_view tip) {
-        buttons_x -= side + 8;
-        const ImVec2 from(buttons_x, row.y + (badge_side - side) / 2);
-        const ImVec2 to(from.x + side, from.y + side);
-        icons::paint_icon(draw, from, to, icon, side, colour_of(tint));
-        if (ImGui::IsMouseHoveringRect(from, to) && ImGui::IsWindowHovered()) widgets::tooltip(i18n::tr(tip));
-    };
-    if (card.selected && card.may_annotate) {
-        if (action("more", "ellipsis", "More", false)) ImGui::OpenPopup("card-menu");
-        if (action("check", "circle-check", card.marked ? "Remove checkmark" : "Mark with checkmark",
-                   card.marked)) {
-            card.out.edit = menus::checkmark_edit(c, card.authoring.author, !card.marked);
-        }
-    } else if (card.marked) {
-        indicator("circle-check", 14, p.accent, "Marked");
-    }
-    if (c.locked) indicator("lock", 13, p.text_muted, "Locked");
+    card_header_actions(card, row);
     ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + badge_side));
 }
 
@@ -391,8 +401,9 @@ void comment_card_editor(CardParts& card) {
     const TypedBoxFrame frame = begin_typed_box("##comment-edit", text);
     int& focus_frames = state.editing.focus_frames;
     if (focus_frames > 0) ImGui::SetKeyboardFocusHere();
+    // The card's own text is what is edited: the box needs no hint, only its name.
     const bool enter = hinted_text_box("##comment-edit", "Comment text", text,
-                                       card.inner - body_indent, card.input, false);
+                                       card.inner - body_indent, card.input, false, false, false);
     if (focus_frames > 0) focus_frames = ImGui::GetActiveID() == frame.id ? 0 : focus_frames - 1;
     auto [save, cancel] = edit_buttons(enter);
     const auto leave = end_typed_box(frame, text, c.contents.value_or(""), card.inner - body_indent,

@@ -70,18 +70,24 @@ void result_actions(std::optional<CompareAction>& chosen) {
         chosen = CompareAction{CompareKind::Clear, 0};
 }
 
-// One difference: its colour bar, then its heading over its text; a click selects it.
+// A difference's heading over its text; a click selects it.
+void difference_label(const folionix::compare::Change& change, std::size_t index, bool selected,
+                      std::optional<CompareAction>& chosen) {
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
+    widgets::label(compare::change_heading(change));
+    ImGui::PopStyleColor();
+    const std::string text = compare::difference_row_text(change) + "##difference";
+    if (widgets::selectable(text.c_str(), selected)) chosen = CompareAction{CompareKind::Select, index};
+}
+
+// One difference: its colour bar, then its label in a column beside it.
 void difference_row(const folionix::compare::Change& change, std::size_t index, bool selected,
                     std::optional<CompareAction>& chosen) {
     ImGui::PushID(static_cast<int>(index));
     difference_bar(compare::kind_colour(change.kind));
     ImGui::SameLine(0, 6);
     ImGui::BeginGroup();
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
-    widgets::label(compare::change_heading(change));
-    ImGui::PopStyleColor();
-    const std::string text = compare::difference_row_text(change) + "##difference";
-    if (widgets::selectable(text.c_str(), selected)) chosen = CompareAction{CompareKind::Select, index};
+    difference_label(change, index, selected, chosen);
     ImGui::EndGroup();
     ImGui::PopID();
 }

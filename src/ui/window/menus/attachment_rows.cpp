@@ -122,6 +122,12 @@ namespace folionix::ui::panels {
 void attachment_row(const attachments::AttachmentRecord& record, std::size_t index,
                     std::span<const std::string> labels, const theme::Palette& palette,
                     std::optional<attachments::AttachmentAction>& chosen) {
+    attachment_row_content(record, index, labels, palette, chosen);
+}
+
+void attachment_row_content(const attachments::AttachmentRecord& record, std::size_t index,
+                            std::span<const std::string> labels, const theme::Palette& palette,
+                            std::optional<attachments::AttachmentAction>& chosen) {
     ImGui::PushID(static_cast<int>(index));
     const ImVec2 row = ImGui::GetCursorScreenPos();
     icons::paint_icon(*ImGui::GetWindowDrawList(), ImVec2(row.x, row.y + 4),

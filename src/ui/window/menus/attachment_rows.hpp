@@ -54,9 +54,14 @@ void attachments_list(AppCore& app, widgets::SidePanelsState& side_panels,
 
 namespace folionix::ui::panels {
 
-// One attachment: the paperclip, the name and details, and its buttons centred beside them.
+// One attachment's row in the list, left to right.
 void attachment_row(const attachments::AttachmentRecord& record, std::size_t index,
                     std::span<const std::string> labels, const theme::Palette& palette,
                     std::optional<attachments::AttachmentAction>& chosen);
+
+// What the row holds: the paperclip, the name and details, and its buttons centred beside them.
+void attachment_row_content(const attachments::AttachmentRecord& record, std::size_t index,
+                            std::span<const std::string> labels, const theme::Palette& palette,
+                            std::optional<attachments::AttachmentAction>& chosen);
 
 }  // namespace folionix::ui::panels

@@ -46,7 +46,7 @@ bool stamp_row(const std::string& label, std::string_view icon, bool selected = 
 
 }  // namespace
 
-void custom_stamp_rows(AppCore& app) {
+void custom_stamps_section(AppCore& app) {
     std::optional<std::size_t> deletion;
     widgets::section_heading("Custom");
     for (const stamps::StampCategory& category : stamps::stamp_categories(app.settings.custom_stamps)) {

@@ -8,6 +8,6 @@ struct AppCore;
 // it makes it the stamp tool; its menu deletes it) and "Create custom stamp…".
 namespace folionix::ui::menus {
 
-void custom_stamp_rows(AppCore& app);
+void custom_stamps_section(AppCore& app);
 
 }  // namespace folionix::ui::menus

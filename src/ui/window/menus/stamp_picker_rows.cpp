@@ -132,7 +132,7 @@ void stamp_picker(AppCore& app) {
                 app.quick_tool = settings::QuickTool{settings::QuickTool::Kind::Stamp, kind, 0};
         }
     }
-    custom_stamp_rows(app);
+    custom_stamps_section(app);
 }
 
 }  // namespace folionix::ui::menus

@@ -117,6 +117,11 @@ void form_preview_toggle(App& app) {
         widgets::tooltip(i18n::tr("Try the form as people filling it in will see it"));
 }
 
+// The list of a group that is neither the stamps nor the measuring tools: its tools.
+void tool_group_list(App& app, const engine::ToolGroup& group, Pending& pending, float greatest) {
+    group_tools(app, group, pending, greatest);
+}
+
 }  // namespace
 
 void tool_options_panel(App& app, const engine::ToolGroup& group, float height) {
@@ -137,11 +142,11 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     const auto room = [&] { return height - (ImGui::GetCursorPosY() - top); };
     if (id == "edit") {
         content_edit_options(app, app.comment_bar);
-        group_tools(app, group, pending, room());
+        tool_group_list(app, group, pending, room());
     } else if (id == "form") {
         form_preview_toggle(app);
         ImGui::Dummy(ImVec2(0, 6));
-        group_tools(app, group, pending, room());
+        tool_group_list(app, group, pending, room());
     } else if (id == "measure") {
         const float body = std::max(1.0f, room());
         if (widgets::begin_child("##measure-body", ImVec2(0, body)))
@@ -156,11 +161,11 @@ void tool_options_panel(App& app, const engine::ToolGroup& group, float height) 
     } else if (id == "redact") {
         const engine::OpenDocument* doc = app.current_document();
         const std::uint64_t marks = doc != nullptr ? engine::redaction_mark_count(*doc) : 0;
-        group_tools(app, group, pending, panels::redact_tool_list_height(room()));
+        tool_group_list(app, group, pending, panels::redact_tool_list_height(room()));
         ImGui::Dummy(ImVec2(0, 8));
         redaction_marks_row(marks, pending);
     } else {
-        group_tools(app, group, pending, room());
+        tool_group_list(app, group, pending, room());
     }
     if (pending)
         commands::invoke(app, *pending);

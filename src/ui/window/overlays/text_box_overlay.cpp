@@ -109,8 +109,24 @@ struct EntryBar {
     bool pointer_inside = false;
 };
 
-// The two buttons beside the box, in a small frame: keep the text or drop it.
-EntryBar add_text_buttons() {
+// The two buttons beside the box: keep the text or drop it. Each flag is whether its button was
+// clicked in this frame.
+void add_text_buttons(bool& done, bool& discard) {
+    constexpr float side = 24;
+    done = icons::icon_button("text-box-done", "check", side, i18n::tr("Done adding text"));
+    ImGui::SameLine();
+    discard = icons::icon_button("text-box-discard", "x", side, i18n::tr("Discard this text (Esc)"));
+}
+
+// The buttons in a row, 2 points apart.
+void add_text_bar(bool& done, bool& discard) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 2));
+    add_text_buttons(done, discard);
+    ImGui::PopStyleVar();
+}
+
+// The bar beside the box in its small frame, and whether the pointer is over that frame.
+EntryBar entry_bar() {
     constexpr float side = 24, margin = 2, spacing = 2;
     const theme::Palette palette = theme::palette();
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -118,14 +134,9 @@ EntryBar add_text_buttons() {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(at, end, theme::packed(palette.popup_bg), 6);
     list.AddRect(at, end, theme::packed(palette.border), 6, 0, 1);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing, spacing));
     ImGui::SetCursorScreenPos(ImVec2(at.x + margin, at.y + margin));
     EntryBar out;
-    out.done = icons::icon_button("text-box-done", "check", side, i18n::tr("Done adding text"));
-    ImGui::SameLine();
-    out.discard =
-        icons::icon_button("text-box-discard", "x", side, i18n::tr("Discard this text (Esc)"));
-    ImGui::PopStyleVar();
+    add_text_bar(out.done, out.discard);
     ImGui::SetCursorScreenPos(at);
     ImGui::Dummy(ImVec2(end.x - at.x, end.y - at.y));
     const ImGuiIO& io = ImGui::GetIO();
@@ -178,7 +189,7 @@ void past_page_notice(const DocumentTab& tab, const std::array<double, 4>& rect)
 
 }  // namespace
 
-void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
+void add_text_entry(TabView& view, const engine::OpenDocument& doc) {
     DocumentTab& tab = view.tab;
     std::optional<TextBoxEdit>& box = tab.tools.text_boxes.box;
     if (!box) return;
@@ -280,7 +291,7 @@ void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc) {
         ImGui::PopFont();
         ImGui::PopStyleColor(4);
         ImGui::SameLine(0, 4);
-        bar = add_text_buttons();
+        bar = entry_bar();
         // With the box's window, so that the tool palette standing over the box covers it too.
         ImDrawList& outline = *ImGui::GetWindowDrawList();
         outline.PushClipRectFullScreen();

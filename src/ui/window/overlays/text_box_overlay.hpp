@@ -9,6 +9,6 @@ namespace folionix::ui::canvas {
 
 struct TabView;
 
-void text_box_overlay_step(TabView& view, const engine::OpenDocument& doc);
+void add_text_entry(TabView& view, const engine::OpenDocument& doc);
 
 }  // namespace folionix::ui::canvas

@@ -151,7 +151,7 @@ void editing_tools_step(App& app, TabView& view, const engine::OpenDocument& doc
         tools.camera_tool.reset();
         tools.camera_job.reset();
     }
-    text_box_overlay_step(view, doc);
+    add_text_entry(view, doc);
 }
 
 void signature_field_step(App& app, TabView& view, const engine::OpenDocument& doc) {

@@ -41,7 +41,7 @@ constexpr int text_box_max_lines = 8;
 }  // namespace
 
 bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
-                     FrameInput& input, bool plain_enter_submits, bool focus) {
+                     FrameInput& input, bool plain_enter_submits, bool focus, bool hinted) {
     const ImGuiID item = ImGui::GetID(id);
     const bool submit = widgets::take_enter_press(input, item, plain_enter_submits);
     // Given up before drawing, the box shows the caller's text again next frame (the caller
@@ -53,7 +53,7 @@ bool hinted_text_box(const char* id, std::string_view name, std::string& text, f
                              static_cast<float>(std::clamp(lines, text_box_min_lines, text_box_max_lines)) +
                          ImGui::GetStyle().FramePadding.y * 2;
     ImGui::InputTextMultiline(id, &text, ImVec2(width, height));
-    finish_multiline_box(item, name, i18n::tr(name), text);
+    finish_multiline_box(item, name, hinted ? i18n::tr(name) : std::string_view(), text);
     return submit;
 }
 

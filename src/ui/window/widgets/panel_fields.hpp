@@ -19,9 +19,11 @@ bool hinted_field(const char* id, std::string_view name, std::string& text, floa
 // a limit, with the translated `name` as its hint and automation name. A submitting Enter
 // (`widgets::take_enter_press`: plain Enter too when `plain_enter_submits`, else only
 // Ctrl+Enter) gives the focus up and returns true; other Enter presses break the line. With
-// `focus` the box takes the keyboard.
+// `focus` the box takes the keyboard; without `hinted` the empty box shows no hint, the name
+// still naming it for automation.
 bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
-                     FrameInput& input, bool plain_enter_submits, bool focus = false);
+                     FrameInput& input, bool plain_enter_submits, bool focus = false,
+                     bool hinted = true);
 
 // After a multi-line box just drawn: its `hint` in the disabled text colour while it is empty
 // and not being edited, then its record as a text input found by automation under `name`.

@@ -404,9 +404,8 @@ const engine::OpenDocument* props_document(const AppCore& app) {
     return tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
 }
 
-}  // namespace
-
-void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& state,
+// The rows of the tab shown, into the dialog's two-column grid.
+void document_properties_rows(AppCore& app, PropertiesTab tab, PropertyDialogs& state,
                               const engine::OpenDocument& doc, DialogOutcome& outcome) {
     switch (tab) {
     case PropertiesTab::Description: description_tab(state, doc); break;
@@ -415,6 +414,13 @@ void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& 
     case PropertiesTab::Fonts: fonts_tab(*state.facts); break;
     case PropertiesTab::Advanced: advanced_tab(app, state, doc, outcome); break;
     }
+}
+
+}  // namespace
+
+void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& state,
+                              const engine::OpenDocument& doc, DialogOutcome& outcome) {
+    document_properties_rows(app, tab, state, doc, outcome);
 }
 
 void drop_property_drafts(PropertyDialogs& state) {

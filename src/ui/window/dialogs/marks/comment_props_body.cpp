@@ -71,73 +71,79 @@ void cprops_border_style_row(std::string& style) {
     widgets::end_combo();
 }
 
+// The appearance rows in their order, each a label and its control in a two-column grid the
+// caller has opened; they edit the form's working copy in place.
+void properties_rows(CommentPropsForm& form) {
+    comment_props::Appearance& look = form.appearance;
+    if (form.note_icon != 255) {
+        cprops_prop_label("Icon");
+        static constexpr std::array<std::string_view, 7> icons{
+            "Comment", "Note", "Help", "Insert", "Key", "NewParagraph", "Paragraph"};
+        const std::string_view shown = icons[std::min<std::size_t>(form.note_icon, 6)];
+        if (widgets::begin_combo("##comment_icon", "Icon", shown, 160)) {
+            comments::note_icon_choices(form.note_icon);
+            widgets::end_combo();
+        }
+    }
+    cprops_prop_label("Colour");
+    std::array<double, 3> colour = look.colour.value_or(std::array<double, 3>{0, 0, 0});
+    if (widgets::colour_button("##comment_colour", "Colour", colour))
+        look.colour = colour;
+    if (form.fillable) {
+        cprops_prop_label("Fill colour");
+        bool filled = look.fill.has_value();
+        if (widgets::checkbox(cprops_tr_id("Fill", "comment_fill_on").c_str(), &filled))
+            look.fill = filled ? std::optional(look.fill.value_or(std::array<double, 3>{1, 1, 1}))
+                               : std::nullopt;
+        if (look.fill) {
+            ImGui::SameLine();
+            widgets::colour_button("##comment_fill", "Fill colour", *look.fill);
+        }
+    }
+    if (look.font_size) {
+        cprops_prop_label("Font size");
+        ImGui::SetNextItemWidth(120);
+        float size = static_cast<float>(*look.font_size);
+        if (widgets::drag_float("##comment_font_size", "Font size", size, 0.5f, 1, 400, "%.1f pt"))
+            look.font_size = size;
+    }
+    cprops_prop_label("Opacity");
+    ImGui::SetNextItemWidth(200);
+    float percent = static_cast<float>(look.opacity * 100);
+    // Only a moved slider writes: an untouched one leaves 0.333 as it was, not 0.33.
+    const bool opacity_moved = ImGui::SliderFloat("##comment_opacity", &percent, 0, 100,
+                                                  "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
+    widgets::outline_drawn_frame("Slider");
+    if (opacity_moved)
+        look.opacity = percent / 100;
+    if (look.width) {
+        cprops_prop_label("Thickness");
+        ImGui::SetNextItemWidth(200);
+        // A text box may drop its border; other comments keep a visible line.
+        const float least = look.font_size ? 0.0f : 0.5f;
+        float width = static_cast<float>(*look.width);
+        const bool width_moved = ImGui::SliderFloat("##comment_width", &width, least, 12,
+                                                    "%.1f pt", ImGuiSliderFlags_AlwaysClamp);
+        widgets::outline_drawn_frame("Slider");
+        if (width_moved)
+            look.width = std::max<double>(least, std::round(width * 2) / 2);
+    }
+    if (look.border_style)
+        cprops_border_style_row(*look.border_style);
+    if (form.line_endings) {
+        cprops_prop_label("Line ending");
+        comments::line_ending_row(*form.line_endings);
+    }
+}
+
 void cprops_appearance_tab(CommentPropsForm& form) {
     if (!form.appearance_editable)
         message(i18n::tr("This comment's appearance can't be changed yet."));
     ImGui::BeginDisabled(!form.appearance_editable);
-    comment_props::Appearance& look = form.appearance;
     if (ImGui::BeginTable("comment-appearance", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 110);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
-        if (form.note_icon != 255) {
-            cprops_prop_label("Icon");
-            static constexpr std::array<std::string_view, 7> icons{
-                "Comment", "Note", "Help", "Insert", "Key", "NewParagraph", "Paragraph"};
-            const std::string_view shown = icons[std::min<std::size_t>(form.note_icon, 6)];
-            if (widgets::begin_combo("##comment_icon", "Icon", shown, 160)) {
-                comments::note_icon_choices(form.note_icon);
-                widgets::end_combo();
-            }
-        }
-        cprops_prop_label("Colour");
-        std::array<double, 3> colour = look.colour.value_or(std::array<double, 3>{0, 0, 0});
-        if (widgets::colour_button("##comment_colour", "Colour", colour))
-            look.colour = colour;
-        if (form.fillable) {
-            cprops_prop_label("Fill colour");
-            bool filled = look.fill.has_value();
-            if (widgets::checkbox(cprops_tr_id("Fill", "comment_fill_on").c_str(), &filled))
-                look.fill = filled ? std::optional(look.fill.value_or(std::array<double, 3>{1, 1, 1}))
-                                   : std::nullopt;
-            if (look.fill) {
-                ImGui::SameLine();
-                widgets::colour_button("##comment_fill", "Fill colour", *look.fill);
-            }
-        }
-        if (look.font_size) {
-            cprops_prop_label("Font size");
-            ImGui::SetNextItemWidth(120);
-            float size = static_cast<float>(*look.font_size);
-            if (widgets::drag_float("##comment_font_size", "Font size", size, 0.5f, 1, 400, "%.1f pt"))
-                look.font_size = size;
-        }
-        cprops_prop_label("Opacity");
-        ImGui::SetNextItemWidth(200);
-        float percent = static_cast<float>(look.opacity * 100);
-        // Only a moved slider writes: an untouched one leaves 0.333 as it was, not 0.33.
-        const bool opacity_moved = ImGui::SliderFloat("##comment_opacity", &percent, 0, 100,
-                                                      "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
-        widgets::outline_drawn_frame("Slider");
-        if (opacity_moved)
-            look.opacity = percent / 100;
-        if (look.width) {
-            cprops_prop_label("Thickness");
-            ImGui::SetNextItemWidth(200);
-            // A text box may drop its border; other comments keep a visible line.
-            const float least = look.font_size ? 0.0f : 0.5f;
-            float width = static_cast<float>(*look.width);
-            const bool width_moved = ImGui::SliderFloat("##comment_width", &width, least, 12,
-                                                        "%.1f pt", ImGuiSliderFlags_AlwaysClamp);
-            widgets::outline_drawn_frame("Slider");
-            if (width_moved)
-                look.width = std::max<double>(least, std::round(width * 2) / 2);
-        }
-        if (look.border_style)
-            cprops_border_style_row(*look.border_style);
-        if (form.line_endings) {
-            cprops_prop_label("Line ending");
-            comments::line_ending_row(*form.line_endings);
-        }
+        properties_rows(form);
         ImGui::EndTable();
     }
     ImGui::EndDisabled();

@@ -103,12 +103,22 @@ void pdfa_level_row(pdfa::PdfaState& state) {
     if (state.level != before) state.findings.reset();
 }
 
-// "Save as PDF/A" (rightmost), "Verify" and "Close"; none when nothing was clicked.
-std::optional<PdfaButton> pdfa_button_row() {
+// "Save as PDF/A" (rightmost), "Verify" and "Close". A click records what was asked: the
+// action 1 to convert and save, 0 to verify, or the close request; nothing else is touched.
+void pdfa_buttons(std::optional<std::uint8_t>& action, bool& close) {
     const RowButton buttons[] = {{"Save as PDF/A"}, {"Verify"}, {"Close"}};
     const auto clicked = button_row(buttons);
-    if (!clicked) return std::nullopt;
-    return static_cast<PdfaButton>(*clicked);
+    if (!clicked) return;
+    switch (static_cast<PdfaButton>(*clicked)) {
+        case PdfaButton::Save: action = 1; break;
+        case PdfaButton::Verify: action = 0; break;
+        case PdfaButton::Close: close = true; break;
+    }
+}
+
+// The dialog's button row, laid out from the right edge.
+void pdfa_button_row(std::optional<std::uint8_t>& action, bool& close) {
+    pdfa_buttons(action, close);
 }
 
 }  // namespace
@@ -133,13 +143,15 @@ void pdfa_body(AppCore& app, pdfa::PdfaState& state, DialogOutcome& outcome) {
     gap(6);
     pdfa_results_area(state);
     gap(10);
-    const auto clicked = pdfa_button_row();
-    if (!clicked) return;
-    switch (*clicked) {
-        case PdfaButton::Close: outcome.close = true; break;
-        case PdfaButton::Verify: pdfa::verify(app, state); break;
-        case PdfaButton::Save: pdfa::convert(app, state); break;
-    }
+    std::optional<std::uint8_t> action;
+    bool close = false;
+    pdfa_button_row(action, close);
+    if (close)
+        outcome.close = true;
+    else if (action == 0)
+        pdfa::verify(app, state);
+    else if (action == 1)
+        pdfa::convert(app, state);
 }
 
 }  // namespace folionix::ui::dialogs
