@@ -452,11 +452,13 @@ void draw_page(ImDrawList* draw, DocumentTab& tab, const CanvasFrame& frame, con
         }
         if (plan.capped && p.visible) draw_tiles(draw, tab, frame, p, out);
     }
-    // An added item being dragged shows at its new place on the page drawn without it; the
-    // outline and the highlights then lie over that page as over its own image.
-    if (frame.tools != nullptr && frame.input != nullptr) {
+    // The page drawn without the paragraph or item open in place, and an added item being
+    // dragged at its new place on the page drawn without it: the outline and the highlights then
+    // lie over that page as over its own image. A failed page shows them too.
+    if (frame.tools != nullptr) {
         const DrawnPage drawn{p.page, p.placement, document, frame.tools->comments_hidden};
-        paint_dragged_item(draw, tab, *frame.tools, drawn, *frame.input);
+        paint_editing_backdrop(draw, tab, *frame.tools, drawn);
+        if (frame.input != nullptr) paint_dragged_item(draw, tab, *frame.tools, drawn, *frame.input);
     }
     // The sheet is finished (outline, highlights) before the tools, so their marks and grips
     // lie over it.

@@ -113,6 +113,8 @@ struct PageToolContext {
     // The open paragraph holds a change of text or format not yet sent, as the document view
     // finds it each frame.
     bool paragraph_changed = false;
+    // The paragraph open in the paragraph editor: its page and its number on the page.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> open_paragraph;
     // The tab's inline field editor; null or empty while no field is edited.
     const std::optional<FieldEditorText>* editing_field = nullptr;
 

@@ -261,6 +261,26 @@ void draw_added_items(ImDrawList* draw, const DocumentTab& tab, const DrawnPage&
 
 }  // namespace
 
+bool editing_backdrop_shown(const DocumentTab& tab, std::uint64_t page, std::uint64_t revision,
+                            std::optional<std::pair<std::uint64_t, std::uint64_t>> open_paragraph) {
+    const EditorBackground& background = tab.tools.text_background;
+    if (!background.key || !background.texture || background.texture->id == 0) return false;
+    const EditorBackgroundKey& key = *background.key;
+    // A rendering of an earlier state may lack what an edit since put on the page.
+    if (key.page != page || key.revision != revision) return false;
+    if (key.thing == EditedThing::Paragraph) return open_paragraph == std::pair{page, key.item};
+    const std::optional<TextBoxEdit>& box = tab.tools.text_boxes.box;
+    return box && box->page == page && box->target == key.item;
+}
+
+void paint_editing_backdrop(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
+                            const DrawnPage& drawn) {
+    if (draw == nullptr || !editing_backdrop_shown(tab, drawn.page, ctx.revision, ctx.open_paragraph)) {
+        return;
+    }
+    paint_editor_background(*draw, tab.tools.text_background, drawn.placement, drawn.placement.screen);
+}
+
 void paint_dragged_item(ImDrawList* draw, DocumentTab& tab, const PageToolContext& ctx,
                         const DrawnPage& drawn, const CanvasInput& in) {
     if (draw == nullptr || (ctx.tool.kind != Kind::AddText && ctx.tool.kind != Kind::EditText)) return;

@@ -2,7 +2,9 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/canvas/document_tab.hpp"
@@ -29,6 +31,18 @@ EditingFrame run_editing_tools(DocumentTab& tab, const PageToolContext& ctx,
 // Paints the feedback of the editing tools and of the form fields over the page image.
 void draw_editing_tools(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
                         const DrawnPage& drawn, const CanvasInput& in, const EditingFrame& frame);
+
+// Whether the page drawn without what is open in place on it shows over the whole page: it is
+// rendered, from the document as it is now, and belongs to the paragraph open in the paragraph
+// editor on this page, or to the existing added item whose text box is open on it. The editors
+// over it then cover nothing of their own.
+bool editing_backdrop_shown(const DocumentTab& tab, std::uint64_t page, std::uint64_t revision,
+                            std::optional<std::pair<std::uint64_t, std::uint64_t>> open_paragraph);
+
+// That page, clipped to the page. The canvas paints it with the page's image, before the outline,
+// the find hits and the selection, so those stay visible over it while the text is retyped.
+void paint_editing_backdrop(ImDrawList* draw, const DocumentTab& tab, const PageToolContext& ctx,
+                            const DrawnPage& drawn);
 
 // While an added item is dragged with a content-editing tool, or was just dropped and the page
 // is not yet drawn with it, and the page without it is rendered: that page, with the item's part

@@ -268,6 +268,94 @@ TEST(PageCanvas, ADraggedItemsPageComesBeforeTheOutlineTheHitsAndTheSelection) {
     }
 }
 
+// The page drawn without what is open in place is painted over the whole page, clipped to it,
+// before the outline, the find hit and the selection, only while it is of the document as it is
+// now and belongs to the open paragraph or to the existing item whose text box is open.
+TEST(PageCanvas, TheEditingBackdropComesBeforeTheOutlineTheHitsAndTheSelection) {
+    struct Case {
+        const char* what;
+        EditedThing thing;
+        std::uint64_t backdrop_item;
+        std::uint64_t backdrop_revision;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> open_paragraph;
+        std::optional<std::optional<std::uint64_t>> text_box;  // its target
+        bool painted;
+    };
+    const std::optional<std::uint64_t> new_box;
+    const Case cases[] = {
+        {"paragraph open", EditedThing::Paragraph, 3, 5, std::pair{0u, 3u}, std::nullopt, true},
+        {"another paragraph open", EditedThing::Paragraph, 3, 5, std::pair{0u, 4u}, std::nullopt, false},
+        {"no paragraph open", EditedThing::Paragraph, 3, 5, std::nullopt, std::nullopt, false},
+        {"of an earlier state", EditedThing::Paragraph, 3, 4, std::pair{0u, 3u}, std::nullopt, false},
+        {"item retyped", EditedThing::AddedItem, 2, 5, std::nullopt, std::optional<std::uint64_t>{2}, true},
+        {"another item retyped", EditedThing::AddedItem, 2, 5, std::nullopt, std::optional<std::uint64_t>{1}, false},
+        {"new box", EditedThing::AddedItem, 2, 5, std::nullopt, new_box, false},
+        {"item, paragraph open", EditedThing::AddedItem, 2, 5, std::pair{0u, 2u}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folionix::testing::create_headless_toolkit(ImVec2(800, 600));
+        OneTextPage page("a");
+        page.tools.tool.kind = settings::QuickTool::Kind::EditText;
+        page.tools.revision = 5;
+        page.tools.open_paragraph = c.open_paragraph;
+        DocumentTab tab;
+        tab.page_texts[0] = page.text;
+        tab.find.emplace();
+        tab.find->hits = {{0, 0, 1}};
+        tab.text_selection = TextSelection{TextSelection::Kind::Range, 0, 1, {}, 0};
+        tab.page_renders[0] = PageRender{std::make_shared<Texture>(Texture{7, 200, 300}), 0};
+        tab.tools.text_background.key = EditorBackgroundKey{c.backdrop_revision, 0, c.thing, c.backdrop_item};
+        tab.tools.text_background.texture = std::make_shared<Texture>(Texture{9, 200, 300});
+        if (c.text_box) {
+            TextBoxEdit box;
+            box.page = 0;
+            box.target = *c.text_box;
+            tab.tools.text_boxes.box = box;
+        }
+        CanvasInput input;
+        CanvasFrame frame = page.frame();
+        frame.input = &input;
+        frame.colours.border = IM_COL32(100, 100, 100, 255);
+
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(800, 600));
+        ImGui::Begin("canvas");
+        page_canvas(tab, frame);
+        const ImDrawList& list = *ImGui::GetWindowDrawList();
+        const std::size_t backdrop = first_vertex_of(list, reinterpret_cast<ImTextureID>(9));
+        std::optional<ImVec4> clip;
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.TextureId == reinterpret_cast<ImTextureID>(9) && cmd.ElemCount > 0) clip = cmd.ClipRect;
+        }
+        const std::size_t outline = first_vertex_in(list, IM_COL32(80, 80, 80, 204));
+        const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
+        const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
+        const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
+        ImGui::End();
+        ImGui::EndFrame();
+        ImGui::DestroyContext();
+
+        ASSERT_LT(hit, end);
+        ASSERT_LT(selected, end);
+        EXPECT_EQ(editing_backdrop_shown(tab, 0, 5, c.open_paragraph), c.painted);
+        if (!c.painted) {
+            EXPECT_EQ(backdrop, end);
+            continue;
+        }
+        ASSERT_LT(backdrop, end) << "the page without the edited text is painted";
+        EXPECT_LT(backdrop, outline);
+        EXPECT_LT(outline, hit);
+        EXPECT_LT(hit, selected);
+        ASSERT_TRUE(clip);
+        EXPECT_FLOAT_EQ(clip->x, 50);
+        EXPECT_FLOAT_EQ(clip->y, 40);
+        EXPECT_FLOAT_EQ(clip->z, 250);
+        EXPECT_FLOAT_EQ(clip->w, 340);
+    }
+}
+
 // A signature stamp being moved: the page from the preview's own rendering and the signature at
 // its dragged place are painted before the find hit and the selection, which stay in sight.
 TEST(PageCanvas, ADraggedSignaturesPageComesBeforeTheHitsAndTheSelection) {

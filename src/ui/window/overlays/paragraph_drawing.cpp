@@ -422,8 +422,10 @@ bool paint_page_without_paragraph(ImDrawList& list, const DocumentTab& tab,
 }  // namespace
 
 // The page's old text is covered where it stood and wherever the new text reaches: by the page
-// drawn without the paragraph once that is rendered, until then by a plain fill.
-void cover_old_text(ImDrawList& list, bool recognised, const DocumentTab& tab,
+// drawn without the paragraph once that is rendered, until then by a plain fill. Where the canvas
+// painted that page already, under the find hits and the selection, painting it again here would
+// hide them.
+void cover_old_text(ImDrawList& list, bool recognised, bool page_under, const DocumentTab& tab,
                     const PagePlacement& placement, const ShownParagraph& box, ImVec2 origin) {
     const float width = box.width;
     const float height = box.height;
@@ -434,7 +436,7 @@ void cover_old_text(ImDrawList& list, bool recognised, const DocumentTab& tab,
     if (recognised) {
         list.AddRectFilled(from, ImVec2(origin.x + width, origin.y + height),
                            IM_COL32(255, 255, 255, 255));
-    } else if (!paint_page_without_paragraph(list, tab, placement, covered)) {
+    } else if (!page_under && !paint_page_without_paragraph(list, tab, placement, covered)) {
         list.AddRectFilled(origin, ImVec2(origin.x + std::max(box.rect.width(), 1.0f),
                                           origin.y + std::max(box.rect.height(), 1.0f)),
                            opaque(box.backdrop));

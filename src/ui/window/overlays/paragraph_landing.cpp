@@ -127,7 +127,9 @@ void draw_landing(TabView& view, const engine::OpenDocument& doc) {
         ImGui::PushClipRect(view_min, view_max, true);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 origin(ImGui::GetCursorScreenPos().x + box.left, ImGui::GetCursorScreenPos().y);
-        cover_old_text(list, landing.recognised, view.tab, *placement, box, origin);
+        // Shown after the commit, when no editor is open on it: the canvas paints no page
+        // without it.
+        cover_old_text(list, landing.recognised, false, view.tab, *placement, box, origin);
         draw_moved_bands(list, landing.bands ? &*landing.bands : nullptr, landing.page, doc,
                          *placement, box, view_min, view_max);
         draw_underlines(list, &landing.underlines, landing.page, doc, *placement);

@@ -38,6 +38,7 @@
 #include "ui/canvas/overlays/typed_boxes.hpp"
 #include "ui/canvas/overlays/typed_text_rule.hpp"
 #include "ui/canvas/overlays/wide_characters.hpp"
+#include "ui/canvas/page_tools_editing.hpp"
 #include "ui/window/overlays/editor_fonts.hpp"
 #include "ui/window/overlays/page_overlays.hpp"
 #include "ui/window/overlays/paragraph_format_bar.hpp"
@@ -399,8 +400,10 @@ bool paragraph_window_body(TabView& view, EditState& editing, const engine::Open
     ImDrawList& list = *ImGui::GetWindowDrawList();
     // The window starts where the lines reach; the layout's x counts from the paragraph's box.
     const ImVec2 origin(ImGui::GetCursorScreenPos().x + box.left, ImGui::GetCursorScreenPos().y);
-    cover_old_text(list, editing.source && editing.source->block.invisible, tab, placement, box,
-                   origin);
+    const bool page_under =
+        editing_backdrop_shown(tab, editing.page, doc.revision(), std::pair{editing.page, editing.block});
+    cover_old_text(list, editing.source && editing.source->block.invisible, page_under, tab,
+                   placement, box, origin);
     draw_moved_bands(list, moved_bands(editing), editing.page, doc, placement, box, view_min,
                      view_max);
     draw_underlines(list, shown_underlines(editing), editing.page, doc, placement);

@@ -301,8 +301,9 @@ void draw_paragraph(ImDrawList& list, std::string_view text,
                     const std::array<std::uint8_t, 3>& colour,
                     const EditState::KeptCodes& kept_codes, const LaidParagraph& laid,
                     ImVec2 origin, ImGuiID field, const ScreenRect& view);
-// `recognised`: the paragraph is a scan's recognised text.
-void cover_old_text(ImDrawList& list, bool recognised, const DocumentTab& tab,
+// `recognised`: the paragraph is a scan's recognised text; `page_under`: the canvas painted the
+// page without the paragraph over the whole page already.
+void cover_old_text(ImDrawList& list, bool recognised, bool page_under, const DocumentTab& tab,
                     const PagePlacement& placement, const ShownParagraph& box, ImVec2 origin);
 // The bands the commit moves while the preview sets the commit's own lines; none else.
 const edit::BandChanges* moved_bands(const EditState& editing);

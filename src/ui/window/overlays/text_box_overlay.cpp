@@ -19,6 +19,7 @@
 #include "ui/bidi/bidi_display.hpp"
 #include "ui/canvas/editor_background.hpp"
 #include "ui/canvas/page_tool_lists.hpp"
+#include "ui/canvas/page_tools_editing.hpp"
 #include "ui/canvas/overlays/queued_edit.hpp"
 #include "ui/canvas/overlays/text_box_face.hpp"
 #include "ui/canvas/overlays/typed_boxes.hpp"
@@ -240,7 +241,9 @@ void add_text_entry(TabView& view, const engine::OpenDocument& doc) {
         // An item being retyped: its old text in the page image is covered, by the page drawn
         // without it once that is rendered, until then by white, one point beyond the item:
         // a margin that grew with the zoom whited out its neighbours on a magnified page.
-        if (box->target) {
+        // Where the canvas painted that page over the whole page already, under the find hits
+        // and the selection, it is not painted again over them.
+        if (box->target && !editing_backdrop_shown(tab, box->page, doc.revision(), std::nullopt)) {
             const ScreenRect old = display_rect_to_screen(drawn, box->opening_rect);
             const ScreenRect covered{{old.min.x - 1, old.min.y - 1}, {old.max.x + 1, old.max.y + 1}};
             if (!paint_editor_background(list, tab.tools.text_background, *placement, covered)) {

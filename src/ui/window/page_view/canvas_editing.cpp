@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include <fmt/format.h>
@@ -94,6 +95,7 @@ void add_editing_context(PageToolContext& c, const App& app, TabView& view,
                           name, square.width(), im_colour(tint));
     };
     c.paragraph_changed = edit_text::edit_changed(view.text_edit);
+    if (view.text_edit) c.open_paragraph = std::pair{view.text_edit->page, view.text_edit->block};
     c.editing_field = &view.field_editor.editor;
     FormEditState& form = tab.tools.form;
     follow_form_editing(form, app.form_editing_active());
