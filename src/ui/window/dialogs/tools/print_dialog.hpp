@@ -64,4 +64,9 @@ namespace folionix::ui::print_ui {
 void print_buttons(const printing::State& printing, const dialogs::PrintPreview& preview,
                    bool& primary, bool& cancel);
 
+// The card over the window while print jobs run: the oldest job's sheet as it is sent, unless
+// another job (the optimiser) holds the card; taken down once the last print job ended, only
+// when the print jobs had filled it.
+void show_print_progress(App& app);
+
 }  // namespace folionix::ui::print_ui
