@@ -81,11 +81,11 @@ TEST(PrintDialogSave, SuggestsTheSheetsOwnNameAndStaysOpenWhileAnotherPickerIs) 
     app.printing.dialog.printer.clear();  // Save as PDF
 
     app.dialogs.busy->store(true);
-    EXPECT_FALSE(dialogs::start_print(app)) << "the Print dialog stays open";
+    EXPECT_FALSE(print_ui::start_print(app)) << "the Print dialog stays open";
     EXPECT_EQ(app.status_text, "Another file dialog is still open. Finish with it first.");
 
     app.dialogs.busy->store(false);
-    EXPECT_TRUE(dialogs::start_print(app));
+    EXPECT_TRUE(print_ui::start_print(app));
     for (int i = 0; i < 400 && app.dialogs.busy->load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::lock_guard lock(picker->mutex);
@@ -131,7 +131,7 @@ TEST(PrintDialogSave, TheCopyIsMadeOffTheWindowThreadAndACancelWritesNothing) {
             }).join();
         };
         app.status_text.reset();
-        ASSERT_TRUE(dialogs::start_print(app));
+        ASSERT_TRUE(print_ui::start_print(app));
         for (int i = 0; i < 2000 && app.status_text != c.status; ++i) {
             testing::step(app, 1 + i * 0.01);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -155,7 +155,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
         compare_from_dialog(app, app.page_tools);
     // The Print dialog stays open when its job could not start, the reason in the status line.
     if (outcome.print && shown.id == static_cast<std::uint8_t>(Dialog::Print) &&
-        !start_print(app)) {
+        !print_ui::start_print(app)) {
         outcome.close = false;
         outcome.next_dialog = shown;
     }

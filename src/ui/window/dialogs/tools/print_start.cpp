@@ -198,16 +198,16 @@ bool print_document(App& app, std::uint64_t document, const print_ui::PrintDialo
 
 }  // namespace
 
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::print_ui {
+
 bool start_print(App& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.current_document() == nullptr)
         return false;
-    return print_document(app, tab->document_id, app.printing.dialog);
+    return dialogs::print_document(app, tab->document_id, app.printing.dialog);
 }
-
-}  // namespace folionix::ui::dialogs
-
-namespace folionix::ui::print_ui {
 
 void show_print_progress(App& app) {
     widgets::JobProgressOverlay& card = app.progress_overlay;
