@@ -293,7 +293,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         {"optimize", true,
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.answer_with("reduced.pdf");
-             tool_jobs::optimize_with_dialog_settings(app);
+             optimize_ui::start_advanced(app);
              return out;
          },
          true, true},

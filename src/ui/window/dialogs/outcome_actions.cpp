@@ -138,7 +138,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.export_ && shown.id == static_cast<std::uint8_t>(Dialog::Export))
         tool_jobs::export_from_dialog(app);
     if (outcome.optimize)
-        tool_jobs::optimize_with_dialog_settings(app);
+        optimize_ui::start_advanced(app);
     if (outcome.run_checker)
         tool_jobs::start_checking(app, app.tool_records);
     if (outcome.recognize_text)
