@@ -241,7 +241,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
 }
 
 void dialog_host_content(App& app, DialogOutcome& outcome, const theme::Palette& palette) {
-    const PromptStyle style(palette);
+    const PromptStyle style = apply_prompt_style(palette);
     show_dialog(app, outcome);
 }
 

@@ -118,6 +118,8 @@ PromptStyle::~PromptStyle() {
     ImGui::PopStyleVar(2);
 }
 
+PromptStyle apply_prompt_style(const theme::Palette& p) { return PromptStyle(p); }
+
 void outline_framed_item(const theme::Palette& p) {
     const bool typing = ImGui::IsItemActive();
     if (!typing && !ImGui::IsItemHovered())

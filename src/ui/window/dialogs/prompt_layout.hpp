@@ -62,6 +62,11 @@ class PromptStyle {
     float rows_before_;
 };
 
+// Puts the prompt style on the content about to be drawn; it lasts as long as the guard kept.
+// The toolkit's style is one for the whole window, so the content's area is where the guard
+// lives: each content opens it first and lets it go at its end.
+[[nodiscard]] PromptStyle apply_prompt_style(const theme::Palette& p);
+
 // The hover and focus outlines of a framed area just drawn under the prompt style (the controls
 // of the widget layer draw their own): 1 point in the secondary text colour while the pointer is
 // on it, 1.5 points in the accent while it takes the keys. The toolkit has one border colour for
