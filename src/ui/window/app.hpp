@@ -153,6 +153,9 @@ struct App final : AppCore {
     exports::State exports;
     // The card over the window that the optimiser and the print job fill while they run.
     widgets::JobProgressOverlay progress_overlay;
+    // The print jobs fill the card: true from their first progress shown until the last one ends,
+    // so that only a card they filled is taken down.
+    bool print_progress_shown = false;
 
     // Appearance and window.
     std::string window_title;

@@ -375,7 +375,7 @@ TEST_F(Headless, FindOptionEmptiesTheSearchedQuery) {
             ImGui::NewFrame();
             ImGui::Begin("options");
             if (row) {
-                canvas::search_options(find);
+                panels::search_options(find);
             } else {
                 canvas::find_options_menu(find.searched, find.match_case, find.whole_words);
             }

@@ -53,14 +53,14 @@ TEST(FilePickers, FileOpenOpensEveryChosenFileInTheDialogsOrder) {
 TEST(FilePickers, PickedPathsOpenWithoutAPurposeAndGoToThePurposeWithOne) {
     App opened;
     opened.wake = [] {};
-    files::apply_picked(opened, std::nullopt, 0, {"/nowhere/b.pdf", "/nowhere/a.pdf"});
+    pickers::apply_picked(opened, std::nullopt, 0, {"/nowhere/b.pdf", "/nowhere/a.pdf"});
     ASSERT_EQ(opened.opening.pending_opens.size(), 2u);
     EXPECT_EQ(opened.opening.pending_opens[0].name, "b.pdf");
     EXPECT_EQ(opened.opening.pending_opens[1].name, "a.pdf");
 
     App listed;
     listed.wake = [] {};
-    files::apply_picked(listed, files::PickPurpose::WordList, 0, {"/nowhere/words.txt"});
+    pickers::apply_picked(listed, files::PickPurpose::WordList, 0, {"/nowhere/words.txt"});
     EXPECT_TRUE(listed.opening.pending_opens.empty());
     EXPECT_TRUE(listed.status_text.value_or("").starts_with("Couldn't read words.txt"))
         << listed.status_text.value_or("");

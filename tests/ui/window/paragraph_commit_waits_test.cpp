@@ -250,7 +250,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.answer_with("printed.pdf");
              app.printing.dialog.printer.clear();
-             EXPECT_TRUE(dialogs::start_print(app)) << "the dialog closes";
+             EXPECT_TRUE(print_ui::start_print(app)) << "the dialog closes";
              return out;
          },
          true, true},
@@ -293,7 +293,7 @@ TEST_F(ParagraphCommitWaits, CommandsAskedForMeanwhileGoOnWithTheEditOnceItIsIn)
         {"optimize", true,
          [](ParagraphCommitWaits& t, App& app) {
              const fs::path out = t.answer_with("reduced.pdf");
-             tool_jobs::optimize_with_dialog_settings(app);
+             optimize_ui::start_advanced(app);
              return out;
          },
          true, true},
@@ -493,7 +493,7 @@ TEST_F(ParagraphCommitWaits, CancelKeepsTheDocumentAndGivesTheTypedTextBack) {
         if (!while_open) press_enter();
         const fs::path out = answer_with(while_open ? "second.pdf" : "first.pdf");
         app.printing.dialog.printer.clear();
-        EXPECT_TRUE(dialogs::start_print(app));
+        EXPECT_TRUE(print_ui::start_print(app));
         frame();
         ASSERT_EQ(held_.size(), 1u);
         EXPECT_FALSE(view().text_edit);

@@ -81,11 +81,11 @@ TEST(PrintDialogSave, SuggestsTheSheetsOwnNameAndStaysOpenWhileAnotherPickerIs) 
     app.printing.dialog.printer.clear();  // Save as PDF
 
     app.dialogs.busy->store(true);
-    EXPECT_FALSE(dialogs::start_print(app)) << "the Print dialog stays open";
+    EXPECT_FALSE(print_ui::start_print(app)) << "the Print dialog stays open";
     EXPECT_EQ(app.status_text, "Another file dialog is still open. Finish with it first.");
 
     app.dialogs.busy->store(false);
-    EXPECT_TRUE(dialogs::start_print(app));
+    EXPECT_TRUE(print_ui::start_print(app));
     for (int i = 0; i < 400 && app.dialogs.busy->load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::lock_guard lock(picker->mutex);
@@ -131,7 +131,7 @@ TEST(PrintDialogSave, TheCopyIsMadeOffTheWindowThreadAndACancelWritesNothing) {
             }).join();
         };
         app.status_text.reset();
-        ASSERT_TRUE(dialogs::start_print(app));
+        ASSERT_TRUE(print_ui::start_print(app));
         for (int i = 0; i < 2000 && app.status_text != c.status; ++i) {
             testing::step(app, 1 + i * 0.01);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -148,6 +148,61 @@ TEST(PrintDialogSave, TheCopyIsMadeOffTheWindowThreadAndACancelWritesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
         << "the picker's answers and the saved copy, no temporary file";
     fs::remove_all(dir);
+}
+
+// The card over the window while print jobs run, each frame: the oldest job's sheet, never over
+// a card the optimiser holds, and taken down only when the print jobs had filled it.
+TEST(PrintProgressCard, FollowsTheOldestJobAndLeavesOtherCardsAlone) {
+    using Progress = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, Progress>> jobs;  // printer, progress; oldest first
+        bool optimiser;                                      // the optimiser holds the card
+        bool shown;                                          // the print jobs had filled it
+        std::optional<std::string> label;                    // the card before the frame
+        std::optional<std::string> expect_label;
+        float expect_fraction;
+        bool expect_shown;
+    };
+    const std::vector<Case> cases = {
+        {"no count yet", {{"Office", std::nullopt}}, false, false, std::nullopt,
+         "Sending to Office…", 0, true},
+        {"the older of two, first sheet", {{"Old", Progress{{0, 4}}}, {"New", std::nullopt}}, false,
+         false, std::nullopt, "Sending sheet 1 of 4 to Old…", 0, true},
+        {"every sheet sent", {{"Old", Progress{{4, 4}}}}, false, true, "Sending to Old…",
+         "Sending sheet 4 of 4 to Old…", 1, true},
+        {"no sheets counted", {{"Old", Progress{{0, 0}}}}, false, false, std::nullopt,
+         "Sending to Old…", 0, true},
+        {"the optimiser's card", {{"Office", std::nullopt}}, true, false, "Optimising…",
+         "Optimising…", 0.5f, false},
+        {"the optimiser took the card from a print job", {{"Office", std::nullopt}}, true, true,
+         "Optimising…", "Optimising…", 0.5f, false},
+        {"the last job ended", {}, false, true, "Sending to Old…", std::nullopt, 0.5f, false},
+        {"a card the print jobs did not fill", {}, false, false, "Checking…", "Checking…", 0.5f,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App app;
+        std::vector<jobs::Sender<print_ui::PrintJobEvent>> senders;  // kept open: jobs still run
+        for (const auto& [printer, progress] : c.jobs) {
+            auto [sender, receiver] = jobs::make_channel<print_ui::PrintJobEvent>();
+            senders.push_back(std::move(sender));
+            app.printing.print_jobs.push_back(
+                print_ui::PrintJob{progress, std::move(receiver), printer});
+        }
+        if (c.optimiser) app.progress_overlay.job = std::make_shared<panels::OptimizeShared>();
+        app.progress_overlay.label = c.label;
+        app.progress_overlay.fraction = 0.5f;
+        app.print_progress_shown = c.shown;
+        testing::step(app, 1);
+        EXPECT_EQ(app.progress_overlay.label, c.expect_label);
+        if (c.expect_label) {
+            EXPECT_FLOAT_EQ(app.progress_overlay.fraction, c.expect_fraction);
+        }
+        EXPECT_EQ(app.print_progress_shown, c.expect_shown);
+        EXPECT_EQ(app.printing.print_jobs.size(), c.jobs.size());
+    }
 }
 
 }  // namespace

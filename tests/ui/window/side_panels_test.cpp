@@ -438,7 +438,7 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     app_.dialog.close();
 
     // The generated file has no title: the title rule fails, and its category says so.
-    tool_jobs::run_checker(app_, app_.tool_records);
+    a11y_ui::run_checker(app_, app_.tool_records);
     frame();
     frame();
     EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Accessibility);
@@ -488,7 +488,7 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     // A skipped rule stays skipped through later runs until "Start Checking".
     panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
                                  {.kind = a11y::CheckerAction::Kind::SkipRule, .rule = 2});
-    tool_jobs::run_checker(app_, app_.tool_records);
+    a11y_ui::run_checker(app_, app_.tool_records);
     frame();
     EXPECT_NE(node("Tagged PDF - Skipped"), nullptr);
     tool_jobs::start_checking(app_, app_.tool_records);
@@ -501,7 +501,7 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
 TEST_F(SidePanels, ReportAndCheckAgainInOneFrameShowTheReport) {
     open_pages(2);
     show_panel(settings::SidePanel::Accessibility);
-    tool_jobs::run_checker(app_, app_.tool_records);
+    a11y_ui::run_checker(app_, app_.tool_records);
     frame();
     frame();
     const WidgetNode* again = node("Check again");

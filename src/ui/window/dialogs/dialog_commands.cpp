@@ -30,7 +30,7 @@ bool run_dialog_command(App& app, std::string_view id) {
         if (app.tool_records.checker.show_on_start) {
             app.dialog.open(Dialog::AccessibilityOptions);
         } else {
-            tool_jobs::run_checker(app, app.tool_records);
+            a11y_ui::run_checker(app, app.tool_records);
         }
     } else if (id == "a11y.find_untagged") {
         tool_jobs::find_untagged_content(app, app.tool_records);

@@ -162,7 +162,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         DocumentTab* shown = doc != nullptr && app.active_tab && *app.active_tab < app.tabs.size()
                                  ? &canvas::tab_view_for(app, *app.active_tab).tab
                                  : nullptr;
-        print_body(app.printing, app.engine, doc, shown, outcome);
+        print_ui::print_body(app.printing, app.engine, doc, shown, outcome);
         return;
     }
     case Dialog::Optimize: optimize_body(app.tool_records, app.current_document(), outcome); return;
@@ -241,7 +241,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
 }
 
 void dialog_host_content(App& app, DialogOutcome& outcome, const theme::Palette& palette) {
-    const PromptStyle style(palette);
+    const PromptStyle style = apply_prompt_style(palette);
     show_dialog(app, outcome);
 }
 

@@ -78,10 +78,6 @@ void common_footer(const App& app, DialogOutcome& outcome);
 
 // Bodies, one per dialog.
 void about_body(App& app, DialogOutcome& outcome);
-// The Print dialog over the shown document (none on Home); `shown` is its tab, whose page
-// images the preview shows.
-void print_body(printing::State& printing, const engine::Engine& engine,
-                const engine::OpenDocument* doc, DocumentTab* shown, DialogOutcome& outcome);
 // Revert asks about the shown document; Save over the changed file about the one whose save
 // is held; the recovery offer lists what earlier runs left (it closes when nothing is left).
 void revert_body(const engine::OpenDocument* doc, DialogOutcome& outcome);
@@ -170,6 +166,16 @@ void certified_change_body(AppCore& app, DialogOutcome& outcome);
 void dialog_title(std::string_view english);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::print_ui {
+
+// The Print dialog over the shown document (none on Home); `shown` is its tab, whose page
+// images the preview shows.
+void print_body(printing::State& printing, const engine::Engine& engine,
+                const engine::OpenDocument* doc, DocumentTab* shown,
+                dialogs::DialogOutcome& outcome);
+
+}  // namespace folionix::ui::print_ui
 
 namespace folionix::ui::recovery {
 

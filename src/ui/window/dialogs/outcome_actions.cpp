@@ -138,7 +138,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
     if (outcome.export_ && shown.id == static_cast<std::uint8_t>(Dialog::Export))
         tool_jobs::export_from_dialog(app);
     if (outcome.optimize)
-        tool_jobs::optimize_with_dialog_settings(app);
+        optimize_ui::start_advanced(app);
     if (outcome.run_checker)
         tool_jobs::start_checking(app, app.tool_records);
     if (outcome.recognize_text)
@@ -155,7 +155,7 @@ void act_on_outcome(App& app, DialogOutcome& outcome, bool close_request) {
         compare_from_dialog(app, app.page_tools);
     // The Print dialog stays open when its job could not start, the reason in the status line.
     if (outcome.print && shown.id == static_cast<std::uint8_t>(Dialog::Print) &&
-        !start_print(app)) {
+        !print_ui::start_print(app)) {
         outcome.close = false;
         outcome.next_dialog = shown;
     }

@@ -118,6 +118,8 @@ PromptStyle::~PromptStyle() {
     ImGui::PopStyleVar(2);
 }
 
+PromptStyle apply_prompt_style(const theme::Palette& p) { return PromptStyle(p); }
+
 void outline_framed_item(const theme::Palette& p) {
     const bool typing = ImGui::IsItemActive();
     if (!typing && !ImGui::IsItemHovered())
@@ -295,22 +297,8 @@ void ok_button(bool& clicked) {
     clicked = button_row(std::span(&ok, 1)).has_value();
 }
 
-void confirm_cancel_buttons(std::string_view confirm, bool& confirmed, bool& cancelled) {
-    const RowButton buttons[] = {{confirm}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        (*clicked == 0 ? confirmed : cancelled) = true;
-    }
-}
-
-std::pair<bool, bool> confirm_cancel_row(std::string_view confirm) {
-    bool confirmed = false;
-    bool cancelled = false;
-    confirm_cancel_buttons(confirm, confirmed, cancelled);
-    return {confirmed, cancelled};
-}
-
 void ok_cancel_buttons(bool& confirmed, bool& cancelled) {
-    confirm_cancel_buttons("OK", confirmed, cancelled);
+    widgets::confirm_cancel_buttons("OK", confirmed, cancelled);
 }
 
 void ok_cancel_buttons(bool& confirmed, bool& cancelled, RowButton left, bool& left_clicked) {
@@ -322,3 +310,21 @@ void ok_cancel_buttons(bool& confirmed, bool& cancelled, RowButton left, bool& l
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::widgets {
+
+void confirm_cancel_buttons(std::string_view confirm, bool& confirmed, bool& cancelled) {
+    const dialogs::RowButton buttons[] = {{confirm}, {"Cancel"}};
+    if (const auto clicked = dialogs::button_row(buttons)) {
+        (*clicked == 0 ? confirmed : cancelled) = true;
+    }
+}
+
+std::pair<bool, bool> confirm_cancel_row(std::string_view confirm) {
+    bool confirmed = false;
+    bool cancelled = false;
+    confirm_cancel_buttons(confirm, confirmed, cancelled);
+    return {confirmed, cancelled};
+}
+
+}  // namespace folionix::ui::widgets

@@ -62,6 +62,11 @@ class PromptStyle {
     float rows_before_;
 };
 
+// Puts the prompt style on the content about to be drawn; it lasts as long as the guard kept.
+// The toolkit's style is one for the whole window, so the content's area is where the guard
+// lives: each content opens it first and lets it go at its end.
+[[nodiscard]] PromptStyle apply_prompt_style(const theme::Palette& p);
+
 // The hover and focus outlines of a framed area just drawn under the prompt style (the controls
 // of the widget layer draw their own): 1 point in the secondary text colour while the pointer is
 // on it, 1.5 points in the accent while it takes the keys. The toolkit has one border colour for
@@ -114,13 +119,18 @@ std::optional<std::size_t> button_row(std::span<const RowButton> buttons);
 // this frame. "OK" at the right end with "Cancel" to its left: a click sets its flag, which is
 // never cleared here.
 void ok_button(bool& clicked);
-// The confirm-and-cancel pair: the caller's confirm label (primary, at the right end) and
-// "Cancel" to its left; a click sets its flag, which is never cleared here.
-void confirm_cancel_buttons(std::string_view confirm, bool& confirmed, bool& cancelled);
-// The pair as a row of its own: (confirmed, cancelled) in this frame.
-std::pair<bool, bool> confirm_cancel_row(std::string_view confirm);
 void ok_cancel_buttons(bool& confirmed, bool& cancelled);
 // As above with one more button at the row's left end; a click on it sets `left_clicked`.
 void ok_cancel_buttons(bool& confirmed, bool& cancelled, RowButton left, bool& left_clicked);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::widgets {
+
+// The confirm-and-cancel pair: the caller's confirm label (primary, at the right end) and
+// "Cancel" to its left; a click sets its flag, which is never cleared here.
+void confirm_cancel_buttons(std::string_view confirm, bool& confirmed, bool& cancelled);
+// The pair as a row of its own: (confirmed, cancelled) in this frame.
+std::pair<bool, bool> confirm_cancel_row(std::string_view confirm);
+
+}  // namespace folionix::ui::widgets

@@ -42,7 +42,7 @@ void fix(AppCore& app, ToolRecords& records, std::uint8_t rule) {
     }
     if (!editing::apply_edit(app, std::move(std::get<engine::EditOp>(edit))))
         return;
-    tool_jobs::run_checker(app, records);
+    a11y_ui::run_checker(app, records);
     if (rule == kTitleRule)
         app.dialog.open(PropertiesTab::Description);
 }
@@ -131,7 +131,7 @@ void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanel
             a11y::skip_rule(records.checker_state, action.rule);
             return;
         case Kind::CheckAgain:
-            tool_jobs::run_checker(app, records);
+            a11y_ui::run_checker(app, records);
             return;
         case Kind::ShowReport:
             tool_jobs::save_report(app, records);

@@ -190,7 +190,7 @@ void search_panel(widgets::SidePanelsState& panels, DocumentTab& tab) {
             i18n::tr("Search").data() + i18n::tr("Search").size());
     }
     // A changed option empties the searched words, so the search runs again here.
-    canvas::search_options(find, outline_option_box);
+    panels::search_options(find, outline_option_box);
     if (find.query != find.searched) tab.restart_find();
 
     ImGui::Dummy(ImVec2(0, 6));

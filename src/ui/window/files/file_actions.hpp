@@ -283,15 +283,10 @@ void apply_read_files(App& app, PickPurpose purpose, std::uint64_t data, std::ve
 void apply_picked_files(App& app, PickPurpose purpose, std::uint64_t data,
                         const std::vector<std::filesystem::path>& paths);
 
-// What a finished file picker does with its paths: without a purpose (File > Open) each path
-// is opened, in the dialog's order; with one they go to apply_picked_files.
-void apply_picked(App& app, std::optional<PickPurpose> purpose, std::uint64_t data,
-                  const std::vector<std::filesystem::path>& paths);
-
 // File > Open: several files, PDF first, then images and text; every chosen file is opened.
 void pick_files_to_open(AppCore& app);
 
-// The generic file picker: one or several files handed to apply_picked.
+// The generic file picker: one or several files handed to pickers::apply_picked.
 void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::DialogRequest request,
                     bool several);
 
@@ -304,3 +299,12 @@ inline constexpr std::uint64_t kMaxWordListBytes = 1'048'576;
 inline constexpr std::uint64_t kFontReadBytes = (16ull << 20) + 1;
 
 }  // namespace folionix::ui::files
+
+namespace folionix::ui::pickers {
+
+// What a finished file picker does with its paths: without a purpose (File > Open) each path
+// is opened, in the dialog's order; with one they go to files::apply_picked_files.
+void apply_picked(App& app, std::optional<files::PickPurpose> purpose, std::uint64_t data,
+                  const std::vector<std::filesystem::path>& paths);
+
+}  // namespace folionix::ui::pickers

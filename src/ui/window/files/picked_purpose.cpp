@@ -209,16 +209,6 @@ void apply_read_files(App& app, PickPurpose purpose, std::uint64_t /*data*/,
     }
 }
 
-void apply_picked(App& app, std::optional<PickPurpose> purpose, std::uint64_t data,
-                  const std::vector<std::filesystem::path>& paths) {
-    if (purpose) {
-        apply_picked_files(app, *purpose, data, paths);
-        return;
-    }
-    for (const std::filesystem::path& path : paths)
-        app.open_path(path.string());
-}
-
 void pick_files_to_open(AppCore& app) {
     app.opening.open_started = true;
     jobs::DialogRequest request;
@@ -232,7 +222,7 @@ void pick_files_to_open(AppCore& app) {
     // The files open whatever is shown by the time the answer comes: no document is bound.
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [](AppCore& target, jobs::PickedPaths paths) {
-                     apply_picked(target.whole(), std::nullopt, 0, paths);
+                     pickers::apply_picked(target.whole(), std::nullopt, 0, paths);
                  });
 }
 
@@ -246,7 +236,7 @@ void pick_files_for(App& app, PickPurpose purpose, std::uint64_t data, jobs::Dia
     }
     launch_picker(app, std::move(request), bound,
                   [purpose, data](AppCore& target, jobs::PickedPaths paths) {
-                      apply_picked(target.whole(), purpose, data, paths);
+                      pickers::apply_picked(target.whole(), purpose, data, paths);
                   });
 }
 
@@ -282,3 +272,17 @@ void pick_documents(App& app, PickPurpose purpose, bool several) {
 }
 
 }  // namespace folionix::ui::files
+
+namespace folionix::ui::pickers {
+
+void apply_picked(App& app, std::optional<files::PickPurpose> purpose, std::uint64_t data,
+                  const std::vector<std::filesystem::path>& paths) {
+    if (purpose) {
+        files::apply_picked_files(app, *purpose, data, paths);
+        return;
+    }
+    for (const std::filesystem::path& path : paths)
+        app.open_path(path.string());
+}
+
+}  // namespace folionix::ui::pickers

@@ -9,6 +9,7 @@
 #include "ui/canvas/overlays/paragraph_editing.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/print/print_job.hpp"
+#include "ui/window/dialogs/tools/print_dialog.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/editing/edit_worker.hpp"
 #include "ui/window/files/file_actions.hpp"
@@ -114,18 +115,7 @@ void poll_printing(App& app, WindowCommands& commands) {
     std::vector<print_ui::PrintOutcome> outcomes;
     std::erase_if(app.printing.print_jobs,
                   [&](print_ui::PrintJob& job) { return !print_ui::poll_print_job(job, outcomes); });
-    // The card over the window follows the oldest print job, unless the optimiser holds it.
-    widgets::JobProgressOverlay& overlay = app.progress_overlay;
-    if (!overlay.job) {
-        if (app.printing.print_jobs.empty()) {
-            overlay.label.reset();
-        } else {
-            print_ui::SendingProgress sending =
-                print_ui::sending_progress(app.printing.print_jobs.front());
-            overlay.label = std::move(sending.text);
-            overlay.fraction = sending.fraction;
-        }
-    }
+    print_ui::show_print_progress(app);
     // The card's bar moves while a print job runs.
     if (!app.printing.print_jobs.empty())
         commands.request_repaint_after(print_poll_seconds);

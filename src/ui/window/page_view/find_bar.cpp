@@ -75,19 +75,6 @@ void find_options_menu(std::string& searched, bool& case_sensitive, bool& whole_
     if (changed) searched.clear();
 }
 
-void search_options(FindState& find, void (*after_each_box)()) {
-    const auto box = [&](std::string_view english, bool& flag) {
-        const std::string id = std::string(i18n::tr(english)) + "##find_options_row";
-        const bool changed = widgets::checkbox(id.c_str(), &flag);
-        if (after_each_box != nullptr) after_each_box();
-        return changed;
-    };
-    bool changed = box("Whole words only", find.whole_words);
-    ImGui::SameLine();
-    changed = box("Case-sensitive", find.match_case) || changed;
-    if (changed) find.searched.clear();
-}
-
 FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t searched,
                          std::uint64_t pages, const std::set<std::uint64_t>& unsearched) {
     FindBarRequests requests;
@@ -182,3 +169,20 @@ FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t 
 }
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::panels {
+
+void search_options(FindState& find, void (*after_each_box)()) {
+    const auto box = [&](std::string_view english, bool& flag) {
+        const std::string id = std::string(i18n::tr(english)) + "##find_options_row";
+        const bool changed = widgets::checkbox(id.c_str(), &flag);
+        if (after_each_box != nullptr) after_each_box();
+        return changed;
+    };
+    bool changed = box("Whole words only", find.whole_words);
+    ImGui::SameLine();
+    changed = box("Case-sensitive", find.match_case) || changed;
+    if (changed) find.searched.clear();
+}
+
+}  // namespace folionix::ui::panels

@@ -30,13 +30,18 @@ std::string unsearched_pages_note(const FindState& find, const std::set<std::uin
 // The options popup's body: "Whole words only", then "Case-sensitive"; a change of either
 // empties `searched`, so the page view searches again with the same words.
 void find_options_menu(std::string& searched, bool& case_sensitive, bool& whole_words);
-// The same two options side by side in one row, for a page that shows the search; a change
-// empties `searched` alike. `after_each_box`, when given, runs after each box is drawn (for the
-// page's own touches to it).
-void search_options(FindState& find, void (*after_each_box)() = nullptr);
 
 // Draws the bar pinned to the top-right corner of the page view `view`.
 FindBarRequests find_bar(FindState& find, const ScreenRect& view, std::uint64_t searched,
                          std::uint64_t pages, const std::set<std::uint64_t>& unsearched);
 
 }  // namespace folionix::ui::canvas
+
+namespace folionix::ui::panels {
+
+// The same two options side by side in one row, for a page that shows the search; a change
+// empties `searched` alike. `after_each_box`, when given, runs after each box is drawn (for the
+// page's own touches to it).
+void search_options(FindState& find, void (*after_each_box)() = nullptr);
+
+}  // namespace folionix::ui::panels

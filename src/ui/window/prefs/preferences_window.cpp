@@ -202,7 +202,7 @@ void draw_preferences(AppCore& app, std::optional<std::string>& date_pattern_edi
                              dialogs::body_max_height(area))) {
         // One of the host's dialogs, drawn beside its modal stack: the same style as the others.
         {
-            const dialogs::PromptStyle style(p);
+            const dialogs::PromptStyle style = dialogs::apply_prompt_style(p);
             ok = preferences_window(app, date_pattern_edit, input, p);
         }
         dialogs::end_modal_body();

@@ -92,7 +92,7 @@ void sanitize_body(DialogOutcome& outcome) {
                      "removed stays in it."),
             hidden_muted());
     gap(12);
-    const auto [sanitize, cancel] = confirm_cancel_row("Sanitize");
+    const auto [sanitize, cancel] = widgets::confirm_cancel_row("Sanitize");
     if (sanitize)
         outcome.confirmed = Dialog::Sanitize;
     if (sanitize || cancel)

@@ -50,7 +50,7 @@ std::uint32_t rgba_of(theme::Color c) {
 
 void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
                          std::uint8_t& answer) {
-    const PromptStyle style(p);
+    const PromptStyle style = apply_prompt_style(p);
     const bool mail = is_mail_address(prompt.address);
     const LinkPromptTexts texts = link_prompt_texts(mail);
     prompt_header("external-link", rgba_of(p.accent), tr_string(texts.title), 16);
@@ -83,7 +83,7 @@ void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
 
 void unsaved_changes_content(const theme::Palette& p, std::string_view full_name,
                              std::uint8_t& answer) {
-    const PromptStyle style(p);
+    const PromptStyle style = apply_prompt_style(p);
     const std::string shown = shortened_name(full_name);
     const std::string title = i18n::fill_placeholders(
         i18n::tr("Save changes to “{name}” before closing?"), {{"name", shown}});
@@ -109,7 +109,7 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
                              std::string_view message_text, std::string& password,
                              const std::optional<std::string>& note, std::string_view confirm,
                              std::uint8_t& answer) {
-    const PromptStyle style(p);
+    const PromptStyle style = apply_prompt_style(p);
     prompt_header("lock", rgba_of(p.accent), title, 17);
     gap(6);
     message(message_text);
@@ -145,7 +145,7 @@ void password_prompt_buttons(std::string_view confirm, std::uint8_t& answer) {
 }
 
 void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer) {
-    const PromptStyle style(p);
+    const PromptStyle style = apply_prompt_style(p);
     prompt_header("maximize", rgba_of(p.accent), tr_string("Open in Full Screen mode?"), 16);
     gap(6);
     message(i18n::tr("This document asks to open in Full Screen mode: the page fills the screen "
@@ -158,7 +158,7 @@ void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer) {
 
 void linked_pdf_prompt_content(const theme::Palette& p, const std::filesystem::path& path,
                                std::uint8_t& answer) {
-    const PromptStyle style(p);
+    const PromptStyle style = apply_prompt_style(p);
     heading(i18n::tr("Open this local PDF?"), 16);
     gap(6);
     message(i18n::tr("This document is trying to open a local file:"));

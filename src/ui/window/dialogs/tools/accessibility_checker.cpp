@@ -48,7 +48,12 @@ std::string today(const AppCore& app) {
 
 }  // namespace
 
+}  // namespace folionix::ui::tool_jobs
+
+namespace folionix::ui::a11y_ui {
+
 void run_checker(AppCore& app, ToolRecords& records) {
+    using namespace tool_jobs;
     const engine::OpenDocument* doc = checkable_document(app);
     if (doc == nullptr) return;
     checker::Options options = a11y::check_options(records.checker, doc->page_count());
@@ -59,10 +64,14 @@ void run_checker(AppCore& app, ToolRecords& records) {
     if (records.checker.create_report) save_report(app, records);
 }
 
+}  // namespace folionix::ui::a11y_ui
+
+namespace folionix::ui::tool_jobs {
+
 void start_checking(AppCore& app, ToolRecords& records) {
     if (const engine::OpenDocument* doc = app.current_document())
         a11y::forget_skipped(records.checker_state, doc->id);
-    run_checker(app, records);
+    a11y_ui::run_checker(app, records);
 }
 
 void find_untagged_content(AppCore& app, ToolRecords& records) {
@@ -80,7 +89,7 @@ void save_report(AppCore& app, ToolRecords& records) {
     if (records.checker_state.document != doc->id) {
         // A run of its own must not open a second picker.
         const bool create = std::exchange(records.checker.create_report, false);
-        run_checker(app, records);
+        a11y_ui::run_checker(app, records);
         records.checker.create_report = create;
         doc = app.current_document();
         if (doc == nullptr || records.checker_state.document != doc->id) return;

@@ -678,9 +678,14 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
 }
 
 }  // namespace
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::print_ui {
 
 void print_body(printing::State& printing, const engine::Engine& engine,
-                const engine::OpenDocument* doc, DocumentTab* shown, DialogOutcome& outcome) {
+                const engine::OpenDocument* doc, DocumentTab* shown,
+                dialogs::DialogOutcome& outcome) {
+    using namespace dialogs;
     dialog_title("Print");
     if (doc == nullptr) {
         outcome.close = true;
@@ -723,4 +728,4 @@ void print_body(printing::State& printing, const engine::Engine& engine,
     }
 }
 
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::print_ui

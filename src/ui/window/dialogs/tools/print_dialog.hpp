@@ -48,12 +48,6 @@ void refresh_label_areas(print_ui::PrintDialogState& state, const engine::Engine
 // read for that printer; a choice is kept for the job in the dialog's printer options.
 void printer_settings_groups(printing::State& printing);
 
-// Starts what the dialog's primary button asked for: the print job for the chosen printer, or
-// the save picker for the print-ready PDF. False, with the reason in the status line, when
-// nothing started; the dialog then stays open. True too while the job waits for the user's
-// typed text to go into the document: it starts, as the dialog was set, once that is in.
-bool start_print(App& app);
-
 }  // namespace folionix::ui::dialogs
 
 namespace folionix::ui::print_ui {
@@ -63,5 +57,16 @@ namespace folionix::ui::print_ui {
 // least one sheet; then "Cancel". Sets the flag of the button clicked this frame.
 void print_buttons(const printing::State& printing, const dialogs::PrintPreview& preview,
                    bool& primary, bool& cancel);
+
+// Starts what the dialog's primary button asked for: the print job for the chosen printer, or
+// the save picker for the print-ready PDF. False, with the reason in the status line, when
+// nothing started; the dialog then stays open. True too while the job waits for the user's
+// typed text to go into the document: it starts, as the dialog was set, once that is in.
+bool start_print(App& app);
+
+// The card over the window while print jobs run: the oldest job's sheet as it is sent, unless
+// another job (the optimiser) holds the card; taken down once the last print job ended, only
+// when the print jobs had filled it.
+void show_print_progress(App& app);
 
 }  // namespace folionix::ui::print_ui

@@ -192,16 +192,38 @@ bool print_document(App& app, std::uint64_t document, const print_ui::PrintDialo
     app.printing.print_jobs.push_back(
         print_ui::PrintJob{std::nullopt, std::move(receiver), printer});
     app.begin_job_status();
+    print_ui::show_print_progress(app);
     return true;
 }
 
 }  // namespace
 
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::print_ui {
+
 bool start_print(App& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr || app.current_document() == nullptr)
         return false;
-    return print_document(app, tab->document_id, app.printing.dialog);
+    return dialogs::print_document(app, tab->document_id, app.printing.dialog);
 }
 
-}  // namespace folionix::ui::dialogs
+void show_print_progress(App& app) {
+    widgets::JobProgressOverlay& card = app.progress_overlay;
+    // The optimiser fills the card every frame with its own Cancel: a print job that showed
+    // first gives the card up rather than put its text over that Cancel.
+    if (card.job) app.print_progress_shown = false;
+    const bool free = !card.label || app.print_progress_shown;
+    if (!app.printing.print_jobs.empty() && !card.job && free) {
+        SendingProgress sending = sending_progress(app.printing.print_jobs.front());
+        card.label = std::move(sending.text);
+        card.fraction = sending.fraction;
+        app.print_progress_shown = true;
+    } else if (app.printing.print_jobs.empty() && app.print_progress_shown) {
+        app.print_progress_shown = false;
+        card.label.reset();
+    }
+}
+
+}  // namespace folionix::ui::print_ui

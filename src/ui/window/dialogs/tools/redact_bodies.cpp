@@ -335,7 +335,7 @@ void redact_pages_body(RedactPagesForm& form, const engine::OpenDocument* doc,
     mark_page_range_row(form, n);
     clamp_page_range(form, n);
     gap(12);
-    const auto [ok, cancel] = confirm_cancel_row("OK");
+    const auto [ok, cancel] = widgets::confirm_cancel_row("OK");
     if (ok)
         outcome.confirmed = Dialog::RedactPages;
     if (ok || cancel)
@@ -397,7 +397,7 @@ void redact_search_body(RedactSearchForm& form, DialogOutcome& outcome) {
     if (form.marked)
         message(search_result_text(*form.marked), redact_muted());
     gap(12);
-    const auto [mark, cancel] = confirm_cancel_row("Mark all");
+    const auto [mark, cancel] = widgets::confirm_cancel_row("Mark all");
     if (mark || (submitted && form.mode == RedactSearchMode::Phrase))
         outcome.confirmed = Dialog::RedactSearch;  // stays open so the result can be read
     else if (cancel)
@@ -410,7 +410,7 @@ void redact_props_dialog_body(RedactDialogs& redact, settings::RedactPrefs& work
     // Changed in place, live: marks made meanwhile take the new look.
     redact_props_body(working);
     gap(12);
-    const auto [ok, cancel] = confirm_cancel_row("OK");
+    const auto [ok, cancel] = widgets::confirm_cancel_row("OK");
     if (!ok && !cancel)
         return;
     if (ok) {
@@ -432,7 +432,7 @@ void redact_apply_body(const engine::OpenDocument* doc, DialogOutcome& outcome) 
                      "the removed content stays in it."),
             redact_muted());
     gap(12);
-    const auto [apply, cancel] = confirm_cancel_row("Apply");
+    const auto [apply, cancel] = widgets::confirm_cancel_row("Apply");
     if (apply)
         outcome.confirmed = Dialog::RedactApply;
     if (apply || cancel)

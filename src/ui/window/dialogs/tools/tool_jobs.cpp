@@ -439,12 +439,6 @@ void start_optimize(App& app, OptimizeMode mode, const folionix::optimize::Optio
     optimize_document(app, tab->document_id, options, hidden, mode == OptimizeMode::Advanced);
 }
 
-void optimize_with_dialog_settings(App& app) {
-    const optimize::OptimizerForm& chosen = app.tool_records.optimizer;
-    start_optimize(app, OptimizeMode::Advanced, optimize::optimizer_options(chosen),
-                   optimize::hidden_categories(chosen));
-}
-
 void reduce_file_size(App& app) {
     start_optimize(app, OptimizeMode::Reduce,
                    optimize::optimizer_options(optimize::quick_reduction_preset()), {});
@@ -483,3 +477,14 @@ void measure_space(ToolRecords& records, const engine::OpenDocument* doc) {
 }
 
 }  // namespace folionix::ui::tool_jobs
+
+namespace folionix::ui::optimize_ui {
+
+void start_advanced(App& app) {
+    const optimize::OptimizerForm& chosen = app.tool_records.optimizer;
+    tool_jobs::start_optimize(app, tool_jobs::OptimizeMode::Advanced,
+                              optimize::optimizer_options(chosen),
+                              optimize::hidden_categories(chosen));
+}
+
+}  // namespace folionix::ui::optimize_ui

@@ -43,8 +43,6 @@ enum class OptimizeMode : std::uint8_t { Reduce, Advanced };
 // codes), and offers it for saving when it came out smaller.
 void start_optimize(App& app, OptimizeMode mode, const folionix::optimize::Options& options,
                     const std::vector<std::uint8_t>& hidden);
-// The PDF Optimizer's OK: Advanced with the dialog's settings and removals.
-void optimize_with_dialog_settings(App& app);
 // The Standard preset, no hidden data taken out.
 void reduce_file_size(App& app);
 
@@ -59,9 +57,6 @@ struct SavedCopy {
 // "Couldn't write {path}: {e}" on the status line.
 void save_optimized_copy(AppCore& app, const SavedCopy& copy, const std::filesystem::path& path);
 
-// The accessibility checker over the dialog's options; its report is kept for the
-// Accessibility page and, when the options ask for it, saved.
-void run_checker(AppCore& app, ToolRecords& records);
 // "Start Checking" of the options dialog: the document's skipped rules count again, then a run.
 void start_checking(AppCore& app, ToolRecords& records);
 // The check of the rules about untagged content alone, on every page.
@@ -82,3 +77,14 @@ void load_alt_text(ToolRecords& records, const engine::Engine& engine,
 void measure_space(ToolRecords& records, const engine::OpenDocument* doc);
 
 }  // namespace folionix::ui::tool_jobs
+
+namespace folionix::ui::optimize_ui {
+// The PDF Optimizer's OK: Advanced with the dialog's settings and removals.
+void start_advanced(App& app);
+}  // namespace folionix::ui::optimize_ui
+
+namespace folionix::ui::a11y_ui {
+// The accessibility checker over the dialog's options; its report is kept for the
+// Accessibility page and, when the options ask for it, saved.
+void run_checker(AppCore& app, ToolRecords& records);
+}  // namespace folionix::ui::a11y_ui
