@@ -389,7 +389,7 @@ void BM_PrintWithLongCjkParagraphOpen(benchmark::State& state) {
         testing::finish_paragraph_copies(app);
         window.frame();
         const auto asked = std::chrono::steady_clock::now();
-        ui::dialogs::start_print(app);
+        ui::print_ui::start_print(app);
         double slowest = seconds_since(asked);
         for (int i = 0; i < 4; ++i) slowest = std::max(slowest, window.frame());
         state.SetIterationTime(slowest);
