@@ -2,6 +2,7 @@
 // Properties' tabs in headless frames, clicked through the widget registry.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/prompts.hpp"
+#include "ui/window/frame/title_area.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -464,6 +466,33 @@ TEST_F(MenusWindowFrames, ASavedMarksRowStaysInsideANarrowPanel) {
         EXPECT_GE(card->bounds->x1 - card->bounds->x0, std::min(140.0f, right - 8) - 0.5f);
         EXPECT_EQ(change->bounds->y0 < card->bounds->y1, c.beside);
         EXPECT_LT(change->bounds->x1, remove->bounds->x0) << "the x follows the pencil";
+    }
+}
+
+// The main menu on a screen too short for its five entries: the popup stops 24 points short of
+// the screen's height (40 at the least) and scrolls the rest into reach.
+TEST_F(MenusWindowFrames, MainMenuPopupScrollsWithinShortScreens) {
+    struct Case {
+        float screen;
+        float tallest;
+    };
+    for (const Case c : {Case{120, 96}, Case{56, 40}}) {
+        SCOPED_TRACE(c.screen);
+        ImGui::GetIO().DisplaySize = ImVec2(600, c.screen);
+        window_height_ = c.screen;
+        const auto body = [&] { chrome::main_menu_row(app_, 0); };
+        click("Menu", body);
+        for (int i = 0; i < 3; ++i) frame(body);
+        const ImGuiWindow* popup = nullptr;
+        for (ImGuiWindow* window : GImGui->Windows) {
+            if ((window->Flags & ImGuiWindowFlags_Popup) && window->WasActive) popup = window;
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_LE(popup->Size.y, c.tallest);
+        EXPECT_GE(popup->Size.x, 64);
+        EXPECT_GT(popup->ScrollMax.y, 0) << "the lower entries are out of reach";
+        ImGui::ClosePopupToLevel(0, false);
+        frame(body);
     }
 }
 
