@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/commands/command_registry.hpp"
@@ -18,11 +20,13 @@
 #include "ui/dialogs/modal.hpp"
 #include "ui/menus/tool_list.hpp"
 #include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/prompts.hpp"
 #include "ui/window/frame/title_area.hpp"
+#include "ui/window/menus/tool_options_panel.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -493,6 +497,55 @@ TEST_F(MenusWindowFrames, MainMenuPopupScrollsWithinShortScreens) {
         EXPECT_GT(popup->ScrollMax.y, 0) << "the lower entries are out of reach";
         ImGui::ClosePopupToLevel(0, false);
         frame(body);
+    }
+}
+
+// The redaction-marks row: "Redact all" ends at the row's right edge with "Clear all" left of
+// it, both centred on the row's middle, each in a region of its own, greyed without marks.
+TEST_F(MenusWindowFrames, RedactionMarksButtonsStandFromTheRightEdge) {
+    const auto parent_of = [](const WidgetTree& tree, std::uint64_t child) {
+        for (const auto& [id, node] : tree.nodes) {
+            if (std::ranges::find(node.children, child) != node.children.end()) return id;
+        }
+        return std::uint64_t{0};
+    };
+    for (const std::uint64_t marks : {std::uint64_t{0}, std::uint64_t{1}}) {
+        SCOPED_TRACE(marks);
+        std::optional<std::string_view> chosen;
+        float row_right = 0;
+        float row_middle = 0;
+        const auto body = [&] {
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted("1 mark");
+            ImGui::SameLine();
+            row_right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+            row_middle = ImGui::GetCursorScreenPos().y +
+                         std::max(ImGui::GetFrameHeight(), widgets::pill_height) / 2;
+            redact_ui::marks_actions(marks, chosen);
+        };
+        const WidgetTree tree = frame(body);
+        const auto redact = find(tree, "Redact all", "Button");
+        const auto clear = find(tree, "Clear all", "Button");
+        ASSERT_TRUE(redact && clear);
+        const WidgetNode& r = tree.nodes.at(*redact);
+        const WidgetNode& c = tree.nodes.at(*clear);
+        EXPECT_EQ(r.disabled, marks == 0);
+        EXPECT_EQ(c.disabled, marks == 0);
+        EXPECT_NEAR(r.bounds->x1, row_right, 1);
+        EXPECT_LE(c.bounds->x1, r.bounds->x0);
+        EXPECT_NEAR((r.bounds->y0 + r.bounds->y1) / 2, row_middle, 1);
+        EXPECT_NEAR((c.bounds->y0 + c.bounds->y1) / 2, row_middle, 1);
+        const std::uint64_t redact_region = parent_of(tree, *redact);
+        const std::uint64_t clear_region = parent_of(tree, *clear);
+        EXPECT_NE(redact_region, clear_region) << "the buttons share one region";
+        EXPECT_NE(parent_of(tree, redact_region), 0U) << "no row region around the buttons";
+        EXPECT_EQ(parent_of(tree, redact_region), parent_of(tree, clear_region));
+
+        frame(body, {{WidgetAction::Click, *redact}});
+        EXPECT_EQ(chosen, marks == 0 ? std::nullopt : std::optional<std::string_view>("redact.apply"));
+        chosen.reset();
+        frame(body, {{WidgetAction::Click, *clear}});
+        EXPECT_EQ(chosen, marks == 0 ? std::nullopt : std::optional<std::string_view>("redact.clear"));
     }
 }
 
