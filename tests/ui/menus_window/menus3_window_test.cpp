@@ -254,11 +254,11 @@ TEST_F(MenusWindowFrames, PillsAndBadgesStayRightOfTheIcon) {
 
 // The sub-command body alone: an id the registry doesn't know gets no row; without a document
 // only the first command is offered, and a click on it reports its id.
-TEST_F(MenusWindowFrames, SubCommandMenuSkipsUnknownIdsAndOffersTheFirstWithoutADocument) {
+TEST_F(MenusWindowFrames, ToolCommandMenuSkipsUnknownIdsAndOffersTheFirstWithoutADocument) {
     const std::array<std::string_view, 3> ids{"edit.header_footer", "no.such.command",
                                               "edit.header_footer.remove"};
     std::optional<std::string_view> chosen;
-    const auto body = [&] { tools_panel::subcommand_menu(ids, app_, chosen); };
+    const auto body = [&] { panels::tool_command_menu(ids, app_, chosen); };
     const WidgetTree menu = frame(body);
     std::vector<std::pair<std::string, bool>> rows;
     for (const auto& [id, node] : menu.nodes)
