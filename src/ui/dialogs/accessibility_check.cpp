@@ -42,20 +42,24 @@ void keep_run(CheckerState& state, std::uint64_t document, checker::Options opti
         result.status = checker::RuleStatus::Skipped;
         result.findings.clear();
     }
-    const bool same_run = chosen && state.last_options && state.document == document &&
+    const bool same_run = chosen && state.last_options && state.report &&
+                          state.report->document == document &&
                           state.last_options->rules == options.rules &&
                           state.last_options->pages == options.pages;
     state.previous.reset();
-    if (same_run) state.previous = KeptReport{document, std::move(state.report)};
-    state.document = document;
-    state.report = std::move(report);
+    if (same_run) state.previous = std::move(state.report);
+    state.report = KeptReport{document, std::move(report)};
     state.last_options = std::move(options);
 }
 
+const checker::Report* report_of(const CheckerState& state, std::uint64_t document) {
+    return state.report && state.report->document == document ? &state.report->report : nullptr;
+}
+
 void skip_rule(CheckerState& state, checker::RuleId rule) {
-    if (!state.document) return;
-    state.skipped_rules.insert({*state.document, rule});
-    for (checker::RuleResult& result : state.report) {
+    if (!state.report) return;
+    state.skipped_rules.insert({state.report->document, rule});
+    for (checker::RuleResult& result : state.report->report) {
         if (result.rule != rule) continue;
         result.status = checker::RuleStatus::Skipped;
         result.findings.clear();

@@ -22,8 +22,8 @@ struct KeptReport {
 };
 
 struct CheckerState {
-    std::optional<std::uint64_t> document;  // whose report is kept
-    checker::Report report;
+    // The latest run's report and its document; none before the first run.
+    std::optional<KeptReport> report;
     std::optional<checker::Options> last_options;
     // The run before the latest, kept only when both ran the same rules on the same pages of
     // the same document: what the results page compares with.
@@ -35,6 +35,9 @@ struct CheckerState {
     std::set<checker::RuleId> expanded_rules;
     std::optional<checker::RuleId> explained_rule;
 };
+
+// The kept report when it is of `document`; null otherwise.
+const checker::Report* report_of(const CheckerState& state, std::uint64_t document);
 
 // Keeps a new run's report. A run of the user's chosen rules (`chosen`) reports the document's
 // skipped rules as Skipped without findings, and keeps the report so far as `previous` when it

@@ -102,15 +102,17 @@ TEST(CheckerResults, RepeatedRunsKeepThePreviousReportAndSkippedRulesStay) {
     skip_rule(state, 5);
     skip_rule(state, 5);
     EXPECT_EQ(state.skipped_rules.size(), 1u);
-    EXPECT_EQ(state.report[5].status, S::Skipped);
+    ASSERT_TRUE(state.report);
+    EXPECT_EQ(state.report->document, 8u);
+    EXPECT_EQ(state.report->report[5].status, S::Skipped);
     keep_run(state, 8, pages, report_with({{5, S::Failed}}, 2), true);
-    EXPECT_EQ(state.report[5].status, S::Skipped);
-    EXPECT_TRUE(state.report[5].findings.empty());
+    EXPECT_EQ(state.report->report[5].status, S::Skipped);
+    EXPECT_TRUE(state.report->report[5].findings.empty());
     // The narrower untagged check ignores skipped rules.
     keep_run(state, 8, pages, report_with({{5, S::Failed}}, 2), false);
-    EXPECT_EQ(state.report[5].status, S::Failed);
+    EXPECT_EQ(state.report->report[5].status, S::Failed);
     keep_run(state, 7, pages, report_with({{5, S::Failed}}, 2), true);
-    EXPECT_EQ(state.report[5].status, S::Failed);
+    EXPECT_EQ(state.report->report[5].status, S::Failed);
 
     forget_skipped(state, 8);
     EXPECT_TRUE(state.skipped_rules.empty());
