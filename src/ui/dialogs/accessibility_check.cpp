@@ -35,10 +35,10 @@ checker::Options check_options(const CheckerOptions& options, std::uint64_t page
     return out;
 }
 
-void keep_run(CheckerState& state, std::uint64_t document, checker::Options options,
-              checker::Report report, bool chosen) {
+void keep_run(CheckerState& state, const SkippedRules& skipped, std::uint64_t document,
+              checker::Options options, checker::Report report, bool chosen) {
     for (checker::RuleResult& result : report) {
-        if (!chosen || !state.skipped_rules.contains({document, result.rule})) continue;
+        if (!chosen || !skipped.contains({document, result.rule})) continue;
         result.status = checker::RuleStatus::Skipped;
         result.findings.clear();
     }
@@ -56,9 +56,9 @@ const checker::Report* report_of(const CheckerState& state, std::uint64_t docume
     return state.report && state.report->document == document ? &state.report->report : nullptr;
 }
 
-void skip_rule(CheckerState& state, checker::RuleId rule) {
+void skip_rule(CheckerState& state, SkippedRules& skipped, checker::RuleId rule) {
     if (!state.report) return;
-    state.skipped_rules.insert({state.report->document, rule});
+    skipped.insert({state.report->document, rule});
     for (checker::RuleResult& result : state.report->report) {
         if (result.rule != rule) continue;
         result.status = checker::RuleStatus::Skipped;
@@ -66,8 +66,8 @@ void skip_rule(CheckerState& state, checker::RuleId rule) {
     }
 }
 
-void forget_skipped(CheckerState& state, std::uint64_t document) {
-    std::erase_if(state.skipped_rules, [&](const auto& entry) { return entry.first == document; });
+void forget_skipped(SkippedRules& skipped, std::uint64_t document) {
+    std::erase_if(skipped, [&](const auto& entry) { return entry.first == document; });
 }
 
 checker::Options untagged_options() {

@@ -128,7 +128,7 @@ void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanel
             fix(app, records, action.rule);
             return;
         case Kind::SkipRule:
-            a11y::skip_rule(records.checker_state, action.rule);
+            a11y::skip_rule(records.checker_state, records.skipped_rules, action.rule);
             return;
         case Kind::CheckAgain:
             tool_jobs::run_checker(app, records);

@@ -36,8 +36,8 @@ const engine::OpenDocument* checkable_document(AppCore& app) {
 
 void keep_report(AppCore& app, ToolRecords& records, const engine::OpenDocument& doc,
                  checker::Options options, checker::Report report, bool chosen) {
-    a11y::keep_run(records.checker_state, doc.id, std::move(options), std::move(report),
-                   chosen);
+    a11y::keep_run(records.checker_state, records.skipped_rules, doc.id, std::move(options),
+                   std::move(report), chosen);
     commands::show_side_panel(app, settings::SidePanel::Accessibility);
 }
 
@@ -61,7 +61,7 @@ void run_checker(AppCore& app, ToolRecords& records) {
 
 void start_checking(AppCore& app, ToolRecords& records) {
     if (const engine::OpenDocument* doc = app.current_document())
-        a11y::forget_skipped(records.checker_state, doc->id);
+        a11y::forget_skipped(records.skipped_rules, doc->id);
     run_checker(app, records);
 }
 
