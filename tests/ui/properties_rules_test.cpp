@@ -136,11 +136,11 @@ TEST(ProtectForm, PasswordChecks) {
     form.password = form.confirmation = "caf\u00e9";
     EXPECT_EQ(check_new_password(form), std::nullopt);
     for (const std::uint8_t level : {0, 1, 2}) {
-        form.level = level;
+        form.level = EncryptionLevel{level};
         EXPECT_EQ(check_new_password(form),
                   "This compatibility level supports only plain ASCII passwords.");
     }
-    form.level = 3;
+    form.level = EncryptionLevel::Aes256;
     // A soft hyphen is dropped from AES-256 passwords: nothing would be left.
     form.password = form.confirmation = "\u00ad";
     EXPECT_TRUE(check_new_password(form).has_value());
@@ -151,7 +151,7 @@ TEST(ProtectForm, RcFourLevelsEncryptTheMetadataAndKeepTheChoice) {
     form.password = form.confirmation = "pw";
     form.encrypt_metadata = false;
     for (const std::uint8_t level : {3, 2, 1, 0}) {
-        form.level = level;
+        form.level = EncryptionLevel{level};
         EXPECT_EQ(protect_edit_settings(form).encrypt_metadata, level < 2) << int{level};
     }
     EXPECT_FALSE(form.encrypt_metadata);
@@ -164,7 +164,7 @@ TEST(ProtectForm, EditCarriesThePasswordForItsPurposeAndEveryOption) {
     form.changes = 0;
     form.allow_copy = false;
     form.allow_screen_reader = true;
-    form.level = 2;
+    form.level = EncryptionLevel::Aes128;
     engine::SecuritySettings viewing = protect_edit_settings(form);
     ASSERT_TRUE(viewing.open_password);
     EXPECT_EQ(viewing.open_password->view(), "pw");
@@ -188,13 +188,13 @@ TEST(ProtectForm, EditCarriesThePasswordForItsPurposeAndEveryOption) {
 TEST(ProtectForm, ResetEmptiesTextsAndRestoresDefaults) {
     ProtectForm form;
     form.password = form.confirmation = "typed";
-    form.level = 0;
+    form.level = EncryptionLevel::Rc4_40;
     form.for_viewing = false;
     form.advanced_open = true;
     form.reset();
     EXPECT_TRUE(form.password.empty());
     EXPECT_TRUE(form.confirmation.empty());
-    EXPECT_EQ(form.level, 3);
+    EXPECT_EQ(form.level, EncryptionLevel::Aes256);
     EXPECT_EQ(form.printing, 2);
     EXPECT_TRUE(form.for_viewing);
     EXPECT_TRUE(form.allow_screen_reader);

@@ -35,35 +35,39 @@ checker::Options check_options(const CheckerOptions& options, std::uint64_t page
     return out;
 }
 
-void keep_run(CheckerState& state, std::uint64_t document, checker::Options options,
-              checker::Report report, bool chosen) {
+void keep_run(CheckerState& state, const SkippedRules& skipped, std::uint64_t document,
+              checker::Options options, checker::Report report, bool chosen) {
     for (checker::RuleResult& result : report) {
-        if (!chosen || !state.skipped_rules.contains({document, result.rule})) continue;
+        if (!chosen || !skipped.contains({document, result.rule})) continue;
         result.status = checker::RuleStatus::Skipped;
         result.findings.clear();
     }
-    const bool same_run = chosen && state.last_options && state.document == document &&
+    const bool same_run = chosen && state.last_options && state.report &&
+                          state.report->document == document &&
                           state.last_options->rules == options.rules &&
                           state.last_options->pages == options.pages;
     state.previous.reset();
-    if (same_run) state.previous = KeptReport{document, std::move(state.report)};
-    state.document = document;
-    state.report = std::move(report);
+    if (same_run) state.previous = std::move(state.report);
+    state.report = KeptReport{document, std::move(report)};
     state.last_options = std::move(options);
 }
 
-void skip_rule(CheckerState& state, checker::RuleId rule) {
-    if (!state.document) return;
-    state.skipped_rules.insert({*state.document, rule});
-    for (checker::RuleResult& result : state.report) {
+const checker::Report* report_of(const CheckerState& state, std::uint64_t document) {
+    return state.report && state.report->document == document ? &state.report->report : nullptr;
+}
+
+void skip_rule(CheckerState& state, SkippedRules& skipped, checker::RuleId rule) {
+    if (!state.report) return;
+    skipped.insert({state.report->document, rule});
+    for (checker::RuleResult& result : state.report->report) {
         if (result.rule != rule) continue;
         result.status = checker::RuleStatus::Skipped;
         result.findings.clear();
     }
 }
 
-void forget_skipped(CheckerState& state, std::uint64_t document) {
-    std::erase_if(state.skipped_rules, [&](const auto& entry) { return entry.first == document; });
+void forget_skipped(SkippedRules& skipped, std::uint64_t document) {
+    std::erase_if(skipped, [&](const auto& entry) { return entry.first == document; });
 }
 
 checker::Options untagged_options() {

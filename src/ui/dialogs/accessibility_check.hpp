@@ -21,30 +21,35 @@ struct KeptReport {
     checker::Report report;
 };
 
+// Rules the user skipped, as (document, rule), until "Start Checking" clears that document's.
+// Kept beside the report, not in it: they outlive any one run.
+using SkippedRules = std::set<std::pair<std::uint64_t, checker::RuleId>>;
+
 struct CheckerState {
-    std::optional<std::uint64_t> document;  // whose report is kept
-    checker::Report report;
+    // The latest run's report and its document; none before the first run.
+    std::optional<KeptReport> report;
     std::optional<checker::Options> last_options;
     // The run before the latest, kept only when both ran the same rules on the same pages of
     // the same document: what the results page compares with.
     std::optional<KeptReport> previous;
-    // Rules the user skipped, per document, until "Start Checking" clears that document's.
-    std::set<std::pair<std::uint64_t, checker::RuleId>> skipped_rules;
     // The results page's own display choices; no run resets them.
     std::set<std::uint8_t> collapsed_categories;
     std::set<checker::RuleId> expanded_rules;
     std::optional<checker::RuleId> explained_rule;
 };
 
+// The kept report when it is of `document`; null otherwise.
+const checker::Report* report_of(const CheckerState& state, std::uint64_t document);
+
 // Keeps a new run's report. A run of the user's chosen rules (`chosen`) reports the document's
 // skipped rules as Skipped without findings, and keeps the report so far as `previous` when it
 // repeats the last run's rules and pages on the same document; any other run clears `previous`.
-void keep_run(CheckerState& state, std::uint64_t document, checker::Options options,
-              checker::Report report, bool chosen);
+void keep_run(CheckerState& state, const SkippedRules& skipped, std::uint64_t document,
+              checker::Options options, checker::Report report, bool chosen);
 // Skips a rule of the kept report's document from now on and in the kept report at once.
-void skip_rule(CheckerState& state, checker::RuleId rule);
+void skip_rule(CheckerState& state, SkippedRules& skipped, checker::RuleId rule);
 // Forgets the rules skipped on one document.
-void forget_skipped(CheckerState& state, std::uint64_t document);
+void forget_skipped(SkippedRules& skipped, std::uint64_t document);
 
 // The rules chosen, and every page or the chosen range clamped to the document (at least one).
 checker::Options check_options(const CheckerOptions& options, std::uint64_t page_count);

@@ -30,10 +30,9 @@ DocInfoDraft read_doc_info(const engine::OpenDocument& doc) {
     if (!doc.document)
         return draft;
     const cos::Document& document = *doc.document;
-    draft.title = folionix::organize::info_string(document, "Title").value_or("");
-    draft.author = folionix::organize::info_string(document, "Author").value_or("");
-    draft.subject = folionix::organize::info_string(document, "Subject").value_or("");
-    draft.keywords = folionix::organize::info_string(document, "Keywords").value_or("");
+    std::string* const texts[] = {&draft.title, &draft.author, &draft.subject, &draft.keywords};
+    for (std::size_t i = 0; i < DESCRIPTION_KEYS.size(); ++i)
+        *texts[i] = folionix::organize::info_string(document, DESCRIPTION_KEYS[i]).value_or("");
     return draft;
 }
 
@@ -50,10 +49,12 @@ std::vector<engine::EditOp> doc_properties_fields(const engine::OpenDocument& do
                                                   const std::optional<ViewSettingsDraft>& view) {
     std::vector<engine::EditOp> edits;
     if (info && info->document_id == doc.id && doc.document) {
-        edits = metadata_changes(*doc.document, {{"Title", info->title},
-                                                 {"Author", info->author},
-                                                 {"Subject", info->subject},
-                                                 {"Keywords", info->keywords}});
+        const std::string* const typed[] = {&info->title, &info->author, &info->subject,
+                                            &info->keywords};
+        std::vector<std::pair<std::string, std::string>> form;
+        for (std::size_t i = 0; i < DESCRIPTION_KEYS.size(); ++i)
+            form.emplace_back(std::string(DESCRIPTION_KEYS[i]), *typed[i]);
+        edits = metadata_changes(*doc.document, form);
     }
     if (view && view->document_id == doc.id) {
         const folionix::organize::ViewSettings current = read_view_draft(doc).settings;

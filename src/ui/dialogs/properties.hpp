@@ -42,6 +42,10 @@ struct PropertyDialogs {
     ProtectForm protect;
 };
 
+// The Info keys of the description, in the order of DocInfoDraft's four texts.
+inline constexpr std::array<std::string_view, 4> DESCRIPTION_KEYS = {"Title", "Author", "Subject",
+                                                                     "Keywords"};
+
 inline constexpr std::array<std::string_view, 5> properties_tab_labels = {
     "Description", "Initial View", "Security", "Fonts", "Advanced"};
 

@@ -1,5 +1,7 @@
 #include "ui/dialogs/protection.hpp"
 
+#include <utility>
+
 #include <unicode/uchar.h>
 
 #include "base/utf8.hpp"
@@ -87,7 +89,7 @@ std::optional<std::string_view> check_new_password(const ProtectForm& form) {
         return "Type a password.";
     if (form.password != form.confirmation)
         return "The passwords don't match.";
-    if (form.level != 3 && !props_printable_ascii(form.password))
+    if (form.level != EncryptionLevel::Aes256 && !props_printable_ascii(form.password))
         return "This compatibility level supports only plain ASCII passwords.";
     // A password made only of characters that the security handler drops (soft hyphens at
     // 256-bit AES) would protect nothing; the session refuses it, so the dialog does too.
@@ -97,7 +99,7 @@ std::optional<std::string_view> check_new_password(const ProtectForm& form) {
 }
 
 bool encrypts_metadata(const ProtectForm& form) {
-    return form.encrypt_metadata || form.level < 2;
+    return form.encrypt_metadata || form.level < EncryptionLevel::Aes128;
 }
 
 engine::SecuritySettings protect_edit_settings(const ProtectForm& form) {
@@ -111,7 +113,7 @@ engine::SecuritySettings protect_edit_settings(const ProtectForm& form) {
     settings.allow_screen_readers = form.allow_screen_reader;
     settings.encrypt_metadata = encrypts_metadata(form);
     settings.printing = form.printing;
-    settings.level = form.level;
+    settings.level = std::to_underlying(form.level);
     settings.changes = form.changes;
     return settings;
 }

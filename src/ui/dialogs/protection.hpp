@@ -13,6 +13,10 @@
 // Protect Using Password: the form, the password rules and the edit it confirms.
 namespace folionix::ui::dialogs {
 
+// The compatibility of the encryption, oldest first; only AES-256 takes passwords beyond
+// printable ASCII.
+enum class EncryptionLevel : std::uint8_t { Rc4_40 = 0, Rc4_128 = 1, Aes128 = 2, Aes256 = 3 };
+
 // Fresh at every opening and after a protection was applied; never stored.
 struct ProtectForm {
     std::string password;
@@ -21,7 +25,7 @@ struct ProtectForm {
     bool allow_screen_reader = true;
     bool encrypt_metadata = true;  // false: everything but the metadata
     std::uint8_t printing = 2;     // 0 none, 1 low resolution, 2 high resolution
-    std::uint8_t level = 3;        // 3 AES-256, 2 AES-128, 1 RC4-128, 0 RC4-40
+    EncryptionLevel level = EncryptionLevel::Aes256;
     std::uint8_t changes = 0;      // 0 none ... 4 any except extracting pages
     bool for_viewing = true;       // the password opens the document (else: lifts restrictions)
     bool advanced_open = false;

@@ -71,6 +71,7 @@ struct ToolRecords {
     pdfa::PdfaState pdfa;
     a11y::CheckerOptions checker;
     a11y::CheckerState checker_state;  // the latest check's report
+    a11y::SkippedRules skipped_rules;
     alt::AltTextState alt_text;
     bool alt_text_loaded = false;  // the figures were read for the dialog now open
     ocr::OcrOptions ocr;

@@ -80,40 +80,43 @@ TEST(CheckerResults, FindingClickPrefersTheTagOverThePage) {
 
 TEST(CheckerResults, RepeatedRunsKeepThePreviousReportAndSkippedRulesStay) {
     CheckerState state;
+    SkippedRules skipped;
     checker::Options options;
     options.rules = {4, 5};
-    keep_run(state, 7, options, report_with({{5, S::Failed}}, 1), true);
+    keep_run(state, skipped, 7, options, report_with({{5, S::Failed}}, 1), true);
     EXPECT_FALSE(state.previous);
 
-    keep_run(state, 7, options, report_with({}), true);
+    keep_run(state, skipped, 7, options, report_with({}), true);
     ASSERT_TRUE(state.previous);
     EXPECT_EQ(state.previous->report[5].status, S::Failed);
 
     // Other pages, another document, or a run of other rules leave nothing to compare with.
     checker::Options pages = options;
     pages.pages = std::vector<std::uint64_t>{0};
-    keep_run(state, 7, pages, report_with({}), true);
+    keep_run(state, skipped, 7, pages, report_with({}), true);
     EXPECT_FALSE(state.previous);
-    keep_run(state, 8, pages, report_with({}), true);
+    keep_run(state, skipped, 8, pages, report_with({}), true);
     EXPECT_FALSE(state.previous);
-    keep_run(state, 8, pages, report_with({}), false);
+    keep_run(state, skipped, 8, pages, report_with({}), false);
     EXPECT_FALSE(state.previous);
 
-    skip_rule(state, 5);
-    skip_rule(state, 5);
-    EXPECT_EQ(state.skipped_rules.size(), 1u);
-    EXPECT_EQ(state.report[5].status, S::Skipped);
-    keep_run(state, 8, pages, report_with({{5, S::Failed}}, 2), true);
-    EXPECT_EQ(state.report[5].status, S::Skipped);
-    EXPECT_TRUE(state.report[5].findings.empty());
+    skip_rule(state, skipped, 5);
+    skip_rule(state, skipped, 5);
+    EXPECT_EQ(skipped.size(), 1u);
+    ASSERT_TRUE(state.report);
+    EXPECT_EQ(state.report->document, 8u);
+    EXPECT_EQ(state.report->report[5].status, S::Skipped);
+    keep_run(state, skipped, 8, pages, report_with({{5, S::Failed}}, 2), true);
+    EXPECT_EQ(state.report->report[5].status, S::Skipped);
+    EXPECT_TRUE(state.report->report[5].findings.empty());
     // The narrower untagged check ignores skipped rules.
-    keep_run(state, 8, pages, report_with({{5, S::Failed}}, 2), false);
-    EXPECT_EQ(state.report[5].status, S::Failed);
-    keep_run(state, 7, pages, report_with({{5, S::Failed}}, 2), true);
-    EXPECT_EQ(state.report[5].status, S::Failed);
+    keep_run(state, skipped, 8, pages, report_with({{5, S::Failed}}, 2), false);
+    EXPECT_EQ(state.report->report[5].status, S::Failed);
+    keep_run(state, skipped, 7, pages, report_with({{5, S::Failed}}, 2), true);
+    EXPECT_EQ(state.report->report[5].status, S::Failed);
 
-    forget_skipped(state, 8);
-    EXPECT_TRUE(state.skipped_rules.empty());
+    forget_skipped(skipped, 8);
+    EXPECT_TRUE(skipped.empty());
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // Properties' tabs in headless frames, clicked through the widget registry.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/commands/command_registry.hpp"
@@ -17,10 +20,13 @@
 #include "ui/dialogs/modal.hpp"
 #include "ui/menus/tool_list.hpp"
 #include "ui/widgets/widget_registry.hpp"
+#include "ui/widgets/pill_button.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/fields/field_dialogs.hpp"
 #include "ui/window/dialogs/prompts.hpp"
+#include "ui/window/frame/title_area.hpp"
+#include "ui/window/menus/tool_options_panel.hpp"
 #include "ui/window/menus/all_tools_list.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -248,11 +254,11 @@ TEST_F(MenusWindowFrames, PillsAndBadgesStayRightOfTheIcon) {
 
 // The sub-command body alone: an id the registry doesn't know gets no row; without a document
 // only the first command is offered, and a click on it reports its id.
-TEST_F(MenusWindowFrames, SubCommandMenuSkipsUnknownIdsAndOffersTheFirstWithoutADocument) {
+TEST_F(MenusWindowFrames, ToolCommandMenuSkipsUnknownIdsAndOffersTheFirstWithoutADocument) {
     const std::array<std::string_view, 3> ids{"edit.header_footer", "no.such.command",
                                               "edit.header_footer.remove"};
     std::optional<std::string_view> chosen;
-    const auto body = [&] { tools_panel::subcommand_menu(ids, app_, chosen); };
+    const auto body = [&] { panels::tool_command_menu(ids, app_, chosen); };
     const WidgetTree menu = frame(body);
     std::vector<std::pair<std::string, bool>> rows;
     for (const auto& [id, node] : menu.nodes)
@@ -464,6 +470,82 @@ TEST_F(MenusWindowFrames, ASavedMarksRowStaysInsideANarrowPanel) {
         EXPECT_GE(card->bounds->x1 - card->bounds->x0, std::min(140.0f, right - 8) - 0.5f);
         EXPECT_EQ(change->bounds->y0 < card->bounds->y1, c.beside);
         EXPECT_LT(change->bounds->x1, remove->bounds->x0) << "the x follows the pencil";
+    }
+}
+
+// The main menu on a screen too short for its five entries: the popup stops 24 points short of
+// the screen's height (40 at the least) and scrolls the rest into reach.
+TEST_F(MenusWindowFrames, MainMenuPopupScrollsWithinShortScreens) {
+    struct Case {
+        float screen;
+        float tallest;
+    };
+    for (const Case c : {Case{120, 96}, Case{56, 40}}) {
+        SCOPED_TRACE(c.screen);
+        ImGui::GetIO().DisplaySize = ImVec2(600, c.screen);
+        window_height_ = c.screen;
+        const auto body = [&] { chrome::main_menu_row(app_, 0); };
+        click("Menu", body);
+        for (int i = 0; i < 3; ++i) frame(body);
+        const ImGuiWindow* popup = nullptr;
+        for (ImGuiWindow* window : GImGui->Windows) {
+            if ((window->Flags & ImGuiWindowFlags_Popup) && window->WasActive) popup = window;
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_LE(popup->Size.y, c.tallest);
+        EXPECT_GE(popup->Size.x, 64);
+        EXPECT_GT(popup->ScrollMax.y, 0) << "the lower entries are out of reach";
+        ImGui::ClosePopupToLevel(0, false);
+        frame(body);
+    }
+}
+
+// The redaction-marks row: "Redact all" ends at the row's right edge with "Clear all" left of
+// it, both centred on the row's middle, each in a region of its own, greyed without marks.
+TEST_F(MenusWindowFrames, RedactionMarksButtonsStandFromTheRightEdge) {
+    const auto parent_of = [](const WidgetTree& tree, std::uint64_t child) {
+        for (const auto& [id, node] : tree.nodes) {
+            if (std::ranges::find(node.children, child) != node.children.end()) return id;
+        }
+        return std::uint64_t{0};
+    };
+    for (const std::uint64_t marks : {std::uint64_t{0}, std::uint64_t{1}}) {
+        SCOPED_TRACE(marks);
+        std::optional<std::string_view> chosen;
+        float row_right = 0;
+        float row_middle = 0;
+        const auto body = [&] {
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted("1 mark");
+            ImGui::SameLine();
+            row_right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+            row_middle = ImGui::GetCursorScreenPos().y +
+                         std::max(ImGui::GetFrameHeight(), widgets::pill_height) / 2;
+            redact_ui::marks_actions(marks, chosen);
+        };
+        const WidgetTree tree = frame(body);
+        const auto redact = find(tree, "Redact all", "Button");
+        const auto clear = find(tree, "Clear all", "Button");
+        ASSERT_TRUE(redact && clear);
+        const WidgetNode& r = tree.nodes.at(*redact);
+        const WidgetNode& c = tree.nodes.at(*clear);
+        EXPECT_EQ(r.disabled, marks == 0);
+        EXPECT_EQ(c.disabled, marks == 0);
+        EXPECT_NEAR(r.bounds->x1, row_right, 1);
+        EXPECT_LE(c.bounds->x1, r.bounds->x0);
+        EXPECT_NEAR((r.bounds->y0 + r.bounds->y1) / 2, row_middle, 1);
+        EXPECT_NEAR((c.bounds->y0 + c.bounds->y1) / 2, row_middle, 1);
+        const std::uint64_t redact_region = parent_of(tree, *redact);
+        const std::uint64_t clear_region = parent_of(tree, *clear);
+        EXPECT_NE(redact_region, clear_region) << "the buttons share one region";
+        EXPECT_NE(parent_of(tree, redact_region), 0U) << "no row region around the buttons";
+        EXPECT_EQ(parent_of(tree, redact_region), parent_of(tree, clear_region));
+
+        frame(body, {{WidgetAction::Click, *redact}});
+        EXPECT_EQ(chosen, marks == 0 ? std::nullopt : std::optional<std::string_view>("redact.apply"));
+        chosen.reset();
+        frame(body, {{WidgetAction::Click, *clear}});
+        EXPECT_EQ(chosen, marks == 0 ? std::nullopt : std::optional<std::string_view>("redact.clear"));
     }
 }
 

@@ -344,7 +344,7 @@ TEST_F(PropertiesDialog, ProtectApplyRecordsTheProtectionAndResetsTheForm) {
     EXPECT_TRUE(shows("The passwords don't match."));
     form.confirmation = "pw";
     form.for_viewing = false;
-    form.level = 2;
+    form.level = dialogs::EncryptionLevel::Aes128;
     press("Apply");
     EXPECT_FALSE(app_.dialog.is_open());
     EXPECT_TRUE(form.password.empty());
@@ -385,7 +385,7 @@ TEST_F(PropertiesDialog, ProtectCancelAndAsciiRule) {
     auto& form = app_.property_dialogs.protect;
     form.password = form.confirmation = "caf\u00e9";
     form.advanced_open = true;
-    form.level = 1;
+    form.level = dialogs::EncryptionLevel::Rc4_128;
     form.encrypt_metadata = false;
     const WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "This compatibility level supports only plain ASCII passwords.", "Label"));

@@ -451,7 +451,8 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     EXPECT_NE(node("Compare"), nullptr);
 
     // A rule with findings lists them under its row, and a second click puts them away.
-    const auto& report = app_.tool_records.checker_state.report;
+    ASSERT_TRUE(app_.tool_records.checker_state.report);
+    const auto& report = app_.tool_records.checker_state.report->report;
     const auto listed = std::ranges::find_if(report, [](const auto& r) { return !r.findings.empty(); });
     ASSERT_NE(listed, report.end());
     const WidgetNode* row = node(a11y::rule_row_text(*listed));

@@ -294,7 +294,8 @@ TEST_F(ToolDialogFrames, CheckingWithEveryRuleUntickedRunsTheDefaultRules) {
     EXPECT_TRUE(app_.tool_records.checker.enabled_rules.empty());
     click("Start Checking");
     frame();
-    const auto& report = app_.tool_records.checker_state.report;
+    ASSERT_TRUE(app_.tool_records.checker_state.report);
+    const auto& report = app_.tool_records.checker_state.report->report;
     ASSERT_EQ(report.size(), 32u);
     EXPECT_EQ(report[7].status, folionix::a11y::checker::RuleStatus::Skipped);
     for (std::uint8_t rule : {0, 2, 8, 19, 31})

@@ -117,7 +117,7 @@ void compare_section(const a11y::CheckerState& state) {
     if (!widgets::collapsing_header(std::string(i18n::tr("Compare")).c_str(),
                                     ImGuiTreeNodeFlags_DefaultOpen))
         return;
-    for (const std::string& line : a11y::compare_lines(state.previous->report, state.report))
+    for (const std::string& line : a11y::compare_lines(state.previous->report, state.report->report))
         secondary_text(line);
 }
 
@@ -222,7 +222,7 @@ void rule_row(a11y::CheckerState& state, const checker::RuleResult& result,
 void category(a11y::CheckerState& state, std::uint8_t id, std::optional<Action>& action) {
     const theme::Palette p = theme::palette();
     const bool open = !state.collapsed_categories.contains(id);
-    const a11y::CategoryHeading heading = a11y::category_heading(state.report, id);
+    const a11y::CategoryHeading heading = a11y::category_heading(state.report->report, id);
     ImGui::PushID(id);
     bool clicked = icons::icon_button("category", open ? "chevron-down" : "chevron-right", 20,
                                       i18n::tr(open ? "Collapse" : "Expand"));
@@ -241,7 +241,7 @@ void category(a11y::CheckerState& state, std::uint8_t id, std::optional<Action>&
         toggle(state.collapsed_categories, id);
     if (!open)
         return;
-    for (const checker::RuleResult& result : state.report) {
+    for (const checker::RuleResult& result : state.report->report) {
         if (static_cast<std::uint8_t>(checker::rule_group(result.rule)) == id)
             rule_row(state, result, action);
     }
@@ -252,12 +252,13 @@ void category(a11y::CheckerState& state, std::uint8_t id, std::optional<Action>&
 std::optional<a11y::CheckerAction> results_panel(a11y::CheckerState& state,
                                                  std::uint64_t document) {
     std::optional<Action> action;
-    if (state.document != document) {
+    const checker::Report* report = a11y::report_of(state, document);
+    if (report == nullptr) {
         unchecked_state(action);
         return action;
     }
-    summary_row(state.report, action);
-    if (const auto manual = a11y::manual_check_line(state.report))
+    summary_row(*report, action);
+    if (const auto manual = a11y::manual_check_line(*report))
         secondary_text(*manual);
     if (state.previous && state.previous->document == document)
         compare_section(state);

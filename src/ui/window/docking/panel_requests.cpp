@@ -128,7 +128,7 @@ void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanel
             fix(app, records, action.rule);
             return;
         case Kind::SkipRule:
-            a11y::skip_rule(records.checker_state, action.rule);
+            a11y::skip_rule(records.checker_state, records.skipped_rules, action.rule);
             return;
         case Kind::CheckAgain:
             a11y_ui::run_checker(app, records);

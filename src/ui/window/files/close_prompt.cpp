@@ -61,7 +61,7 @@ void continue_sequence(App& app, Mode mode) {
 // After a save the prompt asked for: the saved document's tab closes and the sequence goes on.
 // A document no tab shows any more was closed some other way: that close had its own say, so
 // the sequence this save belonged to ends here.
-void after_prompted_save(App& app, std::uint64_t id, Mode mode) {
+void after_prompt_save(App& app, std::uint64_t id, Mode mode) {
     const std::optional<std::size_t> saved = tab_of(app, id);
     if (!saved) return;
     app.close_tab(*saved);
@@ -84,7 +84,7 @@ void save_then_close(App& app, std::size_t tab, Mode mode) {
     if (!tab_of(app, id)) return;
     const engine::OpenDocument* doc = app.engine.find(id);
     if (doc == nullptr) return;
-    files::AfterSave then = [id, mode](App& target) { after_prompted_save(target, id, mode); };
+    files::AfterSave then = [id, mode](App& target) { after_prompt_save(target, id, mode); };
     if (doc->path && !mail_attachment_folder(*doc->path)) {
         files::save_to_path(app, id, *doc->path, false, std::move(then));
     } else {

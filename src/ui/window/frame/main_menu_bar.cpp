@@ -2,6 +2,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <array>
 #include <optional>
 #include <string>
@@ -148,6 +149,26 @@ void command_search_launcher(AppCore& app) {
     ImGui::PopStyleVar();
 }
 
+void main_menu_popup_body(AppCore& app) {
+    // The popup is its own scroll area: on a short screen its lower entries scroll into reach
+    // instead of running off the bottom.
+    // Its least size (64 × 64) gives way to that height on the shortest screens.
+    const float tallest = std::max(ImGui::GetIO().DisplaySize.y - 24, 40.0f);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(64, std::min(64.0f, tallest)),
+                                        ImVec2(FLT_MAX, tallest));
+    // The row around the button draws without padding; the popup's entries need their own.
+    bool menu_open = false;
+    {
+        const menus::MenuPadding padding;
+        menu_open = ImGui::BeginPopup("##main_menu");
+    }
+    if (!menu_open) return;
+    menus::classic_menus(app);
+    // Escape closes the menu with any submenu open in it, as a click outside does.
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
 void main_menu_row(AppCore& app, ImU32 divider) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 0));
     const float row_top = ImGui::GetCursorPosY();
@@ -161,18 +182,7 @@ void main_menu_row(AppCore& app, ImU32 divider) {
     }
     const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y + 2);
     ImGui::SetNextWindowPos(below);
-    // The row around the button draws without padding; the popup's entries need their own.
-    bool menu_open = false;
-    {
-        const menus::MenuPadding padding;
-        menu_open = ImGui::BeginPopup("##main_menu");
-    }
-    if (menu_open) {
-        menus::classic_menus(app);
-        // Escape closes the menu with any submenu open in it, as a click outside does.
-        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-    }
+    main_menu_popup_body(app);
 
     ImGui::SameLine(0, 6);
     const ImVec2 line_at = ImGui::GetCursorScreenPos();

@@ -32,6 +32,11 @@ void appearance_settings_item(AppCore& app);
 // draws another frame instead of waiting for input.
 bool take_frame_request();
 
+// The main menu's popup, once its button asked for it: the five menus in a scroll area at most
+// the screen's height less 24 points (never under 40), at least 64 × 64 points where that
+// height allows.
+void main_menu_popup_body(AppCore& app);
+
 // The menu row, filling the current region; `divider` is the packed colour of its separators.
 void main_menu_row(AppCore& app, ImU32 divider);
 

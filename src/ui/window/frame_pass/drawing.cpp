@@ -308,8 +308,8 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                    theme::rgba(p.panel_bg), [&](Rect r) {
                        const engine::OpenDocument* doc = current_document();
                        const bool checker_report =
-                           doc && tool_records.checker_state.document == doc->id;
-                       menus::side_panel_switcher(
+                           doc && a11y::report_of(tool_records.checker_state, doc->id);
+                       menus::side_rail(
                            *this, doc ? &side_panels.switcher_badges.of(*doc) : nullptr,
                            checker_report, r.w, menus::view_toolbar_top(r.h) - 8);
                        menus::view_toolbar(*this, r.w, r.h);

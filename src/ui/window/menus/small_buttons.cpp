@@ -94,7 +94,7 @@ void more_panels_button(settings::App& app, std::span<const SwitcherPage> rest) 
 
 }  // namespace
 
-void side_panel_switcher(settings::App& app, const PanelBadges* badges, bool checker_report,
+void side_rail(settings::App& app, const PanelBadges* badges, bool checker_report,
                          float width, float bottom) {
     if (badges == nullptr) return;
     const theme::Color badge = theme::palette().accent;

@@ -17,12 +17,12 @@ inline constexpr float side_panel_button_side = 34;
 void side_panel_button(settings::App& app, theme::Color badge, settings::SidePanel page,
                        std::string_view icon, std::string_view english, bool badge_on);
 
-// The side-panel switcher: one side_panel_button per page from the top of the current region,
+// The side rail: one side_panel_button per page from the top of the current region,
 // `width` points wide, no button reaching below `bottom` (the view toolbar's top). When not all
 // fit, the last slot is a "More panels" button whose menu lists the pages left over. `badges`
 // are the current document's; none: no document, nothing is drawn. The Accessibility Checker's
 // entry shows only with `checker_report`: the checker's report is the current document's.
-void side_panel_switcher(settings::App& app, const PanelBadges* badges, bool checker_report,
+void side_rail(settings::App& app, const PanelBadges* badges, bool checker_report,
                          float width, float bottom);
 
 }  // namespace folionix::ui::menus

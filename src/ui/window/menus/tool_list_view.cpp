@@ -139,7 +139,7 @@ bool tool_row(const AppCore& app, const engine::ToolGroup& group, const engine::
         if (ImGui::BeginPopupEx(popup, ImGuiWindowFlags_AlwaysAutoResize |
                                            ImGuiWindowFlags_NoTitleBar |
                                            ImGuiWindowFlags_NoSavedSettings)) {
-            tools_panel::subcommand_menu(entry.related, app, chosen);
+            panels::tool_command_menu(entry.related, app, chosen);
             ImGui::EndPopup();
         }
     }
@@ -200,9 +200,9 @@ void tools_panel_body(AppCore& app, FrameInput& input, float width, float height
 
 }  // namespace folionix::ui::menus
 
-namespace folionix::ui::tools_panel {
+namespace folionix::ui::panels {
 
-void subcommand_menu(std::span<const std::string_view> ids, const AppCore& app,
+void tool_command_menu(std::span<const std::string_view> ids, const AppCore& app,
                      std::optional<std::string_view>& chosen) {
     const bool no_document = app.current_tab() == nullptr;
     for (std::size_t position = 0; position < ids.size(); ++position) {
@@ -216,4 +216,4 @@ void subcommand_menu(std::span<const std::string_view> ids, const AppCore& app,
     }
 }
 
-}  // namespace folionix::ui::tools_panel
+}  // namespace folionix::ui::panels

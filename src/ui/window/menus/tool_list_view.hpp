@@ -31,13 +31,13 @@ void tools_panel_body(AppCore& app, FrameInput& input, float width, float height
 
 }  // namespace folionix::ui::menus
 
-namespace folionix::ui::tools_panel {
+namespace folionix::ui::panels {
 
 // The body of a tool's menu of further commands: one row per id the registry knows (others are
 // skipped), labelled as the menus label it. With no document open the first is offered as it
 // is (it starts from a file); the others, and the first once a document is open, are greyed
 // while they could not run. A click writes the id into `chosen`.
-void subcommand_menu(std::span<const std::string_view> ids, const AppCore& app,
+void tool_command_menu(std::span<const std::string_view> ids, const AppCore& app,
                      std::optional<std::string_view>& chosen);
 
-}  // namespace folionix::ui::tools_panel
+}  // namespace folionix::ui::panels

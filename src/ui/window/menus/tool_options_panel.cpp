@@ -29,6 +29,54 @@
 #include "ui/window/menus/tool_panel_header.hpp"
 #include "ui/window/page_view/document_view.hpp"
 
+namespace folionix::ui::redact_ui {
+
+namespace {
+
+constexpr ImGuiWindowFlags marks_region_flags = ImGuiWindowFlags_NoScrollbar |
+                                                ImGuiWindowFlags_NoScrollWithMouse |
+                                                ImGuiWindowFlags_NoBackground;
+
+// One button in a region of its own whose right edge is `right` (inner coordinates of the row's
+// region), vertically centred in a row `row_height` high. Moves `right` past it and the gap.
+bool placed_button(const char* region, std::string_view english, float row_height, float& right,
+                   bool (*button)(bool), bool enabled) {
+    const float width = widgets::pill_width(i18n::tr(english));
+    right -= width;
+    ImGui::SetCursorPos(ImVec2(std::max(right, 0.0f), (row_height - widgets::pill_height) / 2));
+    bool clicked = false;
+    if (widgets::begin_child(region, ImVec2(width, widgets::pill_height), false,
+                             marks_region_flags))
+        clicked = button(enabled);
+    widgets::end_child();
+    right -= ImGui::GetStyle().ItemSpacing.x;
+    return clicked;
+}
+
+}  // namespace
+
+void marks_actions(const std::uint64_t& marks, std::optional<std::string_view>& chosen) {
+    const float row_height = std::max(ImGui::GetFrameHeight(), widgets::pill_height);
+    const float row_width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    // No padding, so the first button drawn ends at the row's own right edge.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    if (widgets::begin_child("##marks-actions", ImVec2(row_width, row_height), false,
+                             marks_region_flags)) {
+        float right = ImGui::GetWindowContentRegionMax().x;
+        const bool any = marks != 0;
+        if (placed_button("##redact-all", "Redact all", row_height, right,
+                          widgets::redact_all_button, any))
+            chosen = "redact.apply";
+        if (placed_button("##clear-all", "Clear all", row_height, right,
+                          widgets::clear_all_button, any))
+            chosen = "redact.clear";
+    }
+    widgets::end_child();
+    ImGui::PopStyleVar();
+}
+
+}  // namespace folionix::ui::redact_ui
+
 namespace folionix::ui::menus {
 
 namespace {
@@ -82,21 +130,6 @@ void group_tools(App& app, const engine::ToolGroup& group, Pending& pending, flo
     widgets::end_child();
 }
 
-// "Clear all" and, at the row's right edge, "Redact all": a click only chooses the command.
-void marks_actions(std::uint64_t marks, Pending& pending) {
-    const float apply_width = ImGui::CalcTextSize(i18n::tr("Redact all").data()).x + 26;
-    const float clear_width = ImGui::CalcTextSize(i18n::tr("Clear all").data()).x + 26;
-    const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const float right = ImGui::GetContentRegionMax().x;
-    ImGui::SetCursorPosX(
-        std::max(ImGui::GetCursorPosX(), right - apply_width - clear_width - spacing));
-    if (widgets::clear_all_button(marks > 0))
-        pending = "redact.clear";
-    ImGui::SameLine();
-    if (widgets::redact_all_button(marks > 0))
-        pending = "redact.apply";
-}
-
 // The marks of the shown document and the buttons that apply or clear them.
 void redaction_marks_row(std::uint64_t marks, Pending& pending) {
     const std::string count = panels::redaction_marks_label(marks);
@@ -105,7 +138,7 @@ void redaction_marks_row(std::uint64_t marks, Pending& pending) {
         muted_label(count, theme::palette().text_secondary);
         ImGui::SameLine();
     }
-    marks_actions(marks, pending);
+    redact_ui::marks_actions(marks, pending);
 }
 
 // The form group's switch between editing its fields and trying the form as it is filled in.

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -62,10 +63,11 @@ bool protect_choice_box(const char* id, std::string_view name,
 
 void protect_advanced_rows(ProtectForm& form) {
     protect_grid_label("Compatibility");
-    protect_choice_box("##compatibility", i18n::tr("Compatibility"), compatibility_choices,
-                       form.level);
+    std::uint8_t level = std::to_underlying(form.level);
+    protect_choice_box("##compatibility", i18n::tr("Compatibility"), compatibility_choices, level);
+    form.level = EncryptionLevel{level};
     protect_grid_label("Encrypt");
-    sign_ui::encrypt_scope(form.level, form.encrypt_metadata);
+    sign_ui::encrypt_scope(level, form.encrypt_metadata);
     if (form.for_viewing)
         return;
     protect_grid_label("Printing allowed");
@@ -124,7 +126,7 @@ void protect_body(ProtectForm& form, DialogOutcome& outcome) {
         }
         ImGui::PopStyleVar();
         // The RC4 levels always encrypt the metadata: the choice shows what will be written.
-        if (form.level < 2)
+        if (form.level < EncryptionLevel::Aes128)
             form.encrypt_metadata = true;
     }
     gap(8);

@@ -36,8 +36,8 @@ const engine::OpenDocument* checkable_document(AppCore& app) {
 
 void keep_report(AppCore& app, ToolRecords& records, const engine::OpenDocument& doc,
                  checker::Options options, checker::Report report, bool chosen) {
-    a11y::keep_run(records.checker_state, doc.id, std::move(options), std::move(report),
-                   chosen);
+    a11y::keep_run(records.checker_state, records.skipped_rules, doc.id, std::move(options),
+                   std::move(report), chosen);
     commands::show_side_panel(app, settings::SidePanel::Accessibility);
 }
 
@@ -60,7 +60,7 @@ void run_checker(AppCore& app, ToolRecords& records) {
     checker::Report report = checker::check_document(*doc->document, options);
     keep_report(app, records, *doc, std::move(options), std::move(report), true);
     // Counted after the skipped rules were applied, as the results page counts them.
-    app.set_status(a11y::checker_status(records.checker_state.report));
+    app.set_status(a11y::checker_status(records.checker_state.report->report));
     if (records.checker.create_report) save_report(app, records);
 }
 
@@ -70,7 +70,7 @@ namespace folionix::ui::tool_jobs {
 
 void start_checking(AppCore& app, ToolRecords& records) {
     if (const engine::OpenDocument* doc = app.current_document())
-        a11y::forget_skipped(records.checker_state, doc->id);
+        a11y::forget_skipped(records.skipped_rules, doc->id);
     a11y_ui::run_checker(app, records);
 }
 
@@ -86,19 +86,19 @@ void find_untagged_content(AppCore& app, ToolRecords& records) {
 void save_report(AppCore& app, ToolRecords& records) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr) return;
-    if (records.checker_state.document != doc->id) {
+    if (a11y::report_of(records.checker_state, doc->id) == nullptr) {
         // A run of its own must not open a second picker.
         const bool create = std::exchange(records.checker.create_report, false);
         a11y_ui::run_checker(app, records);
         records.checker.create_report = create;
         doc = app.current_document();
-        if (doc == nullptr || records.checker_state.document != doc->id) return;
+        if (doc == nullptr || a11y::report_of(records.checker_state, doc->id) == nullptr) return;
     }
     const folionix::a11y::Translator translate = [](std::string_view english) {
         return std::string(i18n::tr(english));
     };
     const std::string html = folionix::a11y::report::write_html(
-        records.checker_state.report, doc->name, today(app),
+        records.checker_state.report->report, doc->name, today(app),
         i18n::current_language().tag, translate);
     auto view = cos::as_bytes(std::string_view(html));
     std::vector<jobs::OutputFile> files;
