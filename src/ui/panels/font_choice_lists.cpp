@@ -149,10 +149,14 @@ void font_family_list(engine::SharedBytes& custom_font, std::uint8_t& standard_f
     const float height =
         std::min(installed_fonts_height,
                  rows * ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2);
+    const engine::SharedBytes before = custom_font;
     if (widgets::begin_child("##installed-font-list", ImVec2(0, std::max(height, 1.0f)))) {
         installed_font_list(entries, lowered, custom_font, bold, italic);
     }
     widgets::end_child();
+    // A chosen font closes the list, as choosing a standard font does.
+    if (custom_font != before)
+        ImGui::CloseCurrentPopup();
 }
 
 void font_size_list(double& size) {
