@@ -100,6 +100,7 @@ WRAPPERS = {
     "paint_image_button": (2,),
     "password_row": (0,),
     "picture_request": (0,),
+    "placed_button": (1,),
     "property_field": (0,),
     "property_label_cell": (1,),
     "property_row": (0, 2),
