@@ -317,10 +317,11 @@ struct DocumentTab {
     // than the view's go, its text and error marks are dropped. Other pages keep everything.
     void invalidate_page(std::uint64_t page);
     // The edited area's look kept over `page` until the page is drawn with the edit: once the
-    // edit is in (the preview waits for the page's image), it lets go of its page image and is
-    // empty; a preview of another page, or one whose edit is not in yet, stays.
+    // edit is in (the preview waits for the page's image) and the image was drawn from the state
+    // with it (`drawn_state`), it lets go of its page image and is empty; a preview of another
+    // page, one whose edit is not in yet, or an image of the state before the edit leaves it.
     static void drop_edit_preview_for_page(std::optional<canvas::EditSnapshot>& preview,
-                                           std::uint64_t page);
+                                           std::uint64_t page, std::uint64_t drawn_state);
     // Records a thumbnail the grid or the Pages panel wants; urgent ones push others out.
     void want_thumbnail(std::uint64_t page, bool urgent);
     // The texture of the page's full image, stale or not.

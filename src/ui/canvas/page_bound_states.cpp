@@ -10,7 +10,7 @@ void page_image_arrived(std::optional<DraggedObject>& dragged, std::optional<Edi
     // object where it was picked up.
     const bool with_move = !dragged || !dragged->moved_state || drawn_state >= *dragged->moved_state;
     if (dragged && dragged->in_use && dragged->page == page && with_move) dragged->awaits_image = false;
-    DocumentTab::drop_edit_preview_for_page(snapshot, page);
+    DocumentTab::drop_edit_preview_for_page(snapshot, page, drawn_state);
 }
 
 void keep_dragged_object(std::optional<DraggedObject>& dragged, std::uint64_t page, bool dragging,

@@ -21,11 +21,13 @@ struct DraggedObject {
 };
 
 // The look of an area just edited, shown over its page until the page is drawn with the edit;
-// `awaits_image` is set once the edit is in the document.
+// `awaits_image` is set once the edit is in the document, `edited_state` then being the state
+// with the edit: an image drawn from an earlier state does not show it.
 struct EditSnapshot {
     std::uint64_t page = 0;
     TextureRef texture;
     bool awaits_image = false;
+    std::uint64_t edited_state = 0;
 };
 
 // A fresh image of `page`, drawn from the document state `drawn_state`, was stored: a drag

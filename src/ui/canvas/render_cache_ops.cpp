@@ -64,8 +64,10 @@ void DocumentTab::invalidate_page(std::uint64_t page) {
 }
 
 void DocumentTab::drop_edit_preview_for_page(std::optional<canvas::EditSnapshot>& preview,
-                                             std::uint64_t page) {
+                                             std::uint64_t page, std::uint64_t drawn_state) {
     if (!preview || !preview->awaits_image || preview->page != page) return;
+    // The old state's renderer may still hand in an image it drew before the edit went in.
+    if (drawn_state < preview->edited_state) return;
     // The toolkit texture goes with its last holder: the editor's page background may still
     // paint it this frame.
     preview.reset();

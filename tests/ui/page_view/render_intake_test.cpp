@@ -106,9 +106,10 @@ TEST(RenderIntake, APageImageEndsWhatWaitsForThatPage) {
          3, true, true},
         {"a thumbnail is no page image", {2, true, true, {}}, {2, nullptr, true},
          3 | thumbnail_key_bit, true, true},
-        // The move went in as state 6: the renderer of state 5 still draws the old look.
-        {"drawn before the move went in", {2, true, true, 6}, {2, nullptr, true}, 3, true, false, 5},
-        {"drawn with the move", {2, true, true, 6}, {2, nullptr, true}, 3, false, false, 6},
+        // The move or the edit went in as state 6: the renderer of state 5 still draws the old
+        // look, which neither the preview nor the snapshot may give way to.
+        {"drawn before the edit went in", {2, true, true, 6}, {2, nullptr, true, 6}, 3, true, true, 5},
+        {"drawn with the edit", {2, true, true, 6}, {2, nullptr, true, 6}, 3, false, false, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,18 +150,18 @@ TEST(RenderIntake, AnEditPreviewIsDroppedForItsOwnPageOnly) {
         std::optional<EditSnapshot> preview = c.preview;
         preview->texture = std::make_shared<const Texture>(Texture{42, 4, 3});
         const std::weak_ptr<const Texture> held = preview->texture;
-        DocumentTab::drop_edit_preview_for_page(preview, c.page);
+        DocumentTab::drop_edit_preview_for_page(preview, c.page, 0);
         EXPECT_EQ(preview.has_value(), c.kept);
         EXPECT_EQ(held.expired(), !c.kept);
     }
     std::optional<EditSnapshot> shared = EditSnapshot{2, nullptr, true};
     const TextureRef background = std::make_shared<const Texture>(Texture{7, 4, 3});
     shared->texture = background;
-    DocumentTab::drop_edit_preview_for_page(shared, 2);
+    DocumentTab::drop_edit_preview_for_page(shared, 2, 0);
     EXPECT_FALSE(shared);
     EXPECT_EQ(background.use_count(), 1) << "the background's hold is the one left";
     std::optional<EditSnapshot> none;
-    DocumentTab::drop_edit_preview_for_page(none, 2);
+    DocumentTab::drop_edit_preview_for_page(none, 2, 0);
     EXPECT_FALSE(none);
 }
 

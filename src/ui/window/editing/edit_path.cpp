@@ -210,7 +210,10 @@ void follow_view_state(AppCore& app, const engine::OpenDocument& doc, const engi
     }
     keep_stamp_preview(tab.tools, op, doc.revision());
     // The edited area's snapshot now waits for its page's image drawn with the edit.
-    if (tab.edit_snapshot) tab.edit_snapshot->awaits_image = true;
+    if (tab.edit_snapshot) {
+        tab.edit_snapshot->awaits_image = true;
+        tab.edit_snapshot->edited_state = doc.revision();
+    }
     // A stamp's or an added item's move is in: an image of its page made before it still shows
     // the object where it was, so its drag preview waits for one made after.
     const std::optional<engine::CommentRef> moved = moved_comment(op);
