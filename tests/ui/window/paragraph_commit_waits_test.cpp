@@ -608,8 +608,12 @@ TEST_F(ParagraphCommitWaits, TheTypedParagraphIsShownUntilThePageIsDrawnWithIt) 
     }
     let_commit_run();
     ASSERT_TRUE(block_of(kParagraph + " Kept."));
-    ASSERT_TRUE(view().tab.edit_snapshot);
-    EXPECT_TRUE(view().tab.edit_snapshot->awaits_image);
+    // The snapshot now waits for the page's image drawn with the edit; on a busy machine that
+    // image may already have come in the frame that took the commit, which ends it.
+    if (view().tab.edit_snapshot)
+        EXPECT_TRUE(view().tab.edit_snapshot->awaits_image);
+    else
+        EXPECT_EQ(view().tab.renderer_revision, doc().revision()) << "ended by an image of the edit";
     // Once the page's image of the new state is on screen the page's own glyphs show.
     ASSERT_TRUE(frames_until([&] {
         return page_drawn() && most_quads_of_one_texture() < typed;
