@@ -125,7 +125,7 @@ bool shows_organize_panel(AppCore& app) {
 }
 
 void organize_tools_view(AppCore& app, FrameInput& input) {
-    const ToolPanelHeader header = organize_panel_header_row();
+    const panels::ToolPanelHeader header = panels::organize_panel_header_row();
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
     const engine::OpenDocument& doc = *app.current_document();
     page_ops::PageRequest request;
