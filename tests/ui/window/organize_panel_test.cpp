@@ -293,8 +293,8 @@ TEST_F(OrganizePanel, ItsHeaderLeavesOutTheSpaceBelowTheSeparator) {
         ImGui::EndFrame();
         return height;
     };
-    const float tools = below([] { menus::tool_panel_header("Organize pages", true); });
-    const float organise = below([] { menus::organize_panel_header_row(); });
+    const float tools = below([] { panels::tool_panel_header("Organize pages", true); });
+    const float organise = below([] { panels::organize_panel_header_row(); });
     EXPECT_FLOAT_EQ(organise, 26 + 2);
     EXPECT_FLOAT_EQ(tools - organise, 4);
 }

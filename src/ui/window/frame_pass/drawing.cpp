@@ -225,7 +225,7 @@ void App::central_content(FrameInput& input, ContentArea r, std::uint32_t fill) 
             return;
         }
         if (panel == tolvo_ui::docking::PanelId::Tools) {
-            menus::tools_panel_body(app, input, box.width(), box.height());
+            panels::tools_panel_body(app, input, box.width(), box.height());
             return;
         }
         if (panel != tolvo_ui::docking::PanelId::Canvas) {

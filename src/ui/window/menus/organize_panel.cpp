@@ -21,12 +21,11 @@
 #include "ui/window/menus/tool_panel_header.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
+#include "ui/window/widgets/tool_row.hpp"
 
 namespace folionix::ui::menus {
 
 namespace {
-
-constexpr float divider_space = 6;
 
 struct PageTool {
     std::string_view label;  // English
@@ -47,16 +46,6 @@ constexpr PageTool page_tools[] = {
     {"Page labels", "tag", "page.number"},
     {"Page properties", "info", {}},
 };
-
-// A line the full width between rows, 1 point high in the given colour, 6 points either side.
-void row_divider(ImU32 colour) {
-    ImGui::Dummy(ImVec2(0, divider_space));
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
-    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + width, at.y + 1), colour);
-    ImGui::Dummy(ImVec2(width, 1));
-    ImGui::Dummy(ImVec2(0, divider_space));
-}
 
 // The range field and its page-set menu, kept in step with the tab's selection.
 void range_row(FrameInput& input, DocumentTab& tab, std::span<const engine::PageInfo> geometry) {
@@ -100,11 +89,11 @@ void organize_panel(FrameInput& input, DocumentTab& tab, std::span<const engine:
     // The page tools check their own preconditions: the permission flag leaves them alone.
     for (const PageTool& tool : page_tools) {
         if (tool.label.empty()) {
-            row_divider(theme::packed(theme::palette().separator));
+            tools_panel::row_divider(theme::packed(theme::palette().separator));
             continue;
         }
         const bool planned = tool.command.empty();
-        if (page_ops::organise_tool_row(tool.icon, tool.icon, i18n::tr(tool.label), false, planned))
+        if (tools_panel::tool_row(tool.icon, i18n::tr(tool.label), planned, false).clicked)
             request.set_command(std::string(tool.command));
     }
 }
@@ -136,7 +125,7 @@ bool shows_organize_panel(AppCore& app) {
 }
 
 void organize_tools_view(AppCore& app, FrameInput& input) {
-    const ToolPanelHeader header = organize_panel_header_row();
+    const panels::ToolPanelHeader header = panels::organize_panel_header_row();
     DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
     const engine::OpenDocument& doc = *app.current_document();
     page_ops::PageRequest request;

@@ -175,32 +175,32 @@ void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& 
         chosen = *command;
 }
 
+}  // namespace folionix::ui::menus
+
+namespace folionix::ui::panels {
+
 void tools_panel_body(AppCore& app, FrameInput& input, float width, float height) {
     // Inset 14 left, 10 right, 12 above and 10 below within the dock panel.
     ImGui::SetCursorPos(ImVec2(14, 12));
     const ImVec2 size(std::max(width - 24, 1.0f), std::max(height - 22, 1.0f));
     if (widgets::begin_child("##tools-panel", size)) {
         app.leave_organize_tools_for_tab_without_grid();
-        if (shows_organize_panel(app)) {
-            organize_tools_view(app, input);
+        if (menus::shows_organize_panel(app)) {
+            menus::organize_tools_view(app, input);
         } else if (app.tool_group == "organize" && app.active_tab) {
             // The tab's document is not open (yet, or any more): no pages to organise.
         } else if (app.tool_group) {
             // A group the catalogue doesn't know is forgotten; the list shows from the next frame.
-            if (const engine::ToolGroup* group = open_group(app))
-                tool_options_panel(app.whole(), *group, size.y);
+            if (const engine::ToolGroup* group = menus::open_group(app))
+                menus::tool_options_panel(app.whole(), *group, size.y);
         } else {
             if (tool_panel_header("All tools", false).close) app.settings.docking_left_open = false;
-            if (widgets::begin_child("##all-tools", ImVec2(0, 0))) all_tools_list(app);
+            if (widgets::begin_child("##all-tools", ImVec2(0, 0))) menus::all_tools_list(app);
             widgets::end_child();
         }
     }
     widgets::end_child();
 }
-
-}  // namespace folionix::ui::menus
-
-namespace folionix::ui::panels {
 
 void tool_command_menu(std::span<const std::string_view> ids, const AppCore& app,
                      std::optional<std::string_view>& chosen) {

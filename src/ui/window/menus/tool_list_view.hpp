@@ -24,14 +24,14 @@ namespace folionix::ui::menus {
 void tool_list(const engine::ToolGroup& group, std::optional<std::string_view>& chosen,
                AppCore& app, fill_sign::EditorTextures& textures);
 
+}  // namespace folionix::ui::menus
+
+namespace folionix::ui::panels {
+
 // The Tools panel's body: the organise panel while the current tab is in the page grid or the
 // organise group is chosen, else the group the application shows, else the list of all groups;
 // what the user picked runs after it is drawn.
 void tools_panel_body(AppCore& app, FrameInput& input, float width, float height);
-
-}  // namespace folionix::ui::menus
-
-namespace folionix::ui::panels {
 
 // The body of a tool's menu of further commands: one row per id the registry knows (others are
 // skipped), labelled as the menus label it. With no document open the first is offered as it

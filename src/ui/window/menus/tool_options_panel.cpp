@@ -159,7 +159,7 @@ void tool_group_list(App& app, const engine::ToolGroup& group, Pending& pending,
 
 void tool_options_panel(App& app, const engine::ToolGroup& group, float height) {
     const float top = ImGui::GetCursorPosY();
-    const ToolPanelHeader header = tool_panel_header(group.title, true);
+    const panels::ToolPanelHeader header = panels::tool_panel_header(group.title, true);
     if (header.back) {
         app.tool_group.reset();
         app.mode = settings::WorkspaceMode::All;

@@ -15,7 +15,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 
-namespace folionix::ui::menus {
+namespace folionix::ui::panels {
 
 namespace {
 
@@ -75,4 +75,4 @@ ToolPanelHeader organize_panel_header_row() {
     return clicked;
 }
 
-}  // namespace folionix::ui::menus
+}  // namespace folionix::ui::panels

@@ -4,7 +4,7 @@
 
 // The header row of the tools panel's views: an optional back button, the title and a close
 // button at the right edge, then a separator.
-namespace folionix::ui::menus {
+namespace folionix::ui::panels {
 
 struct ToolPanelHeader {
     bool back = false;
@@ -18,4 +18,4 @@ ToolPanelHeader tool_panel_header(std::string_view title, bool show_back);
 // right below the separator.
 ToolPanelHeader organize_panel_header_row();
 
-}  // namespace folionix::ui::menus
+}  // namespace folionix::ui::panels

@@ -52,10 +52,4 @@ void insert_menu(const PageTargets& targets, PageRequest& request);
 // The whole block; greyed out and inert unless the document may be organised.
 void page_operation_rows(bool may_organise, const PageTargets& targets, PageRequest& request);
 
-// A tool row across the panel: icon and label (translated); `menu` adds the mark of a row that
-// opens a menu. A planned row is muted, ignores clicks and says "Planned" when hovered. True when
-// clicked.
-bool organise_tool_row(std::string_view id, std::string_view icon, std::string_view label,
-                       bool menu, bool planned = false);
-
 }  // namespace folionix::ui::page_ops

@@ -149,6 +149,14 @@ bool alt_text_close_button() {
     return button_row(std::span(&close, 1)).has_value();
 }
 
+bool previous_figure_button(bool enabled) {
+    return widgets::gated_icon_button(enabled, "chevron-left", kStepSide, "Previous figure");
+}
+
+bool next_figure_button(bool enabled) {
+    return widgets::gated_icon_button(enabled, "chevron-right", kStepSide, "Next figure");
+}
+
 FigureRowClicks figure_navigation_row(std::uint64_t& index, std::uint64_t count) {
     const std::uint64_t shown = index;
     const bool back = shown > 0;
@@ -164,10 +172,9 @@ FigureRowClicks figure_navigation_row(std::uint64_t& index, std::uint64_t count)
         const ImVec2 end = ImGui::GetCursorScreenPos();
         const float row = end.y - start.y - ImGui::GetStyle().ItemSpacing.y;
         ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + std::max(0.0f, (row - kStepSide) / 2)));
-        if (widgets::gated_icon_button(back, "chevron-left", kStepSide, "Previous figure"))
-            code = Previous;
+        if (previous_figure_button(back)) code = Previous;
         ImGui::SameLine();
-        if (widgets::gated_icon_button(on, "chevron-right", kStepSide, "Next figure")) code = Next;
+        if (next_figure_button(on)) code = Next;
         ImGui::SetCursorScreenPos(end);
         return code;
     });

@@ -53,6 +53,11 @@ struct FigureRowClicks {
 };
 FigureRowClicks figure_navigation_row(std::uint64_t& index, std::uint64_t count);
 
+// The row's 28-pt step buttons, "chevron-left" / "chevron-right" with the hover texts
+// "Previous figure" / "Next figure"; greyed and inert when `enabled` is false. True when clicked.
+bool previous_figure_button(bool enabled);
+bool next_figure_button(bool enabled);
+
 // The dialog's own buttons in the figure row: "Save & Close", then "Cancel"; which was clicked.
 FigureRowClicks alt_text_buttons();
 // The one button under "This document has no tagged figures.": true when "Close" was clicked.
