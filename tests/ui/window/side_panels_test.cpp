@@ -1134,6 +1134,38 @@ TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
     EXPECT_TRUE(std::ranges::is_sorted(lefts)) << lefts[0] << " " << lefts[1] << " " << lefts[2];
 }
 
+// The header's search toggle opens an empty field that takes the keyboard; a second click closes
+// it and drops what was typed, and opening it again starts empty.
+TEST_F(SidePanels, TheSearchToggleOpensAnEmptyFieldAndClosingDropsItsText) {
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    std::optional<std::string>& search = app_.side_panels.comments[doc.id].state.filter.search;
+    const auto find = [&](std::string_view role) -> const WidgetNode* {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.label == "Search comments" && n.role == role) return &n;
+        return nullptr;
+    };
+    const auto click_toggle = [&] {
+        const WidgetNode* button = find("Button");
+        ASSERT_NE(button, nullptr);
+        frame({}, {{WidgetAction::Click, button->id}});
+        frame();
+    };
+    ASSERT_EQ(find("TextInput"), nullptr);
+    click_toggle();
+    ASSERT_EQ(search, std::optional<std::string>(""));
+    const WidgetNode* field = find("TextInput");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(tree_.focus, field->id) << "the opened field takes the keyboard";
+    *search = "totals";
+    click_toggle();
+    EXPECT_FALSE(search.has_value());
+    EXPECT_EQ(find("TextInput"), nullptr);
+    click_toggle();
+    EXPECT_EQ(search, std::optional<std::string>(""));
+}
+
 TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

@@ -644,18 +644,6 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
 std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden) {
     std::optional<std::string> command;
     const bool active = cm::filter_active(page.state.filter);
-    // The search toggle stands left of the menus, which stand next to Close.
-    std::optional<std::string>& search = page.state.filter.search;
-    if (icons::icon_button("comments-search", "search", 26, i18n::tr("Search comments"),
-                           search.has_value())) {
-        if (search) {
-            search.reset();
-        } else {
-            search.emplace();
-        }
-        page.state.focus_search = true;
-    }
-    ImGui::SameLine(0, 2);
     if (icons::icon_button("comments-more", "ellipsis", 26, i18n::tr("More options"))) {
         ImGui::OpenPopup(more_menu_id.data());
     }

@@ -47,8 +47,8 @@ struct CommentsPageData {
 CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side_panels,
                                     const engine::OpenDocument& doc);
 
-// The header's "More options", "Filter comments" and "Search comments" buttons; a command chosen
-// in "More options" (for the host to run).
+// The header's "More options" and "Filter comments" menus; a command chosen in "More options"
+// (for the host to run).
 std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden);
 
 // The body: search field, "Add a comment", the line saying the comments are being read, the
