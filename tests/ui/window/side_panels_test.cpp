@@ -1166,6 +1166,34 @@ TEST_F(SidePanels, TheSearchToggleOpensAnEmptyFieldAndClosingDropsItsText) {
     EXPECT_EQ(search, std::optional<std::string>(""));
 }
 
+// A current card the filter hides keeps the request to show it: once the filter lets it
+// through, the list scrolls it into view and only then drops the request.
+TEST_F(SidePanels, TheRequestToShowTheCurrentCardWaitsWhileTheFilterHidesIt) {
+    open_with_comments(std::vector<std::string>(30, "Text"));
+    show_panel(settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    std::optional<std::string>& search = app_.side_panels.comments[doc.id].state.filter.search;
+    search = "words no comment holds";
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    ASSERT_TRUE(add_note("the newest note"));
+    ASSERT_TRUE(stored.scroll_to_comment);
+    frame();
+    frame();
+    EXPECT_NE(node("No comments match."), nullptr);
+    EXPECT_TRUE(stored.scroll_to_comment) << "dropped while the card was hidden";
+
+    search.reset();
+    frame();
+    EXPECT_FALSE(stored.scroll_to_comment);
+    frame();
+    const WidgetNode* card = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.label && n.label->find("the newest note") != std::string::npos && n.bounds) card = &n;
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(card->bounds->y0, 0.0f);
+    EXPECT_LT(card->bounds->y0, 800.0f) << "the card far down the list was not scrolled to";
+}
+
 TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

@@ -706,8 +706,9 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         muted_label(i18n::tr("Reading comments…"), p.text_secondary);
         return result;
     }
-    // Taken once the comments are read, so a list read again after an edit still scrolls.
-    const bool reveal = std::exchange(scroll_to_current, false);
+    // Kept until the current card is drawn: a card the filter hides still scrolls into view once
+    // the filter lets it through.
+    const bool reveal = scroll_to_current;
     // Asked once: a selected card filtered out of the list does not take the keyboard later.
     const bool focus_reply = std::exchange(reply_request, false) && may_annotate;
     const cm::CommentTable& table = page.table;
@@ -750,7 +751,10 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         const bool selected = current == key;
         CardOutcome card =
             comment_card(authoring, report, input, doc, page, at, selected, may_annotate, selected && focus_reply);
-        if (selected && reveal) ImGui::SetScrollHereY(0.5f);
+        if (selected && reveal) {
+            ImGui::SetScrollHereY(0.5f);
+            scroll_to_current = false;
+        }
         if (card.clicked) {
             // The cards after this one already draw it as the current one.
             current = key;

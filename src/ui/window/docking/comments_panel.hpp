@@ -53,7 +53,7 @@ std::optional<std::string> header_menus(CommentsPageData page, bool comments_hid
 
 // The body: search field, "Add a comment", the line saying the comments are being read, the
 // empty state or the cards. With `scroll_to_current` set the list scrolls to the current card
-// once its comments are read, and clears the flag; with `reply_request` set the current card's
+// once that card is drawn, and clears the flag then; with `reply_request` set the current card's
 // reply box takes the keyboard then, and the flag is cleared.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line. A clicked card becomes `current` at once; a deleted current one leaves it empty.
