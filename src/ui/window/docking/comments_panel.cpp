@@ -672,6 +672,8 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
     const theme::Palette p = theme::palette();
     cm::PanelState& state = page.state;
     const float width = ImGui::GetContentRegionAvail().x;
+    // The add field's text while its comment is the list's edit.
+    std::optional<std::string> submitted;
     if (state.filter.search) {
         hinted_field("##comment-search", "Search comments", *state.filter.search, width,
                      std::exchange(state.focus_search, false));
@@ -698,7 +700,7 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
             post.author = authoring.author;
             post.styles = &authoring.comment_styles;
             result.edit = canvas::composed_comment(composer, post);
-            tab.new_comment_text.clear();
+            submitted = std::exchange(tab.new_comment_text, {});
         }
         ImGui::Dummy(ImVec2(0, 8));
     }
@@ -716,8 +718,9 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         comments_empty_state(may_annotate);
         return result;
     }
-    // Before any card takes the press: a card click below would drop the reply being typed.
-    if (auto kept = left_typed_boxes(authoring, page, doc.id)) result.edit = std::move(kept);
+    // Before any card takes the press: a card click below would drop the reply being typed. It
+    // goes out beside the list's own edit, which a card's would otherwise replace.
+    result.left_typed = left_typed_boxes(authoring, page, doc.id);
     const std::vector<std::size_t> shown = cm::shown_cards(table, state);
     if (shown.empty()) {
         muted_label(i18n::tr("No comments match."), p.text_secondary);
@@ -762,7 +765,12 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
             state.reply_text.clear();
         }
         if (card.deleted) current.reset();
-        if (card.edit && !result.edit) result.edit = std::move(card.edit);
+        // The last card's edit wins, over a comment the add field gave in this frame too.
+        if (card.edit) {
+            result.edit = std::move(card.edit);
+            // A comment replaced that way is not lost: its text goes back into the field.
+            if (submitted) side_panels.comments[doc.id].new_comment_text = *std::exchange(submitted, {});
+        }
     }
     return result;
 }

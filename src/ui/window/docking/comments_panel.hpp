@@ -31,6 +31,9 @@ struct CommentGoTo {
 };
 
 struct CommentsPageResult {
+    // Text typed in a card's reply or edit box, kept when a press elsewhere left the box; the
+    // host applies it before `edit`.
+    std::optional<engine::EditOp> left_typed;
     std::optional<engine::EditOp> edit;
     std::optional<CommentGoTo> go_to;
 };

@@ -440,6 +440,7 @@ void right_panel_body(PanelContext& context) {
                 app, app.side_panels, context.authoring, context.report.get(), context.input, doc, comments_page_data(app, app.side_panels, doc),
                 current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
                 context.tab.reply_request, context.may_annotate);
+            context.kept_edit = std::move(result.left_typed);
             if (result.edit) context.edit_op = std::move(result.edit);
             if (result.go_to) context.navigation = navigation::PageRect{result.go_to->page, result.go_to->rect};
             break;
@@ -569,6 +570,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     // field properties, commands, the checker's, the comparison's, the signatures', requests
     // queued on the comments page, bookmarks, attachments, layers and last where the tab goes.
     if (context.header.close_request) menus::side_panel_click(app, *chosen, true);
+    if (context.kept_edit) editing::apply_edit(app, std::move(*context.kept_edit));
     if (context.edit_op) editing::apply_edit(app, std::move(*context.edit_op));
     if (context.field_request) dialogs::field_properties(app, app.field_dialogs, *context.field_request);
     if (context.header.command_request && app.run_command)
