@@ -136,6 +136,15 @@ def filter_and_sort(driver, program):
     click_widget(driver, labelled(driver, "More options", "Button")[0])
     menu_entry(driver, "Page")
     poll("the page group back", lambda: shown(driver, "Page 1"))
+    # The header's search toggle opens a field that takes the typing at once; closing drops it.
+    click_widget(driver, labelled(driver, "Search comments", "Button")[0])
+    poll("the search field", lambda: labelled(driver, "Search comments", "TextInput"))
+    driver.ok("ui.type", {"text": "second"})
+    poll("one card found", lambda: len(cards(driver)) == 1)
+    save_screenshot(driver, program, "e2e_review_panels_searched.png")
+    click_widget(driver, labelled(driver, "Search comments", "Button")[0])
+    poll("the search closed and all three back",
+         lambda: not labelled(driver, "Search comments", "TextInput") and len(cards(driver)) == 3)
 
 
 def reply_and_status(driver, program, path):

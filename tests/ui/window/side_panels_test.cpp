@@ -1134,6 +1134,155 @@ TEST_F(SidePanels, CommentsHeaderHasSearchLeftOfItsMenusAndCloseRightmost) {
     EXPECT_TRUE(std::ranges::is_sorted(lefts)) << lefts[0] << " " << lefts[1] << " " << lefts[2];
 }
 
+// The header's search toggle opens an empty field that takes the keyboard; a second click closes
+// it and drops what was typed, and opening it again starts empty.
+TEST_F(SidePanels, TheSearchToggleOpensAnEmptyFieldAndClosingDropsItsText) {
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    std::optional<std::string>& search = app_.side_panels.comments[doc.id].state.filter.search;
+    const auto find = [&](std::string_view role) -> const WidgetNode* {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.label == "Search comments" && n.role == role) return &n;
+        return nullptr;
+    };
+    const auto click_toggle = [&] {
+        const WidgetNode* button = find("Button");
+        ASSERT_NE(button, nullptr);
+        frame({}, {{WidgetAction::Click, button->id}});
+        frame();
+    };
+    ASSERT_EQ(find("TextInput"), nullptr);
+    click_toggle();
+    ASSERT_EQ(search, std::optional<std::string>(""));
+    const WidgetNode* field = find("TextInput");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(tree_.focus, field->id) << "the opened field takes the keyboard";
+    *search = "totals";
+    click_toggle();
+    EXPECT_FALSE(search.has_value());
+    EXPECT_EQ(find("TextInput"), nullptr);
+    click_toggle();
+    EXPECT_EQ(search, std::optional<std::string>(""));
+}
+
+// A current card the filter hides keeps the request to show it: once the filter lets it
+// through, the list scrolls it into view and only then drops the request.
+TEST_F(SidePanels, TheRequestToShowTheCurrentCardWaitsWhileTheFilterHidesIt) {
+    open_with_comments(std::vector<std::string>(30, "Text"));
+    show_panel(settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    std::optional<std::string>& search = app_.side_panels.comments[doc.id].state.filter.search;
+    search = "words no comment holds";
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    ASSERT_TRUE(add_note("the newest note"));
+    ASSERT_TRUE(stored.scroll_to_comment);
+    frame();
+    frame();
+    EXPECT_NE(node("No comments match."), nullptr);
+    EXPECT_TRUE(stored.scroll_to_comment) << "dropped while the card was hidden";
+
+    search.reset();
+    frame();
+    EXPECT_FALSE(stored.scroll_to_comment);
+    frame();
+    const WidgetNode* card = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.label && n.label->find("the newest note") != std::string::npos && n.bounds) card = &n;
+    ASSERT_NE(card, nullptr);
+    EXPECT_GT(card->bounds->y0, 0.0f);
+    EXPECT_LT(card->bounds->y0, 800.0f) << "the card far down the list was not scrolled to";
+}
+
+// When a card gives an edit in the frame the add field submits a comment, the card's edit is the
+// one carried out; the comment's text goes back into the field rather than being lost.
+TEST_F(SidePanels, ACardsEditInTheFrameOfAnAddedCommentWinsAndTheTextStays) {
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    const std::uint64_t id = doc.id;
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    stored.selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    std::string& typed = app_.side_panels.comments[id].new_comment_text;
+    typed = "  late words  ";
+    frame();
+    const auto find = [&](std::string_view label) -> const WidgetNode* {
+        for (const auto& [key, n] : tree_.nodes)
+            if (n.label == label && n.bounds) return &n;
+        return nullptr;
+    };
+    const WidgetNode* field = find("Add a comment");
+    ASSERT_NE(field, nullptr);
+    frame({}, {{WidgetAction::Focus, field->id}});
+    frame();
+    const WidgetNode* check = find("Mark with checkmark");
+    ASSERT_NE(check, nullptr);
+    // Enter reaches the toolkit's field as the window's key state, in the frame of the click.
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+    io.KeysDown[GLFW_KEY_ENTER] = true;
+    frame({KeyEvent{GLFW_KEY_ENTER, 0, true, false}}, {{WidgetAction::Click, check->id}});
+    io.KeysDown[GLFW_KEY_ENTER] = false;
+    frame();
+    frame();
+
+    const auto& comments = app_.side_panels.comments[id].table.comments;
+    EXPECT_EQ(std::ranges::count_if(comments, [](const annot::Comment& c) {
+                  return c.contents == "late words";
+              }),
+              0)
+        << "the add field's comment was carried out";
+    EXPECT_EQ(std::ranges::count_if(comments, [](const annot::Comment& c) {
+                  return c.state == "Marked";
+              }),
+              1)
+        << "the card's checkmark was dropped";
+    EXPECT_EQ(app_.side_panels.comments[id].new_comment_text, "  late words  ");
+}
+
+// A reply being typed is kept when a press elsewhere leaves its box; a card's edit in that same
+// frame is carried out too, after it, not dropped for it.
+TEST_F(SidePanels, AReplyKeptByAPressElsewhereGoesOutBesideACardsEdit) {
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
+    const std::uint64_t id = tab().document_id;
+    app_.tabs[*app_.active_tab].selected_comment = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+    frame();
+    const auto find = [&](std::string_view label) -> const WidgetNode* {
+        for (const auto& [key, n] : tree_.nodes)
+            if (n.label == label && n.bounds) return &n;
+        return nullptr;
+    };
+    const WidgetNode* box = find("Add a reply");
+    ASSERT_NE(box, nullptr);
+    frame({}, {{WidgetAction::Focus, box->id}});
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("Agreed");
+    frame();
+    ASSERT_EQ(app_.side_panels.comments[id].state.reply_text, "Agreed");
+    const WidgetNode* check = find("Mark with checkmark");
+    ASSERT_NE(check, nullptr);
+    // The press lands low in the panel, below every card, as the checkmark is clicked.
+    pointer_ = ImVec2(1100, 780);
+    buttons_[0] = true;
+    frame({}, {{WidgetAction::Click, check->id}});
+    buttons_[0] = false;
+    frame();
+    frame();
+
+    const auto& comments = app_.side_panels.comments[id].table.comments;
+    EXPECT_EQ(std::ranges::count_if(comments, [](const annot::Comment& c) {
+                  return c.contents == "Agreed";
+              }),
+              1)
+        << "the typed reply was lost";
+    EXPECT_EQ(std::ranges::count_if(comments, [](const annot::Comment& c) {
+                  return c.state == "Marked";
+              }),
+              1)
+        << "the card's checkmark was dropped";
+}
+
 TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

@@ -644,18 +644,6 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
 std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden) {
     std::optional<std::string> command;
     const bool active = cm::filter_active(page.state.filter);
-    // The search toggle stands left of the menus, which stand next to Close.
-    std::optional<std::string>& search = page.state.filter.search;
-    if (icons::icon_button("comments-search", "search", 26, i18n::tr("Search comments"),
-                           search.has_value())) {
-        if (search) {
-            search.reset();
-        } else {
-            search.emplace();
-        }
-        page.state.focus_search = true;
-    }
-    ImGui::SameLine(0, 2);
     if (icons::icon_button("comments-more", "ellipsis", 26, i18n::tr("More options"))) {
         ImGui::OpenPopup(more_menu_id.data());
     }
@@ -684,6 +672,8 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
     const theme::Palette p = theme::palette();
     cm::PanelState& state = page.state;
     const float width = ImGui::GetContentRegionAvail().x;
+    // The add field's text while its comment is the list's edit.
+    std::optional<std::string> submitted;
     if (state.filter.search) {
         hinted_field("##comment-search", "Search comments", *state.filter.search, width,
                      std::exchange(state.focus_search, false));
@@ -710,7 +700,7 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
             post.author = authoring.author;
             post.styles = &authoring.comment_styles;
             result.edit = canvas::composed_comment(composer, post);
-            tab.new_comment_text.clear();
+            submitted = std::exchange(tab.new_comment_text, {});
         }
         ImGui::Dummy(ImVec2(0, 8));
     }
@@ -718,8 +708,9 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         muted_label(i18n::tr("Reading comments…"), p.text_secondary);
         return result;
     }
-    // Taken once the comments are read, so a list read again after an edit still scrolls.
-    const bool reveal = std::exchange(scroll_to_current, false);
+    // Kept until the current card is drawn: a card the filter hides still scrolls into view once
+    // the filter lets it through.
+    const bool reveal = scroll_to_current;
     // Asked once: a selected card filtered out of the list does not take the keyboard later.
     const bool focus_reply = std::exchange(reply_request, false) && may_annotate;
     const cm::CommentTable& table = page.table;
@@ -727,8 +718,9 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         comments_empty_state(may_annotate);
         return result;
     }
-    // Before any card takes the press: a card click below would drop the reply being typed.
-    if (auto kept = left_typed_boxes(authoring, page, doc.id)) result.edit = std::move(kept);
+    // Before any card takes the press: a card click below would drop the reply being typed. It
+    // goes out beside the list's own edit, which a card's would otherwise replace.
+    result.left_typed = left_typed_boxes(authoring, page, doc.id);
     const std::vector<std::size_t> shown = cm::shown_cards(table, state);
     if (shown.empty()) {
         muted_label(i18n::tr("No comments match."), p.text_secondary);
@@ -762,7 +754,10 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         const bool selected = current == key;
         CardOutcome card =
             comment_card(authoring, report, input, doc, page, at, selected, may_annotate, selected && focus_reply);
-        if (selected && reveal) ImGui::SetScrollHereY(0.5f);
+        if (selected && reveal) {
+            ImGui::SetScrollHereY(0.5f);
+            scroll_to_current = false;
+        }
         if (card.clicked) {
             // The cards after this one already draw it as the current one.
             current = key;
@@ -770,7 +765,12 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
             state.reply_text.clear();
         }
         if (card.deleted) current.reset();
-        if (card.edit && !result.edit) result.edit = std::move(card.edit);
+        // The last card's edit wins, over a comment the add field gave in this frame too.
+        if (card.edit) {
+            result.edit = std::move(card.edit);
+            // A comment replaced that way is not lost: its text goes back into the field.
+            if (submitted) side_panels.comments[doc.id].new_comment_text = *std::exchange(submitted, {});
+        }
     }
     return result;
 }

@@ -31,6 +31,9 @@ struct CommentGoTo {
 };
 
 struct CommentsPageResult {
+    // Text typed in a card's reply or edit box, kept when a press elsewhere left the box; the
+    // host applies it before `edit`.
+    std::optional<engine::EditOp> left_typed;
     std::optional<engine::EditOp> edit;
     std::optional<CommentGoTo> go_to;
 };
@@ -47,13 +50,13 @@ struct CommentsPageData {
 CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side_panels,
                                     const engine::OpenDocument& doc);
 
-// The header's "More options", "Filter comments" and "Search comments" buttons; a command chosen
-// in "More options" (for the host to run).
+// The header's "More options" and "Filter comments" menus; a command chosen in "More options"
+// (for the host to run).
 std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden);
 
 // The body: search field, "Add a comment", the line saying the comments are being read, the
 // empty state or the cards. With `scroll_to_current` set the list scrolls to the current card
-// once its comments are read, and clears the flag; with `reply_request` set the current card's
+// once that card is drawn, and clears the flag then; with `reply_request` set the current card's
 // reply box takes the keyboard then, and the flag is cleared.
 // The reply box posts on Enter, the comment's text box on Ctrl+Enter; other Enter presses break
 // the line. A clicked card becomes `current` at once; a deleted current one leaves it empty.

@@ -137,6 +137,8 @@ struct PanelContext {
     std::optional<std::uint64_t> bookmark_expand_level{};
 
     HeaderRequests header{};
+    // Text a comment card's box kept as a press elsewhere left it, applied before `edit_op`.
+    std::optional<engine::EditOp> kept_edit{};
     std::optional<engine::EditOp> edit_op{};
     // The full name of the field whose properties the page asks to open.
     std::optional<std::string> field_request{};

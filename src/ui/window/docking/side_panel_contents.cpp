@@ -337,6 +337,20 @@ void pages_selected_note(const App& app, float top) {
     ImGui::PopFont();
 }
 
+// Opens the comments' search field, which then takes the keyboard, or closes it, dropping its text.
+void comments_search_toggle(comments::PanelState& state) {
+    std::optional<std::string>& search = state.filter.search;
+    if (!icons::icon_button("comments-search", "search", 26, i18n::tr("Search comments"),
+                            search.has_value()))
+        return;
+    if (search) {
+        search.reset();
+    } else {
+        search.emplace();
+    }
+    state.focus_search = true;
+}
+
 // The header's buttons at the row's right end, Close rightmost: the comments panel's search and
 // menus, the bookmarks panel's new-bookmark button and options menu.
 void side_panel_header_buttons(PanelContext& context, float width, float top) {
@@ -352,12 +366,19 @@ void side_panel_header_buttons(PanelContext& context, float width, float top) {
     const float buttons = page == settings::SidePanel::Comments
                               ? 4 * 28
                               : 28 * (1 + (offer.any() ? 1 : 0) + (new_bookmark ? 1 : 0));
-    ImGui::SameLine(std::max(ImGui::GetCursorPosX(), frame_left + width - buttons));
+    const float left = std::max(ImGui::GetCursorPosX(), frame_left + width - buttons);
+    ImGui::SameLine(left);
     ImGui::SetCursorPosY(top - 3);
     if (page == settings::SidePanel::Comments) {
-        context.header.command_request =
-            header_menus(comments_page_data(app, app.side_panels, doc), doc.comments_hidden);
+        const CommentsPageData comments = comments_page_data(app, app.side_panels, doc);
+        // The search toggle comes after the menus but stands left of them: its place is kept.
+        ImGui::SetCursorPosX(left + 28);
+        context.header.command_request = header_menus(comments, doc.comments_hidden);
         ImGui::SameLine(0, 2);
+        const float after_menus = ImGui::GetCursorPosX();
+        ImGui::SetCursorPosX(left);
+        comments_search_toggle(comments.state);
+        ImGui::SameLine(after_menus);
     }
     if (new_bookmark) {
         // The panel adds the bookmark itself; the command only lends its shortcut to the tip.
@@ -419,6 +440,7 @@ void right_panel_body(PanelContext& context) {
                 app, app.side_panels, context.authoring, context.report.get(), context.input, doc, comments_page_data(app, app.side_panels, doc),
                 current_comment(app), app.tabs[*app.active_tab].scroll_to_comment,
                 context.tab.reply_request, context.may_annotate);
+            context.kept_edit = std::move(result.left_typed);
             if (result.edit) context.edit_op = std::move(result.edit);
             if (result.go_to) context.navigation = navigation::PageRect{result.go_to->page, result.go_to->rect};
             break;
@@ -548,6 +570,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
     // field properties, commands, the checker's, the comparison's, the signatures', requests
     // queued on the comments page, bookmarks, attachments, layers and last where the tab goes.
     if (context.header.close_request) menus::side_panel_click(app, *chosen, true);
+    if (context.kept_edit) editing::apply_edit(app, std::move(*context.kept_edit));
     if (context.edit_op) editing::apply_edit(app, std::move(*context.edit_op));
     if (context.field_request) dialogs::field_properties(app, app.field_dialogs, *context.field_request);
     if (context.header.command_request && app.run_command)
