@@ -168,5 +168,53 @@ TEST_F(CompareJobFrames, TheCardCountsPagesAndCancelLeavesTheShownComparison) {
     EXPECT_TRUE(view(0).tab.compare_highlights.empty());
 }
 
+// Choosing a difference shows it in both documents: the current tab goes to the new side, the
+// old document's tab to the old side, each with the side's first box (else the word it stands
+// at, else nothing) near the view's top.
+TEST_F(CompareJobFrames, ChoosingADifferenceShowsBothSidesWhereTheyLie) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::vector<std::uint8_t> pages = read_all("../shared/corpus/pages/page-labels-11.pdf");
+    const std::uint64_t older = open("old.pdf", pages);
+    const std::uint64_t newer = open("new.pdf", pages);
+    ASSERT_EQ(*app_.active_tab, 1u);
+    compare::start_comparison(app_.compare, older, newer, 1400);
+    using folionix::compare::ChangeSide;
+    const auto side = [](std::uint32_t page, std::vector<folionix::compare::Box> boxes,
+                         std::optional<folionix::compare::Box> anchor) {
+        return ChangeSide{anchor, "word", std::move(boxes), page};
+    };
+    app_.compare->changes = {
+        {side(5, {}, folionix::compare::Box{50, 400, 60, 420}),
+         side(3, {{100, 200, 150, 300}, {10, 600, 20, 650}}, folionix::compare::Box{0, 0, 5, 700})},
+        {side(8, {{10, 500, 90, 510}}, std::nullopt), side(7, {}, std::nullopt)},
+    };
+    struct Case {
+        std::size_t chosen;
+        std::uint64_t new_page, old_page;
+        float new_top, old_top;  // page points the view brings near its top
+    };
+    // Page 792 points high; the view keeps 36 points above the area.
+    const auto fraction = [](float top) { return (792 - (top + 36)) / 792; };
+    for (const Case& c : {Case{0, 3, 5, 300, 420}, Case{1, 7, 8, 0, 510}}) {
+        SCOPED_TRACE(c.chosen);
+        compare::apply_compare_action(app_, compare::CompareAction::Select, c.chosen);
+        EXPECT_EQ(app_.compare->selected, c.chosen);
+        const DocumentTab& shown = view(1).tab;
+        const DocumentTab& old_tab = view(0).tab;
+        EXPECT_EQ(shown.current_page, c.new_page);
+        EXPECT_EQ(old_tab.current_page, c.old_page);
+        ASSERT_TRUE(shown.pending_destination && old_tab.pending_destination);
+        EXPECT_EQ(shown.pending_destination->page, c.new_page);
+        EXPECT_NEAR(shown.pending_destination->y.value_or(-1), fraction(c.new_top), 1e-4);
+        EXPECT_EQ(old_tab.pending_destination->page, c.old_page);
+        EXPECT_NEAR(old_tab.pending_destination->y.value_or(-1), fraction(c.old_top), 1e-4);
+    }
+    // An index past the list selects no row and leaves both views where they are.
+    compare::apply_compare_action(app_, compare::CompareAction::Select, 2);
+    EXPECT_EQ(app_.compare->selected, std::optional<std::size_t>(2));
+    EXPECT_EQ(view(1).tab.current_page, 7u);
+    EXPECT_EQ(view(0).tab.current_page, 8u);
+}
+
 }  // namespace
 }  // namespace folionix::ui
