@@ -19,6 +19,7 @@
 #include "ui/canvas/tab_view.hpp"
 #include "ui/compare/compare_results.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
 #include "ui/window/page_view/compare_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -171,7 +172,7 @@ TEST_F(CompareJobFrames, TheCardCountsPagesAndCancelLeavesTheShownComparison) {
 // Choosing a difference shows it in both documents: the current tab goes to the new side, the
 // old document's tab to the old side, each with the side's first box (else the word it stands
 // at, else nothing) near the view's top.
-TEST_F(CompareJobFrames, ChoosingADifferenceShowsBothSidesWhereTheyLie) {
+TEST_F(CompareJobFrames, ADifferenceShowsOnBothSidesAndClearingClosesThePage) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::vector<std::uint8_t> pages = read_all("../shared/corpus/pages/page-labels-11.pdf");
     const std::uint64_t older = open("old.pdf", pages);
@@ -214,6 +215,16 @@ TEST_F(CompareJobFrames, ChoosingADifferenceShowsBothSidesWhereTheyLie) {
     EXPECT_EQ(app_.compare->selected, std::optional<std::size_t>(2));
     EXPECT_EQ(view(1).tab.current_page, 7u);
     EXPECT_EQ(view(0).tab.current_page, 8u);
+
+    // Clearing drops the comparison and closes the Compare page with the area it was in.
+    commands::show_side_panel(app_, settings::SidePanel::Compare);
+    view(1).tab.compare_highlights = {{0, {1, 2, 3, 4}, compare::kVisualColour}};
+    frame();
+    compare::apply_compare_action(app_, compare::CompareAction::Clear, 0);
+    frame();
+    EXPECT_FALSE(app_.compare);
+    EXPECT_TRUE(view(1).tab.compare_highlights.empty());
+    EXPECT_FALSE(app_.settings.docking_right);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "i18n/placeholders.hpp"
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "settings/side_panel_choice.hpp"
 #include "ui/compare/compare_job.hpp"
 #include "ui/compare/compare_results.hpp"
 #include "ui/window/app.hpp"
@@ -216,6 +217,8 @@ void apply_compare_action(App& app, CompareAction action, std::size_t value) {
     }
     case CompareAction::Clear:
         clear_comparison(app);
+        // Nothing is left for the Compare page to show: the right-hand area closes.
+        settings::close_side_panel(app);
         return;
     case CompareAction::SetSideBySide:
         session.side_by_side = value == 1;
