@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 
 #include "forms/field_list.hpp"
 #include "support/corpus.hpp"
@@ -703,8 +704,9 @@ TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
           "Allow user to enter custom text"}},
         {{"list1", "drop1"}, Tab::Options,
          {"Alignment:", "Sort items", "Commit selected value immediately"}},
-        // Text fields with check boxes: no Options tab, so the General rows stay.
-        {{"text", "checkbox1"}, Tab::Options, {"Tooltip:", "Read Only", "Required", "Locked"}, false},
+        // Text fields with check boxes: no Options tab; an Options tab left active still shows
+        // its grid, which has no rows for them.
+        {{"text", "checkbox1"}, Tab::Options, {}, false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(show_shared_record(id, c.names, c.tab));
@@ -720,6 +722,15 @@ TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
             rows.push_back(tick.second);
         EXPECT_EQ(rows, c.rows) << c.names[0] << " + " << c.names[1];
         EXPECT_EQ(find(tree, "Options", "").has_value(), c.options_tab) << c.names[0];
+        // Only the active tab is marked, none when the row does not offer it.
+        const std::array<std::string_view, 3> tab_names{"General", "Appearance", "Options"};
+        for (std::size_t t = 0; t < tab_names.size(); ++t) {
+            if (const auto tab_button = find(tree, tab_names[t], "Button")) {
+                EXPECT_EQ(tree.nodes.at(*tab_button).selected,
+                          std::optional<bool>(static_cast<std::size_t>(c.tab) == t))
+                    << tab_names[t];
+            }
+        }
         app_.dialog.close();
     }
 }

@@ -84,14 +84,13 @@ bool open_shared_props(AppCore& app, fp::FieldDialogs& dialogs, const engine::Op
     return true;
 }
 
-// The tab row of the shared dialog; Options only when the selection is of one family.
+// The tab row of the shared dialog; Options only when the selection is of one family. An active
+// tab the row does not offer stays active, its grid shown, with no tab marked.
 void shared_tabs(fp::SharedFieldProps& props) {
     std::vector<std::pair<fp::SharedTab, std::string_view>> tabs{
         {fp::SharedTab::General, "General"}, {fp::SharedTab::Appearance, "Appearance"}};
     if (fp::has_option_rows(props))
         tabs.emplace_back(fp::SharedTab::Options, "Options");
-    if (std::ranges::find(tabs, props.tab, &decltype(tabs)::value_type::first) == tabs.end())
-        props.tab = fp::SharedTab::General;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         if (i > 0)
             ImGui::SameLine(0, 0);
