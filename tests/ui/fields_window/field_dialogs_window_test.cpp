@@ -2,6 +2,7 @@
 // the dialog host, confirmed through the widget registry and applied to the document.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
@@ -618,6 +619,52 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     }
     ASSERT_EQ(document(id).undo.size(), 1u) << "one undoable step for both fields";
     EXPECT_EQ(document(id).undo.back().label, "Change field properties");
+}
+
+// The active tab's grid scrolls in an area of its own between the tabs and the OK row: as tall
+// as its rows while they fit in 430 points, else 430 points high and scrolling.
+TEST_F(FieldDialogsWindow, TheSharedGridScrollsInAnAreaOfItsOwn) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    const auto grid_area = []() -> const ImGuiWindow* {
+        for (const ImGuiWindow* window : GImGui->Windows) {
+            if (window->Active && std::string_view(window->Name).find("##shared-grid") !=
+                                      std::string_view::npos)
+                return window;
+        }
+        return nullptr;
+    };
+    struct Case {
+        float font_scale;  // larger type makes the same rows taller than the area
+        bool scrolls;
+    };
+    for (const Case c : {Case{1, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.font_scale);
+        ImGui::GetIO().FontGlobalScale = c.font_scale;
+        // A window tall enough for the whole dialog: only the grid's own area may scroll.
+        ImGui::GetIO().DisplaySize = ImVec2(1200, 300 * c.font_scale + 900);
+        ASSERT_TRUE(show_shared_record(id, {"text", "text2"}, field_props::SharedTab::Options));
+        show();
+        const WidgetTree tree = frame();  // the area takes its rows' height from the frame before
+        const ImGuiWindow* area = grid_area();
+        ASSERT_NE(area, nullptr) << "the grid has no area of its own";
+        if (c.scrolls) {
+            EXPECT_FLOAT_EQ(area->Size.y, 430);
+            EXPECT_GT(area->ScrollMax.y, 0);
+        } else {
+            EXPECT_LT(area->Size.y, 430);
+            EXPECT_NEAR(area->Size.y, area->ContentSize.y, 0.5) << "as tall as its rows";
+            EXPECT_FLOAT_EQ(area->ScrollMax.y, 0);
+        }
+        const auto general = find(tree, "General", "Button");
+        const auto ok = find(tree, "OK", "Button");
+        ASSERT_TRUE(general && ok);
+        EXPECT_LE(tree.nodes.at(*general).bounds->y1, area->Pos.y) << "the tabs above it";
+        EXPECT_GE(tree.nodes.at(*ok).bounds->y0, area->Pos.y + area->Size.y) << "OK below it";
+        app_.dialog.close();
+    }
+    ImGui::GetIO().FontGlobalScale = 1;
+    ImGui::GetIO().DisplaySize = ImVec2(1200, 900);
 }
 
 // Each OK asks for its own outcome: the shared dialog for the properties of the selected fields,

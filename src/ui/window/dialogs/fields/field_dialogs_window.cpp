@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
@@ -118,6 +119,27 @@ void shared_tab_body(fp::SharedFieldProps& props) {
     }
 }
 
+// The active tab's grid and hint scroll in an area of their own at most 430 points high, so a
+// long grid keeps the tabs above it and the message below it in sight. A shorter grid's area is
+// as tall as its rows, known from the frame before (each tab its own); it scrolls only once
+// its rows pass 430 points, so it never shrinks below the 64 points a scrolled area keeps.
+void shared_grid_area(fp::SharedFieldProps& props) {
+    constexpr float kGreatestHeight = 430;
+    constexpr float kLeastScrolled = 64;
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const ImGuiID rows_height =
+        ImGui::GetID(fmt::format("shared-grid-height:{}", static_cast<int>(props.tab)).c_str());
+    const float height =
+        std::clamp(memory.GetFloat(rows_height, kGreatestHeight), 1.0f, kGreatestHeight);
+    const float width = std::max(ImGui::GetContentRegionAvail().x, kLeastScrolled);
+    if (widgets::begin_child("##shared-grid", ImVec2(width, height))) {
+        shared_tab_body(props);
+        const ImGuiWindow& area = *ImGui::GetCurrentWindow();
+        memory.SetFloat(rows_height, area.DC.CursorMaxPos.y - area.DC.CursorStartPos.y);
+    }
+    widgets::end_child();
+}
+
 // OK and Cancel: every frame each flag says whether its button was clicked in this frame.
 void shared_ok_cancel(bool& confirm, bool& cancel) {
     confirm = false;
@@ -141,8 +163,7 @@ void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
             theme::rgba(theme::palette().text_secondary));
     gap(8);
     shared_tabs(props);
-    gap(6);
-    shared_tab_body(props);
+    shared_grid_area(props);
     if (props.message) {
         gap(8);
         message(i18n::tr(*props.message));
