@@ -593,7 +593,13 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::BulkFieldProps));
     EXPECT_EQ(app_.field_dialogs.shared->names, (std::vector<std::string>{"text", "text2"}));
     const WidgetTree tree = show();
-    EXPECT_TRUE(find(tree, "2 fields selected", "Label"));
+    const auto title = find(tree, "Shared Field Properties", "Label");
+    const auto count = find(tree, "2 fields selected", "Label");
+    ASSERT_TRUE(title && count);
+    ASSERT_TRUE(tree.nodes.at(*title).bounds && tree.nodes.at(*count).bounds);
+    EXPECT_NEAR(tree.nodes.at(*count).bounds->y0 - tree.nodes.at(*title).bounds->y1,
+                ImGui::GetStyle().ItemSpacing.y, 0.5)
+        << "the count right under the title";
     const auto note = find(tree, "Only checked properties will change. Mixed means the selected "
                                  "fields have different values.", "Label");
     const auto general = find(tree, "General");

@@ -155,7 +155,8 @@ void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
         return;
     }
     fp::SharedFieldProps& props = *dialogs.shared;
-    dialog_title("Shared Field Properties");
+    // The count stands right under the title: the note and the tabs below it carry the gaps.
+    heading(i18n::tr("Shared Field Properties"), 18);
     message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
                                     {{"n", fmt::to_string(props.names.size())}}));
     message(i18n::tr("Only checked properties will change. Mixed means the selected fields have "
