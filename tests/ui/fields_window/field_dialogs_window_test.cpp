@@ -628,7 +628,8 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
 }
 
 // The active tab's grid scrolls in an area of its own between the tabs and the OK row: as tall
-// as its rows while they fit in 430 points, else 430 points high and scrolling.
+// as its rows while they fit in 430 points, else 430 points high and scrolling; the separator
+// under it shows.
 TEST_F(FieldDialogsWindow, TheSharedGridScrollsInAnAreaOfItsOwn) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");
@@ -667,6 +668,25 @@ TEST_F(FieldDialogsWindow, TheSharedGridScrollsInAnAreaOfItsOwn) {
         ASSERT_TRUE(general && ok);
         EXPECT_LE(tree.nodes.at(*general).bounds->y1, area->Pos.y) << "the tabs above it";
         EXPECT_GE(tree.nodes.at(*ok).bounds->y0, area->Pos.y + area->Size.y) << "OK below it";
+        // Between the area and the OK row a separator shows: drawn inside its clip rectangle.
+        const ImU32 line = ImGui::GetColorU32(ImGuiCol_Separator);
+        const float below = area->Pos.y + area->Size.y;
+        const float above = tree.nodes.at(*ok).bounds->y0;
+        bool separator_shown = false;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+            const ImDrawList& list = *data->CmdLists[l];
+            for (const ImDrawCmd& cmd : list.CmdBuffer) {
+                for (unsigned e = 0; e < cmd.ElemCount; ++e) {
+                    const ImDrawVert& v = list.VtxBuffer[static_cast<int>(
+                        cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + e)])];
+                    if (v.col == line && v.pos.y >= below && v.pos.y <= above &&
+                        v.pos.y >= cmd.ClipRect.y && v.pos.y <= cmd.ClipRect.w)
+                        separator_shown = true;
+                }
+            }
+        }
+        EXPECT_TRUE(separator_shown);
         app_.dialog.close();
     }
     ImGui::GetIO().FontGlobalScale = 1;

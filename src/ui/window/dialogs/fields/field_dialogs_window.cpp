@@ -169,7 +169,10 @@ void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
         gap(8);
         message(i18n::tr(*props.message));
     }
+    // The separator takes no height of its own and the body ends at its last item: a point under
+    // it keeps the line inside the body, where it shows above the OK row.
     ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 1));
     bool confirm = false;
     bool cancel = false;
     shared_ok_cancel(confirm, cancel);
