@@ -171,8 +171,8 @@ TEST_F(CompareJobFrames, TheCardCountsPagesAndCancelLeavesTheShownComparison) {
 
 // Choosing a difference shows it in both documents: the current tab goes to the new side, the
 // old document's tab to the old side, each with the side's first box (else the word it stands
-// at, else nothing) near the view's top.
-TEST_F(CompareJobFrames, ADifferenceShowsOnBothSidesAndClearingClosesThePage) {
+// at, else nothing) near the view's top. The report and clearing follow.
+TEST_F(CompareJobFrames, CompareActionsShowReportAndClear) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::vector<std::uint8_t> pages = read_all("../shared/corpus/pages/page-labels-11.pdf");
     const std::uint64_t older = open("old.pdf", pages);
@@ -215,6 +215,17 @@ TEST_F(CompareJobFrames, ADifferenceShowsOnBothSidesAndClearingClosesThePage) {
     EXPECT_EQ(app_.compare->selected, std::optional<std::size_t>(2));
     EXPECT_EQ(view(1).tab.current_page, 7u);
     EXPECT_EQ(view(0).tab.current_page, 8u);
+
+    // The report opens as the current tab, asked for as a picked file is; the new tab is the
+    // answer, so the status line keeps what it said.
+    app_.set_status("kept");
+    compare::apply_compare_action(app_, compare::CompareAction::Report, 0);
+    ASSERT_EQ(app_.tabs.size(), 3u);
+    EXPECT_EQ(*app_.active_tab, 2u);
+    EXPECT_EQ(app_.engine.find(app_.tabs[2].document_id)->name, "Compare Report.pdf");
+    EXPECT_TRUE(app_.opening.open_started);
+    EXPECT_EQ(app_.status_text, "kept");
+    app_.active_tab = 1;
 
     // Clearing drops the comparison and closes the Compare page with the area it was in.
     commands::show_side_panel(app_, settings::SidePanel::Compare);

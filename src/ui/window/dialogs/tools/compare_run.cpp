@@ -211,8 +211,9 @@ void apply_compare_action(App& app, CompareAction action, std::size_t value) {
             app.set_status_error(std::move(report).error());
             return;
         }
-        files::open_result(app, "Compare Report.pdf", std::move(*report),
-                           "Opened the compare report");
+        // Asked for by the user, like a file picked to open; the new tab says what happened.
+        app.opening.open_started = true;
+        files::open_unsaved_result(app, "Compare Report.pdf", std::move(*report));
         return;
     }
     case CompareAction::Clear:
