@@ -143,7 +143,8 @@ bool is_selected(const FieldSelection& selection, const SelectedWidget& widget) 
 }
 
 void select_field(FieldSelection& selection, const SelectedWidget& widget, bool extend) {
-    if (!extend) {
+    // A modifier click with no primary widget starts the selection afresh, as a plain one does.
+    if (!extend || !selection.primary) {
         selection = FieldSelection{widget, {}};
         return;
     }
@@ -160,8 +161,7 @@ void select_field(FieldSelection& selection, const SelectedWidget& widget, bool 
         selection.others.erase(found);
         return;
     }
-    if (!selection.primary) selection.primary = widget;
-    else selection.others.push_back(widget);
+    selection.others.push_back(widget);
 }
 
 std::optional<SelectedWidget> click_row(FieldSelection& selection, const FieldsPanelRow& row,

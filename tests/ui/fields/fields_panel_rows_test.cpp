@@ -109,6 +109,11 @@ TEST(FieldsPanelRows, ClicksSelectExtendAndOpenProperties) {
 
     EXPECT_FALSE(click_row(selection, unmatched, true, 2, false));
     EXPECT_EQ(selection, (FieldSelection{a1, {b}}));
+
+    // Without a primary widget a modifier click starts afresh: what else was listed goes.
+    selection = FieldSelection{std::nullopt, {b}};
+    select_field(selection, a, true);
+    EXPECT_EQ(selection, (FieldSelection{a, {}}));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // the dialog host, confirmed through the widget registry and applied to the document.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 
 #include "forms/field_list.hpp"
 #include "support/corpus.hpp"
@@ -591,7 +593,13 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::BulkFieldProps));
     EXPECT_EQ(app_.field_dialogs.shared->names, (std::vector<std::string>{"text", "text2"}));
     const WidgetTree tree = show();
-    EXPECT_TRUE(find(tree, "2 fields selected", "Label"));
+    const auto title = find(tree, "Shared Field Properties", "Label");
+    const auto count = find(tree, "2 fields selected", "Label");
+    ASSERT_TRUE(title && count);
+    ASSERT_TRUE(tree.nodes.at(*title).bounds && tree.nodes.at(*count).bounds);
+    EXPECT_NEAR(tree.nodes.at(*count).bounds->y0 - tree.nodes.at(*title).bounds->y1,
+                ImGui::GetStyle().ItemSpacing.y, 0.5)
+        << "the count right under the title";
     const auto note = find(tree, "Only checked properties will change. Mixed means the selected "
                                  "fields have different values.", "Label");
     const auto general = find(tree, "General");
@@ -617,6 +625,72 @@ TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     }
     ASSERT_EQ(document(id).undo.size(), 1u) << "one undoable step for both fields";
     EXPECT_EQ(document(id).undo.back().label, "Change field properties");
+}
+
+// The active tab's grid scrolls in an area of its own between the tabs and the OK row: as tall
+// as its rows while they fit in 430 points, else 430 points high and scrolling; the separator
+// under it shows.
+TEST_F(FieldDialogsWindow, TheSharedGridScrollsInAnAreaOfItsOwn) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    const auto grid_area = []() -> const ImGuiWindow* {
+        for (const ImGuiWindow* window : GImGui->Windows) {
+            if (window->Active && std::string_view(window->Name).find("##shared-grid") !=
+                                      std::string_view::npos)
+                return window;
+        }
+        return nullptr;
+    };
+    struct Case {
+        float font_scale;  // larger type makes the same rows taller than the area
+        bool scrolls;
+    };
+    for (const Case c : {Case{1, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.font_scale);
+        ImGui::GetIO().FontGlobalScale = c.font_scale;
+        // A window tall enough for the whole dialog: only the grid's own area may scroll.
+        ImGui::GetIO().DisplaySize = ImVec2(1200, 300 * c.font_scale + 900);
+        ASSERT_TRUE(show_shared_record(id, {"text", "text2"}, field_props::SharedTab::Options));
+        show();
+        const WidgetTree tree = frame();  // the area takes its rows' height from the frame before
+        const ImGuiWindow* area = grid_area();
+        ASSERT_NE(area, nullptr) << "the grid has no area of its own";
+        if (c.scrolls) {
+            EXPECT_FLOAT_EQ(area->Size.y, 430);
+            EXPECT_GT(area->ScrollMax.y, 0);
+        } else {
+            EXPECT_LT(area->Size.y, 430);
+            EXPECT_NEAR(area->Size.y, area->ContentSize.y, 0.5) << "as tall as its rows";
+            EXPECT_FLOAT_EQ(area->ScrollMax.y, 0);
+        }
+        const auto general = find(tree, "General", "Button");
+        const auto ok = find(tree, "OK", "Button");
+        ASSERT_TRUE(general && ok);
+        EXPECT_LE(tree.nodes.at(*general).bounds->y1, area->Pos.y) << "the tabs above it";
+        EXPECT_GE(tree.nodes.at(*ok).bounds->y0, area->Pos.y + area->Size.y) << "OK below it";
+        // Between the area and the OK row a separator shows: drawn inside its clip rectangle.
+        const ImU32 line = ImGui::GetColorU32(ImGuiCol_Separator);
+        const float below = area->Pos.y + area->Size.y;
+        const float above = tree.nodes.at(*ok).bounds->y0;
+        bool separator_shown = false;
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+            const ImDrawList& list = *data->CmdLists[l];
+            for (const ImDrawCmd& cmd : list.CmdBuffer) {
+                for (unsigned e = 0; e < cmd.ElemCount; ++e) {
+                    const ImDrawVert& v = list.VtxBuffer[static_cast<int>(
+                        cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + e)])];
+                    if (v.col == line && v.pos.y >= below && v.pos.y <= above &&
+                        v.pos.y >= cmd.ClipRect.y && v.pos.y <= cmd.ClipRect.w)
+                        separator_shown = true;
+                }
+            }
+        }
+        EXPECT_TRUE(separator_shown);
+        app_.dialog.close();
+    }
+    ImGui::GetIO().FontGlobalScale = 1;
+    ImGui::GetIO().DisplaySize = ImVec2(1200, 900);
 }
 
 // Each OK asks for its own outcome: the shared dialog for the properties of the selected fields,
@@ -703,8 +777,9 @@ TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
           "Allow user to enter custom text"}},
         {{"list1", "drop1"}, Tab::Options,
          {"Alignment:", "Sort items", "Commit selected value immediately"}},
-        // Text fields with check boxes: no Options tab, so the General rows stay.
-        {{"text", "checkbox1"}, Tab::Options, {"Tooltip:", "Read Only", "Required", "Locked"}, false},
+        // Text fields with check boxes: no Options tab; an Options tab left active still shows
+        // its grid, which has no rows for them.
+        {{"text", "checkbox1"}, Tab::Options, {}, false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(show_shared_record(id, c.names, c.tab));
@@ -720,6 +795,15 @@ TEST_F(FieldDialogsWindow, SharedRowsFollowTheKindsSelected) {
             rows.push_back(tick.second);
         EXPECT_EQ(rows, c.rows) << c.names[0] << " + " << c.names[1];
         EXPECT_EQ(find(tree, "Options", "").has_value(), c.options_tab) << c.names[0];
+        // Only the active tab is marked, none when the row does not offer it.
+        const std::array<std::string_view, 3> tab_names{"General", "Appearance", "Options"};
+        for (std::size_t t = 0; t < tab_names.size(); ++t) {
+            if (const auto tab_button = find(tree, tab_names[t], "Button")) {
+                EXPECT_EQ(tree.nodes.at(*tab_button).selected,
+                          std::optional<bool>(static_cast<std::size_t>(c.tab) == t))
+                    << tab_names[t];
+            }
+        }
         app_.dialog.close();
     }
 }

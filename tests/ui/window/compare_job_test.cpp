@@ -19,6 +19,7 @@
 #include "ui/canvas/tab_view.hpp"
 #include "ui/compare/compare_results.hpp"
 #include "ui/window/app.hpp"
+#include "ui/window/commands/command_support.hpp"
 #include "ui/window/dialogs/tools/compare_run.hpp"
 #include "ui/window/page_view/compare_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -166,6 +167,75 @@ TEST_F(CompareJobFrames, TheCardCountsPagesAndCancelLeavesTheShownComparison) {
     EXPECT_TRUE(app_.compare->changes.empty());
     EXPECT_TRUE(same_highlights(view(1).tab.compare_highlights, marks));
     EXPECT_TRUE(view(0).tab.compare_highlights.empty());
+}
+
+// Choosing a difference shows it in both documents: the current tab goes to the new side, the
+// old document's tab to the old side, each with the side's first box (else the word it stands
+// at, else nothing) near the view's top. The report and clearing follow.
+TEST_F(CompareJobFrames, CompareActionsShowReportAndClear) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::vector<std::uint8_t> pages = read_all("../shared/corpus/pages/page-labels-11.pdf");
+    const std::uint64_t older = open("old.pdf", pages);
+    const std::uint64_t newer = open("new.pdf", pages);
+    ASSERT_EQ(*app_.active_tab, 1u);
+    compare::start_comparison(app_.compare, older, newer, 1400);
+    using folionix::compare::ChangeSide;
+    const auto side = [](std::uint32_t page, std::vector<folionix::compare::Box> boxes,
+                         std::optional<folionix::compare::Box> anchor) {
+        return ChangeSide{anchor, "word", std::move(boxes), page};
+    };
+    app_.compare->changes = {
+        {side(5, {}, folionix::compare::Box{50, 400, 60, 420}),
+         side(3, {{100, 200, 150, 300}, {10, 600, 20, 650}}, folionix::compare::Box{0, 0, 5, 700})},
+        {side(8, {{10, 500, 90, 510}}, std::nullopt), side(7, {}, std::nullopt)},
+    };
+    struct Case {
+        std::size_t chosen;
+        std::uint64_t new_page, old_page;
+        float new_top, old_top;  // page points the view brings near its top
+    };
+    // Page 792 points high; the view keeps 36 points above the area.
+    const auto fraction = [](float top) { return (792 - (top + 36)) / 792; };
+    for (const Case& c : {Case{0, 3, 5, 300, 420}, Case{1, 7, 8, 0, 510}}) {
+        SCOPED_TRACE(c.chosen);
+        compare::apply_compare_action(app_, compare::CompareAction::Select, c.chosen);
+        EXPECT_EQ(app_.compare->selected, c.chosen);
+        const DocumentTab& shown = view(1).tab;
+        const DocumentTab& old_tab = view(0).tab;
+        EXPECT_EQ(shown.current_page, c.new_page);
+        EXPECT_EQ(old_tab.current_page, c.old_page);
+        ASSERT_TRUE(shown.pending_destination && old_tab.pending_destination);
+        EXPECT_EQ(shown.pending_destination->page, c.new_page);
+        EXPECT_NEAR(shown.pending_destination->y.value_or(-1), fraction(c.new_top), 1e-4);
+        EXPECT_EQ(old_tab.pending_destination->page, c.old_page);
+        EXPECT_NEAR(old_tab.pending_destination->y.value_or(-1), fraction(c.old_top), 1e-4);
+    }
+    // An index past the list selects no row and leaves both views where they are.
+    compare::apply_compare_action(app_, compare::CompareAction::Select, 2);
+    EXPECT_EQ(app_.compare->selected, std::optional<std::size_t>(2));
+    EXPECT_EQ(view(1).tab.current_page, 7u);
+    EXPECT_EQ(view(0).tab.current_page, 8u);
+
+    // The report opens as the current tab, asked for as a picked file is; the new tab is the
+    // answer, so the status line keeps what it said.
+    app_.set_status("kept");
+    compare::apply_compare_action(app_, compare::CompareAction::Report, 0);
+    ASSERT_EQ(app_.tabs.size(), 3u);
+    EXPECT_EQ(*app_.active_tab, 2u);
+    EXPECT_EQ(app_.engine.find(app_.tabs[2].document_id)->name, "Compare Report.pdf");
+    EXPECT_TRUE(app_.opening.open_started);
+    EXPECT_EQ(app_.status_text, "kept");
+    app_.active_tab = 1;
+
+    // Clearing drops the comparison and closes the Compare page with the area it was in.
+    commands::show_side_panel(app_, settings::SidePanel::Compare);
+    view(1).tab.compare_highlights = {{0, {1, 2, 3, 4}, compare::kVisualColour}};
+    frame();
+    compare::apply_compare_action(app_, compare::CompareAction::Clear, 0);
+    frame();
+    EXPECT_FALSE(app_.compare);
+    EXPECT_TRUE(view(1).tab.compare_highlights.empty());
+    EXPECT_FALSE(app_.settings.docking_right);
 }
 
 }  // namespace

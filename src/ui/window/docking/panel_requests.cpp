@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "engine/commands/accessibility_fix.hpp"
-#include "ui/canvas/destination_view.hpp"
 #include "ui/dialogs/tool_dialog_state.hpp"
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/window/app_core.hpp"
@@ -14,13 +13,11 @@
 #include "ui/window/docking/tags_panel.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/page_view/reveal_area.hpp"
 
 namespace folionix::ui::panels {
 
 namespace {
-
-// Room left above a revealed area, in page points.
-constexpr float kRevealMargin = 36;
 
 constexpr std::uint8_t kLanguageRule = 4;
 constexpr std::uint8_t kTitleRule = 5;
@@ -59,7 +56,7 @@ void go_to_finding(AppCore& app, const a11y::CheckerAction& action) {
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
     if (doc == nullptr)
         return;
-    go_to_area(canvas::tab_view_for(app, *app.active_tab).tab, *doc, *action.page,
+    canvas::go_to_area(canvas::tab_view_for(app, *app.active_tab).tab, *doc, *action.page,
                area_top(action.area));
 }
 
@@ -90,18 +87,6 @@ void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
 
 }  // namespace
 
-void go_to_area(DocumentTab& tab, const engine::OpenDocument& doc, std::uint64_t page,
-                std::optional<float> top) {
-    if (!top) {
-        tab.go_to_page(page);
-        return;
-    }
-    if (page != tab.current_page)
-        tab.go_to_page(page);
-    tab.go_to_destination(page, DestXyz{std::nullopt, *top + kRevealMargin, std::nullopt},
-                          doc.pages);
-}
-
 void apply_navigation(DocumentTab& tab, const engine::OpenDocument& doc,
                       const NavigationRequest& request) {
     if (const auto* page = std::get_if<navigation::Page>(&request)) {
@@ -109,7 +94,7 @@ void apply_navigation(DocumentTab& tab, const engine::OpenDocument& doc,
     } else if (const auto* to = std::get_if<navigation::Destination>(&request)) {
         tab.go_to_destination(to->page, to->view, doc.pages);
     } else if (const auto* place = std::get_if<navigation::PageRect>(&request)) {
-        go_to_area(tab, doc, place->page, std::max(place->rect[1], place->rect[3]));
+        canvas::go_to_area(tab, doc, place->page, std::max(place->rect[1], place->rect[3]));
     }
 }
 

@@ -19,11 +19,6 @@ struct SidePanelsState;
 // Requests of the side panel's pages that the host carries out after drawing them.
 namespace folionix::ui::panels {
 
-// Goes to the page in the tab and, with an area's top edge (page points), brings that edge into
-// view a little below the view's top.
-void go_to_area(DocumentTab& tab, const engine::OpenDocument& doc, std::uint64_t page,
-                std::optional<float> top);
-
 // One request of the Accessibility page: a fix, a skipped rule, a new run, the report, the
 // options, or a finding's place. A skipped rule is kept in the check's report in `records`; a
 // selected tag opens on the Tags page of `side_panels`.

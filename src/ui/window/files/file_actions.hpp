@@ -111,6 +111,8 @@ void summarize_comments(AppCore& app, const dialogs::PageToolDialogs& page_tools
 // `message` (translated). False when the bytes don't open ("Couldn't open the result: {e}").
 bool open_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes,
                  std::string_view message);
+// The same without a message of success: the status line stays as it was.
+bool open_unsaved_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes);
 
 // --- Pages from other files ---
 

@@ -106,8 +106,7 @@ void split_document(AppCore& app, const SplitMode& mode) {
         mode.rule);
 }
 
-bool open_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes,
-                 std::string_view message) {
+bool open_unsaved_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes) {
     // The result is parsed as any opened file is: a failure thrown inside the parser becomes
     // a message here instead of ending the program.
     auto opened =
@@ -121,6 +120,12 @@ bool open_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes,
     opened->modified = true;
     ++opened->change_counter;
     app.install_document(std::move(*opened));
+    return true;
+}
+
+bool open_result(AppCore& app, const std::string& name, cos::SharedBuffer bytes,
+                 std::string_view message) {
+    if (!open_unsaved_result(app, name, std::move(bytes))) return false;
     app.set_status_with(message, {});
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "forms/field_list.hpp"
 #include "i18n/lookup.hpp"
@@ -84,14 +85,13 @@ bool open_shared_props(AppCore& app, fp::FieldDialogs& dialogs, const engine::Op
     return true;
 }
 
-// The tab row of the shared dialog; Options only when the selection is of one family.
+// The tab row of the shared dialog; Options only when the selection is of one family. An active
+// tab the row does not offer stays active, its grid shown, with no tab marked.
 void shared_tabs(fp::SharedFieldProps& props) {
     std::vector<std::pair<fp::SharedTab, std::string_view>> tabs{
         {fp::SharedTab::General, "General"}, {fp::SharedTab::Appearance, "Appearance"}};
     if (fp::has_option_rows(props))
         tabs.emplace_back(fp::SharedTab::Options, "Options");
-    if (std::ranges::find(tabs, props.tab, &decltype(tabs)::value_type::first) == tabs.end())
-        props.tab = fp::SharedTab::General;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         if (i > 0)
             ImGui::SameLine(0, 0);
@@ -119,6 +119,27 @@ void shared_tab_body(fp::SharedFieldProps& props) {
     }
 }
 
+// The active tab's grid and hint scroll in an area of their own at most 430 points high, so a
+// long grid keeps the tabs above it and the message below it in sight. A shorter grid's area is
+// as tall as its rows, known from the frame before (each tab its own); it scrolls only once
+// its rows pass 430 points, so it never shrinks below the 64 points a scrolled area keeps.
+void shared_grid_area(fp::SharedFieldProps& props) {
+    constexpr float kGreatestHeight = 430;
+    constexpr float kLeastScrolled = 64;
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const ImGuiID rows_height =
+        ImGui::GetID(fmt::format("shared-grid-height:{}", static_cast<int>(props.tab)).c_str());
+    const float height =
+        std::clamp(memory.GetFloat(rows_height, kGreatestHeight), 1.0f, kGreatestHeight);
+    const float width = std::max(ImGui::GetContentRegionAvail().x, kLeastScrolled);
+    if (widgets::begin_child("##shared-grid", ImVec2(width, height))) {
+        shared_tab_body(props);
+        const ImGuiWindow& area = *ImGui::GetCurrentWindow();
+        memory.SetFloat(rows_height, area.DC.CursorMaxPos.y - area.DC.CursorStartPos.y);
+    }
+    widgets::end_child();
+}
+
 // OK and Cancel: every frame each flag says whether its button was clicked in this frame.
 void shared_ok_cancel(bool& confirm, bool& cancel) {
     confirm = false;
@@ -134,7 +155,8 @@ void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
         return;
     }
     fp::SharedFieldProps& props = *dialogs.shared;
-    dialog_title("Shared Field Properties");
+    // The count stands right under the title: the note and the tabs below it carry the gaps.
+    heading(i18n::tr("Shared Field Properties"), 18);
     message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
                                     {{"n", fmt::to_string(props.names.size())}}));
     message(i18n::tr("Only checked properties will change. Mixed means the selected fields have "
@@ -142,13 +164,15 @@ void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
             theme::rgba(theme::palette().text_secondary));
     gap(8);
     shared_tabs(props);
-    gap(6);
-    shared_tab_body(props);
+    shared_grid_area(props);
     if (props.message) {
         gap(8);
         message(i18n::tr(*props.message));
     }
+    // The separator takes no height of its own and the body ends at its last item: a point under
+    // it keeps the line inside the body, where it shows above the OK row.
     ImGui::Separator();
+    ImGui::Dummy(ImVec2(0, 1));
     bool confirm = false;
     bool cancel = false;
     shared_ok_cancel(confirm, cancel);

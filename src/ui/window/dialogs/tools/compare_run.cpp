@@ -14,6 +14,7 @@
 #include "i18n/placeholders.hpp"
 #include "jobs/worker.hpp"
 #include "render/mupdf/mupdf_engine.hpp"
+#include "settings/side_panel_choice.hpp"
 #include "ui/compare/compare_job.hpp"
 #include "ui/compare/compare_results.hpp"
 #include "ui/window/app.hpp"
@@ -23,6 +24,7 @@
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/page_view/compare_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
+#include "ui/window/page_view/reveal_area.hpp"
 
 namespace folionix::ui::compare {
 
@@ -66,6 +68,22 @@ void show_comparison(App& app, const CompareJob& job, engine::DocumentComparison
     session.visual = std::move(found.visual);
     commands::show_side_panel(app, settings::SidePanel::Compare);
     app.set_job_summary(differences_found(session.changes.size()));
+}
+
+// Where a side of a difference lies on its page: its first box, else the word it stands at,
+// else nowhere (all zero).
+folionix::compare::Box side_area(const folionix::compare::ChangeSide& side) {
+    if (!side.boxes.empty()) return side.boxes.front();
+    return side.anchor.value_or(folionix::compare::Box{});
+}
+
+// The tab goes to the side's page with the side's area in view.
+void show_side(App& app, std::size_t tab, const folionix::compare::ChangeSide& side) {
+    const engine::OpenDocument* doc = app.engine.find(app.tabs[tab].document_id);
+    if (doc == nullptr) return;
+    const folionix::compare::Box area = side_area(side);
+    canvas::go_to_area(canvas::tab_view_for(app, tab).tab, *doc, side.page,
+                       static_cast<float>(std::max(area[1], area[3])));
 }
 
 void install_poll(App& app) {
@@ -157,10 +175,16 @@ void apply_compare_action(App& app, CompareAction action, std::size_t value) {
     CompareSession& session = *app.compare;
     switch (action) {
     case CompareAction::Select: {
-        if (value >= session.changes.size()) return;
+        // An index past the list is chosen all the same: no row shows as selected.
         session.selected = value;
-        const std::optional<std::size_t> tab = compare_tab_of(app, session.new_document);
-        if (tab) canvas::tab_view_for(app, *tab).tab.go_to_page(session.changes[value].new_side.page);
+        if (value >= session.changes.size()) return;
+        const folionix::compare::Change& change = session.changes[value];
+        // The current tab shows the new side, the old document's tab the old side: switching
+        // to it later finds the same difference in view.
+        if (app.active_tab && *app.active_tab < app.tabs.size())
+            show_side(app, *app.active_tab, change.new_side);
+        if (const std::optional<std::size_t> older = compare_tab_of(app, session.old_document))
+            show_side(app, *older, change.old_side);
         return;
     }
     case CompareAction::MarkAsComments: {
@@ -187,12 +211,15 @@ void apply_compare_action(App& app, CompareAction action, std::size_t value) {
             app.set_status_error(std::move(report).error());
             return;
         }
-        files::open_result(app, "Compare Report.pdf", std::move(*report),
-                           "Opened the compare report");
+        // Asked for by the user, like a file picked to open; the new tab says what happened.
+        app.opening.open_started = true;
+        files::open_unsaved_result(app, "Compare Report.pdf", std::move(*report));
         return;
     }
     case CompareAction::Clear:
         clear_comparison(app);
+        // Nothing is left for the Compare page to show: the right-hand area closes.
+        settings::close_side_panel(app);
         return;
     case CompareAction::SetSideBySide:
         session.side_by_side = value == 1;
