@@ -20,7 +20,7 @@ class ScrollBody : public testing_frames::ToolkitFrames {
         for (std::size_t i = 0; i < files; ++i)
             recent.push_back({"file-" + std::to_string(i) + ".pdf", "/tmp/f.pdf", 1, 10});
         RecentPick pick;
-        const auto body = [&] { scroll_body([&] { recent_files_body(recent, pick); }); };
+        const auto body = [&] { scroll_body([&] { menus::recent_files_list(recent, pick); }); };
         frame(body);
         frame(body);
         for (const auto& [id, node] : tree.nodes) {

@@ -38,7 +38,7 @@ DocumentTab* shown_view(AppCore& app) {
 
 void recent_files_body(AppCore& app) {
     widgets::RecentPick pick;
-    widgets::scroll_body([&] { widgets::recent_files_body(app.settings.recent, pick); });
+    widgets::scroll_body([&] { recent_files_list(app.settings.recent, pick); });
     // The rows sit in the scroll area's own region, whose clicks do not close the menu.
     if (pick.open || pick.clear) ImGui::CloseCurrentPopup();
     if (pick.open) app.open_path(*pick.open);
