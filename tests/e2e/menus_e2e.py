@@ -123,7 +123,8 @@ def main_menu(driver, program):
     name = os.path.basename(DOCUMENT)
     check(name in labels(rows), f"recent rows: {labels(rows)}")
     save_screenshot(driver, program, "e2e_menus_recent.png")
-    driver.ok("ui.click", {"label": name})
+    # A pointer click, as a user makes it, on the row inside the area.
+    click_at(driver, *centre(next(w for w in rows if w.get("label") == name)["rect"]))
     poll("the menus closed after a recent file", lambda: not widgets(driver, "menuitem"))
 
 
