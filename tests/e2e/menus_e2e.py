@@ -114,7 +114,18 @@ def main_menu(driver, program):
     rows = menu_items(driver, "Save as…")
     check(labels(rows)[0] == "Open…", f"File menu: {labels(rows)[:3]}")
     save_screenshot(driver, program, "e2e_menus_file.png")
-    close_menus(driver)
+
+    # Open Recent lists the opened file in its scroll area; choosing it closes the menus.
+    recent = poll("the Open Recent entry",
+                  lambda: next((w for w in widgets(driver, "menu") if w.get("label") == "Open Recent"), None))
+    click_at(driver, *centre(recent["rect"]))
+    rows = menu_items(driver, "Clear Recent Files")
+    name = os.path.basename(DOCUMENT)
+    check(name in labels(rows), f"recent rows: {labels(rows)}")
+    save_screenshot(driver, program, "e2e_menus_recent.png")
+    # A pointer click, as a user makes it, on the row inside the area.
+    click_at(driver, *centre(next(w for w in rows if w.get("label") == name)["rect"]))
+    poll("the menus closed after a recent file", lambda: not widgets(driver, "menuitem"))
 
 
 def page_display_popup(driver, program):

@@ -18,6 +18,9 @@ struct MenuEntry {
     bool selected = false;  // radio chosen or box ticked
     // What choosing it does: a registry command id, or one of the menu's own action names.
     std::string action;
+    // A submenu whose body scrolls in an area of its own: its popup is not limited, so the
+    // area and the popup's padding fit in it.
+    bool body_scrolls = false;
 
     bool operator==(const MenuEntry&) const = default;
 };

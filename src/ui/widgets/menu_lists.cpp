@@ -25,17 +25,21 @@ std::vector<PanelId> overflow_rows(std::span<const PanelId> group,
     return rows;
 }
 
-void recent_files_body(std::span<const settings::RecentFile> recent, RecentPick& pick) {
+}  // namespace folionix::ui::widgets
+
+namespace folionix::ui::menus {
+
+void recent_files_list(std::span<const settings::RecentFile> recent, widgets::RecentPick& pick) {
     for (std::size_t i = 0; i < recent.size(); ++i) {
         const std::string& shown = recent[i].name.empty() ? recent[i].path : recent[i].name;
         const std::string label = shown + "##recent" + std::to_string(i);
-        if (menu_item(label.c_str())) pick.open = recent[i].path;
+        if (widgets::menu_item(label.c_str())) pick.open = recent[i].path;
         if (ImGui::IsItemHovered())
             widgets::tooltip(recent[i].path);
     }
     ImGui::Separator();
     const std::string clear = std::string(i18n::tr("Clear Recent Files")) + "##recent";
-    if (menu_item(clear.c_str())) pick.clear = true;
+    if (widgets::menu_item(clear.c_str())) pick.clear = true;
 }
 
-}  // namespace folionix::ui::widgets
+}  // namespace folionix::ui::menus

@@ -25,9 +25,13 @@ struct RecentPick {
     bool clear = false;
 };
 
-// One row per recent file showing its name (its path on hover), a separator and "Clear Recent
-// Files". A click records the pick and closes the menu; whether the file still exists is the
-// opener's business.
-void recent_files_body(std::span<const settings::RecentFile> recent, RecentPick& pick);
-
 }  // namespace folionix::ui::widgets
+
+namespace folionix::ui::menus {
+
+// One row per recent file showing its name (its path on hover), a separator and "Clear Recent
+// Files". A click records the pick (its row closes a menu it is drawn in directly; drawn in a
+// scroll area, the owner closes it); whether the file still exists is the opener's business.
+void recent_files_list(std::span<const settings::RecentFile> recent, widgets::RecentPick& pick);
+
+}  // namespace folionix::ui::menus

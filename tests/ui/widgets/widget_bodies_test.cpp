@@ -63,15 +63,15 @@ TEST_F(WidgetBodies, GreyedSignatureChoicesIgnoreClicks) {
 TEST_F(WidgetBodies, RecentFilesRecordThePickForTheOwner) {
     RecentPick pick;
     const std::vector<settings::RecentFile> none;
-    frame([&] { recent_files_body(none, pick); });
+    frame([&] { menus::recent_files_list(none, pick); });
     EXPECT_EQ(labelled("Clear Recent Files").size(), 1u);
 
     const std::vector<settings::RecentFile> recent = {{"a.pdf", "/gone/a.pdf", 1, 10},
                                                       {"b.pdf", "/docs/b.pdf", 2, 20}};
-    click("a.pdf", [&] { recent_files_body(recent, pick); });
+    click("a.pdf", [&] { menus::recent_files_list(recent, pick); });
     EXPECT_EQ(pick.open, "/gone/a.pdf");  // whether it still exists is the opener's business
     EXPECT_FALSE(pick.clear);
-    click("Clear Recent Files", [&] { recent_files_body(recent, pick); });
+    click("Clear Recent Files", [&] { menus::recent_files_list(recent, pick); });
     EXPECT_TRUE(pick.clear);
 }
 

@@ -559,5 +559,56 @@ TEST_F(PropertiesDialog, ProtectAdvancedRowsShowThePermissionsOnlyForEditing) {
     }
 }
 
+// The tab's area takes its rows' height up to 460 points, or less in a small window, and the
+// footer follows it: a one-row tab does not leave the dialog a tall empty box.
+TEST_F(PropertiesDialog, TheTabAreaFitsItsRowsUpToItsGreatestHeight) {
+    FOLIONIX_REQUIRE_CORPUS();
+    struct Case {
+        const char* file;
+        PropertiesTab tab;
+        float display_height;
+        std::optional<float> height;  // none: as high as its rows
+    };
+    const Case cases[] = {
+        {"structure/minimal.pdf", PropertiesTab::Fonts, 900, std::nullopt},
+        {"structure/minimal.pdf", PropertiesTab::Description, 900, std::nullopt},
+        {"from-users/tracemonkey.pdf", PropertiesTab::Fonts, 900, 460.0f},
+        // The window's room less the frame around the area: 420 - 120 - 150.
+        {"structure/minimal.pdf", PropertiesTab::Advanced, 420, 150.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" tab ") + std::to_string(static_cast<int>(c.tab)));
+        app_.tabs.clear();
+        app_.active_tab.reset();
+        app_.dialog.close();
+        frame();
+        ImGui::GetIO().DisplaySize = ImVec2(1200, c.display_height);
+        open_corpus(c.file);
+        app_.dialog.open(c.tab);
+        const WidgetTree tree = show();
+        const WidgetRect* area = nullptr;
+        float rows_bottom = 0;
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.role == "Group" && node.bounds) area = &*node.bounds;
+        }
+        ASSERT_NE(area, nullptr);
+        for (const auto& [id, node] : tree.nodes) {
+            if (node.role == "Label" && node.bounds && node.bounds->y0 >= area->y0 &&
+                node.bounds->y1 <= area->y1)
+                rows_bottom = std::max(rows_bottom, static_cast<float>(node.bounds->y1));
+        }
+        const auto close = find(tree, "Close");
+        ASSERT_TRUE(close);
+        const float height = static_cast<float>(area->y1 - area->y0);
+        if (c.height) {
+            EXPECT_FLOAT_EQ(height, *c.height);
+        } else {
+            EXPECT_LE(area->y1 - rows_bottom, 20) << "the area ends under its last row";
+        }
+        EXPECT_LT(tree.nodes.at(*close).bounds->y0 - area->y1, 40)
+            << "the footer follows the area";
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui

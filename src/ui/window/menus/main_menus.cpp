@@ -11,6 +11,7 @@
 #include "ui/menus/command_group.hpp"
 #include "ui/menus/view_menu.hpp"
 #include "ui/widgets/menu_lists.hpp"
+#include "ui/widgets/scroll_body.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/commands/executor.hpp"
@@ -37,7 +38,9 @@ DocumentTab* shown_view(AppCore& app) {
 
 void recent_files_body(AppCore& app) {
     widgets::RecentPick pick;
-    widgets::recent_files_body(app.settings.recent, pick);
+    widgets::scroll_body([&] { recent_files_list(app.settings.recent, pick); });
+    // The rows sit in the scroll area's own region, whose clicks do not close the menu.
+    if (pick.open || pick.clear) ImGui::CloseCurrentPopup();
     if (pick.open) app.open_path(*pick.open);
     if (pick.clear)
         commands::run_guarded(app.whole(), "file.clear_recent");

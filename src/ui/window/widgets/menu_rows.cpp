@@ -37,8 +37,8 @@ MenuPadding::~MenuPadding() { ImGui::PopStyleVar(); }
 MenuSpacing::MenuSpacing() { ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 6)); }
 MenuSpacing::~MenuSpacing() { ImGui::PopStyleVar(); }
 
-bool begin_submenu(const char* label, bool enabled) {
-    limit_next_menu();
+bool begin_submenu(const char* label, bool enabled, bool limited) {
+    if (limited) limit_next_menu();
     const MenuPadding padding;
     return widgets::begin_menu(label, enabled);
 }
@@ -58,7 +58,7 @@ std::optional<std::string> draw_menu_rows(
             break;
         }
         case MenuEntry::Kind::Submenu: {
-            if (begin_submenu(row_id(row).c_str(), row.enabled)) {
+            if (begin_submenu(row_id(row).c_str(), row.enabled, !row.body_scrolls)) {
                 if (submenu) submenu(row.action);
                 widgets::end_menu();
             }

@@ -15,9 +15,10 @@ namespace folionix::ui::menus {
 std::optional<std::string> draw_menu_rows(
     const MenuEntries& rows, const std::function<void(std::string_view action)>& submenu = {});
 
-// Opens a submenu entry with the menus' own padding and height limit; end it with
-// widgets::end_menu when it returns true.
-bool begin_submenu(const char* label, bool enabled = true);
+// Opens a submenu entry with the menus' own padding and, when `limited`, their height limit
+// (a body with a scroll area of its own is not limited); end it with widgets::end_menu when it
+// returns true.
+bool begin_submenu(const char* label, bool enabled = true, bool limited = true);
 
 // The padding of the menus' windows, pushed around the toolkit's begin call of a popup.
 struct MenuPadding {

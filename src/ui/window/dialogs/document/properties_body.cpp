@@ -13,6 +13,7 @@
 #include "ui/dialogs/modal.hpp"
 #include "ui/dialogs/properties.hpp"
 #include "ui/menus/view_menu.hpp"
+#include "ui/widgets/fitted_area.hpp"
 #include "ui/widgets/form_controls.hpp"
 #include "ui/widgets/option_row_controls.hpp"
 #include "ui/widgets/option_rows.hpp"
@@ -43,6 +44,8 @@ constexpr float props_language_width = 160;
 constexpr float props_page_field_width = 80;
 constexpr float props_section_heading = 12.5f;
 constexpr std::size_t props_max_text = 32767;
+// The tab's area, with its content measured in the frame before. Interface thread only.
+widgets::FittedArea props_area;
 
 ImVec4 props_colour(theme::Color c) {
     return ImGui::ColorConvertU32ToFloat4(theme::packed(c));
@@ -424,6 +427,7 @@ void document_properties_body(AppCore& app, PropertiesTab tab, PropertyDialogs& 
 }
 
 void drop_property_drafts(PropertyDialogs& state) {
+    props_area.content = ImVec2(-1, -1);
     state.doc_info.reset();
     state.view_settings.reset();
     state.facts.reset();
@@ -443,11 +447,12 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
         app.engine.refresh_font_list(doc->id);
     keep_property_drafts(state, *doc);
 
-    // Every tab gets the same area, so the dialog keeps its size and place, and its tab row stays
-    // under the pointer, from one tab to the next; a small window shortens it for all tabs alike.
+    // The tab's rows take their own height, up to the greatest, and scroll beyond it; a small
+    // window lowers the greatest. The card keeps its corner while it is open, so the tab row
+    // stays where it is when a shorter tab shrinks it.
     const float room = body_max_height(ImGui::GetIO().DisplaySize.y) - props_frame_height;
-    const float height = std::clamp(room, props_body_min_height, props_body_max_height);
-    if (widgets::begin_child("props-body", ImVec2(0, height))) {
+    props_area.max_height = std::clamp(room, props_body_min_height, props_body_max_height);
+    if (widgets::begin_fitted_area("props-body", props_area)) {
         ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(9, 4));
         if (ImGui::BeginTable("props-grid", 2)) {
             // The label column fits its longest label (a font's name, a translated label),
@@ -462,7 +467,7 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
         }
         ImGui::PopStyleVar();
     }
-    widgets::end_child();
+    widgets::end_fitted_area(props_area);
 
     const bool pending = !doc_properties_fields(*doc, state.doc_info, state.view_settings).empty();
     gap(16);
