@@ -24,6 +24,7 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/outcome_actions.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui_services/updates.hpp"
 
@@ -361,6 +362,74 @@ TEST_F(PromptPump, PageBoxesOpenInThePreferredUnit) {
     app_.run_command(app_, "page.boxes");
     show();
     EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 1);
+}
+
+// What a dialog's buttons asked for is carried out in one fixed order: the protection before
+// the document properties, and the command only once the dialog has closed and before the tools
+// that read the whole document (so the checker's result is the last word in the status line).
+TEST_F(PromptPump, DialogResultsAreCarriedOutInTheirFixedOrder) {
+    const std::uint64_t id = open_document({612});
+    const auto undo_labels = [&] {
+        std::vector<std::string> labels;
+        for (const engine::UndoEntry& entry : document(id).undo) labels.push_back(entry.label);
+        return labels;
+    };
+    struct Seen {
+        bool dialog_open = true;
+        std::optional<std::string> status;
+    };
+    std::optional<Seen> at_command;
+    app_.run_command = [&](App& app, std::string_view) {
+        at_command = Seen{app.dialog.is_open(), app.status_text};
+    };
+    struct Case {
+        const char* name;
+        Dialog dialog;
+        std::function<void(dialogs::DialogOutcome&)> ask;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"protection, then properties", Dialog::Properties,
+         [&](dialogs::DialogOutcome& outcome) {
+             app_.property_dialogs.doc_info = dialogs::read_doc_info(document(id));
+             app_.property_dialogs.doc_info->title = "Renamed";
+             app_.property_dialogs.protect.password = "secret";
+             app_.property_dialogs.protect.confirmation = "secret";
+             outcome.apply_document_properties = true;
+             outcome.apply_protection = true;
+             outcome.close = true;
+         },
+         [&] {
+             const std::vector<std::string> labels = undo_labels();
+             ASSERT_GE(labels.size(), 2u);
+             EXPECT_EQ(labels[labels.size() - 2], "Protect with password");
+             EXPECT_EQ(labels.back(), "Change document properties");
+         }},
+        {"closing, command, then the checker", Dialog::AccessibilityOptions,
+         [&](dialogs::DialogOutcome& outcome) {
+             outcome.command = "view.zoom_in";
+             outcome.run_checker = true;
+             outcome.close = true;
+         },
+         [&] {
+             ASSERT_TRUE(at_command);
+             EXPECT_FALSE(at_command->dialog_open);
+             EXPECT_EQ(at_command->status, std::nullopt);
+             EXPECT_TRUE(app_.status_text.has_value());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        at_command.reset();
+        app_.status_text.reset();
+        app_.dialog.open(c.dialog);
+        dialogs::DialogOutcome outcome;
+        outcome.next_dialog = app_.dialog;
+        c.ask(outcome);
+        dialogs::act_on_outcome(app_, outcome, false);
+        EXPECT_FALSE(app_.dialog.is_open());
+        c.check();
+    }
 }
 
 TEST_F(PromptPump, RevertGoesBackToTheSavedVersionAndAboutNamesTheVersion) {
