@@ -25,6 +25,8 @@
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
+#include "ui/window/dialogs/prompts/prompt_contents.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui_services/updates.hpp"
 
@@ -362,6 +364,81 @@ TEST_F(PromptPump, PageBoxesOpenInThePreferredUnit) {
     app_.run_command(app_, "page.boxes");
     show();
     EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 1);
+}
+
+// The password prompt on its own: the answer each way of ending it gives, and no answer while a
+// modal stacked on it takes the Escape.
+TEST(PasswordPromptBody, AnswersTheWayItWasEnded) {
+    constexpr int kEscape = 256;
+    constexpr int kEnter = 257;
+    struct Case {
+        const char* name;
+        std::optional<int> key;
+        std::optional<std::string_view> button;
+        bool backdrop = false;
+        bool stacked = false;
+        dialogs::PromptAnswer expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, false, false, dialogs::PromptAnswer::Showing},
+        {"Enter", kEnter, {}, false, false, dialogs::PromptAnswer::Confirmed},
+        {"Open", {}, "Open", false, false, dialogs::PromptAnswer::Confirmed},
+        {"Cancel", {}, "Cancel", false, false, dialogs::PromptAnswer::Cancelled},
+        {"Escape", kEscape, {}, false, false, dialogs::PromptAnswer::Cancelled},
+        {"backdrop", {}, {}, true, false, dialogs::PromptAnswer::Cancelled},
+        {"Escape on a modal above", kEscape, {}, false, true, dialogs::PromptAnswer::Showing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folionix::testing::create_headless_toolkit(ImVec2(1000, 700));
+        i18n::set_current_language(i18n::english());
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Escape] = kEscape;
+        io.KeyMap[ImGuiKey_Enter] = kEnter;
+        std::string password;
+        const std::function<void()> above = [] {
+            if (dialogs::begin_modal("above", 300, 400)) {
+                widgets::label("Above");
+                dialogs::end_modal();
+            }
+        };
+        dialogs::PromptAnswer answer = dialogs::PromptAnswer::Showing;
+        const auto frame = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+            widgets::registry().begin_frame(std::move(actions));
+            io.DeltaTime = 0.1f;
+            ImGui::NewFrame();
+            const dialogs::PromptAnswer now = dialogs::password_prompt_body(
+                theme::palette(), "password", "Password required", "a.pdf is protected.",
+                password, std::nullopt, "Open", c.stacked ? above : std::function<void()>());
+            if (answer == dialogs::PromptAnswer::Showing) answer = now;
+            ImGui::Render();
+            return widgets::registry().end_frame();
+        };
+        frame();
+        frame();
+        const WidgetTree tree = frame();
+        ASSERT_EQ(answer, dialogs::PromptAnswer::Showing) << "answered before any input";
+        if (c.key) io.KeysDown[*c.key] = true;
+        if (c.backdrop) {
+            io.MousePos = ImVec2(3, 3);
+            io.MouseDown[0] = true;
+        }
+        std::vector<std::pair<WidgetAction, std::uint64_t>> actions;
+        if (c.button) {
+            std::optional<std::uint64_t> id;
+            for (const auto& [node_id, node] : tree.nodes)
+                if (node.label == *c.button && node.role == "Button") id = node_id;
+            ASSERT_TRUE(id);
+            actions.push_back({WidgetAction::Click, *id});
+        }
+        frame(std::move(actions));
+        io.KeysDown[kEscape] = io.KeysDown[kEnter] = false;
+        io.MouseDown[0] = false;
+        frame();
+        frame();
+        EXPECT_EQ(answer, c.expected);
+        ImGui::DestroyContext();
+    }
 }
 
 // What a dialog's buttons asked for is carried out in one fixed order: the protection before
