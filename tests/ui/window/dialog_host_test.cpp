@@ -509,6 +509,24 @@ TEST_F(PromptPump, DialogResultsAreCarriedOutInTheirFixedOrder) {
     }
 }
 
+// Document Properties closed some other way than its buttons (the automation's "dialog none"):
+// what was typed and never applied is not shown again when it reopens.
+TEST_F(PromptPump, PropertiesClosedOtherwiseForgetsWhatWasTyped) {
+    open_document({612});
+    app_.dialog.open(Dialog::Properties);
+    show();
+    ASSERT_TRUE(app_.property_dialogs.doc_info);
+    app_.property_dialogs.doc_info->title = "Typed, never applied";
+    app_.dialog.close();
+    frame();
+    EXPECT_FALSE(app_.property_dialogs.doc_info);
+    EXPECT_FALSE(app_.property_dialogs.view_settings);
+    app_.dialog.open(Dialog::Properties);
+    show();
+    ASSERT_TRUE(app_.property_dialogs.doc_info);
+    EXPECT_EQ(app_.property_dialogs.doc_info->title, "");
+}
+
 TEST_F(PromptPump, RevertGoesBackToTheSavedVersionAndAboutNamesTheVersion) {
     const std::uint64_t id = open_document({612, 612});
     app_.dialog.open(Dialog::RotatePages);

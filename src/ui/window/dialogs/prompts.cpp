@@ -15,6 +15,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/prompts/add_symbol_window.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/document/properties_dialogs.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 #include "ui/window/dialogs/prompts/prompt_contents.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -168,6 +169,10 @@ void add_window_layers(PromptStack& s) {
                                                                  s.update_close);
                               }});
     }
+    // With no dialog open the Document Properties copies go, however the dialog was closed: the
+    // next opening reads the document again instead of showing what was typed and never applied.
+    if (!app.dialog.is_open())
+        dialogs::drop_property_drafts(app.property_dialogs);
     const bool host_dialog =
         app.dialog.is_open() && app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences);
     if (host_dialog) {
