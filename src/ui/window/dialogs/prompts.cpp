@@ -173,6 +173,8 @@ void add_window_layers(PromptStack& s) {
     // next opening reads the document again instead of showing what was typed and never applied.
     if (!app.dialog.is_open())
         dialogs::drop_property_drafts(app.property_dialogs);
+    if (app.dialog.id == static_cast<std::uint8_t>(Dialog::Properties))
+        dialogs::prepare_properties_dialog(app, app.property_dialogs);
     const bool host_dialog =
         app.dialog.is_open() && app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences);
     if (host_dialog) {

@@ -429,6 +429,18 @@ void drop_property_drafts(PropertyDialogs& state) {
     state.facts.reset();
 }
 
+void prepare_properties_dialog(AppCore& app, PropertyDialogs& state) {
+    const engine::OpenDocument* doc = props_document(app);
+    if (doc == nullptr)
+        return;
+    // Fonts the report could not list are sought once more when the tab that shows them is open.
+    const auto tab = static_cast<PropertiesTab>(
+        std::min<std::uint8_t>(app.dialog.data, properties_tab_labels.size() - 1));
+    if (tab == PropertiesTab::Fonts)
+        app.engine.refresh_font_list(doc->id);
+    keep_property_drafts(state, *doc);
+}
+
 void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcome) {
     const auto tab = static_cast<PropertiesTab>(
         std::min<std::uint8_t>(app.dialog.data, properties_tab_labels.size() - 1));
@@ -436,12 +448,9 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
     properties_tab_bar(app, tab, outcome);
     ImGui::Separator();
     const engine::OpenDocument* doc = props_document(app);
-    if (doc == nullptr)
+    // The copies are prepared before the dialog is drawn; none while no document is shown.
+    if (doc == nullptr || !state.facts || !state.doc_info)
         return;
-    // Fonts the report could not list are sought once more when the tab that shows them is open.
-    if (tab == PropertiesTab::Fonts)
-        app.engine.refresh_font_list(doc->id);
-    keep_property_drafts(state, *doc);
 
     // Every tab gets the same area, so the dialog keeps its size and place, and its tab row stays
     // under the pointer, from one tab to the next; a small window shortens it for all tabs alike.
