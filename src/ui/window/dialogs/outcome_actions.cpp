@@ -125,6 +125,7 @@ void act_on_edits(App& app, DialogOutcome& outcome, const OpenDialog& shown, boo
         apply_shared_field_props(app, app.field_dialogs);
     if (outcome.apply_field_edit)
         apply_field_dialog(app, app.field_dialogs);
+    act_on_comment_props_outcome(app, outcome, shown);
     if (outcome.export_ && shown.id == static_cast<std::uint8_t>(Dialog::Export))
         tool_jobs::export_from_dialog(app);
     act_on_marks_outcome(app, outcome, shown, close_request || outcome.close);

@@ -151,13 +151,18 @@ void confirm_stamp(App& app) {
 
 void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& shown, bool closing) {
     const auto dialog = static_cast<Dialog>(shown.id);
-    if (outcome.apply_comment_properties && dialog == Dialog::CommentProps)
-        confirm_comment_props(app);
     if (outcome.apply_marks && dialog == Dialog::Marks)
         apply_marks_form(app, shown);
     // The link record lives while its dialog is open; its edit, if any, is in `second_edit`.
     if (dialog == Dialog::LinkProps && closing)
         app.mark_dialogs.link.reset();
+}
+
+void act_on_comment_props_outcome(App& app, const DialogOutcome& outcome,
+                                  const OpenDialog& shown) {
+    if (outcome.apply_comment_properties &&
+        shown.id == static_cast<std::uint8_t>(Dialog::CommentProps))
+        confirm_comment_props(app);
 }
 
 void act_on_stamp_outcome(App& app, const DialogOutcome& outcome, const OpenDialog& shown) {

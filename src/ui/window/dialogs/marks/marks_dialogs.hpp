@@ -64,7 +64,10 @@ void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::
                        DialogOutcome& outcome);
 
 // The confirmations of this frame for these dialogs (`shown` is the dialog the frame drew):
-// the comment properties, then the marks. The new stamp waits until the dialog has closed.
+// the comment properties, the marks (and the link record let go as its dialog closes), and the
+// new stamp, which waits until the dialog has closed.
+void act_on_comment_props_outcome(App& app, const DialogOutcome& outcome,
+                                  const OpenDialog& shown);
 void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& shown,
                           bool closing);
 void act_on_stamp_outcome(App& app, const DialogOutcome& outcome, const OpenDialog& shown);
