@@ -181,7 +181,7 @@ TEST(ProtectForm, EditCarriesThePasswordForItsPurposeAndEveryOption) {
     form.allow_copy = true;
     EXPECT_EQ(protect_edit_settings(form).permission_bits() & engine::kRestrictionMask, 0xa14u);
 
-    const engine::EditOp op = protect_edit(form);
+    const engine::EditOp op = security_edit_from_prompt(form);
     ASSERT_TRUE(std::holds_alternative<engine::EditOp::ProtectWithPassword>(op.data));
 }
 

@@ -118,7 +118,7 @@ engine::SecuritySettings protect_edit_settings(const ProtectForm& form) {
     return settings;
 }
 
-engine::EditOp protect_edit(const ProtectForm& form) {
+engine::EditOp security_edit_from_prompt(const ProtectForm& form) {
     return engine::EditOp{engine::EditOp::ProtectWithPassword{protect_edit_settings(form)}};
 }
 

@@ -52,7 +52,7 @@ bool encrypts_metadata(const ProtectForm& form);
 // permissions password of the user's, the session makes one nobody knows, so an opened file is
 // never one whose owner password is empty.
 engine::SecuritySettings protect_edit_settings(const ProtectForm& form);
-engine::EditOp protect_edit(const ProtectForm& form);
+engine::EditOp security_edit_from_prompt(const ProtectForm& form);
 
 // A choice of an advanced row: the value it stores and its English label.
 struct ProtectChoice {

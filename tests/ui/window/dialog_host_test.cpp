@@ -24,6 +24,9 @@
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/outcome_actions.hpp"
+#include "ui/window/dialogs/prompts/prompt_contents.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/window/files/close_prompt.hpp"
 #include "ui_services/updates.hpp"
 
@@ -361,6 +364,167 @@ TEST_F(PromptPump, PageBoxesOpenInThePreferredUnit) {
     app_.run_command(app_, "page.boxes");
     show();
     EXPECT_EQ(app_.page_dialogs.page_boxes.unit, 1);
+}
+
+// The password prompt on its own: the answer each way of ending it gives, and no answer while a
+// modal stacked on it takes the Escape.
+TEST(PasswordPromptBody, AnswersTheWayItWasEnded) {
+    constexpr int kEscape = 256;
+    constexpr int kEnter = 257;
+    struct Case {
+        const char* name;
+        std::optional<int> key;
+        std::optional<std::string_view> button;
+        bool backdrop = false;
+        bool stacked = false;
+        dialogs::PromptAnswer expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, false, false, dialogs::PromptAnswer::Showing},
+        {"Enter", kEnter, {}, false, false, dialogs::PromptAnswer::Confirmed},
+        {"Open", {}, "Open", false, false, dialogs::PromptAnswer::Confirmed},
+        {"Cancel", {}, "Cancel", false, false, dialogs::PromptAnswer::Cancelled},
+        {"Escape", kEscape, {}, false, false, dialogs::PromptAnswer::Cancelled},
+        {"backdrop", {}, {}, true, false, dialogs::PromptAnswer::Cancelled},
+        {"Escape on a modal above", kEscape, {}, false, true, dialogs::PromptAnswer::Showing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folionix::testing::create_headless_toolkit(ImVec2(1000, 700));
+        i18n::set_current_language(i18n::english());
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyMap[ImGuiKey_Escape] = kEscape;
+        io.KeyMap[ImGuiKey_Enter] = kEnter;
+        std::string password;
+        const std::function<void()> above = [] {
+            if (dialogs::begin_modal("above", 300, 400)) {
+                widgets::label("Above");
+                dialogs::end_modal();
+            }
+        };
+        dialogs::PromptAnswer answer = dialogs::PromptAnswer::Showing;
+        const auto frame = [&](std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
+            widgets::registry().begin_frame(std::move(actions));
+            io.DeltaTime = 0.1f;
+            ImGui::NewFrame();
+            const dialogs::PromptAnswer now = dialogs::password_prompt_body(
+                theme::palette(), "password", "Password required", "a.pdf is protected.",
+                password, std::nullopt, "Open", c.stacked ? above : std::function<void()>());
+            if (answer == dialogs::PromptAnswer::Showing) answer = now;
+            ImGui::Render();
+            return widgets::registry().end_frame();
+        };
+        frame();
+        frame();
+        const WidgetTree tree = frame();
+        ASSERT_EQ(answer, dialogs::PromptAnswer::Showing) << "answered before any input";
+        if (c.key) io.KeysDown[*c.key] = true;
+        if (c.backdrop) {
+            io.MousePos = ImVec2(3, 3);
+            io.MouseDown[0] = true;
+        }
+        std::vector<std::pair<WidgetAction, std::uint64_t>> actions;
+        if (c.button) {
+            std::optional<std::uint64_t> id;
+            for (const auto& [node_id, node] : tree.nodes)
+                if (node.label == *c.button && node.role == "Button") id = node_id;
+            ASSERT_TRUE(id);
+            actions.push_back({WidgetAction::Click, *id});
+        }
+        frame(std::move(actions));
+        io.KeysDown[kEscape] = io.KeysDown[kEnter] = false;
+        io.MouseDown[0] = false;
+        frame();
+        frame();
+        EXPECT_EQ(answer, c.expected);
+        ImGui::DestroyContext();
+    }
+}
+
+// What a dialog's buttons asked for is carried out in one fixed order: the protection before
+// the document properties, and the command only once the dialog has closed and before the tools
+// that read the whole document (so the checker's result is the last word in the status line).
+TEST_F(PromptPump, DialogResultsAreCarriedOutInTheirFixedOrder) {
+    const std::uint64_t id = open_document({612});
+    const auto undo_labels = [&] {
+        std::vector<std::string> labels;
+        for (const engine::UndoEntry& entry : document(id).undo) labels.push_back(entry.label);
+        return labels;
+    };
+    struct Seen {
+        bool dialog_open = true;
+        std::optional<std::string> status;
+    };
+    std::optional<Seen> at_command;
+    app_.run_command = [&](App& app, std::string_view) {
+        at_command = Seen{app.dialog.is_open(), app.status_text};
+    };
+    struct Case {
+        const char* name;
+        Dialog dialog;
+        std::function<void(dialogs::DialogOutcome&)> ask;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"protection, then properties", Dialog::Properties,
+         [&](dialogs::DialogOutcome& outcome) {
+             app_.property_dialogs.doc_info = dialogs::read_doc_info(document(id));
+             app_.property_dialogs.doc_info->title = "Renamed";
+             app_.property_dialogs.protect.password = "secret";
+             app_.property_dialogs.protect.confirmation = "secret";
+             outcome.apply_document_properties = true;
+             outcome.apply_protection = true;
+             outcome.close = true;
+         },
+         [&] {
+             const std::vector<std::string> labels = undo_labels();
+             ASSERT_GE(labels.size(), 2u);
+             EXPECT_EQ(labels[labels.size() - 2], "Protect with password");
+             EXPECT_EQ(labels.back(), "Change document properties");
+         }},
+        {"closing, command, then the checker", Dialog::AccessibilityOptions,
+         [&](dialogs::DialogOutcome& outcome) {
+             outcome.command = "view.zoom_in";
+             outcome.run_checker = true;
+             outcome.close = true;
+         },
+         [&] {
+             ASSERT_TRUE(at_command);
+             EXPECT_FALSE(at_command->dialog_open);
+             EXPECT_EQ(at_command->status, std::nullopt);
+             EXPECT_TRUE(app_.status_text.has_value());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        at_command.reset();
+        app_.status_text.reset();
+        app_.dialog.open(c.dialog);
+        dialogs::DialogOutcome outcome;
+        outcome.next_dialog = app_.dialog;
+        c.ask(outcome);
+        dialogs::act_on_outcome(app_, outcome, false);
+        EXPECT_FALSE(app_.dialog.is_open());
+        c.check();
+    }
+}
+
+// Document Properties closed some other way than its buttons (the automation's "dialog none"):
+// what was typed and never applied is not shown again when it reopens.
+TEST_F(PromptPump, PropertiesClosedOtherwiseForgetsWhatWasTyped) {
+    open_document({612});
+    app_.dialog.open(Dialog::Properties);
+    show();
+    ASSERT_TRUE(app_.property_dialogs.doc_info);
+    app_.property_dialogs.doc_info->title = "Typed, never applied";
+    app_.dialog.close();
+    frame();
+    EXPECT_FALSE(app_.property_dialogs.doc_info);
+    EXPECT_FALSE(app_.property_dialogs.view_settings);
+    app_.dialog.open(Dialog::Properties);
+    show();
+    ASSERT_TRUE(app_.property_dialogs.doc_info);
+    EXPECT_EQ(app_.property_dialogs.doc_info->title, "");
 }
 
 TEST_F(PromptPump, RevertGoesBackToTheSavedVersionAndAboutNamesTheVersion) {

@@ -73,6 +73,12 @@ void draw_layers(std::span<ModalLayer> layers) {
     if (layers.empty())
         return;
     ModalLayer& layer = layers.front();
+    if (layer.card) {
+        const std::span<ModalLayer> above = layers.subspan(1);
+        layer.card(above.empty() ? std::function<void()>()
+                                 : std::function<void()>([above] { draw_layers(above); }));
+        return;
+    }
     const float area = ImGui::GetIO().DisplaySize.y;
     if (!begin_modal(layer.id, layer.width + 2 * modal_padding_x, body_max_height(area)))
         return;

@@ -31,6 +31,9 @@ struct ModalLayer {
     std::function<void()> content;
     bool close_request = false;
     bool outside_press_closes = true;  // false: only Escape dismisses it
+    // A modal that shows its own card instead of `content`: given what is stacked above it (none
+    // when it is the top one), to draw inside its card, it settles its dismissal itself.
+    std::function<void(const std::function<void()>& above)> card{};
 };
 
 // Whether the user dismissed the modal being drawn (Escape, or a press outside it unless

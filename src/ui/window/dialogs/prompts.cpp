@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/links/link_safety.hpp"
@@ -14,6 +15,7 @@
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/prompts/add_symbol_window.hpp"
 #include "ui/window/dialogs/dialog_host.hpp"
+#include "ui/window/dialogs/document/properties_dialogs.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 #include "ui/window/dialogs/prompts/prompt_contents.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
@@ -64,8 +66,8 @@ struct PromptStack {
 
     App& app;
     const theme::Palette palette = theme::palette();
-    std::uint8_t password_answer = dialogs::no_answer;
-    std::uint8_t unlock_answer = dialogs::no_answer;
+    dialogs::PromptAnswer password_answer = dialogs::PromptAnswer::Showing;
+    dialogs::PromptAnswer unlock_answer = dialogs::PromptAnswer::Showing;
     std::uint8_t save_answer = dialogs::unsaved_no_answer;
     std::uint8_t link_answer = dialogs::no_answer;
     std::uint8_t linked_pdf_answer = dialogs::no_answer;
@@ -93,39 +95,39 @@ void settle_prompts(App& app) {
 }
 
 void add_open_password_layer(PromptStack& s) {
-    App& app = s.app;
-    if (app.prompts.open_password_prompt) {
-        s.add(PromptLayer::Password, {"password", dialogs::password_prompt_width, [&s] {
-                                    PasswordPrompt& prompt = *s.app.prompts.open_password_prompt;
-                                    // The file name whole: the message wraps within the prompt.
-                                    const std::string message = i18n::fill_placeholders(
-                                        i18n::tr("“{name}” is protected. Enter a password to open it."),
-                                        {{"name", prompt.name}});
-                                    dialogs::password_prompt_content(
-                                        s.palette, i18n::tr("Password required"), message,
-                                        prompt.password, prompt.message, i18n::tr("Open"),
-                                        s.password_answer);
-                                }});
-    }
+    if (!s.app.prompts.open_password_prompt)
+        return;
+    dialogs::ModalLayer layer{"password", dialogs::password_prompt_width, {}};
+    layer.card = [&s](const std::function<void()>& above) {
+        PasswordPrompt& prompt = *s.app.prompts.open_password_prompt;
+        // The file name whole: the message wraps within the prompt.
+        const std::string message = i18n::fill_placeholders(
+            i18n::tr("“{name}” is protected. Enter a password to open it."),
+            {{"name", prompt.name}});
+        s.password_answer = dialogs::password_prompt_body(
+            s.palette, "password", i18n::tr("Password required"), message, prompt.password,
+            prompt.message, i18n::tr("Open"), above);
+    };
+    s.add(PromptLayer::Password, std::move(layer));
 }
 
 // The permissions prompt lies above everything: a command refused inside a dialog asks for the
 // password over that dialog, and Escape answers the question asked last.
 void add_unlock_layer(PromptStack& s) {
-    App& app = s.app;
-    if (app.prompts.unlock_prompt) {
-        s.add(PromptLayer::Unlock, {"unlock", dialogs::password_prompt_width, [&s] {
-                                  auto& prompt = *s.app.prompts.unlock_prompt;
-                                  const std::string message = i18n::fill_placeholders(
-                                      i18n::tr("“{name}” has security restrictions. Enter its "
-                                               "permissions password to lift them."),
-                                      {{"name", prompt.name}});
-                                  dialogs::password_prompt_content(
-                                      s.palette, i18n::tr("Permissions password"), message,
-                                      prompt.password, prompt.error, i18n::tr("Unlock"),
-                                      s.unlock_answer);
-                              }});
-    }
+    if (!s.app.prompts.unlock_prompt)
+        return;
+    dialogs::ModalLayer layer{"unlock", dialogs::password_prompt_width, {}};
+    layer.card = [&s](const std::function<void()>& above) {
+        auto& prompt = *s.app.prompts.unlock_prompt;
+        const std::string message = i18n::fill_placeholders(
+            i18n::tr("“{name}” has security restrictions. Enter its "
+                     "permissions password to lift them."),
+            {{"name", prompt.name}});
+        s.unlock_answer = dialogs::password_prompt_body(
+            s.palette, "unlock", i18n::tr("Permissions password"), message, prompt.password,
+            prompt.error, i18n::tr("Unlock"), above);
+    };
+    s.add(PromptLayer::Unlock, std::move(layer));
 }
 
 void add_question_layers(PromptStack& s) {
@@ -167,6 +169,12 @@ void add_window_layers(PromptStack& s) {
                                                                  s.update_close);
                               }});
     }
+    // With no dialog open the Document Properties copies go, however the dialog was closed: the
+    // next opening reads the document again instead of showing what was typed and never applied.
+    if (!app.dialog.is_open())
+        dialogs::drop_property_drafts(app.property_dialogs);
+    if (app.dialog.id == static_cast<std::uint8_t>(Dialog::Properties))
+        dialogs::prepare_properties_dialog(app, app.property_dialogs);
     const bool host_dialog =
         app.dialog.is_open() && app.dialog.id != static_cast<std::uint8_t>(Dialog::Preferences);
     if (host_dialog) {
@@ -210,22 +218,20 @@ void answer_full_screen_prompt(App& app, WindowCommands& commands, bool dismisse
 void act_on_layer(PromptStack& s, WindowCommands& commands, PromptLayer kind, bool dismissed) {
     App& app = s.app;
     switch (kind) {
+    // The password prompts settle their own dismissal as a cancel.
     case PromptLayer::Password:
-        if (dismissed && s.password_answer == dialogs::no_answer)
-            s.password_answer = 1;
-        if (s.password_answer != dialogs::no_answer && app.prompts.open_password_prompt)
+        if (s.password_answer != dialogs::PromptAnswer::Showing && app.prompts.open_password_prompt)
             files::answer_open_password(
-                app, s.password_answer == 0
+                app, s.password_answer == dialogs::PromptAnswer::Confirmed
                          ? std::optional(app.prompts.open_password_prompt->password)
                          : std::nullopt);
         break;
     case PromptLayer::Unlock:
-        if (dismissed && s.unlock_answer == dialogs::no_answer)
-            s.unlock_answer = 1;
-        if (s.unlock_answer != dialogs::no_answer && app.prompts.unlock_prompt)
+        if (s.unlock_answer != dialogs::PromptAnswer::Showing && app.prompts.unlock_prompt)
             files::answer_permissions_password(
-                app, s.unlock_answer == 0 ? std::optional(app.prompts.unlock_prompt->password)
-                                          : std::nullopt);
+                app, s.unlock_answer == dialogs::PromptAnswer::Confirmed
+                         ? std::optional(app.prompts.unlock_prompt->password)
+                         : std::nullopt);
         break;
     case PromptLayer::Save:
         if (dismissed && s.save_answer == dialogs::unsaved_no_answer)

@@ -433,6 +433,18 @@ void drop_property_drafts(PropertyDialogs& state) {
     state.facts.reset();
 }
 
+void prepare_properties_dialog(AppCore& app, PropertyDialogs& state) {
+    const engine::OpenDocument* doc = props_document(app);
+    if (doc == nullptr)
+        return;
+    // Fonts the report could not list are sought once more when the tab that shows them is open.
+    const auto tab = static_cast<PropertiesTab>(
+        std::min<std::uint8_t>(app.dialog.data, properties_tab_labels.size() - 1));
+    if (tab == PropertiesTab::Fonts)
+        app.engine.refresh_font_list(doc->id);
+    keep_property_drafts(state, *doc);
+}
+
 void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcome) {
     const auto tab = static_cast<PropertiesTab>(
         std::min<std::uint8_t>(app.dialog.data, properties_tab_labels.size() - 1));
@@ -440,12 +452,9 @@ void properties_body(AppCore& app, PropertyDialogs& state, DialogOutcome& outcom
     properties_tab_bar(app, tab, outcome);
     ImGui::Separator();
     const engine::OpenDocument* doc = props_document(app);
-    if (doc == nullptr)
+    // The copies are prepared before the dialog is drawn; none while no document is shown.
+    if (doc == nullptr || !state.facts || !state.doc_info)
         return;
-    // Fonts the report could not list are sought once more when the tab that shows them is open.
-    if (tab == PropertiesTab::Fonts)
-        app.engine.refresh_font_list(doc->id);
-    keep_property_drafts(state, *doc);
 
     // The tab's rows take their own height, up to the greatest, and scroll beyond it; a small
     // window lowers the greatest. The card keeps its corner while it is open, so the tab row

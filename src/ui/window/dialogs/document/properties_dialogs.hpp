@@ -73,6 +73,10 @@ void protect_buttons_row(const ProtectForm& form, bool& apply, bool& cancel);
 void apply_document_properties(AppCore& app, PropertyDialogs& state);
 // Apply of Protect Using Password: the protection is recorded, written at the next save.
 void apply_protection(AppCore& app, ProtectForm& form);
+// Before Document Properties is drawn: the shown document's font list sought again while the
+// Fonts tab is open, and the working copies taken from the document when missing, of another
+// document or (the facts) older than its current state.
+void prepare_properties_dialog(AppCore& app, PropertyDialogs& state);
 // The working copies live only while Document Properties is open.
 void drop_property_drafts(PropertyDialogs& state);
 

@@ -169,7 +169,7 @@ void protect_buttons_row(const ProtectForm& form, bool& apply, bool& cancel) {
 }
 
 void apply_protection(AppCore& app, ProtectForm& form) {
-    if (editing::apply_edit(app, protect_edit(form))) {
+    if (editing::apply_edit(app, security_edit_from_prompt(form))) {
         form.reset();
         app.set_status_tr("Password protection will be applied when you save");
     }

@@ -153,13 +153,21 @@ void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& sh
     const auto dialog = static_cast<Dialog>(shown.id);
     if (outcome.apply_marks && dialog == Dialog::Marks)
         apply_marks_form(app, shown);
-    if (outcome.apply_comment_properties && dialog == Dialog::CommentProps)
-        confirm_comment_props(app);
-    if (outcome.create_stamp && dialog == Dialog::CreateStamp)
-        confirm_stamp(app);
     // The link record lives while its dialog is open; its edit, if any, is in `second_edit`.
     if (dialog == Dialog::LinkProps && closing)
         app.mark_dialogs.link.reset();
+}
+
+void act_on_comment_props_outcome(App& app, const DialogOutcome& outcome,
+                                  const OpenDialog& shown) {
+    if (outcome.apply_comment_properties &&
+        shown.id == static_cast<std::uint8_t>(Dialog::CommentProps))
+        confirm_comment_props(app);
+}
+
+void act_on_stamp_outcome(App& app, const DialogOutcome& outcome, const OpenDialog& shown) {
+    if (outcome.create_stamp && shown.id == static_cast<std::uint8_t>(Dialog::CreateStamp))
+        confirm_stamp(app);
 }
 
 }  // namespace folionix::ui::dialogs

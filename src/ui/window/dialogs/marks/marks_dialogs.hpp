@@ -63,9 +63,14 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
 void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::CustomStamp>& custom_stamps,
                        DialogOutcome& outcome);
 
-// The confirmations of this frame for these dialogs (`shown` is the dialog the frame drew).
+// The confirmations of this frame for these dialogs (`shown` is the dialog the frame drew):
+// the comment properties, the marks (and the link record let go as its dialog closes), and the
+// new stamp, which waits until the dialog has closed.
+void act_on_comment_props_outcome(App& app, const DialogOutcome& outcome,
+                                  const OpenDialog& shown);
 void act_on_marks_outcome(App& app, DialogOutcome& outcome, const OpenDialog& shown,
                           bool closing);
+void act_on_stamp_outcome(App& app, const DialogOutcome& outcome, const OpenDialog& shown);
 
 // The marks dialog's source file: the picker, and reading the chosen file.
 void browse_marks_source(App& app);

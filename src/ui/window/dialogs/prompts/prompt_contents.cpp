@@ -10,6 +10,8 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "i18n/unicode_text.hpp"
+#include "ui/dialogs/dialog_frame.hpp"
+#include "ui/dialogs/modal.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -134,6 +136,30 @@ void password_prompt_content(const theme::Palette& p, std::string_view title,
     }
     gap(12);
     password_prompt_buttons(confirm, answer);
+}
+
+PromptAnswer password_prompt_body(const theme::Palette& p, std::string_view id,
+                                  std::string_view title, std::string_view message_text,
+                                  std::string& password, const std::optional<std::string>& note,
+                                  std::string_view confirm, const std::function<void()>& above) {
+    const float area = ImGui::GetIO().DisplaySize.y;
+    if (!begin_modal(id, password_prompt_width + 2 * modal_padding_x, body_max_height(area)))
+        return PromptAnswer::Showing;
+    std::uint8_t answer = no_answer;
+    password_prompt_content(p, title, message_text, password, note, confirm, answer);
+    // The modals above, and the check whether this one was dismissed, belong to the card.
+    end_modal_body();
+    bool dismissed = false;
+    if (above)
+        above();
+    else
+        dismissed = modal_dismissed();
+    end_modal();
+    if (answer == 0)
+        return PromptAnswer::Confirmed;
+    if (answer == 1 || dismissed)
+        return PromptAnswer::Cancelled;
+    return PromptAnswer::Showing;
 }
 
 void password_prompt_buttons(std::string_view confirm, std::uint8_t& answer) {

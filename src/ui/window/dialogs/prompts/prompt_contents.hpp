@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,19 @@ void unsaved_changes_content(const theme::Palette& p, std::string_view full_name
                              std::uint8_t& answer);
 // Its row, from the right: "Save" (primary) 1, "Cancel" 2, a 24-point gap, "Don't save" 0.
 void unsaved_changes_buttons(std::uint8_t& answer);
+
+// A password prompt's answer in one frame.
+enum class PromptAnswer : std::uint8_t { Confirmed = 0, Cancelled = 1, Showing = 2 };
+
+// Shows the password prompt `id` for this frame, a modal of its own holding the content below,
+// and gives its answer: a dismissal (Escape, a press on the backdrop) cancels. The caller calls
+// it every frame while its request waits and acts on Confirmed or Cancelled. `above` draws the
+// modals stacked on this one, inside its card; while there are any, they alone are dismissed.
+PromptAnswer password_prompt_body(const theme::Palette& p, std::string_view id,
+                                  std::string_view title, std::string_view message,
+                                  std::string& password, const std::optional<std::string>& note,
+                                  std::string_view confirm,
+                                  const std::function<void()>& above = {});
 
 // Password (open or permissions): 0 confirm, 1 cancel, 2 still open. `note` is English.
 void password_prompt_content(const theme::Palette& p, std::string_view title,
