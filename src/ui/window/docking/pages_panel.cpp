@@ -11,6 +11,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pages_panel_rules.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -201,6 +202,40 @@ void paint_page_cell(PageRows& r, std::size_t page, const CellBox& box, const st
                   label.c_str());
 }
 
+constexpr float scroll_ease_seconds = 0.25f;
+constexpr ImGuiID scroll_ease_key = 0x70677363;
+
+// Starts easing the list's scroll just far enough to bring the extent from `top` to `bottom`
+// into sight; a cell taller than the list shows its top.
+void ease_into_view(widgets::PagesPanelTab& state, float top, float bottom) {
+    const ImGuiWindow* list = ImGui::GetCurrentWindow();
+    const float shown_top = list->InnerRect.Min.y, shown_bottom = list->InnerRect.Max.y;
+    float by = 0;
+    if (top < shown_top) {
+        by = top - shown_top;
+    } else if (bottom > shown_bottom) {
+        by = std::min(bottom - shown_bottom, top - shown_top);
+    }
+    if (by == 0) return;
+    const float now = ImGui::GetScrollY();
+    state.scroll_ease = widgets::PagesPanelTab::ScrollEase{now, now + by};
+    ImGui::GetStateStorage()->SetFloat(scroll_ease_key, 0.0f);
+}
+
+// One frame of the easing; the wheel under the pointer takes the list over.
+void scroll_ease_step(widgets::PagesPanelTab& state) {
+    if (!state.scroll_ease) return;
+    if (ImGui::GetIO().MouseWheel != 0 &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+        state.scroll_ease.reset();
+        return;
+    }
+    const float f = theme::transition_factor(scroll_ease_key, true, scroll_ease_seconds);
+    const auto [from, to] = *state.scroll_ease;
+    ImGui::SetScrollY(from + (to - from) * f);
+    if (f >= 1) state.scroll_ease.reset();
+}
+
 void page_thumbnail_cell(PageRows& r, std::size_t page) {
     DocumentTab& tab = r.tab;
     const engine::PageInfo& info = r.doc.pages[page];
@@ -226,11 +261,7 @@ void page_thumbnail_cell(PageRows& r, std::size_t page) {
     r.rows.push_back({page, box.min.y, box.max.y});
     if (box.max.y >= r.list_min.y - thumbnail_reach && box.min.y <= r.list_max.y + thumbnail_reach)
         tab.want_thumbnail(page, false);
-    if (current && r.scroll_to_current) {
-        // Just far enough to bring the cell and its label into sight.
-        ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ImRect(box.min, ImVec2(box.max.x, bottom.y)),
-                            ImGuiScrollFlags_KeepVisibleEdgeY);
-    }
+    if (current && r.scroll_to_current) ease_into_view(r.state, box.min.y, bottom.y);
     // A long document has thousands of cells: those out of sight only keep their place.
     if (ImGui::IsRectVisible(top, bottom)) {
         const theme::Interaction f = page_cell_widget(r, page, box, selected);
@@ -353,6 +384,7 @@ bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameIn
                {}};
     const std::size_t count = std::min<std::size_t>(doc.pages.size(), tab.page_count);
     for (std::size_t page = 0; page < count; ++page) page_thumbnail_cell(r, page);
+    scroll_ease_step(state);
     const bool frame_wanted = page_drag_step(r, mouse, pointer_known, left, list_min, list_max);
     widgets::end_child();
 
