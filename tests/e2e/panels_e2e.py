@@ -524,6 +524,10 @@ def drop_on_thumbnails(driver, program, display, path, dropped, picture):
     texts = page_texts(path, 3)
     check(texts[0] == "Original page 1" and "Potato" in texts[1] and texts[2] == "Original page 2",
           f"saved page order: {texts}")
+    # The list eases back to the page shown after the save; the drop waits until it rests.
+    settle(driver, 0.5)
+    first = page_rows(driver)[1]["rect"]
+    at = [(first[0] + first[2]) / 2, first[1] + 0.75 * (first[3] - first[1])]
     drop_files(display, [picture], at[0], at[1])
     poll("the picture's page", lambda: document_pages(driver, "onto.pdf") == 13)
     poll("the thumbnails drawn again", lambda: settled_page(driver))

@@ -42,6 +42,8 @@ Interaction interaction_animation(ImGuiID id, bool hovered, bool held) {
             animated(id ^ press_salt, held, press_seconds)};
 }
 
+float transition_factor(ImGuiID key, bool on, float seconds) { return animated(key, on, seconds); }
+
 bool apply_animation_effects(bool on) { return std::exchange(enabled, on); }
 bool take_animation_pending() { return std::exchange(pending, false); }
 

@@ -26,6 +26,10 @@ struct Interaction {
 // Each lives in the toolkit's per-id memory under its own salt, so the two never share a state.
 Interaction interaction_animation(ImGuiID id, bool hovered, bool held);
 
+// The eased factor of the transition `key` towards `on` over `seconds`, kept in the toolkit's
+// per-id memory like the hover and press factors, and following the same switch.
+float transition_factor(ImGuiID key, bool on, float seconds);
+
 // Whether interface animations run; the frame sets it from the animation-effects setting (and,
 // for "system", from the desktop's own answer). Off, every factor jumps to its target. Gives
 // whether they ran before, so a caller that changes it for a while can put it back.

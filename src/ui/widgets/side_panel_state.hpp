@@ -38,6 +38,12 @@ struct PagesPanelTab {
     std::optional<PanelRect> rect;
     std::vector<PageRowSpan> rows;
     std::optional<std::uint64_t> seen_page;          // the current page as the panel last saw it
+    // The list's scroll easing from `from` to `to` to bring the current page into sight.
+    struct ScrollEase {
+        float from = 0;
+        float to = 0;
+    };
+    std::optional<ScrollEase> scroll_ease;
 };
 
 // The bookmarks panel of one document: its tree as read at a revision, the reading under way of

@@ -18,6 +18,7 @@
 #include "i18n/language.hpp"
 #include "support/app_frame.hpp"
 #include "support/corpus.hpp"
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "support/interface_font_atlas.hpp"
 #include "ui/frame/colour_mix.hpp"
@@ -178,6 +179,66 @@ TEST_F(SidePanelLooks, ALayerRowEasesIntoItsHoverFill) {
     EXPECT_EQ(std::ranges::count(first, settled), 0);
     for (int i = 0; i < 10; ++i) hovered_frame(0.1);
     EXPECT_GT(std::ranges::count(hovered_frame(0.1), settled), 0);
+}
+
+// A page's cell on the Pages page: the page on white 8 points inside the cell, bordered 2 points
+// in the accent for the page shown and 1 point in the border colour otherwise; a selected page
+// outlined in the accent; the shown and selected cells resting on the selection fill; under the
+// cell "Page {label}" in 12-point medium, in the pressed accent while active. The pointer over a
+// cell is a hand and fades the hover fill in.
+TEST_F(SidePanelLooks, PageCellsMarkTheShownPageAndTheSelection) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = 3;
+    spec.page_widths = {1836, 1836, 2448};
+    const cos::SharedBuffer built = engine::testing::build_fixture(spec);
+    app_.opening.new_documents->push({"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
+    frame();
+    frame();
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    ASSERT_EQ(app_.current_document()->pages.size(), 3u);
+    tab().page_selection = {1};
+    frame();
+    frame();
+    const theme::Palette p = theme::palette();
+    const ImFont& medium = *theme::font(theme::FontFamily::Medium, 12);
+    struct Case {
+        const char* label;
+        bool current, selected;
+    };
+    for (const Case c : {Case{"Page 1", true, false}, Case{"Page 2", false, true},
+                         Case{"Page 3", false, false}}) {
+        SCOPED_TRACE(c.label);
+        const WidgetNode* cell = node(c.label, "ListItem");
+        ASSERT_NE(cell, nullptr);
+        const WidgetRect b = *cell->bounds;
+        const engine::PageInfo& page = app_.current_document()->pages[c.label[5] - '1'];
+        const float thumb = static_cast<float>(b.x1 - b.x0) - 16;
+        EXPECT_LE(thumb, 150);
+        EXPECT_NEAR(b.y1 - b.y0, thumb * page.height / page.width + 16, 0.5);
+        // A stroke's vertices lie at its corners: a band down the cell, clear of the corners of
+        // the cell's outline where they turn towards the page's edge.
+        const auto band = [&](double x) { return colours_within({x - 2.5, b.y0 + 4, x + 2.5, b.y1 - 4}); };
+        const auto has = [](const std::vector<ImU32>& all, theme::Color colour) {
+            return std::ranges::count(all, theme::packed(colour)) > 0;
+        };
+        EXPECT_EQ(has(band(b.x0 + 0.5), p.accent), c.selected) << "the selection's outline";
+        EXPECT_EQ(has(band(b.x0 + 8.5), p.accent), c.current) << "the page's border";
+        EXPECT_EQ(has(band(b.x0 + 8.5), p.border), !c.current);
+        EXPECT_EQ(has(colours_within(b), p.selection_bg), c.current || c.selected);
+        // Text is placed on whole points, so a glyph may start just above the cell's edge; the
+        // ink is read clear of the cell's own soft edge.
+        EXPECT_TRUE(glyph_within(medium, U'P', {b.x0, b.y1 - 1, b.x1, b.y1 + 15}));
+        const std::vector<ImU32> ink = colours_within({b.x0, b.y1 + 1.5, b.x1, b.y1 + 15});
+        ASSERT_FALSE(ink.empty());
+        for (const ImU32 colour : ink)
+            EXPECT_EQ(colour, theme::packed(c.current || c.selected ? p.accent_text : p.text_secondary));
+    }
+    const WidgetRect last = *node("Page 3", "ListItem")->bounds;
+    const ImVec2 over(static_cast<float>(last.x0 + last.x1) / 2, static_cast<float>(last.y0 + last.y1) / 2);
+    for (int i = 0; i < 6; ++i)
+        tree_ = folionix::testing::app_frame(app_, time_, {.pointer = over, .step = 0.1});
+    EXPECT_GT(std::ranges::count(colours_within(last), theme::packed(frame::straight(p.hover_bg))), 0);
+    EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
 }
 
 TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {

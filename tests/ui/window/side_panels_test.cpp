@@ -314,6 +314,36 @@ TEST_F(SidePanels, APageDragAtTheListsEdgeKeepsAskingForFrames) {
     EXPECT_FALSE(app_.side_panels.pages.at(tab().document_id).drag);
 }
 
+// A page turned elsewhere brings its cell into sight: the list eases there over several frames
+// and stops as soon as the cell and its label show, at the list's lower edge, not centred.
+TEST_F(SidePanels, TheListEasesJustFarEnoughToShowTheCurrentPage) {
+    open_pages_panel(30);
+    const auto area = docking::stored_inspector_area();
+    ASSERT_TRUE(area);
+    const auto top_of = [&](std::string_view label) {
+        const WidgetNode* row = page_row(label);
+        return row && row->bounds ? std::optional<double>(row->bounds->y0) : std::nullopt;
+    };
+    tab().go_to_page(9);
+    std::vector<double> tops;
+    // Short frames, so that several of them show the cell on its way.
+    for (int i = 0; i < 30; ++i) {
+        tree_ = folionix::testing::app_frame(app_, time_, {.pointer = pointer_, .step = 0.02});
+        if (const auto top = top_of("Page 10")) tops.push_back(*top);
+    }
+    ASSERT_GE(tops.size(), 2u);
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < tops.size(); ++i) moves += tops[i] != tops[i - 1];
+    EXPECT_GE(moves, 2u) << "the list jumped in one frame";
+    const WidgetNode* shown = page_row("Page 10");
+    ASSERT_TRUE(shown && shown->bounds);
+    // The label under the cell ends near the list's bottom: about 20 points of it, at most the
+    // host frame's margin and the list's spacing more.
+    const double below = area->max_y - shown->bounds->y1;
+    EXPECT_GT(below, 10);
+    EXPECT_LT(below, 45) << "the cell is not left at the edge it came in from";
+}
+
 TEST_F(SidePanels, FilesDroppedOnTheThumbnailsGoWhereThePointerLetGo) {
     open_pages_panel(3);
     const WidgetNode* first = page_row("Page 1");

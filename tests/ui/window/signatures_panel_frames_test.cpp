@@ -224,21 +224,27 @@ TEST_F(SignaturesPanelFrames, AnOpenEntrysTitleHasNoFillBehindIt) {
     }
 }
 
-// Entries stand in the order validation reports them (an empty field before a later signed
-// one), and entries of one name open and close together.
-TEST_F(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether) {
+// Signed entries stand first by revision, an empty field after them whatever its revision, and
+// two of one revision keep the reports' order; entries of one name open and close together.
+TEST_F(SignaturesPanelFrames, SignedEntriesComeFirstByRevisionAndOneNameOpensTogether) {
     ASSERT_TRUE(open("stamped.pdf"));
     doc_->signatures.push_back({.full_name = "Approval"});
     doc_->signatures.push_back({.full_name = "Author", .is_signed = true});
+    doc_->signatures.push_back({.full_name = "Witness", .is_signed = true});
+    const auto signed_report = [](std::string name, std::uint64_t revision) {
+        sign::SignatureReport report;
+        report.field_name = std::move(name);
+        report.is_signed = true;
+        report.revision = revision;
+        report.signer_name = "A. Author";
+        return report;
+    };
     sign::SignatureReport approval;
     approval.field_name = "Approval";
-    sign::SignatureReport author;
-    author.field_name = "Author";
-    author.is_signed = true;
-    author.revision = 1;
-    author.signer_name = "A. Author";
-    const sign::SignatureReport stamp = time_stamp();
-    doc_->signature_reports = {approval, author, stamp, stamp};
+    approval.revision = 0;  // below every signed one
+    const sign::SignatureReport stamp = time_stamp();  // revision 2, as Author's
+    doc_->signature_reports = {approval, signed_report("Author", 2), signed_report("Witness", 1),
+                               stamp, stamp};
     const Place place{ImVec2(0, 0), ImVec2(760, 580)};
     const auto tops = [](const WidgetTree& tree, std::string_view label) {
         std::vector<float> found;
@@ -249,11 +255,17 @@ TEST_F(SignaturesPanelFrames, EntriesKeepTheReportsOrderAndOneNameOpensTogether)
     };
     panel({}, place);
     const WidgetTree first = panel({}, place);
-    const auto unsigned_top = tops(first, "Unsigned signature field: Approval");
-    const auto signed_top = tops(first, "Rev. 1: Signed by A. Author");
-    ASSERT_EQ(unsigned_top.size(), 1u);
-    ASSERT_EQ(signed_top.size(), 1u);
-    EXPECT_LT(unsigned_top[0], signed_top[0]);
+    const auto by_signer = tops(first, "Rev. 1: Signed by A. Author");
+    const auto author = tops(first, "Rev. 2: Signed by A. Author");
+    const auto stamps = tops(first, "Rev. 2: Signed by Time Authority");
+    const auto empty_field = tops(first, "Unsigned signature field: Approval");
+    ASSERT_EQ(by_signer.size(), 1u);
+    ASSERT_EQ(author.size(), 1u);
+    ASSERT_EQ(stamps.size(), 2u);
+    ASSERT_EQ(empty_field.size(), 1u);
+    EXPECT_LT(by_signer[0], author[0]) << "revision 1 before revision 2";
+    EXPECT_LT(author[0], stamps[0]) << "one revision keeps the reports' order";
+    EXPECT_LT(stamps[1], empty_field[0]) << "the empty field after every signed entry";
 
     std::vector<std::pair<float, std::uint64_t>> stamp_rows;
     for (const auto& [id, node] : first.nodes)

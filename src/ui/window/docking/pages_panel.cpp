@@ -1,5 +1,6 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <string>
@@ -10,11 +11,13 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 #include "ui/theme/interface_fonts.hpp"
+#include "ui/theme/motion.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/pages_panel_rules.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/menus/context_menus.hpp"
 #include "ui/widgets/side_panel_state.hpp"
+#include "ui/window/widgets/hover_background.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
 #include "ui/panels/organize_rules.hpp"
@@ -27,8 +30,12 @@ namespace folionix::ui::panels {
 
 namespace {
 
-constexpr float pages_row_label_height = 22;
 constexpr float pages_row_gap = 4;
+// The cell's margin around its page, and the points around the list's visible part within which
+// a page's thumbnail is already asked for, so it is there when scrolled to.
+constexpr float cell_margin = 8;
+constexpr float thumbnail_reach = 200;
+constexpr float cell_label_points = 12;
 constexpr float drag_line_past_end = 20;
 constexpr float files_line_past_end = 2;
 
@@ -47,7 +54,7 @@ void draw_insertion_line(const RowSpans& rows, float left, float right, std::uin
 // never narrows what page commands act on. Shift and Ctrl only change the selection: Shift
 // extends it, Ctrl toggles the page and keeps the page shown before as its first member.
 void click_row(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint64_t page, bool shift,
-               bool ctrl) {
+               bool ctrl, std::optional<NavigationRequest>& navigation) {
     if (shift || ctrl) {
         tab.select_page_click(page, shift, ctrl, true);
         return;
@@ -56,7 +63,7 @@ void click_row(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint64_t pa
     tab.selection_anchor.reset();
     // The row is in sight already: the list need not scroll to it as to a page turned elsewhere.
     state.seen_page = page;
-    tab.go_to_page(page);
+    navigation = navigation::Page{page};
 }
 
 // Keys act on the panel only while the pointer is over it. Escape is looked at first, so Escape
@@ -104,7 +111,10 @@ struct PageRows {
     bool scroll_to_current;
     float width;      // the thumbnails'
     float row_width;
-    RowSpans rows;
+    ImVec2 list_min;  // the list's visible part
+    ImVec2 list_max;
+    std::optional<NavigationRequest>& navigation;
+    RowSpans rows;  // the cells, without their labels
     bool released = false;
 };
 
@@ -125,78 +135,140 @@ void start_page_drag(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint6
     state.drag = std::move(dragged);
 }
 
-// A row's widget: a click goes to or selects the page, a drag carries the selection (or the
-// page alone).
-void page_row_widget(PageRows& r, std::size_t page, float height, bool selected, bool current) {
+// A cell's places: the cell (its page inset by the margin) and its label under it.
+struct CellBox {
+    ImVec2 min, max;
+    ImVec2 label_at;
+    float label_height = 0;
+    ImFont* label_font = nullptr;
+};
+
+// A cell's widget: a click goes to or selects the page, a drag carries the selection (or the
+// page alone). Gives the hover and press factors of its background.
+theme::Interaction page_cell_widget(PageRows& r, std::size_t page, const CellBox& box,
+                                    bool selected) {
     DocumentTab& tab = r.tab;
-    ImGui::PushID(static_cast<int>(page));
+    ImGui::SetCursorScreenPos(box.min);
+    // The cell is named by its page number, which is unique where labels may repeat; its label
+    // is drawn under it. The toolkit's own row fills are hidden: the cell eases into its own.
     const std::string id = i18n::fill_placeholders(i18n::tr("Page {n}"),
                                                    {{"n", std::to_string(page + 1)}}) +
                            "##page_row";
-    // The row's label names it for automation; the page number is drawn under the thumbnail.
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
-    const bool clicked = widgets::selectable(id.c_str(), selected, 0, ImVec2(r.row_width, height));
-    const ImVec2 row_min = ImGui::GetItemRectMin(), row_max = ImGui::GetItemRectMax();
-    ImGui::PopStyleColor();
-    if (clicked) click_row(tab, r.state, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl);
+    for (const ImGuiCol hidden :
+         {ImGuiCol_Text, ImGuiCol_Header, ImGuiCol_HeaderHovered, ImGuiCol_HeaderActive})
+        ImGui::PushStyleColor(hidden, ImVec4(0, 0, 0, 0));
+    // The cell alone senses the pointer, not the spacing around it.
+    const bool clicked = widgets::selectable(id.c_str(), selected,
+                                             ImGuiSelectableFlags_NoPadWithHalfSpacing,
+                                             ImVec2(box.max.x - box.min.x, box.max.y - box.min.y));
+    ImGui::PopStyleColor(4);
+    const bool held = ImGui::IsItemActive();
+    const bool hovered = ImGui::IsItemHovered();
+    const theme::Interaction f = theme::interaction_animation(ImGui::GetItemID(), hovered || held, held);
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (clicked)
+        click_row(tab, r.state, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl, r.navigation);
     page_context_menu(tab, page, r.editable, r.doc.pages.size());
-    if (r.editable && !r.state.drag && ImGui::IsItemActive() &&
-        ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+    if (r.editable && !r.state.drag && held && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
         start_page_drag(tab, r.state, page);
     }
     // Only a release over a page drops; one anywhere else ends the drag with no move.
     if (r.state.drag && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
-        ImGui::IsMouseHoveringRect(row_min, row_max, false))
+        ImGui::IsMouseHoveringRect(box.min, box.max, false))
         r.released = true;
-    if (current && r.scroll_to_current) ImGui::SetScrollHereY(0.5f);
-    ImGui::PopID();
+    return f;
 }
 
-// The thumbnail on its paper with its border, and the page's label under it.
-void paint_page_row(PageRows& r, std::size_t page, ImVec2 at, float thumb_height, bool selected,
-                    bool current) {
+// The cell's background, the selection's outline, the page on white with its border, and the
+// label under the cell. The page shown and the selected pages are active.
+void paint_page_cell(PageRows& r, std::size_t page, const CellBox& box, const std::string& label,
+                     theme::Interaction f, bool selected, bool current) {
     const theme::Palette& p = r.p;
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float x = at.x + (r.row_width - r.width) / 2;
-    const ImVec2 min(x, at.y + 4), max(x + r.width, at.y + 4 + thumb_height);
-    draw->AddRectFilled(ImVec2(min.x + 1, min.y + 2), ImVec2(max.x + 1, max.y + 2),
-                        theme::packed(p.shadow));
+    constexpr float radius = 8;
+    const bool active = current || selected;
+    widgets::hover_background(draw, box.min, box.max, f, p, active, radius);
+    if (selected) draw->AddRect(box.min, box.max, theme::packed(p.accent), radius, 0, 1.5f);
+    const ImVec2 min(box.min.x + cell_margin, box.min.y + cell_margin);
+    const ImVec2 max(box.max.x - cell_margin, box.max.y - cell_margin);
     draw->AddRectFilled(min, max, IM_COL32_WHITE);
     const auto image = r.tab.thumbnail_renders.find(page);
     if (image != r.tab.thumbnail_renders.end() && image->second.texture) {
         draw->AddImage(reinterpret_cast<ImTextureID>(image->second.texture->id), min, max);
     }
-    draw->AddRect(min, max, theme::packed(current || selected ? p.accent : p.border), 0, 0,
-                  current || selected ? 2.0f : 1.0f);
-    const engine::PageInfo& info = r.doc.pages[page];
-    const std::string label = info.label.empty() ? std::to_string(page + 1) : info.label;
-    const float text_width = ImGui::CalcTextSize(label.c_str()).x;
-    draw->AddText(ImVec2(at.x + (r.row_width - text_width) / 2, max.y + 4),
-                  theme::packed(current ? p.text : p.text_secondary), label.c_str());
-    r.tab.want_thumbnail(page, false);
+    draw->AddRect(min, max, theme::packed(current ? p.accent : p.border), 0, 0,
+                  current ? 2.0f : 1.0f);
+    draw->AddText(box.label_font, cell_label_points, box.label_at, theme::packed(active ? p.accent_text : p.text_secondary),
+                  label.c_str());
+}
+
+constexpr float scroll_ease_seconds = 0.25f;
+constexpr ImGuiID scroll_ease_key = 0x70677363;
+
+// Starts easing the list's scroll just far enough to bring the extent from `top` to `bottom`
+// into sight; a cell taller than the list shows its top.
+void ease_into_view(widgets::PagesPanelTab& state, float top, float bottom) {
+    const ImGuiWindow* list = ImGui::GetCurrentWindow();
+    const float shown_top = list->InnerRect.Min.y, shown_bottom = list->InnerRect.Max.y;
+    float by = 0;
+    if (top < shown_top) {
+        by = top - shown_top;
+    } else if (bottom > shown_bottom) {
+        by = std::min(bottom - shown_bottom, top - shown_top);
+    }
+    if (by == 0) return;
+    const float now = ImGui::GetScrollY();
+    state.scroll_ease = widgets::PagesPanelTab::ScrollEase{now, now + by};
+    ImGui::GetStateStorage()->SetFloat(scroll_ease_key, 0.0f);
+}
+
+// One frame of the easing; the wheel under the pointer takes the list over.
+void scroll_ease_step(widgets::PagesPanelTab& state) {
+    if (!state.scroll_ease) return;
+    if (ImGui::GetIO().MouseWheel != 0 &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+        state.scroll_ease.reset();
+        return;
+    }
+    const float f = theme::transition_factor(scroll_ease_key, true, scroll_ease_seconds);
+    const auto [from, to] = *state.scroll_ease;
+    ImGui::SetScrollY(from + (to - from) * f);
+    if (f >= 1) state.scroll_ease.reset();
 }
 
 void page_thumbnail_cell(PageRows& r, std::size_t page) {
     DocumentTab& tab = r.tab;
     const engine::PageInfo& info = r.doc.pages[page];
-    const float aspect = std::max(info.height, 1.0f) / std::max(info.width, 1.0f);
-    const float thumb_height = std::clamp(r.width * aspect, 1.0f, r.width * 4);
-    const float height = thumb_height + pages_row_label_height + 8;
-    const ImVec2 at = ImGui::GetCursorScreenPos();
+    // A page without width is taken as 1 point wide.
+    const float cell_width = r.width + 2 * cell_margin;
+    const float cell_height = r.width * info.height / std::max(info.width, 1.0f) + 2 * cell_margin;
+    const std::string label = i18n::fill_placeholders(
+        i18n::tr("Page {label}"),
+        {{"label", info.label.empty() ? std::to_string(page + 1) : info.label}});
+    ImFont* font = theme::font(theme::FontFamily::Medium, cell_label_points);
+    if (font == nullptr) font = ImGui::GetFont();
+    const ImVec2 label_size = font->CalcTextSizeA(cell_label_points, FLT_MAX, 0, label.c_str());
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    CellBox box;
+    box.min = ImVec2(top.x + (r.row_width - cell_width) / 2, top.y);
+    box.max = ImVec2(box.min.x + cell_width, top.y + cell_height);
+    box.label_at = ImVec2(top.x + (r.row_width - label_size.x) / 2, box.max.y);
+    box.label_height = label_size.y;
+    box.label_font = font;
+    const ImVec2 bottom(top.x + r.row_width, box.max.y + box.label_height);
     const bool selected = tab.page_selection.contains(page);
     const bool current = tab.current_page == page;
-    r.rows.push_back({page, at.y, at.y + height});
-    // A long document has thousands of rows: those out of sight only keep their place.
-    if (!ImGui::IsRectVisible(at, ImVec2(at.x + r.row_width, at.y + height)) &&
-        !(current && r.scroll_to_current)) {
-        ImGui::Dummy(ImVec2(r.row_width, height));
-        ImGui::Dummy(ImVec2(0, pages_row_gap));
-        return;
+    r.rows.push_back({page, box.min.y, box.max.y});
+    if (box.max.y >= r.list_min.y - thumbnail_reach && box.min.y <= r.list_max.y + thumbnail_reach)
+        tab.want_thumbnail(page, false);
+    if (current && r.scroll_to_current) ease_into_view(r.state, box.min.y, bottom.y);
+    // A long document has thousands of cells: those out of sight only keep their place.
+    if (ImGui::IsRectVisible(top, bottom)) {
+        const theme::Interaction f = page_cell_widget(r, page, box, selected);
+        paint_page_cell(r, page, box, label, f, selected, current);
     }
-    page_row_widget(r, page, height, selected, current);
-    if (ImGui::IsRectVisible(at, ImVec2(at.x + r.row_width, at.y + height))) {
-        paint_page_row(r, page, at, thumb_height, selected, current);
-    }
+    ImGui::SetCursorScreenPos(top);
+    ImGui::Dummy(ImVec2(r.row_width, bottom.y - top.y));
     ImGui::Dummy(ImVec2(0, pages_row_gap));
 }
 
@@ -275,7 +347,8 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable,
 }
 
 bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
-                         DocumentTab& tab, const engine::OpenDocument& doc, bool overlay_active) {
+                         DocumentTab& tab, const engine::OpenDocument& doc, bool overlay_active,
+                         std::optional<NavigationRequest>& navigation) {
     widgets::PagesPanelTab& state = panels.pages[doc.id];
     const theme::Palette p = theme::palette();
     const bool editable = doc.loaded() && engine::can_assemble(doc);
@@ -305,9 +378,13 @@ bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameIn
                scroll_to_current,
                widgets::thumbnail_width(ImGui::GetContentRegionAvail().x),
                ImGui::GetContentRegionAvail().x,
+               list_min,
+               list_max,
+               navigation,
                {}};
     const std::size_t count = std::min<std::size_t>(doc.pages.size(), tab.page_count);
     for (std::size_t page = 0; page < count; ++page) page_thumbnail_cell(r, page);
+    scroll_ease_step(state);
     const bool frame_wanted = page_drag_step(r, mouse, pointer_known, left, list_min, list_max);
     widgets::end_child();
 

@@ -447,8 +447,9 @@ void right_panel_body(PanelContext& context) {
         }
         case settings::SidePanel::Bookmarks: bookmarks_panel(context); break;
         case settings::SidePanel::Pages:
-            context.frame_wanted = page_thumbnail_list(app, app.side_panels, context.input,
-                                                       context.tab, doc, context.overlay_active);
+            context.frame_wanted =
+                page_thumbnail_list(app, app.side_panels, context.input, context.tab, doc,
+                                    context.overlay_active, context.navigation);
             break;
         case settings::SidePanel::Layers: layers_panel(doc, context.layer_toggle); break;
         case settings::SidePanel::Attachments:

@@ -48,10 +48,11 @@ void right_panel_body(PanelContext& context);
 void bookmarks_panel(PanelContext& context);
 // `app` only carries the page operations' requests on; the panel's memory is in `panels`. While
 // `overlay_active` (a dialog over the window) the keys and drops are left alone. True while a
-// page drag wants the next frame drawn without waiting for input.
+// page drag wants the next frame drawn without waiting for input. A plain click on a page asks
+// for it in `navigation`.
 bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
                          DocumentTab& tab, const engine::OpenDocument& doc,
-                         bool overlay_active);
+                         bool overlay_active, std::optional<NavigationRequest>& navigation);
 void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& toggle);
 // `report`: the document's structure report, null while it is being read.
 void attachments_panel(App& app, const engine::OpenDocument& doc,

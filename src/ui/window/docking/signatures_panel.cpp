@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
@@ -243,18 +244,23 @@ void signatures_panel(const engine::OpenDocument& doc, std::vector<std::string>&
         sign_ui::no_signatures();
         return;
     }
-    // Every signature field, then the document time stamps that sit outside the fields: the
-    // order validation reports them in.
+    // Every signature field, then the document time stamps that sit outside the fields.
     struct Entry {
         std::string_view name;
         bool is_signed = false;
         const sign::SignatureReport* report = nullptr;
+        std::uint64_t revision() const { return report != nullptr ? report->revision : 0; }
     };
     std::vector<Entry> entries;
     for (const engine::SignatureRecord& record : doc.signatures)
         entries.push_back({record.full_name, record.is_signed, doc.signature_report(record.full_name)});
     for (const sign::SignatureReport& report : doc.signature_reports)
         if (stamp_outside_fields(doc, report)) entries.push_back({report.field_name, true, &report});
+    // Listed as the document grew: signatures by the revision they signed, the empty fields
+    // still waiting for one last; entries of one revision keep the order above.
+    std::ranges::stable_sort(entries, {}, [](const Entry& e) {
+        return std::pair{!e.is_signed, e.revision()};
+    });
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& record = entries[i];
         widgets::SignatureSummary summary;
