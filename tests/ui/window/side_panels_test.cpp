@@ -1224,6 +1224,25 @@ TEST_F(SidePanels, TheRequestToShowTheCurrentCardWaitsWhileTheFilterHidesIt) {
     EXPECT_LT(card->bounds->y0, 800.0f) << "the card far down the list was not scrolled to";
 }
 
+// While the filter hides the current card, the reader can fold its page: the request to show the
+// card does not open it again each frame.
+TEST_F(SidePanels, APageFoldedWhileTheFilterHidesTheCurrentCardStaysFolded) {
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    auto& state = app_.side_panels.comments[doc.id].state;
+    state.filter.hidden_authors = {"Ann"};
+    settings::DocumentTab& stored = app_.tabs[*app_.active_tab];
+    ASSERT_TRUE(add_note("the newest note"));
+    ASSERT_TRUE(stored.scroll_to_comment);
+    frame();
+    state.collapsed_pages = {0};
+    frame();
+    frame();
+    EXPECT_TRUE(stored.scroll_to_comment) << "the card is still hidden";
+    EXPECT_EQ(state.collapsed_pages, std::vector<std::uint64_t>{0}) << "the folded page opened again";
+}
+
 // When a card gives an edit in the frame the add field submits a comment, the card's edit is the
 // one carried out; the comment's text goes back into the field rather than being lost.
 TEST_F(SidePanels, ACardsEditInTheFrameOfAnAddedCommentWinsAndTheTextStays) {

@@ -726,7 +726,14 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
         muted_label(i18n::tr("No comments match."), p.text_secondary);
         return result;
     }
-    if (reveal && current) std::erase(state.collapsed_pages, current->first);
+    // Its page unfolds only while its card is listed: one the filter hides would spring the page
+    // open again each frame the reader folds it.
+    const auto lists_current = [&] {
+        return std::ranges::any_of(shown, [&](std::size_t at) {
+            return current == cm::CommentKey{table.comments[at].page, table.comments[at].index};
+        });
+    };
+    if (reveal && current && lists_current()) std::erase(state.collapsed_pages, current->first);
     std::optional<std::uint64_t> group_page;
     std::optional<std::string> group;
     for (std::size_t at : shown) {
