@@ -63,9 +63,13 @@ void property_row_end(bool mixed) {
     mixed_cell(mixed);
 }
 
-void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply) {
+void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply,
+                         const std::function<void()>& choice) {
     property_row_begin(label, apply);
-    yes_no_combo(label, value);
+    if (choice)
+        choice();
+    else
+        yes_no_combo(label, value);
     property_row_end(mixed);
 }
 

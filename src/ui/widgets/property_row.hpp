@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,8 +66,10 @@ bool alignment_combo(const char* id, std::uint64_t& alignment);
 
 // A Yes/No drop-down whose id comes from the row label, so no two rows share one.
 bool yes_no_combo(std::string_view row_label, bool& value);
-// A whole Yes/No row of the table: the tick, the Yes/No choice and "Mixed".
-void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply);
+// A whole Yes/No row of the table: the tick, the Yes/No choice and "Mixed". A table whose
+// cells draw their own choice box hands it in as `choice`.
+void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply,
+                         const std::function<void()>& choice = {});
 inline void yes_no_property_row(std::string_view label, PropertyRow<bool>& row) {
     yes_no_property_row(label, row.value, row.mixed, row.apply);
 }

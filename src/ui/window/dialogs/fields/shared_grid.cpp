@@ -106,9 +106,8 @@ void shared_alignment_row(SharedFieldProps& props) {
 }
 
 void shared_yes_no_row(std::string_view label, bool& value, bool mixed, bool& apply) {
-    widgets::property_row_begin(label, apply);
-    yes_no_editor(label, value, apply);
-    widgets::property_row_end(mixed);
+    widgets::yes_no_property_row(label, value, mixed, apply,
+                                 [&] { yes_no_editor(label, value, apply); });
 }
 
 void tooltip_editor(SharedFieldProps& props) {
