@@ -256,15 +256,58 @@ def expect_close(text, at):
 
 
 
+def skip_condition(text, at):
+    """Moves past the condition of `cond ? a : b` to just after its "?"."""
+    depth = 0
+    while at < len(text):
+        c = text[at]
+        if c == '"':
+            _, at = read_quoted(text, at)
+            continue
+        if c == "'":
+            at = text.index("'", at + 2 if text[at + 1] == "\\" else at + 1) + 1
+            continue
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                raise NotLiteral
+            depth -= 1
+        elif c in ",;" and depth == 0:
+            raise NotLiteral
+        elif c == "?" and depth == 0:
+            return at + 1
+        at += 1
+    raise NotLiteral
+
+
+def read_choice(text, at):
+    """The literals of a literal or of `cond ? literal : literal` (the second may be another such
+    choice); returns (texts, position after them)."""
+    try:
+        source, at = read_literal(text, at)
+        return [source], at
+    except NotLiteral:
+        pass
+    first, at = read_literal(text, skip_condition(text, at))
+    at = skip_space(text, at)
+    if text[at] != ":":
+        raise NotLiteral
+    rest, at = read_choice(text, at + 1)
+    return [first] + rest, at
+
+
 def calls_in(text):
-    """(context, source) pairs of the lookup calls with literal arguments."""
+    """(context, source) pairs of the lookup calls with literal arguments, or a choice between
+    literals."""
     for m in CALL.finditer(text):
         name, at = m.group(1), m.end()
         try:
             if name in ("tr", "translate"):
-                source, at = read_literal(text, at)
+                sources, at = read_choice(text, at)
                 expect_close(text, at)
-                yield "", source
+                for source in sources:
+                    yield "", source
             elif name == "tr_ctx":
                 context, at = read_literal(text, at)
                 source, at = read_literal(text, expect_comma(text, at))

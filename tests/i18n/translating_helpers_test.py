@@ -5,7 +5,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
-from extract_texts import read_literal  # noqa: E402
+from extract_texts import calls_in, read_literal  # noqa: E402
 from translating_helpers import Unit, translating_functions  # noqa: E402
 
 LABELS = """
@@ -57,6 +57,23 @@ class TranslatingHelpers(unittest.TestCase):
         for name, path, positions in cases:
             with self.subTest(name=name, path=path):
                 self.assertEqual(found.get((name, path)), positions)
+
+class LookupCalls(unittest.TestCase):
+    def test_literals_and_choices_between_them_are_listed(self):
+        cases = [
+            ('i18n::tr("Open")', [("", "Open")]),
+            ('i18n::tr(on ? "Hide layer" : "Show layer")', [("", "Hide layer"), ("", "Show layer")]),
+            ('tr(a(b, c) ? "Yes" : n > 1 ? "Many" : "No")',
+             [("", "Yes"), ("", "Many"), ("", "No")]),
+            ('tr(up ? "Sorted " "ascending" : "Sorted descending")',
+             [("", "Sorted ascending"), ("", "Sorted descending")]),
+            ('tr(on ? label : "Off")', []),          # one side chosen at run time
+            ('tr(english)', []),
+            ('tr_ctx("menu", "Open")', [("menu", "Open")]),
+        ]
+        for code, texts in cases:
+            with self.subTest(code=code):
+                self.assertEqual(list(calls_in(code)), texts)
 
 
 if __name__ == "__main__":
