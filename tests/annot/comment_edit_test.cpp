@@ -172,7 +172,7 @@ TEST(CommentProperties, FailedRedrawRestoresTheFill) {
     EXPECT_NE(result.error().to_string().find("U+4E2D"), std::string::npos);
     EXPECT_NE(result.error().to_string().find("the comment's text"), std::string::npos);
     EXPECT_EQ(result.error().to_string(),
-              "Quib can't redraw this comment: the standard fonts can't draw \"\u4E2D\" (U+4E2D) "
+              "Quib Pro can't redraw this comment: the standard fonts can't draw \"\u4E2D\" (U+4E2D) "
               "in the comment's text, which would then show as ? (the comment was left as it is)");
     EXPECT_EQ(annotation(doc, 10), before);
     const auto size = set_font_size(doc, 0, 0, 20, kDated);

@@ -58,7 +58,7 @@ std::string escaped_char(char32_t c) {
 
 std::string redraw_refusal(std::string_view place, char32_t c) {
     return fmt::format(
-        "Quib can't redraw this comment: the standard fonts can't draw \"{}\" (U+{:04X}) in "
+        "Quib Pro can't redraw this comment: the standard fonts can't draw \"{}\" (U+{:04X}) in "
         "{}, which would then show as ? (the comment was left as it is)",
         escaped_char(c), static_cast<std::uint32_t>(c), place);
 }

@@ -574,7 +574,7 @@ bool sign_fields(SignDialogState& state, const settings::DigitalIdEntry& entry) 
         ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
         widgets::label(i18n::tr(entry.path.starts_with("keychain:")
                                     ? "The key is in the macOS Keychain, which may ask to allow "
-                                      "Quib to use it."
+                                      "Quib Pro to use it."
                                     : "The key is in your certificate database."));
         ImGui::PopStyleColor();
     }
