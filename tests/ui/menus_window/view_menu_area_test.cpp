@@ -1,4 +1,4 @@
-// The main menu's View body and its Side panels list in their scroll areas, driven by the
+// The main menu's bodies and the View menu's Side panels list in their scroll areas, driven by the
 // pointer in headless frames as a user drives them.
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -47,7 +47,11 @@ class ViewMenuArea : public ::testing::Test {
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
     }
+    // The menu entry or row with this label ("Edit" is a toolbar tab too).
     const WidgetNode* find(std::string_view label) const {
+        for (const auto& [id, node] : tree_.nodes)
+            if (node.label == label && node.bounds && (node.role == "Menu" || node.role == "MenuItem"))
+                return &node;
         for (const auto& [id, node] : tree_.nodes)
             if (node.label == label && node.bounds) return &node;
         return nullptr;
@@ -66,14 +70,16 @@ class ViewMenuArea : public ::testing::Test {
         down_ = false;
         frames(2);
     }
-    void open_view_menu() {
+    void open_menu(std::string_view title) {
         frame();
         const WidgetNode* menu = find("Menu");
         ASSERT_NE(menu, nullptr);
         frame({{WidgetAction::Click, menu->id}});
         frames(2);
-        point_at("View");
-        press();
+        point_at(title);
+        // The entry opens on hover once the pointer has rested on it; a press opens it otherwise.
+        const WidgetNode* entry = find(title);
+        if (entry != nullptr && entry->children.empty()) press();
     }
     bool menus_open() const {
         for (const auto& [id, node] : tree_.nodes)
@@ -88,41 +94,48 @@ class ViewMenuArea : public ::testing::Test {
     bool down_ = false;
 };
 
-// In a short window the View body scrolls inside its own area, held to the window's height
-// less 24, while the menu around it stays still.
+// In a short window each long body of the main menu scrolls inside its own area, held to the
+// window's height less 24, while the menu around it stays still.
 TEST_F(ViewMenuArea, TheBodyScrollsInAnAreaHeldToTheWindow) {
     set_screen(260);
-    open_view_menu();
-    const WidgetNode* view = find("View");
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->children.size(), 1u) << "the rows sit inside one area";
-    const WidgetNode& area = tree_.nodes.at(view->children.front());
-    EXPECT_EQ(area.role, "Group");
-    ASSERT_TRUE(area.bounds);
-    EXPECT_LE(area.bounds->y1 - area.bounds->y0, 236);
-    EXPECT_GT(area.bounds->y1 - area.bounds->y0, 100);
-    const ImGuiWindow* scrolled = ImGui::FindWindowByID(static_cast<ImGuiID>(area.id));
-    ASSERT_NE(scrolled, nullptr);
-    EXPECT_GT(scrolled->ScrollMax.y, 0) << "the lower rows are reached by scrolling the area";
-    EXPECT_EQ(scrolled->ParentWindow->ScrollMax.y, 0) << "the menu itself does not scroll";
+    for (std::string_view title : {"View", "File"}) {
+        SCOPED_TRACE(std::string(title));
+        open_menu(title);
+        const WidgetNode* menu = find(title);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->children.size(), 1u) << "the rows sit inside one area";
+        const WidgetNode& area = tree_.nodes.at(menu->children.front());
+        EXPECT_EQ(area.role, "Group");
+        ASSERT_TRUE(area.bounds);
+        EXPECT_LE(area.bounds->y1 - area.bounds->y0, 236);
+        EXPECT_GT(area.bounds->y1 - area.bounds->y0, 100);
+        const ImGuiWindow* scrolled = ImGui::FindWindowByID(static_cast<ImGuiID>(area.id));
+        ASSERT_NE(scrolled, nullptr);
+        EXPECT_GT(scrolled->ScrollMax.y, 0) << "the lower rows are reached by scrolling the area";
+        EXPECT_EQ(scrolled->ParentWindow->ScrollMax.y, 0) << "the menu itself does not scroll";
+        ImGui::ClosePopupToLevel(0, false);
+        frames(2);
+    }
 }
 
 // A pointer click on a row inside the area closes every menu, as a row outside one does;
 // the Side panels list opens on hover alone.
 TEST_F(ViewMenuArea, APickInsideTheAreaClosesTheMenus) {
     struct Case {
+        std::string_view menu;
         std::vector<std::string_view> hovered;  // submenus opened on the way
         std::string_view row;
         bool bookmarks_shown;
     };
     const Case cases[] = {
-        {{}, "Reset panel layout", false},
-        {{"Side panels"}, "Bookmarks", true},
+        {"Edit", {}, "Preferences…", false},
+        {"View", {}, "Reset panel layout", false},
+        {"View", {"Side panels"}, "Bookmarks", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row));
         app_.settings.docking_right = settings::SidePanel::Comments;
-        open_view_menu();
+        open_menu(c.menu);
         for (std::string_view submenu : c.hovered) point_at(submenu);
         point_at(c.row);
         ASSERT_TRUE(menus_open());

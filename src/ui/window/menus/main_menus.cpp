@@ -95,14 +95,10 @@ void help_menu(AppCore& app) {
 void view_menu(AppCore& app) {
     DocumentTab* tab = shown_view(app);
     const MenuEntries rows = view_menu_entries(tab, app.engine, shown_document(app));
-    std::optional<std::string> chosen;
-    widgets::scroll_body([&] {
-        chosen = draw_menu_rows(rows, [&](std::string_view action) {
-            if (action == view_action::theme_submenu) chrome::display_theme_submenu(app);
-            if (action == view_action::side_panels_submenu) chrome::side_panels_submenu(app);
-        });
+    const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
+        if (action == view_action::theme_submenu) chrome::display_theme_submenu(app);
+        if (action == view_action::side_panels_submenu) chrome::side_panels_submenu(app);
     });
-    // The rows sit in the scroll area's own region, whose clicks do not close the menu.
     if (!chosen) return;
     ImGui::CloseCurrentPopup();
     if (tab != nullptr && apply_view_menu_action(*tab, *chosen)) return;
@@ -110,22 +106,19 @@ void view_menu(AppCore& app) {
 }
 
 void classic_menus(AppCore& app) {
-    struct Entry {
-        const char* title;
-        void (*body)(AppCore&);
-        bool popup_limited;  // off where the body scrolls in an area of its own
-    };
-    static constexpr Entry entries[] = {{"File", file_menu, true},
-                                        {"Edit", edit_menu, true},
-                                        {"Pages", pages_menu, true},
-                                        {"View", view_menu, false},
-                                        {"Help", help_menu, true}};
+    static constexpr std::pair<const char*, void (*)(AppCore&)> entries[] = {{"File", file_menu},
+                                                                             {"Edit", edit_menu},
+                                                                             {"Pages", pages_menu},
+                                                                             {"View", view_menu},
+                                                                             {"Help", help_menu}};
     const MenuSpacing spacing;
     ImGui::Dummy(ImVec2(main_menu_min_width, 0));
-    for (const auto& [title, body, popup_limited] : entries) {
+    for (const auto& [title, body] : entries) {
         const std::string label = std::string(i18n::tr(title)) + "##main_menu";
-        if (begin_submenu(label.c_str(), true, popup_limited)) {
-            body(app);
+        // Each body scrolls in an area of its own, so the popup around it is not limited. A row
+        // chosen inside the area closes the menus itself: the toolkit does not for such clicks.
+        if (begin_submenu(label.c_str(), true, false)) {
+            widgets::scroll_body([&] { body(app); });
             widgets::end_menu();
         }
     }
