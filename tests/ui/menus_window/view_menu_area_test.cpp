@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -143,6 +144,23 @@ TEST_F(ViewMenuArea, APickInsideTheAreaClosesTheMenus) {
         EXPECT_FALSE(menus_open()) << "the menus stay open after " << c.row;
         EXPECT_EQ(app_.settings.docking_right == settings::SidePanel::Bookmarks, c.bookmarks_shown);
     }
+}
+
+// Choosing "Fit visible" ends the menu's drawing for that frame: the rows after it are absent.
+TEST_F(ViewMenuArea, FitVisibleStopsTheMenuForTheFrame) {
+    auto document = engine::Engine::open(app_.engine.open_options(), "pages.pdf", std::nullopt,
+                                         engine::testing::build_fixture({}), std::nullopt);
+    ASSERT_TRUE(document);
+    app_.install_document(std::move(*document));
+    open_menu("View");
+    const WidgetNode* fit = find("Fit visible");
+    ASSERT_NE(fit, nullptr);
+    ASSERT_NE(find("Zoom in"), nullptr);
+    frame({{WidgetAction::Click, fit->id}});
+    EXPECT_NE(find("Fit to height"), nullptr) << "the rows before it are drawn";
+    EXPECT_EQ(find("Zoom in"), nullptr) << "the rows after it are not";
+    frames(2);
+    EXPECT_FALSE(menus_open());
 }
 
 }  // namespace

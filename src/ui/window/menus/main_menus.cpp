@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -95,10 +96,21 @@ void help_menu(AppCore& app) {
 void view_menu(AppCore& app) {
     DocumentTab* tab = shown_view(app);
     const MenuEntries rows = view_menu_entries(tab, app.engine, shown_document(app));
-    const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
+    const auto submenus = [&](std::string_view action) {
         if (action == view_action::theme_submenu) chrome::display_theme_submenu(app);
         if (action == view_action::side_panels_submenu) chrome::side_panels_submenu(app);
-    });
+    };
+    // Once "Fit visible" is chosen the menu draws nothing more in that frame: its command runs
+    // and the menu closes.
+    constexpr std::string_view fit_visible = "view.fit_visible";
+    const auto fit = std::find_if(rows.begin(), rows.end(),
+                                  [&](const MenuEntry& row) { return row.action == fit_visible; });
+    const auto split = fit == rows.end() ? rows.begin() : fit + 1;
+    std::optional<std::string> chosen = draw_menu_rows(MenuEntries(rows.begin(), split), submenus);
+    if (chosen != fit_visible) {
+        const auto rest = draw_menu_rows(MenuEntries(split, rows.end()), submenus);
+        if (!chosen) chosen = rest;
+    }
     if (!chosen) return;
     ImGui::CloseCurrentPopup();
     if (tab != nullptr && apply_view_menu_action(*tab, *chosen)) return;
