@@ -84,9 +84,27 @@ def main_menu(driver, program):
     check(not previous["enabled"], "Previous view without history must be greyed")
     save_screenshot(driver, program, "e2e_menus_view.png")
     before = active(driver)["zoom_percent"]
-    driver.ok("ui.click", {"label": "Zoom in"})
+    # A pointer click on a row inside the menu's scroll area closes the menus as any row does.
+    click_at(driver, *centre(next(w for w in rows if w.get("label") == "Zoom in")["rect"]))
     wait_for(driver, "a larger zoom", lambda a: a["zoom_percent"] > before)
     poll("the menu closed after its row", lambda: not widgets(driver, "menuitem"))
+
+    # View > Side panels opens on hover alone; a pointer click on a page shows it and closes.
+    driver.ok("ui.click", {"label": "Menu"})
+    view = poll("the View entry",
+                lambda: next((w for w in widgets(driver, "menu") if w.get("label") == "View"), None))
+    click_at(driver, *centre(view["rect"]))
+    panels = poll("the Side panels entry",
+                  lambda: next((w for w in widgets(driver, "menu") if w.get("label") == "Side panels"), None))
+    driver.ok("ui.move", {"x": centre(panels["rect"])[0], "y": centre(panels["rect"])[1]})
+    rows = menu_items(driver, "Bookmarks")
+    check(labels(rows)[-11:] == ["Comments", "Bookmarks", "Pages", "Fields", "Layers", "Attachments",
+                                 "Signatures", "Accessibility Checker", "Tags", "Search", "Compare"],
+          f"side panel rows: {labels(rows)}")
+    save_screenshot(driver, program, "e2e_menus_side_panels.png")
+    click_at(driver, *centre(next(w for w in rows if w.get("label") == "Bookmarks")["rect"]))
+    poll("the Bookmarks page", lambda: driver.state().get("right_panel") == "Bookmarks")
+    poll("the menus closed after a side panel", lambda: not widgets(driver, "menuitem"))
 
     # View > Display theme > Dark gray switches the interface's colours.
     driver.ok("ui.click", {"label": "Menu"})

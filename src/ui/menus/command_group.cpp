@@ -35,7 +35,7 @@ MenuEntries command_group_entries(std::string_view group, const engine::Engine& 
         // With nothing to list "Open Recent" is a plain greyed row, not a submenu.
         if (spec.id == "file.open_recent") {
             if (has_recent_files) entry.kind = MenuEntry::Kind::Submenu;
-            entry.body_scrolls = true;
+            entry.popup_limited = false;
             entry.enabled = entry.enabled && has_recent_files;
         }
         entries.push_back(std::move(entry));

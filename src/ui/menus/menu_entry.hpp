@@ -18,9 +18,10 @@ struct MenuEntry {
     bool selected = false;  // radio chosen or box ticked
     // What choosing it does: a registry command id, or one of the menu's own action names.
     std::string action;
-    // A submenu whose body scrolls in an area of its own: its popup is not limited, so the
-    // area and the popup's padding fit in it.
-    bool body_scrolls = false;
+    // A submenu whose popup is held to the window's height (taller ones scroll). Off where the
+    // body scrolls in an area of its own, so the area and the popup's padding fit in it, and
+    // where a short body of fixed choices is never cut.
+    bool popup_limited = true;
 
     bool operator==(const MenuEntry&) const = default;
 };

@@ -76,10 +76,11 @@ MenuEntries view_menu_entries(const DocumentTab* tab, const engine::Engine& engi
     MenuEntries rows;
     if (tab != nullptr) add_tab_rows(rows, *tab);
     for (MenuEntry& row : command_group_entries("View", engine, document)) rows.push_back(std::move(row));
+    // The side panels scroll in an area of their own.
     rows.push_back(MenuEntry{MenuEntry::Kind::Submenu, "Display theme", {}, true, false,
                              std::string(view_action::theme_submenu)});
     rows.push_back(MenuEntry{MenuEntry::Kind::Submenu, "Side panels", {}, true, false,
-                             std::string(view_action::side_panels_submenu)});
+                             std::string(view_action::side_panels_submenu), false});
     return rows;
 }
 

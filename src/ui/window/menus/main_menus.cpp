@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/commands/command_registry.hpp"
@@ -94,10 +96,21 @@ void help_menu(AppCore& app) {
 void view_menu(AppCore& app) {
     DocumentTab* tab = shown_view(app);
     const MenuEntries rows = view_menu_entries(tab, app.engine, shown_document(app));
-    const auto chosen = draw_menu_rows(rows, [&](std::string_view action) {
+    const auto submenus = [&](std::string_view action) {
         if (action == view_action::theme_submenu) chrome::display_theme_submenu(app);
         if (action == view_action::side_panels_submenu) chrome::side_panels_submenu(app);
-    });
+    };
+    // Once "Fit visible" is chosen the menu draws nothing more in that frame: its command runs
+    // and the menu closes.
+    constexpr std::string_view fit_visible = "view.fit_visible";
+    const auto fit = std::find_if(rows.begin(), rows.end(),
+                                  [&](const MenuEntry& row) { return row.action == fit_visible; });
+    const auto split = fit == rows.end() ? rows.begin() : fit + 1;
+    std::optional<std::string> chosen = draw_menu_rows(MenuEntries(rows.begin(), split), submenus);
+    if (chosen != fit_visible) {
+        const auto rest = draw_menu_rows(MenuEntries(split, rows.end()), submenus);
+        if (!chosen) chosen = rest;
+    }
     if (!chosen) return;
     ImGui::CloseCurrentPopup();
     if (tab != nullptr && apply_view_menu_action(*tab, *chosen)) return;
@@ -114,8 +127,10 @@ void classic_menus(AppCore& app) {
     ImGui::Dummy(ImVec2(main_menu_min_width, 0));
     for (const auto& [title, body] : entries) {
         const std::string label = std::string(i18n::tr(title)) + "##main_menu";
-        if (begin_submenu(label.c_str())) {
-            body(app);
+        // Each body scrolls in an area of its own, so the popup around it is not limited. A row
+        // chosen inside the area closes the menus itself: the toolkit does not for such clicks.
+        if (begin_submenu(label.c_str(), true, false)) {
+            widgets::scroll_body([&] { body(app); });
             widgets::end_menu();
         }
     }
@@ -138,7 +153,8 @@ void display_theme_submenu(AppCore& app) {
 }
 
 void side_panels_submenu(AppCore& app) {
-    menus::side_panel_list(app);
+    // Each row closes the menus itself: clicks inside the area do not.
+    widgets::scroll_body([&] { menus::side_panel_list(app); });
 }
 
 }  // namespace folionix::ui::chrome

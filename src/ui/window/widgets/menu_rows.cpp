@@ -58,7 +58,7 @@ std::optional<std::string> draw_menu_rows(
             break;
         }
         case MenuEntry::Kind::Submenu: {
-            if (begin_submenu(row_id(row).c_str(), row.enabled, !row.body_scrolls)) {
+            if (begin_submenu(row_id(row).c_str(), row.enabled, row.popup_limited)) {
                 if (submenu) submenu(row.action);
                 widgets::end_menu();
             }
