@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 
 const std::array<std::string_view, kCategoryCount> kCategoryNames = {
     "Document", "Page Content", "Forms", "Alternate Text", "Tables", "Lists", "Headings"};
@@ -65,4 +65,4 @@ void select_category(CheckerOptions& options, std::uint8_t category, bool on) {
     }
 }
 
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

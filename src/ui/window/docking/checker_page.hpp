@@ -11,7 +11,7 @@
 // its own display choices and hands one request back for the panel host to carry out.
 namespace folionix::ui::panels {
 
-std::optional<a11y::CheckerAction> results_panel(a11y::CheckerState& state,
+std::optional<a11y_ui::CheckerAction> results_panel(a11y_ui::CheckerState& state,
                                                  std::uint64_t document);
 
 }  // namespace folionix::ui::panels

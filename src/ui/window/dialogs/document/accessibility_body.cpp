@@ -31,8 +31,8 @@ std::uint64_t a11y_document_pages(const engine::OpenDocument* doc) {
 
 // The rule categories in their order, the shown one chosen; a click on another shows its rules.
 void category_choices(std::uint8_t& stored, std::size_t shown) {
-    for (std::size_t i = 0; i < a11y::kCategoryCount; ++i) {
-        if (widgets::selectable(a11y_label(a11y::kCategoryNames[i]).c_str(), i == shown))
+    for (std::size_t i = 0; i < a11y_ui::kCategoryCount; ++i) {
+        if (widgets::selectable(a11y_label(a11y_ui::kCategoryNames[i]).c_str(), i == shown))
             stored = static_cast<std::uint8_t>(i);
     }
 }
@@ -82,7 +82,7 @@ void page_range_fields(const char* key, bool enabled, std::uint64_t& first, std:
 namespace {
 
 // All pages, or the pages from one number to another.
-void check_pages_row(a11y::CheckerOptions& options, std::uint64_t pages) {
+void check_pages_row(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
     if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
         options.all_pages = true;
     ImGui::SameLine();
@@ -92,25 +92,25 @@ void check_pages_row(a11y::CheckerOptions& options, std::uint64_t pages) {
 }
 
 // "Category:" and the list of rule categories whose rules are shown below.
-void category_row(a11y::CheckerOptions& options) {
+void category_row(a11y_ui::CheckerOptions& options) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Category:"));
     ImGui::SameLine();
-    const std::size_t category = std::min<std::size_t>(options.category, a11y::kCategoryCount - 1);
+    const std::size_t category = std::min<std::size_t>(options.category, a11y_ui::kCategoryCount - 1);
     if (widgets::begin_combo("##checker-category", "Category:",
-                             i18n::tr(a11y::kCategoryNames[category]), 260)) {
+                             i18n::tr(a11y_ui::kCategoryNames[category]), 260)) {
         category_choices(options.category, category);
         widgets::end_combo();
     }
 }
 
 // Turns every rule of the shown category on or off.
-void category_select_buttons(a11y::CheckerOptions& options) {
+void category_select_buttons(a11y_ui::CheckerOptions& options) {
     if (widgets::button(a11y_label("Select All").c_str()))
-        a11y::select_category(options, options.category, true);
+        a11y_ui::select_category(options, options.category, true);
     ImGui::SameLine();
     if (widgets::button(a11y_label("Clear All").c_str()))
-        a11y::select_category(options, options.category, false);
+        a11y_ui::select_category(options, options.category, false);
 }
 
 void checker_options_buttons(DialogOutcome& outcome) {
@@ -177,22 +177,22 @@ void dialog_buttons(bool installed, DialogOutcome& outcome) {
 }
 
 // The bodies of the checker options' three groups.
-void checker_report_options(a11y::CheckerOptions& options) {
+void checker_report_options(a11y_ui::CheckerOptions& options) {
     widgets::checkbox(a11y_label("Create accessibility report").c_str(), &options.create_report);
 }
 
-void checker_page_range(a11y::CheckerOptions& options, std::uint64_t pages) {
+void checker_page_range(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
     check_pages_row(options, pages);
 }
 
-void checker_rule_options(a11y::CheckerOptions& options) {
+void checker_rule_options(a11y_ui::CheckerOptions& options) {
     category_row(options);
     gap(4);
-    for (std::size_t rule = 0; rule < a11y::kRuleCount; ++rule) {
-        if (a11y::kCheckerRules[rule].category != options.category) continue;
+    for (std::size_t rule = 0; rule < a11y_ui::kRuleCount; ++rule) {
+        if (a11y_ui::kCheckerRules[rule].category != options.category) continue;
         const auto number = static_cast<std::uint8_t>(rule);
         bool on = options.enabled_rules.contains(number);
-        if (widgets::checkbox(a11y_label(a11y::kCheckerRules[rule].label).c_str(), &on)) {
+        if (widgets::checkbox(a11y_label(a11y_ui::kCheckerRules[rule].label).c_str(), &on)) {
             if (on) {
                 options.enabled_rules.insert(number);
             } else {
@@ -225,10 +225,10 @@ void ocr_settings_options(ocr::OcrOptions& options) {
 
 }  // namespace
 
-void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
+void accessibility_options_body(a11y_ui::CheckerOptions& options, const engine::OpenDocument* doc,
                                 DialogOutcome& outcome) {
     const std::uint64_t pages = a11y_document_pages(doc);
-    a11y::clamp_range(options.first_page, options.last_page, pages);
+    a11y_ui::clamp_range(options.first_page, options.last_page, pages);
     dialog_title("Accessibility Checker Options");
 
     option_section(i18n::tr("Report Options"), [&] { checker_report_options(options); });
@@ -246,7 +246,7 @@ void accessibility_options_body(a11y::CheckerOptions& options, const engine::Ope
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
                          DialogOutcome& outcome) {
     const std::uint64_t pages = a11y_document_pages(doc);
-    a11y::clamp_range(options.first_page, options.last_page, pages);
+    a11y_ui::clamp_range(options.first_page, options.last_page, pages);
     dialog_title("Recognize Text");
     option_section(i18n::tr("Pages"), [&] { ocr_pages_options(options, pages); });
     option_section(i18n::tr("Settings"), [&] { ocr_settings_options(options); });
