@@ -18,8 +18,8 @@ struct CheckerRule {
     std::string_view label;
 };
 
-extern const std::array<std::string_view, kCategoryCount> kCategoryNames;
-extern const std::array<CheckerRule, kRuleCount> kCheckerRules;
+extern const std::array<std::string_view, kCategoryCount> CATEGORIES;
+extern const std::array<CheckerRule, kRuleCount> RULES;
 
 std::set<std::uint8_t> all_rules();
 

@@ -209,7 +209,7 @@ TEST(CheckerOptions, CategoryButtonsTouchOnlyTheirCategory) {
     EXPECT_EQ(options.enabled_rules, a11y_ui::all_rules());
     // Each category's rules are contiguous, in the table's order.
     for (std::size_t i = 1; i < a11y_ui::kRuleCount; ++i)
-        EXPECT_GE(a11y_ui::kCheckerRules[i].category, a11y_ui::kCheckerRules[i - 1].category);
+        EXPECT_GE(a11y_ui::RULES[i].category, a11y_ui::RULES[i - 1].category);
 }
 
 TEST(CheckerOptions, RangeIsClampedAndBecomesZeroBasedPages) {

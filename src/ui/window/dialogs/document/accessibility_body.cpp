@@ -32,7 +32,7 @@ std::uint64_t a11y_document_pages(const engine::OpenDocument* doc) {
 // The rule categories in their order, the shown one chosen; a click on another shows its rules.
 void category_choices(std::uint8_t& stored, std::size_t shown) {
     for (std::size_t i = 0; i < a11y_ui::kCategoryCount; ++i) {
-        if (widgets::selectable(a11y_label(a11y_ui::kCategoryNames[i]).c_str(), i == shown))
+        if (widgets::selectable(a11y_label(a11y_ui::CATEGORIES[i]).c_str(), i == shown))
             stored = static_cast<std::uint8_t>(i);
     }
 }
@@ -98,7 +98,7 @@ void category_row(a11y_ui::CheckerOptions& options) {
     ImGui::SameLine();
     const std::size_t category = std::min<std::size_t>(options.category, a11y_ui::kCategoryCount - 1);
     if (widgets::begin_combo("##checker-category", "Category:",
-                             i18n::tr(a11y_ui::kCategoryNames[category]), 260)) {
+                             i18n::tr(a11y_ui::CATEGORIES[category]), 260)) {
         category_choices(options.category, category);
         widgets::end_combo();
     }
@@ -189,10 +189,10 @@ void checker_rule_options(a11y_ui::CheckerOptions& options) {
     category_row(options);
     gap(4);
     for (std::size_t rule = 0; rule < a11y_ui::kRuleCount; ++rule) {
-        if (a11y_ui::kCheckerRules[rule].category != options.category) continue;
+        if (a11y_ui::RULES[rule].category != options.category) continue;
         const auto number = static_cast<std::uint8_t>(rule);
         bool on = options.enabled_rules.contains(number);
-        if (widgets::checkbox(a11y_label(a11y_ui::kCheckerRules[rule].label).c_str(), &on)) {
+        if (widgets::checkbox(a11y_label(a11y_ui::RULES[rule].label).c_str(), &on)) {
             if (on) {
                 options.enabled_rules.insert(number);
             } else {
