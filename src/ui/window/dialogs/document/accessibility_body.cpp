@@ -79,47 +79,18 @@ void page_range_fields(const char* key, bool enabled, std::uint64_t& first, std:
     ImGui::EndDisabled();
 }
 
+}  // namespace folionix::ui::dialogs
+
+// The recognition dialog's rows of its own: the page range, the settings grid and the buttons.
+namespace folionix::ui::ocr_ui {
+
 namespace {
 
-// All pages, or the pages from one number to another.
-void check_pages_row(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
-    if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
-        options.all_pages = true;
-    ImGui::SameLine();
-    if (widgets::radio_button(a11y_label("Pages from").c_str(), !options.all_pages))
-        options.all_pages = false;
-    page_range_fields("checker", !options.all_pages, options.first_page, options.last_page, pages);
-}
-
-// "Category:" and the list of rule categories whose rules are shown below.
-void category_row(a11y_ui::CheckerOptions& options) {
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Category:"));
-    ImGui::SameLine();
-    const std::size_t category = std::min<std::size_t>(options.category, a11y_ui::kCategoryCount - 1);
-    if (widgets::begin_combo("##checker-category", "Category:",
-                             i18n::tr(a11y_ui::CATEGORIES[category]), 260)) {
-        category_choices(options.category, category);
-        widgets::end_combo();
-    }
-}
-
-// Turns every rule of the shown category on or off.
-void category_select_buttons(a11y_ui::CheckerOptions& options) {
-    if (widgets::button(a11y_label("Select All").c_str()))
-        a11y_ui::select_category(options, options.category, true);
-    ImGui::SameLine();
-    if (widgets::button(a11y_label("Clear All").c_str()))
-        a11y_ui::select_category(options, options.category, false);
-}
-
-void checker_options_buttons(DialogOutcome& outcome) {
-    const RowButton buttons[] = {{"Start Checking"}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.close = true;
-        outcome.run_checker = *clicked == 0;
-    }
-}
+using dialogs::a11y_label;
+using dialogs::button_row;
+using dialogs::DialogOutcome;
+using dialogs::page_range_fields;
+using dialogs::RowButton;
 
 // The third page choice: from one page to another.
 void page_range_row(ocr::OcrOptions& options, std::uint64_t pages) {
@@ -176,6 +147,54 @@ void dialog_buttons(bool installed, DialogOutcome& outcome) {
     }
 }
 
+}  // namespace
+
+}  // namespace folionix::ui::ocr_ui
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
+// All pages, or the pages from one number to another.
+void check_pages_row(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
+    if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
+        options.all_pages = true;
+    ImGui::SameLine();
+    if (widgets::radio_button(a11y_label("Pages from").c_str(), !options.all_pages))
+        options.all_pages = false;
+    page_range_fields("checker", !options.all_pages, options.first_page, options.last_page, pages);
+}
+
+// "Category:" and the list of rule categories whose rules are shown below.
+void category_row(a11y_ui::CheckerOptions& options) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Category:"));
+    ImGui::SameLine();
+    const std::size_t category = std::min<std::size_t>(options.category, a11y_ui::kCategoryCount - 1);
+    if (widgets::begin_combo("##checker-category", "Category:",
+                             i18n::tr(a11y_ui::CATEGORIES[category]), 260)) {
+        category_choices(options.category, category);
+        widgets::end_combo();
+    }
+}
+
+// Turns every rule of the shown category on or off.
+void category_select_buttons(a11y_ui::CheckerOptions& options) {
+    if (widgets::button(a11y_label("Select All").c_str()))
+        a11y_ui::select_category(options, options.category, true);
+    ImGui::SameLine();
+    if (widgets::button(a11y_label("Clear All").c_str()))
+        a11y_ui::select_category(options, options.category, false);
+}
+
+void checker_options_buttons(DialogOutcome& outcome) {
+    const RowButton buttons[] = {{"Start Checking"}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        outcome.run_checker = *clicked == 0;
+    }
+}
+
 // The bodies of the checker options' three groups.
 void checker_report_options(a11y_ui::CheckerOptions& options) {
     widgets::checkbox(a11y_label("Create accessibility report").c_str(), &options.create_report);
@@ -209,11 +228,11 @@ void ocr_pages_options(ocr::OcrOptions& options, std::uint64_t pages) {
                          ocr::PageChoice::AllPages);
     widgets::choice_enum(a11y_label("Current page", "ocr-current").c_str(), options.scope,
                          ocr::PageChoice::CurrentPage);
-    page_range_row(options, pages);
+    ocr_ui::page_range_row(options, pages);
 }
 
 void ocr_settings_options(ocr::OcrOptions& options) {
-    options_grid(options);
+    ocr_ui::options_grid(options);
     widgets::checkbox(a11y_label("Also recognize pages that already have text").c_str(),
                       &options.include_pages_with_text);
     if (ImGui::IsItemHovered())
@@ -260,7 +279,7 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
         gap(6);
     }
     gap(6);
-    dialog_buttons(installed, outcome);
+    ocr_ui::dialog_buttons(installed, outcome);
 }
 
 }  // namespace folionix::ui::dialogs
