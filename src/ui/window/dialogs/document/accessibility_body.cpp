@@ -29,14 +29,6 @@ std::uint64_t a11y_document_pages(const engine::OpenDocument* doc) {
     return doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
 }
 
-// The rule categories in their order, the shown one chosen; a click on another shows its rules.
-void category_choices(std::uint8_t& stored, std::size_t shown) {
-    for (std::size_t i = 0; i < a11y_ui::kCategoryCount; ++i) {
-        if (widgets::selectable(a11y_label(a11y_ui::CATEGORIES[i]).c_str(), i == shown))
-            stored = static_cast<std::uint8_t>(i);
-    }
-}
-
 }  // namespace
 
 void option_section(std::string_view heading_text, const std::function<void()>& body) {
@@ -80,6 +72,70 @@ void page_range_fields(const char* key, bool enabled, std::uint64_t& first, std:
 }
 
 }  // namespace folionix::ui::dialogs
+
+// The checker options' own rows: the page choice, the category chooser, its select/clear
+// buttons and the dialog's buttons.
+namespace folionix::ui::a11y_ui {
+
+namespace {
+
+using dialogs::a11y_label;
+using dialogs::button_row;
+using dialogs::DialogOutcome;
+using dialogs::page_range_fields;
+using dialogs::RowButton;
+
+// The rule categories in their order, the shown one chosen; a click on another shows its rules.
+void category_choices(std::uint8_t& stored, std::size_t shown) {
+    for (std::size_t i = 0; i < a11y_ui::kCategoryCount; ++i) {
+        if (widgets::selectable(a11y_label(a11y_ui::CATEGORIES[i]).c_str(), i == shown))
+            stored = static_cast<std::uint8_t>(i);
+    }
+}
+
+// All pages, or the pages from one number to another.
+void check_pages_row(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
+    if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
+        options.all_pages = true;
+    ImGui::SameLine();
+    if (widgets::radio_button(a11y_label("Pages from").c_str(), !options.all_pages))
+        options.all_pages = false;
+    page_range_fields("checker", !options.all_pages, options.first_page, options.last_page, pages);
+}
+
+// "Category:" and the list of rule categories whose rules are shown below.
+void category_row(a11y_ui::CheckerOptions& options) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr("Category:"));
+    ImGui::SameLine();
+    const std::size_t category = std::min<std::size_t>(options.category, a11y_ui::kCategoryCount - 1);
+    if (widgets::begin_combo("##checker-category", "Category:",
+                             i18n::tr(a11y_ui::CATEGORIES[category]), 260)) {
+        category_choices(options.category, category);
+        widgets::end_combo();
+    }
+}
+
+// Turns every rule of the shown category on or off.
+void category_select_buttons(a11y_ui::CheckerOptions& options) {
+    if (widgets::button(a11y_label("Select All").c_str()))
+        a11y_ui::select_category(options, options.category, true);
+    ImGui::SameLine();
+    if (widgets::button(a11y_label("Clear All").c_str()))
+        a11y_ui::select_category(options, options.category, false);
+}
+
+void checker_options_buttons(DialogOutcome& outcome) {
+    const RowButton buttons[] = {{"Start Checking"}, {"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        outcome.close = true;
+        outcome.run_checker = *clicked == 0;
+    }
+}
+
+}  // namespace
+
+}  // namespace folionix::ui::a11y_ui
 
 // The recognition dialog's rows of its own: the page range, the settings grid and the buttons.
 namespace folionix::ui::ocr_ui {
@@ -155,57 +211,17 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-// All pages, or the pages from one number to another.
-void check_pages_row(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
-    if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
-        options.all_pages = true;
-    ImGui::SameLine();
-    if (widgets::radio_button(a11y_label("Pages from").c_str(), !options.all_pages))
-        options.all_pages = false;
-    page_range_fields("checker", !options.all_pages, options.first_page, options.last_page, pages);
-}
-
-// "Category:" and the list of rule categories whose rules are shown below.
-void category_row(a11y_ui::CheckerOptions& options) {
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr("Category:"));
-    ImGui::SameLine();
-    const std::size_t category = std::min<std::size_t>(options.category, a11y_ui::kCategoryCount - 1);
-    if (widgets::begin_combo("##checker-category", "Category:",
-                             i18n::tr(a11y_ui::CATEGORIES[category]), 260)) {
-        category_choices(options.category, category);
-        widgets::end_combo();
-    }
-}
-
-// Turns every rule of the shown category on or off.
-void category_select_buttons(a11y_ui::CheckerOptions& options) {
-    if (widgets::button(a11y_label("Select All").c_str()))
-        a11y_ui::select_category(options, options.category, true);
-    ImGui::SameLine();
-    if (widgets::button(a11y_label("Clear All").c_str()))
-        a11y_ui::select_category(options, options.category, false);
-}
-
-void checker_options_buttons(DialogOutcome& outcome) {
-    const RowButton buttons[] = {{"Start Checking"}, {"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.close = true;
-        outcome.run_checker = *clicked == 0;
-    }
-}
-
 // The bodies of the checker options' three groups.
 void checker_report_options(a11y_ui::CheckerOptions& options) {
     widgets::checkbox(a11y_label("Create accessibility report").c_str(), &options.create_report);
 }
 
 void checker_page_range(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
-    check_pages_row(options, pages);
+    a11y_ui::check_pages_row(options, pages);
 }
 
 void checker_rule_options(a11y_ui::CheckerOptions& options) {
-    category_row(options);
+    a11y_ui::category_row(options);
     gap(4);
     for (std::size_t rule = 0; rule < a11y_ui::kRuleCount; ++rule) {
         if (a11y_ui::RULES[rule].category != options.category) continue;
@@ -219,7 +235,7 @@ void checker_rule_options(a11y_ui::CheckerOptions& options) {
             }
         }
     }
-    category_select_buttons(options);
+    a11y_ui::category_select_buttons(options);
 }
 
 // The bodies of the recognition dialog's two groups.
@@ -259,7 +275,7 @@ void accessibility_options_body(a11y_ui::CheckerOptions& options, const engine::
     widgets::checkbox(a11y_label("Show this dialog when the Checker starts").c_str(),
                       &options.show_on_start);
     gap(10);
-    checker_options_buttons(outcome);
+    a11y_ui::checker_options_buttons(outcome);
 }
 
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
