@@ -13,7 +13,7 @@
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
 
-namespace folionix::ui::panels {
+namespace folionix::ui::a11y_ui {
 
 namespace {
 
@@ -268,4 +268,4 @@ std::optional<a11y_ui::CheckerAction> results_panel(a11y_ui::CheckerState& state
     return action;
 }
 
-}  // namespace folionix::ui::panels
+}  // namespace folionix::ui::a11y_ui
