@@ -7,7 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string report_file_name(std::string_view name) {
     return std::string(name) + " Accessibility Report.html";
 }
 
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

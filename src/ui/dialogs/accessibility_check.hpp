@@ -11,7 +11,7 @@
 
 // The interface side of a check: the options a run takes from the dialog's choices, the report
 // kept for the Accessibility page, and the words of the status line.
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 
 namespace checker = folionix::a11y::checker;
 
@@ -66,4 +66,4 @@ std::string untagged_status(const checker::Report& report);
 // Report.html" after it.
 std::string report_file_name(std::string_view document_name);
 
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 
-const std::array<std::string_view, kCategoryCount> kCategoryNames = {
+const std::array<std::string_view, kCategoryCount> CATEGORIES = {
     "Document", "Page Content", "Forms", "Alternate Text", "Tables", "Lists", "Headings"};
 
-const std::array<CheckerRule, kRuleCount> kCheckerRules = {{
+const std::array<CheckerRule, kRuleCount> RULES = {{
     {0, "Accessibility permission flag is set"},
     {0, "Document is not image-only PDF"},
     {0, "Document is tagged PDF"},
@@ -56,7 +56,7 @@ void clamp_range(std::uint64_t& first_page, std::uint64_t& last_page, std::uint6
 
 void select_category(CheckerOptions& options, std::uint8_t category, bool on) {
     for (std::size_t i = 0; i < kRuleCount; ++i) {
-        if (kCheckerRules[i].category != category) continue;
+        if (RULES[i].category != category) continue;
         if (on) {
             options.enabled_rules.insert(static_cast<std::uint8_t>(i));
         } else {
@@ -65,4 +65,4 @@ void select_category(CheckerOptions& options, std::uint8_t category, bool on) {
     }
 }
 
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

@@ -8,7 +8,7 @@
 
 // The accessibility checker's options: which of its 32 rules run, on which pages, and whether a
 // report is saved. Kept for the run, never stored, so every start begins with every rule on.
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 
 inline constexpr std::size_t kRuleCount = 32;
 inline constexpr std::size_t kCategoryCount = 7;
@@ -18,8 +18,8 @@ struct CheckerRule {
     std::string_view label;
 };
 
-extern const std::array<std::string_view, kCategoryCount> kCategoryNames;
-extern const std::array<CheckerRule, kRuleCount> kCheckerRules;
+extern const std::array<std::string_view, kCategoryCount> CATEGORIES;
+extern const std::array<CheckerRule, kRuleCount> RULES;
 
 std::set<std::uint8_t> all_rules();
 
@@ -40,4 +40,4 @@ void clamp_range(std::uint64_t& first_page, std::uint64_t& last_page, std::uint6
 void select_category(CheckerOptions& options, std::uint8_t category, bool on);
 
 
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

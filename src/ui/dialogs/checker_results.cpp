@@ -7,7 +7,7 @@
 #include "i18n/lookup.hpp"
 #include "i18n/placeholders.hpp"
 
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::optional<CheckerAction> finding_action(const folionix::a11y::Message& findi
     return std::nullopt;
 }
 
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

@@ -12,7 +12,7 @@
 // What the Accessibility page of the side panel shows of a kept report and asks for, apart from
 // drawing: its summary, the category headings, the comparison with the run before, and the
 // request a click leaves for the panel host.
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 
 namespace checker = folionix::a11y::checker;
 
@@ -66,4 +66,4 @@ bool fix_offered(const checker::RuleResult& result);
 // finding that names neither.
 std::optional<CheckerAction> finding_action(const folionix::a11y::Message& finding);
 
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

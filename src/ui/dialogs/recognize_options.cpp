@@ -18,7 +18,7 @@ OcrRequest ocr_request(const OcrOptions& options, std::uint64_t current_page,
     case PageChoice::CurrentPage: request.pages.push_back(current_page); break;
     case PageChoice::Range: {
         std::uint64_t first = options.first_page, last = options.last_page;
-        a11y::clamp_range(first, last, page_count);
+        a11y_ui::clamp_range(first, last, page_count);
         for (std::uint64_t page = first; page <= last; ++page) request.pages.push_back(page - 1);
         break;
     }

@@ -69,9 +69,9 @@ struct ToolRecords {
     optimize::OptimizerForm optimizer;
     std::vector<optimize::SpaceUsage> space_audit;
     pdfa::PdfaState pdfa;
-    a11y::CheckerOptions checker;
-    a11y::CheckerState checker_state;  // the latest check's report
-    a11y::SkippedRules skipped_rules;
+    a11y_ui::CheckerOptions checker;
+    a11y_ui::CheckerState checker_state;  // the latest check's report
+    a11y_ui::SkippedRules skipped_rules;
     alt::AltTextState alt_text;
     bool alt_text_loaded = false;  // the figures were read for the dialog now open
     ocr::OcrOptions ocr;

@@ -2,7 +2,7 @@
 
 #include "ui/dialogs/accessibility_check.hpp"
 
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 namespace {
 
 TEST(AccessibilityCheckRun, PageRangeIsClampedToTheDocument) {
@@ -69,4 +69,4 @@ TEST(AccessibilityCheckRun, ReportIsNamedAfterTheDocument) {
 }
 
 }  // namespace
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

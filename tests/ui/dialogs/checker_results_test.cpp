@@ -3,7 +3,7 @@
 #include "ui/dialogs/accessibility_check.hpp"
 #include "ui/dialogs/checker_results.hpp"
 
-namespace folionix::ui::a11y {
+namespace folionix::ui::a11y_ui {
 namespace {
 
 using S = checker::RuleStatus;
@@ -120,4 +120,4 @@ TEST(CheckerResults, RepeatedRunsKeepThePreviousReportAndSkippedRulesStay) {
 }
 
 }  // namespace
-}  // namespace folionix::ui::a11y
+}  // namespace folionix::ui::a11y_ui

@@ -201,15 +201,15 @@ TEST(OptimizerPresets, ThresholdRisesToTargetAndKindsKeepClickOrder) {
 // --- Checker options and recognition pages ---
 
 TEST(CheckerOptions, CategoryButtonsTouchOnlyTheirCategory) {
-    a11y::CheckerOptions options;
+    a11y_ui::CheckerOptions options;
     EXPECT_EQ(options.enabled_rules.size(), 32u);
-    a11y::select_category(options, 3, false);
+    a11y_ui::select_category(options, 3, false);
     EXPECT_EQ(options.enabled_rules.size(), 27u);
-    a11y::select_category(options, 3, true);
-    EXPECT_EQ(options.enabled_rules, a11y::all_rules());
+    a11y_ui::select_category(options, 3, true);
+    EXPECT_EQ(options.enabled_rules, a11y_ui::all_rules());
     // Each category's rules are contiguous, in the table's order.
-    for (std::size_t i = 1; i < a11y::kRuleCount; ++i)
-        EXPECT_GE(a11y::kCheckerRules[i].category, a11y::kCheckerRules[i - 1].category);
+    for (std::size_t i = 1; i < a11y_ui::kRuleCount; ++i)
+        EXPECT_GE(a11y_ui::RULES[i].category, a11y_ui::RULES[i - 1].category);
 }
 
 TEST(CheckerOptions, RangeIsClampedAndBecomesZeroBasedPages) {
@@ -218,15 +218,15 @@ TEST(CheckerOptions, RangeIsClampedAndBecomesZeroBasedPages) {
     } cases[] = {{4, 20, 10, 4, 10}, {0, 0, 5, 1, 1}, {9, 3, 10, 3, 3}, {2, 7, 0, 1, 1}};
     for (const auto& c : cases) {
         std::uint64_t first = c.first, last = c.last;
-        a11y::clamp_range(first, last, c.pages);
+        a11y_ui::clamp_range(first, last, c.pages);
         EXPECT_EQ(first, c.want_first);
         EXPECT_EQ(last, c.want_last);
     }
-    a11y::CheckerOptions options;
+    a11y_ui::CheckerOptions options;
     options.all_pages = false;
     options.first_page = 3;
     options.last_page = 5;
-    EXPECT_EQ(a11y::check_options(options, 10).pages, (std::vector<std::uint64_t>{2, 3, 4}));
+    EXPECT_EQ(a11y_ui::check_options(options, 10).pages, (std::vector<std::uint64_t>{2, 3, 4}));
 
     ocr::OcrOptions ocr_options;
     ocr_options.scope = ocr::PageChoice::Range;

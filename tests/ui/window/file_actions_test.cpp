@@ -722,7 +722,7 @@ TEST(FileActions, CertificateAndReportAreWrittenIntoAPickedFolder) {
     open_and_wait(app, ws.write_pdf("Annual report.pdf", {300, 301}));
     app.status_text.reset();
     ws.answer(out.string());
-    tool_jobs::save_report(app, app.tool_records);
+    a11y_ui::save_report(app, app.tool_records);
     const fs::path html = out / "Annual report Accessibility Report.html";
     ASSERT_TRUE(testing::frames_until(app, [&] { return fs::exists(html); }));
     EXPECT_EQ(app.status_text, "Wrote 1 file to " + out.string());

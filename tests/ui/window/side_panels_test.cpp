@@ -485,7 +485,7 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     const auto& report = app_.tool_records.checker_state.report->report;
     const auto listed = std::ranges::find_if(report, [](const auto& r) { return !r.findings.empty(); });
     ASSERT_NE(listed, report.end());
-    const WidgetNode* row = node(a11y::rule_row_text(*listed));
+    const WidgetNode* row = node(a11y_ui::rule_row_text(*listed));
     ASSERT_NE(row, nullptr);
     const std::uint64_t row_id = row->id;
     frame({}, {{WidgetAction::Click, row_id}});
@@ -509,7 +509,7 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
     // The title fix names the document after its file, runs the check again and shows the
     // title in Document Properties.
     panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
-                                 {.kind = a11y::CheckerAction::Kind::Fix, .rule = 5});
+                                 {.kind = a11y_ui::CheckerAction::Kind::Fix, .rule = 5});
     frame();
     EXPECT_NE(node("Title - Passed"), nullptr);
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Properties));
@@ -518,7 +518,7 @@ TEST_F(SidePanels, CheckerPageShowsTheKeptReportAndActsOnItsRows) {
 
     // A skipped rule stays skipped through later runs until "Start Checking".
     panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
-                                 {.kind = a11y::CheckerAction::Kind::SkipRule, .rule = 2});
+                                 {.kind = a11y_ui::CheckerAction::Kind::SkipRule, .rule = 2});
     a11y_ui::run_checker(app_, app_.tool_records);
     frame();
     EXPECT_NE(node("Tagged PDF - Skipped"), nullptr);
@@ -590,12 +590,12 @@ TEST_F(SidePanels, AFindingSelectsItsTagAndTheTagsPageEditsIt) {
     // A finding whose tag the tree lacks only moves the view: the checker stays in sight.
     panels::apply_checker_action(
         app_, app_.tool_records, app_.side_panels,
-        {.kind = a11y::CheckerAction::Kind::SelectTag, .page = 0, .element = cos::ObjectId{999, 0}});
+        {.kind = a11y_ui::CheckerAction::Kind::SelectTag, .page = 0, .element = cos::ObjectId{999, 0}});
     frame();
     EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Accessibility);
     panels::apply_checker_action(
         app_, app_.tool_records, app_.side_panels,
-        {.kind = a11y::CheckerAction::Kind::SelectTag, .page = 0, .element = cos::ObjectId{13, 0}});
+        {.kind = a11y_ui::CheckerAction::Kind::SelectTag, .page = 0, .element = cos::ObjectId{13, 0}});
     frame();
     frame();
     EXPECT_EQ(app_.settings.docking_right, settings::SidePanel::Tags);
@@ -680,7 +680,7 @@ TEST_F(SidePanels, UnsavedTagEditsKeepTheSelection) {
     open_tagged();
     const auto select = [&](std::uint32_t number) {
         panels::apply_checker_action(app_, app_.tool_records, app_.side_panels,
-                                     {.kind = a11y::CheckerAction::Kind::SelectTag,
+                                     {.kind = a11y_ui::CheckerAction::Kind::SelectTag,
                                       .page = 0,
                                       .element = cos::ObjectId{number, 0}});
         frame();

@@ -33,9 +33,9 @@ bool run_dialog_command(App& app, std::string_view id) {
             a11y_ui::run_checker(app, app.tool_records);
         }
     } else if (id == "a11y.find_untagged") {
-        tool_jobs::find_untagged_content(app, app.tool_records);
+        a11y_ui::find_untagged_content(app, app.tool_records);
     } else if (id == "a11y.report") {
-        tool_jobs::save_report(app, app.tool_records);
+        a11y_ui::save_report(app, app.tool_records);
     } else {
         return false;
     }

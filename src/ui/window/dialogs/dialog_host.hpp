@@ -126,7 +126,7 @@ void export_body(ExportOptions& options, const engine::OpenDocument* doc, Export
 void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, DialogOutcome& outcome);
 void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutcome& outcome);
 void pdfa_body(AppCore& app, pdfa::PdfaState& state, DialogOutcome& outcome);
-void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
+void accessibility_options_body(a11y_ui::CheckerOptions& options, const engine::OpenDocument* doc,
                                 DialogOutcome& outcome);
 // `wake` runs a frame once the shown figure's picture, rendered on a worker, is there.
 void alt_text_body(ToolRecords& records, const engine::Engine& engine,

@@ -13,13 +13,13 @@
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui_services/icon_set.hpp"
 
-namespace folionix::ui::panels {
+namespace folionix::ui::a11y_ui {
 
 namespace {
 
 namespace checker = folionix::a11y::checker;
-using Action = a11y::CheckerAction;
-using Kind = a11y::CheckerAction::Kind;
+using Action = a11y_ui::CheckerAction;
+using Kind = a11y_ui::CheckerAction::Kind;
 
 constexpr ImU32 kFailedRed = IM_COL32(0xd7, 0x37, 0x3f, 255);
 
@@ -108,16 +108,16 @@ void summary_row(const checker::Report& report, std::optional<Action>& action) {
     const float width = ImGui::GetContentRegionAvail().x;
     const float top = ImGui::GetCursorPosY();
     ImGui::SetCursorPosY(top + (widgets::pill_height - ImGui::GetTextLineHeight()) / 2);
-    secondary_text(a11y::results_summary(report));
+    secondary_text(a11y_ui::results_summary(report));
     checker_results_buttons(left, width, top, action);
     ImGui::SetCursorPos(ImVec2(left, top + widgets::pill_height + 4));
 }
 
-void compare_section(const a11y::CheckerState& state) {
+void compare_section(const a11y_ui::CheckerState& state) {
     if (!widgets::collapsing_header(std::string(i18n::tr("Compare")).c_str(),
                                     ImGuiTreeNodeFlags_DefaultOpen))
         return;
-    for (const std::string& line : a11y::compare_lines(state.previous->report, state.report->report))
+    for (const std::string& line : a11y_ui::compare_lines(state.previous->report, state.report->report))
         secondary_text(line);
 }
 
@@ -132,7 +132,7 @@ void indented_block(auto&& draw) {
     ImGui::Dummy(ImVec2(0, 6));
 }
 
-void rule_menu(a11y::CheckerState& state, const checker::RuleResult& result,
+void rule_menu(a11y_ui::CheckerState& state, const checker::RuleResult& result,
                std::optional<Action>& action) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(170, 0), ImVec2(FLT_MAX, FLT_MAX));
     if (!ImGui::BeginPopup("##rule_menu"))
@@ -140,7 +140,7 @@ void rule_menu(a11y::CheckerState& state, const checker::RuleResult& result,
     const auto entry = [](std::string_view english, bool enabled = true) {
         return widgets::menu_item(std::string(i18n::tr(english)).c_str(), nullptr, false, enabled);
     };
-    if (entry("Fix", a11y::fix_offered(result)))
+    if (entry("Fix", a11y_ui::fix_offered(result)))
         action = Action{.kind = Kind::Fix, .rule = result.rule};
     if (entry("Skip Rule", result.status != checker::RuleStatus::Skipped))
         action = Action{.kind = Kind::SkipRule, .rule = result.rule};
@@ -169,7 +169,7 @@ void findings(const checker::RuleResult& result, std::optional<Action>& action) 
     for (std::size_t i = 0; i < result.findings.size(); ++i) {
         const folionix::a11y::Message& finding = result.findings[i];
         const std::string text = finding.render(translate);
-        const std::optional<Action> click = a11y::finding_action(finding);
+        const std::optional<Action> click = a11y_ui::finding_action(finding);
         if (!click) {
             widgets::label(text);
             continue;
@@ -188,13 +188,13 @@ void findings(const checker::RuleResult& result, std::optional<Action>& action) 
     ImGui::PopStyleVar();
 }
 
-void rule_row(a11y::CheckerState& state, const checker::RuleResult& result,
+void rule_row(a11y_ui::CheckerState& state, const checker::RuleResult& result,
               std::optional<Action>& action) {
     const theme::Palette p = theme::palette();
     ImGui::PushID(result.rule);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float height = std::max(22.0f, ImGui::GetTextLineHeight() + 6);
-    const std::string text = a11y::rule_row_text(result);
+    const std::string text = a11y_ui::rule_row_text(result);
     // The row is named by its text for automation; the text is painted after the icon.
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0, 0, 0, 0));
     const bool clicked =
@@ -219,10 +219,10 @@ void rule_row(a11y::CheckerState& state, const checker::RuleResult& result,
     }
 }
 
-void category(a11y::CheckerState& state, std::uint8_t id, std::optional<Action>& action) {
+void category(a11y_ui::CheckerState& state, std::uint8_t id, std::optional<Action>& action) {
     const theme::Palette p = theme::palette();
     const bool open = !state.collapsed_categories.contains(id);
-    const a11y::CategoryHeading heading = a11y::category_heading(state.report->report, id);
+    const a11y_ui::CategoryHeading heading = a11y_ui::category_heading(state.report->report, id);
     ImGui::PushID(id);
     bool clicked = icons::icon_button("category", open ? "chevron-down" : "chevron-right", 20,
                                       i18n::tr(open ? "Collapse" : "Expand"));
@@ -249,16 +249,16 @@ void category(a11y::CheckerState& state, std::uint8_t id, std::optional<Action>&
 
 }  // namespace
 
-std::optional<a11y::CheckerAction> results_panel(a11y::CheckerState& state,
+std::optional<a11y_ui::CheckerAction> results_panel(a11y_ui::CheckerState& state,
                                                  std::uint64_t document) {
     std::optional<Action> action;
-    const checker::Report* report = a11y::report_of(state, document);
+    const checker::Report* report = a11y_ui::report_of(state, document);
     if (report == nullptr) {
         unchecked_state(action);
         return action;
     }
     summary_row(*report, action);
-    if (const auto manual = a11y::manual_check_line(*report))
+    if (const auto manual = a11y_ui::manual_check_line(*report))
         secondary_text(*manual);
     if (state.previous && state.previous->document == document)
         compare_section(state);
@@ -268,4 +268,4 @@ std::optional<a11y::CheckerAction> results_panel(a11y::CheckerState& state,
     return action;
 }
 
-}  // namespace folionix::ui::panels
+}  // namespace folionix::ui::a11y_ui

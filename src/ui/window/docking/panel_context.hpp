@@ -122,7 +122,7 @@ struct PanelContext {
     // A dialog or prompt is open over the window: the pages leave keys alone.
     bool overlay_active = false;
     const std::optional<compare::CompareSession>& comparison;
-    a11y::CheckerState& checker;
+    a11y_ui::CheckerState& checker;
     tags::TagPanelState& tag_panel;
     std::vector<std::string>& expanded_signatures;
     // The host's working copy of the rename under way, stored back after the frame.
@@ -147,7 +147,7 @@ struct PanelContext {
     std::optional<LayerToggle> layer_toggle{};
     std::optional<attachments::AttachmentAction> attachment_action{};
     std::optional<SignatureAction> signature_action{};
-    std::optional<a11y::CheckerAction> checker_action{};
+    std::optional<a11y_ui::CheckerAction> checker_action{};
     std::optional<CompareAction> compare_action{};
     // The page wants the next frame drawn though no input comes (a drag that scrolls the list
     // while the pointer rests at its edge).

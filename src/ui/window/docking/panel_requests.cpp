@@ -50,7 +50,7 @@ std::optional<float> area_top(const std::optional<std::array<double, 4>>& area) 
     return static_cast<float>(std::max((*area)[1], (*area)[3]));
 }
 
-void go_to_finding(AppCore& app, const a11y::CheckerAction& action) {
+void go_to_finding(AppCore& app, const a11y_ui::CheckerAction& action) {
     if (!action.page || !app.active_tab || *app.active_tab >= app.tabs.size())
         return;
     const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
@@ -63,7 +63,7 @@ void go_to_finding(AppCore& app, const a11y::CheckerAction& action) {
 // A finding that names a tag selects it on the Tags page, its folded parents opened, and the
 // page shows where it is. A tag the tree lacks leaves the panels as they are.
 void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
-                const a11y::CheckerAction& action) {
+                const a11y_ui::CheckerAction& action) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc != nullptr && action.element) {
         tags::TagPanelState& state = side_panels.tags;
@@ -106,20 +106,20 @@ bool apply_layer_toggle(engine::Engine& engine, std::uint64_t document_id, Docum
 }
 
 void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanelsState& side_panels,
-                          const a11y::CheckerAction& action) {
-    using Kind = a11y::CheckerAction::Kind;
+                          const a11y_ui::CheckerAction& action) {
+    using Kind = a11y_ui::CheckerAction::Kind;
     switch (action.kind) {
         case Kind::Fix:
             fix(app, records, action.rule);
             return;
         case Kind::SkipRule:
-            a11y::skip_rule(records.checker_state, records.skipped_rules, action.rule);
+            a11y_ui::skip_rule(records.checker_state, records.skipped_rules, action.rule);
             return;
         case Kind::CheckAgain:
             a11y_ui::run_checker(app, records);
             return;
         case Kind::ShowReport:
-            tool_jobs::save_report(app, records);
+            a11y_ui::save_report(app, records);
             return;
         case Kind::Options:
             app.dialog.open(Dialog::AccessibilityOptions);

@@ -23,6 +23,6 @@ namespace folionix::ui::panels {
 // options, or a finding's place. A skipped rule is kept in the check's report in `records`; a
 // selected tag opens on the Tags page of `side_panels`.
 void apply_checker_action(AppCore& app, ToolRecords& records, widgets::SidePanelsState& side_panels,
-                          const a11y::CheckerAction& action);
+                          const a11y_ui::CheckerAction& action);
 
 }  // namespace folionix::ui::panels

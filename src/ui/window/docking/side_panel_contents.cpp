@@ -480,7 +480,7 @@ void right_panel_body(PanelContext& context) {
             }
             break;
         case settings::SidePanel::Accessibility:
-            context.checker_action = results_panel(context.checker, doc.id);
+            context.checker_action = a11y_ui::results_panel(context.checker, doc.id);
             break;
         case settings::SidePanel::Tags: {
             TagsPanelResult result = tags_page(context.tag_panel, doc, panel_may_modify(doc));

@@ -308,7 +308,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                    theme::rgba(p.panel_bg), [&](Rect r) {
                        const engine::OpenDocument* doc = current_document();
                        const bool checker_report =
-                           doc && a11y::report_of(tool_records.checker_state, doc->id);
+                           doc && a11y_ui::report_of(tool_records.checker_state, doc->id);
                        menus::side_rail(
                            *this, doc ? &side_panels.switcher_badges.of(*doc) : nullptr,
                            checker_report, r.w, menus::view_toolbar_top(r.h) - 8);

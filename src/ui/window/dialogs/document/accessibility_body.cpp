@@ -29,14 +29,6 @@ std::uint64_t a11y_document_pages(const engine::OpenDocument* doc) {
     return doc != nullptr ? std::max<std::uint64_t>(doc->page_count(), 1) : 1;
 }
 
-// The rule categories in their order, the shown one chosen; a click on another shows its rules.
-void category_choices(std::uint8_t& stored, std::size_t shown) {
-    for (std::size_t i = 0; i < a11y::kCategoryCount; ++i) {
-        if (widgets::selectable(a11y_label(a11y::kCategoryNames[i]).c_str(), i == shown))
-            stored = static_cast<std::uint8_t>(i);
-    }
-}
-
 }  // namespace
 
 void option_section(std::string_view heading_text, const std::function<void()>& body) {
@@ -79,10 +71,30 @@ void page_range_fields(const char* key, bool enabled, std::uint64_t& first, std:
     ImGui::EndDisabled();
 }
 
+}  // namespace folionix::ui::dialogs
+
+// The checker options' own rows: the page choice, the category chooser, its select/clear
+// buttons and the dialog's buttons.
+namespace folionix::ui::a11y_ui {
+
 namespace {
 
+using dialogs::a11y_label;
+using dialogs::button_row;
+using dialogs::DialogOutcome;
+using dialogs::page_range_fields;
+using dialogs::RowButton;
+
+// The rule categories in their order, the shown one chosen; a click on another shows its rules.
+void category_choices(std::uint8_t& stored, std::size_t shown) {
+    for (std::size_t i = 0; i < a11y_ui::kCategoryCount; ++i) {
+        if (widgets::selectable(a11y_label(a11y_ui::CATEGORIES[i]).c_str(), i == shown))
+            stored = static_cast<std::uint8_t>(i);
+    }
+}
+
 // All pages, or the pages from one number to another.
-void check_pages_row(a11y::CheckerOptions& options, std::uint64_t pages) {
+void check_pages_row(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
     if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
         options.all_pages = true;
     ImGui::SameLine();
@@ -92,25 +104,25 @@ void check_pages_row(a11y::CheckerOptions& options, std::uint64_t pages) {
 }
 
 // "Category:" and the list of rule categories whose rules are shown below.
-void category_row(a11y::CheckerOptions& options) {
+void category_row(a11y_ui::CheckerOptions& options) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Category:"));
     ImGui::SameLine();
-    const std::size_t category = std::min<std::size_t>(options.category, a11y::kCategoryCount - 1);
+    const std::size_t category = std::min<std::size_t>(options.category, a11y_ui::kCategoryCount - 1);
     if (widgets::begin_combo("##checker-category", "Category:",
-                             i18n::tr(a11y::kCategoryNames[category]), 260)) {
+                             i18n::tr(a11y_ui::CATEGORIES[category]), 260)) {
         category_choices(options.category, category);
         widgets::end_combo();
     }
 }
 
 // Turns every rule of the shown category on or off.
-void category_select_buttons(a11y::CheckerOptions& options) {
+void category_select_buttons(a11y_ui::CheckerOptions& options) {
     if (widgets::button(a11y_label("Select All").c_str()))
-        a11y::select_category(options, options.category, true);
+        a11y_ui::select_category(options, options.category, true);
     ImGui::SameLine();
     if (widgets::button(a11y_label("Clear All").c_str()))
-        a11y::select_category(options, options.category, false);
+        a11y_ui::select_category(options, options.category, false);
 }
 
 void checker_options_buttons(DialogOutcome& outcome) {
@@ -120,6 +132,21 @@ void checker_options_buttons(DialogOutcome& outcome) {
         outcome.run_checker = *clicked == 0;
     }
 }
+
+}  // namespace
+
+}  // namespace folionix::ui::a11y_ui
+
+// The recognition dialog's rows of its own: the page range, the settings grid and the buttons.
+namespace folionix::ui::ocr_ui {
+
+namespace {
+
+using dialogs::a11y_label;
+using dialogs::button_row;
+using dialogs::DialogOutcome;
+using dialogs::page_range_fields;
+using dialogs::RowButton;
 
 // The third page choice: from one page to another.
 void page_range_row(ocr::OcrOptions& options, std::uint64_t pages) {
@@ -176,23 +203,31 @@ void dialog_buttons(bool installed, DialogOutcome& outcome) {
     }
 }
 
+}  // namespace
+
+}  // namespace folionix::ui::ocr_ui
+
+namespace folionix::ui::dialogs {
+
+namespace {
+
 // The bodies of the checker options' three groups.
-void checker_report_options(a11y::CheckerOptions& options) {
+void checker_report_options(a11y_ui::CheckerOptions& options) {
     widgets::checkbox(a11y_label("Create accessibility report").c_str(), &options.create_report);
 }
 
-void checker_page_range(a11y::CheckerOptions& options, std::uint64_t pages) {
-    check_pages_row(options, pages);
+void checker_page_range(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
+    a11y_ui::check_pages_row(options, pages);
 }
 
-void checker_rule_options(a11y::CheckerOptions& options) {
-    category_row(options);
+void checker_rule_options(a11y_ui::CheckerOptions& options) {
+    a11y_ui::category_row(options);
     gap(4);
-    for (std::size_t rule = 0; rule < a11y::kRuleCount; ++rule) {
-        if (a11y::kCheckerRules[rule].category != options.category) continue;
+    for (std::size_t rule = 0; rule < a11y_ui::kRuleCount; ++rule) {
+        if (a11y_ui::RULES[rule].category != options.category) continue;
         const auto number = static_cast<std::uint8_t>(rule);
         bool on = options.enabled_rules.contains(number);
-        if (widgets::checkbox(a11y_label(a11y::kCheckerRules[rule].label).c_str(), &on)) {
+        if (widgets::checkbox(a11y_label(a11y_ui::RULES[rule].label).c_str(), &on)) {
             if (on) {
                 options.enabled_rules.insert(number);
             } else {
@@ -200,7 +235,7 @@ void checker_rule_options(a11y::CheckerOptions& options) {
             }
         }
     }
-    category_select_buttons(options);
+    a11y_ui::category_select_buttons(options);
 }
 
 // The bodies of the recognition dialog's two groups.
@@ -209,11 +244,11 @@ void ocr_pages_options(ocr::OcrOptions& options, std::uint64_t pages) {
                          ocr::PageChoice::AllPages);
     widgets::choice_enum(a11y_label("Current page", "ocr-current").c_str(), options.scope,
                          ocr::PageChoice::CurrentPage);
-    page_range_row(options, pages);
+    ocr_ui::page_range_row(options, pages);
 }
 
 void ocr_settings_options(ocr::OcrOptions& options) {
-    options_grid(options);
+    ocr_ui::options_grid(options);
     widgets::checkbox(a11y_label("Also recognize pages that already have text").c_str(),
                       &options.include_pages_with_text);
     if (ImGui::IsItemHovered())
@@ -225,10 +260,10 @@ void ocr_settings_options(ocr::OcrOptions& options) {
 
 }  // namespace
 
-void accessibility_options_body(a11y::CheckerOptions& options, const engine::OpenDocument* doc,
+void accessibility_options_body(a11y_ui::CheckerOptions& options, const engine::OpenDocument* doc,
                                 DialogOutcome& outcome) {
     const std::uint64_t pages = a11y_document_pages(doc);
-    a11y::clamp_range(options.first_page, options.last_page, pages);
+    a11y_ui::clamp_range(options.first_page, options.last_page, pages);
     dialog_title("Accessibility Checker Options");
 
     option_section(i18n::tr("Report Options"), [&] { checker_report_options(options); });
@@ -240,13 +275,13 @@ void accessibility_options_body(a11y::CheckerOptions& options, const engine::Ope
     widgets::checkbox(a11y_label("Show this dialog when the Checker starts").c_str(),
                       &options.show_on_start);
     gap(10);
-    checker_options_buttons(outcome);
+    a11y_ui::checker_options_buttons(outcome);
 }
 
 void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* doc,
                          DialogOutcome& outcome) {
     const std::uint64_t pages = a11y_document_pages(doc);
-    a11y::clamp_range(options.first_page, options.last_page, pages);
+    a11y_ui::clamp_range(options.first_page, options.last_page, pages);
     dialog_title("Recognize Text");
     option_section(i18n::tr("Pages"), [&] { ocr_pages_options(options, pages); });
     option_section(i18n::tr("Settings"), [&] { ocr_settings_options(options); });
@@ -260,7 +295,7 @@ void recognize_text_body(ocr::OcrOptions& options, const engine::OpenDocument* d
         gap(6);
     }
     gap(6);
-    dialog_buttons(installed, outcome);
+    ocr_ui::dialog_buttons(installed, outcome);
 }
 
 }  // namespace folionix::ui::dialogs

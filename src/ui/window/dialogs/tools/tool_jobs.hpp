@@ -59,10 +59,6 @@ void save_optimized_copy(AppCore& app, const SavedCopy& copy, const std::filesys
 
 // "Start Checking" of the options dialog: the document's skipped rules count again, then a run.
 void start_checking(AppCore& app, ToolRecords& records);
-// The check of the rules about untagged content alone, on every page.
-void find_untagged_content(AppCore& app, ToolRecords& records);
-// Saves the kept report of the current document as HTML, checking it first when none is kept.
-void save_report(AppCore& app, ToolRecords& records);
 // Text recognition over the dialog's options.
 void start_recognition(App& app);
 
@@ -87,4 +83,8 @@ namespace folionix::ui::a11y_ui {
 // The accessibility checker over the dialog's options; its report is kept for the
 // Accessibility page and, when the options ask for it, saved.
 void run_checker(AppCore& app, ToolRecords& records);
+// The check of the rules about untagged content alone, on every page.
+void find_untagged_content(AppCore& app, ToolRecords& records);
+// Saves the kept report of the current document as HTML, checking it first when none is kept.
+void save_report(AppCore& app, ToolRecords& records);
 }  // namespace folionix::ui::a11y_ui
