@@ -218,8 +218,9 @@ def read_literal(text, at):
     return "".join(parts), at
 
 
-def skip_argument(text, at):
-    """Moves past one argument that is not needed (nested brackets and literals allowed)."""
+def scan_top_level(text, at, stops):
+    """The position of the first of `stops` outside brackets and literals, or of the bracket
+    that closes the one the scan started in."""
     depth = 0
     while at < len(text):
         c = text[at]
@@ -235,10 +236,15 @@ def skip_argument(text, at):
             if depth == 0:
                 return at
             depth -= 1
-        elif c == "," and depth == 0:
+        elif c in stops and depth == 0:
             return at
         at += 1
     raise NotLiteral
+
+
+def skip_argument(text, at):
+    """Moves past one argument that is not needed (nested brackets and literals allowed)."""
+    return scan_top_level(text, at, ",")
 
 
 def expect_comma(text, at):
@@ -258,27 +264,10 @@ def expect_close(text, at):
 
 def skip_condition(text, at):
     """Moves past the condition of `cond ? a : b` to just after its "?"."""
-    depth = 0
-    while at < len(text):
-        c = text[at]
-        if c == '"':
-            _, at = read_quoted(text, at)
-            continue
-        if c == "'":
-            at = text.index("'", at + 2 if text[at + 1] == "\\" else at + 1) + 1
-            continue
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            if depth == 0:
-                raise NotLiteral
-            depth -= 1
-        elif c in ",;" and depth == 0:
-            raise NotLiteral
-        elif c == "?" and depth == 0:
-            return at + 1
-        at += 1
-    raise NotLiteral
+    at = scan_top_level(text, at, "?,;")
+    if text[at] != "?":
+        raise NotLiteral
+    return at + 1
 
 
 def read_choice(text, at):
