@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from automation_e2e import (run_on_xvfb, CORPUS, check, poll,  # noqa: E402
+from automation_e2e import (run_on_xvfb, CORPUS, check, poll, settle,  # noqa: E402
                             running_program, save_screenshot)
 
 OUTLINED = os.path.join(CORPUS, "structure", "outlines-with-actions.pdf")
@@ -57,6 +57,10 @@ def menu_rows(driver, wanted):
     def probe():
         found = widgets(driver, "menuitem")
         return found if wanted in labels(found) else None
+    poll(f"the menu row {wanted}", probe)
+    # A menu whose rows scroll in an area of their own takes its measured size and place over
+    # the frames after it opens: the rows are read once it stands.
+    settle(driver)
     return poll(f"the menu row {wanted}", probe)
 
 
