@@ -504,9 +504,11 @@ def drop_on_thumbnails(driver, program, display, path, dropped, picture):
     driver.ok("ui.open", {"path": path})
     poll("the file shown", lambda: active_document(driver.state(), "onto.pdf"))
     driver.ok("ui.set", {"key": "panel", "value": "pages"})
-    shown = poll("the thumbnails", lambda: (lambda r: r if {1, 2} <= r.keys() else None)(
+    poll("the thumbnails", lambda: (lambda r: r if {1, 2} <= r.keys() else None)(
         page_rows(driver)))
-    first = shown[1]["rect"]
+    # The list eases to the page shown when the panel opens; the drop waits until it rests.
+    settle(driver, 0.5)
+    first = page_rows(driver)[1]["rect"]
     # Below the first thumbnail's middle: the dropped page goes in after page 1.
     at = [(first[0] + first[2]) / 2, first[1] + 0.75 * (first[3] - first[1])]
     driver.ok("ui.move", {"x": at[0], "y": at[1]})
