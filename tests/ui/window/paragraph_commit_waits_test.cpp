@@ -176,9 +176,12 @@ public:
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {
         return folionix::testing::app_frame(app, time_, {.actions = std::move(actions)});
     }
-    // Frames until `done` holds (pickers answer and jobs report on threads of their own).
+    // Frames until `done` holds (pickers answer and jobs report on threads of their own); the
+    // wait is in time, not frames, since a signing under a sanitizer on a loaded machine takes
+    // seconds.
     bool frames_until(const std::function<bool()>& done) {
-        for (int i = 0; i < 400; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (done()) return true;
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
