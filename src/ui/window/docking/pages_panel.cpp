@@ -242,18 +242,14 @@ void page_thumbnail_cell(PageRows& r, std::size_t page) {
     // A page without width is taken as 1 point wide.
     const float cell_width = r.width + 2 * cell_margin;
     const float cell_height = r.width * info.height / std::max(info.width, 1.0f) + 2 * cell_margin;
-    const std::string label = i18n::fill_placeholders(
-        i18n::tr("Page {label}"),
-        {{"label", info.label.empty() ? std::to_string(page + 1) : info.label}});
     ImFont* font = theme::font(theme::FontFamily::Medium, cell_label_points);
     if (font == nullptr) font = ImGui::GetFont();
-    const ImVec2 label_size = font->CalcTextSizeA(cell_label_points, FLT_MAX, 0, label.c_str());
     const ImVec2 top = ImGui::GetCursorScreenPos();
     CellBox box;
     box.min = ImVec2(top.x + (r.row_width - cell_width) / 2, top.y);
     box.max = ImVec2(box.min.x + cell_width, top.y + cell_height);
-    box.label_at = ImVec2(top.x + (r.row_width - label_size.x) / 2, box.max.y);
-    box.label_height = label_size.y;
+    // The label is one line whatever it says: its height is known without laying it out.
+    box.label_height = font->CalcTextSizeA(cell_label_points, FLT_MAX, 0, "").y;
     box.label_font = font;
     const ImVec2 bottom(top.x + r.row_width, box.max.y + box.label_height);
     const bool selected = tab.page_selection.contains(page);
@@ -262,8 +258,14 @@ void page_thumbnail_cell(PageRows& r, std::size_t page) {
     if (box.max.y >= r.list_min.y - thumbnail_reach && box.min.y <= r.list_max.y + thumbnail_reach)
         tab.want_thumbnail(page, false);
     if (current && r.scroll_to_current) ease_into_view(r.state, box.min.y, bottom.y);
-    // A long document has thousands of cells: those out of sight only keep their place.
+    // A long document has thousands of cells: those out of sight only keep their place, and
+    // make no label.
     if (ImGui::IsRectVisible(top, bottom)) {
+        const std::string label = i18n::fill_placeholders(
+            i18n::tr("Page {label}"),
+            {{"label", info.label.empty() ? std::to_string(page + 1) : info.label}});
+        const float label_width = font->CalcTextSizeA(cell_label_points, FLT_MAX, 0, label.c_str()).x;
+        box.label_at = ImVec2(top.x + (r.row_width - label_width) / 2, box.max.y);
         const theme::Interaction f = page_cell_widget(r, page, box, selected);
         paint_page_cell(r, page, box, label, f, selected, current);
     }
