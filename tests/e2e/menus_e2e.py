@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from automation_e2e import (active, answer_unsaved_prompts, run_on_xvfb, CORPUS, check, poll, running_program,
-                            save_screenshot, settled_page)  # noqa: E402
+                            save_screenshot, settle, settled_page)  # noqa: E402
 
 DOCUMENT = os.path.join(CORPUS, "forms", "form-fields-and-annotations.pdf")
 PAGE_SIZE = (612, 792)
@@ -58,6 +58,10 @@ def menu_items(driver, wanted):
     def probe():
         found = widgets(driver, "menuitem")
         return found if wanted in labels(found) else None
+    poll(f"the menu row {wanted}", probe)
+    # A menu whose rows scroll in an area of their own takes its measured size and place over
+    # the frames after it opens: the rows are read once it stands.
+    settle(driver)
     return poll(f"the menu row {wanted}", probe)
 
 
