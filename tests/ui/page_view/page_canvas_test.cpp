@@ -156,6 +156,51 @@ std::size_t first_vertex_in(const ImDrawList& list, ImU32 colour) {
     return static_cast<std::size_t>(list.VtxBuffer.Size);
 }
 
+// Where the first vertex drawn with a texture lies in the page's drawing, or the end when none was.
+std::size_t first_vertex_of(const ImDrawList& list, ImTextureID texture) {
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (cmd.TextureId != texture || cmd.ElemCount == 0) continue;
+        return cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset)];
+    }
+    return static_cast<std::size_t>(list.VtxBuffer.Size);
+}
+
+// Where one frame of the canvas, in a window over the whole toolkit screen, drew the page's
+// outline (the border colour a fifth darker, alpha included), the find hit, the selection and
+// the first draw of each texture asked for; `end` where nothing was drawn. The frame ends the
+// toolkit's context.
+struct DrawOrder {
+    std::size_t outline = 0;
+    std::size_t hit = 0;
+    std::size_t selected = 0;
+    std::vector<std::size_t> textures;
+    std::optional<ImVec4> clip_of_first_texture;  // of its last draw
+    std::size_t end = 0;
+};
+
+DrawOrder draw_order(DocumentTab& tab, const CanvasFrame& frame, std::vector<ImTextureID> textures = {}) {
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(800, 600));
+    ImGui::Begin("canvas");
+    page_canvas(tab, frame);
+    const ImDrawList& list = *ImGui::GetWindowDrawList();
+    DrawOrder order;
+    order.outline = first_vertex_in(list, IM_COL32(80, 80, 80, 204));
+    order.hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
+    order.selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
+    for (const ImTextureID texture : textures) order.textures.push_back(first_vertex_of(list, texture));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (!textures.empty() && cmd.TextureId == textures[0] && cmd.ElemCount > 0)
+            order.clip_of_first_texture = cmd.ClipRect;
+    }
+    order.end = static_cast<std::size_t>(list.VtxBuffer.Size);
+    ImGui::End();
+    ImGui::EndFrame();
+    ImGui::DestroyContext();
+    return order;
+}
+
 // The sheet is finished before anything is drawn over it: its outline, then the find hits,
 // then the selection. One letter on a 200 × 300 page, found and selected.
 TEST(PageCanvas, TheOutlineComesBeforeTheHitsAndTheSelection) {
@@ -169,33 +214,12 @@ TEST(PageCanvas, TheOutlineComesBeforeTheHitsAndTheSelection) {
     CanvasFrame frame = page.frame();
     frame.colours.border = IM_COL32(100, 100, 100, 255);
 
-    ImGui::NewFrame();
-    ImGui::Begin("canvas");
-    page_canvas(tab, frame);
-    const ImDrawList& list = *ImGui::GetWindowDrawList();
-    // The border colour a fifth darker, alpha included.
-    const std::size_t outline = first_vertex_in(list, IM_COL32(80, 80, 80, 204));
-    const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
-    const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
-    const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
-    ImGui::End();
-    ImGui::EndFrame();
-    ImGui::DestroyContext();
-
-    ASSERT_LT(outline, end);
-    ASSERT_LT(hit, end);
-    ASSERT_LT(selected, end);
-    EXPECT_LT(outline, hit);
-    EXPECT_LT(hit, selected);
-}
-
-// Where the first vertex drawn with a texture lies in the page's drawing, or the end when none was.
-std::size_t first_vertex_of(const ImDrawList& list, ImTextureID texture) {
-    for (const ImDrawCmd& cmd : list.CmdBuffer) {
-        if (cmd.TextureId != texture || cmd.ElemCount == 0) continue;
-        return cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset)];
-    }
-    return static_cast<std::size_t>(list.VtxBuffer.Size);
+    const DrawOrder drawn = draw_order(tab, frame);
+    ASSERT_LT(drawn.outline, drawn.end);
+    ASSERT_LT(drawn.hit, drawn.end);
+    ASSERT_LT(drawn.selected, drawn.end);
+    EXPECT_LT(drawn.outline, drawn.hit);
+    EXPECT_LT(drawn.hit, drawn.selected);
 }
 
 // An added text item dragged with "Edit text & images", or just dropped and not yet drawn where
@@ -246,25 +270,14 @@ TEST(PageCanvas, ADraggedItemsPageComesBeforeTheOutlineTheHitsAndTheSelection) {
         frame.input = &input;
         frame.colours.border = IM_COL32(100, 100, 100, 255);
 
-        ImGui::NewFrame();
-        ImGui::Begin("canvas");
-        page_canvas(tab, frame);
-        const ImDrawList& list = *ImGui::GetWindowDrawList();
-        const std::size_t backdrop = first_vertex_of(list, reinterpret_cast<ImTextureID>(9));
-        const std::size_t outline = first_vertex_in(list, IM_COL32(80, 80, 80, 204));
-        const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
-        const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
-        const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
-        ImGui::End();
-        ImGui::EndFrame();
-        ImGui::DestroyContext();
-
-        ASSERT_LT(backdrop, end) << "the page without the item is painted";
-        ASSERT_LT(hit, end);
-        ASSERT_LT(selected, end);
-        EXPECT_LT(backdrop, outline);
-        EXPECT_LT(outline, hit);
-        EXPECT_LT(hit, selected);
+        const DrawOrder drawn = draw_order(tab, frame, {reinterpret_cast<ImTextureID>(9)});
+        const std::size_t backdrop = drawn.textures[0];
+        ASSERT_LT(backdrop, drawn.end) << "the page without the item is painted";
+        ASSERT_LT(drawn.hit, drawn.end);
+        ASSERT_LT(drawn.selected, drawn.end);
+        EXPECT_LT(backdrop, drawn.outline);
+        EXPECT_LT(drawn.outline, drawn.hit);
+        EXPECT_LT(drawn.hit, drawn.selected);
     }
 }
 
@@ -318,36 +331,20 @@ TEST(PageCanvas, TheEditingBackdropComesBeforeTheOutlineTheHitsAndTheSelection) 
         frame.input = &input;
         frame.colours.border = IM_COL32(100, 100, 100, 255);
 
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(800, 600));
-        ImGui::Begin("canvas");
-        page_canvas(tab, frame);
-        const ImDrawList& list = *ImGui::GetWindowDrawList();
-        const std::size_t backdrop = first_vertex_of(list, reinterpret_cast<ImTextureID>(9));
-        std::optional<ImVec4> clip;
-        for (const ImDrawCmd& cmd : list.CmdBuffer) {
-            if (cmd.TextureId == reinterpret_cast<ImTextureID>(9) && cmd.ElemCount > 0) clip = cmd.ClipRect;
-        }
-        const std::size_t outline = first_vertex_in(list, IM_COL32(80, 80, 80, 204));
-        const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
-        const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
-        const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
-        ImGui::End();
-        ImGui::EndFrame();
-        ImGui::DestroyContext();
-
-        ASSERT_LT(hit, end);
-        ASSERT_LT(selected, end);
+        const DrawOrder drawn = draw_order(tab, frame, {reinterpret_cast<ImTextureID>(9)});
+        const std::size_t backdrop = drawn.textures[0];
+        const std::optional<ImVec4>& clip = drawn.clip_of_first_texture;
+        ASSERT_LT(drawn.hit, drawn.end);
+        ASSERT_LT(drawn.selected, drawn.end);
         EXPECT_EQ(editing_backdrop_shown(tab, 0, 5, c.open_paragraph), c.painted);
         if (!c.painted) {
-            EXPECT_EQ(backdrop, end);
+            EXPECT_EQ(backdrop, drawn.end);
             continue;
         }
-        ASSERT_LT(backdrop, end) << "the page without the edited text is painted";
-        EXPECT_LT(backdrop, outline);
-        EXPECT_LT(outline, hit);
-        EXPECT_LT(hit, selected);
+        ASSERT_LT(backdrop, drawn.end) << "the page without the edited text is painted";
+        EXPECT_LT(backdrop, drawn.outline);
+        EXPECT_LT(drawn.outline, drawn.hit);
+        EXPECT_LT(drawn.hit, drawn.selected);
         ASSERT_TRUE(clip);
         EXPECT_FLOAT_EQ(clip->x, 50);
         EXPECT_FLOAT_EQ(clip->y, 40);
@@ -396,26 +393,17 @@ TEST(PageCanvas, ADraggedSignaturesPageComesBeforeTheHitsAndTheSelection) {
     CanvasFrame frame = page.frame();
     frame.input = &input;
 
-    ImGui::NewFrame();
-    ImGui::Begin("canvas");
-    page_canvas(tab, frame);
-    const ImDrawList& list = *ImGui::GetWindowDrawList();
-    const std::size_t background = first_vertex_of(list, reinterpret_cast<ImTextureID>(22));
-    const std::size_t signature = first_vertex_of(list, reinterpret_cast<ImTextureID>(21));
-    const std::size_t hit = first_vertex_in(list, im_colour({90, 76, 0, 90}));
-    const std::size_t selected = first_vertex_in(list, im_colour({16, 34, 66, 70}));
-    const auto end = static_cast<std::size_t>(list.VtxBuffer.Size);
-    ImGui::End();
-    ImGui::EndFrame();
-    ImGui::DestroyContext();
-
-    ASSERT_LT(background, end) << "the preview is painted";
-    ASSERT_LT(signature, end);
-    ASSERT_LT(hit, end);
-    ASSERT_LT(selected, end);
+    const DrawOrder drawn = draw_order(
+        tab, frame, {reinterpret_cast<ImTextureID>(22), reinterpret_cast<ImTextureID>(21)});
+    const std::size_t background = drawn.textures[0];
+    const std::size_t signature = drawn.textures[1];
+    ASSERT_LT(background, drawn.end) << "the preview is painted";
+    ASSERT_LT(signature, drawn.end);
+    ASSERT_LT(drawn.hit, drawn.end);
+    ASSERT_LT(drawn.selected, drawn.end);
     EXPECT_LT(background, signature);
-    EXPECT_LT(signature, hit);
-    EXPECT_LT(hit, selected);
+    EXPECT_LT(signature, drawn.hit);
+    EXPECT_LT(drawn.hit, drawn.selected);
 }
 
 // A column dragged out over the page is framed while the drag lasts, not after it.
