@@ -351,6 +351,23 @@ TEST(RedactInterpreter, AnImageInsideAMarkGoesWhole) {
     }
 }
 
+// The mark over "B" on a page whose one stream draws `form` as /Fm0: the outcome and the pass's
+// counts.
+struct FormPass {
+    ContentOutcome outcome;
+    ContentCounters counters;
+};
+FormPass redact_page_drawing(cos::Document& doc, cos::ObjectId form) {
+    const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
+    const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
+    FormPass pass;
+    PassContext context;
+    context.marks = {kOverB};
+    context.report = &pass.counters;
+    pass.outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+    return pass;
+}
+
 // A form whose text under a mark goes is drawn from a copy. The copy's resources are compared
 // after pruning: when pruning leaves them as they were they stay the form's own shared object,
 // else the copy holds the pruned ones directly (an XObject dictionary, even an empty one, is
@@ -378,13 +395,7 @@ TEST(RedactInterpreter, AFormCopyKeepsResourcesItDidNotChange) {
                             {"BBox", cos::Array{0, 0, 600, 800}},
                             {"Resources", shared}},
             bytes_of(form_content)));
-        const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
-        const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
-        ContentCounters counters;
-        PassContext context;
-        context.marks = {kOverB};
-        context.report = &counters;
-        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        const auto [outcome, counters] = redact_page_drawing(doc, form);
         ASSERT_EQ(outcome.added_xobjects.size(), 1u) << c.what;
         EXPECT_FALSE(outcome.error) << c.what;  // nothing to abandon the page for
         const auto copy = doc.resolve_dict(cos::Object(outcome.added_xobjects[0].second));
@@ -421,13 +432,7 @@ TEST(RedactInterpreter, AFormCopyWhoseResourcesCannotBeReadIsNotMade) {
                             {"BBox", cos::Array{0, 0, 600, 800}},
                             {"Resources", own}},
             bytes_of("/Fm1 Do " + std::string(kAbc))));
-        const cos::Dictionary resources{{"XObject", cos::Dictionary{{"Fm0", form}}}};
-        const std::vector<cos::Bytes> data{bytes_of("/Fm0 Do")};
-        ContentCounters counters;
-        PassContext context;
-        context.marks = {kOverB};
-        context.report = &counters;
-        const ContentOutcome outcome = redact_content(doc, context, data, resources, geom::Matrix{});
+        const auto [outcome, counters] = redact_page_drawing(doc, form);
         EXPECT_TRUE(outcome.error) << with_properties;
         EXPECT_EQ(text_of(outcome.streams[0]), "<unchanged>") << with_properties;
         EXPECT_TRUE(outcome.added_xobjects.empty()) << with_properties;
