@@ -114,7 +114,7 @@ TEST(TagsPanelRules, ClicksMakeOneEditFirstMatchWinning) {
 }
 
 TEST(TagsPanelRules, SelectionAndEditsBelongToOneDocument) {
-    TagPanelState state;
+    a11y_ui::TagsPanelState state;
     show_document(state, 7);
     keep_selection(state, kTree);
     EXPECT_EQ(state.selected, (cos::ObjectId{1, 0}));

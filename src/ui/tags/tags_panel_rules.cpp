@@ -21,10 +21,10 @@ bool holds(std::string_view text, std::string_view lowered_search) {
 
 }  // namespace
 
-void show_document(TagPanelState& state, std::uint64_t document) {
+void show_document(a11y_ui::TagsPanelState& state, std::uint64_t document) {
     if (state.document == document)
         return;
-    state = TagPanelState{};
+    state = a11y_ui::TagsPanelState{};
     state.document = document;
 }
 
@@ -37,7 +37,7 @@ std::optional<std::size_t> find_node(std::span<const folionix::a11y::tags::TagNo
     return std::nullopt;
 }
 
-void keep_selection(TagPanelState& state, std::span<const folionix::a11y::tags::TagNode> nodes) {
+void keep_selection(a11y_ui::TagsPanelState& state, std::span<const folionix::a11y::tags::TagNode> nodes) {
     if (nodes.empty()) {
         state.selected.reset();
         return;
@@ -50,7 +50,7 @@ void keep_selection(TagPanelState& state, std::span<const folionix::a11y::tags::
     }
 }
 
-bool holds_unsaved_edits(const TagPanelState& state,
+bool holds_unsaved_edits(const a11y_ui::TagsPanelState& state,
                          std::span<const folionix::a11y::tags::TagNode> nodes) {
     if (!state.edit_of) return false;
     const std::optional<std::size_t> at = find_node(nodes, *state.edit_of);

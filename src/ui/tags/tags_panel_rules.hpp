@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "a11y/tags/tag_tree.hpp"
@@ -21,33 +23,46 @@ namespace folionix::ui::tags {
 
 using TagNodes = std::vector<folionix::a11y::tags::TagNode>;
 
-// What the page keeps between frames, for one document at a time.
-struct TagPanelState {
+}  // namespace folionix::ui::tags
+
+namespace folionix::ui::a11y_ui {
+
+// What the Tags page keeps between frames, for one document at a time.
+struct TagsPanelState {
     std::optional<std::uint64_t> document;
     std::string search;
     std::optional<cos::ObjectId> selected;
     std::optional<cos::ObjectId> edit_of;  // the tag whose properties `edit` was loaded from
-    EditedTagTexts edit;
+    tags::EditedTagTexts edit;
     std::set<cos::ObjectId> collapsed;
     std::optional<cos::ObjectId> revealed;  // the selected tag the tree last scrolled to
-    // The tree as read at a revision of the document, shared with whoever asked for it.
-    std::optional<std::uint64_t> tree_revision;
+};
+
+}  // namespace folionix::ui::a11y_ui
+
+namespace folionix::ui::tags {
+
+// What the host last read of the document for the Tags page: its tree at a revision, shared with
+// whoever asked for it, and the selected tag's marked content.
+struct TagTreeCache {
+    // The document and its revision the tree was read at.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> tree_of;
     std::shared_ptr<const TagNodes> tree;
-    // The selected tag's marked content, as read at a revision.
-    std::optional<std::pair<std::uint64_t, cos::ObjectId>> contents_of;
+    // The document, its revision and the tag the contents were read for.
+    std::optional<std::tuple<std::uint64_t, std::uint64_t, cos::ObjectId>> contents_of;
     std::vector<folionix::a11y::tags::TagContent> contents;
 };
 
 // Another document starts afresh: no search, selection, edits or folding.
-void show_document(TagPanelState& state, std::uint64_t document);
+void show_document(a11y_ui::TagsPanelState& state, std::uint64_t document);
 
 // The selection stays on a tag that still exists, else moves to the first; the edit buffer is
 // loaded whenever the selected tag is not the one it holds. Nothing is selected without tags.
-void keep_selection(TagPanelState& state, std::span<const folionix::a11y::tags::TagNode> nodes);
+void keep_selection(a11y_ui::TagsPanelState& state, std::span<const folionix::a11y::tags::TagNode> nodes);
 
 // Whether the edits differ from the stored properties of the tag they were loaded from. While
 // they do, no other tag is selected: that would drop them without a word.
-bool holds_unsaved_edits(const TagPanelState& state,
+bool holds_unsaved_edits(const a11y_ui::TagsPanelState& state,
                          std::span<const folionix::a11y::tags::TagNode> nodes);
 
 // What a row or a finding says when unsaved edits keep it from selecting another tag.

@@ -103,7 +103,8 @@ struct SidePanelsState {
     std::map<std::uint64_t, AttachmentsPanelTab> attachments;  // by document id
     SearchRowHeights search_rows;
     std::map<std::uint64_t, CommentsPanelTab> comments;  // by document id
-    tags::TagPanelState tags;  // the Tags page, for the shown document
+    a11y_ui::TagsPanelState tags;  // the Tags page, for the shown document
+    tags::TagTreeCache tag_tree;   // what the Tags page was last handed of that document
     // The switcher's dots for the current document, kept until it changes.
     menus::PanelBadgeMemo switcher_badges;
     // A page of the panel wants the next frame drawn without waiting for input; taken after

@@ -28,12 +28,14 @@
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/docking/panel_requests.hpp"
+#include "ui/window/docking/tags_panel.hpp"
 #include "ui/window/editing/edit_path.hpp"
 #include "ui/window/frame_support.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "support/session_commit.hpp"
 #include "ui/docking/inspector_area.hpp"
+#include "../toolkit_frames.hpp"
 
 namespace folionix::ui {
 namespace {
@@ -687,7 +689,7 @@ TEST_F(SidePanels, UnsavedTagEditsKeepTheSelection) {
         frame();
     };
     select(13);
-    const tags::TagPanelState& state = app_.side_panels.tags;
+    const a11y_ui::TagsPanelState& state = app_.side_panels.tags;
     ASSERT_EQ(state.selected, (cos::ObjectId{13, 0}));
     ASSERT_NE(node("Document \u00b7 8"), nullptr);
     EXPECT_FALSE(node("Document \u00b7 8")->disabled);
@@ -1486,6 +1488,64 @@ TEST_F(SidePanels, CommentsBeingReadShowALineUntilTheCardsCanShow) {
     frame();
     EXPECT_EQ(node("Reading comments…"), nullptr);
     EXPECT_EQ(cards(), 2);
+}
+
+
+// The Tags page reads no document: it lists the tags its host hands it, labels the handed marked
+// content, starts afresh for another document and greys its fields without the right to edit.
+using TagsPanelFrames = testing_frames::ToolkitFrames;
+
+TEST_F(TagsPanelFrames, ThePageShowsWhatItsHostHandsIt) {
+    std::vector<a11y::tags::TagNode> nodes(2);
+    nodes[0].tag_type = "Document";
+    nodes[0].id = {5, 0};
+    nodes[1].tag_type = "P";
+    nodes[1].title = "Intro";
+    nodes[1].id = {6, 0};
+    nodes[1].depth = 1;
+    nodes[1].parent = cos::ObjectId{5, 0};
+    nodes[1].page = 2;
+    const std::vector<a11y::tags::TagContent> references{{2, " Total ", 7}, {{}, "", 8}};
+    a11y_ui::TagsPanelState state;
+    a11y_ui::TagsPanelOutcome outcome;
+    const theme::Palette p = theme::palette();
+    bool may_edit = false;
+    std::uint64_t document = 1;
+    const auto draw = [&] {
+        outcome = a11y_ui::tags_panel(p.text_secondary, p.text_muted, document, nodes, references,
+                                      state, may_edit);
+    };
+    frame(draw);
+    EXPECT_EQ(state.document, 1u);
+    EXPECT_EQ(state.selected, (cos::ObjectId{5, 0}));
+    EXPECT_EQ(labelled("2 tags").size(), 1u);
+    const auto field_disabled = [&](std::string_view label) {
+        for (const WidgetNode& n : labelled(label))
+            if (n.role == "TextInput") return n.disabled;
+        ADD_FAILURE() << "no field " << label;
+        return false;
+    };
+    for (const char* label : {"Tag type", "Title", "Actual text", "Alternate text", "Language"})
+        EXPECT_TRUE(field_disabled(label)) << label;
+    const WidgetNode placed = only("MCID 7 \u00b7 Go to page 3 \u00b7 Total");
+    EXPECT_EQ(labelled("MCID 8").size(), 1u);
+
+    frame(draw, {{WidgetAction::Click, placed.id}});
+    EXPECT_EQ(outcome.go_to_page, 2u);
+    EXPECT_FALSE(outcome.edit);
+    may_edit = true;
+    frame(draw);
+    EXPECT_FALSE(field_disabled("Tag type"));
+
+    state.search = "intro";
+    document = 2;
+    frame(draw);
+    EXPECT_EQ(state.document, 2u);
+    EXPECT_TRUE(state.search.empty()) << "another document starts afresh";
+    nodes.clear();
+    frame(draw);
+    EXPECT_EQ(labelled("This document has no editable structure tags.").size(), 1u);
+    EXPECT_TRUE(labelled("Tag type").empty());
 }
 
 }  // namespace

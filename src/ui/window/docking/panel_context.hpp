@@ -40,8 +40,12 @@ struct CompareSession;
 }  // namespace folionix::ui::compare
 
 namespace folionix::ui::tags {
-struct TagPanelState;
+struct TagTreeCache;
 }  // namespace folionix::ui::tags
+
+namespace folionix::ui::a11y_ui {
+struct TagsPanelState;
+}  // namespace folionix::ui::a11y_ui
 
 // What the side panel's host hands its pages each frame, and the requests they hand back.
 namespace folionix::ui::panels {
@@ -123,7 +127,8 @@ struct PanelContext {
     bool overlay_active = false;
     const std::optional<compare::CompareSession>& comparison;
     a11y_ui::CheckerState& checker;
-    tags::TagPanelState& tag_panel;
+    a11y_ui::TagsPanelState& tag_panel;
+    tags::TagTreeCache& tag_tree;
     std::vector<std::string>& expanded_signatures;
     // The host's working copy of the rename under way, stored back after the frame.
     std::optional<BookmarkRename>& bookmark_rename;

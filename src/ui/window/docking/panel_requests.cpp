@@ -66,8 +66,11 @@ void select_tag(AppCore& app, widgets::SidePanelsState& side_panels,
                 const a11y_ui::CheckerAction& action) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc != nullptr && action.element) {
-        tags::TagPanelState& state = side_panels.tags;
-        const std::shared_ptr<const tags::TagNodes> tree = cached_tag_tree(state, *doc);
+        a11y_ui::TagsPanelState& state = side_panels.tags;
+        const std::shared_ptr<const tags::TagNodes> tree =
+            cached_tag_tree(side_panels.tag_tree, *doc);
+        // The page starts afresh for another document; the choice below is made after that.
+        tags::show_document(state, doc->id);
         const std::optional<std::size_t> at = tags::find_node(*tree, *action.element);
         // Edits of another tag stay until saved or reverted; the finding waits for that.
         if (at && state.selected != action.element && tags::holds_unsaved_edits(state, *tree)) {

@@ -482,12 +482,9 @@ void right_panel_body(PanelContext& context) {
         case settings::SidePanel::Accessibility:
             context.checker_action = a11y_ui::results_panel(context.checker, doc.id);
             break;
-        case settings::SidePanel::Tags: {
-            TagsPanelResult result = tags_page(context.tag_panel, doc, panel_may_modify(doc));
-            if (result.edit) context.edit_op = std::move(result.edit);
-            if (result.go_to_page) context.navigation = navigation::Page{*result.go_to_page};
+        case settings::SidePanel::Tags:
+            tags_tab(context, doc);
             break;
-        }
     }
 }
 
@@ -555,6 +552,7 @@ void right_panel(App& app, FrameInput& input, float width, float height) {
                          .comparison = app.compare,
                          .checker = app.tool_records.checker_state,
                          .tag_panel = app.side_panels.tags,
+                         .tag_tree = app.side_panels.tag_tree,
                          .expanded_signatures = app.side_panels.expanded_signatures,
                          .bookmark_rename = rename};
 

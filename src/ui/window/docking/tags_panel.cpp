@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "i18n/language.hpp"
@@ -12,6 +13,8 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
+#include "ui/panels/panel_permissions.hpp"
+#include "ui/window/docking/panel_context.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/widgets/dialog_heading.hpp"
 #include "ui/window/widgets/icon_button.hpp"
@@ -67,7 +70,7 @@ constexpr float kTagChevron = 18;
 // and its label, which selects the tag and shows its page. While the selected tag has unsaved
 // edits only its own row stays enabled.
 void tag_row(const std::string& name, const folionix::a11y::tags::TagNode& node,
-             const std::set<cos::ObjectId>& parents, tags::TagPanelState& state, bool unsaved,
+             const std::set<cos::ObjectId>& parents, a11y_ui::TagsPanelState& state, bool unsaved,
              std::optional<std::uint64_t>& go_to_page) {
     // Levels past the deepest indent line up with it.
     const float indent = kIndentStep * static_cast<float>(std::min(node.depth, kDeepestIndent));
@@ -106,8 +109,9 @@ void tag_row(const std::string& name, const folionix::a11y::tags::TagNode& node,
 }
 
 // The rows in view of the listed tags, drawn by tag_row.
-void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
-              const std::set<cos::ObjectId>& parents, tags::TagPanelState& state, bool unsaved,
+void tag_rows(std::span<const folionix::a11y::tags::TagNode> nodes,
+              const std::vector<std::size_t>& rows,
+              const std::set<cos::ObjectId>& parents, a11y_ui::TagsPanelState& state, bool unsaved,
               std::optional<std::uint64_t>& go_to_page) {
     const float pitch = ImGui::GetStyle().ItemSpacing.y + kRowHeight;
     // A share of what the page has left; the tag properties below keep the rest.
@@ -137,64 +141,114 @@ void tag_rows(const tags::TagNodes& nodes, const std::vector<std::size_t>& rows,
     widgets::end_child();
 }
 
-void property_field(std::string_view english, std::string& text, bool multi_line, bool may_edit) {
-    ImGui::BeginDisabled(!may_edit);
-    sign_ui::labelled_text_field(i18n::tr(english), text, multi_line);
-    ImGui::EndDisabled();
+}  // namespace
+
+std::shared_ptr<const tags::TagNodes> cached_tag_tree(tags::TagTreeCache& cache,
+                                                  const engine::OpenDocument& doc) {
+    const std::pair read_at(doc.id, doc.revision());
+    if (!cache.tree || cache.tree_of != read_at) {
+        cache.tree = std::make_shared<const tags::TagNodes>(
+            doc.document ? folionix::a11y::tags::read_tag_tree(*doc.document) : tags::TagNodes{});
+        cache.tree_of = read_at;
+    }
+    return cache.tree;
+}
+
+namespace {
+
+// The selected tag's marked content, read once per revision of the document and tag.
+std::span<const folionix::a11y::tags::TagContent> selected_tag_contents(
+    tags::TagTreeCache& cache, const engine::OpenDocument& doc,
+    const std::optional<cos::ObjectId>& selected) {
+    if (!selected)
+        return {};
+    const std::tuple read_for(doc.id, doc.revision(), *selected);
+    if (cache.contents_of != read_for) {
+        cache.contents.clear();
+        if (doc.document) {
+            if (auto read = folionix::a11y::tags::tag_contents(*doc.document, *selected))
+                cache.contents = std::move(*read);
+        }
+        cache.contents_of = read_for;
+    }
+    return cache.contents;
 }
 
 }  // namespace
 
-std::shared_ptr<const tags::TagNodes> cached_tag_tree(tags::TagPanelState& state,
-                                                  const engine::OpenDocument& doc) {
-    tags::show_document(state, doc.id);
-    if (!state.tree || state.tree_revision != doc.revision()) {
-        state.tree = std::make_shared<const tags::TagNodes>(
-            doc.document ? folionix::a11y::tags::read_tag_tree(*doc.document) : tags::TagNodes{});
-        state.tree_revision = doc.revision();
-    }
-    return state.tree;
+void tags_tab(PanelContext& context, const engine::OpenDocument& doc) {
+    // Held for the frame: an edit applied after drawing replaces the cache's tree.
+    const std::shared_ptr<const tags::TagNodes> held = cached_tag_tree(context.tag_tree, doc);
+    // The page's own first steps, taken here too so the content read is the tag it will show.
+    tags::show_document(context.tag_panel, doc.id);
+    tags::keep_selection(context.tag_panel, *held);
+    const std::span<const folionix::a11y::tags::TagContent> references =
+        selected_tag_contents(context.tag_tree, doc, context.tag_panel.selected);
+    a11y_ui::TagsPanelOutcome outcome =
+        a11y_ui::tags_panel(context.palette.text_secondary, context.palette.text_muted, doc.id,
+                            *held, references, context.tag_panel, panel_may_modify(doc));
+    if (outcome.edit) context.edit_op = std::move(outcome.edit);
+    if (outcome.go_to_page) context.navigation = navigation::Page{*outcome.go_to_page};
 }
 
-TagsPanelResult tags_page(tags::TagPanelState& state, const engine::OpenDocument& doc,
-                          bool may_edit) {
-    TagsPanelResult result;
-    // Held for the frame: an edit applied after drawing replaces the state's tree.
-    const std::shared_ptr<const tags::TagNodes> held = cached_tag_tree(state, doc);
-    const tags::TagNodes& nodes = *held;
+}  // namespace folionix::ui::panels
+
+namespace folionix::ui::a11y_ui {
+
+namespace {
+
+void property_field(std::string_view english, std::string& text, bool multi_line) {
+    sign_ui::labelled_text_field(i18n::tr(english), text, multi_line);
+}
+
+}  // namespace
+
+void tag_property_fields(bool enabled, tags::EditedTagTexts& edit) {
+    ImGui::BeginDisabled(!enabled);
+    property_field("Tag type", edit.type, false);
+    property_field("Title", edit.title, false);
+    property_field("Actual text", edit.actual_text, true);
+    property_field("Alternate text", edit.alternate_text, true);
+    property_field("Language", edit.language, false);
+    ImGui::EndDisabled();
+}
+
+TagsPanelOutcome tags_panel(const theme::Color& text_secondary, const theme::Color& text_muted,
+                            std::uint64_t document,
+                            std::span<const folionix::a11y::tags::TagNode> nodes,
+                            std::span<const folionix::a11y::tags::TagContent> references,
+                            TagsPanelState& state, bool may_edit) {
+    TagsPanelOutcome outcome;
+    tags::show_document(state, document);
     if (nodes.empty()) {
-        empty_state("tag", i18n::tr("This document has no editable structure tags."));
-        return result;
+        panels::empty_state("tag", i18n::tr("This document has no editable structure tags."));
+        return outcome;
     }
     tags::keep_selection(state, nodes);
-    const theme::Palette p = theme::palette();
 
-    hinted_field("##tag-search", "Find a tag", state.search, -1);
+    panels::hinted_field("##tag-search", "Find a tag", state.search, -1);
     ImGui::Dummy(ImVec2(0, 4));
     const std::vector<std::size_t> rows = tags::listed_rows(nodes, state.search, state.collapsed);
     const std::optional<std::size_t> at = tags::find_node(nodes, *state.selected);
     const bool unsaved = tags::holds_unsaved_edits(state, nodes);
-    coloured_label(p.text_secondary,
+    panels::coloured_label(text_secondary,
                    i18n::tr_plural(i18n::current_language(), rows.size(), "{n} tag", "{n} tags"));
-    tag_rows(nodes, rows, tags::tags_with_children(nodes), state, unsaved, result.go_to_page);
+    panels::tag_rows(nodes, rows, tags::tags_with_children(nodes), state, unsaved,
+                     outcome.go_to_page);
     ImGui::Separator();
 
     // The row list may have selected another tag, whose details come with the next frame.
     const std::optional<std::size_t> shown = tags::find_node(nodes, *state.selected);
     if (!shown || shown != at)
-        return result;
+        return outcome;
     const folionix::a11y::tags::TagNode& node = nodes[*shown];
-    coloured_label(p.text_muted, tags::object_reference(node.id));
+    panels::coloured_label(text_muted, tags::object_reference(node.id));
     if (node.page) {
-        const std::string label = go_to_page_text(*node.page) + "##tag-page";
+        const std::string label = panels::go_to_page_text(*node.page) + "##tag-page";
         if (widgets::button(label.c_str()))
-            result.go_to_page = node.page;
+            outcome.go_to_page = node.page;
     }
-    property_field("Tag type", state.edit.type, false, may_edit);
-    property_field("Title", state.edit.title, false, may_edit);
-    property_field("Actual text", state.edit.actual_text, true, may_edit);
-    property_field("Alternate text", state.edit.alternate_text, true, may_edit);
-    property_field("Language", state.edit.language, false, may_edit);
+    tag_property_fields(may_edit, state.edit);
     ImGui::Dummy(ImVec2(0, 4));
 
     // Changes are judged after this frame's typing; the moves wait for a frame without edits.
@@ -207,27 +261,19 @@ TagsPanelResult tags_page(tags::TagPanelState& state, const engine::OpenDocument
     tags::structure_row(enabled, clicks);
     ImGui::Separator();
 
-    if (state.contents_of != std::pair(doc.revision(), node.id)) {
-        state.contents.clear();
-        if (doc.document) {
-            if (auto read = folionix::a11y::tags::tag_contents(*doc.document, node.id))
-                state.contents = std::move(*read);
-        }
-        state.contents_of = std::pair(doc.revision(), node.id);
-    }
-    for (std::size_t i = 0; i < state.contents.size(); ++i) {
-        const folionix::a11y::tags::TagContent& piece = state.contents[i];
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        const folionix::a11y::tags::TagContent& piece = references[i];
         const std::string label =
-            tags::content_label(piece, piece.page ? go_to_page_text(*piece.page) : "") +
+            tags::content_label(piece, piece.page ? panels::go_to_page_text(*piece.page) : "") +
             "##tag-content-" + std::to_string(i);
         if (widgets::button(label.c_str()) && piece.page)
-            result.go_to_page = piece.page;
+            outcome.go_to_page = piece.page;
     }
-    result.edit = tags::tag_edit(clicks, nodes, *shown, state.edit);
-    return result;
+    outcome.edit = tags::tag_edit(clicks, nodes, *shown, state.edit);
+    return outcome;
 }
 
-}  // namespace folionix::ui::panels
+}  // namespace folionix::ui::a11y_ui
 
 namespace folionix::ui::tags {
 

@@ -3,28 +3,49 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/commands/edit_op.hpp"
 #include "engine/session/open_document.hpp"
 #include "ui/tags/tags_panel_rules.hpp"
+#include "ui/theme/theme.hpp"
 
 // The Tags page of the side panel: the document's structure tags as a tree that can be searched
-// and folded, the selected tag's properties, its moves and its marked content. It changes only
-// its own state; what a click asks of the document is handed back to the host.
-namespace folionix::ui::panels {
+// and folded, the selected tag's properties, its moves and its marked content. It reads only what
+// its host hands it and changes only its own state; what a click asks of the document is handed
+// back to the host.
+namespace folionix::ui::a11y_ui {
 
-struct TagsPanelResult {
+struct TagsPanelOutcome {
     std::optional<std::uint64_t> go_to_page;
     std::optional<engine::EditOp> edit;
 };
 
-// The tree of the document as its state last read it, read again when the document changed.
-std::shared_ptr<const tags::TagNodes> cached_tag_tree(tags::TagPanelState& state,
+// `references`: the marked content of the selected tag, as the host read it.
+TagsPanelOutcome tags_panel(const theme::Color& text_secondary, const theme::Color& text_muted,
+                            std::uint64_t document,
+                            std::span<const folionix::a11y::tags::TagNode> nodes,
+                            std::span<const folionix::a11y::tags::TagContent> references,
+                            TagsPanelState& state, bool may_edit);
+
+// "Tag type", "Title", "Actual text", "Alternate text" and "Language", editing the buffer in
+// place; greyed out and deaf to input unless enabled.
+void tag_property_fields(bool enabled, tags::EditedTagTexts& edit);
+
+}  // namespace folionix::ui::a11y_ui
+
+namespace folionix::ui::panels {
+
+struct PanelContext;
+
+// The tree of the document as the cache last read it, read again when the document changed.
+std::shared_ptr<const tags::TagNodes> cached_tag_tree(tags::TagTreeCache& cache,
                                                   const engine::OpenDocument& doc);
 
-TagsPanelResult tags_page(tags::TagPanelState& state, const engine::OpenDocument& doc,
-                          bool may_edit);
+// The host of the Tags page for one frame: reads the tree and the selected tag's marked content,
+// draws the page, then asks for its page turn and its edit.
+void tags_tab(PanelContext& context, const engine::OpenDocument& doc);
 
 // A button of the tag rows: on the same line when there is room, on a new one otherwise.
 bool row_button(std::string_view shown, bool enabled, bool first = false);

@@ -64,6 +64,7 @@ void labelled_text_field(std::string_view label, std::string& value, bool multi_
     node.label = std::string(label);
     node.value = value;
     node.clickable = node.focusable = true;
+    node.disabled = widgets::item_disabled();
     widgets::record_last_item(std::move(node), ImGui::IsItemActive());
 }
 

@@ -65,20 +65,8 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
                            ImGui::GetIO().DisplayFramebufferScale.x, wake);
     preview_frame(state.preview);
     gap(8);
-    widgets::label(i18n::tr("Alternate text"));
     const bool decorative = state.decorative[state.index];
-    ImGui::BeginDisabled(decorative);
-    std::string& text = state.texts[state.index];
-    ImGui::InputTextMultiline("##alt-text", &text,
-                              ImVec2(380, ImGui::GetTextLineHeight() * 3 + 8));
-    widgets::outline_drawn_frame("TextInput");
-    if (text.empty() && !ImGui::IsItemActive()) {
-        const ImVec2 min = ImGui::GetItemRectMin();
-        ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + 6, min.y + 4),
-                                            theme::packed(theme::palette().text_muted),
-                                            std::string(i18n::tr("Describe the figure")).c_str());
-    }
-    ImGui::EndDisabled();
+    a11y_ui::alt_text_field(!decorative, state.texts, state.index);
     bool flag = decorative;
     if (widgets::checkbox(fmt::format("{}##decorative", i18n::tr("Decorative figure")).c_str(), &flag))
         state.decorative[state.index] = flag;
@@ -92,3 +80,23 @@ void alt_text_body(ToolRecords& records, const engine::Engine& engine,
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::a11y_ui {
+
+void alt_text_field(bool enabled, std::vector<std::string>& texts, std::size_t index) {
+    ImGui::BeginDisabled(!enabled);
+    widgets::label(i18n::tr("Alternate text"));
+    std::string& text = texts[index];
+    ImGui::InputTextMultiline("##alt-text", &text,
+                              ImVec2(380, ImGui::GetTextLineHeight() * 3 + 8));
+    widgets::outline_drawn_frame("TextInput");
+    if (text.empty() && !ImGui::IsItemActive()) {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        ImGui::GetWindowDrawList()->AddText(ImVec2(min.x + 6, min.y + 4),
+                                            theme::packed(theme::palette().text_muted),
+                                            std::string(i18n::tr("Describe the figure")).c_str());
+    }
+    ImGui::EndDisabled();
+}
+
+}  // namespace folionix::ui::a11y_ui

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/session/open_document.hpp"
 #include "render/page_engine.hpp"
@@ -64,3 +66,11 @@ FigureRowClicks alt_text_buttons();
 bool alt_text_close_button();
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::a11y_ui {
+
+// "Alternate text" over a field 380 points wide and three lines high, hinted "Describe the
+// figure", editing the text at `index`; greyed out and deaf to input unless enabled.
+void alt_text_field(bool enabled, std::vector<std::string>& texts, std::size_t index);
+
+}  // namespace folionix::ui::a11y_ui
