@@ -77,7 +77,9 @@ def run(program, temp, display):
               f"the folder: {sorted(os.listdir(folder))}")
 
         export_text(driver)
-        expected = f"Couldn't export: the folder {missing} doesn't exist"
+        # The export starts with the picked path; the write's failure ends it and names the place.
+        expected = (f"Export stopped: Couldn't write type1-embedded-latex.txt: No such file or "
+                    f"directory to {missing}")
         poll("the missing folder named", lambda: notice(driver) == expected)
         save_screenshot(driver, program, "e2e_export_targets_missing.png")
         check(not os.path.exists(missing), "no folder was made")

@@ -48,14 +48,4 @@ std::optional<engine::EditOp> delete_script_edit(const DocumentScriptEditor& edi
     return engine::EditOp{engine::EditOp::SetDocumentJavaScript{editor.name, std::nullopt}};
 }
 
-bool script_tree_is_split(const cos::Document& document) {
-    const cos::Object* root = document.trailer.get("Root");
-    const auto catalog = root != nullptr ? document.resolve_dict(*root) : std::nullopt;
-    const cos::Object* names_entry = catalog ? catalog->get("Names") : nullptr;
-    const auto names = names_entry != nullptr ? document.resolve_dict(*names_entry) : std::nullopt;
-    const cos::Object* tree_entry = names ? names->get("JavaScript") : nullptr;
-    const auto tree = tree_entry != nullptr ? document.resolve_dict(*tree_entry) : std::nullopt;
-    return tree && tree->contains_key("Kids");
-}
-
 }  // namespace folionix::ui::dialogs

@@ -49,8 +49,5 @@ std::optional<engine::EditOp> save_script_edit(const DocumentScriptEditor& edito
 std::optional<engine::EditOp> delete_script_edit(const DocumentScriptEditor& editor,
                                                  const std::vector<::folionix::forms::DocumentScript>& listed);
 
-// True when the document's script name tree is split into kids: such a tree can be read but not
-// rewritten here, so the dialog must not offer to change it.
-bool script_tree_is_split(const cos::Document& document);
 
 }  // namespace folionix::ui::dialogs

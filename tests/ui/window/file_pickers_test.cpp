@@ -12,6 +12,7 @@
 #include "jobs/scripted_picker.hpp"
 #include "ui/window/open/pending_open.hpp"
 #include "ui/window/files/file_actions.hpp"
+#include "ui/window/dialogs/tools/tool_jobs.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/frame_support.hpp"
 
@@ -166,6 +167,33 @@ TEST(FilePickers, LaunchAnswersWhetherADialogStartedAndBindsTheAnswerToTheGivenD
     app.tabs[*app.active_tab].document_id = kNoSuchDocument;
     EXPECT_TRUE(jobs::document_key_matches(absent, shown_document_state(app)));
     EXPECT_EQ(ran, 0);
+}
+
+// An export confirmed while an earlier one still runs asks for its own folder and runs beside
+// it: the slot, and so the status line, follows the one started last.
+TEST(FilePickers, AnExportStartsWhileAnEarlierOneStillRuns) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("folionix-export-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ScriptedDialogs dialogs(folder.string() + "\n");
+    App app;
+    app.wake = [] {};
+    dialogs.install(app);
+    testing::add_modified_document(app);
+    auto earlier = std::make_shared<exports::Progress>();
+    earlier->running = true;
+    earlier->total = 5;
+    app.exports.job = earlier;
+
+    app.dialog.open(ExportKind::Text);
+    tool_jobs::export_from_dialog(app);
+    const std::string expected = "Exported the text of 1 page to " + folder.string();
+    EXPECT_TRUE(testing::frames_until(app, [&] { return app.status_text == expected; }))
+        << app.status_text.value_or("no status");
+    EXPECT_TRUE(std::filesystem::exists(folder / "changed.txt"));
+    EXPECT_NE(app.exports.job.get(), earlier.get()) << "the slot follows the later export";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

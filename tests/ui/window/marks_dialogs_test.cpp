@@ -393,5 +393,21 @@ TEST_F(MarkDialogs, CreateStampAppendsAndChoosesTheStamp) {
     EXPECT_EQ(app_.quick_tool.index, 0u);
 }
 
+// Category and name take text of any length: a long one is stored whole, trimmed.
+TEST_F(MarkDialogs, CreateStampKeepsALongCategoryAndNameWhole) {
+    app_.mark_dialogs.new_stamp = stamps::form_for_file(
+        "seal.png", std::make_shared<const std::vector<std::uint8_t>>(3, 1), app_.settings.custom_stamps);
+    const std::string name(300, 'n');
+    const std::string category(250, 'c');
+    app_.mark_dialogs.new_stamp.name = " " + name + " ";
+    app_.mark_dialogs.new_stamp.category = category;
+    app_.dialog.open(Dialog::CreateStamp);
+    show();
+    click("OK");
+    ASSERT_EQ(app_.settings.custom_stamps.size(), 1u);
+    EXPECT_EQ(app_.settings.custom_stamps[0].name, name);
+    EXPECT_EQ(app_.settings.custom_stamps[0].category, category);
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -10,12 +10,14 @@
 #include <set>
 
 #include "engine/document/document_facts.hpp"
+#include "forms/document_scripts.hpp"
 #include "i18n/language.hpp"
 #include "i18n/locale.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/headless_toolkit.hpp"
+#include "support/pdf_text.hpp"
 #include "support/interface_font_atlas.hpp"
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
@@ -381,6 +383,33 @@ TEST_F(ToolDialogs, DocumentScriptsSaveAndDeleteByName) {
     click("Delete");
     EXPECT_EQ(document(id).undo.back().label, "Delete document JavaScript");
     EXPECT_TRUE(app_.tool_dialogs.document_script.name.empty());
+}
+
+// Scripts kept in a name tree split into kids are listed and Save is offered on them: the
+// writer's refusal reaches the status line and the tree stays as it was.
+TEST_F(ToolDialogs, DocumentScriptsOfASplitTreeReportTheWritersRefusal) {
+    const std::string pdf = folionix::testing::pdf_of({
+        "<< /Type /Catalog /Pages 2 0 R /Names << /JavaScript 4 0 R >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+        "<< /Kids [5 0 R] >>",
+        "<< /Limits [(init) (init)] /Names [(init) 6 0 R] >>",
+        "<< /S /JavaScript /JS (var a = 1;) >>",
+    });
+    const auto id = app_.finish_open(
+        "split.pdf", cos::make_buffer(std::vector<std::uint8_t>(pdf.begin(), pdf.end())), false);
+    ASSERT_TRUE(id);
+    app_.dialog.open(Dialog::DocumentJs);
+    EXPECT_TRUE(find(show(), "init", "ListItem"));
+
+    app_.tool_dialogs.document_script = {"init", "var a = 2;"};
+    click("Save");
+    ASSERT_TRUE(app_.status_text);
+    EXPECT_NE(app_.status_text->find("has kids"), std::string::npos) << *app_.status_text;
+    EXPECT_TRUE(document(*id).undo.empty());
+    const auto scripts = ::folionix::forms::document_scripts(*document(*id).document);
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0].script, "var a = 1;");
 }
 
 TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {

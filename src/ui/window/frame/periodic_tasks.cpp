@@ -146,8 +146,8 @@ void poll_export(App& app, WindowCommands& commands) {
         running = app.exports.job->running;
         // The worker holds the other handle until its body is over, and finishes the record
         // before it lets go. Alone with a record still running, the body ended abnormally (it
-        // threw): without an end the progress line would stay and every later export be refused
-        // as already running. Read under the lock, so a finish stored before it is seen.
+        // threw): without an end its progress line would stay until another export took the
+        // slot. Read under the lock, so a finish stored before it is seen.
         if (!finished && running && app.exports.job.use_count() == 1)
             finished = i18n::fill_placeholders(
                 i18n::tr("{msg} to {dir}"),

@@ -19,8 +19,6 @@ namespace folionix::ui::dialogs {
 
 namespace {
 
-constexpr std::size_t stamp_max_stamp_text_chars = 200;
-
 void stamp_label(std::string_view english) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -44,8 +42,7 @@ void category_choices(const std::vector<std::string>& categories, std::string& c
 // The category's text field with its hint and, when there are any, the existing categories
 // to choose from.
 void stamp_category_field(std::string& category, const std::vector<std::string>& categories) {
-    widgets::limited_text_field("##stamp_category_field", "Category:", category,
-                                stamp_max_stamp_text_chars, 200);
+    widgets::text_field("##stamp_category_field", "Category:", category, 200);
     if (category.empty()) {
         const ImVec2 min = ImGui::GetItemRectMin();
         const ImVec2 padding = ImGui::GetStyle().FramePadding;
@@ -64,8 +61,7 @@ void create_rows(stamps::CreateStampForm& form, const std::vector<std::string>& 
     stamp_label("Category:");
     stamp_category_field(form.category, categories);
     stamp_label("Name:");
-    widgets::limited_text_field("##stamp_name_field", "Name:", form.name,
-                                stamp_max_stamp_text_chars, 200);
+    widgets::text_field("##stamp_name_field", "Name:", form.name, 200);
 }
 
 // The "stamp-create" grid: the category with its hint and the list of existing categories,

@@ -57,12 +57,10 @@ bool console_input_field(JsConsole& console) {
     return run;
 }
 
-std::vector<::folionix::forms::DocumentScript> listed_scripts(const AppCore& app, bool& split) {
-    split = false;
+std::vector<::folionix::forms::DocumentScript> listed_scripts(const AppCore& app) {
     const engine::OpenDocument* doc = app.current_document();
     if (doc == nullptr || !doc->document)
         return {};
-    split = script_tree_is_split(*doc->document);
     return ::folionix::forms::document_scripts(*doc->document);
 }
 
@@ -94,8 +92,7 @@ void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome&
     const theme::Palette palette = theme::palette();
     heading(i18n::tr("Document JavaScripts"), 18);
     gap(6);
-    bool split = false;
-    const std::vector<::folionix::forms::DocumentScript> listed = listed_scripts(app, split);
+    const std::vector<::folionix::forms::DocumentScript> listed = listed_scripts(app);
     std::vector<DocumentScript> shown;
     shown.reserve(listed.size());
     for (const ::folionix::forms::DocumentScript& script : listed)
@@ -103,17 +100,13 @@ void document_js_body(AppCore& app, DocumentScriptEditor& editor, DialogOutcome&
     doc_js_name_row(editor.name);
     gap(4);
     doc_js_list_pane(shown, palette, editor);
-    if (split)
-        message(i18n::tr("This document keeps its scripts in a split name tree, which can't be "
-                         "changed here."),
-                theme::rgba(palette.text_secondary));
     gap(6);
     script_field("##doc-js-script", "doc-js-script", editor.text, 8, {});
     gap(8);
-    std::array<RowButton, 3> buttons{scripts_button("Save"), scripts_button("Close"), scripts_button("Delete")};
-    // A split tree can be listed but not rewritten: changing it would lose its other scripts.
-    buttons[0].enabled = !split;
-    buttons[2].enabled = !split;
+    // A tree the writer can't rewrite (split into kids) is refused by it, and the refusal is
+    // reported as any failed edit is.
+    const std::array<RowButton, 3> buttons{scripts_button("Save"), scripts_button("Close"),
+                                           scripts_button("Delete")};
     const auto clicked = button_row(buttons);
     if (!clicked)
         return;

@@ -317,10 +317,6 @@ namespace {
 // by then), so the pages written hold what the user sees.
 void export_document(App& app, std::uint64_t document, ExportKind kind,
                      const ExportOptions& options) {
-    if (app.exports.job) {
-        app.set_status_tr("An export is already running");
-        return;
-    }
     if (commands::settle_document(app, document, [document, kind, options](AppCore& core) {
             export_document(core.whole(), document, kind, options);
         }) != commands::Settled::Ready)
@@ -342,17 +338,10 @@ void export_document(App& app, std::uint64_t document, ExportKind kind,
                  [request = std::move(*request), snapshot = std::move(snapshot),
                   settings = std::move(settings)](AppCore& target,
                                                   jobs::PickedPaths paths) mutable {
+                     // Cancelled: nothing is exported and the slot keeps what it holds.
                      const std::filesystem::path* picked = jobs::first_path(paths);
                      if (picked == nullptr) return;
                      const std::filesystem::path folder = *picked;
-                     std::error_code ec;
-                     if (!std::filesystem::is_directory(folder, ec)) {
-                         target.set_status_with(
-                             "Couldn't export: {e}",
-                             ToolPairs{{"e", platform::Error::no_folder(jobs::path_text(folder))
-                                                 .to_string()}});
-                         return;
-                     }
                      start_export_job(target.whole(), std::move(request), std::move(snapshot),
                                       std::move(settings), folder);
                  });
