@@ -48,7 +48,7 @@ TEST(StatusMessage, FailureWordsMakeAnError) {
         {"couldn't use the font \"Body\"", StatusKind::Error},
         {"Could not save: disk full", StatusKind::Error},
         {"The file can't be read", StatusKind::Error},
-        {"Panel move was not applied: the layout file is read-only", StatusKind::Error},
+        {"Redactions not applied: the marks are still there", StatusKind::Error},
         {"A link in this document tried to open an address Quib Pro won't open: {e}",
          StatusKind::Error},
         {"Saved", StatusKind::Information},

@@ -13,7 +13,7 @@ namespace {
 constexpr double kEarliestShownTime = 1e-9;
 
 // The words of the interface's and the engine's failure messages ("Saving failed: …",
-// "couldn't read …", "Panel move was not applied: …"), matched in lower case.
+// "couldn't read …", "Redactions not applied: …"), matched in lower case.
 constexpr std::array<std::string_view, 10> kFailureWords = {
     "failed",   "couldn't", "could not",  "can't",       "cannot",
     "unable",   "error",    "won't open", "not applied", "not allowed"};

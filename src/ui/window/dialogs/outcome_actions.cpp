@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "organize/page_boxes_list.hpp"
+#include "ui/dialogs/confirmations.hpp"
 #include "ui/window/editing/acting_tab.hpp"
 #include "ui/window/editing/certified_edit.hpp"
 #include "ui/window/editing/edit_path.hpp"
@@ -146,6 +147,10 @@ void close_or_keep(App& app, const DialogOutcome& outcome, const OpenDialog& sho
                    bool close_request) {
     const bool closes = (outcome.command && outcome.command->starts_with("protect.")) ||
                         outcome.open_revision.has_value() || close_request || outcome.close;
+    if (app.dialog == shown && closes && !outcome.confirmed && shown.is_open()) {
+        if (const auto status = dialogs::not_carried_out_status(static_cast<Dialog>(shown.id)))
+            app.set_status(*status);
+    }
     if (app.dialog == shown)
         app.dialog = closes ? OpenDialog{} : outcome.next_dialog;
     if (!app.dialog.is_open())

@@ -50,7 +50,7 @@ void close_list_on_escape() {
 
 }  // namespace
 
-bool modal_dismissed() {
+bool modal_dismissed(bool outside_press_closes) {
     if (!is_topmost_popup()) {
         close_list_on_escape();
         return false;
@@ -59,7 +59,8 @@ bool modal_dismissed() {
         return true;
     // The press that made the modal appear (a push button on the page acts on its press) is
     // not one outside it: the modal would close in the frame it opened, unseen.
-    if (!ImGui::IsWindowAppearing() && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+    if (outside_press_closes && !ImGui::IsWindowAppearing() &&
+        ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
         const ImGuiWindow* window = ImGui::GetCurrentWindow();
         return !window->Rect().Contains(ImGui::GetIO().MousePos);
     }
@@ -88,7 +89,7 @@ void draw_layers(std::span<ModalLayer> layers) {
     if (layers.size() > 1) {
         draw_layers(layers.subspan(1));
     } else {
-        layer.close_request = modal_dismissed();
+        layer.close_request = modal_dismissed(layer.outside_press_closes);
     }
     end_modal();
 }

@@ -30,14 +30,16 @@ struct ModalLayer {
     float width = 520;
     std::function<void()> content;
     bool close_request = false;
+    bool outside_press_closes = true;  // false: only Escape dismisses it
     // A modal that shows its own card instead of `content`: given what is stacked above it (none
     // when it is the top one), to draw inside its card, it settles its dismissal itself.
     std::function<void(const std::function<void()>& above)> card{};
 };
 
-// Whether the user dismissed the modal being drawn (Escape, or a press outside it) while it is
-// the topmost one: no modal or other pop-up lies above it.
-bool modal_dismissed();
+// Whether the user dismissed the modal being drawn (Escape, or a press outside it unless
+// `outside_press_closes` is false) while it is the topmost one: no modal or other pop-up lies
+// above it.
+bool modal_dismissed(bool outside_press_closes = true);
 
 // Draws the layers, each one inside the one before it: the toolkit keeps only one modal at the
 // root, so stacked prompts must nest to stay open together. The last layer lies on top.

@@ -8,6 +8,7 @@
 #include "i18n/placeholders.hpp"
 #include "settings/recovery_session.hpp"
 #include "ui/dialogs/dialog.hpp"
+#include "ui/dialogs/confirmations.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
@@ -181,7 +182,8 @@ void add_window_layers(PromptStack& s) {
         s.add(PromptLayer::Dialog, {"dialog", dialogs::content_width(shown),
                               [&s] {
                                   dialogs::dialog_host_content(s.app, s.outcome, s.palette);
-                              }});
+                              },
+                              false, !dialogs::needs_an_answer(shown)});
     }
 }
 
