@@ -8,6 +8,8 @@
 
 #include "frame_support.hpp"
 #include "organize/page_boxes_list.hpp"
+#include "organize/page_label_reader.hpp"
+#include "organize/page_label_range.hpp"
 #include "settings/recovery_session.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
@@ -85,6 +87,33 @@ TEST_F(PromptPump, RotateWithNoPageLeftSaysSoAndChangesNothing) {
     click("OK");
     EXPECT_EQ(app_.status_text, "No pages match those choices");
     EXPECT_FALSE(document(id).modified);
+}
+
+// The Prefix field takes what is typed whole; only the writer's own limit refuses a prefix, and
+// that refusal is reported.
+TEST_F(PromptPump, NumberPagesPrefixReachesTheWriterWhole) {
+    const std::uint64_t id = open_document({612, 612});
+    app_.dialog.open(Dialog::NumberPages);
+    app_.page_tools.number_pages.prefix = std::string(organize::kMaxLabelBytes + 1, 'y');
+    click("OK");
+    EXPECT_EQ(app_.status_text.value_or("").rfind("Number pages failed: ", 0), 0u)
+        << app_.status_text.value_or("");
+    EXPECT_FALSE(document(id).modified);
+
+    app_.dialog.open(Dialog::NumberPages);
+    app_.page_tools.number_pages.prefix.clear();
+    const auto prefix_field = find(show(), "Prefix", "TextInput");
+    ASSERT_TRUE(prefix_field);
+    frame({{WidgetAction::Focus, *prefix_field}});
+    frame();
+    const std::string typed(300, 'x');
+    ImGui::GetIO().AddInputCharactersUTF8(typed.c_str());
+    frame();
+    EXPECT_EQ(app_.page_tools.number_pages.prefix, typed);
+    click("OK");
+    const auto ranges = organize::read_page_labels(*document(id).document);
+    ASSERT_TRUE(ranges && !ranges->empty());
+    EXPECT_EQ(ranges->front().prefix, typed);
 }
 
 // Cancel and a click on the backdrop close a dialog without applying anything.
