@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Save As onto a file that another tab has open asks first, under Xvfb.
+"""Save As onto a file that another tab has open writes it at once, under Xvfb.
 
 Run by CTest from the repository root: save_over_open_e2e.py PROGRAM. Exits 77 (skipped) when
 Xvfb or qpdf is missing. Two tabs: first.pdf (the two pages of tests/data/forms/push-buttons.pdf)
 and second.pdf (its first page). second.pdf is changed and saved as first.pdf through the
-scripted picker: the question "Save over a file open in another tab?" comes first; Cancel writes
-nothing, Save anyway writes the one-page version (qpdf), and the first tab learns that its file
-changed (it shows the new version or offers to reload it). Screenshots are saved in the build
-folder as e2e_save_over_open_*.png.
+scripted picker: no question comes between (the picker is where replacing a file is asked), the
+one-page version is written (qpdf), and the first tab learns that its file changed (it shows the
+new version or offers to reload it). Screenshots are saved in the build folder as
+e2e_save_over_open_*.png.
 """
 
 import os
@@ -20,7 +20,6 @@ from automation_e2e import (check, click_widget, labelled, poll, run_on_xvfb,  #
                             running_program, save_screenshot)
 
 FORM = os.path.join("tests", "data", "forms", "push-buttons.pdf")
-QUESTION = "OverwriteChanged"
 
 
 def documents(driver):
@@ -39,12 +38,6 @@ def qpdf_pages(path):
     return int(out.stdout.strip())
 
 
-def save_as_asked(driver):
-    driver.ok("ui.command", {"id": "file.save_as"})
-    poll("the question before saving over the open file",
-         lambda: driver.state()["dialog"] == QUESTION)
-
-
 def run(program, temp, display):
     work = os.path.join(temp, "work")
     os.makedirs(work)
@@ -54,7 +47,7 @@ def run(program, temp, display):
     subprocess.run(["qpdf", "--empty", "--pages", FORM, "1", "--", second], check=True)
     picker = os.path.join(temp, "picker.txt")
     with open(picker, "w") as f:
-        f.write(first + "\n" + first + "\n")
+        f.write(first + "\n")
     with running_program(program, temp, display, FOLIONIX_PICKER="script:" + picker) as (app, driver):
         driver.ok("ui.open", {"path": first})
         poll("the first tab", lambda: shown(driver) and shown(driver)["name"] == "first.pdf")
@@ -63,20 +56,11 @@ def run(program, temp, display):
         driver.ok("ui.command", {"id": "page.rotate"})
         poll("the unsaved change", lambda: shown(driver)["dirty"])
 
-        save_as_asked(driver)
-        save_screenshot(driver, program, "e2e_save_over_open_question.png")
-        check(driver.ok("ui.inspect", {"query": "is open in another tab"})["count"] >= 1,
-              "the question does not say that the file is open in another tab")
-        driver.ok("ui.click", {"label": "Cancel"})
-        poll("the question gone", lambda: driver.state()["dialog"] is None)
-        check(qpdf_pages(first) == 2, "Cancel wrote over the other tab's file")
-        check(shown(driver)["dirty"] and shown(driver)["name"] == "second.pdf",
-              "Cancel saved the document")
-
-        save_as_asked(driver)
-        driver.ok("ui.click", {"label": "Save anyway"})
+        driver.ok("ui.command", {"id": "file.save_as"})
         poll("the saved document", lambda: not shown(driver)["dirty"])
-        check(qpdf_pages(first) == 1, "Save anyway did not write this version")
+        check(driver.state()["dialog"] is None, f"a dialog came between: {driver.state()['dialog']}")
+        save_screenshot(driver, program, "e2e_save_over_open_saved.png")
+        check(qpdf_pages(first) == 1, "Save As did not write this version")
 
         # The other tab on first.pdf learns that its file changed.
         tabs = [d for d in documents(driver) if d["name"] == "first.pdf"]

@@ -1,5 +1,6 @@
 #include "ui/widgets/form_controls.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,25 @@ TEST_F(FormControlFrames, AChoiceChangesItsFieldOnlyWhenAnotherValueIsClicked) {
           {{WidgetAction::Click, only("Wide").id}});
     EXPECT_TRUE(changed);
     EXPECT_EQ(wide, std::uint64_t{1} << 40);
+}
+
+TEST_F(FormControlFrames, AShortListEndsAt255AndStoresOnlyAnotherValue) {
+    std::uint8_t field = 3;
+    bool changed = true;
+    const std::array<ChoiceItem, 5> items{{{1, "One"}, {3, "Three"}, {choice_list_end, "Hidden"}}};
+    auto draw = [&] { changed = choice_list5(field, items); };
+    frame(draw);
+    EXPECT_EQ(only("Three").selected, true);
+    EXPECT_EQ(only("One").selected, false);
+    EXPECT_TRUE(labelled("Hidden").empty()) << "the list ends at 255";
+
+    frame(draw, {{WidgetAction::Click, only("Three").id}});  // already chosen
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(field, 3);
+
+    frame(draw, {{WidgetAction::Click, only("One").id}});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(field, 1);
 }
 
 TEST_F(FormControlFrames, AClosedGateIgnoresClicksAndLeavesTheOwnersValues) {

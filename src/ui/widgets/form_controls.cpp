@@ -134,6 +134,20 @@ bool choice_value(const char* label, std::uint64_t& field, std::uint64_t value) 
     return choice_of(label, field, value);
 }
 
+bool choice_list5(std::uint8_t& field, const std::array<ChoiceItem, 5>& items) {
+    bool changed = false;
+    for (const ChoiceItem& item : items) {
+        if (item.value == choice_list_end)
+            break;
+        const std::string shown = std::string(item.label);
+        if (selectable(shown.c_str(), item.value == field) && item.value != field) {
+            field = item.value;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool begin_combo(const char* id_text, std::string_view name, std::string_view preview,
                  float width) {
     const ImGuiID id = ImGui::GetID(id_text);

@@ -27,6 +27,17 @@ bool choice_enum(const char* label, E& field, E value) {
     return changed;
 }
 
+// The rows of a short item list, as drawn inside an open drop-down: up to five (value, label)
+// pairs, the list ending early at the first value 255. A row is shown selected while `field`
+// holds its value; a click on a row of another value stores that value. True only when the field
+// changed. Labels are shown as given.
+inline constexpr std::uint8_t choice_list_end = 255;
+struct ChoiceItem {
+    std::uint8_t value = choice_list_end;
+    std::string_view label;
+};
+bool choice_list5(std::uint8_t& field, const std::array<ChoiceItem, 5>& items);
+
 // A drop-down showing `preview` while closed. `name` is what automation finds it by; `id` keeps
 // the toolkit's memory of whether it is open. While open (true), draw the entries and then call
 // end_combo. A click by the automation channel opens it.

@@ -8,6 +8,8 @@
 
 #include "frame_support.hpp"
 #include "organize/page_boxes_list.hpp"
+#include "organize/page_label_reader.hpp"
+#include "organize/page_label_range.hpp"
 #include "settings/recovery_session.hpp"
 #include "support/corpus.hpp"
 #include "support/dialog_frames.hpp"
@@ -15,6 +17,7 @@
 #include "support/headless_toolkit.hpp"
 #include <fstream>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <filesystem>
 #include <chrono>
@@ -84,6 +87,33 @@ TEST_F(PromptPump, RotateWithNoPageLeftSaysSoAndChangesNothing) {
     click("OK");
     EXPECT_EQ(app_.status_text, "No pages match those choices");
     EXPECT_FALSE(document(id).modified);
+}
+
+// The Prefix field takes what is typed whole; only the writer's own limit refuses a prefix, and
+// that refusal is reported.
+TEST_F(PromptPump, NumberPagesPrefixReachesTheWriterWhole) {
+    const std::uint64_t id = open_document({612, 612});
+    app_.dialog.open(Dialog::NumberPages);
+    app_.page_tools.number_pages.prefix = std::string(organize::kMaxLabelBytes + 1, 'y');
+    click("OK");
+    EXPECT_EQ(app_.status_text.value_or("").rfind("Number pages failed: ", 0), 0u)
+        << app_.status_text.value_or("");
+    EXPECT_FALSE(document(id).modified);
+
+    app_.dialog.open(Dialog::NumberPages);
+    app_.page_tools.number_pages.prefix.clear();
+    const auto prefix_field = find(show(), "Prefix", "TextInput");
+    ASSERT_TRUE(prefix_field);
+    frame({{WidgetAction::Focus, *prefix_field}});
+    frame();
+    const std::string typed(300, 'x');
+    ImGui::GetIO().AddInputCharactersUTF8(typed.c_str());
+    frame();
+    EXPECT_EQ(app_.page_tools.number_pages.prefix, typed);
+    click("OK");
+    const auto ranges = organize::read_page_labels(*document(id).document);
+    ASSERT_TRUE(ranges && !ranges->empty());
+    EXPECT_EQ(ranges->front().prefix, typed);
 }
 
 // Cancel and a click on the backdrop close a dialog without applying anything.
@@ -313,6 +343,51 @@ TEST_F(PromptPump, FullScreenRequestOfAClosedDocumentIsDropped) {
     const WidgetTree tree = show();
     EXPECT_FALSE(app_.prompts.full_screen_prompt);
     EXPECT_FALSE(find(tree, "Full Screen"));
+}
+
+// The three asking prompts put their safe answer rightmost: "Cancel" or "Not now" stands right
+// of the button that goes ahead, and clicking it ends the prompt with nothing opened.
+TEST_F(PromptPump, AskingPromptsPutTheSafeAnswerRightmost) {
+    const std::uint64_t id = open_document({612});
+    struct Case {
+        const char* safe;
+        const char* ahead;
+        std::function<void()> ask;
+        std::function<bool()> pending;
+    };
+    const std::vector<Case> cases{
+        {"Cancel", "Open link",
+         [&] {
+             app_.prompts.link_prompt =
+                 dialogs::LinkPrompt{"https://example.org/", dialogs::LinkSource::Link};
+         },
+         [&] { return app_.prompts.link_prompt.has_value(); }},
+        {"Not now", "Full Screen", [&] { app_.prompts.full_screen_prompt = id; },
+         [&] { return app_.prompts.full_screen_prompt.has_value(); }},
+        {"Cancel", "Allow",
+         [&] {
+             dialogs::LinkedPdfPrompt prompt;
+             prompt.path = "/tmp/other.pdf";
+             prompt.document = id;
+             app_.prompts.linked_pdf_prompt = std::move(prompt);
+         },
+         [&] { return app_.prompts.linked_pdf_prompt.has_value(); }},
+    };
+    for (const Case& c : cases) {
+        c.ask();
+        const WidgetTree tree = show();
+        const auto safe = find(tree, c.safe);
+        const auto ahead = find(tree, c.ahead);
+        ASSERT_TRUE(safe && ahead) << c.ahead;
+        ASSERT_TRUE(tree.nodes.at(*safe).bounds && tree.nodes.at(*ahead).bounds);
+        EXPECT_GT(tree.nodes.at(*safe).bounds->x0, tree.nodes.at(*ahead).bounds->x1) << c.ahead;
+        click(c.safe);
+        EXPECT_FALSE(c.pending()) << c.ahead;
+    }
+    EXPECT_EQ(app_.last_opened_url, "");
+    EXPECT_FALSE(app_.full_screen);
+    EXPECT_TRUE(app_.opening.pending_opens.empty());
+    EXPECT_EQ(app_.tabs.size(), 1u);
 }
 
 // Zero TrimBox margins on a cropped page give the MediaBox the margins were read against, not

@@ -480,6 +480,26 @@ TEST(FileActions, SaveOverAFileChangedElsewhereWaitsForTheUser) {
     EXPECT_TRUE(files::save_tab(app, 0, false));
 }
 
+// Save As onto a file another tab shows writes at once: the picker asked about replacing the
+// file already. The other tab learns that its file changed.
+TEST(FileActions, SaveAsOntoAFileAnotherTabShowsWritesAtOnce) {
+    FileWorkspace ws;
+    App app;
+    accept_written_bytes(app);
+    app.settings.reload_changed_files = false;
+    const fs::path shown = ws.write_pdf("shown.pdf", {600});
+    const std::uint64_t other = open_and_wait(app, shown);
+    const std::uint64_t id = open_and_wait(app, ws.write_pdf("saved.pdf", {700, 710}));
+
+    EXPECT_TRUE(files::save_to_path(app, id, shown, true));
+    EXPECT_FALSE(app.file_state.pending_overwrite);
+    EXPECT_FALSE(app.dialog.is_open());
+    ASSERT_TRUE(testing::frames_until(app, [&] { return !files::save_running(app); }));
+    EXPECT_EQ(file_page_widths(shown), (std::vector<int>{700, 710}));
+    EXPECT_TRUE(app.file_state.changed_on_disk.contains(other));
+    EXPECT_FALSE(app.file_state.changed_on_disk.contains(id));
+}
+
 // `path` open with a rotation unsaved while another program rewrites it with two pages: Save
 // stops at the prompt about the change, and the picker will answer with the returned copy.
 fs::path saved_after_a_change_elsewhere(FileWorkspace& ws, App& app, const fs::path& path) {

@@ -167,6 +167,31 @@ void dialog_title(std::string_view english);
 
 }  // namespace folionix::ui::dialogs
 
+// The parts of the Set Page Boxes dialog's main area; the dialog itself is
+// dialogs::page_boxes_body.
+namespace folionix::ui::pageboxes {
+
+// The controls grid beside the preview, 16 points apart, in one row; no preview when the
+// current page is not among `boxes`.
+void page_boxes_panel(dialogs::PageBoxChoices& choices, std::uint64_t current,
+                      std::uint64_t page_count, std::span<const organize::boxes::PageBoxes> boxes,
+                      const theme::Palette& p);
+// The controls grid over the box, unit, margins and page range of `choices`: "Box", "Units",
+// the four margins, "Set to zero" and "Pages".
+void page_boxes_body(dialogs::PageBoxChoices& choices, std::uint64_t current,
+                     std::uint64_t page_count);
+// "All", "Current page ({n})" and the From row, one under the other.
+void page_range_rows(dialogs::PageBoxChoices& choices, std::uint64_t current,
+                     std::uint64_t page_count);
+// "From", the working first and last page (1 to the page count, always enabled): a click on
+// "From" or a changed number stores the working pair as the range.
+void range_row(dialogs::PageBoxChoices& choices, std::uint64_t& from, std::uint64_t& to,
+               std::uint64_t page_count);
+// The items of the Units list in its fixed order: mm, cm, in, pt.
+void unit_items(std::uint8_t& unit);
+
+}  // namespace folionix::ui::pageboxes
+
 namespace folionix::ui::print_ui {
 
 // The Print dialog over the shown document (none on Home); `shown` is its tab, whose page

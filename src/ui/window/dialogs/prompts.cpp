@@ -163,8 +163,6 @@ void add_window_layers(PromptStack& s) {
     App& app = s.app;
     if (app.prompts.update_dialog_open) {
         s.add(PromptLayer::Update, {"updates", dialogs::update_dialog_width, [&s] {
-                                  const dialogs::PromptStyle style =
-                                      dialogs::apply_prompt_style(s.palette);
                                   dialogs::update_dialog_content(s.app, s.update_address,
                                                                  s.update_close);
                               }});

@@ -36,9 +36,6 @@ struct PendingOverwrite {
     std::filesystem::path target;
     bool rewrite_allowed = false;
     AfterSave then;
-    // The other open document whose file the target is, when that is what is asked about
-    // (rather than the document's own file changed by another program).
-    std::optional<std::uint64_t> open_elsewhere;
 };
 
 // How many closed files are remembered for reopening.

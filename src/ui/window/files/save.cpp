@@ -95,18 +95,12 @@ bool save_tab(App& app, std::size_t tab, bool save_as) {
 bool save_to_path(App& app, std::uint64_t document, const std::filesystem::path& target,
                   bool rewrite_allowed, AfterSave then) {
     const engine::OpenDocument* doc = app.engine.find(document);
-    // Saving over a file another tab shows asks first, as saving over a changed file does.
-    if (const std::vector<std::uint64_t> others = open_elsewhere(app, document, target);
-        !others.empty()) {
-        app.file_state.pending_overwrite =
-            PendingOverwrite{document, target, rewrite_allowed, std::move(then), others.front()};
-        app.dialog.open(Dialog::OverwriteChanged);
-        return false;
-    }
+    // Another path, even one another tab shows, was chosen in the picker, which asked about
+    // replacing it; the other tabs learn of the new file when it is written.
     if (doc != nullptr && doc->path && same_path(*doc->path, target) &&
         changed_on_disk(app, document, target)) {
         app.file_state.pending_overwrite =
-            PendingOverwrite{document, target, rewrite_allowed, std::move(then), std::nullopt};
+            PendingOverwrite{document, target, rewrite_allowed, std::move(then)};
         app.dialog.open(Dialog::OverwriteChanged);
         return false;
     }

@@ -43,8 +43,8 @@ void number_pages_body(NumberPagesForm& form, std::uint64_t n) {
         }
 
         tool_label_cell("Prefix");
-        // A label may not pass 1024 bytes; 255 characters leave room for the number.
-        widgets::limited_text_field("##label_prefix", "Prefix", form.prefix, 255, 240);
+        // No limit here: a prefix past what a label may hold is refused, and said so, on OK.
+        widgets::text_field("##label_prefix", "Prefix", form.prefix, 240);
 
         tool_label_cell("Start");
         auto start = static_cast<std::uint64_t>(form.start);

@@ -19,25 +19,27 @@
 
 // The Set Page Boxes dialog: which box, its four margins in the chosen unit, the pages, and a
 // small preview of the current page with the box drawn in.
-namespace folionix::ui::dialogs {
+namespace folionix::ui::pageboxes {
+
+using dialogs::BoxKind;
+using dialogs::BoxRange;
+using dialogs::PageBoxChoices;
 
 namespace {
 
-struct BoxItem {
-    BoxKind kind;
-    std::string_view name;  // the PDF key: never translated
-};
-constexpr std::array<BoxItem, 5> box_items{{{BoxKind::Crop, "CropBox"},
-                                            {BoxKind::Trim, "TrimBox"},
-                                            {BoxKind::Bleed, "BleedBox"},
-                                            {BoxKind::Art, "ArtBox"},
-                                            {BoxKind::Media, "MediaBox"}}};
+// The box list in its order; the names are the PDF keys, never translated.
+constexpr std::array<widgets::ChoiceItem, 5> box_items{
+    {{static_cast<std::uint8_t>(BoxKind::Crop), "CropBox"},
+     {static_cast<std::uint8_t>(BoxKind::Trim), "TrimBox"},
+     {static_cast<std::uint8_t>(BoxKind::Bleed), "BleedBox"},
+     {static_cast<std::uint8_t>(BoxKind::Art), "ArtBox"},
+     {static_cast<std::uint8_t>(BoxKind::Media), "MediaBox"}}};
 constexpr std::array<std::uint8_t, 4> unit_order{1, 2, 0, 3};  // mm, cm, in, pt
 
 std::string_view box_name(BoxKind kind) {
-    for (const BoxItem& item : box_items) {
-        if (item.kind == kind)
-            return item.name;
+    for (const widgets::ChoiceItem& item : box_items) {
+        if (item.value == static_cast<std::uint8_t>(kind))
+            return item.label;
     }
     return "MediaBox";
 }
@@ -50,19 +52,17 @@ void row_label(std::string_view english) {
     ImGui::TableNextColumn();
 }
 
-// The items of the Units list in its fixed order: mm, cm, in, pt.
+}  // namespace
+
 void unit_items(std::uint8_t& unit) {
     for (const std::uint8_t u : unit_order) {
-        if (widgets::selectable(std::string(box_units[u].label).c_str(), u == unit))
+        if (widgets::selectable(std::string(dialogs::box_units[u].label).c_str(), u == unit))
             unit = u;
     }
 }
 
-// "From", a first and a last page (1 to the page count, always enabled): a click on "From" or a
-// changed number makes the range the choice.
-void range_row(PageBoxChoices& c, std::uint64_t page_count) {
-    std::uint64_t from = c.range == BoxRange::Range ? c.from : 1;
-    std::uint64_t to = c.range == BoxRange::Range ? c.to : page_count;
+void range_row(PageBoxChoices& c, std::uint64_t& from, std::uint64_t& to,
+               std::uint64_t page_count) {
     bool changed = widgets::radio_button(
         (std::string(i18n::tr("From")) + "##boxes_from").c_str(), c.range == BoxRange::Range);
     ImGui::SameLine();
@@ -87,7 +87,6 @@ void range_row(PageBoxChoices& c, std::uint64_t page_count) {
     }
 }
 
-// "All", "Current page ({n})" and the From row, one under the other.
 void page_range_rows(PageBoxChoices& c, std::uint64_t current, std::uint64_t page_count) {
     ImGui::BeginGroup();
     if (widgets::radio_button((std::string(i18n::tr("All")) + "##boxes_all").c_str(),
@@ -98,9 +97,14 @@ void page_range_rows(PageBoxChoices& c, std::uint64_t current, std::uint64_t pag
     if (widgets::radio_button((current_label + "##boxes_current").c_str(),
                               c.range == BoxRange::Current))
         c.range = BoxRange::Current;
-    range_row(c, page_count);
+    // The From row's numbers are the range's own while it is the choice, else the whole document.
+    std::uint64_t from = c.range == BoxRange::Range ? c.from : 1;
+    std::uint64_t to = c.range == BoxRange::Range ? c.to : page_count;
+    range_row(c, from, to, page_count);
     ImGui::EndGroup();
 }
+
+namespace {
 
 void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choices,
              std::uint64_t current_page, const theme::Palette& p) {
@@ -134,9 +138,9 @@ void preview(const organize::boxes::PageBoxes& boxes, const PageBoxChoices& choi
                  theme::packed(p.text_secondary), caption.c_str());
 }
 
-// The box, its unit and its four margins, "Set to zero" and the pages they go to, in two
-// columns.
-void page_boxes_grid(PageBoxChoices& c, std::uint64_t current, std::uint64_t page_count) {
+}  // namespace
+
+void page_boxes_body(PageBoxChoices& c, std::uint64_t current, std::uint64_t page_count) {
     // 12 points between the columns and 8 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("page-boxes", 2, ImGuiTableFlags_None, ImVec2(280, 0))) {
@@ -148,14 +152,14 @@ void page_boxes_grid(PageBoxChoices& c, std::uint64_t current, std::uint64_t pag
         if (!box_open)
             widgets::outline_drawn_frame("ComboBox");
         if (box_open) {
-            for (const BoxItem& item : box_items) {
-                if (widgets::selectable(std::string(item.name).c_str(), item.kind == c.kind))
-                    c.kind = item.kind;
-            }
+            auto kind = static_cast<std::uint8_t>(c.kind);
+            if (widgets::choice_list5(kind, box_items))
+                c.kind = static_cast<BoxKind>(kind);
             ImGui::EndCombo();
         }
         row_label("Units");
-        const BoxUnit& unit = box_units[std::min<std::size_t>(c.unit, box_units.size() - 1)];
+        const dialogs::BoxUnit& unit =
+            dialogs::box_units[std::min<std::size_t>(c.unit, dialogs::box_units.size() - 1)];
         ImGui::SetNextItemWidth(-1);
         const bool units_open = ImGui::BeginCombo("##units", std::string(unit.label).c_str());
         if (!units_open)
@@ -191,7 +195,20 @@ void page_boxes_grid(PageBoxChoices& c, std::uint64_t current, std::uint64_t pag
     ImGui::PopStyleVar();
 }
 
-}  // namespace
+void page_boxes_panel(PageBoxChoices& c, std::uint64_t current, std::uint64_t page_count,
+                      std::span<const organize::boxes::PageBoxes> boxes, const theme::Palette& p) {
+    ImGui::BeginGroup();
+    page_boxes_body(c, current, page_count);
+    ImGui::EndGroup();
+    if (current < boxes.size()) {
+        ImGui::SameLine(0, 16);
+        preview(boxes[current], c, current, p);
+    }
+}
+
+}  // namespace folionix::ui::pageboxes
+
+namespace folionix::ui::dialogs {
 
 void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
                      const settings::DocumentTab* tab, settings::Units units,
@@ -219,13 +236,7 @@ void page_boxes_body(PageBoxChoices& choices, const engine::Engine& engine,
     const theme::Palette p = theme::palette();
 
     dialog_title("Set Page Boxes");
-    ImGui::BeginGroup();
-    page_boxes_grid(c, current, page_count);
-    ImGui::EndGroup();
-    if (current < boxes.size()) {
-        ImGui::SameLine(0, 16);
-        preview(boxes[current], c, current, p);
-    }
+    pageboxes::page_boxes_panel(c, current, page_count, boxes, p);
     gap(12);
     bool cancelled = false;
     ok_cancel_buttons(outcome.apply_page_boxes, cancelled);

@@ -82,8 +82,7 @@ void label_cell(std::string_view english) {
 }  // namespace
 
 void rotate_range_row(RotateOptions& choices, std::uint64_t n) {
-    if (widgets::radio_button(labelled("From").c_str(), choices.choice == PageChoice::Range))
-        choices.choice = PageChoice::Range;
+    widgets::choice_enum(labelled("From").c_str(), choices.choice, PageChoice::Range);
     ImGui::SameLine();
     ImGui::BeginDisabled(choices.choice != PageChoice::Range);
     page_field("##from", choices.from, 1, n, 70);
@@ -98,11 +97,8 @@ void rotate_range_row(RotateOptions& choices, std::uint64_t n) {
 
 void rotate_pages_choice(RotateOptions& choices, std::uint64_t n) {
     ImGui::BeginGroup();
-    if (widgets::radio_button(labelled("All").c_str(), choices.choice == PageChoice::All))
-        choices.choice = PageChoice::All;
-    if (widgets::radio_button(labelled("Selection").c_str(),
-                              choices.choice == PageChoice::Selection))
-        choices.choice = PageChoice::Selection;
+    widgets::choice_enum(labelled("All").c_str(), choices.choice, PageChoice::All);
+    widgets::choice_enum(labelled("Selection").c_str(), choices.choice, PageChoice::Selection);
     rotate_range_row(choices, n);
     ImGui::EndGroup();
 }

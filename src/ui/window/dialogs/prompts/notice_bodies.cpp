@@ -87,28 +87,16 @@ void revert_body(const engine::OpenDocument* doc, DialogOutcome& outcome) {
 
 void overwrite_changed_body(const files::FileState& files, const engine::Engine& engine,
                             DialogOutcome& outcome) {
-    const std::optional<std::uint64_t> elsewhere =
-        files.pending_overwrite ? files.pending_overwrite->open_elsewhere : std::nullopt;
     std::string name;
     if (files.pending_overwrite) {
         if (const engine::OpenDocument* doc = engine.find(files.pending_overwrite->document))
             name = doc->name;
     }
-    if (elsewhere) {
-        dialog_title("Save over a file open in another tab?");
-        const std::filesystem::path& target = files.pending_overwrite->target;
-        message(i18n::fill_placeholders(
-            i18n::tr("“{file}” is open in another tab. Saving “{name}” there replaces that file; "
-                     "the other tab then shows the new version, or offers it if it has unsaved "
-                     "changes."),
-            {{"file", target.filename().string()}, {"name", name}}));
-    } else {
-        dialog_title("Save over the changed file?");
-        message(i18n::fill_placeholders(
-            i18n::tr("“{name}” changed on disk after it was opened or last saved. Saving now "
-                     "replaces that newer version with this one."),
-            {{"name", name}}));
-    }
+    dialog_title("Save over the changed file?");
+    message(i18n::fill_placeholders(
+        i18n::tr("“{name}” changed on disk after it was opened or last saved. Saving now "
+                 "replaces that newer version with this one."),
+        {{"name", name}}));
     gap(12);
     overwrite_buttons(outcome);
 }

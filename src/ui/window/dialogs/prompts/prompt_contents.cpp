@@ -71,14 +71,21 @@ void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
                              "look like familiar ones."));
         }
     }
-    text_box("##address", prompt.address, 120, p);
+    address_box(prompt.address, p);
     gap(8);
     message(i18n::tr("Only continue if you trust this document. An address can carry "
                      "information from the document, such as what you typed into its form."),
             rgba_of(p.text_secondary));
     gap(14);
-    const std::array<RowButton, 2> buttons{
-        RowButton{"Cancel"}, RowButton{texts.confirm}};
+    link_prompt_buttons(texts.confirm, answer);
+}
+
+void address_box(std::string_view address, const theme::Palette& p) {
+    text_box("##address", address, 120, p);
+}
+
+void link_prompt_buttons(std::string_view confirm, std::uint8_t& answer) {
+    const std::array<RowButton, 2> buttons{RowButton{"Cancel"}, RowButton{confirm}};
     if (const auto clicked = button_row(buttons))
         answer = *clicked == 0 ? 0 : 1;
 }
@@ -177,6 +184,10 @@ void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer) {
     message(i18n::tr("This document asks to open in Full Screen mode: the page fills the screen "
                      "and nothing else shows. Press Esc at any time to leave it."));
     gap(14);
+    full_screen_prompt_buttons(answer);
+}
+
+void full_screen_prompt_buttons(std::uint8_t& answer) {
     const std::array<RowButton, 2> buttons{RowButton{"Not now"}, RowButton{"Full Screen"}};
     if (const auto clicked = button_row(buttons))
         answer = *clicked == 0 ? 0 : 1;
@@ -188,13 +199,21 @@ void linked_pdf_prompt_content(const theme::Palette& p, const std::filesystem::p
     heading(i18n::tr("Open this local PDF?"), 16);
     gap(6);
     message(i18n::tr("This document is trying to open a local file:"));
+    path_box(path, p);
+    gap(8);
+    message(i18n::tr("Only allow this if you trust the source document."));
+    gap(14);
+    linked_pdf_prompt_buttons(answer);
+}
+
+void path_box(const std::filesystem::path& path, const theme::Palette& p) {
     // Linux paths are bytes: anything that is not UTF-8 shows as U+FFFD. Monospaced, so look-alike
     // names stand apart letter by letter.
     text_box("##path", i18n::encode_utf8(i18n::decode_utf8(path.string())), 160, p,
              theme::font(theme::FontFamily::Monospace, 13));
-    gap(8);
-    message(i18n::tr("Only allow this if you trust the source document."));
-    gap(14);
+}
+
+void linked_pdf_prompt_buttons(std::uint8_t& answer) {
     const std::array<RowButton, 2> buttons{RowButton{"Cancel"}, RowButton{"Allow"}};
     if (const auto clicked = button_row(buttons))
         answer = *clicked == 0 ? 0 : 1;

@@ -19,6 +19,10 @@ inline constexpr std::uint8_t no_answer = 2;
 // Link and e-mail confirmation: 1 open, 0 cancel.
 void link_prompt_content(const theme::Palette& p, const LinkPrompt& prompt,
                          std::uint8_t& answer);
+// The whole address, never translated, in a box up to 120 points high that scrolls beyond.
+void address_box(std::string_view address, const theme::Palette& p);
+// Its row, from the right: "Cancel" (primary) 0, the confirm label (English, shown translated) 1.
+void link_prompt_buttons(std::string_view confirm, std::uint8_t& answer);
 
 // Unsaved changes: 1 save, 2 cancel, 0 close without saving; starts at 255.
 inline constexpr std::uint8_t unsaved_no_answer = 255;
@@ -50,9 +54,16 @@ void password_prompt_buttons(std::string_view confirm, std::uint8_t& answer);
 
 // Full Screen request: 1 full screen, 0 not now.
 void full_screen_prompt_content(const theme::Palette& p, std::uint8_t& answer);
+// Its row, from the right: "Not now" (primary) 0, "Full Screen" 1.
+void full_screen_prompt_buttons(std::uint8_t& answer);
 
 // Another local PDF: 1 allow, 0 cancel.
 void linked_pdf_prompt_content(const theme::Palette& p, const std::filesystem::path& path,
                                std::uint8_t& answer);
+// The path in a box up to 160 points high that scrolls beyond; bytes that are not text show as
+// U+FFFD.
+void path_box(const std::filesystem::path& path, const theme::Palette& p);
+// Its row, from the right: "Cancel" (primary) 0, "Allow" 1.
+void linked_pdf_prompt_buttons(std::uint8_t& answer);
 
 }  // namespace folionix::ui::dialogs

@@ -79,6 +79,7 @@ void open_release_page(AppCore& app, std::string_view address) {
 void update_dialog_content(const AppCore& app, std::optional<std::string>& open_address,
                            bool& close) {
     const theme::Palette p = theme::palette();
+    const PromptStyle style = apply_prompt_style(p);
     const std::uint32_t secondary = theme::rgba(p.text_secondary);
     ImGui::Dummy(ImVec2(update_dialog_width, 0));
     update_dialog_header(theme::rgba(p.accent));
