@@ -117,8 +117,7 @@ OutlineResult<void> store_direct_outline_objects(cos::Document& document, HeldOb
         return {};
     std::vector<cos::ObjectId> stack{*root};
     cos::ObjectIdSet seen{*root};
-    std::uint64_t budget = kMaxOutlineItems;
-    while (!stack.empty() && budget-- > 0) {
+    while (!stack.empty()) {
         const cos::ObjectId id = stack.back();
         stack.pop_back();
         const cos::SharedObject loaded = held.get(id.number);

@@ -103,9 +103,16 @@ std::unordered_map<std::string, cos::Object> name_tree_destinations(const cos::D
         return map;
     std::vector<std::pair<cos::Object, std::uint32_t>> stack{{*tree, 0}};
     cos::ObjectIdSet seen;
-    std::uint64_t budget = kMaxNameTreeNodes;
-    while (!stack.empty() && budget > 0) {
-        --budget;
+    // A Names or Kids array given by reference is read once: direct nodes that share one would
+    // otherwise be walked again for every node holding them (a Kids array listing two direct
+    // nodes that hold it again doubles the work at every level), and a second reading adds no
+    // name, as the first value of a name is kept.
+    cos::ObjectIdSet arrays_seen;
+    const auto first_reading = [&](const cos::Object& entry) {
+        const auto id = entry.as_reference();
+        return !id || arrays_seen.insert(*id).second;
+    };
+    while (!stack.empty()) {
         auto [node, depth] = std::move(stack.back());
         stack.pop_back();
         if (depth > kMaxNameTreeDepth)
@@ -121,7 +128,8 @@ std::unordered_map<std::string, cos::Object> name_tree_destinations(const cos::D
         const cos::Dictionary* dict = loaded_dictionary(loaded);
         if (!dict)
             continue;
-        if (const cos::Object* pairs_entry = dict->get("Names")) {
+        if (const cos::Object* pairs_entry = dict->get("Names");
+            pairs_entry && first_reading(*pairs_entry)) {
             const cos::SharedObject pairs = document.resolve(*pairs_entry);
             if (const cos::Array* array = pairs->as_array()) {
                 for (std::size_t i = 0; i + 1 < array->size(); i += 2) {
@@ -138,7 +146,8 @@ std::unordered_map<std::string, cos::Object> name_tree_destinations(const cos::D
                 }
             }
         }
-        if (const cos::Object* kids_entry = dict->get("Kids")) {
+        if (const cos::Object* kids_entry = dict->get("Kids");
+            kids_entry && first_reading(*kids_entry)) {
             const cos::SharedObject kids = document.resolve(*kids_entry);
             if (const cos::Array* array = kids->as_array()) {
                 for (auto kid = array->rbegin(); kid != array->rend(); ++kid)
@@ -194,11 +203,6 @@ std::optional<cos::ObjectId> OutlineWalker::next() {
             levels_.pop_back();
             continue;
         }
-        if (budget_ == 0) {
-            cut_ = true;
-            return std::nullopt;
-        }
-        --budget_;
         if (!visited_.insert(*candidate).second)
             continue;
         const cos::SharedObject object = load(candidate->number);

@@ -15,11 +15,8 @@ namespace folionix::organize::outline {
 
 // "No limit" for the depth, skip and take of a reading.
 inline constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
-// A walk looks at no more than this many item objects, however the links run.
-inline constexpr std::uint64_t kMaxOutlineItems = 1'000'000;
-// Named-destination trees are read this deep, and no more nodes than this.
+// Named-destination trees are read this deep.
 inline constexpr std::uint32_t kMaxNameTreeDepth = 32;
-inline constexpr std::uint64_t kMaxNameTreeNodes = 200'000;
 
 using Path = std::vector<std::uint64_t>;
 
@@ -44,8 +41,8 @@ struct OutlineItem {
 struct OutlinePage {
     std::vector<OutlineItem> items;
     std::optional<std::uint64_t> next;  // skip value that continues the reading
-    // The walk left items out that the document has: children below the depth limit, or items
-    // past the walk's budget. Not set for a `take` that ends the page (that is `next`).
+    // The walk left items out that the document has: children below the depth limit. Not set
+    // for a `take` that ends the page (that is `next`).
     bool cut = false;
 };
 
@@ -72,8 +69,7 @@ class OutlineWalker {
     // Of the item returned last: its path and its container (the root for a top-level item).
     Path path() const;
     cos::ObjectId container() const { return levels_.back().owner; }
-    // Whether the walk has so far passed over items: children of an item at the depth limit, or
-    // links it stopped following when its budget ran out.
+    // Whether the walk has so far passed over items: children of an item at the depth limit.
     bool cut() const { return cut_; }
 
   private:
@@ -91,7 +87,6 @@ class OutlineWalker {
     std::uint64_t max_depth_;
     std::optional<cos::ObjectId> pending_child_;
     cos::ObjectId last_{};
-    std::uint64_t budget_ = kMaxOutlineItems;
     bool cut_ = false;
 };
 

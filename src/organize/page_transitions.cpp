@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,21 @@ cos::Object real_of(float value) {
 
 bool zero_or_more(float value) {
     return value == 0 || (std::isfinite(value) && value > 0);
+}
+
+// Whether a character shows as itself between the quotes: controls, format characters, separators
+// other than the space, code points without a character and marks that would attach themselves
+// to the quote before them do not.
+bool printable(char32_t c) {
+    if (c > 0x10FFFF)
+        return false;
+    const auto u = static_cast<UChar32>(c);
+    const std::int8_t type = u_charType(u);
+    if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_SURROGATE ||
+        type == U_PRIVATE_USE_CHAR || type == U_UNASSIGNED || type == U_LINE_SEPARATOR ||
+        type == U_PARAGRAPH_SEPARATOR || (type == U_SPACE_SEPARATOR && c != U' '))
+        return false;
+    return !u_hasBinaryProperty(u, UCHAR_GRAPHEME_EXTEND);
 }
 
 // The requested style between double quotes, with what cannot be shown escaped.
@@ -58,7 +74,7 @@ std::string quoted(std::string_view text) {
             default:
                 break;
         }
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+        if (!printable(c)) {
             out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
         } else {
             cos::utf8::append(out, c);

@@ -235,6 +235,54 @@ TEST(OutlineReading, ASelfNestingChainAMillionDeepEnds) {
     EXPECT_FALSE(read_outline(doc.b.doc, 0).cut) << "a child met before is no item left out";
 }
 
+// However many items and links an outline has, the walk reads to its end: the visited set alone
+// bounds it. Each item here links to itself as its child as well, two links per item.
+TEST(OutlineReading, ALongOutlineIsReadToItsEnd) {
+    OutlineDoc doc;
+    const auto ids = doc.build({{"first", 0}});
+    constexpr std::uint32_t kItems = 600'000;
+    const std::uint32_t start = doc.b.doc.next_free_number();
+    doc.patch(ids[0], "Next", cos::ObjectId{start, 0});
+    for (std::uint32_t number = start; number + 1 < start + kItems; ++number) {
+        cos::Dictionary item{{"First", cos::ObjectId{number, 0}}};
+        if (number + 2 < start + kItems)
+            item.set("Next", cos::ObjectId{number + 1, 0});
+        else
+            item.set("Dest", doc.dest(2));
+        doc.b.doc.replace_object(number, 0, std::move(item));
+    }
+    const auto read = read_outline(doc.b.doc);
+    ASSERT_EQ(read.items.size(), kItems);
+    EXPECT_EQ(read.items.back().page, 2u);
+    EXPECT_FALSE(read.cut);
+}
+
+// A named-destination tree is read whole, and a Kids array shared by the nodes it lists is read
+// once, so a file of three objects cannot make the walk double at every level.
+TEST(OutlineReading, NameTreesAreReadWholeAndEachArrayOnce) {
+    OutlineDoc doc;
+    const auto ids = doc.build({{"x", std::nullopt}});
+    const cos::Object p3(doc.pages[2]);
+    doc.patch(ids[0], "Dest", cos::Object::string("last"));
+
+    cos::Array kids;
+    constexpr std::size_t kKids = 200'001;
+    for (std::size_t i = 0; i + 1 < kKids; ++i)
+        kids.emplace_back(cos::Dictionary{
+            {"Names", cos::Array{cos::Object::string(fmt::format("n{}", i)), cos::Array{p3}}}});
+    kids.emplace_back(cos::Dictionary{
+        {"Names", cos::Array{cos::Object::string("last"), cos::Array{p3, name("Fit")}}}});
+    doc.set_catalog("Names", cos::Dictionary{{"Dests", cos::Dictionary{{"Kids", kids}}}});
+    EXPECT_EQ(read_outline(doc.b.doc).items.at(0).page, 2u) << "the last of many kids";
+
+    const cos::ObjectId shared{doc.b.doc.next_free_number(), 0};
+    const cos::Dictionary again{{"Kids", shared}};
+    const cos::Dictionary leaf{{"Names", cos::Array{cos::Object::string("last"), cos::Array{p3}}}};
+    doc.b.doc.replace_object(shared.number, 0, cos::Array{again, again, leaf});
+    doc.set_catalog("Names", cos::Dictionary{{"Dests", again}});
+    EXPECT_EQ(read_outline(doc.b.doc).items.at(0).page, 2u) << "a shared Kids array";
+}
+
 // The full outline of corpus files against two independent readers.
 struct ToolItem {
     std::size_t depth;

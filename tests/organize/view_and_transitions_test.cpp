@@ -269,6 +269,12 @@ TEST(PageTransitions, RefusalsLeaveEveryPageAsItWas) {
          {0},
          "unknown transition style \"a\\\"b\\\\\\n\"; one of Split, Blinds, Box, Wipe, Dissolve, "
          "Glitter, R, Fly, Push, Cover, Uncover, Fade"},
+        // Format and separator characters, marks and private-use code points would not show,
+        // or would join the quote; a visible letter beyond ASCII shows as itself.
+        {[](auto& s) { s.style = "Wipe\u200B\u0301\u2028\uE000\u00E9"; },
+         {0},
+         "unknown transition style \"Wipe\\u{200b}\\u{301}\\u{2028}\\u{e000}\u00E9\"; one of "
+         "Split, Blinds, Box, Wipe, Dissolve, Glitter, R, Fly, Push, Cover, Uncover, Fade"},
         {[](auto& s) { s.duration = -1; },
          {0},
          "the transition duration must be zero or more seconds"},

@@ -19,13 +19,7 @@ enum class SortKey : std::uint8_t { Page, Author, Date, Type, Colour };
 struct CardEdit {
     CommentKey key{};
     std::optional<std::string> text;
-    // Frames left in which the box asks for the keyboard: it takes it when it opens, as the
-    // composer does, once the menu that opened it has closed.
-    int focus_frames = 0;
 };
-
-// How many frames an opened edit box asks for the keyboard before it gives up.
-inline constexpr int kCardEditFocusFrames = 5;
 
 // The comments page of one document: what it shows and the work in progress on its cards. Lives
 // with the window, never saved.

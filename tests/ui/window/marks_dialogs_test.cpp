@@ -320,6 +320,12 @@ TEST_F(MarkDialogs, CommentAppearanceRowsComeInTheirOrder) {
     EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()) &&
                 std::adjacent_find(tops.begin(), tops.end()) == tops.end())
         << "Icon, Colour, Fill colour, Opacity, Thickness, Line ending from the top";
+    // The grid keeps 12 points between its columns after the 110-point label column.
+    const auto icon_label = find(tree, "Icon", "Label");
+    const auto icon = find(tree, "Icon", "ComboBox");
+    ASSERT_TRUE(icon && tree.nodes.at(*icon).bounds);
+    EXPECT_NEAR(tree.nodes.at(*icon).bounds->x0 - tree.nodes.at(*icon_label).bounds->x0, 110 + 12,
+                0.5);
     click("Cancel");
 }
 

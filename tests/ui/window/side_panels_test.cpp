@@ -22,6 +22,7 @@
 #include "support/headless_toolkit.hpp"
 #include "ui/dialogs/comment_props.hpp"
 #include "ui/frame/frame_input.hpp"
+#include "ui/theme/theme.hpp"
 #include "ui/widgets/side_panel_choice.hpp"
 #include "ui/widgets/widget_registry.hpp"
 #include "ui/widgets/widgets.hpp"
@@ -1368,7 +1369,91 @@ TEST_F(SidePanels, CardsShowTheirKindDateAndTextAsTheSelectionAsks) {
     });
     ASSERT_NE(added, comments.end());
     ASSERT_TRUE(added->modified);
-    EXPECT_NE(node(comment_props::date_text(added->modified)), nullptr);
+    EXPECT_NE(node(*added->modified), nullptr) << "the date as the comment stores it";
+}
+
+// The selected card being edited: its text editor takes the keys unasked and its reply editor
+// starts one line high, both as wide as the card with 10 x 6 margins; Post sits under the reply
+// editor at its right end; Save is white on the accent; Save and Post have corners of 12; a
+// reply's header stands 2 px over its text.
+TEST_F(SidePanels, TheCardsEditorsAndButtonsKeepTheirLook) {
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
+    auto& panel = app_.side_panels.comments[tab().document_id];
+    ASSERT_FALSE(panel.table.comments.empty());
+    const annot::Comment& c = panel.table.comments.front();
+    const comments::CommentKey key{c.page, c.index};
+    app_.tabs[*app_.active_tab].selected_comment = key;
+    panel.state.reply_text = "Agreed";
+    frame();
+    const WidgetNode* post = node("Post");
+    ASSERT_NE(post, nullptr);
+    frame({}, {{WidgetAction::Click, post->id}});
+    frame();
+    frame();
+    panel.state.editing = {key, std::string("text")};
+    panel.state.reply_text = "More";
+    for (int i = 0; i < 7; ++i)
+        frame();
+
+    const WidgetNode* editor = node("Comment text");
+    const WidgetNode* reply = node("Add a reply");
+    post = node("Post");
+    ASSERT_TRUE(editor && editor->bounds && reply && reply->bounds && post && post->bounds);
+    const WidgetNode* save = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.label == "Save" && n.bounds && n.bounds->y0 >= editor->bounds->y1 &&
+            n.bounds->y1 <= reply->bounds->y0)
+            save = &n;
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(tree_.focus, editor->id);
+
+    const auto height = [](const WidgetNode* n) { return n->bounds->y1 - n->bounds->y0; };
+    const auto width = [](const WidgetNode* n) { return n->bounds->x1 - n->bounds->x0; };
+    const double line = height(editor) - height(reply);
+    EXPECT_GT(line, 0) << "two lines over one";
+    EXPECT_DOUBLE_EQ(height(reply) - line, 12);
+    EXPECT_DOUBLE_EQ(width(reply), width(editor));
+    EXPECT_GE(post->bounds->y0, reply->bounds->y1);
+    EXPECT_DOUBLE_EQ(post->bounds->x1, reply->bounds->x1);
+
+    // The painted vertices in a widget's bounds: whether one has the colour, and how far below
+    // the top the fill of that colour starts on its left edge (the corner's radius).
+    const ImDrawData* data = ImGui::GetDrawData();
+    const auto vertices = [&](const WidgetNode* n, ImU32 colour, auto&& each) {
+        for (int l = 0; data && l < data->CmdListsCount; ++l)
+            for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer)
+                if (v.col == colour && v.pos.x >= n->bounds->x0 - 1 &&
+                    v.pos.x <= n->bounds->x1 + 1 && v.pos.y >= n->bounds->y0 - 1 &&
+                    v.pos.y <= n->bounds->y1 + 1)
+                    each(v.pos);
+    };
+    // The corner's radius: how far from the left the fill's top edge starts. The toolkit makes
+    // it no more than half the height less one.
+    const auto corner = [&](const WidgetNode* n, ImU32 fill) {
+        double left = n->bounds->x1;
+        vertices(n, fill, [&](ImVec2 at) {
+            if (at.y <= n->bounds->y0 + 1) left = std::min<double>(left, at.x);
+        });
+        return left - n->bounds->x0;
+    };
+    const double radius = std::min(12.0, height(save) / 2 - 1);
+    const ImU32 accent = theme::packed(theme::palette().accent);
+    int white = 0;
+    vertices(save, IM_COL32_WHITE, [&](ImVec2) { ++white; });
+    EXPECT_GT(white, 0) << "Save's label is white";
+    EXPECT_NEAR(corner(save, accent), radius, 1) << "Save is filled with the accent";
+    EXPECT_NEAR(corner(post, ImGui::GetColorU32(ImGuiCol_Button)), radius, 1);
+
+    const WidgetNode* text = node("Agreed");
+    ASSERT_TRUE(text && text->bounds);
+    const WidgetNode* header = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (n.bounds && n.bounds->y1 <= text->bounds->y0 &&
+            n.bounds->x0 == text->bounds->x0 && (!header || n.bounds->y1 > header->bounds->y1))
+            header = &n;
+    ASSERT_NE(header, nullptr);
+    EXPECT_NEAR(text->bounds->y0 - header->bounds->y1, 2, 0.5);
 }
 
 // The box that edits a card's text carries no hint of its own, also while it is empty and not
@@ -1380,7 +1465,7 @@ TEST_F(SidePanels, AnEmptyCardEditorDrawsNoHint) {
     auto& panel = app_.side_panels.comments[doc.id];
     ASSERT_FALSE(panel.table.comments.empty());
     const annot::Comment& c = panel.table.comments.front();
-    panel.state.editing = {{c.page, c.index}, std::string(), 0};
+    panel.state.editing = {{c.page, c.index}, std::string()};
     frame();
     frame();
     const WidgetNode* editor = node("Comment text");

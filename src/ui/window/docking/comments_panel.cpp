@@ -199,7 +199,7 @@ void card_menu(const Authoring& authoring, const render::inspect::StructureRepor
     const cm::CommentKey key{comment.page, comment.index};
     attachment_menu(report, comment, page.state);
     if (widgets::menu_item(std::string(i18n::tr_ctx("comment menu", "Edit")).c_str())) {
-        page.state.editing = {key, comment.contents.value_or(""), comments::kCardEditFocusFrames};
+        page.state.editing = {key, comment.contents.value_or("")};
     }
     if (widgets::begin_menu(std::string(i18n::tr("Set status")).c_str())) {
         review_status_menu(comment, author, out);
@@ -344,8 +344,7 @@ void card_header(CardParts& card, const std::string& kind) {
                             ImVec2(card.inner, badge_side))) {
         card.out.clicked = true;
         if (card.may_annotate && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
-            card.page.state.editing = {card.key, c.contents.value_or(""),
-                                       comments::kCardEditFocusFrames};
+            card.page.state.editing = {card.key, c.contents.value_or("")};
         }
     }
     ImGui::PopStyleColor(4);
@@ -371,7 +370,7 @@ void card_header(CardParts& card, const std::string& kind) {
         ImGui::SetCursorScreenPos(ImVec2(row.x + body_indent + author_width + 6, author_y + 1));
         ImFont* small = theme::font(theme::FontFamily::Proportional, 11);
         if (small) ImGui::PushFont(small);
-        muted_label(comment_props::date_text(c.modified), p.text_muted);
+        muted_label(*c.modified, p.text_muted);
         if (small) ImGui::PopFont();
     }
     card_header_actions(card, row);
@@ -383,10 +382,24 @@ struct EditChoice {
     bool cancel = false;
 };
 
-// Save and Cancel under the card's text editor; Enter in the editor counts as Save.
-EditChoice edit_buttons(bool save_request) {
+// The corners of the card's Save and Post buttons.
+constexpr float card_button_rounding = 12;
+// The inner margins of the card's text and reply editors.
+const ImVec2 card_editor_padding(10, 6);
+
+// Save and Cancel under the card's text editor; Enter in the editor counts as Save. Save is the
+// card's main action: white on the accent.
+EditChoice edit_buttons(const theme::Palette& p, bool save_request) {
     EditChoice choice;
+    const ImVec4 accent = ImGui::ColorConvertU32ToFloat4(colour_of(p.accent));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, card_button_rounding);
+    ImGui::PushStyleColor(ImGuiCol_Button, accent);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, accent);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, accent);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
     choice.save = widgets::button(std::string(i18n::tr("Save")).c_str()) || save_request;
+    ImGui::PopStyleColor(4);
+    ImGui::PopStyleVar();
     ImGui::SameLine();
     choice.cancel = widgets::button(std::string(i18n::tr("Cancel")).c_str());
     return choice;
@@ -399,13 +412,14 @@ void comment_card_editor(CardParts& card) {
     cm::PanelState& state = card.page.state;
     std::string& text = *state.editing.text;
     const TypedBoxFrame frame = begin_typed_box("##comment-edit", text);
-    int& focus_frames = state.editing.focus_frames;
-    if (focus_frames > 0) ImGui::SetKeyboardFocusHere();
+    // The editor takes the keys whenever no widget holds them.
+    if (ImGui::GetActiveID() == 0) ImGui::SetKeyboardFocusHere();
     // The card's own text is what is edited: the box needs no hint, only its name.
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, card_editor_padding);
     const bool enter = hinted_text_box("##comment-edit", "Comment text", text,
                                        card.inner - body_indent, card.input, false, false, false);
-    if (focus_frames > 0) focus_frames = ImGui::GetActiveID() == frame.id ? 0 : focus_frames - 1;
-    auto [save, cancel] = edit_buttons(enter);
+    ImGui::PopStyleVar();
+    auto [save, cancel] = edit_buttons(card.p, enter);
     const auto leave = end_typed_box(frame, text, c.contents.value_or(""), card.inner - body_indent,
                                      {card.doc.id, card.key, false});
     if (leave == canvas::LeaveTyped::close) cancel = true;
@@ -416,14 +430,14 @@ void comment_card_editor(CardParts& card) {
     if (cancel) state.editing.text.reset();
 }
 
-// A reply's author and date over its text.
+// A reply's author and date (as stored) over its text, 2 px apart.
 void reply_column(const annot::Comment& reply, const theme::Palette& p) {
-    comments::reply_header({reply.author && !reply.author->empty() ? reply.author : std::nullopt,
-                            reply.modified ? std::optional(comment_props::date_text(reply.modified))
-                                           : std::nullopt},
-                           p);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2));
+    comments::reply_header(
+        {reply.author && !reply.author->empty() ? reply.author : std::nullopt, reply.modified}, p);
     widgets::bidi_text_item(reply.contents.value_or(""), theme::FontFamily::Proportional, 12.5f,
                             ImGui::GetColorU32(ImGuiCol_Text), false);
+    ImGui::PopStyleVar();
 }
 
 // One reply under its card: the thread line, the author's initials and the reply's column.
@@ -444,20 +458,30 @@ void reply_row(CardParts& card, const annot::Comment& reply) {
 }
 
 bool post_button(bool enabled) {
-    return widgets::button(std::string(i18n::tr("Post")).c_str(), enabled);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, card_button_rounding);
+    const bool clicked = widgets::button(std::string(i18n::tr("Post")).c_str(), enabled);
+    ImGui::PopStyleVar();
+    return clicked;
 }
 
 // The reply box of the current card: Post or Enter posts a reply with some text.
 void reply_editor(CardParts& card) {
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::Indent(body_indent);
-    const float post_width = ImGui::CalcTextSize(i18n::tr("Post").data()).x + 16;
     std::string& reply = card.page.state.reply_text;
     const TypedBoxFrame frame = begin_typed_box("##comment-reply", reply);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, card_editor_padding);
     const bool enter = hinted_text_box("##comment-reply", "Add a reply", reply,
-                                       std::max(40.0f, card.inner - body_indent - post_width - 6),
-                                       card.input, true, card.focus_reply);
-    ImGui::SameLine();
+                                       card.inner - body_indent, card.input, true,
+                                       card.focus_reply, true, 1);
+    ImGui::PopStyleVar();
+    // Post under the editor, at the card's right edge.
+    const float post_width =
+        ImGui::CalcTextSize(i18n::tr("Post").data()).x + ImGui::GetStyle().FramePadding.x * 2;
+    const float row_left = ImGui::GetCursorScreenPos().x;
+    ImGui::SetCursorScreenPos(ImVec2(std::max(row_left, row_left + card.inner - body_indent -
+                                                            post_width),
+                                     ImGui::GetCursorScreenPos().y));
     const bool post = post_button(!base::trim_white_space(reply).empty());
     const auto leave =
         end_typed_box(frame, reply, {}, card.inner - body_indent, {card.doc.id, card.key, true});

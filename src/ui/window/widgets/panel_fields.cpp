@@ -35,13 +35,13 @@ bool hinted_field(const char* id, std::string_view name, std::string& text, floa
 
 namespace {
 
-constexpr int text_box_min_lines = 2;
 constexpr int text_box_max_lines = 8;
 
 }  // namespace
 
 bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
-                     FrameInput& input, bool plain_enter_submits, bool focus, bool hinted) {
+                     FrameInput& input, bool plain_enter_submits, bool focus, bool hinted,
+                     int min_lines) {
     const ImGuiID item = ImGui::GetID(id);
     const bool submit = widgets::take_enter_press(input, item, plain_enter_submits);
     // Given up before drawing, the box shows the caller's text again next frame (the caller
@@ -50,7 +50,7 @@ bool hinted_text_box(const char* id, std::string_view name, std::string& text, f
     if (focus || widgets::driver_focus_asked(item)) ImGui::SetKeyboardFocusHere();
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     const float height = ImGui::GetTextLineHeight() *
-                             static_cast<float>(std::clamp(lines, text_box_min_lines, text_box_max_lines)) +
+                             static_cast<float>(std::clamp(lines, min_lines, std::max(min_lines, text_box_max_lines))) +
                          ImGui::GetStyle().FramePadding.y * 2;
     ImGui::InputTextMultiline(id, &text, ImVec2(width, height));
     finish_multiline_box(item, name, hinted ? i18n::tr(name) : std::string_view(), text);

@@ -20,10 +20,10 @@ bool hinted_field(const char* id, std::string_view name, std::string& text, floa
 // (`widgets::take_enter_press`: plain Enter too when `plain_enter_submits`, else only
 // Ctrl+Enter) gives the focus up and returns true; other Enter presses break the line. With
 // `focus` the box takes the keyboard; without `hinted` the empty box shows no hint, the name
-// still naming it for automation.
+// still naming it for automation. It is at least `min_lines` lines high.
 bool hinted_text_box(const char* id, std::string_view name, std::string& text, float width,
                      FrameInput& input, bool plain_enter_submits, bool focus = false,
-                     bool hinted = true);
+                     bool hinted = true, int min_lines = 2);
 
 // After a multi-line box just drawn: its `hint` in the disabled text colour while it is empty
 // and not being edited, then its record as a text input found by automation under `name`.

@@ -140,12 +140,15 @@ void cprops_appearance_tab(CommentPropsForm& form) {
     if (!form.appearance_editable)
         message(i18n::tr("This comment's appearance can't be changed yet."));
     ImGui::BeginDisabled(!form.appearance_editable);
+    // The same grid as the General tab's: 12 points between the columns, 10 between the rows.
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 5));
     if (ImGui::BeginTable("comment-appearance", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 110);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
         properties_rows(form);
         ImGui::EndTable();
     }
+    ImGui::PopStyleVar();
     ImGui::EndDisabled();
 }
 
