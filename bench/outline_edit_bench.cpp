@@ -1,6 +1,6 @@
 // A bookmark added at the end of a flat outline of 100,000 bookmarks, in-process (the file opened
-// once, each iteration edits a fresh copy): by the whole walk, the edit the window runs for
-// `bookmark.add`, and appended after the last one without the walk.
+// once, each iteration edits a fresh copy): by the whole walk, as a bookmark added anywhere else
+// is, and appended after the last one, the edit the window runs for `bookmark.add`.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -69,7 +69,7 @@ void BM_AddBookmarkToLongOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_AddBookmarkToLongOutline)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Only the outline's end touched.
+// Only the outline's end touched, as the add at the end of the top level does.
 void BM_AppendBookmarkToLongOutline(benchmark::State& state) {
     add_to_long_outline(state, [](cos::Document& copy, std::uint32_t) {
         return organize::outline::append_bookmark(copy, "Untitled", 0);

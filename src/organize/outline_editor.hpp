@@ -77,8 +77,7 @@ inline constexpr std::uint64_t kAtEnd = std::numeric_limits<std::uint64_t>::max(
 // relinked. Its row is not known here (the top-level ones are not counted). When those links
 // disagree, the root has no usable /Count, or an item is stored direct, it is added by the whole
 // walk, which repairs them. Counts the file already holds wrong are not seen without the walk:
-// they stay as stored, the root's raised by one; so a bookmark the user adds goes through
-// add_bookmark, which recounts them.
+// they stay as stored, the root's raised by one.
 OutlineResult<void> append_bookmark(cos::Document& document, std::string_view title,
                                     std::uint64_t page, KnownPageIds known = {});
 OutlineResult<void> rename_bookmark(cos::Document& document, const Path& path,

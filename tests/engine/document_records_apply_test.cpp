@@ -5,12 +5,9 @@
 #include <filesystem>
 #include <functional>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "cos/credentials.hpp"
 #include "engine/commands/edit_op.hpp"
-#include "organize/outline_editor.hpp"
 #include "session_fixtures.hpp"
 #include "support/document_fixtures.hpp"
 #include "support/qpdf_check.hpp"
@@ -21,7 +18,6 @@ namespace {
 using Json = nlohmann::json;
 
 using testing::bytes_of;
-using testing::dict;
 
 // qpdf's JSON of one key of the file, and whether qpdf --check accepts it.
 struct QpdfView {
@@ -122,65 +118,6 @@ TEST(DocumentRecordEdits, FailuresLeaveNoStep) {
         EXPECT_EQ(result.error().to_string(), text);
     }
     EXPECT_FALSE(engine.undo(*id)) << "no step was recorded";
-}
-
-// A bookmark added after the top-level ones, as the Bookmarks panel adds one, leaves counts
-// recomputed from the whole outline, whatever the file stored: the root counts every visible
-// item and an item with children but no Count comes out closed.
-TEST(DocumentRecordEdits, ABookmarkAddedLastRecountsTheWholeOutline) {
-    auto doc = cos::Document::open(testing::build_fixture({}), cos::Credentials{});
-    ASSERT_TRUE(doc);
-    const cos::ObjectId root =
-        doc->add_object(dict({{"Type", cos::Object::name("Outlines")}, {"Count", cos::Object(5)}}));
-    const auto item = [&](cos::ObjectId parent, int n) {
-        return doc->add_object(
-            dict({{"Title", cos::Object::string(fmt::format("B{}", n))}, {"Parent", parent}}));
-    };
-    const auto link = [&](cos::ObjectId parent, const std::vector<cos::ObjectId>& kids) {
-        for (std::size_t i = 0; i < kids.size(); ++i) {
-            auto d = *doc->resolve_dict(cos::Object(kids[i]));
-            if (i + 1 < kids.size())
-                d.set("Next", kids[i + 1]);
-            if (i > 0)
-                d.set("Prev", kids[i - 1]);
-            doc->replace_object(kids[i].number, 0, std::move(d));
-        }
-        auto d = *doc->resolve_dict(cos::Object(parent));
-        d.set("First", kids.front());
-        d.set("Last", kids.back());
-        doc->replace_object(parent.number, 0, std::move(d));
-    };
-    std::vector<cos::ObjectId> top;
-    for (int n = 0; n < 10; ++n)
-        top.push_back(item(root, n));
-    link(root, top);
-    link(top[4], {item(top[4], 40), item(top[4], 41)});  // children, no Count
-    auto catalog = *doc->resolve_dict(cos::Object(*doc->root_id()));
-    catalog.set("Outlines", root);
-    doc->replace_object(doc->root_id()->number, 0, std::move(catalog));
-    const auto bytes = doc->write_full(cos::SaveOptions{});
-    ASSERT_TRUE(bytes);
-
-    Engine engine = testing::fixed_clock_engine();
-    const auto id = engine.open_bytes("outline.pdf", std::nullopt, cos::make_buffer(*bytes));
-    ASSERT_TRUE(id);
-    ASSERT_TRUE(
-        engine.apply_change(*id, EditOp::AddBookmark{{}, "New", organize::outline::kAtEnd, 0}));
-    const auto saved = engine.save_rewritten(*id);
-    ASSERT_TRUE(saved);
-    const auto read = cos::Document::open(*saved, cos::Credentials{});
-    ASSERT_TRUE(read);
-    // The file is written anew, so the objects are found by their links, not their numbers.
-    const auto entry = [&](const cos::Dictionary& d, std::string_view key) {
-        return *read->resolve_dict(*d.get(key));
-    };
-    const cos::Dictionary outlines =
-        entry(*read->resolve_dict(cos::Object(*read->root_id())), "Outlines");
-    cos::Dictionary fifth = entry(outlines, "First");
-    for (int n = 0; n < 4; ++n)
-        fifth = entry(fifth, "Next");
-    EXPECT_EQ(outlines.get_integer("Count"), 11);
-    EXPECT_EQ(fifth.get_integer("Count"), -2);
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ Result<void> apply_kind(cos::Document& document, const EditOp::SetMetadata& op, 
 
 Result<void> apply_kind(cos::Document& document, const EditOp::AddBookmark& op,
                         ChangeContext& context) {
+    // At the end of the top level a long outline need not be walked.
+    if (op.parent.empty() && op.at == organize::outline::kAtEnd)
+        return reported(organize::outline::append_bookmark(document, op.title, op.page,
+                                                           context.page_ids));
     return reported(organize::outline::add_bookmark(document, op.parent, op.at, op.title, op.page,
                                                     context.page_ids));
 }
