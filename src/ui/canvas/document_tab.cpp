@@ -147,13 +147,14 @@ void DocumentTab::select_page_click(std::uint64_t page, bool shift, bool ctrl,
     selection_anchor = page;
 }
 
-void DocumentTab::queue_delete_pages(std::uint64_t pages_in_document) {
+bool DocumentTab::queue_delete_pages(std::uint64_t pages_in_document) {
     auto deletion = widgets::delete_selected_pages(page_selection, current_page, pages_in_document);
-    if (!deletion) return;
+    if (!deletion) return false;
     current_page = deletion->current;
     page_selection.clear();
     selection_anchor.reset();
     pending_operation = engine::EditOp{engine::EditOp::DeletePages{std::move(deletion->pages)}};
+    return true;
 }
 
 void DocumentTab::select_pages(const std::vector<std::uint64_t>& pages) {

@@ -342,8 +342,8 @@ struct DocumentTab {
     void select_pages(const std::vector<std::uint64_t>& pages);
     // Queues the deletion of the selected pages, or of the current page without a selection,
     // as the next edit; nothing when it would leave the document without a page. The current
-    // page moves to where it lands once the pages before it are gone.
-    void queue_delete_pages(std::uint64_t pages_in_document);
+    // page moves to where it lands once the pages before it are gone. True when it queued one.
+    bool queue_delete_pages(std::uint64_t pages_in_document);
     // Select All: every page in the organise grid; in the page view every character of the
     // current page, once its text has arrived. False when nothing could be selected.
     bool select_all();

@@ -586,6 +586,17 @@ TEST_F(FieldDialogsWindow, TheCommandWithNoFieldSelectedDoesNothing) {
     EXPECT_FALSE(app_.field_dialogs.selections[id].primary);
 }
 
+// Cancel leaves nothing of the shared dialog behind: its record of the fields goes with it.
+TEST_F(FieldDialogsWindow, CancellingSharedPropertiesDropsTheirRecord) {
+    FOLIONIX_REQUIRE_CORPUS();
+    const std::uint64_t id = open("field-types.pdf");
+    ASSERT_TRUE(open_shared_properties_of(id, "text", {{"text2", 0}}));
+    click("Cancel", "Button");
+    frame();
+    EXPECT_FALSE(app_.dialog.is_open());
+    EXPECT_FALSE(app_.field_dialogs.shared);
+}
+
 TEST_F(FieldDialogsWindow, SharedPropertiesChangeEveryTickedFieldAsOneStep) {
     FOLIONIX_REQUIRE_CORPUS();
     const std::uint64_t id = open("field-types.pdf");

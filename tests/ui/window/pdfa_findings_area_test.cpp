@@ -1,4 +1,4 @@
-// The PDF/A dialog's findings area: at least 120 points high before anything is verified and
+// The PDF/A dialog's findings area: as tall as its one line before anything is verified and
 // for a short report, at most 260 points for a long one, which then scrolls.
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -34,12 +34,17 @@ class PdfaFindingsArea : public testing_frames::ToolkitFrames {
     }
 };
 
-TEST_F(PdfaFindingsArea, StaysBetween120And260Points) {
+TEST_F(PdfaFindingsArea, IsAsTallAsItsContentUpTo260Points) {
+    // One line of text and the area's padding above and below it.
+    const auto one_line = [](float height) {
+        const float line = ImGui::GetTextLineHeightWithSpacing();
+        return height >= line + 16 && height < 2 * line + 16;
+    };
     pdfa::PdfaState none;
-    EXPECT_GE(area_height(none), 120);
+    EXPECT_PRED1(one_line, area_height(none));
     pdfa::PdfaState empty;
     empty.findings.emplace();
-    EXPECT_GE(area_height(empty), 120);
+    EXPECT_PRED1(one_line, area_height(empty));
     pdfa::PdfaState many;
     many.findings.emplace(40);
     EXPECT_EQ(area_height(many), 260);

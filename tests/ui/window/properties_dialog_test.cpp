@@ -191,6 +191,22 @@ TEST_F(PropertiesDialog, RowLabelsAreMutedAndTheEmptyValueDashFaint) {
               std::set<ImU32>{theme::packed(theme::palette().text_muted)});
 }
 
+// The Initial View tab's rows are choices of how the file opens, labelled in the text colour;
+// the Description tab's labels above stand for values and are muted.
+TEST_F(PropertiesDialog, InitialViewRowLabelsAreInTheTextColour) {
+    FOLIONIX_REQUIRE_CORPUS();
+    open_corpus("structure/minimal.pdf");
+    app_.dialog.open(PropertiesTab::InitialView);
+    const WidgetTree tree = show();
+    for (const char* row : {"Navigation tab", "Page layout", "Magnification", "Open to page"}) {
+        SCOPED_TRACE(row);
+        const auto label = find(tree, row, "Label");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(glyph_colours(tree.nodes.at(*label)),
+                  std::set<ImU32>{ImGui::GetColorU32(ImGuiCol_Text)});
+    }
+}
+
 TEST_F(PropertiesDialog, FontsAndRevisionsOfRealFiles) {
     FOLIONIX_REQUIRE_CORPUS();
     open_corpus("fonts/truetype-inkscape.pdf");

@@ -596,6 +596,32 @@ TEST_F(SidePanelLooks, TheAddTextLookIsSetWithNoDocument) {
     EXPECT_NE(app_.new_text_box_style.bold, bold);
 }
 
+// The look of new and selected text boxes starts at the panel's left edge, as the paragraph's
+// does: with a document and without one, the Format text heading lines up with the hint above.
+TEST_F(SidePanelLooks, TheTextBoxFormatRowsAreNotIndented) {
+    app_.settings.docking_left_open = true;
+    app_.tool_group = "edit";
+    app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+    const std::string hint = "Click on the page to add text; each click starts a new box, and "
+                             "\u2713 finishes. Drag items to move them, drag a corner to resize, "
+                             "double-click text to edit it.";
+    for (const bool with_document : {true, false}) {
+        SCOPED_TRACE(with_document);
+        if (!with_document) {
+            app_.close_tab(*app_.active_tab);
+            frame();
+            app_.tool_group = "edit";
+            app_.quick_tool = {settings::QuickTool::Kind::AddText, 0, 0};
+        }
+        frame();
+        frame();
+        const WidgetNode* above = node(hint);
+        const WidgetNode* heading = node("Format text");
+        ASSERT_TRUE(above && above->bounds && heading && heading->bounds);
+        EXPECT_NEAR(heading->bounds->x0, above->bounds->x0, 0.5);
+    }
+}
+
 // The measure group's body scrolls in an area of its own below the group's header.
 TEST_F(SidePanelLooks, TheMeasureBodyScrollsApartFromItsHeader) {
     app_.settings.docking_left_open = true;

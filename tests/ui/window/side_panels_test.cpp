@@ -279,6 +279,37 @@ TEST_F(SidePanels, EscapeReturnsToTheCurrentPageAndADraggedPageBecomesTheSelecti
     EXPECT_FALSE(app_.current_document()->modified);
 }
 
+// Delete during a thumbnail drag ends the drag: the release then moves nothing, so neither the
+// deletion is replaced nor pages are moved by the indices they had before it.
+TEST_F(SidePanels, DeletingPagesDuringADragEndsTheDrag) {
+    open_pages_panel(5);
+    const WidgetNode* second = page_row("Page 2");
+    ASSERT_TRUE(second && second->bounds);
+    // Low in the second cell: a drop there goes after it.
+    const ImVec2 drop_at(static_cast<float>((second->bounds->x0 + second->bounds->x1) / 2),
+                         static_cast<float>(second->bounds->y1 - 6));
+    const WidgetNode* first = page_row("Page 1");
+    ASSERT_TRUE(first && first->bounds);
+    point_at(*first->bounds);
+    frame();
+    buttons_[0] = true;
+    frame();
+    pointer_.y += 30;
+    frame();
+    ASSERT_TRUE(app_.side_panels.pages.at(tab().document_id).drag) << "no drag started";
+    frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
+    EXPECT_FALSE(app_.side_panels.pages.at(tab().document_id).drag);
+    frame();
+    ASSERT_EQ(app_.current_document()->page_count(), 4u);
+    pointer_ = drop_at;
+    frame();
+    buttons_[0] = false;
+    frame();
+    EXPECT_FALSE(tab().pending_operation) << "the release queued a page move";
+    frame();
+    EXPECT_EQ(app_.current_document()->page_count(), 4u);
+}
+
 // A page drag with the pointer resting at the list's lower edge keeps the list scrolling: the
 // window is asked for every next frame, since no input would come to draw one.
 TEST_F(SidePanels, APageDragAtTheListsEdgeKeepsAskingForFrames) {

@@ -18,8 +18,6 @@ namespace folionix::ui::pickers {
 
 namespace {
 
-constexpr float rows_indent = 14;
-
 bool selected_is_text(const canvas::TextBoxToolState& boxes,
                       std::span<const canvas::PageAddedItem> items) {
     if (!boxes.selected) return false;
@@ -54,12 +52,10 @@ void new_box_format_rows(const settings::QuickTool& quick_tool,
                          std::vector<swatches::Rgb>& recent, const jobs::RepaintHandle& repaint) {
     if (quick_tool.kind != settings::QuickTool::Kind::AddText) return;
     add_text_hint();
-    ImGui::Indent(rows_indent);
     ImGui::BeginGroup();
     const auto changed = content::format_text_section(
         new_text_box_style, theme::packed(theme::palette().text_muted), true, recent, repaint);
     ImGui::EndGroup();
-    ImGui::Unindent(rows_indent);
     section_end();
     if (changed) new_text_box_style = *changed;
 }
@@ -87,12 +83,10 @@ void text_box_format_rows(DocumentTab& tab, const settings::QuickTool& quick_too
     engine::AddedItemSpec shown = canvas::shown_text_look(boxes, items);
     // The font list offers the installed faces that draw what is being typed.
     if (boxes.box) shown.text = boxes.box->text;
-    ImGui::Indent(rows_indent);
     ImGui::BeginGroup();
     const auto changed = content::format_text_section(
         shown, theme::packed(theme::palette().text_muted), true, recent, repaint);
     ImGui::EndGroup();
-    ImGui::Unindent(rows_indent);
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     boxes.format_area = {min.x, min.y, max.x, max.y};

@@ -167,10 +167,13 @@ void add_window_layers(PromptStack& s) {
                                                                  s.update_close);
                               }});
     }
-    // With no dialog open the Document Properties copies go, however the dialog was closed: the
-    // next opening reads the document again instead of showing what was typed and never applied.
-    if (!app.dialog.is_open())
+    // With no dialog open the Document Properties copies and the shared field record go, however
+    // the dialog was closed: the next opening reads the document again instead of showing what
+    // was typed and never applied.
+    if (!app.dialog.is_open()) {
         dialogs::drop_property_drafts(app.property_dialogs);
+        app.field_dialogs.shared.reset();
+    }
     if (app.dialog.id == static_cast<std::uint8_t>(Dialog::Properties))
         dialogs::prepare_properties_dialog(app, app.property_dialogs);
     const bool host_dialog =

@@ -67,8 +67,10 @@ void click_row(DocumentTab& tab, widgets::PagesPanelTab& state, std::uint64_t pa
 }
 
 // Keys act on the panel only while the pointer is over it. Escape is looked at first, so Escape
-// and Delete in one frame both act.
-void panel_keys(FrameInput& input, DocumentTab& tab, bool editable, bool pointer_over) {
+// and Delete in one frame both act. A deletion ends a drag under way: its pages were counted
+// before the deletion, and its release would move the wrong ones or replace the deletion.
+void panel_keys(FrameInput& input, DocumentTab& tab, widgets::PagesPanelTab& state, bool editable,
+                bool pointer_over) {
     const bool typing = input.text_input_focused || ImGui::GetIO().WantTextInput;
     if (!tab.page_selection.empty() && !typing && pointer_over &&
         input.consume_key(GLFW_KEY_ESCAPE, 0)) {
@@ -83,7 +85,11 @@ void panel_keys(FrameInput& input, DocumentTab& tab, bool editable, bool pointer
     }
     if (editable && !typing && pointer_over &&
         (input.consume_key(GLFW_KEY_DELETE, 0) || input.consume_key(GLFW_KEY_BACKSPACE, 0))) {
-        tab.queue_delete_pages(tab.page_count);
+        if (tab.queue_delete_pages(tab.page_count) && state.drag) {
+            // The held cell lets go too, so the button still down starts no drag of its own.
+            state.drag.reset();
+            ImGui::ClearActiveID();
+        }
     }
 }
 
@@ -361,7 +367,7 @@ bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameIn
     const bool pointer_known = ImGui::IsMousePosValid(&mouse);
     const bool pointer_over = pointer_known && mouse.x >= window_min.x && mouse.x <= window_max.x &&
                               mouse.y >= window_min.y && mouse.y <= window_max.y;
-    if (!overlay_active) panel_keys(input, tab, editable, pointer_over);
+    if (!overlay_active) panel_keys(input, tab, state, editable, pointer_over);
     page_operations_row(app, tab, doc);
 
     // The pages scroll on their own below the operations, which stay where they are.

@@ -161,9 +161,6 @@ void underline_spacing_row(text_format::ParagraphOptions& options) {
     const bool open = widgets::begin_combo("##line-spacing", i18n::tr("Line spacing"),
                                            panels::line_spacing_text(options.line_spacing),
                                            line_spacing_width);
-    // Beside the underline button a chosen spacing ("1.50×") would not say what it is.
-    if (ImGui::IsItemHovered() && !open)
-        widgets::tooltip(i18n::tr("Line spacing"));
     if (!open)
         return;
     for (const double spacing : panels::line_spacing_choices) {

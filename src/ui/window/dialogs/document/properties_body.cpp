@@ -66,6 +66,16 @@ void props_row_label(std::string_view shown) {
     ImGui::TableNextColumn();
 }
 
+// A grid row labelled in the text colour: the Initial View choices, which are settings to make
+// rather than values read from the file.
+void props_choice_label(std::string_view shown) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::AlignTextToFramePadding();
+    widgets::label(shown);
+    ImGui::TableNextColumn();
+}
+
 // A read-only row: an empty value shows as an em dash in the faint colour.
 void props_value_row(std::string_view label_english, std::string_view value) {
     const theme::Palette& palette = theme::palette();
@@ -219,21 +229,21 @@ void interface_options(folionix::organize::ViewSettings& view) {
 }
 
 void navigation_tab_choice(folionix::organize::PageMode& page_mode) {
-    props_row_label(i18n::tr("Navigation tab"));
+    props_choice_label(i18n::tr("Navigation tab"));
     auto mode = static_cast<std::uint8_t>(page_mode);
     if (widgets::navigation_combo(mode))
         page_mode = static_cast<folionix::organize::PageMode>(mode);
 }
 
 void page_layout_choice(folionix::organize::PageLayout& page_layout) {
-    props_row_label(i18n::tr("Page layout"));
+    props_choice_label(i18n::tr("Page layout"));
     auto layout = static_cast<std::uint8_t>(page_layout);
     if (widgets::page_layout_combo(layout))
         page_layout = static_cast<folionix::organize::PageLayout>(layout);
 }
 
 void magnification_choice(folionix::organize::Magnification& magnification) {
-    props_row_label(i18n::tr("Magnification"));
+    props_choice_label(i18n::tr("Magnification"));
     magnification_combo(magnification);
 }
 
@@ -249,7 +259,7 @@ void initial_view_tab(PropertyDialogs& state, const engine::OpenDocument& doc) {
     navigation_tab_choice(view.page_mode);
     page_layout_choice(view.page_layout);
     magnification_choice(view.magnification);
-    props_row_label(i18n::tr("Open to page"));
+    props_choice_label(i18n::tr("Open to page"));
     ImGui::SetNextItemWidth(props_page_field_width);
     widgets::open_to_page_row(view.open_page, state.facts->page_sizes.size());
 

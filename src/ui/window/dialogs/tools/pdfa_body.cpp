@@ -57,15 +57,14 @@ void pdfa_results_area(const pdfa::PdfaState& state) {
     ImGui::PushStyleColor(ImGuiCol_ChildBg, theme::packed(p.hover_bg));
     ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 6);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
-    // As tall as the findings, from 120 up to 260 points; a longer list scrolls inside. Two lines a
+    // As tall as the findings, up to 260 points; a longer list scrolls inside. Two lines a
     // finding at least, so that new findings show whole in their first frame; wrapped ones are
     // measured after drawing.
     ImGuiStorage& memory = *ImGui::GetStateStorage();
     const ImGuiID content_key = ImGui::GetID("pdfa-findings-height");
     const std::size_t lines = state.findings && !state.findings->empty() ? 2 * state.findings->size() : 1;
     const float estimate = static_cast<float>(lines) * ImGui::GetTextLineHeightWithSpacing() + 16;
-    const float height =
-        std::clamp(std::max(estimate, memory.GetFloat(content_key, 0)), 120.0f, 260.0f);
+    const float height = std::min(std::max(estimate, memory.GetFloat(content_key, 0)), 260.0f);
     widgets::begin_child("pdfa-findings", ImVec2(0, height), false,
                          ImGuiWindowFlags_AlwaysUseWindowPadding);
     pdfa_results_list(state);
