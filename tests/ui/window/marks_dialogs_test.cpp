@@ -329,6 +329,44 @@ TEST_F(MarkDialogs, CommentAppearanceRowsComeInTheirOrder) {
     click("Cancel");
 }
 
+// The Colour row is the colour picker: its swatches store the picked colour, and the shared
+// recent colours stand under them. "Fill colour" is the fill row, whose "No fill" clears it.
+TEST_F(MarkDialogs, CommentColourRowsAreThePickers) {
+    FOLIONIX_REQUIRE_CORPUS();
+    auto opened = app_.finish_open(
+        "comments.pdf", cos::make_buffer(testing::corpus_bytes("annots/highlight-square-popup.pdf")),
+        false);
+    ASSERT_TRUE(opened);
+    const auto comments = annot::list_comments(*document(*opened).document);
+    const auto square = std::find_if(comments.begin(), comments.end(),
+                                     [](const annot::Comment& c) { return c.subtype == "Square"; });
+    ASSERT_NE(square, comments.end());
+    ASSERT_TRUE(comments::comment_style(app_, square->page, square->index));
+    auto& form = *app_.mark_dialogs.comment_props;
+    form.fillable = true;
+    form.appearance.fill = std::array<double, 3>{1, 1, 1};
+    app_.comment_bar.recent_colours = {{0.25, 0.5, 0.75}};
+    const WidgetTree tree = show();
+    EXPECT_TRUE(find(tree, "Recent colours", ""));
+    EXPECT_TRUE(find(tree, "No fill", ""));
+    // Both rows offer Red; the upper one is the Colour row's.
+    std::optional<std::uint64_t> red;
+    double top = 1e9;
+    for (const auto& [id, node] : tree.nodes)
+        if (node.label == "Red" && node.bounds && node.bounds->y0 < top) {
+            top = node.bounds->y0;
+            red = id;
+        }
+    ASSERT_TRUE(red);
+    frame({{WidgetAction::Click, *red}});
+    ASSERT_TRUE(form.appearance.colour);
+    EXPECT_NEAR((*form.appearance.colour)[0], 0.89, 1e-9);
+    EXPECT_TRUE(form.appearance.fill) << "the fill is its own row";
+    click("No fill", "");
+    EXPECT_FALSE(form.appearance.fill);
+    click("Cancel");
+}
+
 // "Create custom stamp…": the picked file is read whole, then offered to the Create Stamp dialog;
 // a file it cannot read or one over 4 MiB leaves the dialog closed and says why.
 TEST_F(MarkDialogs, APickedStampFileOpensTheDialogOrSaysWhyNot) {

@@ -205,7 +205,8 @@ void show_dialog(App& app, DialogOutcome& outcome) {
     case Dialog::CommentProps: {
         const engine::OpenDocument* doc = app.current_document();
         comment_props_body(app.mark_dialogs, doc,
-                           doc != nullptr ? canvas::find_tab_view(app, doc->id) : nullptr, outcome);
+                           doc != nullptr ? canvas::find_tab_view(app, doc->id) : nullptr,
+                           app.comment_bar.recent_colours, outcome);
         return;
     }
     case Dialog::CreateStamp:

@@ -2,7 +2,9 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 
@@ -21,6 +23,8 @@
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/page_view/document_annotations.hpp"
 #include "ui/window/widgets/comment_card_pieces.hpp"
+#include "ui/window/widgets/comment_style_menus.hpp"
+#include "ui/window/widgets/fill_colour_row.hpp"
 
 // Comment properties: the look, author and subject, the lock and the review history of one
 // comment.
@@ -73,7 +77,7 @@ void cprops_border_style_row(std::string& style) {
 
 // The appearance rows in their order, each a label and its control in a two-column grid the
 // caller has opened; they edit the form's working copy in place.
-void properties_rows(CommentPropsForm& form) {
+void properties_rows(CommentPropsForm& form, std::vector<widgets::Rgb>& recent_colours) {
     comment_props::Appearance& look = form.appearance;
     if (form.note_icon != 255) {
         cprops_prop_label("Icon");
@@ -86,18 +90,19 @@ void properties_rows(CommentPropsForm& form) {
         }
     }
     cprops_prop_label("Colour");
-    std::array<double, 3> colour = look.colour.value_or(std::array<double, 3>{0, 0, 0});
-    if (widgets::colour_button("##comment_colour", "Colour", colour))
-        look.colour = colour;
+    if (const std::optional<widgets::Rgb> picked =
+            widgets::colour_picker("comment_colour", look.colour, recent_colours))
+        look.colour = *picked;
     if (form.fillable) {
         cprops_prop_label("Fill colour");
         bool filled = look.fill.has_value();
         if (widgets::checkbox(cprops_tr_id("Fill", "comment_fill_on").c_str(), &filled))
             look.fill = filled ? std::optional(look.fill.value_or(std::array<double, 3>{1, 1, 1}))
                                : std::nullopt;
+        // "No fill" in the row clears the tick too.
         if (look.fill) {
-            ImGui::SameLine();
-            widgets::colour_button("##comment_fill", "Fill colour", *look.fill);
+            if (const widgets::FillChange change = widgets::property_row(look.fill, recent_colours))
+                look.fill = *change;
         }
     }
     if (look.font_size) {
@@ -136,7 +141,7 @@ void properties_rows(CommentPropsForm& form) {
     }
 }
 
-void cprops_appearance_tab(CommentPropsForm& form) {
+void cprops_appearance_tab(CommentPropsForm& form, std::vector<widgets::Rgb>& recent_colours) {
     if (!form.appearance_editable)
         message(i18n::tr("This comment's appearance can't be changed yet."));
     ImGui::BeginDisabled(!form.appearance_editable);
@@ -145,7 +150,7 @@ void cprops_appearance_tab(CommentPropsForm& form) {
     if (ImGui::BeginTable("comment-appearance", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 110);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
-        properties_rows(form);
+        properties_rows(form, recent_colours);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
@@ -208,7 +213,8 @@ void lock_rows(CommentPropsForm& form, bool can_make_default) {
 }  // namespace
 
 void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
-                        const canvas::TabView* view, DialogOutcome& outcome) {
+                        const canvas::TabView* view, std::vector<widgets::Rgb>& recent_colours,
+                        DialogOutcome& outcome) {
     if (!dialogs.comment_props) {
         outcome.close = true;
         return;
@@ -234,7 +240,7 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
     ImGui::Separator();
     gap(6);
     switch (form.tab) {
-    case 0: cprops_appearance_tab(form); break;
+    case 0: cprops_appearance_tab(form, recent_colours); break;
     case 1: cprops_general_tab(form); break;
     default:
         if (history.empty())

@@ -12,6 +12,7 @@
 #include <imgui.h>
 
 #include "jobs/continuation.hpp"
+#include "ui/widgets/colour_swatches.hpp"
 #include "ui/dialogs/dialog_outcome.hpp"
 #include "ui/dialogs/marks_form.hpp"
 
@@ -57,9 +58,11 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
 void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled);
 void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
                DialogOutcome& outcome);
-// The shown document's comment (`view` is its page view, if it has one).
+// The shown document's comment (`view` is its page view, if it has one); its colour rows offer
+// and add to `recent_colours`, the pickers' shared list.
 void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
-                        const canvas::TabView* view, DialogOutcome& outcome);
+                        const canvas::TabView* view, std::vector<swatches::Rgb>& recent_colours,
+                        DialogOutcome& outcome);
 void create_stamp_body(marks::MarkDialogs& dialogs, const std::vector<settings::CustomStamp>& custom_stamps,
                        DialogOutcome& outcome);
 
