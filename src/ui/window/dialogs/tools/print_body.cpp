@@ -241,7 +241,7 @@ void page_choice_row(PageChoice& choice, std::string& range, std::uint64_t page_
     if (choice == PageChoice::Pages && memory.GetBool(focus_asked)) ImGui::SetKeyboardFocusHere();
     memory.SetBool(focus_asked, false);
     ImGui::BeginDisabled(choice != PageChoice::Pages);
-    widgets::limited_text_field("##print-range", "Pages range", range, 1000, 110);
+    widgets::text_field("##print-range", "Pages range", range, 110);
     ImGui::EndDisabled();
     if (choice != PageChoice::Pages && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) &&
         ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
