@@ -191,8 +191,9 @@ std::expected<IdentifiedBytes, platform::Error> read_whole_file_identified(
 }
 
 platform::Error file_over_limit(std::uint64_t limit) {
-    return platform::Error::fixed(platform::Error::Kind::Other,
-                                  fmt::format("the file is larger than {} MB", limit / (1024 * 1024)));
+    return platform::Error::fixed(
+        platform::Error::Kind::Other,
+        fmt::format("the file is larger than {} MB", limit / (1024 * 1024)));
 }
 
 }  // namespace folionix::jobs

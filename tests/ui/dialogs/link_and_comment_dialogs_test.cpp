@@ -166,7 +166,8 @@ TEST(LinkRectangle, CornersMapUnderViewRotation) {
     EXPECT_NEAR(corner.y, 792, 0.01);
     // Turned a quarter, the same screen corner is another page corner.
     const canvas::PagePlacement turned{cases[1].screen, 612, 792, 90};
-    const geom::Point other = canvas::DrawnPage{0, turned, document}.screen_to_page_point({100, 100});
+    const geom::Point other =
+        canvas::DrawnPage{0, turned, document}.screen_to_page_point({100, 100});
     EXPECT_FALSE(std::abs(other.x - 0) < 0.01 && std::abs(other.y - 792) < 0.01);
 }
 

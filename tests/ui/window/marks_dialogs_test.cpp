@@ -113,7 +113,8 @@ TEST_F(MarkDialogs, WatermarkFileSourceNeedsAFileAndReadsOnlyRegularFiles) {
     // the source without a word: "No file chosen" says so.
     const auto dir = folionix::testing::unique_temp_path("folionix-marks-unreadable");
     std::filesystem::create_directories(dir);
-    for (const std::filesystem::path& path : {std::filesystem::path("/dev/zero"), dir, dir / "gone.pdf"}) {
+    for (const std::filesystem::path& path :
+         {std::filesystem::path("/dev/zero"), dir, dir / "gone.pdf"}) {
         SCOPED_TRACE(path.string());
         app_.mark_dialogs.marks.source_file = marks::SourceFile{"kept.png", nullptr};
         app_.status_text.reset();
