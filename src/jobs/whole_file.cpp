@@ -83,9 +83,7 @@ std::expected<std::uint64_t, platform::Error> readable_size(int fd, std::uint64_
         return std::unexpected(
             platform::Error::fixed(platform::Error::Kind::Other, "the path is not a regular file"));
     if (static_cast<std::uint64_t>(info.st_size) > limit)
-        return std::unexpected(platform::Error::fixed(
-            platform::Error::Kind::Other,
-            fmt::format("the file is larger than {} MB", limit / (1024 * 1024))));
+        return std::unexpected(file_over_limit(limit));
     return static_cast<std::uint64_t>(info.st_size);
 }
 
@@ -190,6 +188,12 @@ std::expected<IdentifiedBytes, platform::Error> read_whole_file_identified(
                 before && before == platform::file_identity(fd) && before->size == (*bytes)->size();
             return IdentifiedBytes{std::move(*bytes), unchanged ? before : std::nullopt};
         });
+}
+
+platform::Error file_over_limit(std::uint64_t limit) {
+    return platform::Error::fixed(
+        platform::Error::Kind::Other,
+        fmt::format("the file is larger than {} MB", limit / (1024 * 1024)));
 }
 
 }  // namespace folionix::jobs

@@ -21,6 +21,10 @@ std::expected<cos::Bytes, platform::Error> read_whole_file(
     const std::filesystem::path& path,
     std::uint64_t limit = std::numeric_limits<std::uint64_t>::max());
 
+// The refusal of a file larger than `limit`, as the readers give it: a caller can tell a file
+// that was readable but too large from one that could not be read at all.
+platform::Error file_over_limit(std::uint64_t limit);
+
 // The same, held as a document's bytes are: a large file is mapped from the system's file cache
 // and kept as it was (platform::MappedFile), or, when it cannot be, read into fresh memory without
 // a vector's zero-filling pass over it first.

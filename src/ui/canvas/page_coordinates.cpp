@@ -90,7 +90,7 @@ ScreenPoint DrawnPage::page_to_screen(geom::Point p) const {
         box_fraction(g, static_cast<float>(p.x), static_cast<float>(p.y), least_side));
 }
 
-geom::Point DrawnPage::screen_to_page(ScreenPoint p) const {
+geom::Point DrawnPage::screen_to_page_point(ScreenPoint p) const {
     const PageGeometry& g = document.pages[page];
     const ScreenRect& r = placement.screen;
     const crop::DrawnCropPreview drawn{r.min.x,          r.min.y,
@@ -102,7 +102,7 @@ geom::Point DrawnPage::screen_to_page(ScreenPoint p) const {
     return {at.x, at.y};
 }
 
-geom::Rect DrawnPage::screen_rect_to_page(const ScreenRect& rect) const {
+geom::Rect DrawnPage::screen_to_page_rect(const ScreenRect& rect) const {
     const PageGeometry& g = document.pages[page];
     const edit_text::SourcePlacement source{
         {placement.screen.min.x, placement.screen.min.y, placement.screen.max.x,

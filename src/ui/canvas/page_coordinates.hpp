@@ -50,9 +50,9 @@ struct DrawnPage {
     bool comments_hidden = false;
 
     ScreenPoint page_to_screen(geom::Point p) const;
-    geom::Point screen_to_page(ScreenPoint p) const;
+    geom::Point screen_to_page_point(ScreenPoint p) const;
     // Normalised (min <= max).
-    geom::Rect screen_rect_to_page(const ScreenRect& rect) const;
+    geom::Rect screen_to_page_rect(const ScreenRect& rect) const;
 };
 
 // A rectangle in page units (x0, y0, x1, y1) on the screen, normalised. Unlike

@@ -398,7 +398,7 @@ void inspect_object(DocumentTab& tab, const PageToolContext& ctx, const DrawnPag
     inspected.reset();
     if (!ctx.object_at || !ctx.list_images) return;
     // The picture under the click, boxed by its drawing's bounds among the page's drawings.
-    const auto index = ctx.object_at(drawn.page, drawn.screen_to_page(*in.pointer));
+    const auto index = ctx.object_at(drawn.page, drawn.screen_to_page_point(*in.pointer));
     if (!index) return;
     const PageImages& images = tab.tools.images.images_of(drawn.page, ctx.revision, ctx.list_images);
     if (*index >= images.placements.size()) return;

@@ -29,12 +29,19 @@ PrintOperation print_document_operation() {
     };
 }
 
+// Runs on the job's thread for each sheet sent: the count goes to the interface thread, which
+// is asked to draw it.
+tolvo_print::ProgressCallback job_progress_callback(jobs::Sender<PrintJobEvent>& events,
+                                                    const jobs::RepaintHandle& repaint) {
+    return [&events, &repaint](tolvo_print::Progress progress) {
+        print_progress(events, repaint, progress.done, progress.total);
+    };
+}
+
 void print_job_worker(jobs::Sender<PrintJobEvent> events, const PrintOperation& print,
                       std::vector<std::uint8_t> bytes, tolvo_print::PrintOptions options,
                       jobs::RepaintHandle repaint) {
-    auto result = print(bytes, options, [&](tolvo_print::Progress progress) {
-        print_progress(events, repaint, progress.done, progress.total);
-    });
+    auto result = print(bytes, options, job_progress_callback(events, repaint));
     events.send(result ? PrintJobEvent::done(std::move(*result))
                        : PrintJobEvent::failed(std::move(result.error())));
     jobs::request_repaint(repaint);

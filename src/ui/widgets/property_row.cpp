@@ -127,10 +127,11 @@ bool label_combo_entries(std::span<const std::string_view> labels, std::uint8_t&
     return changed;
 }
 
-bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value) {
+bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value,
+                 bool (*choices)(std::uint8_t&)) {
     bool changed = false;
     if (begin_combo(id, {}, i18n::tr(label_of(labels, value)))) {
-        changed = label_combo_entries(labels, value);
+        changed = choices != nullptr ? choices(value) : label_combo_entries(labels, value);
         end_combo();
     }
     return changed;
@@ -171,16 +172,30 @@ bool font_combo(const char* id, std::string_view display_name, std::uint8_t& fon
     bool changed = false;
     const std::string_view closed = font_closed_text(display_name, font);
     if (begin_combo(id, {}, closed)) {
-        for (std::size_t i = 0; i < font_labels.size(); ++i) {
-            const std::string entry = std::string(font_labels[i]) + "##" + std::string(font_labels[i]);
-            if (selectable(entry.c_str(), font == i) && font != i) {
-                font = static_cast<std::uint8_t>(i);
-                changed = true;
-            }
-        }
+        changed = font_choices(font);
         end_combo();
     }
     return changed;
+}
+
+bool font_choices(std::uint8_t& font) {
+    bool changed = false;
+    for (std::size_t i = 0; i < font_labels.size(); ++i) {
+        const std::string entry = std::string(font_labels[i]) + "##" + std::string(font_labels[i]);
+        if (selectable(entry.c_str(), font == i) && font != i) {
+            font = static_cast<std::uint8_t>(i);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool border_style_choices(std::uint8_t& style) {
+    return label_combo_entries(line_style_labels, style);
+}
+
+bool check_style_choices(std::uint8_t& style) {
+    return label_combo_entries(button_style_labels, style);
 }
 
 }  // namespace folionix::ui::widgets

@@ -73,8 +73,10 @@ void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& 
 inline void yes_no_property_row(std::string_view label, PropertyRow<bool>& row) {
     yes_no_property_row(label, row.value, row.mixed, row.apply);
 }
-// A drop-down over a one-byte value with the given labels.
-bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value);
+// A drop-down over a one-byte value with the given labels; `choices` draws its open list when
+// given, else the labels are listed.
+bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value,
+                 bool (*choices)(std::uint8_t&) = nullptr);
 // The open list of such a drop-down: the translated labels, storing the index of the one chosen.
 bool label_combo_entries(std::span<const std::string_view> labels, std::uint8_t& value);
 
@@ -95,5 +97,11 @@ bool optional_colour_editor(const char* id, OptionalColour& colour);
 // stored value, so the closed box is never blank. font_closed_text answers in English.
 std::string_view font_closed_text(std::string_view display_name, std::uint8_t font);
 bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font);
+
+// The open lists of a field's drop-downs, each storing the index of the entry chosen: the fonts
+// (their own names, in every language), the border styles and the check styles (translated).
+bool font_choices(std::uint8_t& font);
+bool border_style_choices(std::uint8_t& style);
+bool check_style_choices(std::uint8_t& style);
 
 }  // namespace folionix::ui::widgets

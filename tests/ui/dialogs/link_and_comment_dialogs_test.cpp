@@ -152,7 +152,7 @@ TEST(LinkRectangle, CornersMapUnderViewRotation) {
     for (const Case& c : cases) {
         const canvas::PagePlacement placement{c.screen, 612, 792, c.rotation};
         const canvas::DrawnPage drawn{0, placement, document};
-        const geom::Rect whole = drawn.screen_rect_to_page(c.screen);
+        const geom::Rect whole = drawn.screen_to_page_rect(c.screen);
         EXPECT_NEAR(whole.x0, 0, 0.01) << c.rotation;
         EXPECT_NEAR(whole.y0, 0, 0.01) << c.rotation;
         EXPECT_NEAR(whole.x1, 612, 0.01) << c.rotation;
@@ -161,12 +161,13 @@ TEST(LinkRectangle, CornersMapUnderViewRotation) {
     // Unturned, the top-left screen corner is the box's left and top edges.
     const canvas::PagePlacement upright{cases[0].screen, 612, 792, 0};
     const canvas::DrawnPage drawn{0, upright, document};
-    const geom::Point corner = drawn.screen_to_page({100, 100});
+    const geom::Point corner = drawn.screen_to_page_point({100, 100});
     EXPECT_NEAR(corner.x, 0, 0.01);
     EXPECT_NEAR(corner.y, 792, 0.01);
     // Turned a quarter, the same screen corner is another page corner.
     const canvas::PagePlacement turned{cases[1].screen, 612, 792, 90};
-    const geom::Point other = canvas::DrawnPage{0, turned, document}.screen_to_page({100, 100});
+    const geom::Point other =
+        canvas::DrawnPage{0, turned, document}.screen_to_page_point({100, 100});
     EXPECT_FALSE(std::abs(other.x - 0) < 0.01 && std::abs(other.y - 792) < 0.01);
 }
 

@@ -243,7 +243,7 @@ TEST(MeasureTool, VerticesAreDrawnWhereTheTurnedPageShowsThem) {
         EXPECT_NEAR(shown->points[0].x, c.lower_left.x, 1e-3) << turns;
         EXPECT_NEAR(shown->points[0].y, c.lower_left.y, 1e-3) << turns;
         for (std::size_t i = 0; i < 3; ++i) {
-            const geom::Point back = drawn.screen_to_page(shown->points[i]);
+            const geom::Point back = drawn.screen_to_page_point(shown->points[i]);
             EXPECT_NEAR(back.x, session.points[i].x, 1e-2) << turns << ", vertex " << i;
             EXPECT_NEAR(back.y, session.points[i].y, 1e-2) << turns << ", vertex " << i;
         }

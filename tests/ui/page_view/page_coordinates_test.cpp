@@ -43,7 +43,7 @@ TEST(PageCoordinates, PagePointsRoundTripForEveryRotationPair) {
                                                   << p.x << "," << p.y);
                 const ScreenPoint s = drawn.page_to_screen(p);
                 EXPECT_TRUE(placement.screen.contains(s));
-                const geom::Point back = drawn.screen_to_page(s);
+                const geom::Point back = drawn.screen_to_page_point(s);
                 EXPECT_NEAR(back.x, p.x, 1e-3);
                 EXPECT_NEAR(back.y, p.y, 1e-3);
                 // The rectangle form agrees with the point form on such pages.
@@ -91,11 +91,11 @@ TEST(PageCoordinates, DegenerateBoxesAndPlacementsStayFinite) {
     const DrawnPage drawn{0, placement, document};
     const ScreenPoint s = drawn.page_to_screen({10, 100});
     EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y));
-    const geom::Point p = drawn.screen_to_page({7, 9});
+    const geom::Point p = drawn.screen_to_page_point({7, 9});
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
     const ScreenRect r = page_rect_to_screen(placement, document, 0, {10, 20, 10, 300});
     EXPECT_TRUE(std::isfinite(r.min.x) && std::isfinite(r.max.y));
-    const geom::Rect back = drawn.screen_rect_to_page({{9, 9}, {1, 1}});
+    const geom::Rect back = drawn.screen_to_page_rect({{9, 9}, {1, 1}});
     EXPECT_LE(back.x0, back.x1);
     EXPECT_LE(back.y0, back.y1);
 }

@@ -109,11 +109,29 @@ TEST_F(MarkDialogs, WatermarkFileSourceNeedsAFileAndReadsOnlyRegularFiles) {
     WidgetTree tree = show();
     EXPECT_TRUE(find(tree, "No file chosen", "Label"));
     EXPECT_FALSE(enabled("OK"));
-    // A device would never end: refused with a message, and the source is cleared.
-    dialogs::load_marks_source(app_, "/dev/zero");
+    // A path that cannot be read (a device that would never end, a folder, a file gone) clears
+    // the source without a word: "No file chosen" says so.
+    const auto dir = folionix::testing::unique_temp_path("folionix-marks-unreadable");
+    std::filesystem::create_directories(dir);
+    for (const std::filesystem::path& path :
+         {std::filesystem::path("/dev/zero"), dir, dir / "gone.pdf"}) {
+        SCOPED_TRACE(path.string());
+        app_.mark_dialogs.marks.source_file = marks::SourceFile{"kept.png", nullptr};
+        app_.status_text.reset();
+        dialogs::load_marks_source(app_, path);
+        EXPECT_FALSE(app_.mark_dialogs.marks.source_file);
+        EXPECT_FALSE(app_.status_text) << *app_.status_text;
+    }
+    EXPECT_TRUE(find(show(), "No file chosen", "Label"));
+    // A readable file too large to hold is refused with its reason.
+    const std::filesystem::path large = dir / "large.png";
+    std::ofstream(large, std::ios::binary) << "x";
+    std::filesystem::resize_file(large, marks::max_source_bytes + 1);
+    dialogs::load_marks_source(app_, large);
     EXPECT_FALSE(app_.mark_dialogs.marks.source_file);
     ASSERT_TRUE(app_.status_text);
-    EXPECT_NE(app_.status_text->find("zero"), std::string::npos) << *app_.status_text;
+    EXPECT_NE(app_.status_text->find("large.png"), std::string::npos) << *app_.status_text;
+    std::filesystem::remove_all(dir);
 }
 
 // The chosen source belongs to the dialog it was browsed for: a dialog closed in the frame the

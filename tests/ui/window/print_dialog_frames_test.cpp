@@ -178,6 +178,20 @@ TEST_F(PrintDialogFrames, TheRangeFieldTakesTypingOnlyWhilePagesIsChosen) {
     EXPECT_TRUE(field(show())->disabled);
 }
 
+// A long list of pages, typed or pasted, is printed as written: nothing of it is cut.
+TEST_F(PrintDialogFrames, ALongPageRangeIsKeptWhole) {
+    open_document(12);
+    open_print_dialog("Office");
+    app_.printing.dialog.page_choice = print_ui::PageChoice::Pages;
+    std::string range;
+    for (int i = 0; i < 400; ++i) range += "1,2,";
+    range += "12";
+    app_.printing.dialog.page_range = range;
+    show();
+    EXPECT_TRUE(app_.printing.dialog.page_range == range)
+        << app_.printing.dialog.page_range.size() << " of " << range.size() << " characters kept";
+}
+
 // The printer's notes come after the whole printer grid (Printer, Copies, Two-sided, Paper),
 // before the PDF page row.
 TEST_F(PrintDialogFrames, ThePrinterNotesStandBelowThePaperRow) {

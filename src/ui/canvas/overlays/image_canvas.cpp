@@ -72,7 +72,7 @@ ImageOverlayFrame image_overlay_on_page(ImageCanvasState& state, const PageImage
         drawn.placement.screen,
         images.records,
         [&drawn](const engine::Rect& r) { return image_rect_on_screen(drawn, r); },
-        [&drawn](const ScreenRect& r) { return image_engine_rect(drawn.screen_rect_to_page(r)); },
+        [&drawn](const ScreenRect& r) { return image_engine_rect(drawn.screen_to_page_rect(r)); },
         [&images, &drawn](std::size_t i, ScreenPoint p) {
             return edit_text_ui::hit_object_at(p, drawn, images.placements, i);
         },
@@ -88,7 +88,7 @@ namespace folionix::ui::edit_text_ui {
 bool hit_object_at(canvas::ScreenPoint point, const canvas::DrawnPage& drawn,
                    std::span<const edit::ImagePlacement> objects, std::size_t index) {
     if (drawn.page >= drawn.document.pages.size() || index >= objects.size()) return false;
-    return objects[index].contains(drawn.screen_to_page(point));
+    return objects[index].contains(drawn.screen_to_page_point(point));
 }
 
 }  // namespace folionix::ui::edit_text_ui

@@ -155,7 +155,7 @@ CommentFrame comment_tool_on_page(CommentKind kind, CommentToolState& state,
     if (over_page)
         out.cursor = kind == CK::Caret ? PointerShape::Text : PointerShape::Crosshair;
 
-    const auto here = [&](ScreenPoint p) { return drawn.screen_to_page(p); };
+    const auto here = [&](ScreenPoint p) { return drawn.screen_to_page_point(p); };
     const bool click = in.any_click() && over_page;
 
     if (kind == CK::Note || kind == CK::FreeText) {

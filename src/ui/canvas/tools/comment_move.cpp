@@ -82,8 +82,8 @@ CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const
     if (done.kind == 1) {
         const float moved = std::hypot(pointer->x - done.press.x, pointer->y - done.press.y);
         if (!(moved >= comment_min_move)) return out;
-        const geom::Point from = drawn.screen_to_page(done.press);
-        const geom::Point to = drawn.screen_to_page(*pointer);
+        const geom::Point from = drawn.screen_to_page_point(done.press);
+        const geom::Point to = drawn.screen_to_page_point(*pointer);
         const double dx = to.x - from.x;
         const double dy = to.y - from.y;
         if (!std::isfinite(dx) || !std::isfinite(dy)) return out;
@@ -95,7 +95,7 @@ CommentMoveOutcome move_selected_comment(std::optional<CommentDrag>& drag, const
         live_comment_rect(drawn, *selected, &done, *pointer, in.modifiers.shift, nullptr);
     // A box smaller than this could no longer be seen or gripped.
     if (!(now.width() >= comment_min_side) || !(now.height() >= comment_min_side)) return out;
-    const geom::Rect page = drawn.screen_rect_to_page(now);
+    const geom::Rect page = drawn.screen_to_page_rect(now);
     if (!(page.x1 > page.x0) || !(page.y1 > page.y0)) return out;
     out.edit = engine::EditOp{engine::EditOp::ResizeComment{ref, {page.x0, page.y0, page.x1, page.y1}}};
     return out;

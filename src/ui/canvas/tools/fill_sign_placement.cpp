@@ -127,7 +127,7 @@ FillSignOutcome fill_sign_on_page(FillSignTool tool, const FillSignPage& page,
     out.cursor = tool == FillSignTool::Text ? PointerShape::Text : PointerShape::Crosshair;
     if (!in.any_click() || tool == FillSignTool::Text) return out;
     out.pointer_taken = true;
-    const geom::Point p = drawn.screen_to_page(*in.pointer);
+    const geom::Point p = drawn.screen_to_page_point(*in.pointer);
     const engine::Point at{p.x, p.y};
     const std::uint16_t rotation = drawn.document.pages[drawn.page].rotation;
     switch (tool) {

@@ -91,7 +91,7 @@ std::optional<engine::EditOp> widget_rect_edit(const FormEditState& state, FormD
     const ScreenRect moved =
         dragged_widget_rect(w->screen, drag, {state.corner_left, state.corner_top},
                             {end.x - state.press.x, end.y - state.press.y}, keep_ratio);
-    const geom::Rect r = drawn.screen_rect_to_page(moved);
+    const geom::Rect r = drawn.screen_to_page_rect(moved);
     engine::FieldPatch patch;
     patch.rect = engine::Rect{r.x0, r.y0, r.x1, r.y1};
     patch.widget = w->widget;
@@ -142,7 +142,7 @@ std::optional<engine::EditOp> add_field_edit(const DrawnPage& drawn, std::uint8_
         const float y = std::clamp(press.y, page.min.y, std::max(page.min.y, page.max.y - h));
         r = {{x, y}, {x + w, y + h}};
     }
-    const geom::Rect pdf = drawn.screen_rect_to_page(r);
+    const geom::Rect pdf = drawn.screen_to_page_rect(r);
     engine::EditOp::AddField add;
     add.field = *kind;
     add.page = drawn.page;

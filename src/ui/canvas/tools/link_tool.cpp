@@ -47,7 +47,7 @@ std::optional<PointerShape> link_tool_on_page(LinkGesture& g, const DrawnPage& d
         g.drag_start.reset();
         const ScreenRect r = clamp_into({start, pointer}, bounds);
         if (r.width() >= min_link_side && r.height() >= min_link_side) {
-            const geom::Rect user = drawn.screen_rect_to_page(r);
+            const geom::Rect user = drawn.screen_to_page_rect(r);
             g.new_link = NewLinkRequest{page, {user.x0, user.y0}, {user.x1, user.y1}};
         }
     }

@@ -77,7 +77,7 @@ annot::measure::MeasureKind figures_kind(measure::MeasureKind kind) {
 
 SnappedPoint snap_measure_point(measure::MeasureTool& session, const DrawnPage& drawn,
                                 const MeasureDocument& document, ScreenPoint pointer) {
-    SnappedPoint out{drawn.screen_to_page(pointer), std::nullopt};
+    SnappedPoint out{drawn.screen_to_page_point(pointer), std::nullopt};
     if (!session.snap.to_drawing)
         return out;
     const std::uint64_t page = drawn.page;

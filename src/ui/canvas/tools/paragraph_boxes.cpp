@@ -23,8 +23,8 @@ std::optional<engine::EditOp> drag_edit(const DrawnPage& drawn, const ParagraphB
                                         const ScreenRect& before, const ScreenRect& after,
                                         ParagraphGrip grip) {
     if (before == after) return std::nullopt;
-    const geom::Rect a = drawn.screen_rect_to_page(before);
-    const geom::Rect b = drawn.screen_rect_to_page(after);
+    const geom::Rect a = drawn.screen_to_page_rect(before);
+    const geom::Rect b = drawn.screen_to_page_rect(after);
     if (grip == ParagraphGrip::Body) {
         const double dx = b.x0 - a.x0;
         const double dy = b.y0 - a.y0;

@@ -34,7 +34,7 @@ bool on_text(const RectanglePage& page, ScreenPoint p) {
 }
 
 RectangleResult result_for(RectangleTool tool, const RectanglePage& page, const ScreenRect& band) {
-    const geom::Rect pdf = page.drawn.screen_rect_to_page(band);
+    const geom::Rect pdf = page.drawn.screen_to_page_rect(band);
     switch (tool) {
         case RectangleTool::Crop: {
             engine::EditOp::SetPageBoxes op;

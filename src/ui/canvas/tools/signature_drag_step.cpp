@@ -125,7 +125,7 @@ void paint_signature_preview(ImDrawList* draw, const SignatureDragPreview& previ
     }
     // The painter blends straight alpha: a tint of (o, o, o, o) premultiplied is white at o.
     const std::uint8_t tint = preview_tint(preview.opacity);
-    const geom::Rect page_rect = drawn.screen_rect_to_page(live);
+    const geom::Rect page_rect = drawn.screen_to_page_rect(live);
     paint_preview_quad(draw, preview.image,
                        picture_quad(drawn.placement, drawn.document.pages[drawn.page], page_rect,
                                     preview.rotation, IM_COL32(255, 255, 255, tint)));

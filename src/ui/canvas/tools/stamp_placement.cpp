@@ -28,7 +28,7 @@ geom::Point displayed_point_to_user(const PageGeometry& geometry, ScreenPoint di
                              std::max(geometry.width, 1.0f),
                              std::max(geometry.height, 1.0f),
                              0};
-    return DrawnPage{0, flat, document}.screen_to_page(display);
+    return DrawnPage{0, flat, document}.screen_to_page_point(display);
 }
 
 std::string dynamic_stamp_byline(std::string_view author, const engine::DateTimeParts& now,

@@ -9,6 +9,7 @@
 #include "i18n/lookup.hpp"
 #include "settings/open_dialog.hpp"
 #include "ui/dialogs/dialog_frame.hpp"
+#include "ui/dialogs/link_dialog.hpp"
 #include "ui/dialogs/page_boxes.hpp"
 #include "ui/window/app.hpp"
 #include "ui/window/dialogs/document/certificate_viewer.hpp"
@@ -200,8 +201,19 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         document_js_body(app, app.tool_dialogs.document_script, outcome);
         return;
     case Dialog::ActionWizard: action_wizard_body(app, app.tool_dialogs.wizard, outcome); return;
-    case Dialog::Marks: marks_body(app, app.mark_dialogs, outcome); return;
-    case Dialog::LinkProps: link_body(app.mark_dialogs, app.current_document(), outcome); return;
+    case Dialog::Marks: marks_dialog(app, app.mark_dialogs, outcome); return;
+    case Dialog::LinkProps: {
+        if (!app.mark_dialogs.link) {
+            outcome.close = true;
+            return;
+        }
+        const engine::OpenDocument* doc = app.current_document();
+        const LinkDialogPresses pressed = link_dialog(
+            *app.mark_dialogs.link, doc != nullptr ? doc->page_count() : 1, theme::palette());
+        if (pressed.ok) outcome.second_edit = links::link_edit(*app.mark_dialogs.link);
+        if (pressed.ok || pressed.cancel) outcome.close = true;
+        return;
+    }
     case Dialog::CommentProps: {
         const engine::OpenDocument* doc = app.current_document();
         comment_props_body(app.mark_dialogs, doc,

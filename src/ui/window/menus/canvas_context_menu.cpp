@@ -87,7 +87,7 @@ std::optional<PagePoint> point_under(const DocumentTab& tab, const engine::OpenD
         const canvas::PagePlacement placement{rect, std::max(info.width, 1.0f),
                                               std::max(info.height, 1.0f), tab.view_rotation};
         const canvas::DocumentPages pages{doc.pages};
-        const geom::Point p = canvas::DrawnPage{page, placement, pages}.screen_to_page(at);
+        const geom::Point p = canvas::DrawnPage{page, placement, pages}.screen_to_page_point(at);
         return PagePoint{page, p.x, p.y};
     }
     return std::nullopt;

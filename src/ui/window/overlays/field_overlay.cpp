@@ -181,7 +181,7 @@ bool open_field_editor_at(TabView& view, const engine::OpenDocument& doc,
     if (!placement) return false;
     const DocumentPages document{doc.pages};
     const DrawnPage drawn{static_cast<std::size_t>(hit_page->first), *placement, document};
-    const geom::Point p = drawn.screen_to_page(at);
+    const geom::Point p = drawn.screen_to_page_point(at);
     for (const folionix::forms::Field& field : form_fields_of(view, doc).fields) {
         for (std::size_t i = 0; i < field.widgets.size(); ++i) {
             const folionix::forms::Widget& w = field.widgets[i];

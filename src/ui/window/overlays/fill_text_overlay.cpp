@@ -40,7 +40,7 @@ void open_entry(const settings::App& app, TabView& view, const engine::OpenDocum
     if (!placement) return;
     const DocumentPages document{doc.pages};
     const DrawnPage drawn{static_cast<std::size_t>(hit->first), *placement, document};
-    const geom::Point p = drawn.screen_to_page(at);
+    const geom::Point p = drawn.screen_to_page_point(at);
     FillTextEntry entry;
     entry.page = hit->first;
     entry.at = {p.x, p.y};

@@ -77,7 +77,7 @@ std::size_t byte_at_screen(const EditState& editing, const edit_text::PreviewLay
     if (editing.source && only_words_changed(editing) && editing.page < doc.pages.size()) {
         const DocumentPages document{doc.pages};
         const DrawnPage drawn{static_cast<std::size_t>(editing.page), placement, document};
-        const geom::Point at = drawn.screen_to_page({point.x, point.y});
+        const geom::Point at = drawn.screen_to_page_point({point.x, point.y});
         const std::string& page_text = editing.source->block.layout_text;
         const std::size_t kept = edit_text::unchanged_lines_end(page_text, editing.text);
         if (const auto byte = edit::caret_byte_at(editing.source->block, editing.source->page_runs,

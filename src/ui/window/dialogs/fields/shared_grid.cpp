@@ -209,7 +209,8 @@ bool line_thickness_drag(bool enabled, double& width) {
 bool line_style_combo(bool enabled, std::uint8_t& style) {
     return disabled_unless(enabled, [&] {
         ImGui::SetNextItemWidth(shared_cell_width(160));
-        return widgets::label_combo("##shared-line-style", widgets::line_style_labels, style);
+        return widgets::label_combo("##shared-line-style", widgets::line_style_labels, style,
+                                    widgets::border_style_choices);
     });
 }
 
@@ -230,7 +231,8 @@ bool character_limit_drag(bool enabled, std::uint64_t& limit) {
 bool button_style_combo(bool enabled, std::uint8_t& style) {
     return disabled_unless(enabled, [&] {
         ImGui::SetNextItemWidth(shared_cell_width(160));
-        return widgets::label_combo("##shared-button-style", widgets::button_style_labels, style);
+        return widgets::label_combo("##shared-button-style", widgets::button_style_labels, style,
+                                    widgets::check_style_choices);
     });
 }
 

@@ -183,16 +183,8 @@ void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled) {
     }
 }
 
-void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
-               DialogOutcome& outcome) {
-    if (!dialogs.link) {
-        outcome.close = true;
-        return;
-    }
-    LinkDialogState& s = *dialogs.link;
-    const std::uint64_t page_count = doc != nullptr ? doc->page_count() : 1;
-    const theme::Palette p = theme::palette();
-
+LinkDialogPresses link_dialog(LinkDialogState& s, std::uint64_t page_count,
+                              const theme::Palette& p) {
     dialog_title(s.editing ? "Link Properties" : "Create Link");
     widgets::section_heading("Link Appearance");
     appearance_rows(s.appearance);
@@ -200,13 +192,9 @@ void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
     widgets::section_heading("Link Action");
     link_action_rows(s, page_count, p);
     gap(12);
-    bool confirmed = false;
-    bool cancelled = false;
-    confirm_buttons(links::link_valid(s), confirmed, cancelled);
-    if (confirmed)
-        outcome.second_edit = links::link_edit(s);
-    if (confirmed || cancelled)
-        outcome.close = true;
+    LinkDialogPresses pressed;
+    confirm_buttons(links::link_valid(s), pressed.ok, pressed.cancel);
+    return pressed;
 }
 
 }  // namespace folionix::ui::dialogs

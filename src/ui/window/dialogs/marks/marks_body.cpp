@@ -286,6 +286,11 @@ void watermark_appearance_rows(MarksDialogState& s) {
     offset_row(s.offset);
 }
 
+// The group the dialog draws for a watermark: its appearance rows.
+void watermark_appearance(MarksDialogState& s) {
+    watermark_appearance_rows(s);
+}
+
 std::uint32_t marks_colour_of(const std::array<double, 3>& c, double alpha = 1) {
     const auto byte = [](double v) {
         return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -425,7 +430,7 @@ void marks_footer(const MarksDialogState& s, MarksKind kind, std::uint64_t page_
 
 }  // namespace
 
-void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome) {
+void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome) {
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr) {
@@ -457,7 +462,7 @@ void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcom
         watermark_source_row(s);
         if (s.from_file)
             browse = source_rows(s, s.file_scale);
-        watermark_appearance_rows(s);
+        watermark_appearance(s);
         break;
     case MarksKind::HeaderFooter: marks_header_footer_rows(s, app.settings.units); break;
     }

@@ -110,9 +110,13 @@ void load_marks_source(App& app, const std::filesystem::path& path) {
     marks::MarksDialogState& s = app.mark_dialogs.marks;
     auto bytes = jobs::read_whole_file(path, marks::max_source_bytes);
     if (!bytes) {
+        // A file that cannot be read leaves "No file chosen" to say so. One that could be read
+        // but is too large to hold would look the same, so the refusal says why.
         s.source_file.reset();
-        app.set_status_with("Couldn't use {name}: {e}",
-                            {{"name", path.filename().string()}, {"e", bytes.error().to_string()}});
+        if (bytes.error() == jobs::file_over_limit(marks::max_source_bytes))
+            app.set_status_with(
+                "Couldn't use {name}: {e}",
+                {{"name", path.filename().string()}, {"e", bytes.error().to_string()}});
         return;
     }
     s.source_file = marks::SourceFile{

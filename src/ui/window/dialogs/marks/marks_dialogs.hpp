@@ -34,6 +34,14 @@ namespace folionix::ui::canvas {
 struct TabView;
 }  // namespace folionix::ui::canvas
 
+namespace folionix::ui::links {
+struct LinkDialogState;
+}  // namespace folionix::ui::links
+
+namespace folionix::ui::theme {
+struct Palette;
+}  // namespace folionix::ui::theme
+
 namespace folionix::ui::marks {
 struct MarkDialogs;
 
@@ -52,12 +60,19 @@ void preview_notes(std::uint64_t current_page, std::uint64_t page_count,
 namespace folionix::ui::dialogs {
 
 // Bodies, drawn by the dialog host.
-void marks_body(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome);
+void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome);
 // The link dialog's foot, right to left: "OK" (primary; greyed while `can_confirm` is false)
 // sets `confirmed`, "Cancel" to its left sets `cancelled`.
 void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled);
-void link_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
-               DialogOutcome& outcome);
+// What the link dialog's foot was pressed for in this frame.
+struct LinkDialogPresses {
+    bool ok = false;
+    bool cancel = false;
+};
+// The link dialog over its state, for a document of `page_count` pages; the host closes it and
+// makes the link's edit from what was pressed.
+LinkDialogPresses link_dialog(links::LinkDialogState& s, std::uint64_t page_count,
+                              const theme::Palette& p);
 // The shown document's comment (`view` is its page view, if it has one); its colour rows offer
 // and add to `recent_colours`, the pickers' shared list.
 void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,

@@ -103,38 +103,42 @@ std::string unit_size(double width, double height, LengthUnit unit) {
                        u.decimals, u.symbol);
 }
 
-void printer_row(printing::State& printing) {
+// The rows of the printer combo box: Save as PDF first, the printers read, and while they are
+// still looked for a greyed row saying so, last.
+void printer_list_items(printing::State& printing) {
+    // The list read on a thread may arrive while the box is open: the rows it can add come
+    // below those already there (printing::keeps_printer_rows).
+    printing.printer_box_open = true;
+    if (widgets::selectable(item(i18n::tr("Save as PDF"), "print-save-pdf").c_str(),
+                            printing.dialog.printer.empty())) {
+        printing.dialog.printer.clear();
+        printing.printer_chosen = true;
+    }
+    for (const Printer& printer : printing.printers) {
+        const std::string name = print_ui::printer_label(printer.name);
+        const std::string shown = printer.is_default
+                                      ? i18n::fill_placeholders(i18n::tr("{name} (default)"),
+                                                                {{"name", name}})
+                                      : name;
+        if (widgets::selectable(fmt::format("{}##printer-{}", shown, printer.name).c_str(),
+                                printing.dialog.printer == printer.name))
+            printing.dialog.printer = printer.name;
+    }
+    if (printing.printers_loading) {
+        ImGui::BeginDisabled();
+        widgets::selectable(item(i18n::tr("Looking for printers…"), "print-looking").c_str());
+        ImGui::EndDisabled();
+    }
+}
+
+void printer_combo(printing::State& printing) {
     PrintDialogState& state = printing.dialog;
-    const std::string before = printing.dialog.printer;
-    row_label(i18n::tr("Printer:"));
     const bool looking = printing.printers_loading && !printing.printer_chosen;
     const std::string closed = !printing.dialog.printer.empty() ? printing.dialog.printer
                                : looking ? std::string(i18n::tr("Looking for printers…"))
                                          : std::string(i18n::tr("Save as PDF"));
     if (widgets::begin_combo("##print-printer", "Printer", closed, 260)) {
-        // The list read on a thread may arrive while the box is open: the rows it can add come
-        // below those already there (printing::keeps_printer_rows).
-        printing.printer_box_open = true;
-        if (widgets::selectable(item(i18n::tr("Save as PDF"), "print-save-pdf").c_str(),
-                                printing.dialog.printer.empty())) {
-            printing.dialog.printer.clear();
-            printing.printer_chosen = true;
-        }
-        for (const Printer& printer : printing.printers) {
-            const std::string name = print_ui::printer_label(printer.name);
-            const std::string shown = printer.is_default
-                                          ? i18n::fill_placeholders(i18n::tr("{name} (default)"),
-                                                                    {{"name", name}})
-                                          : name;
-            if (widgets::selectable(fmt::format("{}##printer-{}", shown, printer.name).c_str(),
-                                    printing.dialog.printer == printer.name))
-                printing.dialog.printer = printer.name;
-        }
-        if (printing.printers_loading) {
-            ImGui::BeginDisabled();
-            widgets::selectable(item(i18n::tr("Looking for printers…"), "print-looking").c_str());
-            ImGui::EndDisabled();
-        }
+        printer_list_items(printing);
         widgets::end_combo();
     }
     ImGui::SameLine();
@@ -149,7 +153,35 @@ void printer_row(printing::State& printing) {
                                  "every print from this computer; the copies, two-sided, "
                                  "grayscale and paper chosen here still apply."))
                 .c_str());
-    if (printing.dialog.printer != before) {
+}
+
+void copies_controls(PrintDialogState& state) {
+    std::uint64_t copies = state.copies;
+    ImGui::SetNextItemWidth(70);
+    if (widgets::drag_u64("##print-copies", "Copies", copies, 1, 999))
+        state.copies = static_cast<std::uint32_t>(copies);
+    ImGui::SameLine();
+    widgets::checkbox(item(i18n::tr("Collate"), "print-collate").c_str(), &state.collate);
+    ImGui::SameLine();
+    widgets::checkbox(item(i18n::tr("Print in grayscale"), "print-grey").c_str(), &state.grayscale);
+}
+
+// The paper sizes, `shown` marked.
+void paper_items(PrintDialogState& state, std::size_t shown) {
+    for (std::size_t i = 0; i < print::PAPER_SIZES.size(); ++i)
+        if (widgets::selectable(
+                item(i18n::tr(print::PAPER_SIZES[i].name), fmt::format("paper-{}", i)).c_str(),
+                i == shown))
+            state.paper = static_cast<std::uint8_t>(i);
+}
+
+// Printer (and, when none was found, the note saying so), Copies, Two-sided and Paper.
+void printer_rows(printing::State& printing) {
+    PrintDialogState& state = printing.dialog;
+    const std::string before_printer = printing.dialog.printer;
+    row_label(i18n::tr("Printer:"));
+    printer_combo(printing);
+    if (printing.dialog.printer != before_printer) {
         printing.printer_chosen = true;
         state.preferences_error.reset();
     }
@@ -159,18 +191,9 @@ void printer_row(printing::State& printing) {
             i18n::tr("No printers were found. Check that the printer is installed and the print "
                      "spooler is running, then open Print again."));
     }
-}
 
-void copies_rows(PrintDialogState& state) {
     row_label(i18n::tr("Copies:"));
-    std::uint64_t copies = state.copies;
-    ImGui::SetNextItemWidth(70);
-    if (widgets::drag_u64("##print-copies", "Copies", copies, 1, 999))
-        state.copies = static_cast<std::uint32_t>(copies);
-    ImGui::SameLine();
-    widgets::checkbox(item(i18n::tr("Collate"), "print-collate").c_str(), &state.collate);
-    ImGui::SameLine();
-    widgets::checkbox(item(i18n::tr("Print in grayscale"), "print-grey").c_str(), &state.grayscale);
+    copies_controls(state);
 
     row_label(i18n::tr("Two-sided:"));
     auto sides = static_cast<std::uint8_t>(state.two_sided);
@@ -182,11 +205,7 @@ void copies_rows(PrintDialogState& state) {
     const std::size_t shown = state.paper < print::PAPER_SIZES.size() ? state.paper : 0;
     if (widgets::begin_combo("##print-paper", "Paper", i18n::tr(print::PAPER_SIZES[shown].name),
                              260)) {
-        for (std::size_t i = 0; i < print::PAPER_SIZES.size(); ++i)
-            if (widgets::selectable(
-                    item(i18n::tr(print::PAPER_SIZES[i].name), fmt::format("paper-{}", i)).c_str(),
-                    i == shown))
-                state.paper = static_cast<std::uint8_t>(i);
+        paper_items(state, shown);
         widgets::end_combo();
     }
     if (state.paper == kLabelPaper && before != kLabelPaper) {
@@ -241,7 +260,7 @@ void page_choice_row(PageChoice& choice, std::string& range, std::uint64_t page_
     if (choice == PageChoice::Pages && memory.GetBool(focus_asked)) ImGui::SetKeyboardFocusHere();
     memory.SetBool(focus_asked, false);
     ImGui::BeginDisabled(choice != PageChoice::Pages);
-    widgets::limited_text_field("##print-range", "Pages range", range, 1000, 110);
+    widgets::text_field("##print-range", "Pages range", range, 110);
     ImGui::EndDisabled();
     if (choice != PageChoice::Pages && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) &&
         ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
@@ -527,11 +546,10 @@ void comments_and_advanced(PrintDialogState& state) {
     print_ui::advanced_body(state.print_as_image, state.image_dpi);
 }
 
-void settings_column(printing::State& printing,
-                     const std::vector<folionix::pages::DisplaySize>& sizes) {
+void print_settings_column(printing::State& printing,
+                           const std::vector<folionix::pages::DisplaySize>& sizes) {
     PrintDialogState& state = printing.dialog;
-    printer_row(printing);
-    copies_rows(state);
+    printer_rows(printing);
     // The notes tell of the printer chosen above; they come under its whole grid.
     const auto two_sided = std::ranges::find_if(
         printing.printers, [&](const Printer& p) { return p.name == printing.dialog.printer; });
@@ -571,9 +589,9 @@ ImVec2 on_screen(const ImVec2& origin, float scale, double x, double y) {
 // A page's picture for the preview, when the tab has drawn it; asking also orders it.
 using PageImages = std::function<std::optional<ImTextureID>(std::uint64_t)>;
 
-void preview_column(PrintDialogState& state, const PrintPreview& preview,
-                    std::span<const folionix::pages::DisplaySize> sizes,
-                    const PageImages& images) {
+void print_preview_column(PrintDialogState& state, const PrintPreview& preview,
+                          std::span<const folionix::pages::DisplaySize> sizes,
+                          const PageImages& images) {
     const theme::Palette palette = theme::palette();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 area = ImGui::GetCursorScreenPos();
@@ -677,6 +695,35 @@ void preview_column(PrintDialogState& state, const PrintPreview& preview,
     ImGui::PopStyleColor();
 }
 
+// The settings column and, beside it, the preview of the job they prepare, which is returned.
+PrintPreview print_dialog_columns(printing::State& printing, const PrintDocumentFacts& facts,
+                                  DocumentTab* shown) {
+    // A table keeps each column's rows, wrapped notes and section headers within its width.
+    PrintPreview preview;
+    if (ImGui::BeginTable("##print-columns", 2)) {
+        ImGui::TableSetupColumn("settings", ImGuiTableColumnFlags_WidthFixed, kSettingsWidth);
+        ImGui::TableSetupColumn("preview", ImGuiTableColumnFlags_WidthFixed, kPreviewWidth);
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        print_settings_column(printing, facts.sizes);
+        preview = print_preview(printing, facts);
+        printing.dialog.sheet =
+            preview.sheets.empty() ? 0 : std::min(printing.dialog.sheet, preview.sheets.size() - 1);
+        ImGui::TableSetColumnIndex(1);
+        PageImages images;
+        if (shown != nullptr) {
+            const std::vector<print_ui::PreviewWish> wishes = print_ui::plan_preview_wishes(
+                preview.sheets, facts.sizes, printing.dialog.sheet,
+                ImGui::GetIO().DisplayFramebufferScale.x, canvas::max_texture_side());
+            menus::keep_print_previews(*shown, wishes, printing.dialog.grayscale);
+            images = menus::tab_thumbnail(*shown);
+        }
+        print_preview_column(printing.dialog, preview, facts.sizes, images);
+        ImGui::EndTable();
+    }
+    return preview;
+}
+
 }  // namespace
 }  // namespace folionix::ui::dialogs
 
@@ -694,29 +741,7 @@ void print_body(printing::State& printing, const engine::Engine& engine,
     const PrintDocumentFacts facts = print_facts(*doc);
     refresh_label_areas(printing.dialog, engine, *doc, facts);
 
-    // A table keeps each column's rows, wrapped notes and section headers within its width.
-    PrintPreview preview;
-    if (ImGui::BeginTable("##print-columns", 2)) {
-        ImGui::TableSetupColumn("settings", ImGuiTableColumnFlags_WidthFixed, kSettingsWidth);
-        ImGui::TableSetupColumn("preview", ImGuiTableColumnFlags_WidthFixed, kPreviewWidth);
-        ImGui::TableNextRow();
-        ImGui::TableSetColumnIndex(0);
-        settings_column(printing, facts.sizes);
-        preview = print_preview(printing, facts);
-        printing.dialog.sheet =
-            preview.sheets.empty() ? 0 : std::min(printing.dialog.sheet, preview.sheets.size() - 1);
-        ImGui::TableSetColumnIndex(1);
-        PageImages images;
-        if (shown != nullptr) {
-            const std::vector<print_ui::PreviewWish> wishes = print_ui::plan_preview_wishes(
-                preview.sheets, facts.sizes, printing.dialog.sheet,
-                ImGui::GetIO().DisplayFramebufferScale.x, canvas::max_texture_side());
-            menus::keep_print_previews(*shown, wishes, printing.dialog.grayscale);
-            images = menus::tab_thumbnail(*shown);
-        }
-        preview_column(printing.dialog, preview, facts.sizes, images);
-        ImGui::EndTable();
-    }
+    const PrintPreview preview = print_dialog_columns(printing, facts, shown);
 
     gap(12);
     bool primary = false;
