@@ -24,6 +24,7 @@
 #include "ui/window/app.hpp"
 #include "jobs/channel.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/frame_support.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/document/figure_preview.hpp"
@@ -322,6 +323,74 @@ TEST_F(ToolDialogFrames, ASecondOptimizationCommitsPendingEditsThenSaysOneRuns) 
     EXPECT_EQ(app_.engine.find(*opened)->page_count(), 2u) << "the queued edit went in first";
     ASSERT_TRUE(app_.tool_records.optimize_job);
     EXPECT_EQ(app_.tool_records.optimize_job->state, running);
+}
+
+// The copy's saved message: the sizes, and for the Optimize dialog's copy also what was done;
+// a quick reduction names the sizes only, whatever its report counted.
+TEST_F(ToolDialogFrames, OnlyTheOptimizeDialogsCopyNamesWhatWasDoneAfterTheSizes) {
+    namespace fs = std::filesystem;
+    struct SavingPicker final : jobs::FilePicker {
+        explicit SavingPicker(fs::path p) : path(std::move(p)) {}
+        jobs::DialogAnswer show(const jobs::DialogRequest&, jobs::DialogControl&) override {
+            return std::vector<fs::path>{path};
+        }
+        fs::path path;
+    };
+    const fs::path saved = fs::temp_directory_path() / "folionix_optimized_copy.pdf";
+    app_.dialogs.picker = std::make_shared<SavingPicker>(saved);
+    engine::testing::FixtureSpec spec;
+    spec.pages = 2;
+    auto fixture = engine::testing::build_fixture(spec);
+    auto opened = app_.finish_open("pages.pdf", fixture, false);
+    ASSERT_TRUE(opened);
+    // Started as the command starts it, which installs the poll; then the test plays the worker.
+    tool_jobs::reduce_file_size(app_);
+    for (const bool advanced : {false, true}) {
+        SCOPED_TRACE(advanced ? "advanced" : "reduce");
+        app_.status_text.reset();
+        auto [sender, receiver] = jobs::make_channel<std::expected<OptimizedCopy, engine::Error>>();
+        app_.tool_records.optimize_job = OptimizeJob{
+            std::make_shared<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>>(
+                std::move(receiver)),
+            std::make_shared<panels::OptimizeShared>(), *opened};
+        OptimizedCopy copy;
+        copy.bytes.assign(fixture->bytes().begin(), fixture->bytes().begin() + 100);
+        copy.name = "pages (reduced).pdf";
+        copy.document_id = *opened;
+        copy.advanced = advanced;
+        copy.report.images_downsampled = 2;
+        sender.send(std::move(copy));
+        ASSERT_TRUE(ui::testing::frames_until(app_, [&] {
+            return app_.status_text && app_.status_text->starts_with("Saved ");
+        })) << app_.status_text.value_or("");
+        EXPECT_TRUE(app_.status_text->ends_with(advanced ? "% smaller); 2 images optimized"
+                                                         : "% smaller)"))
+            << *app_.status_text;
+    }
+    fs::remove(saved);
+}
+
+// The card stands as the optimisation starts; a document that failed to load is refused with
+// its load error, not passed over in silence.
+TEST_F(ToolDialogFrames, AReductionShowsItsCardAtOnceAndADamagedDocumentSaysWhy) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = 2;
+    auto opened = app_.finish_open("pages.pdf", engine::testing::build_fixture(spec), false);
+    ASSERT_TRUE(opened);
+    tool_jobs::reduce_file_size(app_);
+    ASSERT_TRUE(app_.tool_records.optimize_job);
+    EXPECT_EQ(app_.progress_overlay.label, "Optimizing… removing user data");
+    EXPECT_FALSE(app_.status_text) << *app_.status_text;
+    app_.tool_records.optimize_job.reset();
+    app_.progress_overlay = {};
+
+    engine::OpenDocument* doc = app_.engine.find(*opened);
+    doc->document.reset();
+    doc->not_editable_reason = "the file is damaged";
+    tool_jobs::reduce_file_size(app_);
+    EXPECT_FALSE(app_.tool_records.optimize_job);
+    EXPECT_EQ(app_.status_text,
+              "Couldn't optimize the file: this document can't be edited: the file is damaged");
 }
 
 // Whether the last frame drew the texture.

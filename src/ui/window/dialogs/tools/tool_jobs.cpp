@@ -290,9 +290,9 @@ void poll_optimize(App& app) {
     // "PDF" is the format's name in every language.
     request.filters.push_back({"PDF", {"pdf"}});
     request.file_name = copy.name;
-    // The message names what was done after the sizes, for a quick reduction as for the
-    // Optimize dialog's copy.
-    const std::string detail = optimize::optimize_summary(copy.report, copy.items_discarded);
+    // A quick reduction reports the sizes only; the Optimize dialog's copy also names what it did.
+    const std::string detail =
+        copy.advanced ? optimize::optimize_summary(copy.report, copy.items_discarded) : "";
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [bytes, before, detail](AppCore& target, jobs::PickedPaths paths) {
@@ -384,7 +384,7 @@ void optimize_document(App& app, std::uint64_t document, const folionix::optimiz
         return;
     }
     const engine::OpenDocument* doc = app.engine.find(document);
-    if (doc == nullptr || !doc->document) return;
+    if (doc == nullptr) return;
     // The copy, the settings and the date are taken here; signed documents and removals this
     // build cannot make are refused before any work starts.
     auto input = engine::optimize_input(app.engine, doc->id, options, hidden);
@@ -426,7 +426,8 @@ void optimize_document(App& app, std::uint64_t document, const folionix::optimiz
                             ToolPairs{{"e", started.error().to_string()}});
         return;
     }
-    app.set_status_tr("Optimizing…");
+    // The card stands from this frame on, before the worker's first report.
+    poll_optimize(app);
 }
 
 }  // namespace
@@ -434,8 +435,8 @@ void optimize_document(App& app, std::uint64_t document, const folionix::optimiz
 void start_optimize(App& app, OptimizeMode mode, const folionix::optimize::Options& options,
                     const std::vector<std::uint8_t>& hidden) {
     const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr || app.current_document() == nullptr || !app.current_document()->document)
-        return;
+    // A document that failed to load goes on, so that the copy's refusal names its load error.
+    if (tab == nullptr || app.current_document() == nullptr) return;
     optimize_document(app, tab->document_id, options, hidden, mode == OptimizeMode::Advanced);
 }
 
