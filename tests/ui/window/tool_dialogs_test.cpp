@@ -3,6 +3,7 @@
 // disabled while there is nothing to do.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <atomic>
 #include <cmath>
@@ -135,6 +136,12 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     const WidgetRect cancel_rect = *optimizer.nodes.at(*cancel_button).bounds;
     EXPECT_LT(audit_rect.x1, cancel_rect.x0);
     EXPECT_FLOAT_EQ(audit_rect.y0, cancel_rect.y0);
+    // The preset row stands 6 points under the title.
+    const auto title = find(optimizer, "PDF Optimizer", "Label");
+    const auto preset = find(optimizer, "Settings", "ComboBox");
+    ASSERT_TRUE(title && preset);
+    EXPECT_NEAR(optimizer.nodes.at(*preset).bounds->y0 - optimizer.nodes.at(*title).bounds->y1,
+                6 + 2 * ImGui::GetStyle().ItemSpacing.y, 0.5);
     click("Audit space usage…");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::AuditSpace));
@@ -165,6 +172,18 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     ASSERT_GE(tops.size(), 3u);
     for (std::size_t i = 1; i < tops.size(); ++i)
         EXPECT_GE(tops[i] - tops[i - 1], ImGui::GetFrameHeight() + 4 - 0.5) << "row " << i;
+    // Each cell's text is in the middle of its row: the heading row starts the table.
+    const WidgetRect described = *audit.nodes.at(*description).bounds;
+    const ImGuiTable* table = nullptr;
+    ImPool<ImGuiTable>& tables = ImGui::GetCurrentContext()->Tables;
+    for (int n = 0; n < tables.GetMapSize(); ++n)
+        if (ImGuiTable* t = tables.TryGetMapData(n);
+            t != nullptr && t->OuterRect.Min.x <= described.x0 && described.x0 <= t->OuterRect.Max.x &&
+            t->OuterRect.Min.y <= described.y0 && described.y1 <= t->OuterRect.Max.y)
+            table = t;
+    ASSERT_NE(table, nullptr);
+    const float row_pitch = ImGui::GetFrameHeight() + 4;
+    EXPECT_NEAR((described.y0 + described.y1) / 2, table->OuterRect.Min.y + row_pitch / 2, 0.5);
     click("OK");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Optimize));
