@@ -456,6 +456,19 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
 }
 
 // Running an action has its own wording in languages where a bare "Start" reads otherwise.
+// A stored action named as a preset is listed after it; Edit… and Delete still reach the
+// stored one, and Delete removes it, leaving the preset.
+TEST_F(ToolDialogs, ActionWizardEditsAStoredActionNamedAsAPreset) {
+    app_.settings.actions = {{"Prepare for Distribution", "mine", {}, false}};
+    app_.dialog.open(Dialog::ActionWizard);
+    const WidgetTree tree = show();
+    EXPECT_EQ(app_.tool_dialogs.wizard.selected, "Prepare for Distribution");
+    EXPECT_TRUE(find(tree, "Edit…"));
+    ASSERT_TRUE(find(tree, "Delete"));
+    click("Delete");
+    EXPECT_TRUE(app_.settings.actions.empty());
+}
+
 TEST_F(ToolDialogs, ActionWizardStartTakesTheWizardsOwnTranslation) {
     i18n::set_current_language(*i18n::find_language("de"));
     app_.dialog.open(Dialog::ActionWizard);

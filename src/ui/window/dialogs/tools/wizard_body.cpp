@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "base/white_space.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/wizard_rules.hpp"
@@ -197,8 +199,11 @@ void wizard_list_mode(AppCore& app, ActionWizardState& state, DialogOutcome& out
     ImGui::EndGroup();
     gap(10);
 
-    const CustomAction* selected = selected_action(state, actions);
-    const bool custom = selected != nullptr && !selected->built_in;
+    // Edit… and Delete act on the saved action of the selected name, even where a preset
+    // listed first bears the same name.
+    const bool custom =
+        state.selected &&
+        std::ranges::find(saved, *state.selected, &CustomAction::name) != saved.end();
     // Plain toolkit buttons: only Start and Close at the row's end are pills.
     const auto list_button = [](std::string_view shown, std::string_view id) {
         return widgets::button(fmt::format("{}##{}", shown, id).c_str());
