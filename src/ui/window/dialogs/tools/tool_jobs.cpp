@@ -9,6 +9,7 @@
 #include "cos/save_options.hpp"
 #include "create/page_images.hpp"
 #include "engine/document/document_facts.hpp"
+#include "ui/commands/command_rules.hpp"
 #include "engine/document/signature_fields.hpp"
 #include "engine/output/embedded_images.hpp"
 #include "engine/output/page_export.hpp"
@@ -328,7 +329,8 @@ void export_document(App& app, std::uint64_t document, ExportKind kind,
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr) return;
     if (!engine::can_copy(*doc)) {
-        app.set_status_tr("The document's security settings don't allow copying text and images");
+        // A refusal the permissions make, not a failure: shown as information.
+        app.set_status(commands::copy_refused_reason(), widgets::StatusKind::Information);
         return;
     }
     auto request = export_request(kind, options, doc->name, doc->page_count());
