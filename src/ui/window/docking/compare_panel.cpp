@@ -1,4 +1,5 @@
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <optional>
 #include <string>
@@ -80,7 +81,9 @@ void difference_row(const folionix::compare::Change& change, std::size_t index, 
     ImGui::SameLine(0, 6);
     const std::string text = compare::difference_row_text(change) + "##difference";
     ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0, 0.5f));
-    if (widgets::selectable(text.c_str(), selected, 0, ImVec2(0, height)))
+    // Without the half spacing the toolkit pads a selectable with, the row is as high as its bar.
+    if (widgets::selectable(text.c_str(), selected, ImGuiSelectableFlags_NoPadWithHalfSpacing,
+                            ImVec2(0, height)))
         chosen = CompareAction{CompareKind::Select, index};
     ImGui::PopStyleVar();
     ImGui::PopID();
