@@ -100,7 +100,7 @@ std::string recolor_icon(std::string_view svg, std::string_view colour,
 }
 
 IconPicture IconSet::get(std::string_view name) const {
-    std::string address = address_prefix + std::string(name) + ".svg";
+    std::string address = address_prefix + std::string(name);
     if (icons.empty()) {
         return {std::make_shared<const std::string>(), std::move(address)};
     }

@@ -56,7 +56,7 @@ IconSet recolor_svg(std::span<const IconSource> table, std::string_view colour,
                     std::optional<std::string_view> stroke_width, std::string_view address_prefix,
                     std::string_view fallback);
 
-// The interface's set: white, lines 1.75 wide, addresses "bytes://icons/<name>.svg", "square"
+// The interface's set: white, lines 1.75 wide, addresses "bytes://icons/<name>", "square"
 // for unknown names.
 IconSet build_icon_set(std::span<const IconSource> table);
 

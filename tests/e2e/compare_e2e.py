@@ -39,11 +39,6 @@ def highlights(path):
             if isinstance(o.get("value"), dict) and o["value"].get("/Subtype") == "/Highlight"]
 
 
-def change_heading(driver):
-    """Each row of the results says what changed on which page of the new file."""
-    poll("the row's heading", lambda: labelled(driver, "Replaced \u00b7 page 1"))
-
-
 def header_count(driver, title):
     """The label drawn right after the side panel's title: its count, when the page shows one."""
     tree = driver.ok("ui.inspect", {"limit": 5000})["widgets"]
@@ -118,7 +113,6 @@ def run(program, temp, display):
         poll("the legend", lambda: labelled(driver, "1 Replaced"))
         check(header_count(driver, "Compare") == "1",
               f"the header counts the difference: {header_count(driver, 'Compare')}")
-        change_heading(driver)
         row = poll("the difference row", lambda: labelled(driver, "\"Potato\" \u2192 \"Salad\""))
         click_widget(driver, row[0])
         time.sleep(1.0)

@@ -117,7 +117,7 @@ def run(program, temp, display):
         driver.ok("ui.set", {"key": "ui-scale", "value": "100%"})
         driver.ok("ui.command", {"id": "edit.symbol"})
         poll("the symbol grid", lambda: len(tiles(driver)) >= 20)
-        search = [w for w in widgets(driver) if w["role"] == "TextInput" and w.get("label") == "Search:"]
+        search = [w for w in widgets(driver) if w["role"] == "TextInput" and w.get("label") == "Ara:"]
         check(len(search) == 1, "the search field")
         driver.ok("ui.focus", {"id": search[0]["id"]})
         driver.ok("ui.type", {"text": "ARROW"})

@@ -117,9 +117,7 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_optimize_saved.png")
         match = re.match(r"Saved .*: (.+) \u2192 (.+) \((\d+)% smaller\)", saved)
         check(match is not None, f"the saved message: {saved!r}")
-        # What the reduction did follows the sizes, as it does for the Optimize dialog's copy.
-        check(re.search(r"\); \d+ images? optimized$", saved) is not None,
-              f"the saved message names the pictures it optimized: {saved!r}")
+        check(saved.endswith("% smaller)"), f"a reduction reports the sizes only: {saved!r}")
         check(os.path.getsize(reduced) < before, "the copy is smaller")
         subprocess.run(["qpdf", "--check", reduced], check=True, capture_output=True)
         listing = subprocess.run(["pdfimages", "-list", reduced], check=True,

@@ -5,7 +5,7 @@ Run by CTest from the repository root: shown_as_found_e2e.py PROGRAM. Exits 77 (
 Xvfb, pdftotext or the shared corpus is missing.
 - Print: the range field takes typing only once "Pages" is chosen, and then the preview has the
   two typed pages, not the thirty of the document; a thumbnail's secondary click leaves
-  "Selected pages (1)" offered but not chosen.
+  "Selected pages (1)" chosen at the next opening.
 - A justified paragraph opened with Edit text shows "Justify" chosen in the format bar and in the
   Tools panel, not "Align left".
 Screenshots are saved in the build folder as e2e_shown_as_found_*.png.
@@ -79,11 +79,11 @@ def print_rule(driver, program):
     poll("the page menu", lambda: labelled(driver, "Delete pages"))
     driver.ok("ui.key", {"key": "Escape"})
     poll("the page menu closed", lambda: not labelled(driver, "Delete pages"))
-    # The typed range from before stays chosen; All is what a fresh choice falls back to.
+    # The selection the click left is what the dialog opens on, over the typed range's choice.
     open_print(driver)
     offered = poll("Selected pages (1) offered", lambda: labelled(driver, "Selected pages (1)"))
-    check(not any(picked(w) for w in offered), "Selected pages (1) chosen by a right-click")
-    check(chosen(driver, "Pages"), "the typed range's choice was not kept")
+    check(any(picked(w) for w in offered), "Selected pages (1) not chosen after a right-click")
+    check(not chosen(driver, "Pages"), "the typed range's choice was kept over the selection")
     save_screenshot(driver, program, "e2e_shown_as_found_print_selection.png")
     close_dialog(driver)
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/language.hpp"
 #include "ui/commands/command_routes.hpp"
 #include "ui/commands/command_rules.hpp"
 
@@ -38,6 +39,21 @@ TEST(CommandEntryRules, RefusalReasonsByCondition) {
         EXPECT_EQ(refusal_for(c.condition, c.context), c.refusal)
             << static_cast<int>(c.condition.kind);
     }
+}
+
+// The copy refusal comes back in the language shown, unlike the English entry of refusal_for.
+TEST(CommandEntryRules, TheCopyRefusalIsInTheInterfacesLanguage) {
+    static const i18n::Language test_language{
+        "xx", "xx",
+        "\tThe document's security settings don't allow copying text and images\tKopieren "
+        "verboten\n",
+        i18n::plural_one_other, false};
+    i18n::set_current_language(test_language);
+    const std::string shown = copy_refused_reason();
+    i18n::set_current_language(i18n::english());
+    EXPECT_EQ(shown, "Kopieren verboten");
+    EXPECT_EQ(copy_refused_reason(),
+              "The document's security settings don't allow copying text and images");
 }
 
 TEST(CommandEntryRules, SelectionAfterPageEdits) {

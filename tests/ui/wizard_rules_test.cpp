@@ -57,6 +57,22 @@ TEST(WizardEditor, SavesTrimmedNewActionsAtTheEndAndSelectsThem) {
     EXPECT_FALSE(state.working) << "the list shows again";
 }
 
+// The Add Step drop-down keeps its last choice from one opening of the editor to the next.
+TEST(WizardEditor, TheChosenStepTemplateOutlivesTheEditor) {
+    const std::vector<CustomAction> saved{saved_action("A")};
+    ActionWizardState state;
+    start_new_action(state);
+    state.step_choice = 7;
+    state.working.reset();
+    start_new_action(state);
+    EXPECT_EQ(state.step_choice, 7u);
+    state.working.reset();
+    state.selected = "A";
+    start_editing_selected(state, saved);
+    ASSERT_TRUE(state.working);
+    EXPECT_EQ(state.step_choice, 7u);
+}
+
 TEST(WizardEditor, NamesMayNotTakeAPresetOrAnotherSavedAction) {
     struct Case {
         std::optional<std::string> edited;

@@ -23,15 +23,15 @@ TEST(IconSet, PreparedWhiteWithFinerLinesAndUnknownNamesDrawTheFallback) {
     EXPECT_EQ(*set.get("square").svg,
               R"(<rect stroke="#ffffff" stroke-width="1.75"/><path stroke-width="1.75"/>)");
     EXPECT_EQ(*set.get("dot").svg, R"(<circle fill="#ffffff" stroke-width="3"/>)");
-    EXPECT_EQ(set.get("dot").address, "bytes://icons/dot.svg");
+    EXPECT_EQ(set.get("dot").address, "bytes://icons/dot");
 
     // An unknown name shows the fallback under an address of its own, so an address never
     // names two pictures.
     const auto misspelt = set.get("sqaure");
     EXPECT_EQ(misspelt.svg, set.get("square").svg);
-    EXPECT_EQ(misspelt.address, "bytes://icons/sqaure.svg");
+    EXPECT_EQ(misspelt.address, "bytes://icons/sqaure");
     EXPECT_EQ(set.get("").svg, set.get("square").svg);
-    EXPECT_EQ(set.get("").address, "bytes://icons/.svg");
+    EXPECT_EQ(set.get("").address, "bytes://icons/");
 
     const IconSet empty = build_icon_set({});
     EXPECT_EQ(*empty.get("bell").svg, "");
@@ -48,7 +48,7 @@ TEST(IconSet, RecolouringWithoutAWidthAndLaterEntriesWinning) {
     EXPECT_EQ(*kept.get("b").svg, R"(<path stroke="red" stroke-width="2"/>)");
     // Without the fallback in the set an unknown name gets an empty picture.
     EXPECT_EQ(*kept.get("c").svg, "");
-    EXPECT_EQ(kept.get("c").address, "p/c.svg");
+    EXPECT_EQ(kept.get("c").address, "p/c");
 
     const IconSet thinner = recolor_svg(table, "#fff", "1.5", "p/", "a");
     EXPECT_EQ(*thinner.get("b").svg, R"(<path stroke="red" stroke-width="1.5"/>)");

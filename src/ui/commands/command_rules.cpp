@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "i18n/lookup.hpp"
+
 namespace folionix::ui::commands {
 
 namespace {
@@ -35,6 +37,10 @@ std::vector<std::uint64_t> run_of(std::uint64_t first, std::uint64_t n) {
 }
 
 }  // namespace
+
+std::string copy_refused_reason() {
+    return std::string(i18n::tr("The document's security settings don't allow copying text and images"));
+}
 
 Refusal refusal_for(const engine::CommandCondition& condition, const RefusalContext& context) {
     using K = engine::CommandCondition::Kind;

@@ -36,6 +36,9 @@ struct Refusal {
     bool operator==(const Refusal&) const = default;
 };
 
+// Why text or images may not be copied out of the document, in the interface's language.
+std::string copy_refused_reason();
+
 Refusal refusal_for(const engine::CommandCondition& condition, const RefusalContext& context);
 
 // The pages a page command acts on: the selection in ascending order, else the current page.

@@ -85,15 +85,6 @@ std::vector<canvas::CompareHighlight> old_file_highlights(
     return marks;
 }
 
-std::string change_heading(const Change& change) {
-    std::string_view kind = i18n::tr("Replaced");
-    if (change.kind == ChangeKind::Inserted) kind = i18n::tr("Inserted");
-    if (change.kind == ChangeKind::Deleted) kind = i18n::tr("Deleted");
-    return i18n::fill_placeholders(
-        i18n::tr("{kind} · page {p}"),
-        {{"kind", std::string(kind)}, {"p", std::to_string(std::uint64_t{change.new_side.page} + 1)}});
-}
-
 std::string difference_row_text(const Change& change) {
     switch (change.kind) {
     case ChangeKind::Inserted: return "+ " + quoted(change.new_side.text);

@@ -43,10 +43,6 @@ std::vector<canvas::CompareHighlight> old_file_highlights(
     std::span<const folionix::compare::Change> changes,
     std::span<const engine::VisualDifference> visual);
 
-// The line above a list row: "{kind} · page {p}" (translated) with the page of the new file the
-// row leads to.
-std::string change_heading(const folionix::compare::Change& change);
-
 // A list row: + "new", − "old", or "old" → "new".
 std::string difference_row_text(const folionix::compare::Change& change);
 

@@ -114,7 +114,6 @@ bool can_save_action(const std::vector<CustomAction>& saved, const ActionWizardS
 void start_new_action(ActionWizardState& state) {
     state.edited_name.reset();
     state.working = CustomAction{};
-    state.step_choice = 0;
 }
 
 void start_editing_selected(ActionWizardState& state, const std::vector<CustomAction>& saved) {
@@ -126,7 +125,6 @@ void start_editing_selected(ActionWizardState& state, const std::vector<CustomAc
     state.working = *found;
     state.working->built_in = false;
     state.edited_name = found->name;
-    state.step_choice = 0;
 }
 
 void delete_selected_action(ActionWizardState& state, std::vector<CustomAction>& saved) {

@@ -4,9 +4,8 @@ namespace folionix::ui::print_ui {
 
 void refresh_for_opening(PrintDialogState& state, std::vector<std::uint64_t> selected_pages,
                          std::uint64_t current_page, LengthUnit unit) {
-    // One selected page is what a secondary click or a drag on a thumbnail, or a click in the
-    // page grid, leaves behind, not a choice of pages to print; the radio still offers it.
-    if (selected_pages.size() > 1)
+    // A selection, even of one page, is what the dialog opens on; the radio shows the choice.
+    if (!selected_pages.empty())
         state.page_choice = PageChoice::SelectedPages;
     else if (state.page_choice == PageChoice::SelectedPages)
         state.page_choice = PageChoice::All;

@@ -62,13 +62,6 @@ TEST(CompareResults, RowsAndCounts) {
               "\u2212 \"gone\"");
     EXPECT_EQ(difference_row_text(change(ChangeKind::Replaced, "Potato", "Salad", {}, {})),
               "\"Potato\" \u2192 \"Salad\"");
-    // The heading counts pages from 1 on the new file the row leads to.
-    EXPECT_EQ(change_heading(change(ChangeKind::Inserted, "", "new", {}, {})),
-              "Inserted \u00b7 page 1");
-    EXPECT_EQ(change_heading(change(ChangeKind::Replaced, "a", "b", {}, {}, 9)),
-              "Replaced \u00b7 page 10");
-    EXPECT_EQ(change_heading(change(ChangeKind::Deleted, "gone", "", {}, {}, 2)),
-              "Deleted \u00b7 page 3");
     EXPECT_EQ(differences_found(0), "The text is the same");
     EXPECT_EQ(differences_found(1), "1 difference found");
     EXPECT_EQ(differences_found(12), "12 differences found");

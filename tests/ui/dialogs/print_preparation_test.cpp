@@ -262,18 +262,16 @@ TEST(PrintPreparation, AnOpeningKeepsTheChoicesButTheSelectionAndSheet) {
     EXPECT_EQ(state.page_choice, PageChoice::Pages);
 }
 
-TEST(PrintPreparation, OneSelectedPageIsOfferedButNotChosen) {
-    // A click or secondary click on a thumbnail leaves that one page selected.
+// One selected page, as a click on a thumbnail leaves it, is chosen as any selection is,
+// whatever was chosen before.
+TEST(PrintPreparation, OneSelectedPageIsChosenOverTheEarlierChoice) {
     PrintDialogState state;
-    refresh_for_opening(state, {3}, 3, LengthUnit::Inches);
-    EXPECT_EQ(state.page_choice, PageChoice::All);
-    EXPECT_EQ(state.selected_pages, (Pages{3}));
-    state.page_choice = PageChoice::SelectedPages;
-    refresh_for_opening(state, {4}, 4, LengthUnit::Inches);
-    EXPECT_EQ(state.page_choice, PageChoice::All) << "a single page from before is not kept";
-    state.page_choice = PageChoice::Pages;
-    refresh_for_opening(state, {4}, 4, LengthUnit::Inches);
-    EXPECT_EQ(state.page_choice, PageChoice::Pages);
+    for (const PageChoice before : {PageChoice::All, PageChoice::Pages, PageChoice::SelectedPages}) {
+        state.page_choice = before;
+        refresh_for_opening(state, {3}, 3, LengthUnit::Inches);
+        EXPECT_EQ(state.page_choice, PageChoice::SelectedPages) << int(before);
+        EXPECT_EQ(state.selected_pages, (Pages{3}));
+    }
 }
 
 }  // namespace

@@ -120,9 +120,8 @@ TEST(ActionRunPoll, ACancelledFolderPickerDropsTheRunSilently) {
     EXPECT_EQ(app.tool_records.action_run, nullptr);
 }
 
-// A built-in action is listed under its translated name: the file picker asks for files under
-// the same name, not the English one behind it.
-TEST(ActionRunPoll, TheFilePickerNamesTheActionAsTheListShowsIt) {
+// The title is translated, but a built-in action's name in it stays the stored English one.
+TEST(ActionRunPoll, TheFilePickerNamesABuiltInActionByItsStoredName) {
     static const i18n::Language test_language{"xx", "xx",
                                               "\tPrepare for Distribution\tZum Verteilen\n"
                                               "\tFiles for {name}\tDateien für {name}\n",
@@ -150,7 +149,7 @@ TEST(ActionRunPoll, TheFilePickerNamesTheActionAsTheListShowsIt) {
         return !picker->title.empty();
     }));
     std::lock_guard lock(picker->mutex);
-    EXPECT_EQ(picker->title, "Dateien für Zum Verteilen");
+    EXPECT_EQ(picker->title, "Dateien für Prepare for Distribution");
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ TEST_F(AddSymbolFrames, OpensFromTheRequestWithEveryIconAndItsFixedTexts) {
     EXPECT_FALSE(app_.dialog.is_open()) << "a window of its own, not one of the dialogs";
     EXPECT_TRUE(app_.add_symbol.open);
     EXPECT_TRUE(find(tree, "Add Symbol", "Window"));
-    EXPECT_TRUE(find(tree, "Search:", "Label"));
-    EXPECT_TRUE(find(tree, "Search:", "TextInput"));
-    EXPECT_TRUE(find(tree, "Colour:", "ColorButton"));
+    EXPECT_TRUE(find(tree, "Ara:", "Label"));
+    EXPECT_TRUE(find(tree, "Ara:", "TextInput"));
+    EXPECT_TRUE(find(tree, "Renk:", "ColorButton"));
     // The first rows of the table in its order, wrapped in rows of the window's width.
     const std::vector<std::string> tiles = symbol_tiles(tree);
     ASSERT_GE(tiles.size(), 30u);

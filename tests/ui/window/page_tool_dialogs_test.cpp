@@ -219,6 +219,9 @@ TEST_F(PageToolFrames, CompareOffersOnlyTheOtherOpenDocuments) {
     app_.dialog.open(Dialog::CompareFiles);
     tree = show();
     EXPECT_EQ(app_.page_tools.compare_selection, old_id);
+    const auto* old_file = node(tree, "Old file", "ComboBox");
+    ASSERT_TRUE(old_file && old_file->bounds);
+    EXPECT_NEAR(old_file->bounds->x1 - old_file->bounds->x0, 320, 0.5) << "whatever the dialog's width";
     EXPECT_TRUE(node(tree, "new.pdf", "Label"));
     EXPECT_FALSE(node(tree, "Compare")->disabled);
     app_.dialog.close();

@@ -485,6 +485,30 @@ TEST_F(ToolDialogs, ActionWizardCreatesAnActionInItsEditor) {
 }
 
 // Running an action has its own wording in languages where a bare "Start" reads otherwise.
+// A stored action named as a preset is listed after it; Edit… and Delete, in the row of Start
+// and Close, still reach the stored one, and Delete removes it, leaving the preset.
+TEST_F(ToolDialogs, ActionWizardEditsAStoredActionNamedAsAPreset) {
+    app_.settings.actions = {{"Prepare for Distribution", "mine", {}, false}};
+    app_.dialog.open(Dialog::ActionWizard);
+    const WidgetTree tree = show();
+    EXPECT_EQ(app_.tool_dialogs.wizard.selected, "Prepare for Distribution");
+    // The list's buttons and Start and Close stand in one row, Start and Close at its end.
+    const auto new_action = find(tree, "New Action…");
+    const auto edit = find(tree, "Edit…");
+    const auto remove = find(tree, "Delete");
+    const auto start = find(tree, "Start");
+    ASSERT_TRUE(new_action && edit && remove && start);
+    const WidgetRect start_rect = *tree.nodes.at(*start).bounds;
+    for (const auto id : {*new_action, *edit, *remove}) {
+        const WidgetRect rect = *tree.nodes.at(id).bounds;
+        EXPECT_LT(rect.y0, start_rect.y1) << *tree.nodes.at(id).label;
+        EXPECT_GT(rect.y1, start_rect.y0) << *tree.nodes.at(id).label;
+        EXPECT_LT(rect.x1, start_rect.x0) << *tree.nodes.at(id).label;
+    }
+    click("Delete");
+    EXPECT_TRUE(app_.settings.actions.empty());
+}
+
 TEST_F(ToolDialogs, ActionWizardStartTakesTheWizardsOwnTranslation) {
     i18n::set_current_language(*i18n::find_language("de"));
     app_.dialog.open(Dialog::ActionWizard);

@@ -644,5 +644,44 @@ TEST_F(PanelFrames, CompareControlsAreSetOffFromTheDifferencesByASeparator) {
     }
 }
 
+// Each difference is one row a control high across the list: its kind's bar, then its text,
+// with nothing over it.
+TEST_F(PanelFrames, ADifferenceIsOneControlHighRowAcrossTheList) {
+    ASSERT_TRUE(open("compared.pdf"));
+    compare::CompareSession session;
+    session.new_document = doc_->id;
+    folionix::compare::Change inserted;
+    inserted.kind = folionix::compare::ChangeKind::Inserted;
+    inserted.new_side.text = "added words";
+    folionix::compare::Change deleted;
+    deleted.kind = folionix::compare::ChangeKind::Deleted;
+    deleted.old_side.text = "lost words";
+    session.changes = {inserted, deleted};
+    const std::optional<compare::CompareSession> comparison = session;
+    WidgetTree tree;
+    for (int i = 0; i < 2; ++i)
+        tree = frame(
+            [&] {
+                std::optional<panels::CompareAction> chosen;
+                panels::compare_panel(comparison, *doc_, chosen);
+            },
+            {}, {ImVec2(0, 0), ImVec2(400, 600)});
+    std::vector<WidgetRect> rows;
+    for (const auto& [id, node] : tree.nodes) {
+        if (!node.bounds || !node.label) continue;
+        EXPECT_EQ(node.label->find("page"), std::string::npos) << *node.label;
+        if (node.role == "ListItem" && node.label->find("words") != std::string::npos)
+            rows.push_back(*node.bounds);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    std::ranges::sort(rows, {}, &WidgetRect::y0);
+    for (const WidgetRect& row : rows) {
+        EXPECT_NEAR(row.y1 - row.y0, ImGui::GetFrameHeight(), 0.5);
+        EXPECT_GT(row.x1, 400 - ImGui::GetStyle().WindowPadding.x - 1) << "as wide as the list";
+    }
+    EXPECT_NEAR(rows[1].y0 - rows[0].y0, ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y,
+                0.5);
+}
+
 }  // namespace
 }  // namespace folionix::ui

@@ -3,6 +3,7 @@
 // disabled while there is nothing to do.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <atomic>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "ui/window/app.hpp"
 #include "jobs/channel.hpp"
 #include "ui/window/dialogs/tools/tool_jobs.hpp"
+#include "ui/window/frame_support.hpp"
 #include "ui/canvas/tab_view.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/dialogs/document/figure_preview.hpp"
@@ -134,6 +136,12 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     const WidgetRect cancel_rect = *optimizer.nodes.at(*cancel_button).bounds;
     EXPECT_LT(audit_rect.x1, cancel_rect.x0);
     EXPECT_FLOAT_EQ(audit_rect.y0, cancel_rect.y0);
+    // The preset row stands 6 points under the title.
+    const auto title = find(optimizer, "PDF Optimizer", "Label");
+    const auto preset = find(optimizer, "Settings", "ComboBox");
+    ASSERT_TRUE(title && preset);
+    EXPECT_NEAR(optimizer.nodes.at(*preset).bounds->y0 - optimizer.nodes.at(*title).bounds->y1,
+                6 + 2 * ImGui::GetStyle().ItemSpacing.y, 0.5);
     click("Audit space usage…");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::AuditSpace));
@@ -164,6 +172,18 @@ TEST_F(ToolDialogFrames, AuditHandsBackToTheOptimizerUnchanged) {
     ASSERT_GE(tops.size(), 3u);
     for (std::size_t i = 1; i < tops.size(); ++i)
         EXPECT_GE(tops[i] - tops[i - 1], ImGui::GetFrameHeight() + 4 - 0.5) << "row " << i;
+    // Each cell's text is in the middle of its row: the heading row starts the table.
+    const WidgetRect described = *audit.nodes.at(*description).bounds;
+    const ImGuiTable* table = nullptr;
+    ImPool<ImGuiTable>& tables = ImGui::GetCurrentContext()->Tables;
+    for (int n = 0; n < tables.GetMapSize(); ++n)
+        if (ImGuiTable* t = tables.TryGetMapData(n);
+            t != nullptr && t->OuterRect.Min.x <= described.x0 && described.x0 <= t->OuterRect.Max.x &&
+            t->OuterRect.Min.y <= described.y0 && described.y1 <= t->OuterRect.Max.y)
+            table = t;
+    ASSERT_NE(table, nullptr);
+    const float row_pitch = ImGui::GetFrameHeight() + 4;
+    EXPECT_NEAR((described.y0 + described.y1) / 2, table->OuterRect.Min.y + row_pitch / 2, 0.5);
     click("OK");
     frame();
     EXPECT_EQ(app_.dialog.id, static_cast<std::uint8_t>(Dialog::Optimize));
@@ -322,6 +342,74 @@ TEST_F(ToolDialogFrames, ASecondOptimizationCommitsPendingEditsThenSaysOneRuns) 
     EXPECT_EQ(app_.engine.find(*opened)->page_count(), 2u) << "the queued edit went in first";
     ASSERT_TRUE(app_.tool_records.optimize_job);
     EXPECT_EQ(app_.tool_records.optimize_job->state, running);
+}
+
+// The copy's saved message: the sizes, and for the Optimize dialog's copy also what was done;
+// a quick reduction names the sizes only, whatever its report counted.
+TEST_F(ToolDialogFrames, OnlyTheOptimizeDialogsCopyNamesWhatWasDoneAfterTheSizes) {
+    namespace fs = std::filesystem;
+    struct SavingPicker final : jobs::FilePicker {
+        explicit SavingPicker(fs::path p) : path(std::move(p)) {}
+        jobs::DialogAnswer show(const jobs::DialogRequest&, jobs::DialogControl&) override {
+            return std::vector<fs::path>{path};
+        }
+        fs::path path;
+    };
+    const fs::path saved = fs::temp_directory_path() / "folionix_optimized_copy.pdf";
+    app_.dialogs.picker = std::make_shared<SavingPicker>(saved);
+    engine::testing::FixtureSpec spec;
+    spec.pages = 2;
+    auto fixture = engine::testing::build_fixture(spec);
+    auto opened = app_.finish_open("pages.pdf", fixture, false);
+    ASSERT_TRUE(opened);
+    // Started as the command starts it, which installs the poll; then the test plays the worker.
+    tool_jobs::reduce_file_size(app_);
+    for (const bool advanced : {false, true}) {
+        SCOPED_TRACE(advanced ? "advanced" : "reduce");
+        app_.status_text.reset();
+        auto [sender, receiver] = jobs::make_channel<std::expected<OptimizedCopy, engine::Error>>();
+        app_.tool_records.optimize_job = OptimizeJob{
+            std::make_shared<jobs::Receiver<std::expected<OptimizedCopy, engine::Error>>>(
+                std::move(receiver)),
+            std::make_shared<panels::OptimizeShared>(), *opened};
+        OptimizedCopy copy;
+        copy.bytes.assign(fixture->bytes().begin(), fixture->bytes().begin() + 100);
+        copy.name = "pages (reduced).pdf";
+        copy.document_id = *opened;
+        copy.advanced = advanced;
+        copy.report.images_downsampled = 2;
+        sender.send(std::move(copy));
+        ASSERT_TRUE(ui::testing::frames_until(app_, [&] {
+            return app_.status_text && app_.status_text->starts_with("Saved ");
+        })) << app_.status_text.value_or("");
+        EXPECT_TRUE(app_.status_text->ends_with(advanced ? "% smaller); 2 images optimized"
+                                                         : "% smaller)"))
+            << *app_.status_text;
+    }
+    fs::remove(saved);
+}
+
+// The card stands as the optimisation starts; a document that failed to load is refused with
+// its load error, not passed over in silence.
+TEST_F(ToolDialogFrames, AReductionShowsItsCardAtOnceAndADamagedDocumentSaysWhy) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = 2;
+    auto opened = app_.finish_open("pages.pdf", engine::testing::build_fixture(spec), false);
+    ASSERT_TRUE(opened);
+    tool_jobs::reduce_file_size(app_);
+    ASSERT_TRUE(app_.tool_records.optimize_job);
+    EXPECT_EQ(app_.progress_overlay.label, "Optimizing… removing user data");
+    EXPECT_FALSE(app_.status_text) << *app_.status_text;
+    app_.tool_records.optimize_job.reset();
+    app_.progress_overlay = {};
+
+    engine::OpenDocument* doc = app_.engine.find(*opened);
+    doc->document.reset();
+    doc->not_editable_reason = "the file is damaged";
+    tool_jobs::reduce_file_size(app_);
+    EXPECT_FALSE(app_.tool_records.optimize_job);
+    EXPECT_EQ(app_.status_text,
+              "Couldn't optimize the file: this document can't be edited: the file is damaged");
 }
 
 // Whether the last frame drew the texture.

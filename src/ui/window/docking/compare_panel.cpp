@@ -1,4 +1,5 @@
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <optional>
 #include <string>
@@ -28,11 +29,11 @@ void swatch(std::uint32_t rgba) {
     ImGui::Dummy(ImVec2(10, line));
 }
 
-// A difference's kind as a bar beside its two lines, the same height whatever they hold.
-void difference_bar(std::uint32_t rgba) {
+// A difference's kind as a bar as high as its row.
+void difference_bar(std::uint32_t rgba, float height) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + 4, at.y + 34), rgba, 2);
-    ImGui::Dummy(ImVec2(4, 34));
+    ImGui::GetWindowDrawList()->AddRectFilled(at, ImVec2(at.x + 4, at.y + height), rgba, 2);
+    ImGui::Dummy(ImVec2(4, height));
 }
 
 void legend_row(const compare::CompareSession& session) {
@@ -70,25 +71,21 @@ void result_actions(std::optional<CompareAction>& chosen) {
         chosen = CompareAction{CompareKind::Clear, 0};
 }
 
-// A difference's heading over its text; a click selects it.
-void difference_label(const folionix::compare::Change& change, std::size_t index, bool selected,
-                      std::optional<CompareAction>& chosen) {
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::packed(theme::palette().text_secondary));
-    widgets::label(compare::change_heading(change));
-    ImGui::PopStyleColor();
-    const std::string text = compare::difference_row_text(change) + "##difference";
-    if (widgets::selectable(text.c_str(), selected)) chosen = CompareAction{CompareKind::Select, index};
-}
-
-// One difference: its colour bar, then its label in a column beside it.
+// One difference: a row one control high across the list, its kind's bar then its text; a
+// click selects it.
 void difference_row(const folionix::compare::Change& change, std::size_t index, bool selected,
                     std::optional<CompareAction>& chosen) {
     ImGui::PushID(static_cast<int>(index));
-    difference_bar(compare::kind_colour(change.kind));
+    const float height = ImGui::GetFrameHeight();
+    difference_bar(compare::kind_colour(change.kind), height);
     ImGui::SameLine(0, 6);
-    ImGui::BeginGroup();
-    difference_label(change, index, selected, chosen);
-    ImGui::EndGroup();
+    const std::string text = compare::difference_row_text(change) + "##difference";
+    ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0, 0.5f));
+    // Without the half spacing the toolkit pads a selectable with, the row is as high as its bar.
+    if (widgets::selectable(text.c_str(), selected, ImGuiSelectableFlags_NoPadWithHalfSpacing,
+                            ImVec2(0, height)))
+        chosen = CompareAction{CompareKind::Select, index};
+    ImGui::PopStyleVar();
     ImGui::PopID();
 }
 

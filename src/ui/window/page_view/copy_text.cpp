@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "engine/document/document_facts.hpp"
+#include "ui/commands/command_rules.hpp"
 #include "ui/canvas/selected_text.hpp"
 #include "ui/window/app_core.hpp"
 #include "ui/window/page_view/document_view.hpp"
@@ -12,7 +13,8 @@ namespace folionix::ui {
 bool copy_allowed(AppCore& app, std::uint64_t document_id) {
     const engine::OpenDocument* document = app.engine.find(document_id);
     if (document == nullptr || engine::can_copy(*document)) return true;
-    app.set_status_tr("The document's security settings don't allow copying text and images");
+    // A refusal the permissions make, not a failure: shown as information.
+    app.set_status(commands::copy_refused_reason(), widgets::StatusKind::Information);
     return false;
 }
 

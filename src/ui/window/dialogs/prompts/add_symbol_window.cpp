@@ -29,6 +29,9 @@ constexpr float symbol_window_width = 540;
 constexpr float symbol_window_height = 420;
 constexpr float symbol_grid_most_height = 420;
 constexpr std::size_t symbol_search_most_chars = 100;
+// The search row's two labels read the same in every language: they are not looked up.
+constexpr const char* kSearchLabel = "Ara:";
+constexpr const char* kColourLabel = "Renk:";
 
 // The interface scale as the body text shows it (13 pixels at 100 %): the toolkit scales only
 // its fonts, so the window scales its tiles and size to match.
@@ -55,7 +58,7 @@ void symbol_colour_button(SymbolColour& colour) {
     WidgetNode node;
     node.id = id;
     node.role = "ColorButton";
-    node.label = std::string(i18n::tr("Colour:"));
+    node.label = kColourLabel;
     node.value =
         fmt::format("#{:02x}{:02x}{:02x}{:02x}", colour[0], colour[1], colour[2], colour[3]);
     node.clickable = node.focusable = true;
@@ -66,9 +69,9 @@ void symbol_colour_button(SymbolColour& colour) {
     }
 }
 
-// "Search:" with the search field, "Colour:" with the colour button, on one line.
+// The search field and the colour button, each after its label, on one line.
 void symbol_search_row(std::string& search, SymbolColour& colour) {
-    const std::string search_label(i18n::tr("Search:"));
+    const std::string search_label(kSearchLabel);
     ImGui::AlignTextToFramePadding();
     widgets::label(search_label);
     ImGui::SameLine();
@@ -78,7 +81,7 @@ void symbol_search_row(std::string& search, SymbolColour& colour) {
                                 ImGui::GetFontSize() * 14);
     ImGui::PopStyleVar();
     ImGui::SameLine(0, ImGui::GetStyle().ItemSpacing.x * 3);
-    widgets::label(i18n::tr("Colour:"));
+    widgets::label(kColourLabel);
     ImGui::SameLine();
     symbol_colour_button(colour);
 }

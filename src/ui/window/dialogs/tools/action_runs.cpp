@@ -46,9 +46,9 @@ void install_poll(App& app) {
 void choose_files(App& app, const settings::actions::CustomAction& action) {
     jobs::DialogRequest request;
     request.kind = jobs::DialogKind::OpenMany;
-    // Named as the wizard lists it: a built-in action under its translated name.
-    request.title = i18n::fill_placeholders(i18n::tr("Files for {name}"),
-                                            {{"name", dialogs::shown_action_name(action)}});
+    // The action's name as stored: a built-in action keeps its English name in the title.
+    request.title =
+        i18n::fill_placeholders(i18n::tr("Files for {name}"), {{"name", action.name}});
     request.filters = {{"PDF", {"pdf"}}};
     // The run takes the action as it was at the click, whatever is edited meanwhile.
     launch_picker(app, std::move(request), std::nullopt,

@@ -52,8 +52,7 @@ void compare_files_body(AppCore& app, PageToolDialogs& tools, DialogOutcome& out
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
         ImGui::TableSetupColumn("values", ImGuiTableColumnFlags_WidthStretch);
         tool_label_cell("Old file:");
-        ImGui::SetNextItemWidth(-1);
-        if (widgets::begin_combo("##old_file", "Old file", selected_name)) {
+        if (widgets::begin_combo("##old_file", "Old file", selected_name, 320)) {
             for (const CompareCandidate& candidate : candidates) {
                 const std::string shown = candidate.name + "##doc" + std::to_string(candidate.document);
                 if (widgets::selectable(shown.c_str(), selection == candidate.document))

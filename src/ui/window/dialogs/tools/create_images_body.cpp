@@ -27,6 +27,15 @@ void image_note(std::string_view english) {
     ImGui::Unindent(24);
 }
 
+// "Create" and "Cancel"; either closes the dialog, only Create makes the document.
+void create_images_action_row(bool& create_clicked, bool& cancel_clicked) {
+    const std::array<RowButton, 2> buttons{RowButton{"Create"}, RowButton{"Cancel"}};
+    if (const auto clicked = button_row(buttons)) {
+        create_clicked = *clicked == 0;
+        cancel_clicked = true;
+    }
+}
+
 }  // namespace
 
 void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome) {
@@ -61,11 +70,7 @@ void create_images_body(PageToolDialogs& tools, DialogOutcome& outcome) {
     message(i18n::tr("DPI sets the printed page size without resampling the image."),
             theme::rgba(theme::palette().text_secondary));
     gap(12);
-    const std::array<RowButton, 2> buttons{RowButton{"Create"}, RowButton{"Cancel"}};
-    if (const auto clicked = button_row(buttons)) {
-        outcome.create_from_images = *clicked == 0;
-        outcome.close = true;
-    }
+    create_images_action_row(outcome.create_from_images, outcome.close);
 }
 
 void create_pdf_from_images(AppCore& app, PageToolDialogs& tools) {

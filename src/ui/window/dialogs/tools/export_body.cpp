@@ -45,17 +45,22 @@ std::string export_min_size_text(std::uint32_t pixels) {
     return i18n::tr_plural(i18n::current_language(), pixels, "{n} pixel", "{n} pixels");
 }
 
-void export_image_rows(ExportOptions& options) {
+// "Resolution" and its list of the offered resolutions; there is no free entry.
+void export_resolution_row(double& resolution) {
     export_row_label("Resolution");
-    if (widgets::begin_combo("##export-resolution", "Resolution", export_dpi_text(options.resolution),
+    if (widgets::begin_combo("##export-resolution", "Resolution", export_dpi_text(resolution),
                              200)) {
         for (const double dpi : kExportResolutions) {
             if (widgets::selectable(export_tagged(export_dpi_text(dpi), fmt::format("dpi{}", dpi)).c_str(),
-                                    dpi == options.resolution))
-                options.resolution = dpi;
+                                    dpi == resolution))
+                resolution = dpi;
         }
         widgets::end_combo();
     }
+}
+
+// "Format" and its list; JPEG's quality goes on in the same row.
+void export_format_row(ExportOptions& options) {
     export_row_label("Format");
     if (widgets::begin_combo("##export-format", "Format", format_name(options.format), 120)) {
         for (const auto format :
@@ -66,7 +71,6 @@ void export_image_rows(ExportOptions& options) {
         }
         widgets::end_combo();
     }
-    // JPEG's quality goes on in the format's row.
     if (options.format == engine::ImageFormat::Jpeg) {
         ImGui::SameLine();
         ImGui::AlignTextToFramePadding();
@@ -80,21 +84,31 @@ void export_image_rows(ExportOptions& options) {
         if (moved)
             options.jpeg_quality = static_cast<std::uint8_t>(std::clamp(quality, 10, 100));
     }
+}
+
+void export_image_rows(ExportOptions& options) {
+    export_resolution_row(options.resolution);
+    export_format_row(options);
     export_faint(i18n::fill_placeholders(i18n::tr("One {f} file per page, named after the document."),
                                   {{"f", std::string(format_name(options.format))}}));
 }
 
-void export_all_images_rows(ExportOptions& options) {
+// "Exclude images smaller than" and its list of sizes, "No limit" first.
+void export_min_size_row(std::uint32_t& min_image_size) {
     export_row_label("Exclude images smaller than");
     if (widgets::begin_combo("##export-min-size", "Exclude images smaller than",
-                             export_min_size_text(options.min_image_size), 160)) {
+                             export_min_size_text(min_image_size), 160)) {
         for (const std::uint32_t size : kMinImageSizes) {
             if (widgets::selectable(export_tagged(export_min_size_text(size), fmt::format("px{}", size)).c_str(),
-                                    size == options.min_image_size))
-                options.min_image_size = size;
+                                    size == min_image_size))
+                min_image_size = size;
         }
         widgets::end_combo();
     }
+}
+
+void export_all_images_rows(ExportOptions& options) {
+    export_min_size_row(options.min_image_size);
     export_faint(i18n::tr("Each image once, named after the document and page. JPEG images are saved "
                    "unchanged; others as PNG."));
 }

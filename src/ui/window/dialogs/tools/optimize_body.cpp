@@ -243,7 +243,9 @@ void audit_footer(DialogOutcome& outcome) {
 
 void optimize_body(ToolRecords& records, const engine::OpenDocument* doc, DialogOutcome& outcome) {
     OptimizerForm& form = records.optimizer;
-    dialog_title("PDF Optimizer");
+    // The preset row stands closer to the title than other dialogs' first rows do.
+    heading(i18n::tr("PDF Optimizer"), 18);
+    gap(6);
     preset_row(form);
     gap(6);
     panel_tabs(form);
@@ -279,13 +281,17 @@ void space_audit_body(const std::vector<optimize::SpaceUsage>& usage, DialogOutc
         // Every cell is one line, so rows share one height: never under a control's, with the
         // 4 points between rows inside the row.
         const float row_height = ImGui::GetFrameHeight() + 2 * ImGui::GetStyle().CellPadding.y;
+        // Each cell's text stands in the middle of its control-high box.
         const auto row = [&](std::string_view a, const std::string& b, const std::string& c) {
             ImGui::TableNextRow(ImGuiTableRowFlags_None, row_height);
             ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
             widgets::label(a);
             ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
             right_aligned(b);
             ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
             right_aligned(c);
         };
         ImGui::PushStyleColor(ImGuiCol_Text, muted);

@@ -9,6 +9,7 @@
 #include "cos/save_options.hpp"
 #include "create/page_images.hpp"
 #include "engine/document/document_facts.hpp"
+#include "ui/commands/command_rules.hpp"
 #include "engine/document/signature_fields.hpp"
 #include "engine/output/embedded_images.hpp"
 #include "engine/output/page_export.hpp"
@@ -290,9 +291,9 @@ void poll_optimize(App& app) {
     // "PDF" is the format's name in every language.
     request.filters.push_back({"PDF", {"pdf"}});
     request.file_name = copy.name;
-    // The message names what was done after the sizes, for a quick reduction as for the
-    // Optimize dialog's copy.
-    const std::string detail = optimize::optimize_summary(copy.report, copy.items_discarded);
+    // A quick reduction reports the sizes only; the Optimize dialog's copy also names what it did.
+    const std::string detail =
+        copy.advanced ? optimize::optimize_summary(copy.report, copy.items_discarded) : "";
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(copy.bytes));
     start_picker(app, std::move(request), jobs::DocumentKey{},
                  [bytes, before, detail](AppCore& target, jobs::PickedPaths paths) {
@@ -324,7 +325,8 @@ void export_document(App& app, std::uint64_t document, ExportKind kind,
     const engine::OpenDocument* doc = app.engine.find(document);
     if (doc == nullptr) return;
     if (!engine::can_copy(*doc)) {
-        app.set_status_tr("The document's security settings don't allow copying text and images");
+        // A refusal the permissions make, not a failure: shown as information.
+        app.set_status(commands::copy_refused_reason(), widgets::StatusKind::Information);
         return;
     }
     auto request = export_request(kind, options, doc->name, doc->page_count());
@@ -373,7 +375,7 @@ void optimize_document(App& app, std::uint64_t document, const folionix::optimiz
         return;
     }
     const engine::OpenDocument* doc = app.engine.find(document);
-    if (doc == nullptr || !doc->document) return;
+    if (doc == nullptr) return;
     // The copy, the settings and the date are taken here; signed documents and removals this
     // build cannot make are refused before any work starts.
     auto input = engine::optimize_input(app.engine, doc->id, options, hidden);
@@ -415,7 +417,8 @@ void optimize_document(App& app, std::uint64_t document, const folionix::optimiz
                             ToolPairs{{"e", started.error().to_string()}});
         return;
     }
-    app.set_status_tr("Optimizing…");
+    // The card stands from this frame on, before the worker's first report.
+    poll_optimize(app);
 }
 
 }  // namespace
@@ -423,8 +426,8 @@ void optimize_document(App& app, std::uint64_t document, const folionix::optimiz
 void start_optimize(App& app, OptimizeMode mode, const folionix::optimize::Options& options,
                     const std::vector<std::uint8_t>& hidden) {
     const settings::DocumentTab* tab = app.current_tab();
-    if (tab == nullptr || app.current_document() == nullptr || !app.current_document()->document)
-        return;
+    // A document that failed to load goes on, so that the copy's refusal names its load error.
+    if (tab == nullptr || app.current_document() == nullptr) return;
     optimize_document(app, tab->document_id, options, hidden, mode == OptimizeMode::Advanced);
 }
 

@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "base/white_space.hpp"
 #include "i18n/lookup.hpp"
 #include "ui/dialogs/wizard_rules.hpp"
@@ -123,20 +127,6 @@ void action_list_pane(const std::vector<CustomAction>& actions, ActionWizardStat
     wizard_frame("##action-list-pane", ImVec2(220, 272), 6, [&] { action_list(actions, state); });
 }
 
-// "Start" and "Close" at the end of the list mode's row; either closes the wizard.
-void action_start_buttons(AppCore& app, const ActionWizardState& state,
-                          const std::vector<CustomAction>& actions, bool& close) {
-    // "Start" runs the chosen action here, which some languages word apart from a plain start.
-    RowButton start = wizard_button("Start");
-    start.shown = std::string(i18n::tr_ctx("action wizard", "Start"));
-    const std::array<RowButton, 2> buttons{std::move(start), wizard_button("Close")};
-    if (const auto clicked = button_row(buttons)) {
-        close = true;
-        if (*clicked == 0)
-            start_selected_action(app, state, actions);
-    }
-}
-
 // "Remove" at the right end of a step's row, `right` (screen x); the step goes once every row
 // is drawn.
 void action_step_remove_button(std::size_t index, float right,
@@ -184,43 +174,88 @@ void action_editor_buttons(bool can_save, bool& save, bool& cancel) {
         (*clicked == 0 ? save : cancel) = true;
 }
 
-void wizard_list_mode(AppCore& app, ActionWizardState& state, DialogOutcome& outcome) {
-    std::vector<CustomAction>& saved = app.settings.actions;
-    dialog_title("Action Wizard");
-    const std::vector<CustomAction> actions = all_actions(saved);
-    keep_selection_valid(state, actions);
-
+// The two columns: the framed list of actions and the selected action's details beside it.
+void wizard_body(const std::vector<CustomAction>& actions, ActionWizardState& state) {
     action_list_pane(actions, state);
     ImGui::SameLine(0, 14);
     ImGui::BeginGroup();
     action_details(actions, state);
     ImGui::EndGroup();
-    gap(10);
-
-    const CustomAction* selected = selected_action(state, actions);
-    const bool custom = selected != nullptr && !selected->built_in;
-    // Plain toolkit buttons: only Start and Close at the row's end are pills.
-    const auto list_button = [](std::string_view shown, std::string_view id) {
-        return widgets::button(fmt::format("{}##{}", shown, id).c_str());
-    };
-    if (list_button(i18n::tr("New Action…"), "new-action"))
-        start_new_action(state);
-    if (custom) {
-        ImGui::SameLine();
-        if (list_button(i18n::tr("Edit…"), "edit-action"))
-            start_editing_selected(state, saved);
-        ImGui::SameLine();
-        if (list_button(i18n::tr("Delete"), "delete-action"))
-            delete_selected_action(state, saved);
-    }
-    ImGui::SameLine();
-    action_start_buttons(app, state, actions, outcome.close);
 }
 
-void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
+// The list buttons are the toolkit's plain ones: only Start and Close are pills.
+bool new_action_button(bool) {
+    return widgets::button(fmt::format("{}##new-action", i18n::tr("New Action…")).c_str());
+}
+bool edit_action_button(bool) {
+    return widgets::button(fmt::format("{}##edit-action", i18n::tr("Edit…")).c_str());
+}
+bool delete_action_button(bool) {
+    return widgets::button(fmt::format("{}##delete-action", i18n::tr("Delete")).c_str());
+}
+
+// "Start" and "Close" at the end of the list mode's row, either closing the wizard, with the
+// buttons `at_left` in the same row; the index among those of the one clicked, if any.
+std::optional<std::size_t> action_start_buttons(AppCore& app, const ActionWizardState& state,
+                                                const std::vector<CustomAction>& actions,
+                                                bool& close, std::span<const RowButton> at_left) {
+    RowButton start = wizard_button("Start");
+    // "Start" runs the chosen action here, which some languages word apart from a plain start.
+    start.shown = std::string(i18n::tr_ctx("action wizard", "Start"));
+    std::vector<RowButton> buttons{std::move(start), wizard_button("Close")};
+    buttons.insert(buttons.end(), at_left.begin(), at_left.end());
+    const std::optional<std::size_t> clicked = button_row(buttons);
+    if (!clicked) return std::nullopt;
+    if (*clicked >= 2) return *clicked - 2;
+    close = true;
+    if (*clicked == 0) start_selected_action(app, state, actions);
+    return std::nullopt;
+}
+
+// One row: "New Action…", "Edit…" and "Delete" from the left (the last two only for a saved
+// action), "Start" and "Close" at its right end.
+void wizard_buttons(AppCore& app, ActionWizardState& state,
+                    const std::vector<CustomAction>& actions, bool custom, bool& close) {
     std::vector<CustomAction>& saved = app.settings.actions;
-    CustomAction& working = *state.working;
-    dialog_title(state.edited_name ? "Edit Action" : "New Action");
+    const auto list_button = [](std::string_view label, bool (*content)(bool)) {
+        RowButton button = wizard_button(label);
+        button.at_left = true;
+        button.content = content;
+        return button;
+    };
+    std::vector<RowButton> left{list_button("New Action…", new_action_button)};
+    if (custom) {
+        left.push_back(list_button("Edit…", edit_action_button));
+        left.push_back(list_button("Delete", delete_action_button));
+    }
+    const std::optional<std::size_t> clicked =
+        action_start_buttons(app, state, actions, close, left);
+    if (!clicked) return;
+    if (*clicked == 0)
+        start_new_action(state);
+    else if (*clicked == 1)
+        start_editing_selected(state, saved);
+    else
+        delete_selected_action(state, saved);
+}
+
+void wizard_list_mode(AppCore& app, ActionWizardState& state, DialogOutcome& outcome) {
+    std::vector<CustomAction>& saved = app.settings.actions;
+    dialog_title("Action Wizard");
+    const std::vector<CustomAction> actions = all_actions(saved);
+    keep_selection_valid(state, actions);
+    wizard_body(actions, state);
+    gap(10);
+    // Edit… and Delete act on the saved action of the selected name, even where a preset
+    // listed first bears the same name.
+    const bool custom =
+        state.selected &&
+        std::ranges::find(saved, *state.selected, &CustomAction::name) != saved.end();
+    wizard_buttons(app, state, actions, custom, outcome.close);
+}
+
+// The "action-edit" grid: the action's name and description.
+void editor_fields(CustomAction& working) {
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 4));
     if (ImGui::BeginTable("action-edit", 2)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed);
@@ -242,8 +277,10 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
-    gap(6);
-    heading(i18n::tr("Steps"), 13);
+}
+
+// The steps in their fitted frame, each with its Remove button.
+void step_list(ActionWizardState& state, CustomAction& working) {
     std::optional<std::size_t> removal;
     wizard_fitted_frame(8, [&](float right) {
         if (working.steps.empty())
@@ -254,7 +291,10 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
     // Removed after the rows are drawn, so the rows of this frame keep their indices.
     if (removal)
         remove_step(state, *removal);
+}
 
+// The step kind to add, kept from one opening of the editor to the next, and "Add Step".
+void add_step_row(ActionWizardState& state) {
     const std::vector<ActionStep> templates = step_templates();
     state.step_choice = std::min(state.step_choice, templates.size() - 1);
     if (widgets::begin_combo("##step-kind", "Step kind",
@@ -265,6 +305,17 @@ void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
     ImGui::SameLine();
     if (widgets::button(fmt::format("{}##add-step", i18n::tr("Add Step")).c_str()))
         add_chosen_step(state);
+}
+
+void wizard_editor_mode(AppCore& app, ActionWizardState& state) {
+    std::vector<CustomAction>& saved = app.settings.actions;
+    CustomAction& working = *state.working;
+    dialog_title(state.edited_name ? "Edit Action" : "New Action");
+    editor_fields(working);
+    gap(6);
+    heading(i18n::tr("Steps"), 13);
+    step_list(state, working);
+    add_step_row(state);
     gap(10);
 
     const std::string_view trimmed = base::trim_white_space(working.name);
