@@ -215,7 +215,7 @@ void card_menu(const Authoring& authoring, const render::inspect::StructureRepor
     }
     if (widgets::menu_item(std::string(i18n::tr("Properties…")).c_str())) page.state.properties_request = key;
     if (widgets::menu_item(std::string(i18n::tr("Make Current Properties Default")).c_str(), nullptr,
-                           false, menus::comment_kind_for(comment).has_value())) {
+                           false, comment_tool_for_subtype(comment).has_value())) {
         page.state.make_default_request = key;
     }
     ImGui::Separator();
