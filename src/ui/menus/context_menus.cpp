@@ -103,31 +103,6 @@ bool comment_marked(const annot::Comment& comment, std::span<const annot::Commen
 
 bool opens_as_pdf(std::string_view file_name) { return ascii_iends_with(file_name, ".pdf"); }
 
-std::optional<std::uint8_t> comment_kind_for(const annot::Comment& comment) {
-    const std::string_view subtype = comment.subtype;
-    const std::string_view intent = comment.intent ? std::string_view(*comment.intent) : "";
-    if (subtype == "Text") return 0;
-    if (subtype == "FreeText") {
-        // Typewriter text is Fill & Sign's, which no comment tool makes.
-        if (intent == "FreeTextTypeWriter") return std::nullopt;
-        return intent == "FreeTextCallout" ? 14 : 1;
-    }
-    if (subtype == "Highlight") return 2;
-    if (subtype == "Underline") return 3;
-    if (subtype == "StrikeOut") return 4;
-    if (subtype == "Squiggly") return 5;
-    if (subtype == "Ink") return 6;
-    // An arrow is a line with an ending; its look is the line tool's.
-    if (subtype == "Line") return 7;
-    if (subtype == "Square") return 9;
-    if (subtype == "Circle") return 10;
-    if (subtype == "Polygon") return intent == "PolygonCloud" ? 13 : 11;
-    if (subtype == "PolyLine") return 12;
-    if (subtype == "Caret") return 15;
-    if (subtype == "FileAttachment") return 17;
-    return std::nullopt;
-}
-
 std::span<const StatusChoice> status_choices() {
     static constexpr std::array<StatusChoice, 5> choices{{{"None", 0},
                                                           {"Accepted", 1},
@@ -208,3 +183,32 @@ engine::EditOp delete_fields_edit(const FieldWidgetRef& primary,
 }
 
 }  // namespace folionix::ui::menus
+
+namespace folionix::ui {
+
+std::optional<std::uint8_t> comment_tool_for_subtype(const annot::Comment& comment) {
+    const std::string_view subtype = comment.subtype;
+    const std::string_view intent = comment.intent ? std::string_view(*comment.intent) : "";
+    if (subtype == "Text") return 0;
+    if (subtype == "FreeText") {
+        // Typewriter text is Fill & Sign's, which no comment tool makes.
+        if (intent == "FreeTextTypeWriter") return std::nullopt;
+        return intent == "FreeTextCallout" ? 14 : 1;
+    }
+    if (subtype == "Highlight") return 2;
+    if (subtype == "Underline") return 3;
+    if (subtype == "StrikeOut") return 4;
+    if (subtype == "Squiggly") return 5;
+    if (subtype == "Ink") return 6;
+    // An arrow is a line with an ending; its look is the line tool's.
+    if (subtype == "Line") return 7;
+    if (subtype == "Square") return 9;
+    if (subtype == "Circle") return 10;
+    if (subtype == "Polygon") return intent == "PolygonCloud" ? 13 : 11;
+    if (subtype == "PolyLine") return 12;
+    if (subtype == "Caret") return 15;
+    if (subtype == "FileAttachment") return 17;
+    return std::nullopt;
+}
+
+}  // namespace folionix::ui

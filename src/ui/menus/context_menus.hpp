@@ -99,10 +99,6 @@ bool comment_marked(const annot::Comment& comment, std::span<const annot::Commen
 // An embedded file that opens in a new tab: its name ends in ".pdf", in any letter case.
 bool opens_as_pdf(std::string_view file_name);
 
-// The comment-tool kind (the tool strip's numbering, 0 sticky note … 18 eraser) that makes
-// comments of this subtype and intent; none for kinds no comment tool makes.
-std::optional<std::uint8_t> comment_kind_for(const annot::Comment& comment);
-
 // The "Set status" submenu: review states in their shown order with their stored codes.
 struct StatusChoice {
     std::string_view label;
@@ -140,3 +136,11 @@ engine::EditOp delete_fields_edit(const FieldWidgetRef& primary,
                                   std::span<const FieldWidgetRef> selected);
 
 }  // namespace folionix::ui::menus
+
+namespace folionix::ui {
+
+// The comment-tool kind (the tool strip's numbering, 0 sticky note … 18 eraser) that makes
+// comments of this subtype and intent; none for kinds no comment tool makes.
+std::optional<std::uint8_t> comment_tool_for_subtype(const annot::Comment& comment);
+
+}  // namespace folionix::ui

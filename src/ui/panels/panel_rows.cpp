@@ -4,9 +4,8 @@
 
 namespace folionix::ui::panels {
 
-BookmarkMenuOffer bookmark_menu_offer(bool structure_tree, bool editing_allowed,
-                                      bool has_bookmarks) {
-    return {structure_tree && editing_allowed, has_bookmarks};
+BookmarkMenuOffer bookmark_menu_offer(bool editing_allowed, bool has_bookmarks) {
+    return {editing_allowed, has_bookmarks};
 }
 
 std::string tag_row_label(std::string_view type, const std::optional<std::string>& title,

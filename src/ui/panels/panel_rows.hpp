@@ -16,16 +16,15 @@ inline constexpr std::uint64_t expand_every_level = std::numeric_limits<std::uin
 inline constexpr std::uint64_t expand_top_level = 1;
 inline constexpr std::uint64_t collapse_all = 0;
 
-// Which parts of the menu show: making bookmarks needs a structure to make them from and a
-// document whose bookmarks may be changed (else the session refuses the edit), and expanding
-// needs bookmarks. With neither the panel offers no options button at all.
+// Which parts of the menu show: making bookmarks needs a document whose bookmarks may be changed
+// (else the session refuses the edit; one without tagged headings is told so when it asks), and
+// expanding needs bookmarks. With neither the panel offers no options button at all.
 struct BookmarkMenuOffer {
     bool from_structure = false;
     bool expand = false;
     bool any() const { return from_structure || expand; }
 };
-BookmarkMenuOffer bookmark_menu_offer(bool structure_tree, bool editing_allowed,
-                                      bool has_bookmarks);
+BookmarkMenuOffer bookmark_menu_offer(bool editing_allowed, bool has_bookmarks);
 
 // The panel's one-slot requests that the menu writes; the panel acts on them after drawing.
 struct BookmarkMenuSlots {

@@ -15,21 +15,21 @@ class BookmarkMenuFrames : public folionix::testing::BarFrames {
 };
 
 TEST_F(BookmarkMenuFrames, ShowsOnlyWhatTheDocumentOffers) {
-    offer = bookmark_menu_offer(false, true, true);
+    offer = bookmark_menu_offer(false, true);
     WidgetTree tree = frame();
     EXPECT_EQ(node(tree, "New bookmarks from structure"), nullptr);
     EXPECT_NE(node(tree, "Expand all bookmarks"), nullptr);
     EXPECT_NE(node(tree, "Expand top-level bookmarks"), nullptr);
     EXPECT_NE(node(tree, "Collapse all bookmarks"), nullptr);
 
-    offer = bookmark_menu_offer(true, true, false);
+    offer = bookmark_menu_offer(true, false);
     tree = frame();
     EXPECT_NE(node(tree, "New bookmarks from structure"), nullptr);
     EXPECT_EQ(node(tree, "Collapse all bookmarks"), nullptr);
 }
 
 TEST_F(BookmarkMenuFrames, ItemsFillThePanelsSlots) {
-    offer = bookmark_menu_offer(true, true, true);
+    offer = bookmark_menu_offer(true, true);
     click("New bookmarks from structure");
     click("New bookmarks from structure");
     EXPECT_TRUE(slots.from_structure) << "one request, however often chosen";

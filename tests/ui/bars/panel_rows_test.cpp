@@ -12,19 +12,20 @@ namespace folionix::ui::panels {
 namespace {
 
 TEST(PanelRows, BookmarkMenuOffersWhatTheDocumentSupports) {
-    // A structure offers new bookmarks only where bookmarks may be changed: a locked document
-    // would refuse the edit the item asks for.
+    // New bookmarks are offered wherever bookmarks may be changed, so an editable document
+    // always has a menu; a locked one would refuse the edit the item asks for.
     const struct {
-        bool structure, editing, bookmarks;
+        bool editing, bookmarks;
         bool from_structure, expand;
     } cases[] = {
-        {false, true, false, false, false}, {false, true, true, false, true},
-        {true, true, false, true, false},   {true, true, true, true, true},
-        {true, false, false, false, false}, {true, false, true, false, true},
+        {true, false, true, false},
+        {true, true, true, true},
+        {false, false, false, false},
+        {false, true, false, true},
     };
     for (const auto& c : cases) {
-        const BookmarkMenuOffer offer = bookmark_menu_offer(c.structure, c.editing, c.bookmarks);
-        const std::string row = fmt::format("{} {} {}", c.structure, c.editing, c.bookmarks);
+        const BookmarkMenuOffer offer = bookmark_menu_offer(c.editing, c.bookmarks);
+        const std::string row = fmt::format("{} {}", c.editing, c.bookmarks);
         EXPECT_EQ(offer.from_structure, c.from_structure) << row;
         EXPECT_EQ(offer.expand, c.expand) << row;
         EXPECT_EQ(offer.any(), c.from_structure || c.expand) << row;

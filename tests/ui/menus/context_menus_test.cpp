@@ -148,7 +148,7 @@ TEST(CommentMenu, KindsOfCommentsAndStatusEdits) {
         annot::Comment c = comment("x");
         c.subtype = subtype;
         if (!intent.empty()) c.intent = intent;
-        EXPECT_EQ(comment_kind_for(c), kind) << subtype;
+        EXPECT_EQ(comment_tool_for_subtype(c), kind) << subtype;
     }
 
     Labels order;

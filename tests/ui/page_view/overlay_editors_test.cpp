@@ -93,6 +93,12 @@ TEST(ParagraphOverlay, BackdropAndFontSize) {
     EXPECT_EQ(paragraph_backdrop({0, 0, 0}), white);
     EXPECT_EQ(paragraph_backdrop({0x33, 0x33, 0x33}), white);
     EXPECT_EQ(paragraph_backdrop({255, 255, 255}), dark);
+    // The caret goes by the text's luminance: mid-grey #777777 (about 0.18) is still dark.
+    const Rgb black{0, 0, 0};
+    EXPECT_EQ(caret_colour({0, 0, 0}), black);
+    EXPECT_EQ(caret_colour({0x77, 0x77, 0x77}), black);
+    EXPECT_EQ(caret_colour({0xbc, 0xbc, 0xbc}), white);
+    EXPECT_EQ(caret_colour({255, 255, 255}), white);
     EXPECT_EQ(colour_byte(0.5), 128);
     EXPECT_EQ(colour_byte(2), 255);
     EXPECT_EQ(colour_byte(-1), 0);

@@ -897,6 +897,34 @@ TEST_F(SidePanels, TheBookmarksHeaderButtonsAreOneSize) {
     }
 }
 
+// The header draws Close first and the rest from right to left after it, so a reader of the row
+// meets Close first; an editable document without bookmarks or tagged headings still has the
+// options menu, offering new bookmarks from the structure.
+TEST_F(SidePanels, TheBookmarksHeaderListsCloseFirstAndOffersOptionsWhereEditable) {
+    open_with_comments({});
+    show_panel(settings::SidePanel::Bookmarks);
+    const WidgetNode* close = node("Close");
+    ASSERT_TRUE(close);
+    const WidgetNode* row = nullptr;
+    for (const auto& [id, n] : tree_.nodes)
+        if (std::ranges::find(n.children, close->id) != n.children.end()) row = &n;
+    ASSERT_TRUE(row);
+    std::vector<std::string> order;
+    for (const std::uint64_t child : row->children) {
+        const WidgetNode& n = tree_.nodes.at(child);
+        if (n.role != "Button" || !n.label) continue;
+        const std::string name = n.label->substr(0, n.label->find(" ("));
+        if (name == "Close" || name == "Bookmark options" || name == "New bookmark")
+            order.push_back(name);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Close", "Bookmark options", "New bookmark"}));
+    const WidgetNode* options = node("Bookmark options");
+    ASSERT_TRUE(options);
+    frame({}, {{WidgetAction::Click, options->id}});
+    frame();
+    EXPECT_NE(node("New bookmarks from structure"), nullptr);
+}
+
 // The bookmark search has no length limit: a long pasted query stays whole in the panel's text
 // and in the field, and clearing it still empties it.
 TEST_F(SidePanels, TheBookmarkSearchKeepsALongQueryWhole) {

@@ -238,6 +238,11 @@ std::array<std::uint8_t, 3> paragraph_backdrop(const std::array<std::uint8_t, 3>
     return contrast(l, 1.0) >= contrast(l, luminance(dark)) ? white : dark;
 }
 
+std::array<std::uint8_t, 3> caret_colour(const std::array<std::uint8_t, 3>& text) {
+    if (luminance(text) < 0.5) return {0, 0, 0};
+    return {255, 255, 255};
+}
+
 bool in_paragraph_move_band(const ScreenRect& outline, ScreenPoint at) {
     const float r = paragraph_move_reach;
     const ScreenRect reach{{outline.min.x - r, outline.min.y - r},

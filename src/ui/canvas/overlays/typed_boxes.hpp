@@ -91,6 +91,9 @@ std::uint8_t colour_byte(double component);
 // The backdrop under an edited paragraph: white, or #262626 when that dark grey contrasts
 // better with the text (RGB bytes of the text colour).
 std::array<std::uint8_t, 3> paragraph_backdrop(const std::array<std::uint8_t, 3>& text);
+// The caret in an edited paragraph: black for text of relative luminance below one half, white
+// otherwise, so that it stands out on the backdrop that text is given.
+std::array<std::uint8_t, 3> caret_colour(const std::array<std::uint8_t, 3>& text);
 // How far outside a paragraph's outline the pointer shows that the box can be moved, points.
 inline constexpr float paragraph_move_reach = 6;
 // Whether the point lies in the band just outside the outline (within `paragraph_move_reach`

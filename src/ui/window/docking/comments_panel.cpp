@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -214,7 +215,7 @@ void card_menu(const Authoring& authoring, const render::inspect::StructureRepor
     }
     if (widgets::menu_item(std::string(i18n::tr("Properties…")).c_str())) page.state.properties_request = key;
     if (widgets::menu_item(std::string(i18n::tr("Make Current Properties Default")).c_str(), nullptr,
-                           false, menus::comment_kind_for(comment).has_value())) {
+                           false, comment_tool_for_subtype(comment).has_value())) {
         page.state.make_default_request = key;
     }
     ImGui::Separator();
@@ -291,6 +292,8 @@ struct CardParts {
     float inner;  // the card's width inside its padding
     CardOutcome& out;
     bool focus_reply = false;  // the reply box takes the keyboard this frame
+    // Where the card menu opens: beneath the More button when the header drew one.
+    std::optional<ImVec2> menu_anchor;
 };
 
 // The header's icons from the right edge leftwards: More and the checkmark while the card can be
@@ -316,6 +319,7 @@ float card_header_actions(CardParts& card, ImVec2 row) {
     };
     if (card.selected && card.may_annotate) {
         if (action("more", "ellipsis", "More", false)) ImGui::OpenPopup("card-menu");
+        card.menu_anchor = ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
         if (action("check", "circle-check", card.marked ? "Remove checkmark" : "Mark with checkmark",
                    card.marked)) {
             card.out.edit = menus::checkmark_edit(c, card.authoring.author, !card.marked);
@@ -576,7 +580,7 @@ CardOutcome comment_card(const Authoring& authoring, const render::inspect::Stru
     ImGui::SetCursorScreenPos(ImVec2(top.x + 10, top.y + 10));
     ImGui::BeginGroup();
     CardParts card{authoring, input, doc,  page,        c, key, marked, selected, may_annotate, p,
-                   draw,      width - 18, out, focus_reply};
+                   draw,      width - 18, out, focus_reply, std::nullopt};
     card_header(card, std::string(i18n::tr(table.views[at].kind_label)));
 
     card_body(card, table.views[at].kind_label, status);
@@ -586,6 +590,7 @@ CardOutcome comment_card(const Authoring& authoring, const render::inspect::Stru
     ImGui::EndGroup();
     if (!selected) card_body_click_area(top, width, ImGui::GetItemRectMax().y + 10, out);
 
+    if (card.menu_anchor) ImGui::SetNextWindowPos(*card.menu_anchor, ImGuiCond_Appearing);
     if (ImGui::BeginPopup("card-menu")) {
         card_menu(authoring, report, page, c, marked, out);
         ImGui::EndPopup();
@@ -601,10 +606,13 @@ void comments_empty_state(bool may_annotate) {
     empty_state("message-square-text", i18n::tr("No comments yet."), 30);
     if (!may_annotate) return;
     const std::string_view hint = i18n::tr("Pick a tool in the quick bar, or type above.");
+    // The hint in the small text style the cards give their dates.
+    ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11));
     const float width = ImGui::GetContentRegionAvail().x;
     const float text = ImGui::CalcTextSize(hint.data(), hint.data() + hint.size()).x;
     if (text < width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (width - text) / 2);
     muted_label(hint, p.text_muted);
+    ImGui::PopFont();
 }
 
 // The header of a page's group, folding it on a click.
@@ -668,17 +676,23 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
 std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden) {
     std::optional<std::string> command;
     const bool active = cm::filter_active(page.state.filter);
+    // Each menu opens beneath its button, wherever on the button the click landed.
+    const auto below = [] { return ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y); };
     if (icons::icon_button("comments-more", "ellipsis", 26, i18n::tr("More options"))) {
         ImGui::OpenPopup(more_menu_id.data());
     }
+    const ImVec2 below_more = below();
     ImGui::SameLine(0, 2);
     if (icons::icon_button("comments-filter", "filter", 26, i18n::tr("Filter comments"), active)) {
         ImGui::OpenPopup(filter_menu_id.data());
     }
+    const ImVec2 below_filter = below();
+    ImGui::SetNextWindowPos(below_more, ImGuiCond_Appearing);
     if (ImGui::BeginPopup(more_menu_id.data())) {
         command = more_options_menu(page, comments_hidden);
         ImGui::EndPopup();
     }
+    ImGui::SetNextWindowPos(below_filter, ImGuiCond_Appearing);
     if (ImGui::BeginPopup(filter_menu_id.data())) {
         filter_menu(page, active);
         ImGui::EndPopup();

@@ -351,8 +351,9 @@ void comments_search_toggle(comments::PanelState& state) {
     state.focus_search = true;
 }
 
-// The header's buttons at the row's right end, Close rightmost: the comments panel's search and
-// menus, the bookmarks panel's new-bookmark button and options menu.
+// The header's buttons at the row's right end, laid from right to left in the order they are
+// drawn: Close rightmost, then the comments panel's menus and search left of them, or the
+// bookmarks panel's options menu and new-bookmark button.
 void side_panel_header_buttons(PanelContext& context, float width, float top) {
     App& app = context.app;
     const settings::SidePanel page = context.page;
@@ -360,42 +361,41 @@ void side_panel_header_buttons(PanelContext& context, float width, float top) {
     const bool bookmarks = page == settings::SidePanel::Bookmarks;
     const bool new_bookmark = bookmarks && panel_editable(doc);
     const BookmarkMenuOffer offer =
-        bookmarks ? bookmark_menu_offer(has_structure_tree(doc), panel_editable(doc),
-                                        !bookmarks_of(app, doc).tree.empty())
+        bookmarks ? bookmark_menu_offer(panel_editable(doc), !bookmarks_of(app, doc).tree.empty())
                   : BookmarkMenuOffer{};
     const float buttons = page == settings::SidePanel::Comments
                               ? 4 * 28
                               : 28 * (1 + (offer.any() ? 1 : 0) + (new_bookmark ? 1 : 0));
     const float left = std::max(ImGui::GetCursorPosX(), frame_left + width - buttons);
+    const float y = top - 3;
     ImGui::SameLine(left);
-    ImGui::SetCursorPosY(top - 3);
+    float next = left + buttons - 28;  // the right end's slot, taken first by Close
+    ImGui::SetCursorPos(ImVec2(next, y));
+    context.header.close_request = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
     if (page == settings::SidePanel::Comments) {
         const CommentsPageData comments = comments_page_data(app, app.side_panels, doc);
-        // The search toggle comes after the menus but stands left of them: its place is kept.
-        ImGui::SetCursorPosX(left + 28);
+        ImGui::SetCursorPos(ImVec2(left + 28, y));
         context.header.command_request = header_menus(comments, doc.comments_hidden);
-        ImGui::SameLine(0, 2);
-        const float after_menus = ImGui::GetCursorPosX();
-        ImGui::SetCursorPosX(left);
+        ImGui::SetCursorPos(ImVec2(left, y));
         comments_search_toggle(comments.state);
-        ImGui::SameLine(after_menus);
+    }
+    if (offer.any()) {
+        next -= 28;
+        ImGui::SetCursorPos(ImVec2(next, y));
+        bookmark_options_button(offer, app.side_panels.bookmark_menu);
+        if (std::exchange(app.side_panels.bookmark_menu.from_structure, false))
+            context.bookmark_request = bookmark_request::FromStructure{};
     }
     if (new_bookmark) {
         // The panel adds the bookmark itself; the command only lends its shortcut to the tip.
         const std::string tip = i18n::fill_placeholders(
             i18n::tr("New bookmark ({key})"),
             {{"key", commands::shortcut_label_for("bookmark.add").value_or("")}});
+        next -= 28;
+        ImGui::SetCursorPos(ImVec2(next, y));
         if (icons::icon_button("side-panel-new-bookmark", "bookmark-plus", 26, tip))
             context.bookmark_request = bookmark_request::Add{};
-        ImGui::SameLine(0, 2);
     }
-    if (offer.any()) {
-        bookmark_options_button(offer, app.side_panels.bookmark_menu);
-        if (std::exchange(app.side_panels.bookmark_menu.from_structure, false))
-            context.bookmark_request = bookmark_request::FromStructure{};
-        ImGui::SameLine(0, 2);
-    }
-    context.header.close_request = icons::icon_button("side-panel-close", "x", 26, i18n::tr("Close"));
 }
 
 // The header row: title, count and selection note, then the header's buttons (the page's own and

@@ -372,7 +372,7 @@ void canvas_context_menu(App& app, std::size_t tab_index, DocumentTab& tab) {
     } else if (kind == ContextMenuKind::Comment) {
         CommentMenuFacts facts;
         facts.locked = hit.comment->locked;
-        facts.has_tool = comment_kind_for(*hit.comment).has_value();
+        facts.has_tool = comment_tool_for_subtype(*hit.comment).has_value();
         facts.marked = hit.marked;
         if (const auto style =
                 annot::comment_style(*doc->document, hit.comment->page, hit.comment->index))

@@ -400,7 +400,7 @@ void draw_paragraph(ImDrawList& list, std::string_view text,
         edit_text::caret_place(laid.layout, byte_of_character(text, state->Stb.cursor));
     list.AddLine(ImVec2(origin.x + caret.x, origin.y + caret.top),
                  ImVec2(origin.x + caret.x, origin.y + caret.top + caret.height),
-                 opaque(colour), 1.0f);
+                 opaque(caret_colour(colour)), 1.0f);
 }
 
 namespace {

@@ -31,6 +31,13 @@ std::uint64_t a11y_document_pages(const engine::OpenDocument* doc) {
 
 }  // namespace
 
+// A section's content inside its frame: its fields span the frame's inner width.
+void section_content(float width, const std::function<void()>& body) {
+    ImGui::PushItemWidth(width);
+    body();
+    ImGui::PopItemWidth();
+}
+
 void option_section(std::string_view heading_text, const std::function<void()>& body) {
     heading(heading_text, 13);
     constexpr float pad = 10;
@@ -42,9 +49,7 @@ void option_section(std::string_view heading_text, const std::function<void()>& 
     const float width = ImGui::GetContentRegionAvail().x;
     ImGui::SetCursorScreenPos(ImVec2(top.x + pad, top.y + pad));
     ImGui::BeginGroup();
-    ImGui::PushItemWidth(width - 2 * pad);
-    body();
-    ImGui::PopItemWidth();
+    section_content(width - 2 * pad, body);
     ImGui::EndGroup();
     const float bottom = ImGui::GetItemRectMax().y + pad;
     list->ChannelsSetCurrent(0);

@@ -163,51 +163,16 @@ std::string as_typed(std::string_view text) {
     return std::string(text);
 }
 
-// "Author" and "Subject" to edit, "Modified" to read. The label column names the fields, so
-// they draw no caption of their own; automation still finds them by those names.
-void general_rows(CommentPropsForm& form) {
-    cprops_prop_label("Author");
-    ImGui::SetNextItemWidth(general_field_width);
-    widgets::input_text_mended("##comment_author", i18n::tr("Author"), form.author, as_typed);
-    cprops_prop_label("Subject");
-    ImGui::SetNextItemWidth(general_field_width);
-    widgets::input_text_mended("##comment_subject", i18n::tr("Subject"), form.subject, as_typed);
-    cprops_prop_label("Modified");
-    widgets::label(comment_props::date_text(form.modified));
-}
-
 void cprops_general_tab(CommentPropsForm& form) {
     // Cell padding on both sides: 12 points between the columns, 10 between the rows.
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(6, 5));
     if (ImGui::BeginTable("comment-general", 2, ImGuiTableFlags_None)) {
         ImGui::TableSetupColumn("labels", ImGuiTableColumnFlags_WidthFixed, 90);
         ImGui::TableSetupColumn("controls", ImGuiTableColumnFlags_WidthStretch);
-        general_rows(form);
+        comments::properties_general(form);
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
-}
-
-// "Appearance", "General" and "Review History" side by side; the one `tab` names is drawn
-// selected, a click selects another. Buttons, not the toolkit's tab bar, which keeps a choice of
-// its own and would overwrite the form's.
-void props_tabs(std::uint8_t& tab) {
-    constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-        if (i > 0) ImGui::SameLine(0, 0);
-        if (widgets::tab_button(cprops_tr_id(tabs[i], "comment_tab"), i18n::tr(tabs[i]), tab == i))
-            tab = static_cast<std::uint8_t>(i);
-    }
-}
-
-// "Locked", and "Make Properties Default" where this comment's style can become its tool's.
-void lock_rows(CommentPropsForm& form, bool can_make_default) {
-    widgets::checkbox(cprops_tr_id("Locked", "comment_locked").c_str(), &form.locked);
-    ImGui::SameLine(0, 16);
-    ImGui::BeginDisabled(!can_make_default);
-    widgets::checkbox(cprops_tr_id("Make Properties Default", "comment_default").c_str(),
-                      &form.make_default);
-    ImGui::EndDisabled();
 }
 
 }  // namespace
@@ -236,7 +201,7 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
     const std::string kind(i18n::tr(engine::annotation_subtype_label(form.subtype)));
     heading(i18n::fill_placeholders(i18n::tr("{kind} Properties"), {{"kind", kind}}), 18);
     gap(6);
-    props_tabs(form.tab);
+    comments::properties_tabs(form.tab);
     ImGui::Separator();
     gap(6);
     switch (form.tab) {
@@ -250,7 +215,7 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
         break;
     }
     gap(12);
-    lock_rows(form, form.appearance_editable && has_tool);
+    comments::properties_lock_row(form, form.appearance_editable && has_tool);
     bool cancelled = false;
     ok_cancel_buttons(outcome.apply_comment_properties, cancelled);
     if (outcome.apply_comment_properties || cancelled)
@@ -258,3 +223,46 @@ void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument*
 }
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::comments {
+
+using comment_props::CommentPropsForm;
+using dialogs::cprops_prop_label;
+using dialogs::cprops_tr_id;
+
+// "Author" and "Subject" to edit, "Modified" to read. The label column names the fields, so
+// they draw no caption of their own; automation still finds them by those names.
+void properties_general(CommentPropsForm& form) {
+    cprops_prop_label("Author");
+    ImGui::SetNextItemWidth(dialogs::general_field_width);
+    widgets::input_text_mended("##comment_author", i18n::tr("Author"), form.author, dialogs::as_typed);
+    cprops_prop_label("Subject");
+    ImGui::SetNextItemWidth(dialogs::general_field_width);
+    widgets::input_text_mended("##comment_subject", i18n::tr("Subject"), form.subject, dialogs::as_typed);
+    cprops_prop_label("Modified");
+    widgets::label(comment_props::date_text(form.modified));
+}
+
+// "Appearance", "General" and "Review History" side by side; the one `tab` names is drawn
+// selected, a click selects another. Buttons, not the toolkit's tab bar, which keeps a choice of
+// its own and would overwrite the form's.
+void properties_tabs(std::uint8_t& tab) {
+    constexpr std::array<std::string_view, 3> tabs{"Appearance", "General", "Review History"};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (i > 0) ImGui::SameLine(0, 0);
+        if (widgets::tab_button(cprops_tr_id(tabs[i], "comment_tab"), i18n::tr(tabs[i]), tab == i))
+            tab = static_cast<std::uint8_t>(i);
+    }
+}
+
+// "Locked", and "Make Properties Default" where this comment's style can become its tool's.
+void properties_lock_row(CommentPropsForm& form, bool can_make_default) {
+    widgets::checkbox(cprops_tr_id("Locked", "comment_locked").c_str(), &form.locked);
+    ImGui::SameLine(0, 16);
+    ImGui::BeginDisabled(!can_make_default);
+    widgets::checkbox(cprops_tr_id("Make Properties Default", "comment_default").c_str(),
+                      &form.make_default);
+    ImGui::EndDisabled();
+}
+
+}  // namespace folionix::ui::comments

@@ -42,6 +42,10 @@ namespace folionix::ui::theme {
 struct Palette;
 }  // namespace folionix::ui::theme
 
+namespace folionix::ui::comment_props {
+struct CommentPropsForm;
+}  // namespace folionix::ui::comment_props
+
 namespace folionix::ui::marks {
 struct MarkDialogs;
 
@@ -139,5 +143,11 @@ namespace folionix::ui::comments {
 // Opens Comment Properties on the comment `index` of `page` of the current document, with its
 // look as read; false, opening nothing, when the look can't be read.
 bool comment_style(App& app, std::uint64_t page, std::uint64_t index);
+
+// The comment properties dialog's pieces: the tab buttons, the General tab's rows (inside its
+// two-column table) and the lock row under every tab.
+void properties_tabs(std::uint8_t& tab);
+void properties_general(comment_props::CommentPropsForm& form);
+void properties_lock_row(comment_props::CommentPropsForm& form, bool can_make_default);
 
 }  // namespace folionix::ui::comments

@@ -67,12 +67,4 @@ void bookmark_options_button(const BookmarkMenuOffer& offer, BookmarkMenuSlots& 
     }
 }
 
-bool has_structure_tree(const engine::OpenDocument& doc) {
-    if (!doc.document) return false;
-    const auto root = doc.document->root_id();
-    if (!root) return false;
-    const auto catalog = doc.document->resolve_dict(cos::Object(*root));
-    return catalog && catalog->get("StructTreeRoot") != nullptr;
-}
-
 }  // namespace folionix::ui::panels

@@ -14,7 +14,4 @@ void bookmark_options_menu(const BookmarkMenuOffer& offer, BookmarkMenuSlots& sl
 // The options button at the cursor and its menu; nothing when nothing is offered.
 void bookmark_options_button(const BookmarkMenuOffer& offer, BookmarkMenuSlots& slots);
 
-// The document has a structure tree that bookmarks could be made from.
-bool has_structure_tree(const engine::OpenDocument& doc);
-
 }  // namespace folionix::ui::panels
