@@ -35,41 +35,6 @@ void difference_bar(std::uint32_t rgba) {
     ImGui::Dummy(ImVec2(4, 34));
 }
 
-void legend_row(const compare::CompareSession& session) {
-    const auto counts = compare::legend_counts(session.changes, session.visual.size());
-    const std::uint32_t colours[4] = {compare::kReplacedColour, compare::kInsertedColour,
-                                      compare::kDeletedColour, compare::kVisualColour};
-    const std::string_view names[4] = {i18n::tr("Replaced"), i18n::tr("Inserted"),
-                                       i18n::tr("Deleted"), i18n::tr("Visual")};
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) ImGui::SameLine(0, 10);
-        swatch(colours[i]);
-        ImGui::SameLine(0, 4);
-        widgets::label(i18n::fill_placeholders(
-            i18n::tr("{n} {kind}"),
-            {{"n", std::to_string(counts[i])}, {"kind", std::string(names[i])}}));
-    }
-}
-
-void layout_switch(const compare::CompareSession& session, std::optional<CompareAction>& chosen) {
-    if (widgets::pill_button("compare-side-by-side", i18n::tr("Side by side"), session.side_by_side))
-        chosen = CompareAction{CompareKind::SetSideBySide, 1};
-    ImGui::SameLine(0, 6);
-    if (widgets::pill_button("compare-new-only", i18n::tr("New file only"), !session.side_by_side))
-        chosen = CompareAction{CompareKind::SetSideBySide, 0};
-}
-
-void result_actions(std::optional<CompareAction>& chosen) {
-    if (widgets::button(std::string(i18n::tr("Mark as comments")).c_str()))
-        chosen = CompareAction{CompareKind::MarkAsComments, 0};
-    ImGui::SameLine();
-    if (widgets::button(std::string(i18n::tr("Report…")).c_str()))
-        chosen = CompareAction{CompareKind::Report, 0};
-    ImGui::SameLine();
-    if (widgets::button(std::string(i18n::tr("Clear")).c_str()))
-        chosen = CompareAction{CompareKind::Clear, 0};
-}
-
 // A difference's heading over its text; a click selects it.
 void difference_label(const folionix::compare::Change& change, std::size_t index, bool selected,
                       std::optional<CompareAction>& chosen) {
@@ -80,22 +45,70 @@ void difference_label(const folionix::compare::Change& change, std::size_t index
     if (widgets::selectable(text.c_str(), selected)) chosen = CompareAction{CompareKind::Select, index};
 }
 
+}  // namespace
+
+}  // namespace folionix::ui::panels
+
+// The Compare page's pieces: legend, layout switch, result actions and one difference's row.
+namespace folionix::ui::compare {
+
+void legend_row(const CompareSession& session) {
+    const auto counts = legend_counts(session.changes, session.visual.size());
+    const std::uint32_t colours[4] = {kReplacedColour, kInsertedColour,
+                                      kDeletedColour, kVisualColour};
+    const std::string_view names[4] = {i18n::tr("Replaced"), i18n::tr("Inserted"),
+                                       i18n::tr("Deleted"), i18n::tr("Visual")};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) ImGui::SameLine(0, 10);
+        panels::swatch(colours[i]);
+        ImGui::SameLine(0, 4);
+        widgets::label(i18n::fill_placeholders(
+            i18n::tr("{n} {kind}"),
+            {{"n", std::to_string(counts[i])}, {"kind", std::string(names[i])}}));
+    }
+}
+
+void layout_switch(const CompareSession& session, std::optional<panels::CompareAction>& chosen) {
+    if (widgets::pill_button("compare-side-by-side", i18n::tr("Side by side"), session.side_by_side))
+        chosen = panels::CompareAction{CompareAction::SetSideBySide, 1};
+    ImGui::SameLine(0, 6);
+    if (widgets::pill_button("compare-new-only", i18n::tr("New file only"), !session.side_by_side))
+        chosen = panels::CompareAction{CompareAction::SetSideBySide, 0};
+}
+
+void result_actions(std::optional<panels::CompareAction>& chosen) {
+    if (widgets::button(std::string(i18n::tr("Mark as comments")).c_str()))
+        chosen = panels::CompareAction{CompareAction::MarkAsComments, 0};
+    ImGui::SameLine();
+    if (widgets::button(std::string(i18n::tr("Report…")).c_str()))
+        chosen = panels::CompareAction{CompareAction::Report, 0};
+    ImGui::SameLine();
+    if (widgets::button(std::string(i18n::tr("Clear")).c_str()))
+        chosen = panels::CompareAction{CompareAction::Clear, 0};
+}
+
 // One difference: its colour bar, then its label in a column beside it.
 void difference_row(const folionix::compare::Change& change, std::size_t index, bool selected,
-                    std::optional<CompareAction>& chosen) {
+                    std::optional<panels::CompareAction>& chosen) {
     ImGui::PushID(static_cast<int>(index));
-    difference_bar(compare::kind_colour(change.kind));
+    panels::difference_bar(kind_colour(change.kind));
     ImGui::SameLine(0, 6);
     ImGui::BeginGroup();
-    difference_label(change, index, selected, chosen);
+    panels::difference_label(change, index, selected, chosen);
     ImGui::EndGroup();
     ImGui::PopID();
 }
 
+}  // namespace folionix::ui::compare
+
+namespace folionix::ui::panels {
+
+namespace {
+
 void difference_rows(const compare::CompareSession& session, std::optional<CompareAction>& chosen) {
     const std::size_t shown = std::min(session.changes.size(), compare::kMaxDifferenceRows);
     for (std::size_t i = 0; i < shown; ++i)
-        difference_row(session.changes[i], i, session.selected == i, chosen);
+        compare::difference_row(session.changes[i], i, session.selected == i, chosen);
 }
 
 }  // namespace
@@ -117,11 +130,11 @@ void compare_panel(const std::optional<compare::CompareSession>& comparison,
     }
     // A comparison without differences still offers its view, report and clearing.
     if (comparison->changes.empty()) hint(i18n::tr("No differences in the text."));
-    legend_row(*comparison);
+    compare::legend_row(*comparison);
     ImGui::Dummy(ImVec2(0, 6));
-    layout_switch(*comparison, chosen);
+    compare::layout_switch(*comparison, chosen);
     ImGui::Dummy(ImVec2(0, 4));
-    result_actions(chosen);
+    compare::result_actions(chosen);
     // The controls above stay apart from the list of differences below.
     ImGui::Separator();
     difference_rows(*comparison, chosen);
