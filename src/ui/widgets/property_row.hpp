@@ -66,13 +66,6 @@ bool alignment_combo(const char* id, std::uint64_t& alignment);
 
 // A Yes/No drop-down whose id comes from the row label, so no two rows share one.
 bool yes_no_combo(std::string_view row_label, bool& value);
-// A whole Yes/No row of the table: the tick, the Yes/No choice and "Mixed". A table whose
-// cells draw their own choice box hands it in as `choice`.
-void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply,
-                         const std::function<void()>& choice = {});
-inline void yes_no_property_row(std::string_view label, PropertyRow<bool>& row) {
-    yes_no_property_row(label, row.value, row.mixed, row.apply);
-}
 // A drop-down over a one-byte value with the given labels.
 bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value);
 // The open list of such a drop-down: the translated labels, storing the index of the one chosen.
@@ -97,3 +90,15 @@ std::string_view font_closed_text(std::string_view display_name, std::uint8_t fo
 bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font);
 
 }  // namespace folionix::ui::widgets
+
+namespace folionix::ui::forms {
+
+// A whole Yes/No row of the table: the tick, the Yes/No choice and "Mixed". A table whose
+// cells draw their own choice box hands it in as `choice`.
+void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply,
+                         const std::function<void()>& choice = {});
+inline void yes_no_property_row(std::string_view label, widgets::PropertyRow<bool>& row) {
+    yes_no_property_row(label, row.value, row.mixed, row.apply);
+}
+
+}  // namespace folionix::ui::forms
