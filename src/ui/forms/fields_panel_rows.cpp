@@ -146,7 +146,8 @@ bool is_selected(const FieldSelection& selection, const SelectedWidget& widget) 
 
 namespace folionix::ui::prepare {
 
-void select_field(forms::FieldSelection& selection, const forms::SelectedWidget& widget, bool extend) {
+void select_field(forms::FieldSelection& selection, const forms::SelectedWidget& widget,
+                  bool extend) {
     // A modifier click with no primary widget starts the selection afresh, as a plain one does.
     if (!extend || !selection.primary) {
         selection = forms::FieldSelection{widget, {}};

@@ -69,6 +69,7 @@ namespace folionix::ui::prepare {
 // A plain click makes the widget the only one selected; with `extend` (Shift or Ctrl held) it is
 // added, or taken out when it was selected (the next one becomes the primary). The page view and
 // the form-fields panel both select through it.
-void select_field(forms::FieldSelection& selection, const forms::SelectedWidget& widget, bool extend);
+void select_field(forms::FieldSelection& selection, const forms::SelectedWidget& widget,
+                  bool extend);
 
 }  // namespace folionix::ui::prepare

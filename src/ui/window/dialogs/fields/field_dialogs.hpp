@@ -62,6 +62,7 @@ namespace folionix::ui::forms {
 
 // Shared Field Properties; OK asks for dialogs::apply_shared_field_props, which keeps the dialog
 // open with a message when the change can't be made.
-void shared_properties_body(field_props::FieldDialogs& dialogs, dialogs::DialogOutcome& outcome);
+void shared_properties_body(field_props::FieldDialogs& dialogs,
+                            dialogs::DialogOutcome& outcome);
 
 }  // namespace folionix::ui::forms

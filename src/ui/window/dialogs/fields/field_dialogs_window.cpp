@@ -153,7 +153,8 @@ void shared_ok_cancel(bool& confirm, bool& cancel) {
 
 namespace folionix::ui::forms {
 
-void shared_properties_body(field_props::FieldDialogs& dialogs, dialogs::DialogOutcome& outcome) {
+void shared_properties_body(field_props::FieldDialogs& dialogs,
+                            dialogs::DialogOutcome& outcome) {
     if (!dialogs.shared) {
         outcome.close = true;
         return;
@@ -163,9 +164,9 @@ void shared_properties_body(field_props::FieldDialogs& dialogs, dialogs::DialogO
     dialogs::heading(i18n::tr("Shared Field Properties"), 18);
     dialogs::message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
                                     {{"n", fmt::to_string(props.names.size())}}));
-    dialogs::message(i18n::tr("Only checked properties will change. Mixed means the selected fields have "
-                     "different values."),
-            theme::rgba(theme::palette().text_secondary));
+    dialogs::message(i18n::tr("Only checked properties will change. Mixed means the selected "
+                              "fields have different values."),
+                     theme::rgba(theme::palette().text_secondary));
     dialogs::gap(8);
     dialogs::shared_tabs(props);
     dialogs::shared_grid_area(props);

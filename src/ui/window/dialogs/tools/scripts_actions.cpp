@@ -179,7 +179,8 @@ void mark_pages(App& app) {
         return;
     const std::vector<std::uint64_t> pages =
         dialogs::marked_pages(app.tool_dialogs.redact.pages, tab->current_page, doc->page_count());
-    if (auto edit = dialogs::mark_pages_edit(app.redact_working, pages, doc->pages, app.settings.author))
+    if (auto edit =
+            dialogs::mark_pages_edit(app.redact_working, pages, doc->pages, app.settings.author))
         editing::apply_edit(app, std::move(*edit));
 }
 
@@ -222,10 +223,12 @@ std::optional<std::uint64_t> mark_matches(App& app) {
             }
         }
         for (const render::CharRange& range : ranges) {
-            std::vector<engine::Quad> quads = dialogs::redact_range_quads(*text, doc->pages[page], range);
+            std::vector<engine::Quad> quads =
+                dialogs::redact_range_quads(*text, doc->pages[page], range);
             if (!quads.empty())
-                marks.push_back(dialogs::redaction_mark_edit(app.redact_working, page, std::move(quads),
-                                                    app.settings.author));
+                marks.push_back(dialogs::redaction_mark_edit(app.redact_working, page,
+                                                             std::move(quads),
+                                                             app.settings.author));
         }
     }
     const std::uint64_t made = marks.size();
