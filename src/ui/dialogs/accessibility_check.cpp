@@ -19,13 +19,9 @@ std::size_t count(const checker::Report& report, checker::RuleStatus status) {
 }  // namespace
 
 checker::Options check_options(const CheckerOptions& options, std::uint64_t page_count) {
-    // With every box unticked the check would only mark all 32 rules skipped; the checker's own
-    // default set runs instead.
-    checker::Options out = checker::default_options();
-    if (!options.enabled_rules.empty()) {
-        out.rules.clear();
-        out.rules.insert(options.enabled_rules.begin(), options.enabled_rules.end());
-    }
+    // The ticked rules as they are: with none ticked every rule comes back skipped.
+    checker::Options out;
+    out.rules.insert(options.enabled_rules.begin(), options.enabled_rules.end());
     if (options.all_pages) return out;
     std::uint64_t first = options.first_page, last = options.last_page;
     clamp_range(first, last, page_count);

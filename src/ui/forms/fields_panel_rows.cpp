@@ -142,10 +142,15 @@ bool is_selected(const FieldSelection& selection, const SelectedWidget& widget) 
            std::find(selection.others.begin(), selection.others.end(), widget) != selection.others.end();
 }
 
-void select_field(FieldSelection& selection, const SelectedWidget& widget, bool extend) {
+}  // namespace folionix::ui::forms
+
+namespace folionix::ui::prepare {
+
+void select_field(forms::FieldSelection& selection, const forms::SelectedWidget& widget,
+                  bool extend) {
     // A modifier click with no primary widget starts the selection afresh, as a plain one does.
     if (!extend || !selection.primary) {
-        selection = FieldSelection{widget, {}};
+        selection = forms::FieldSelection{widget, {}};
         return;
     }
     if (selection.primary == widget) {
@@ -164,6 +169,10 @@ void select_field(FieldSelection& selection, const SelectedWidget& widget, bool 
     selection.others.push_back(widget);
 }
 
+}  // namespace folionix::ui::prepare
+
+namespace folionix::ui::forms {
+
 std::optional<SelectedWidget> click_row(FieldSelection& selection, const FieldsPanelRow& row,
                                         bool edit_mode, int clicks, bool extend) {
     if (!edit_mode || !row.widget) return std::nullopt;
@@ -171,7 +180,7 @@ std::optional<SelectedWidget> click_row(FieldSelection& selection, const FieldsP
         if (!is_selected(selection, *row.widget)) selection = FieldSelection{*row.widget, {}};
         return row.widget;
     }
-    select_field(selection, *row.widget, extend);
+    prepare::select_field(selection, *row.widget, extend);
     return std::nullopt;
 }
 

@@ -53,10 +53,6 @@ std::vector<std::string> distinct_names(const FieldSelection& selection);
 
 bool is_selected(const FieldSelection& selection, const SelectedWidget& widget);
 
-// A plain click makes the widget the only one selected; with `extend` (Shift or Ctrl held) it is
-// added, or taken out when it was selected (the next one becomes the primary).
-void select_field(FieldSelection& selection, const SelectedWidget& widget, bool extend);
-
 // A click on a row (`clicks` 2 for the second click of a double click). In edit mode it changes
 // the selection; a plain double click returns the widget whose properties should open.
 std::optional<SelectedWidget> click_row(FieldSelection& selection, const FieldsPanelRow& row,
@@ -67,3 +63,13 @@ std::string_view kind_name(render::inspect::FieldKind kind);
 std::string_view kind_icon(render::inspect::FieldKind kind);
 
 }  // namespace folionix::ui::forms
+
+namespace folionix::ui::prepare {
+
+// A plain click makes the widget the only one selected; with `extend` (Shift or Ctrl held) it is
+// added, or taken out when it was selected (the next one becomes the primary). The page view and
+// the form-fields panel both select through it.
+void select_field(forms::FieldSelection& selection, const forms::SelectedWidget& widget,
+                  bool extend);
+
+}  // namespace folionix::ui::prepare

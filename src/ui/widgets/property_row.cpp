@@ -63,16 +63,6 @@ void property_row_end(bool mixed) {
     mixed_cell(mixed);
 }
 
-void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply,
-                         const std::function<void()>& choice) {
-    property_row_begin(label, apply);
-    if (choice)
-        choice();
-    else
-        yes_no_combo(label, value);
-    property_row_end(mixed);
-}
-
 bool points_field(const char* id, double& points, double max) {
     return drag_double(id, {}, points, 0.25f, 0, max, "%.2f pt");
 }
@@ -199,3 +189,17 @@ bool check_style_choices(std::uint8_t& style) {
 }
 
 }  // namespace folionix::ui::widgets
+
+namespace folionix::ui::forms {
+
+void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply,
+                         const std::function<void()>& choice) {
+    widgets::property_row_begin(label, apply);
+    if (choice)
+        choice();
+    else
+        widgets::yes_no_combo(label, value);
+    widgets::property_row_end(mixed);
+}
+
+}  // namespace folionix::ui::forms

@@ -66,13 +66,6 @@ bool alignment_combo(const char* id, std::uint64_t& alignment);
 
 // A Yes/No drop-down whose id comes from the row label, so no two rows share one.
 bool yes_no_combo(std::string_view row_label, bool& value);
-// A whole Yes/No row of the table: the tick, the Yes/No choice and "Mixed". A table whose
-// cells draw their own choice box hands it in as `choice`.
-void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply,
-                         const std::function<void()>& choice = {});
-inline void yes_no_property_row(std::string_view label, PropertyRow<bool>& row) {
-    yes_no_property_row(label, row.value, row.mixed, row.apply);
-}
 // A drop-down over a one-byte value with the given labels; `choices` draws its open list when
 // given, else the labels are listed.
 bool label_combo(const char* id, std::span<const std::string_view> labels, std::uint8_t& value,
@@ -105,3 +98,15 @@ bool border_style_choices(std::uint8_t& style);
 bool check_style_choices(std::uint8_t& style);
 
 }  // namespace folionix::ui::widgets
+
+namespace folionix::ui::forms {
+
+// A whole Yes/No row of the table: the tick, the Yes/No choice and "Mixed". A table whose
+// cells draw their own choice box hands it in as `choice`.
+void yes_no_property_row(std::string_view label, bool& value, bool mixed, bool& apply,
+                         const std::function<void()>& choice = {});
+inline void yes_no_property_row(std::string_view label, widgets::PropertyRow<bool>& row) {
+    yes_no_property_row(label, row.value, row.mixed, row.apply);
+}
+
+}  // namespace folionix::ui::forms

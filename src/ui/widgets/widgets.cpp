@@ -179,7 +179,7 @@ bool radio_button(const char* label, bool active, std::optional<std::uint8_t> ra
 }
 
 bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, const ImVec2& size,
-                float label_indent, std::string_view role) {
+                float label_indent, std::string_view role, std::optional<bool> on) {
     // An indented label is drawn here, after the row, so the row's highlight and hit area still
     // span the room left of it (where a caller paints an icon).
     const std::string hidden = label_indent > 0 ? "##" + std::string(label) : std::string();
@@ -202,6 +202,7 @@ bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, co
         node.toggled = selected ? Toggled::True : Toggled::False;
     else
         node.selected = selected;
+    if (on) node.toggled = *on ? Toggled::True : Toggled::False;
     const bool disabled = node.disabled;
     record(std::move(node));
     return (clicked_by_driver(id) && !disabled) || pressed;

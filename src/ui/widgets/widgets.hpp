@@ -30,10 +30,11 @@ bool radio_button(const char* label, bool active,
                   std::optional<std::uint8_t> radius = std::nullopt);
 // `label_indent` > 0 draws the label that far into the row and centres it on the row's height,
 // leaving room for an icon at the row's start. `role`: what the row is to assistive tools; a
-// row that picks a tool rather than an item of a list says "Button".
+// row that picks a tool rather than an item of a list says "Button". `on`: for a row that stands
+// for something shown or hidden, that state, reported as the row's toggled state.
 bool selectable(const char* label, bool selected = false, ImGuiSelectableFlags flags = 0,
                 const ImVec2& size = ImVec2(0, 0), float label_indent = 0,
-                std::string_view role = "ListItem");
+                std::string_view role = "ListItem", std::optional<bool> on = std::nullopt);
 bool menu_item(const char* label, const char* shortcut = nullptr, bool selected = false,
                bool enabled = true);
 // A menu item whose shown text was turned for drawing (a right-to-left name), listed with

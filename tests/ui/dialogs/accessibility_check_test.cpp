@@ -29,11 +29,10 @@ TEST(AccessibilityCheckRun, PageRangeIsClampedToTheDocument) {
     const checker::Options every = check_options(all, 5);
     EXPECT_FALSE(every.pages.has_value());
     EXPECT_EQ(every.rules, (std::set<checker::RuleId>{1, 8}));
-    // Every box unticked: the checker's own default set, not 32 skipped rules.
+    // Every box unticked: no rule runs, so the report holds 32 skipped rules.
     CheckerOptions none;
     none.enabled_rules.clear();
-    EXPECT_EQ(check_options(none, 5).rules, checker::default_options().rules);
-    EXPECT_EQ(check_options(none, 5).rules.size(), 31u);
+    EXPECT_TRUE(check_options(none, 5).rules.empty());
 }
 
 TEST(AccessibilityCheckRun, StatusLineCountsRules) {

@@ -101,8 +101,8 @@ TEST(FieldsPanelRows, ClicksSelectExtendAndOpenProperties) {
 
     // Taking out the primary hands its place to the next; a double click on a selected widget
     // keeps the whole selection.
-    select_field(selection, b, true);
-    select_field(selection, a, true);
+    prepare::select_field(selection, b, true);
+    prepare::select_field(selection, a, true);
     EXPECT_EQ(selection, (FieldSelection{a1, {b}}));
     EXPECT_EQ(click_row(selection, row_b, true, 2, false), b);
     EXPECT_EQ(selection, (FieldSelection{a1, {b}}));
@@ -112,7 +112,7 @@ TEST(FieldsPanelRows, ClicksSelectExtendAndOpenProperties) {
 
     // Without a primary widget a modifier click starts afresh: what else was listed goes.
     selection = FieldSelection{std::nullopt, {b}};
-    select_field(selection, a, true);
+    prepare::select_field(selection, a, true);
     EXPECT_EQ(selection, (FieldSelection{a, {}}));
 }
 

@@ -744,7 +744,7 @@ TEST_F(FieldDialogsWindow, EachOkAsksForItsOwnOutcome) {
         }
         const auto body = [&](dialogs::DialogOutcome& outcome) {
             if (c.shared) {
-                dialogs::shared_properties_body(app_.field_dialogs, outcome);
+                forms::shared_properties_body(app_.field_dialogs, outcome);
             } else {
                 dialogs::field_props_body(app_.field_dialogs, outcome);
             }

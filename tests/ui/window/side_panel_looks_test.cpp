@@ -150,6 +150,8 @@ TEST_F(SidePanelLooks, ALayerRowsEyeIsInTheIconColourWhateverTheLayersState) {
         ASSERT_EQ(app_.engine.find(tab().document_id)->layer_set.layers[0].visible, visible);
         const WidgetNode* row = node(name, "ListItem");
         ASSERT_NE(row, nullptr);
+        // Assistive tools hear whether the layer shows.
+        EXPECT_EQ(row->toggled, visible ? Toggled::True : Toggled::False);
         const WidgetRect eye{row->bounds->x0 + 4, row->bounds->y0 + 7, row->bounds->x0 + 22,
                              row->bounds->y0 + 25};
         const std::vector<ImU32> drawn = colours_within(eye);
@@ -179,6 +181,7 @@ TEST_F(SidePanelLooks, ALayerRowEasesIntoItsHoverFill) {
     EXPECT_EQ(std::ranges::count(first, settled), 0);
     for (int i = 0; i < 10; ++i) hovered_frame(0.1);
     EXPECT_GT(std::ranges::count(hovered_frame(0.1), settled), 0);
+    EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
 }
 
 // A page's cell on the Pages page: the page on white 8 points inside the cell, bordered 2 points
@@ -239,6 +242,73 @@ TEST_F(SidePanelLooks, PageCellsMarkTheShownPageAndTheSelection) {
         tree_ = folionix::testing::app_frame(app_, time_, {.pointer = over, .step = 0.1});
     EXPECT_GT(std::ranges::count(colours_within(last), theme::packed(frame::straight(p.hover_bg))), 0);
     EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
+}
+
+// While a page is dragged over the Pages page the insertion line runs across a cell, not the
+// whole row, and the count at the pointer is in the pressed accent.
+TEST_F(SidePanelLooks, APageDragShowsItsLineAcrossACellAndItsCountInThePressedAccent) {
+    engine::testing::FixtureSpec spec;
+    spec.pages = 3;
+    const cos::SharedBuffer built = engine::testing::build_fixture(spec);
+    app_.opening.new_documents->push({"pages.pdf", {built->bytes().begin(), built->bytes().end()}});
+    frame();
+    frame();
+    widgets::choose_side_panel(app_, settings::SidePanel::Pages);
+    frame();
+    frame();
+    // A cell of the panel: the tallest item of its name (the page view's rail names pages too).
+    const auto cell_of = [&](std::string_view label) {
+        const WidgetNode* found = nullptr;
+        for (const auto& [id, n] : tree_.nodes) {
+            if (n.label != label || n.role != "ListItem" || !n.bounds) continue;
+            if (!found || n.bounds->y1 - n.bounds->y0 > found->bounds->y1 - found->bounds->y0) found = &n;
+        }
+        return found;
+    };
+    const WidgetNode* first = cell_of("Page 1");
+    const WidgetNode* second = cell_of("Page 2");
+    ASSERT_TRUE(first && second);
+    const WidgetRect cell = *first->bounds;
+    const WidgetRect target = *second->bounds;
+    ImVec2 at(static_cast<float>(cell.x0 + cell.x1) / 2, static_cast<float>(cell.y0 + cell.y1) / 2);
+    const auto step = [&](bool held) {
+        tree_ = folionix::testing::app_frame(app_, time_,
+                                             {.pointer = at, .buttons = {held, false, false}, .step = 0.1});
+    };
+    step(false);
+    step(true);
+    // Past the second cell's top, above its middle: the pages would go before it.
+    at.y = static_cast<float>(target.y0 + 10);
+    step(true);
+    step(true);
+    ASSERT_TRUE(app_.side_panels.pages.at(tab().document_id).drag) << "no drag started";
+    const theme::Palette p = theme::palette();
+    const float line_y = static_cast<float>(target.y0) - 3;
+    float left = FLT_MAX, right = -FLT_MAX;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.col != theme::packed(p.accent) || std::abs(v.pos.y - line_y) > 3) continue;
+            left = std::min(left, v.pos.x);
+            right = std::max(right, v.pos.x);
+        }
+    }
+    // A line lies half a point into the pixels it covers.
+    EXPECT_NEAR(left, cell.x0, 1);
+    EXPECT_NEAR(right, cell.x1, 1);
+    const ImFont& medium = *theme::font(theme::FontFamily::Medium, 12);
+    const ImFontGlyph* one = medium.FindGlyphNoFallback(U'1');
+    ASSERT_NE(one, nullptr);
+    std::vector<ImU32> count_ink;
+    const WidgetRect label{at.x + 14, at.y + 12, at.x + 30, at.y + 30};
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+            if (v.uv.x == one->U0 && v.uv.y == one->V0 && inside(v.pos, label)) count_ink.push_back(v.col);
+        }
+    }
+    ASSERT_FALSE(count_ink.empty()) << "no count at the pointer";
+    for (const ImU32 c : count_ink) EXPECT_EQ(c, theme::packed(p.accent_text));
+    step(false);
 }
 
 TEST_F(SidePanelLooks, SearchStatusIsSemiboldAndPageHeadingsAreMuted) {

@@ -297,9 +297,9 @@ TEST_F(ToolDialogFrames, CheckerOptionsCountTheEnabledRules) {
     EXPECT_EQ(app_.tool_records.checker.enabled_rules.size(), 24u) << "Cancel keeps the changes";
 }
 
-// Every box unticked, category by category: Start Checking still checks, with the checker's own
-// default rules, rather than report all 32 rules skipped.
-TEST_F(ToolDialogFrames, CheckingWithEveryRuleUntickedRunsTheDefaultRules) {
+// Every box unticked, category by category: Start Checking runs no rule, so all 32 come back
+// skipped.
+TEST_F(ToolDialogFrames, CheckingWithEveryRuleUntickedSkipsEveryRule) {
     engine::testing::FixtureSpec two_pages;
     two_pages.pages = 2;
     ASSERT_TRUE(app_.finish_open("pages.pdf", engine::testing::build_fixture(two_pages), false));
@@ -317,9 +317,8 @@ TEST_F(ToolDialogFrames, CheckingWithEveryRuleUntickedRunsTheDefaultRules) {
     ASSERT_TRUE(app_.tool_records.checker_state.report);
     const auto& report = app_.tool_records.checker_state.report->report;
     ASSERT_EQ(report.size(), 32u);
-    EXPECT_EQ(report[7].status, folionix::a11y::checker::RuleStatus::Skipped);
-    for (std::uint8_t rule : {0, 2, 8, 19, 31})
-        EXPECT_NE(report[rule].status, folionix::a11y::checker::RuleStatus::Skipped) << int(rule);
+    for (const auto& result : report)
+        EXPECT_EQ(result.status, folionix::a11y::checker::RuleStatus::Skipped) << int(result.rule);
 }
 
 // A second optimisation while one runs still commits what waits to go into the document, then

@@ -119,7 +119,7 @@ ScreenRect dragged_widget_rect(const ScreenRect& rect, FormDrag drag, CornerHand
 
 void select_widget(FieldSelection& selection, const SelectedWidget& widget, bool modifier) {
     // The page and the form-fields panel share one selection rule.
-    ui::forms::select_field(selection, widget, modifier);
+    ui::prepare::select_field(selection, widget, modifier);
 }
 
 std::optional<engine::EditOp> add_field_edit(const DrawnPage& drawn, std::uint8_t tool,

@@ -10,9 +10,9 @@
 #include "ui/window/native/file_pickers.hpp"
 #include "ui_services/measurements_csv.hpp"
 
-namespace folionix::ui::commands {
+namespace folionix::ui::measure {
 
-void export_measurements(AppCore& app) {
+void export_csv(AppCore& app) {
     const settings::DocumentTab* tab = app.current_tab();
     if (tab == nullptr)
         return;
@@ -41,4 +41,4 @@ void export_measurements(AppCore& app) {
                      }));
 }
 
-}  // namespace folionix::ui::commands
+}  // namespace folionix::ui::measure

@@ -284,7 +284,7 @@ bool run_tool_command(App& app, std::string_view id, const std::vector<std::uint
     } else if (id.starts_with("measure.")) {
         // The scale, the information readout and snapping are set in the panel itself.
         show_measure_group(app);
-        if (id == "measure.export") export_measurements(app);
+        if (id == "measure.export") measure::export_csv(app);
     } else if (id == "sign.validate") {
         // Handing the settings' trusted certificates over again validates every signed document.
         sign_ui::apply_trusted_certificates(app, engine::trusted_from_pem(app.settings.trusted));

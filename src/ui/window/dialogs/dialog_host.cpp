@@ -144,7 +144,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
                         app.settings.units, outcome);
         return;
     case Dialog::FieldProps: field_props_body(app.field_dialogs, outcome); return;
-    case Dialog::BulkFieldProps: shared_properties_body(app.field_dialogs, outcome); return;
+    case Dialog::BulkFieldProps: forms::shared_properties_body(app.field_dialogs, outcome); return;
     case Dialog::DuplicateField: duplicate_field_body(app, app.field_dialogs, outcome); return;
     case Dialog::Properties: properties_body(app, app.property_dialogs, outcome); return;
     case Dialog::Protect: protect_body(app.property_dialogs.protect, outcome); return;

@@ -1,5 +1,4 @@
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <optional>
 #include <string>
@@ -36,15 +35,22 @@ void difference_bar(std::uint32_t rgba, float height) {
     ImGui::Dummy(ImVec2(4, height));
 }
 
-void legend_row(const compare::CompareSession& session) {
-    const auto counts = compare::legend_counts(session.changes, session.visual.size());
-    const std::uint32_t colours[4] = {compare::kReplacedColour, compare::kInsertedColour,
-                                      compare::kDeletedColour, compare::kVisualColour};
+}  // namespace
+
+}  // namespace folionix::ui::panels
+
+// The Compare page's pieces: legend, layout switch, result actions and one difference's row.
+namespace folionix::ui::compare {
+
+void legend_row(const CompareSession& session) {
+    const auto counts = legend_counts(session.changes, session.visual.size());
+    const std::uint32_t colours[4] = {kReplacedColour, kInsertedColour,
+                                      kDeletedColour, kVisualColour};
     const std::string_view names[4] = {i18n::tr("Replaced"), i18n::tr("Inserted"),
                                        i18n::tr("Deleted"), i18n::tr("Visual")};
     for (int i = 0; i < 4; ++i) {
         if (i > 0) ImGui::SameLine(0, 10);
-        swatch(colours[i]);
+        panels::swatch(colours[i]);
         ImGui::SameLine(0, 4);
         widgets::label(i18n::fill_placeholders(
             i18n::tr("{n} {kind}"),
@@ -52,47 +58,53 @@ void legend_row(const compare::CompareSession& session) {
     }
 }
 
-void layout_switch(const compare::CompareSession& session, std::optional<CompareAction>& chosen) {
+void layout_switch(const CompareSession& session, std::optional<panels::CompareAction>& chosen) {
     if (widgets::pill_button("compare-side-by-side", i18n::tr("Side by side"), session.side_by_side))
-        chosen = CompareAction{CompareKind::SetSideBySide, 1};
+        chosen = panels::CompareAction{CompareAction::SetSideBySide, 1};
     ImGui::SameLine(0, 6);
     if (widgets::pill_button("compare-new-only", i18n::tr("New file only"), !session.side_by_side))
-        chosen = CompareAction{CompareKind::SetSideBySide, 0};
+        chosen = panels::CompareAction{CompareAction::SetSideBySide, 0};
 }
 
-void result_actions(std::optional<CompareAction>& chosen) {
+void result_actions(std::optional<panels::CompareAction>& chosen) {
     if (widgets::button(std::string(i18n::tr("Mark as comments")).c_str()))
-        chosen = CompareAction{CompareKind::MarkAsComments, 0};
+        chosen = panels::CompareAction{CompareAction::MarkAsComments, 0};
     ImGui::SameLine();
     if (widgets::button(std::string(i18n::tr("Report…")).c_str()))
-        chosen = CompareAction{CompareKind::Report, 0};
+        chosen = panels::CompareAction{CompareAction::Report, 0};
     ImGui::SameLine();
     if (widgets::button(std::string(i18n::tr("Clear")).c_str()))
-        chosen = CompareAction{CompareKind::Clear, 0};
+        chosen = panels::CompareAction{CompareAction::Clear, 0};
 }
 
 // One difference: a row one control high across the list, its kind's bar then its text; a
 // click selects it.
 void difference_row(const folionix::compare::Change& change, std::size_t index, bool selected,
-                    std::optional<CompareAction>& chosen) {
+                    std::optional<panels::CompareAction>& chosen) {
     ImGui::PushID(static_cast<int>(index));
     const float height = ImGui::GetFrameHeight();
-    difference_bar(compare::kind_colour(change.kind), height);
+    panels::difference_bar(kind_colour(change.kind), height);
     ImGui::SameLine(0, 6);
-    const std::string text = compare::difference_row_text(change) + "##difference";
+    const std::string text = difference_row_text(change) + "##difference";
     ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0, 0.5f));
     // Without the half spacing the toolkit pads a selectable with, the row is as high as its bar.
     if (widgets::selectable(text.c_str(), selected, ImGuiSelectableFlags_NoPadWithHalfSpacing,
                             ImVec2(0, height)))
-        chosen = CompareAction{CompareKind::Select, index};
+        chosen = panels::CompareAction{CompareAction::Select, index};
     ImGui::PopStyleVar();
     ImGui::PopID();
 }
 
+}  // namespace folionix::ui::compare
+
+namespace folionix::ui::panels {
+
+namespace {
+
 void difference_rows(const compare::CompareSession& session, std::optional<CompareAction>& chosen) {
     const std::size_t shown = std::min(session.changes.size(), compare::kMaxDifferenceRows);
     for (std::size_t i = 0; i < shown; ++i)
-        difference_row(session.changes[i], i, session.selected == i, chosen);
+        compare::difference_row(session.changes[i], i, session.selected == i, chosen);
 }
 
 }  // namespace
@@ -114,11 +126,11 @@ void compare_panel(const std::optional<compare::CompareSession>& comparison,
     }
     // A comparison without differences still offers its view, report and clearing.
     if (comparison->changes.empty()) hint(i18n::tr("No differences in the text."));
-    legend_row(*comparison);
+    compare::legend_row(*comparison);
     ImGui::Dummy(ImVec2(0, 6));
-    layout_switch(*comparison, chosen);
+    compare::layout_switch(*comparison, chosen);
     ImGui::Dummy(ImVec2(0, 4));
-    result_actions(chosen);
+    compare::result_actions(chosen);
     // The controls above stay apart from the list of differences below.
     ImGui::Separator();
     difference_rows(*comparison, chosen);

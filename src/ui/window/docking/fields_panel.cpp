@@ -71,9 +71,13 @@ void tab_order_arrows(const std::string& name, ImVec2 row_min, ImVec2 row_max,
 
 }  // namespace
 
+}  // namespace folionix::ui::panels
+
+namespace folionix::ui::forms {
+
 void selection_summary_row(std::span<const std::string> names,
-                           std::optional<forms::SelectedWidget>& request,
-                           const std::optional<forms::SelectedWidget>& primary) {
+                           std::optional<SelectedWidget>& request,
+                           const std::optional<SelectedWidget>& primary) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::fill_placeholders(i18n::tr("{n} selected"),
                                            {{"n", std::to_string(names.size())}}));
@@ -81,6 +85,10 @@ void selection_summary_row(std::span<const std::string> names,
     // Only the primary widget's properties can be asked for; without one nothing is asked.
     if (widgets::button(i18n::tr("Properties…").data(), !names.empty())) request = primary;
 }
+
+}  // namespace folionix::ui::forms
+
+namespace folionix::ui::panels {
 
 FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
                                std::span<const folionix::forms::Field> fields, bool edit_mode,
@@ -100,7 +108,7 @@ FieldsPanelResult fields_panel(const engine::OpenDocument& doc,
         widgets::label(i18n::tr("Shift- or Ctrl/Command-click to select several fields."));
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
-        selection_summary_row(forms::distinct_names(selection), result.open_properties,
+        forms::selection_summary_row(forms::distinct_names(selection), result.open_properties,
                               selection.primary);
     }
 

@@ -13,6 +13,16 @@
 
 // The Fields page of the side panel: the document's fields by page in tab order. It changes
 // only the form-editing selection; what else a click asks for is handed back to the host.
+namespace folionix::ui::forms {
+
+// "{n} selected" over the distinct field names and "Properties…", which asks for the primary
+// widget's properties (none without a primary).
+void selection_summary_row(std::span<const std::string> names,
+                           std::optional<SelectedWidget>& request,
+                           const std::optional<SelectedWidget>& primary);
+
+}  // namespace folionix::ui::forms
+
 namespace folionix::ui::panels {
 
 struct FieldsPanelResult {
@@ -21,12 +31,6 @@ struct FieldsPanelResult {
     // The page and the widget's rectangle (left, bottom, right, top in page space) to show.
     std::optional<std::pair<std::uint64_t, std::array<float, 4>>> show;
 };
-
-// "{n} selected" over the distinct field names and "Properties…", which asks for the primary
-// widget's properties (none without a primary).
-void selection_summary_row(std::span<const std::string> names,
-                           std::optional<forms::SelectedWidget>& request,
-                           const std::optional<forms::SelectedWidget>& primary);
 
 // `edit_mode`: the form is being prepared, so rows select and carry tab-order arrows.
 // `extend`: Shift or Ctrl is held, so a click adds to the selection or takes out of it.

@@ -93,20 +93,6 @@ void panel_keys(FrameInput& input, DocumentTab& tab, widgets::PagesPanelTab& sta
     }
 }
 
-// The page operations above the pages; what they ask runs after the frame, as a command on the
-// current document.
-void page_operations_row(AppCore& app, DocumentTab& tab, const engine::OpenDocument& doc) {
-    page_ops::PageRequest request;
-    page_ops::PageTargets targets;
-    targets.pages = panels::pages_to_act_on(tab.page_selection, tab.current_page);
-    targets.target = targets.pages.back();
-    targets.page_count = tab.page_count;
-    targets.geometry = doc.pages;
-    page_ops::page_operation_rows(panel_editable(doc), targets, request);
-    menus::hand_on_page_request(app, tab, request);
-    ImGui::Separator();
-}
-
 // What the rows of one frame share.
 struct PageRows {
     DocumentTab& tab;
@@ -174,7 +160,11 @@ theme::Interaction page_cell_widget(PageRows& r, std::size_t page, const CellBox
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (clicked)
         click_row(tab, r.state, page, ImGui::GetIO().KeyShift, ImGui::GetIO().KeyCtrl, r.navigation);
+    // Each cell's menu is its own: with one id, every cell in sight would draw the open menu
+    // and the last of them take the selection.
+    ImGui::PushID(static_cast<int>(page));
     page_context_menu(tab, page, r.editable, r.doc.pages.size());
+    ImGui::PopID();
     if (r.editable && !r.state.drag && held && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
         start_page_drag(tab, r.state, page);
     }
@@ -299,12 +289,16 @@ bool page_drag_step(PageRows& r, ImVec2 mouse, bool pointer_known, float left, I
         return false;
     }
     const std::optional<std::uint64_t> index = widgets::insertion_index(r.rows, mouse.y);
-    if (index) draw_insertion_line(r.rows, left, left + r.row_width, *index, drag_line_past_end);
+    // The line spans a cell, not the row: every cell is as wide as the first and centred.
+    const float cell_left = left + (r.row_width - (r.width + 2 * cell_margin)) / 2;
+    if (index)
+        draw_insertion_line(r.rows, cell_left, cell_left + r.width + 2 * cell_margin, *index,
+                            drag_line_past_end);
     const std::string label =
         i18n::tr_plural(i18n::current_language(), n, "{n} page", "{n} pages");
     ImGui::GetForegroundDrawList()->AddText(
         theme::font(theme::FontFamily::Medium, 12), 12, ImVec2(mouse.x + 14, mouse.y + 14),
-        theme::packed(r.p.accent_fill), label.c_str());
+        theme::packed(r.p.accent_text), label.c_str());
     if (const float step = widgets::edge_scroll(mouse.y, list_min.y, list_max.y); step != 0)
         ImGui::SetScrollY(ImGui::GetScrollY() + step);
     if (!r.released) return true;
@@ -354,7 +348,7 @@ void page_context_menu(DocumentTab& tab, std::uint64_t page, bool editable,
     ImGui::EndPopup();
 }
 
-bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
+bool page_thumbnail_list(widgets::SidePanelsState& panels, FrameInput& input,
                          DocumentTab& tab, const engine::OpenDocument& doc, bool overlay_active,
                          std::optional<NavigationRequest>& navigation) {
     widgets::PagesPanelTab& state = panels.pages[doc.id];
@@ -368,9 +362,7 @@ bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameIn
     const bool pointer_over = pointer_known && mouse.x >= window_min.x && mouse.x <= window_max.x &&
                               mouse.y >= window_min.y && mouse.y <= window_max.y;
     if (!overlay_active) panel_keys(input, tab, state, editable, pointer_over);
-    page_operations_row(app, tab, doc);
 
-    // The pages scroll on their own below the operations, which stay where they are.
     widgets::begin_child("##page_rows");
     const ImVec2 list_min = ImGui::GetWindowPos();
     const ImVec2 list_max(list_min.x + ImGui::GetWindowSize().x,

@@ -76,8 +76,8 @@ bool paint_panel_icon(ImVec2 min, ImVec2 max, std::string_view name, float side,
 
 }  // namespace
 
-bool side_panel_row(const std::string& id, float height, bool selected) {
-    return widgets::selectable(id.c_str(), selected, 0, ImVec2(0, height));
+bool side_panel_row(const std::string& id, float height, bool selected, std::optional<bool> on) {
+    return widgets::selectable(id.c_str(), selected, 0, ImVec2(0, height), 0, "ListItem", on);
 }
 
 void empty_notice(std::string_view icon, std::string_view text, float space_above,
@@ -215,9 +215,10 @@ void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& t
         for (const ImGuiCol hidden : {ImGuiCol_Text, ImGuiCol_Header, ImGuiCol_HeaderHovered,
                                       ImGuiCol_HeaderActive})
             ImGui::PushStyleColor(hidden, ImVec4(0, 0, 0, 0));
-        const bool toggled = side_panel_row(row_label, 32);
+        const bool toggled = side_panel_row(row_label, 32, false, layer.visible);
         ImGui::PopStyleColor(4);
         const bool held = ImGui::IsItemActive();
+        if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         const theme::Interaction f =
             theme::interaction_animation(row_id, held || ImGui::IsItemHovered(), held);
         const theme::Color fill =
@@ -448,7 +449,7 @@ void right_panel_body(PanelContext& context) {
         case settings::SidePanel::Bookmarks: bookmarks_panel(context); break;
         case settings::SidePanel::Pages:
             context.frame_wanted =
-                page_thumbnail_list(app, app.side_panels, context.input, context.tab, doc,
+                page_thumbnail_list(app.side_panels, context.input, context.tab, doc,
                                     context.overlay_active, context.navigation);
             break;
         case settings::SidePanel::Layers: layers_panel(doc, context.layer_toggle); break;

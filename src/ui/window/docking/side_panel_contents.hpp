@@ -46,11 +46,10 @@ void right_panel_body(PanelContext& context);
 
 // The pages drawn by this file.
 void bookmarks_panel(PanelContext& context);
-// `app` only carries the page operations' requests on; the panel's memory is in `panels`. While
-// `overlay_active` (a dialog over the window) the keys and drops are left alone. True while a
-// page drag wants the next frame drawn without waiting for input. A plain click on a page asks
-// for it in `navigation`.
-bool page_thumbnail_list(AppCore& app, widgets::SidePanelsState& panels, FrameInput& input,
+// The panel's memory is in `panels`. While `overlay_active` (a dialog over the window) the keys
+// and drops are left alone. True while a page drag wants the next frame drawn without waiting
+// for input. A plain click on a page asks for it in `navigation`.
+bool page_thumbnail_list(widgets::SidePanelsState& panels, FrameInput& input,
                          DocumentTab& tab, const engine::OpenDocument& doc,
                          bool overlay_active, std::optional<NavigationRequest>& navigation);
 void layers_panel(const engine::OpenDocument& doc, std::optional<LayerToggle>& toggle);
@@ -79,7 +78,9 @@ void empty_state(std::string_view icon, std::string_view text, float space_above
 // A panel's empty state with its icon's size and the space below it.
 void empty_notice(std::string_view icon, std::string_view text, float space_above,
                   float icon_side, float below_icon);
-// A row that senses clicks across the panel: true when clicked.
-bool side_panel_row(const std::string& id, float height, bool selected = false);
+// A row that senses clicks across the panel: true when clicked. `on`: the shown or hidden state
+// of what the row stands for, told to assistive tools.
+bool side_panel_row(const std::string& id, float height, bool selected = false,
+                    std::optional<bool> on = std::nullopt);
 
 }  // namespace folionix::ui::panels

@@ -335,7 +335,7 @@ void measurement_panel(AppCore& app, float height) {
     if (chosen)
         commands::invoke(app.whole(), *chosen);
     if (export_clicked)
-        commands::export_measurements(app);
+        export_csv(app);
 }
 
 }  // namespace folionix::ui::measure

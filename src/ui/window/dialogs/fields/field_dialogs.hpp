@@ -22,9 +22,6 @@ void duplicate_field_range_row(bool& all_pages, std::uint64_t& from, std::uint64
 // "OK" puts the duplication into `edit` and closes; "Cancel" closes. True when OK was clicked.
 bool duplicate_field_buttons(const field_props::DuplicateFieldRequest& request, std::uint64_t n,
                              std::optional<engine::EditOp>& edit, bool& close);
-// Shared Field Properties; OK asks for apply_shared_field_props, which keeps the dialog open
-// with a message when the change can't be made.
-void shared_properties_body(field_props::FieldDialogs& dialogs, DialogOutcome& outcome);
 void apply_shared_field_props(AppCore& app, field_props::FieldDialogs& dialogs);
 
 // The Field Properties window: title, tab bar, lock notice, the selected tab, "Locked" and the
@@ -60,3 +57,12 @@ void field_properties(AppCore& app, field_props::FieldDialogs& dialogs, std::str
 void prepare_duplicate_field(AppCore& app, field_props::FieldDialogs& dialogs);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::forms {
+
+// Shared Field Properties; OK asks for dialogs::apply_shared_field_props, which keeps the dialog
+// open with a message when the change can't be made.
+void shared_properties_body(field_props::FieldDialogs& dialogs,
+                            dialogs::DialogOutcome& outcome);
+
+}  // namespace folionix::ui::forms

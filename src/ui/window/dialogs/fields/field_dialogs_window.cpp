@@ -149,25 +149,30 @@ void shared_ok_cancel(bool& confirm, bool& cancel) {
 
 }  // namespace
 
-void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::forms {
+
+void shared_properties_body(field_props::FieldDialogs& dialogs,
+                            dialogs::DialogOutcome& outcome) {
     if (!dialogs.shared) {
         outcome.close = true;
         return;
     }
-    fp::SharedFieldProps& props = *dialogs.shared;
+    field_props::SharedFieldProps& props = *dialogs.shared;
     // The count stands right under the title: the note and the tabs below it carry the gaps.
-    heading(i18n::tr("Shared Field Properties"), 18);
-    message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
+    dialogs::heading(i18n::tr("Shared Field Properties"), 18);
+    dialogs::message(i18n::fill_placeholders(i18n::tr("{n} fields selected"),
                                     {{"n", fmt::to_string(props.names.size())}}));
-    message(i18n::tr("Only checked properties will change. Mixed means the selected fields have "
-                     "different values."),
-            theme::rgba(theme::palette().text_secondary));
-    gap(8);
-    shared_tabs(props);
-    shared_grid_area(props);
+    dialogs::message(i18n::tr("Only checked properties will change. Mixed means the selected "
+                              "fields have different values."),
+                     theme::rgba(theme::palette().text_secondary));
+    dialogs::gap(8);
+    dialogs::shared_tabs(props);
+    dialogs::shared_grid_area(props);
     if (props.message) {
-        gap(8);
-        message(i18n::tr(*props.message));
+        dialogs::gap(8);
+        dialogs::message(i18n::tr(*props.message));
     }
     // The separator takes no height of its own and the body ends at its last item: a point under
     // it keeps the line inside the body, where it shows above the OK row.
@@ -175,12 +180,16 @@ void shared_properties_body(fp::FieldDialogs& dialogs, DialogOutcome& outcome) {
     ImGui::Dummy(ImVec2(0, 1));
     bool confirm = false;
     bool cancel = false;
-    shared_ok_cancel(confirm, cancel);
+    dialogs::shared_ok_cancel(confirm, cancel);
     if (confirm)
         outcome.apply_field_properties = true;  // the dialog closes once the change is made
     else if (cancel)
         outcome.close = true;
 }
+
+}  // namespace folionix::ui::forms
+
+namespace folionix::ui::dialogs {
 
 void apply_shared_field_props(AppCore& app, fp::FieldDialogs& dialogs) {
     if (!dialogs.shared)

@@ -106,7 +106,7 @@ void shared_alignment_row(SharedFieldProps& props) {
 }
 
 void shared_yes_no_row(std::string_view label, bool& value, bool mixed, bool& apply) {
-    widgets::yes_no_property_row(label, value, mixed, apply,
+    forms::yes_no_property_row(label, value, mixed, apply,
                                  [&] { yes_no_editor(label, value, apply); });
 }
 

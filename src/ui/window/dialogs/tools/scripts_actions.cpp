@@ -156,9 +156,9 @@ void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_r
     if (!outcome.confirmed)
         return;
     switch (*outcome.confirmed) {
-    case Dialog::RedactPages: mark_pages(app); break;
+    case Dialog::RedactPages: redact_ui::mark_pages(app); break;
     case Dialog::RedactSearch:
-        app.tool_dialogs.redact.search.marked = mark_matches(app);
+        app.tool_dialogs.redact.search.marked = redact_ui::mark_matches(app);
         break;
     case Dialog::RedactApply: apply_redactions_confirmed(app); break;
     case Dialog::RemoveHidden: remove_hidden_confirmed(app); break;
@@ -167,25 +167,31 @@ void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_r
     }
 }
 
+}  // namespace folionix::ui::dialogs
+
+// The marking that Mark Pages and Search & Redact ask for, once confirmed.
+namespace folionix::ui::redact_ui {
+
 void mark_pages(App& app) {
-    const settings::DocumentTab* tab = scripts_shown_tab(app);
+    const settings::DocumentTab* tab = dialogs::scripts_shown_tab(app);
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr)
         return;
     const std::vector<std::uint64_t> pages =
-        marked_pages(app.tool_dialogs.redact.pages, tab->current_page, doc->page_count());
-    if (auto edit = mark_pages_edit(app.redact_working, pages, doc->pages, app.settings.author))
+        dialogs::marked_pages(app.tool_dialogs.redact.pages, tab->current_page, doc->page_count());
+    if (auto edit =
+            dialogs::mark_pages_edit(app.redact_working, pages, doc->pages, app.settings.author))
         editing::apply_edit(app, std::move(*edit));
 }
 
 std::optional<std::uint64_t> mark_matches(App& app) {
-    const settings::DocumentTab* tab = scripts_shown_tab(app);
+    const settings::DocumentTab* tab = dialogs::scripts_shown_tab(app);
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr)
         return 0;
-    const RedactSearchForm& form = app.tool_dialogs.redact.search;
-    const std::vector<std::string> queries = search_queries(form);
-    const bool patterns = form.mode == RedactSearchMode::Patterns;
+    const dialogs::RedactSearchForm& form = app.tool_dialogs.redact.search;
+    const std::vector<std::string> queries = dialogs::search_queries(form);
+    const bool patterns = form.mode == dialogs::RedactSearchMode::Patterns;
     if (queries.empty() && !patterns)
         return 0;
     auto context = doc->render_context(render::mupdf::mupdf_engine());
@@ -205,7 +211,7 @@ std::optional<std::uint64_t> mark_matches(App& app) {
             continue;
         std::vector<render::CharRange> ranges;
         if (patterns) {
-            ranges = redact_pattern_ranges(*text, form.pattern);
+            ranges = dialogs::redact_pattern_ranges(*text, form.pattern);
             for (const render::CharRange& range : ranges)
                 pattern_texts.push_back(text->text_range(range.start, range.end));
         } else {
@@ -217,27 +223,33 @@ std::optional<std::uint64_t> mark_matches(App& app) {
             }
         }
         for (const render::CharRange& range : ranges) {
-            std::vector<engine::Quad> quads = redact_range_quads(*text, doc->pages[page], range);
+            std::vector<engine::Quad> quads =
+                dialogs::redact_range_quads(*text, doc->pages[page], range);
             if (!quads.empty())
-                marks.push_back(redaction_mark_edit(app.redact_working, page, std::move(quads),
-                                                    app.settings.author));
+                marks.push_back(dialogs::redaction_mark_edit(app.redact_working, page,
+                                                             std::move(quads),
+                                                             app.settings.author));
         }
     }
     const std::uint64_t made = marks.size();
-    if (auto edit = search_marks_edit(std::move(marks))) {
+    if (auto edit = dialogs::search_marks_edit(std::move(marks))) {
         // The failure is on the status line; "No matches." or a count would both be untrue.
         if (!editing::apply_edit(app, std::move(*edit)))
             return std::nullopt;
-        std::vector<SearchedTerm>& searched = app.tool_dialogs.redact.searched[doc->id];
+        std::vector<dialogs::SearchedTerm>& searched = app.tool_dialogs.redact.searched[doc->id];
         if (patterns)
-            remember_searched(searched, pattern_texts, true, false);
+            dialogs::remember_searched(searched, pattern_texts, true, false);
         else
-            remember_searched(searched, queries, form.case_sensitive, form.whole_words);
+            dialogs::remember_searched(searched, queries, form.case_sensitive, form.whole_words);
     }
     if (unreadable > 0)
-        app.set_status(unsearched_pages_text(unreadable));
+        app.set_status(dialogs::unsearched_pages_text(unreadable));
     return made;
 }
+
+}  // namespace folionix::ui::redact_ui
+
+namespace folionix::ui::dialogs {
 
 void apply_redactions_confirmed(App& app) {
     const engine::OpenDocument* doc = app.current_document();

@@ -65,13 +65,18 @@ void act_on_scripts_outcome(App& app, const DialogOutcome& outcome, bool close_r
 void restore_redaction_backup(RedactDialogs& redact, settings::RedactPrefs& working);
 
 // What the after-pass actions do, callable on their own.
-void mark_pages(App& app);
-// The number of marks made (0 when nothing was searched or found); none when they were found
-// but the edit that makes them failed, so the dialog claims no result the document lacks.
-std::optional<std::uint64_t> mark_matches(App& app);
 void apply_redactions_confirmed(App& app);
 void remove_hidden_confirmed(App& app);
 void sanitize_confirmed(App& app);
 
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::redact_ui {
+
+void mark_pages(App& app);
+// The number of marks made (0 when nothing was searched or found); none when they were found
+// but the edit that makes them failed, so the dialog claims no result the document lacks.
+std::optional<std::uint64_t> mark_matches(App& app);
+
+}  // namespace folionix::ui::redact_ui
