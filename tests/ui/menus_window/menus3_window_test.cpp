@@ -336,7 +336,7 @@ TEST_F(MenusWindowFrames, IconImageButtonFallsBackAndObeysItsGate) {
 TEST_F(MenusWindowFrames, SidePanelButtonHidesAndShowsItsPage) {
     app_.settings.docking_right = settings::SidePanel::Bookmarks;
     const auto body = [&] {
-        menus::side_panel_button(app_, theme::rgb(0xd13b3b), settings::SidePanel::Bookmarks,
+        widgets::side_panel_button(app_, theme::rgb(0xd13b3b), settings::SidePanel::Bookmarks,
                                  "bookmark", "Bookmarks", true);
     };
     const bool shown = selected(frame(body), "Bookmarks");

@@ -40,6 +40,23 @@
 #include "ui/window/widgets/panel_fields.hpp"
 #include "ui_services/icon_set.hpp"
 
+namespace folionix::ui::comments {
+
+void review_status_menu(std::optional<engine::EditOp>& edit, const annot::Comment& comment,
+                        const std::string& author) {
+    for (const menus::StatusChoice& choice : menus::status_choices()) {
+        const std::string label = fmt::format("{}##status", i18n::tr(choice.label));
+        if (widgets::menu_item(label.c_str())) edit = menus::status_edit(comment, author, choice.code);
+    }
+}
+
+void review_status_item_list(std::optional<engine::EditOp>& edit, const annot::Comment& comment,
+                             const std::string& author) {
+    review_status_menu(edit, comment, author);
+}
+
+}  // namespace folionix::ui::comments
+
 namespace folionix::ui::panels {
 namespace {
 
@@ -184,13 +201,6 @@ void attachment_menu(const render::inspect::StructureReport* report, const annot
 }
 
 // The start and end styles of a line's or polyline's ends; picking one restyles the comment.
-// The "Set status" entries: a choice replaces whatever edit the card had asked for.
-void review_status_menu(const annot::Comment& comment, const std::string& author, CardOutcome& out) {
-    for (const menus::StatusChoice& choice : menus::status_choices()) {
-        const std::string label = fmt::format("{}##status", i18n::tr(choice.label));
-        if (widgets::menu_item(label.c_str())) out.edit = menus::status_edit(comment, author, choice.code);
-    }
-}
 
 void card_menu(const Authoring& authoring, const render::inspect::StructureReport* report,
                const CommentsPageData& page, const annot::Comment& comment, bool marked,
@@ -203,7 +213,7 @@ void card_menu(const Authoring& authoring, const render::inspect::StructureRepor
         page.state.editing = {key, comment.contents.value_or("")};
     }
     if (widgets::begin_menu(std::string(i18n::tr("Set status")).c_str())) {
-        review_status_menu(comment, author, out);
+        comments::review_status_item_list(out.edit, comment, author);
         widgets::end_menu();
     }
     const std::string_view check = marked ? "Remove checkmark" : "Mark with checkmark";

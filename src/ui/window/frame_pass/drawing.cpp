@@ -54,6 +54,20 @@
 
 namespace folionix::ui {
 
+namespace chrome {
+
+// The first title row: the document tab strip, its icon buttons `icon_button_side` and its tabs
+// `tab_height` points high, in a row centred across the title bar's height. Its empty parts move
+// the window, so the drag is judged inside the row.
+void title_bar(App& app, float icon_button_side, float tab_height, App::ContentArea) {
+    widgets::centered_row("##title_row", [&] {
+        title_bar_tabs(app, app.combine, icon_button_side, tab_height);
+        title_area_drag(app);
+    });
+}
+
+}  // namespace chrome
+
 namespace {
 
 constexpr ImGuiWindowFlags region_flags = ImGuiWindowFlags_NoScrollbar |
@@ -85,14 +99,6 @@ void region(const char* id, Rect r, std::uint32_t fill, Body&& body) {
     ImGui::PopStyleColor();
 }
 
-// The first title row: the document tab strip, in a row centred across the title bar's height.
-// Its empty parts move the window, so the drag is judged inside the row.
-void title_bar(App& app, Rect) {
-    widgets::centered_row("##title_row", [&] {
-        chrome::title_bar_tabs(app, app.combine, 28, 30);
-        chrome::title_area_drag(app);
-    });
-}
 
 // The second title row, closed by a hairline in the divider colour.
 void menu_bar(App& app, Rect r) {
@@ -296,7 +302,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         Rect free{0, 0, size.x, size.y};
         region("##title_bar", {0, 0, size.x, title_bar_height}, theme::rgba(p.chrome_bg),
                [&](Rect r) {
-                   title_bar(*this, r);
+                   chrome::title_bar(*this, 28, 30, r);
                });
         region("##menu_bar", {0, title_bar_height, size.x, menu_bar_height},
                theme::rgba(p.panel_bg), [&](Rect r) { menu_bar(*this, r); });
@@ -309,7 +315,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
                        const engine::OpenDocument* doc = current_document();
                        const bool checker_report =
                            doc && a11y_ui::report_of(tool_records.checker_state, doc->id);
-                       menus::side_rail(
+                       chrome::side_rail(
                            *this, doc ? &side_panels.switcher_badges.of(*doc) : nullptr,
                            checker_report, r.w, menus::view_toolbar_top(r.h) - 8);
                        menus::view_toolbar(*this, r.w, r.h);

@@ -46,8 +46,15 @@ constexpr float switcher_gap = 4;
 
 }  // namespace
 
+}  // namespace folionix::ui::menus
+
+namespace folionix::ui::widgets {
+
+using menus::side_panel_button_side;
+
 void side_panel_button(settings::App& app, theme::Color badge, settings::SidePanel page,
                        std::string_view icon, std::string_view english, bool badge_on) {
+    using namespace menus;
     const bool selected = side_panel_selected(app, page);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const bool clicked =
@@ -59,6 +66,9 @@ void side_panel_button(settings::App& app, theme::Color badge, settings::SidePan
     if (clicked) side_panel_click(app, page, selected);
 }
 
+}  // namespace folionix::ui::widgets
+
+namespace folionix::ui::menus {
 namespace {
 
 constexpr const char* more_panels_popup = "##more_panels";
@@ -94,8 +104,13 @@ void more_panels_button(settings::App& app, std::span<const SwitcherPage> rest) 
 
 }  // namespace
 
-void side_rail(settings::App& app, const PanelBadges* badges, bool checker_report,
-                         float width, float bottom) {
+}  // namespace folionix::ui::menus
+
+namespace folionix::ui::chrome {
+
+void side_rail(settings::App& app, const menus::PanelBadges* badges, bool checker_report,
+               float width, float bottom) {
+    using namespace menus;
     if (badges == nullptr) return;
     const theme::Color badge = theme::palette().accent;
     const float step = side_panel_button_side + switcher_gap;
@@ -115,7 +130,7 @@ void side_rail(settings::App& app, const PanelBadges* badges, bool checker_repor
     for (const SwitcherPage& entry : pages.first(shown)) {
         ImGui::SetCursorPos(ImVec2(x, y));
         ImGui::PushID(static_cast<int>(entry.page));
-        side_panel_button(app, badge, entry.page, entry.icon, entry.label,
+        widgets::side_panel_button(app, badge, entry.page, entry.icon, entry.label,
                           badge_of(*badges, entry.page));
         ImGui::PopID();
         y += step;
@@ -126,4 +141,4 @@ void side_rail(settings::App& app, const PanelBadges* badges, bool checker_repor
     }
 }
 
-}  // namespace folionix::ui::menus
+}  // namespace folionix::ui::chrome
