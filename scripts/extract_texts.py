@@ -88,6 +88,7 @@ WRAPPERS = {
     "link_choices": (2,),
     "link_grid_label": (0,),
     "link_tr_id": (0,),
+    "list_text_field": (1,),
     "marks_row_label": (0,),
     "marks_tr_id": (0,),
     "more_toggle": (0,),

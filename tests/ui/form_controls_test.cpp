@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -13,6 +15,7 @@
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/gated.hpp"
 #include "ui/widgets/property_row.hpp"
+#include "ui/widgets/widgets.hpp"
 
 namespace folionix::ui::widgets {
 namespace {
@@ -45,6 +48,28 @@ TEST_F(FormControlFrames, AChoiceChangesItsFieldOnlyWhenAnotherValueIsClicked) {
           {{WidgetAction::Click, only("Wide").id}});
     EXPECT_TRUE(changed);
     EXPECT_EQ(wide, std::uint64_t{1} << 40);
+}
+
+// An option is drawn in the palette's check look, as the plain radio buttons are, so it keeps
+// its outline on the light theme's white panels, chosen or not.
+TEST_F(FormControlFrames, AChoiceIsDrawnAsThePlainRadioButton) {
+    const auto colours_of = [&](const std::function<void()>& draw_one) {
+        std::vector<ImU32> colours;
+        frame([&] {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            const int from = list.VtxBuffer.Size;
+            draw_one();
+            for (int i = from; i < list.VtxBuffer.Size; ++i) colours.push_back(list.VtxBuffer[i].col);
+        });
+        return colours;
+    };
+    for (const std::uint8_t field : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SCOPED_TRACE(int(field));
+        std::uint8_t value = field;
+        const auto choice = colours_of([&] { choice_value("Option##look", value, 1); });
+        const auto plain = colours_of([&] { radio_button("Option##look", field == 1); });
+        EXPECT_EQ(choice, plain);
+    }
 }
 
 TEST_F(FormControlFrames, AShortListEndsAt255AndStoresOnlyAnotherValue) {

@@ -48,13 +48,9 @@ template <typename T>
 bool choice_of(const char* label, T& field, T value) {
     const ImGuiID id = ImGui::GetID(label);
     focus_if_requested(id);
-    const auto fill = toggle_fill();
-    if (fill)
-        ImGui::PushStyleColor(ImGuiCol_FrameBg,
-                              ImGui::ColorConvertU32ToFloat4(theme::packed(*fill)));
-    const bool pressed = ImGui::RadioButton(label, field == value);
-    if (fill)
-        ImGui::PopStyleColor();
+    // The palette's check look, as the plain radio buttons have it, so an option stays outlined
+    // on the light theme's white panels.
+    const bool pressed = themed_radio_drawing(label, field == value);
     WidgetNode node = control_node(id, "RadioButton", shown_label(label));
     node.toggled = field == value ? Toggled::True : Toggled::False;
     const bool disabled = node.disabled;

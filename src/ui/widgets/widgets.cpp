@@ -178,6 +178,11 @@ bool radio_button(const char* label, bool active, std::optional<std::uint8_t> ra
     return (clicked_by_driver(id) && !disabled) || pressed;
 }
 
+bool themed_radio_drawing(const char* label, bool active) {
+    const CheckLookScope look(std::nullopt);
+    return ImGui::RadioButton(label, active);
+}
+
 bool selectable(const char* label, bool selected, ImGuiSelectableFlags flags, const ImVec2& size,
                 float label_indent, std::string_view role, std::optional<bool> on) {
     // An indented label is drawn here, after the row, so the row's highlight and hit area still

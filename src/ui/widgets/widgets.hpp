@@ -28,6 +28,8 @@ bool small_button(const char* label);
 bool checkbox(const char* label, bool* checked, std::optional<std::uint8_t> radius = std::nullopt);
 bool radio_button(const char* label, bool active,
                   std::optional<std::uint8_t> radius = std::nullopt);
+// The toolkit's radio button in that same look, drawn only: the caller records it.
+bool themed_radio_drawing(const char* label, bool active);
 // `label_indent` > 0 draws the label that far into the row and centres it on the row's height,
 // leaving room for an icon at the row's start. `role`: what the row is to assistive tools; a
 // row that picks a tool rather than an item of a list says "Button". `on`: for a row that stands

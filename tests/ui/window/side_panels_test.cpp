@@ -1307,6 +1307,26 @@ TEST_F(SidePanels, APageFoldedWhileTheFilterHidesTheCurrentCardStaysFolded) {
 
 // When a card gives an edit in the frame the add field submits a comment, the card's edit is the
 // one carried out; the comment's text goes back into the field rather than being lost.
+// The list's two fields are tall enough to hit, whatever the interface font.
+TEST_F(SidePanels, TheCommentFieldsAreAtLeastThirtyPointsHigh) {
+    open_with_comments({"Square"});
+    show_panel(settings::SidePanel::Comments);
+    const engine::OpenDocument& doc = *app_.engine.find(tab().document_id);
+    app_.side_panels.comments[doc.id].state.filter.search = "";
+    frame();
+    frame();
+    const auto field = [&](std::string_view label) -> const WidgetNode* {
+        for (const auto& [id, n] : tree_.nodes)
+            if (n.label == label && n.role == "TextInput" && n.bounds) return &n;
+        return nullptr;
+    };
+    const WidgetNode* search = field("Search comments");
+    const WidgetNode* add = field("Add a comment");
+    ASSERT_TRUE(search && add);
+    for (const WidgetNode* f : {search, add})
+        EXPECT_GE(f->bounds->y1 - f->bounds->y0, 30.0f) << *f->label;
+}
+
 TEST_F(SidePanels, ACardsEditInTheFrameOfAnAddedCommentWinsAndTheTextStays) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

@@ -25,6 +25,7 @@
 #include "ui/theme/interface_fonts.hpp"
 #include "ui/theme/theme.hpp"
 #include "ui/widgets/bidi_text_item.hpp"
+#include "ui/widgets/frame_outline.hpp"
 #include "ui/widgets/item_record.hpp"
 #include "ui/widgets/side_panel_state.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -683,6 +684,40 @@ CommentsPageData comments_page_data(AppCore& app, widgets::SidePanelsState& side
     return {tab.table, tab.state};
 }
 
+namespace {
+
+// The list's single-line fields: rounded and outlined in the palette's border colour on the hover
+// fill, outlined in the secondary text colour under the pointer and in the accent while typing,
+// with 10 by 6 points of inner margin and never lower than 30 points.
+constexpr float list_field_min_height = 30;
+
+bool list_text_field(const char* id, std::string_view name, std::string& text, float width,
+                   bool focus = false) {
+    const theme::Palette p = theme::palette();
+    const auto colour = [](theme::Color c) { return ImGui::ColorConvertU32ToFloat4(theme::packed(c)); };
+    const float pad_y =
+        std::max(6.0f, (list_field_min_height - ImGui::GetFontSize()) / 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, pad_y));
+    ImGui::PushStyleColor(ImGuiCol_Border, colour(p.border));
+    ImGui::PushStyleColor(ImGuiCol_BorderShadow, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, colour(p.hover_bg));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, colour(p.hover_bg));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, colour(p.hover_bg));
+    bool enter = false;
+    {
+        const widgets::FrameOutlinesScope outlines({p.text_secondary, p.accent});
+        enter = hinted_field(id, name, text, width, focus);
+        widgets::outline_drawn_frame("TextInput");
+    }
+    ImGui::PopStyleColor(5);
+    ImGui::PopStyleVar(3);
+    return enter;
+}
+
+}  // namespace
+
 std::optional<std::string> header_menus(CommentsPageData page, bool comments_hidden) {
     std::optional<std::string> command;
     const bool active = cm::filter_active(page.state.filter);
@@ -723,13 +758,14 @@ CommentsPageResult comment_list(AppCore& app, widgets::SidePanelsState& side_pan
     // The add field's text while its comment is the list's edit.
     std::optional<std::string> submitted;
     if (state.filter.search) {
-        hinted_field("##comment-search", "Search comments", *state.filter.search, width,
+        list_text_field("##comment-search", "Search comments", *state.filter.search, width,
                      std::exchange(state.focus_search, false));
         ImGui::Dummy(ImVec2(0, 6));
     }
     if (may_annotate) {
         widgets::CommentsPanelTab& tab = side_panels.comments[doc.id];
-        const bool enter = hinted_field("##add-comment", "Add a comment", tab.new_comment_text, width);
+        const bool enter =
+            list_text_field("##add-comment", "Add a comment", tab.new_comment_text, width);
         const std::string_view text = base::trim_white_space(tab.new_comment_text);
         if (enter && !text.empty() && !doc.pages.empty()) {
             const std::uint64_t shown = app.active_tab && *app.active_tab < app.tabs.size()

@@ -100,11 +100,11 @@ void category_choices(std::uint8_t& stored, std::size_t shown) {
 
 // All pages, or the pages from one number to another.
 void check_pages_row(a11y_ui::CheckerOptions& options, std::uint64_t pages) {
-    if (widgets::radio_button(a11y_label("All pages in document").c_str(), options.all_pages))
-        options.all_pages = true;
+    std::uint8_t all = options.all_pages ? 1 : 0;
+    widgets::choice_value(a11y_label("All pages in document").c_str(), all, 1);
     ImGui::SameLine();
-    if (widgets::radio_button(a11y_label("Pages from").c_str(), !options.all_pages))
-        options.all_pages = false;
+    widgets::choice_value(a11y_label("Pages from").c_str(), all, 0);
+    options.all_pages = all == 1;
     page_range_fields("checker", !options.all_pages, options.first_page, options.last_page, pages);
 }
 
