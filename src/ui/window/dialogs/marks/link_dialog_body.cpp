@@ -183,8 +183,13 @@ void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled) {
     }
 }
 
-LinkDialogPresses link_dialog(LinkDialogState& s, std::uint64_t page_count,
-                              const theme::Palette& p) {
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::link_ui {
+
+dialogs::LinkDialogPresses link_dialog(links::LinkDialogState& s, std::uint64_t page_count,
+                                       const theme::Palette& p) {
+    using namespace ui::dialogs;
     dialog_title(s.editing ? "Link Properties" : "Create Link");
     widgets::section_heading("Link Appearance");
     appearance_rows(s.appearance);
@@ -197,4 +202,4 @@ LinkDialogPresses link_dialog(LinkDialogState& s, std::uint64_t page_count,
     return pressed;
 }
 
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::link_ui

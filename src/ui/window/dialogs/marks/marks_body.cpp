@@ -286,10 +286,22 @@ void watermark_appearance_rows(MarksDialogState& s) {
     offset_row(s.offset);
 }
 
+}  // namespace
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::marks_ui {
+namespace {
+
 // The group the dialog draws for a watermark: its appearance rows.
-void watermark_appearance(MarksDialogState& s) {
-    watermark_appearance_rows(s);
+void watermark_appearance(marks::MarksDialogState& s) {
+    dialogs::watermark_appearance_rows(s);
 }
+
+}  // namespace
+}  // namespace folionix::ui::marks_ui
+
+namespace folionix::ui::dialogs {
+namespace {
 
 std::uint32_t marks_colour_of(const std::array<double, 3>& c, double alpha = 1) {
     const auto byte = [](double v) {
@@ -429,8 +441,12 @@ void marks_footer(const MarksDialogState& s, MarksKind kind, std::uint64_t page_
 }
 
 }  // namespace
+}  // namespace folionix::ui::dialogs
 
-void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome) {
+namespace folionix::ui::marks_ui {
+
+void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, dialogs::DialogOutcome& outcome) {
+    using namespace ui::dialogs;
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr) {
@@ -477,7 +493,7 @@ void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outc
         browse_marks_source(app.whole());
 }
 
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::marks_ui
 
 namespace folionix::ui::marks {
 
