@@ -207,17 +207,32 @@ bool source_rows(MarksDialogState& s, double& scale) {
     return browse;
 }
 
+void marks_row_label(std::string_view english) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::SameLine(marks_label_column);
+}
+
+}  // namespace
+}  // namespace folionix::ui::dialogs
+
+// The watermark's rows; the opacity row serves the background too.
+namespace folionix::ui::marks_ui {
+namespace {
+
+using dialogs::marks_drag_double;
+using dialogs::marks_label_column;
+using dialogs::marks_percent_slider;
+using dialogs::marks_row_label;
+using dialogs::marks_tr_id;
+using dialogs::text_box;
+using marks::MarksDialogState;
+
 void opacity_row(double& opacity) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Opacity"));
     ImGui::SameLine(marks_label_column);
     marks_percent_slider("##marks_opacity", i18n::tr("Opacity"), opacity, 0);
-}
-
-void marks_row_label(std::string_view english) {
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr(english));
-    ImGui::SameLine(marks_label_column);
 }
 
 // "Fit to page", the size (when not fitted) and the colour, under the text box.
@@ -286,15 +301,9 @@ void watermark_appearance_rows(MarksDialogState& s) {
     offset_row(s.offset);
 }
 
-}  // namespace
-}  // namespace folionix::ui::dialogs
-
-namespace folionix::ui::marks_ui {
-namespace {
-
 // The group the dialog draws for a watermark: its appearance rows.
 void watermark_appearance(marks::MarksDialogState& s) {
-    dialogs::watermark_appearance_rows(s);
+    watermark_appearance_rows(s);
 }
 
 }  // namespace
