@@ -210,7 +210,7 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         const engine::OpenDocument* doc = app.current_document();
         const LinkDialogPresses pressed = link_ui::link_dialog(
             *app.mark_dialogs.link, doc != nullptr ? doc->page_count() : 1, theme::palette());
-        if (pressed.ok) outcome.second_edit = links::link_edit(*app.mark_dialogs.link);
+        if (pressed.ok) outcome.second_edit = link_ui::link_edit(*app.mark_dialogs.link);
         if (pressed.ok || pressed.cancel) outcome.close = true;
         return;
     }
