@@ -131,7 +131,27 @@ bool link_valid(const LinkDialogState& state) {
     return state.keep_action || !state.web_choice || !address_problem(state.web_address);
 }
 
-engine::EditOp link_edit(const LinkDialogState& state) {
+std::string_view thickness_label(double width) {
+    if (width <= 1)
+        return "Thin";
+    return width <= 2 ? "Medium" : "Thick";
+}
+
+std::string_view line_style_label(const LinkAppearance& look) {
+    if (look.dashed)
+        return "Dashed";
+    return look.underline ? "Underline" : "Solid";
+}
+
+}  // namespace folionix::ui::links
+
+namespace folionix::ui::link_ui {
+
+using links::link_rect_of;
+using links::link_style_of;
+using links::without_doubled_preset;
+
+engine::EditOp link_edit(const links::LinkDialogState& state) {
     std::optional<engine::LinkTarget> target;
     if (!(state.editing && state.keep_action)) {
         if (state.web_choice) {
@@ -157,16 +177,4 @@ engine::EditOp link_edit(const LinkDialogState& state) {
     return engine::EditOp{std::move(op)};
 }
 
-std::string_view thickness_label(double width) {
-    if (width <= 1)
-        return "Thin";
-    return width <= 2 ? "Medium" : "Thick";
-}
-
-std::string_view line_style_label(const LinkAppearance& look) {
-    if (look.dashed)
-        return "Dashed";
-    return look.underline ? "Underline" : "Solid";
-}
-
-}  // namespace folionix::ui::links
+}  // namespace folionix::ui::link_ui

@@ -57,13 +57,17 @@ bool web_address_with_space(std::string_view address);
 
 bool link_valid(const LinkDialogState& state);
 
-// The edit OK makes: a new link, or the changed one (its action kept when the dialog can't
-// edit it).
-engine::EditOp link_edit(const LinkDialogState& state);
-
 // The thickness the drop-down shows: "Thin" up to 1 point, "Medium" up to 2, else "Thick".
 std::string_view thickness_label(double width);
 // The line style the drop-down shows: a link both dashed and underlined shows "Dashed".
 std::string_view line_style_label(const LinkAppearance& look);
 
 }  // namespace folionix::ui::links
+
+namespace folionix::ui::link_ui {
+
+// The edit OK makes: a new link, or the changed one (its action kept when the dialog can't
+// edit it).
+engine::EditOp link_edit(const links::LinkDialogState& state);
+
+}  // namespace folionix::ui::link_ui

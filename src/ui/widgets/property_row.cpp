@@ -162,11 +162,21 @@ bool font_combo(const char* id, std::string_view display_name, std::uint8_t& fon
     bool changed = false;
     const std::string_view closed = font_closed_text(display_name, font);
     if (begin_combo(id, {}, closed)) {
-        changed = font_choices(font);
+        changed = field_props::font_choices(font);
         end_combo();
     }
     return changed;
 }
+
+}  // namespace folionix::ui::widgets
+
+namespace folionix::ui::field_props {
+
+using widgets::button_style_labels;
+using widgets::font_labels;
+using widgets::label_combo_entries;
+using widgets::line_style_labels;
+using widgets::selectable;
 
 bool font_choices(std::uint8_t& font) {
     bool changed = false;
@@ -188,7 +198,7 @@ bool check_style_choices(std::uint8_t& style) {
     return label_combo_entries(button_style_labels, style);
 }
 
-}  // namespace folionix::ui::widgets
+}  // namespace folionix::ui::field_props
 
 namespace folionix::ui::forms {
 

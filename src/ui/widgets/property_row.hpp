@@ -91,13 +91,17 @@ bool optional_colour_editor(const char* id, OptionalColour& colour);
 std::string_view font_closed_text(std::string_view display_name, std::uint8_t font);
 bool font_combo(const char* id, std::string_view display_name, std::uint8_t& font);
 
+}  // namespace folionix::ui::widgets
+
+namespace folionix::ui::field_props {
+
 // The open lists of a field's drop-downs, each storing the index of the entry chosen: the fonts
 // (their own names, in every language), the border styles and the check styles (translated).
 bool font_choices(std::uint8_t& font);
 bool border_style_choices(std::uint8_t& style);
 bool check_style_choices(std::uint8_t& style);
 
-}  // namespace folionix::ui::widgets
+}  // namespace folionix::ui::field_props
 
 namespace folionix::ui::forms {
 

@@ -67,7 +67,7 @@ TEST(LinkDialog, AWholeAddressTypedAfterThePresetReplacesIt) {
         links::LinkDialogState s = links::new_link_state(0, {0, 0, 10, 10});
         s.web_address = std::string(c.typed);
         ASSERT_TRUE(links::link_valid(s)) << c.typed;
-        const EditOp op = links::link_edit(s);
+        const EditOp op = link_ui::link_edit(s);
         const auto* add = std::get_if<EditOp::AddLink>(&op.data);
         ASSERT_NE(add, nullptr);
         const std::string& address = std::get<engine::LinkTarget::Web>(add->target.target).address;
@@ -83,7 +83,7 @@ TEST(LinkDialog, NewLinkEditsAndValidity) {
     EXPECT_FALSE(links::link_valid(s)) << "opens with https:// only";
     s.web_address = " https://example.com ";
     ASSERT_TRUE(links::link_valid(s));
-    EditOp op = links::link_edit(s);
+    EditOp op = link_ui::link_edit(s);
     const auto* add = std::get_if<EditOp::AddLink>(&op.data);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(std::get<engine::LinkTarget::Web>(add->target.target).address, "https://example.com");
@@ -97,7 +97,7 @@ TEST(LinkDialog, NewLinkEditsAndValidity) {
     s.web_choice = false;
     s.target_page = 4;
     ASSERT_TRUE(links::link_valid(s));
-    op = links::link_edit(s);
+    op = link_ui::link_edit(s);
     EXPECT_EQ(std::get<engine::LinkTarget::Page>(std::get<EditOp::AddLink>(op.data).target.target).page, 3u);
 }
 
@@ -116,7 +116,7 @@ TEST(LinkDialog, ExistingLinkKeepsAnActionItCannotEdit) {
     EXPECT_EQ(links::thickness_label(s.appearance.width), "Medium");
     EXPECT_EQ(links::line_style_label(s.appearance), "Dashed");
     s.appearance.visible = false;
-    const EditOp op = links::link_edit(s);
+    const EditOp op = link_ui::link_edit(s);
     const auto* change = std::get_if<EditOp::ChangeLinkProperties>(&op.data);
     ASSERT_NE(change, nullptr);
     EXPECT_FALSE(change->target) << "the existing action stays";

@@ -201,16 +201,16 @@ void show_dialog(App& app, DialogOutcome& outcome) {
         document_js_body(app, app.tool_dialogs.document_script, outcome);
         return;
     case Dialog::ActionWizard: action_wizard_body(app, app.tool_dialogs.wizard, outcome); return;
-    case Dialog::Marks: marks_dialog(app, app.mark_dialogs, outcome); return;
+    case Dialog::Marks: marks_ui::marks_dialog(app, app.mark_dialogs, outcome); return;
     case Dialog::LinkProps: {
         if (!app.mark_dialogs.link) {
             outcome.close = true;
             return;
         }
         const engine::OpenDocument* doc = app.current_document();
-        const LinkDialogPresses pressed = link_dialog(
+        const LinkDialogPresses pressed = link_ui::link_dialog(
             *app.mark_dialogs.link, doc != nullptr ? doc->page_count() : 1, theme::palette());
-        if (pressed.ok) outcome.second_edit = links::link_edit(*app.mark_dialogs.link);
+        if (pressed.ok) outcome.second_edit = link_ui::link_edit(*app.mark_dialogs.link);
         if (pressed.ok || pressed.cancel) outcome.close = true;
         return;
     }

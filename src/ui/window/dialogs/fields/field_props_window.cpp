@@ -111,7 +111,7 @@ void border_rows(std::optional<std::array<double, 3>>& border_colour,
     field_rows::grid_label("Line Style:");
     ImGui::SetNextItemWidth(200);
     widgets::label_combo("##line-style", widgets::line_style_labels, line_style,
-                         widgets::border_style_choices);
+                         field_props::border_style_choices);
 }
 
 void field_appearance_tab(fp::FieldPropsState& d) {
@@ -201,7 +201,7 @@ void check_style_row(std::uint8_t kind, std::uint8_t& check_style) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(200);
     widgets::label_combo("##check-style", widgets::button_style_labels, check_style,
-                         widgets::check_style_choices);
+                         field_props::check_style_choices);
 }
 
 void field_check_options(fp::FieldPropsState& d) {

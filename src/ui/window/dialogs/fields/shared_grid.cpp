@@ -210,7 +210,7 @@ bool line_style_combo(bool enabled, std::uint8_t& style) {
     return disabled_unless(enabled, [&] {
         ImGui::SetNextItemWidth(shared_cell_width(160));
         return widgets::label_combo("##shared-line-style", widgets::line_style_labels, style,
-                                    widgets::border_style_choices);
+                                    field_props::border_style_choices);
     });
 }
 
@@ -232,7 +232,7 @@ bool button_style_combo(bool enabled, std::uint8_t& style) {
     return disabled_unless(enabled, [&] {
         ImGui::SetNextItemWidth(shared_cell_width(160));
         return widgets::label_combo("##shared-button-style", widgets::button_style_labels, style,
-                                    widgets::check_style_choices);
+                                    field_props::check_style_choices);
     });
 }
 

@@ -56,6 +56,22 @@ void link_choices(const char* id, std::string_view name, std::string_view shown,
     widgets::end_combo();
 }
 
+}  // namespace
+}  // namespace folionix::ui::dialogs
+
+// The rows of the link dialog's appearance grid and of its action.
+namespace folionix::ui::link_ui {
+namespace {
+
+using dialogs::link_choices;
+using dialogs::link_grid_label;
+using dialogs::link_label_column;
+using dialogs::link_tr_id;
+using dialogs::message;
+using links::HighlightStyle;
+using links::LinkAppearance;
+using links::LinkDialogState;
+
 void link_type_choices(LinkAppearance& look) {
     link_grid_label("Link Type:");
     constexpr std::array<std::string_view, 2> types{"Visible Rectangle", "Invisible Rectangle"};
@@ -171,6 +187,9 @@ void link_action_rows(LinkDialogState& s, std::uint64_t page_count, const theme:
 }
 
 }  // namespace
+}  // namespace folionix::ui::link_ui
+
+namespace folionix::ui::dialogs {
 
 void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled) {
     std::array<RowButton, 2> buttons{RowButton{"OK"}, RowButton{"Cancel"}};
@@ -183,8 +202,13 @@ void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled) {
     }
 }
 
-LinkDialogPresses link_dialog(LinkDialogState& s, std::uint64_t page_count,
-                              const theme::Palette& p) {
+}  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::link_ui {
+
+dialogs::LinkDialogPresses link_dialog(links::LinkDialogState& s, std::uint64_t page_count,
+                                       const theme::Palette& p) {
+    using namespace ui::dialogs;
     dialog_title(s.editing ? "Link Properties" : "Create Link");
     widgets::section_heading("Link Appearance");
     appearance_rows(s.appearance);
@@ -197,4 +221,4 @@ LinkDialogPresses link_dialog(LinkDialogState& s, std::uint64_t page_count,
     return pressed;
 }
 
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::link_ui

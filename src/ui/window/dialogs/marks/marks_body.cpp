@@ -207,17 +207,32 @@ bool source_rows(MarksDialogState& s, double& scale) {
     return browse;
 }
 
+void marks_row_label(std::string_view english) {
+    ImGui::AlignTextToFramePadding();
+    widgets::label(i18n::tr(english));
+    ImGui::SameLine(marks_label_column);
+}
+
+}  // namespace
+}  // namespace folionix::ui::dialogs
+
+// The watermark's rows; the opacity row serves the background too.
+namespace folionix::ui::marks_ui {
+namespace {
+
+using dialogs::marks_drag_double;
+using dialogs::marks_label_column;
+using dialogs::marks_percent_slider;
+using dialogs::marks_row_label;
+using dialogs::marks_tr_id;
+using dialogs::text_box;
+using marks::MarksDialogState;
+
 void opacity_row(double& opacity) {
     ImGui::AlignTextToFramePadding();
     widgets::label(i18n::tr("Opacity"));
     ImGui::SameLine(marks_label_column);
     marks_percent_slider("##marks_opacity", i18n::tr("Opacity"), opacity, 0);
-}
-
-void marks_row_label(std::string_view english) {
-    ImGui::AlignTextToFramePadding();
-    widgets::label(i18n::tr(english));
-    ImGui::SameLine(marks_label_column);
 }
 
 // "Fit to page", the size (when not fitted) and the colour, under the text box.
@@ -287,9 +302,15 @@ void watermark_appearance_rows(MarksDialogState& s) {
 }
 
 // The group the dialog draws for a watermark: its appearance rows.
-void watermark_appearance(MarksDialogState& s) {
+void watermark_appearance(marks::MarksDialogState& s) {
     watermark_appearance_rows(s);
 }
+
+}  // namespace
+}  // namespace folionix::ui::marks_ui
+
+namespace folionix::ui::dialogs {
+namespace {
 
 std::uint32_t marks_colour_of(const std::array<double, 3>& c, double alpha = 1) {
     const auto byte = [](double v) {
@@ -429,8 +450,12 @@ void marks_footer(const MarksDialogState& s, MarksKind kind, std::uint64_t page_
 }
 
 }  // namespace
+}  // namespace folionix::ui::dialogs
 
-void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome) {
+namespace folionix::ui::marks_ui {
+
+void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, dialogs::DialogOutcome& outcome) {
+    using namespace ui::dialogs;
     const settings::DocumentTab* tab = app.current_tab();
     const engine::OpenDocument* doc = tab != nullptr ? app.engine.find(tab->document_id) : nullptr;
     if (doc == nullptr) {
@@ -477,7 +502,7 @@ void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outc
         browse_marks_source(app.whole());
 }
 
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::marks_ui
 
 namespace folionix::ui::marks {
 

@@ -63,8 +63,6 @@ void preview_notes(std::uint64_t current_page, std::uint64_t page_count,
 // that fill their records, and what their confirmations do.
 namespace folionix::ui::dialogs {
 
-// Bodies, drawn by the dialog host.
-void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, DialogOutcome& outcome);
 // The link dialog's foot, right to left: "OK" (primary; greyed while `can_confirm` is false)
 // sets `confirmed`, "Cancel" to its left sets `cancelled`.
 void confirm_buttons(bool can_confirm, bool& confirmed, bool& cancelled);
@@ -73,10 +71,6 @@ struct LinkDialogPresses {
     bool ok = false;
     bool cancel = false;
 };
-// The link dialog over its state, for a document of `page_count` pages; the host closes it and
-// makes the link's edit from what was pressed.
-LinkDialogPresses link_dialog(links::LinkDialogState& s, std::uint64_t page_count,
-                              const theme::Palette& p);
 // The shown document's comment (`view` is its page view, if it has one); its colour rows offer
 // and add to `recent_colours`, the pickers' shared list.
 void comment_props_body(marks::MarkDialogs& dialogs, const engine::OpenDocument* doc,
@@ -118,6 +112,18 @@ bool text_box(const char* id, std::string_view name, std::string& text, ImVec2 s
               std::string_view hint);
 
 }  // namespace folionix::ui::dialogs
+
+namespace folionix::ui::marks_ui {
+// The page marks dialog's body, drawn by the dialog host.
+void marks_dialog(AppCore& app, marks::MarkDialogs& dialogs, dialogs::DialogOutcome& outcome);
+}  // namespace folionix::ui::marks_ui
+
+namespace folionix::ui::link_ui {
+// The link dialog over its state, for a document of `page_count` pages; the host closes it and
+// makes the link's edit from what was pressed.
+dialogs::LinkDialogPresses link_dialog(links::LinkDialogState& s, std::uint64_t page_count,
+                                       const theme::Palette& p);
+}  // namespace folionix::ui::link_ui
 
 namespace folionix::ui::stamps {
 

@@ -103,6 +103,19 @@ std::string unit_size(double width, double height, LengthUnit unit) {
                        u.decimals, u.symbol);
 }
 
+}  // namespace
+}  // namespace folionix::ui::dialogs
+
+// The printer grid's rows and the PDF page row at the head of the settings column.
+namespace folionix::ui::print_ui {
+namespace {
+
+using dialogs::item;
+using dialogs::kLabelColumn;
+using dialogs::note;
+using dialogs::row_label;
+using dialogs::unit_size;
+
 // The rows of the printer combo box: Save as PDF first, the printers read, and while they are
 // still looked for a greyed row saying so, last.
 void printer_list_items(printing::State& printing) {
@@ -235,7 +248,7 @@ void pdf_page_row(PrintDialogState& state, const std::vector<folionix::pages::Di
 }
 
 }  // namespace
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::print_ui
 
 // The rows of the print dialog's Pages to Print and Advanced sections.
 namespace folionix::ui::print_ui {
@@ -546,6 +559,27 @@ void comments_and_advanced(PrintDialogState& state) {
     print_ui::advanced_body(state.print_as_image, state.image_dpi);
 }
 
+}  // namespace
+}  // namespace folionix::ui::dialogs
+
+// The dialog's two columns: the settings and, beside them, the preview of the job.
+namespace folionix::ui::print_ui {
+namespace {
+
+using dialogs::comments_and_advanced;
+using dialogs::gap;
+using dialogs::kPreviewHeight;
+using dialogs::kPreviewWidth;
+using dialogs::kSettingsWidth;
+using dialogs::mode_rows;
+using dialogs::note;
+using dialogs::pages_rows;
+using dialogs::placeholder_points;
+using dialogs::print_preview;
+using dialogs::PrintDocumentFacts;
+using dialogs::PrintPreview;
+using dialogs::printer_settings_groups;
+
 void print_settings_column(printing::State& printing,
                            const std::vector<folionix::pages::DisplaySize>& sizes) {
     PrintDialogState& state = printing.dialog;
@@ -725,7 +759,7 @@ PrintPreview print_dialog_columns(printing::State& printing, const PrintDocument
 }
 
 }  // namespace
-}  // namespace folionix::ui::dialogs
+}  // namespace folionix::ui::print_ui
 
 namespace folionix::ui::print_ui {
 
