@@ -65,7 +65,7 @@ def type_and_enter(driver, page):
     driver.ok("ui.key", {"key": "End"})
     driver.ok("ui.type", {"text": TYPED})
     wait_for(driver, "the laid-out preview", lambda a: a["canvas"]["paragraph_preview_laid"])
-    driver.ok("ui.key", {"key": "Enter"})
+    driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
 
 
 CANCELLED = "Edit text was cancelled; the document is unchanged."
@@ -123,7 +123,7 @@ def run(program, temp, display):
         check_cancelled(driver)
 
         # The automation's command gives the edit up as the card's button does.
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         poll("the edit's card again", lambda: (driver.state()["progress"] or {}).get("label") ==
              "Edit text")
         driver.ok("ui.command", {"id": "edit.cancel"})
@@ -131,7 +131,7 @@ def run(program, temp, display):
         kind, refused = driver.call("ui.command", {"id": "edit.cancel"})
         check(kind == "error" and refused == "no edit runs", f"a second edit.cancel: {refused}")
 
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         fractions = watch_edit(driver, program)
         check(any(0 < f < 1 for f in fractions), f"the card did not move: {fractions}")
         check(fractions == sorted(fractions), f"the card went back: {fractions}")

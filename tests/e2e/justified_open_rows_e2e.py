@@ -105,7 +105,7 @@ def run(program, temp, display):
         print(f"the rows' left ends before the commit's layout: {looks}")
         check(looks, "the commit's layout came before every look")
         wrong = check_looks(looks)
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         click_widget(driver, poll("the Keep answer", lambda: labelled(driver, "Keep"))[0])
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))

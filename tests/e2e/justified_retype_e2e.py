@@ -119,7 +119,7 @@ def judge_saved(original, saved, name, paragraph):
 def finish_edit(driver, program, shot):
     """Enter ends the editing; a question about the paragraph below, if asked, is answered Keep
     after its text is checked whole. Whether it was asked."""
-    driver.ok("ui.key", {"key": "Enter"})
+    driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
 
     def ended_or_asked():
         keep = labelled(driver, "Keep")

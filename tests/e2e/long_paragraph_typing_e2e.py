@@ -119,7 +119,7 @@ def run(program, temp, display):
         print(f"processor time while open and idle: {idle * 100:.1f} % of a core")
         save_screenshot(driver, program, "e2e_long_paragraph_typing.png")
         began = time.monotonic()
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         poll("the long paragraph committed", lambda: paragraph_committed(active(driver)),
              time_bound(180))
         poll("the edit in the document", lambda: driver.state()["progress"] is None,

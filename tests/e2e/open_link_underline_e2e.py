@@ -70,7 +70,7 @@ def linked_old(path):
 
 
 def commit(driver):
-    driver.ok("ui.key", {"key": "Enter"})
+    driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
     wait_for_commit(driver)
     poll("the redrawn page", lambda: settled_page(driver))
 

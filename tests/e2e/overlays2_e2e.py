@@ -104,8 +104,8 @@ def run(program, temp, display):
         poll("bold chosen", lambda: any(w.get("selected") for w in list_items(driver, "B")))
         check(active(driver)["canvas"]["open_paragraph"], "the format bar's click closed the paragraph")
         save_screenshot(driver, program, "e2e_overlay2_paragraph_bold.png")
-        # Enter, whether or not the box has taken the keyboard back from the bar yet, commits.
-        driver.ok("ui.key", {"key": "Enter"})
+        # Ctrl+Enter, whether or not the box has taken the keyboard back from the bar yet, commits.
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         edited(driver, "the edited paragraph", "Edit text")
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_overlay2_paragraph_done.png")

@@ -352,7 +352,7 @@ def load_font(driver, program, path):
     settle(driver)
     driver.ok("ui.key", {"key": "A", "modifiers": ["ctrl"]})
     driver.ok("ui.type", {"text": "AAA"})
-    driver.ok("ui.key", {"key": "Enter"})
+    driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
     wait_for_commit(driver, "the paragraph committed")
     poll("the edit applied", lambda: (driver.state().get("notice") or "").find("failed") < 0 and
          not active(driver)["canvas"]["open_paragraph"])

@@ -99,7 +99,7 @@ def run(program, temp, display):
         x0, y0 = page_to_screen(page, REGION[0], SIZE[1] - REGION[1], SIZE)
         x1, y1 = page_to_screen(page, REGION[2], SIZE[1] - REGION[3], SIZE)
         shot = save_screenshot(driver, program, "e2e_paragraph_band_open.png", (x0, y0, x1, y1))
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "file.save"})

@@ -116,7 +116,7 @@ def run(program, temp, display):
                     save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_open.png")
                 driver.ok("ui.type", {"text": typed})
             save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_typed.png")
-            driver.ok("ui.key", {"key": "Enter"})
+            driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
             wait_for_commit(driver)
             poll("the redrawn page", lambda: settled_page(driver))
             save_screenshot(driver, program, f"e2e_paragraph_caret_{shot}_done.png")

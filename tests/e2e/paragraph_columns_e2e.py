@@ -51,7 +51,7 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_paragraph_columns_open.png")
         driver.ok("ui.type", {"text": " Zebra"})
         save_screenshot(driver, program, "e2e_paragraph_columns_typed.png")
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_paragraph_columns_done.png")
@@ -84,7 +84,7 @@ def run(program, temp, display):
         type_long_sentence()
         # While open, the preview breaks its lines as the commit will.
         save_screenshot(driver, program, "e2e_paragraph_columns_preview.png")
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         undo = answer("Undo")
         save_screenshot(driver, program, "e2e_paragraph_columns_overflow.png")
         click_widget(driver, undo)

@@ -50,7 +50,7 @@ def run(program, temp, display):
         open_paragraph_at_full_size(driver, document, CLICK, SIZE,
                                     "the paragraph beside the figure")
         driver.ok("ui.type", {"text": TYPED})
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
 
         def outcome():
             if labelled(driver, "Keep"):

@@ -63,7 +63,7 @@ def run(program, temp, display):
         wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
         poll("the open preview", lambda: settled_page(driver))
         save_paragraph(driver, program, page, "e2e_paragraph_ligature_open.png")
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_paragraph(driver, program, page, "e2e_paragraph_ligature_done.png")

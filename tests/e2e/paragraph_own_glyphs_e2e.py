@@ -59,7 +59,7 @@ def edit_case(program, temp, display, case):
         wait_for(driver, "the laid preview", lambda a: a["canvas"]["paragraph_preview_laid"])
         poll("the open preview", lambda: settled_page(driver))
         save_lines(driver, program, page, size, box, f"e2e_own_glyphs_{name}_open.png")
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_lines(driver, program, page, size, box, f"e2e_own_glyphs_{name}_done.png")

@@ -114,7 +114,7 @@ def enter_and_keep(program, temp, display):
     with running_program(program, temp, display) as (app, driver):
         opened(driver, path)
         paste_at_end(driver, display, text)
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         keep = poll("the question about the page's edge",
                     lambda: labelled(driver, "Keep") if labelled(driver, QUESTION) else None,
                     time_bound(60))

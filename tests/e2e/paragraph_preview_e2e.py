@@ -90,7 +90,7 @@ def run(program, temp, display):
             wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
             poll("the typed preview", lambda: settled_page(driver))
             save_screenshot(driver, program, f"e2e_paragraph_preview_{shot}_typed.png")
-            driver.ok("ui.key", {"key": "Enter"})
+            driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
             # The heading's new line reaches the paragraph below: the question is answered Keep.
             if shot == "beside_picture":
                 click_widget(driver, poll("the Keep answer", lambda: labelled(driver, "Keep"))[0])
@@ -192,7 +192,7 @@ def scan_lines_keep_to_the_column(program, temp, display):
             # the line's last word.
             driver.ok("ui.key", {"key": "End", "modifiers": ["ctrl"]})
             driver.ok("ui.type", {"text": typed})
-            driver.ok("ui.key", {"key": "Enter"})
+            driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
             wait_for_commit(driver, "the edited line")
             poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_paragraph_preview_scan_done.png")
@@ -239,7 +239,7 @@ def typed_ideographs(program, temp, display):
         wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
         poll("the typed preview", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_paragraph_preview_chinese_typed.png")
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])
@@ -280,7 +280,7 @@ def question_on_a_browser_page(program, temp, display):
         driver.ok("ui.key", {"key": "End"})
         driver.ok("ui.type", {"text": BROWSER_TYPED})
         wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         keep = poll("the Keep answer", lambda: labelled(driver, "Keep"))[0]
         undo = labelled(driver, "Undo")[0]
         save_screenshot(driver, program, "e2e_paragraph_preview_question.png")

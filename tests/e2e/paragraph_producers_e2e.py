@@ -82,7 +82,7 @@ def edit(program, temp, display, document, word, typed, box, shot):
         justify = [w for w in labelled(driver, "Justify") if w["rect"][0] > page[0]]
         justified = bool(justify and justify[0].get("selected"))
         driver.ok("ui.type", {"text": typed})
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, f"e2e_paragraph_producers_{shot}_done.png")

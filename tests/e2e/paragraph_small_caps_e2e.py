@@ -102,7 +102,7 @@ def run_producer(program, temp, display, producer):
         wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
         poll("the open preview", lambda: settled_page(driver))
         save("open")
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save("done")

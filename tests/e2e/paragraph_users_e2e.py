@@ -217,7 +217,7 @@ def edit(program, temp, display, document, case):
         if typed:
             driver.ok("ui.type", {"text": typed})
         save_screenshot(driver, program, f"e2e_paragraph_users_{shot}_typed.png")
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         check(not labelled(driver, OVERFLOW), f"{shot}: the edit asks whether to keep the overflow")

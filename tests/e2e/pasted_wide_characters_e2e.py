@@ -65,7 +65,7 @@ def paste_into_paragraph(program, temp, display):
         finally:
             owner.kill()
             owner.wait()
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         driver.ok("ui.command", {"id": "file.save"})

@@ -49,7 +49,7 @@ def run(program, temp, display):
             wait_for(driver, "the committed layout", lambda a: a["canvas"]["paragraph_preview_laid"])
             poll("the typed preview", lambda: settled_page(driver))
             save_screenshot(driver, program, f"e2e_planned_rows_{shot}_laid.png")
-            driver.ok("ui.key", {"key": "Enter"})
+            driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
             wait_for_commit(driver)
             poll("the redrawn page", lambda: settled_page(driver))
             save_screenshot(driver, program, f"e2e_planned_rows_{shot}_done.png")

@@ -66,7 +66,7 @@ def quit_while_typing(program, temp, display, run):
         click_until_open_paragraph(driver, at, "the open paragraph")
         driver.ok("ui.key", {"key": "End"})
         driver.ok("ui.type", {"text": f" {kept}"})
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         driver.ok("ui.command", {"id": "file.save"})
         poll("the saved document", lambda: not driver.state()["documents"][0]["dirty"])

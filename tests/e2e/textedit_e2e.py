@@ -71,7 +71,7 @@ def run(program, temp, display):
         save_screenshot(driver, program, "e2e_textedit_paragraph_open.png")
         driver.ok("ui.type", {"text": " Retyped in place."})
         save_screenshot(driver, program, "e2e_textedit_paragraph_typed.png")
-        driver.ok("ui.key", {"key": "Enter"})
+        driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
         wait_for_commit(driver)
         poll("the redrawn page", lambda: settled_page(driver))
         save_screenshot(driver, program, "e2e_textedit_paragraph_done.png")

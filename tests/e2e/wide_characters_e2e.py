@@ -51,7 +51,7 @@ def open_and_type(driver, document, wide):
     driver.ok("ui.click", {"x": at[0], "y": at[1]})
     wait_for(driver, "the open paragraph", lambda a: a["canvas"]["open_paragraph"])
     driver.ok("ui.type", {"text": f" old {wide}"})
-    driver.ok("ui.key", {"key": "Enter"})
+    driver.ok("ui.key", {"key": "Enter", "modifiers": ["ctrl"]})
 
 
 def copy_of_fixture(temp, name):

@@ -42,8 +42,8 @@ protected:
 };
 
 // The words and the Enter come in the very frames the paragraph is asked for, while its
-// 65,000-glyph Type 1 font is still being read: once it opens they are its text, Enter commits
-// them, and the saved file holds them.
+// 65,000-glyph Type 1 font is still being read: once it opens they are its text, Ctrl+Enter
+// commits them, and the saved file holds them.
 TEST_F(EarlyParagraphTyping, KeysTypedWhileTheFontsAreReadGoIntoTheParagraph) {
     // The preview fonts are the process's: a document id no other test's session gave.
     for (int i = 0; i < 3000; ++i) app.engine.next_document_id();
@@ -53,9 +53,11 @@ TEST_F(EarlyParagraphTyping, KeysTypedWhileTheFontsAreReadGoIntoTheParagraph) {
     ImGui::GetIO().AddInputCharactersUTF8(" Zebra");
     frame();
     EXPECT_FALSE(view().text_edit) << "the font was read within the frame: nothing held";
+    ImGui::GetIO().KeyCtrl = true;
     ImGui::GetIO().KeysDown[kEnter] = true;
     frame();
     ImGui::GetIO().KeysDown[kEnter] = false;
+    ImGui::GetIO().KeyCtrl = false;
 
     ASSERT_TRUE(frames_until([&] { return !doc().undo.empty() && !view().text_edit; }))
         << "the paragraph " << (view().text_edit ? "still open" : "never committed");

@@ -168,9 +168,11 @@ public:
         frame();
     }
     void press_enter() {
+        ImGui::GetIO().KeyCtrl = true;
         ImGui::GetIO().KeysDown[kEnter] = true;
         frame();
         ImGui::GetIO().KeysDown[kEnter] = false;
+        ImGui::GetIO().KeyCtrl = false;
         frame();
     }
     WidgetTree frame(std::vector<std::pair<WidgetAction, std::uint64_t>> actions = {}) {

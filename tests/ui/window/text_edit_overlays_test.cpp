@@ -55,6 +55,24 @@ protected:
         ImGui::GetIO().KeysDown[key] = false;
         frame();
     }
+    // Ctrl+Enter, with Escape in the same frame when `escape`.
+    void press_ctrl_enter(bool escape = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyCtrl = true;
+        io.KeysDown[kEnter] = true;
+        io.KeysDown[kEscape] = escape;
+        frame();
+        io.KeysDown[kEnter] = io.KeysDown[kEscape] = false;
+        io.KeyCtrl = false;
+        frame();
+    }
+    void open_first_paragraph() {
+        app.quick_tool = {settings::QuickTool::Kind::EditText, 0, 0};
+        view().tab.tools.paragraphs.open = std::pair<std::uint64_t, std::uint64_t>{0, 0};
+        for (int i = 0; i < 4 && !view().text_edit; ++i) frame();
+        ASSERT_TRUE(view().text_edit);
+        frame();
+    }
     // Opens a paragraph of TeX's bitmap fonts, whose first line starts with `line`, and checks
     // its preview draws the page's glyphs.
     // `ids`: document ids to pass over, so the process's preview fonts read for another test's
@@ -103,6 +121,32 @@ TEST_F(TextEditOverlays, ParagraphPreviewDrawsWithThePreviewFonts) {
     press_key(kEscape);
     EXPECT_FALSE(view().text_edit);
     EXPECT_TRUE(doc().undo.empty());
+}
+
+// In the paragraph's box a plain Enter breaks the line and Ctrl+Enter applies the typing;
+// Escape pressed in the same frame as Ctrl+Enter abandons it instead.
+TEST_F(TextEditOverlays, EnterBreaksTheParagraphsLineAndCtrlEnterAppliesIt) {
+    open();
+    open_first_paragraph();
+    press_ctrl_enter(true);
+    for (int i = 0; i < 20 && view().text_edit; ++i) frame();
+    EXPECT_FALSE(view().text_edit) << "Escape with Ctrl+Enter left the paragraph open";
+    EXPECT_TRUE(doc().undo.empty()) << "Escape with Ctrl+Enter applied the paragraph";
+
+    open_first_paragraph();
+    const std::string before = view().text_edit->text;
+    press_key(kEnter);
+    ASSERT_TRUE(view().text_edit) << "a plain Enter ended the typing";
+    EXPECT_EQ(std::ranges::count(view().text_edit->text, '\n'),
+              std::ranges::count(before, '\n') + 1)
+        << view().text_edit->text;
+    EXPECT_TRUE(doc().undo.empty());
+
+    press_ctrl_enter();
+    for (int i = 0; i < 20 && view().text_edit; ++i) frame();
+    EXPECT_FALSE(view().text_edit) << "Ctrl+Enter left the paragraph open";
+    ASSERT_FALSE(doc().undo.empty());
+    EXPECT_EQ(doc().undo.back().label, "Edit text");
 }
 
 // A paragraph set in an embedded Type 1 font of 20,000 glyphs opens in that font's own face:
@@ -639,7 +683,7 @@ TEST_F(TextEditOverlays, ALetterTheSubsetLacksIsPreviewedInTheFaceTheCommitSetsI
     // The commit sets the "T" in a font of that face, the page's own font keeping the rest.
     const auto before = edit::page_font_programs(doc().document->fork().document, 0);
     ASSERT_TRUE(before);
-    press_key(kEnter);
+    press_ctrl_enter();
     for (int i = 0; i < 20 && view().text_edit; ++i) frame();
     ASSERT_FALSE(view().text_edit);
     ASSERT_FALSE(doc().undo.empty());

@@ -82,7 +82,9 @@ void hold_keys(HeldKeys& held) {
     take_characters(held, io.InputQueueCharacters);
     const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
-    if (enter && !io.KeyCtrl) held.enter = true;
+    // A plain Enter is a line break, typed where it came; Ctrl+Enter ends the typing.
+    if (enter && io.KeyCtrl) held.enter = true;
+    else if (enter) held.presses.emplace_back(char32_t{U'\n'});
 }
 
 bool moves_by_rows(const HeldKey& key) {

@@ -309,9 +309,9 @@ TypedField type_in_field(EditState& editing, DocumentTab& tab, ImGuiID field,
     const std::string before_escape = escape ? editing.text : std::string();
     std::string field_text = to_field_text(editing.text);
     const WideField wide_field;
+    // A plain Enter breaks the line; Ctrl+Enter ends the typing, which applies it.
     ImGui::InputTextMultiline("##edit-text", &field_text, ImVec2(box.left + box.width, box.height),
-                              ImGuiInputTextFlags_CtrlEnterForNewLine |
-                                  ImGuiInputTextFlags_NoHorizontalScroll);
+                              ImGuiInputTextFlags_NoHorizontalScroll);
     editing.text = from_field_text(field_text);
     place_caret(editing, field);
     give_field_room(field);
@@ -319,7 +319,7 @@ TypedField type_in_field(EditState& editing, DocumentTab& tab, ImGuiID field,
     typed.lost_focus = ImGui::IsItemDeactivated();
     tab.tools.paragraphs.typing = ImGui::IsItemActive();
     if (held_enter && !typed.lost_focus) {
-        // The kept Enter ends the typing as one pressed in the box does.
+        // The kept Ctrl+Enter ends the typing as one pressed in the box does.
         ImGui::ClearActiveID();
         typed.lost_focus = true;
     }
