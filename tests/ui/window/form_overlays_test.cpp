@@ -66,6 +66,12 @@ protected:
         ImGui::GetIO().KeysDown[key] = false;
         frame();
     }
+    // A paragraph's typing is applied with Ctrl+Enter; a plain Enter breaks its line.
+    void press_ctrl_enter() {
+        ImGui::GetIO().KeyCtrl = true;
+        press_key(kEnter);
+        ImGui::GetIO().KeyCtrl = false;
+    }
     void open() { open_document("push-buttons.pdf", push_button_form()); }
 
     // Where a point of the first page is on screen this frame.
@@ -688,7 +694,7 @@ TEST_F(FormOverlays, ParagraphRetypedWithTheEditTextToolIsOneEdit) {
     frame();
     ImGui::GetIO().AddInputCharactersUTF8(" Twice.");
     frame();
-    press_key(kEnter);
+    press_ctrl_enter();
     EXPECT_FALSE(view().text_edit);
     EXPECT_FALSE(view().tab.tools.paragraphs.open);
     ASSERT_EQ(doc().undo.size(), 1u);
@@ -727,7 +733,7 @@ TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
     frame();
     ImGui::GetIO().AddInputCharactersUTF8(" Twice.");
     frame();
-    press_key(kEnter);
+    press_ctrl_enter();
     EXPECT_FALSE(view().text_edit);
     ASSERT_EQ(held.size(), 1u) << "the commit went to a worker";
     EXPECT_TRUE(doc().undo.empty());
