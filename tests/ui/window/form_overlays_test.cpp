@@ -702,7 +702,7 @@ TEST_F(FormOverlays, ParagraphRetypedWithTheEditTextToolIsOneEdit) {
     EXPECT_TRUE(block_of("The quick brown fox jumps over the lazy dog. Twice."));
 }
 
-// In the window the retyped paragraph's commit runs on a worker: the frame that takes Enter
+// In the window the retyped paragraph's commit runs on a worker: the frame that takes Ctrl+Enter
 // returns with the document as it was, still readable, the card naming the edit; the next
 // paragraph waits for the commit, which lands as the one "Edit text" change when the worker ends.
 TEST_F(FormOverlays, ParagraphCommitRunsOnAWorkerWhileTheFramesGoOn) {
