@@ -67,6 +67,9 @@ namespace js {
 struct PageScriptsRun;
 }  // namespace js
 
+// The save prompt's choice; defined with the close requests.
+enum class SaveChoice : std::uint8_t;
+
 // A command whose shortcut was pressed while text was being edited.
 struct QueuedCommand {
     std::string id;
@@ -213,7 +216,7 @@ struct App final : AppCore {
     // or a field tool is in hand, and the form is not being previewed.
     bool form_editing_active() const;
     // The unsaved-changes prompt's answer: 1 save, 2 cancel, 0 close without saving.
-    void resolve_save_prompt(int choice, WindowCommands& commands);
+    void resolve_save_prompt(SaveChoice choice, WindowCommands& commands);
     // Deletes this instance's recovery snapshots once nothing is left unsaved.
     void clear_recovery_when_all_saved();
 };

@@ -303,14 +303,14 @@ TEST(CommandExecution, ClosingAsksOnlyForTabsWithUnsavedChanges) {
               (commands::PendingClose{commands::PendingClose::Mode::CloseAll, a}));
 
     WindowCommands window;
-    app.resolve_save_prompt(2, window);  // Cancel keeps the tab
+    app.resolve_save_prompt(SaveChoice::Cancel, window);  // Cancel keeps the tab
     EXPECT_EQ(app.tabs.size(), 1u);
     EXPECT_FALSE(app.prompts.save_prompt);
     EXPECT_FALSE(window.close);
 
     run_window_command(app, "file.close");
     ASSERT_TRUE(app.prompts.save_prompt);
-    app.resolve_save_prompt(0, window);  // Don't Save closes it, the window stays
+    app.resolve_save_prompt(SaveChoice::DontSave, window);  // Don't Save closes it, the window stays
     EXPECT_TRUE(app.tabs.empty());
     EXPECT_FALSE(window.close);
     EXPECT_FALSE(app.quitting);
@@ -341,7 +341,7 @@ TEST(CommandExecution, SaveFromTheClosePromptWritesThenCloses) {
     run_window_command(app, "file.close");
     ASSERT_TRUE(app.prompts.save_prompt);
     WindowCommands window;
-    app.resolve_save_prompt(1, window);
+    app.resolve_save_prompt(SaveChoice::Save, window);
     EXPECT_TRUE(app.tabs.empty()) << app.status_text.value_or("");
     // The rotation was written: the file now ends with an update after the original bytes.
     std::ifstream in(path, std::ios::binary);

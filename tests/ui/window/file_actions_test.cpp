@@ -595,7 +595,7 @@ TEST(FileActions, QuitAsksAboutEachUnsavedTabInTurn) {
     EXPECT_EQ(app.command_state.pending_close->document, first);
     EXPECT_EQ(app.active_tab, 2u) << "the prompt names the document; the shown tab stays";
 
-    files::save_with_prompt(app, files::PromptAnswer::DontSave);
+    files::save_with_prompt(app, SaveChoice::DontSave);
     ASSERT_TRUE(app.command_state.pending_close);
     EXPECT_EQ(app.command_state.pending_close->document, fresh);
     ASSERT_TRUE(app.captured_workspace);
@@ -603,21 +603,21 @@ TEST(FileActions, QuitAsksAboutEachUnsavedTabInTurn) {
 
     const fs::path named = ws.dir / "named.pdf";
     ws.answer(named.string());
-    files::save_with_prompt(app, files::PromptAnswer::Save);  // save: the picker asks for a name
+    files::save_with_prompt(app, SaveChoice::Save);  // save: the picker asks for a name
     EXPECT_EQ(app.tabs.size(), 2u) << "the tab waits for its save";
     ASSERT_TRUE(testing::frames_until(app, [&] { return app.tabs.size() == 1; }));
     EXPECT_TRUE(fs::exists(named));
     ASSERT_TRUE(app.command_state.pending_close);
     EXPECT_EQ(app.command_state.pending_close->document, last);
 
-    files::save_with_prompt(app, files::PromptAnswer::Cancel);  // cancel
+    files::save_with_prompt(app, SaveChoice::Cancel);  // cancel
     EXPECT_FALSE(app.command_state.pending_close);
     EXPECT_FALSE(app.captured_workspace);
     EXPECT_FALSE(app.close_allowed);
     EXPECT_EQ(app.tabs.size(), 1u);
 
     commands::request_quit(app);
-    files::save_with_prompt(app, files::PromptAnswer::Save);  // save onto its own file
+    files::save_with_prompt(app, SaveChoice::Save);  // save onto its own file
     EXPECT_TRUE(app.tabs.empty());
     EXPECT_TRUE(app.close_allowed);
     EXPECT_EQ(file_page_widths(last_path).size(), 1u);
@@ -642,7 +642,7 @@ TEST(FileActions, APromptedSaveWhoseTabIsGoneAsksNothingMore) {
     };
     commands::request_quit(app);
     ASSERT_EQ(app.command_state.pending_close->document, first);
-    files::save_with_prompt(app, files::PromptAnswer::Save);  // save onto its own file
+    files::save_with_prompt(app, SaveChoice::Save);  // save onto its own file
     ASSERT_TRUE(files::save_running_of(app, first));
     // No command closes the last tab of a document being saved: the tab goes by hand here.
     app.tabs.erase(app.tabs.begin());

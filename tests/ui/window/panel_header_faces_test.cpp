@@ -159,7 +159,8 @@ TEST_F(PanelHeaderFaces, ViewToolbarFieldsAndCountInTheirOwnSizes) {
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(48, 800));
         ImGui::Begin("rail");
-        menus::view_toolbar(app, 48, 800);
+        std::optional<std::string> command;
+        menus::view_toolbar(app, 0, app.current_document()->pages, 48, 800, command);
         ImGui::End();
         ImGui::Render();
     }

@@ -808,7 +808,7 @@ TEST_F(ParagraphCommitWaits, ClosingATabBehindAsksAndItsSaveHoldsTheTypedText) {
     ASSERT_TRUE(app.command_state.pending_close) << "the typed paragraph is unsaved work";
     EXPECT_EQ(app.active_tab, std::optional<std::size_t>(1)) << "the prompt names the tab behind";
     const fs::path out = answer_with("closed.pdf");
-    files::save_with_prompt(app, files::PromptAnswer::Save);
+    files::save_with_prompt(app, SaveChoice::Save);
     EXPECT_EQ(app.active_tab, std::optional<std::size_t>(0)) << "Save brings its tab to the front";
     for (int i = 0; i < 20; ++i) frame();
     ASSERT_EQ(held_.size(), 1u) << "the paragraph's commit comes first";

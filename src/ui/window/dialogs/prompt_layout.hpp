@@ -34,6 +34,16 @@ struct ModalLayer {
     // A modal that shows its own card instead of `content`: given what is stacked above it (none
     // when it is the top one), to draw inside its card, it settles its dismissal itself.
     std::function<void(const std::function<void()>& above)> card{};
+    // What its answer does, run once the whole stack was drawn (a layer above may have taken the
+    // keys), given whether the user dismissed it.
+    std::function<void(bool dismissed)> answered{};
+};
+
+// What the prompt host hands each prompt of a frame: the stack being built (a prompt added later
+// lies above) and the palette the stack is drawn in.
+struct PromptContext {
+    std::vector<ModalLayer>& layers;
+    const theme::Palette& palette;
 };
 
 // Whether the user dismissed the modal being drawn (Escape, or a press outside it unless

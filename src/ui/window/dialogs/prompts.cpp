@@ -18,6 +18,7 @@
 #include "ui/window/dialogs/document/properties_dialogs.hpp"
 #include "ui/window/dialogs/outcome_actions.hpp"
 #include "ui/window/dialogs/prompts/prompt_contents.hpp"
+#include "ui/window/dialogs/prompts/save_prompt.hpp"
 #include "ui/window/dialogs/prompt_layout.hpp"
 #include "ui/window/dialogs/prompts/update_dialog.hpp"
 #include "ui/window/dialogs/prompts.hpp"
@@ -31,52 +32,37 @@ namespace folionix::ui {
 
 namespace {
 
-// The document the unsaved-changes prompt asks about, the one its answer goes to; none when its
-// tab or its document went away meanwhile.
-const engine::OpenDocument* asked_document(const App& app) {
-    const std::optional<std::size_t> tab = commands::asked_tab(app);
-    return tab ? app.engine.find(app.tabs[*tab].document_id) : nullptr;
-}
-
-// A close whose document went away asks nothing: it goes on as "don't save" at once (the tab
-// left without a document closes, a quit with nothing left to ask ends).
-void settle_save_prompt(App& app, WindowCommands& commands) {
-    if (app.prompts.save_prompt && asked_document(app) == nullptr)
-        app.resolve_save_prompt(0, commands);
-}
-
 bool document_open(const App& app, std::uint64_t id) {
     return app.engine.find(id) != nullptr;
 }
 
 // The stack in drawing order: a later prompt lies above an earlier one, the dialog above the
 // pump's prompts and the permissions prompt above all. Preferences draws its own window.
-enum class PromptLayer : std::uint8_t { Password, Save, Link, LinkedPdf, FullScreen, Update, Dialog, Unlock };
+enum class PromptLayer : std::uint8_t { Password, Link, LinkedPdf, FullScreen, Update, Dialog, Unlock };
 
 // One frame's stack of modals and the answers they gave.
 struct PromptStack {
-    explicit PromptStack(App& app) : app(app) { outcome.next_dialog = app.dialog; }
+    PromptStack(App& app, WindowCommands& commands) : app(app), commands(commands) {
+        outcome.next_dialog = app.dialog;
+    }
     PromptStack(const PromptStack&) = delete;
     PromptStack& operator=(const PromptStack&) = delete;
 
-    void add(PromptLayer kind, dialogs::ModalLayer layer) {
-        kinds.push_back(kind);
-        layers.push_back(std::move(layer));
-    }
+    void add(PromptLayer kind, dialogs::ModalLayer layer);
 
     App& app;
+    WindowCommands& commands;
     const theme::Palette palette = theme::palette();
     dialogs::PromptAnswer password_answer = dialogs::PromptAnswer::Showing;
     dialogs::PromptAnswer unlock_answer = dialogs::PromptAnswer::Showing;
-    std::uint8_t save_answer = dialogs::unsaved_no_answer;
     std::uint8_t link_answer = dialogs::no_answer;
     std::uint8_t linked_pdf_answer = dialogs::no_answer;
     std::uint8_t full_screen_answer = dialogs::no_answer;
     std::optional<std::string> update_address;
     bool update_close = false;
     dialogs::DialogOutcome outcome;
-    std::vector<PromptLayer> kinds;
     std::vector<dialogs::ModalLayer> layers;
+    dialogs::PromptContext context{layers, palette};
 };
 
 // Add Symbol is a free-floating window of its own, never a modal of this stack; prompts about
@@ -132,12 +118,7 @@ void add_unlock_layer(PromptStack& s) {
 
 void add_question_layers(PromptStack& s) {
     App& app = s.app;
-    if (app.prompts.save_prompt && asked_document(app) != nullptr) {
-        const std::string name = asked_document(app)->name;
-        s.add(PromptLayer::Save, {"save_prompt", dialogs::unsaved_prompt_width, [&s, name] {
-                                dialogs::unsaved_changes_content(s.palette, name, s.save_answer);
-                            }});
-    }
+    dialogs::save_prompt(app, s.context, s.commands);
     if (app.prompts.link_prompt) {
         s.add(PromptLayer::Link, {"link_prompt", dialogs::link_prompt_width, [&s] {
                                 dialogs::link_prompt_content(s.palette, *s.app.prompts.link_prompt,
@@ -234,12 +215,6 @@ void act_on_layer(PromptStack& s, WindowCommands& commands, PromptLayer kind, bo
                          ? std::optional(app.prompts.unlock_prompt->password)
                          : std::nullopt);
         break;
-    case PromptLayer::Save:
-        if (dismissed && s.save_answer == dialogs::unsaved_no_answer)
-            s.save_answer = 2;
-        if (s.save_answer != dialogs::unsaved_no_answer)
-            app.resolve_save_prompt(s.save_answer, commands);
-        break;
     case PromptLayer::Link:
         if (dismissed && s.link_answer == dialogs::no_answer)
             s.link_answer = 0;
@@ -262,17 +237,21 @@ void act_on_layer(PromptStack& s, WindowCommands& commands, PromptLayer kind, bo
     }
 }
 
+void PromptStack::add(PromptLayer kind, dialogs::ModalLayer layer) {
+    layer.answered = [this, kind](bool dismissed) { act_on_layer(*this, commands, kind, dismissed); };
+    layers.push_back(std::move(layer));
+}
+
 }  // namespace
 
 void prompt_frame(App& app, WindowCommands& commands) {
     settle_prompts(app);
-    settle_save_prompt(app, commands);
-    PromptStack s(app);
+    PromptStack s(app, commands);
     prompt_pump(s);
     add_unlock_layer(s);
     dialogs::draw_modal_stack(s.layers);
-    for (std::size_t i = 0; i < s.kinds.size(); ++i) {
-        act_on_layer(s, commands, s.kinds[i], s.layers[i].close_request);
+    for (dialogs::ModalLayer& layer : s.layers) {
+        if (layer.answered) layer.answered(layer.close_request);
     }
 }
 

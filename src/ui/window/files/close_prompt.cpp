@@ -139,8 +139,9 @@ std::optional<std::size_t> asked_tab(const App& app) {
 
 namespace folionix::ui::files {
 
-void save_with_prompt(App& app, PromptAnswer answer) {
+void save_with_prompt(App& app, SaveChoice choice) {
     using commands::Mode;
+    if (choice == SaveChoice::None) return;  // nothing chosen: the close still waits
     const std::optional<std::size_t> tab = commands::asked_tab(app);
     const std::optional<commands::PendingClose> pending =
         std::exchange(app.command_state.pending_close, std::nullopt);
@@ -151,21 +152,22 @@ void save_with_prompt(App& app, PromptAnswer answer) {
         return;
     }
     if (pending->mode == Mode::Quit) {
-        if (answer == PromptAnswer::Cancel) {
+        if (choice == SaveChoice::Cancel) {
             app.captured_workspace.reset();
         } else if (!app.captured_workspace) {
             app.captured_workspace = settings::session_files(app);
         }
     }
-    switch (answer) {
-        case PromptAnswer::DontSave:
+    switch (choice) {
+        case SaveChoice::DontSave:
             app.close_tab(*tab);
             commands::continue_sequence(app, pending->mode);
             break;
-        case PromptAnswer::Save:
+        case SaveChoice::Save:
             commands::save_then_close(app, *tab, pending->mode);
             break;
-        case PromptAnswer::Cancel:
+        case SaveChoice::Cancel:
+        case SaveChoice::None:
             break;
     }
 }

@@ -6,6 +6,11 @@
 
 namespace folionix::ui {
 struct App;
+
+// What the user chose in the save prompt, by the values its buttons hand over; `None` while
+// nothing was chosen in the current frame.
+enum class SaveChoice : std::uint8_t { DontSave = 0, Save = 1, Cancel = 2, None = 255 };
+
 }
 
 // Closing tabs and the window without losing work: what has nothing unsaved closes at once, the
@@ -30,12 +35,9 @@ std::optional<std::size_t> asked_tab(const App& app);
 
 namespace folionix::ui::files {
 
-// The unsaved-changes prompt's buttons, by the values the prompt hands over.
-enum class PromptAnswer : int { DontSave = 0, Save = 1, Cancel = 2 };
-
-// Applies the prompt's answer to the pending close and closes the prompt. With no close pending
+// Applies the prompt's choice to the pending close and closes the prompt. With no close pending
 // there is nothing to answer: only the prompt goes. The window closes through `close_allowed`,
 // which the frame reads after the answer.
-void save_with_prompt(App& app, PromptAnswer answer);
+void save_with_prompt(App& app, SaveChoice choice);
 
 }  // namespace folionix::ui::files

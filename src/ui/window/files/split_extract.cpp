@@ -13,6 +13,7 @@
 #include "ui/files/output_names.hpp"
 #include "ui/dialogs/page_tool_dialogs.hpp"
 #include "ui/window/app_core.hpp"
+#include "ui/window/app.hpp"
 #include "ui/window/native/file_pickers.hpp"
 #include "ui/window/files/file_actions.hpp"
 #include "ui/window/files/save_support.hpp"

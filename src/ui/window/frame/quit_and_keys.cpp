@@ -109,11 +109,11 @@ void close_if_allowed(App& app, WindowCommands& commands) {
     commands.close = true;
 }
 
-void App::resolve_save_prompt(int choice, WindowCommands& commands) {
+void App::resolve_save_prompt(SaveChoice choice, WindowCommands& commands) {
     if (!prompts.save_prompt)
         return;
     // A prompt whose close request went away has nothing left to ask: it just closes.
-    ui::files::save_with_prompt(*this, static_cast<ui::files::PromptAnswer>(choice));
+    ui::files::save_with_prompt(*this, choice);
     close_if_allowed(*this, commands);
 }
 
@@ -137,16 +137,16 @@ void apply_quit_and_close(App& app, FrameInput& input, WindowCommands& commands)
 void apply_keyboard(App& app, FrameInput& input, WindowCommands& commands) {
     if (app.prompts.save_prompt && !app.prompts.link_prompt && !app.prompts.full_screen_prompt &&
         !app.prompts.update_dialog_open && !app.dialog.is_open() && !app.prompts.unlock_prompt) {
-        int choice = -1;
+        SaveChoice choice = SaveChoice::None;
         if (input.consume_key(GLFW_KEY_ENTER, 0) || input.consume_key(GLFW_KEY_KP_ENTER, 0)) {
-            choice = 1;
+            choice = SaveChoice::Save;
         } else if (input.consume_key(GLFW_KEY_ESCAPE, 0)) {
-            choice = 2;
+            choice = SaveChoice::Cancel;
         } else if (input.consume_key(GLFW_KEY_D, ModCtrl) || input.consume_key(GLFW_KEY_D, ModAlt) ||
                    input.consume_key(GLFW_KEY_N, ModAlt)) {
-            choice = 0;
+            choice = SaveChoice::DontSave;
         }
-        if (choice >= 0) app.resolve_save_prompt(choice, commands);
+        if (choice != SaveChoice::None) app.resolve_save_prompt(choice, commands);
         return;
     }
     if (shortcut_modal(app)) return;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,7 @@ struct TabAction {
 };
 
 struct StripFrame {
+    theme::Palette palette;
     std::optional<TabAction> action;
     std::optional<std::size_t> close_request;  // a close button or middle click, by tab index
     TabWidthCap cap;
@@ -128,7 +131,7 @@ TabResult document_tab(ImGuiID id, const DocumentTabLook& look, const StripFrame
     TabResult result;
     result.id = id;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const theme::Palette p = theme::palette();
+    const theme::Palette& p = strip.palette;
 
     const std::string shortened = shorten_tab_title(look.title);
     const float room = std::max(strip.cap.width - tab_title_extra_width, 0.0f);
@@ -408,7 +411,7 @@ void tab_bar(AppCore& app, combine::CombineState& combine, StripFrame& strip) {
                     const float top = ImGui::GetItemRectMin().y;
                     const float bottom = top + strip.tab_height;
                     ImGui::GetWindowDrawList()->AddLine(ImVec2(*x, top + 4), ImVec2(*x, bottom - 4),
-                                                        theme::packed(theme::palette().accent), 2);
+                                                        theme::packed(strip.palette.accent), 2);
                 }
             }
         }
@@ -484,14 +487,14 @@ bool tab_scroll_button(const char* id, std::string_view icon, bool enabled,
     return clicked && enabled;
 }
 
-void tab_row_end_buttons(AppCore& app, float icon_side) {
+void tab_row_end_buttons(AppCore& app, float icon_side,
+                         std::span<const frame::WindowButton> buttons) {
     const frame::ThemeButton theme_button = frame::theme_button_for(app.settings.theme);
     const std::string theme_tip = std::string(i18n::tr("Display theme")) + ": " +
                                   std::string(i18n::tr(theme_button.name));
     const std::string help_tip(i18n::tr("Keyboard shortcuts"));
     // Right to left: the window buttons at the right edge, the theme button, the help button,
     // the recent messages.
-    const std::vector<frame::WindowButton> buttons = right_window_buttons(app.whole());
     float right = ImGui::GetWindowContentRegionMax().x;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
     const float y = ImGui::GetCursorPosY();
@@ -555,8 +558,9 @@ void appearance_settings_item(AppCore& app) {
 
 bool take_frame_request() { return std::exchange(frame_wanted, false); }
 
-void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_side,
-                    float tab_height) {
+void title_bar_tabs(AppCore& app, combine::CombineState& combine, const theme::Palette& palette,
+                    std::string_view left_buttons, std::string_view right_buttons,
+                    float icon_side, float tab_height) {
     const float spacing = frame::tab_item_spacing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(spacing, 0));
     // Drawn in a centred row that is the whole title row: the tabs stand on its bottom edge and
@@ -568,7 +572,8 @@ void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_sid
     };
     const ImGuiID key = ImGui::GetID("##tab_strip") ^ strip_salt;
 
-    if (const std::vector<frame::WindowButton> left = left_window_buttons(app.whole());
+    const std::vector<frame::WindowButton> right = frame::parse_window_buttons(right_buttons);
+    if (const std::vector<frame::WindowButton> left = frame::parse_window_buttons(left_buttons);
         !left.empty()) {
         centred(24);
         window_buttons(app.whole(), left);
@@ -583,7 +588,7 @@ void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_sid
     ImGui::SameLine();
 
     const float reserve_right =
-        frame::right_end_reserve(icon_side, right_window_buttons(app.whole()).size());
+        frame::right_end_reserve(icon_side, right.size());
     const float reserve_open = chrome::icon_text_button_width(i18n::tr("Open")) + 12;
     const float available =
         std::max(ImGui::GetContentRegionAvail().x - reserve_right - reserve_open, 0.0f);
@@ -596,6 +601,7 @@ void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_sid
     const frame::StripLayout layout = frame::lay_out_strip(widths, available, spacing);
 
     StripFrame strip;
+    strip.palette = palette;
     strip.cap = layout.cap;
     strip.tab_height = tab_height;
     const ScrollExtent extent = stored_extent(key);
@@ -655,7 +661,7 @@ void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_sid
 
     ImGui::SameLine();
     centred(icon_side);
-    tab_row_end_buttons(app, icon_side);
+    tab_row_end_buttons(app, icon_side, right);
     ImGui::PopStyleVar();
 }
 

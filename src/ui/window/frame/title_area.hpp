@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/theme/theme.hpp"
 #include "ui/window/widgets/flat_button.hpp"
 
 namespace folionix::ui {
@@ -18,11 +19,13 @@ struct CombineState;
 // modes and the command-search launcher.
 namespace folionix::ui::chrome {
 
-// The tab strip, filling the centred row it is drawn in (the whole title row) left to right. Tab
-// actions (selecting, closing, moving, reopening) are carried out after the whole strip is drawn.
-// The Combine files tab shows while the workspace in `combine` is open.
-void title_bar_tabs(AppCore& app, combine::CombineState& combine, float icon_button_side,
-                    float tab_height);
+// The tab strip, filling the centred row it is drawn in (the whole title row) left to right, in
+// `palette`. Tab actions (selecting, closing, moving, reopening) are carried out after the whole
+// strip is drawn. The Combine files tab shows while the workspace in `combine` is open. The
+// window buttons at each end follow the frame's two layout texts; empty texts draw none.
+void title_bar_tabs(AppCore& app, combine::CombineState& combine, const theme::Palette& palette,
+                    std::string_view left_buttons, std::string_view right_buttons,
+                    float icon_button_side, float tab_height);
 
 // The display-theme menu's "Appearance settings…" item: a click opens Preferences, the dialog
 // of the command app.preferences, and closes the menu.

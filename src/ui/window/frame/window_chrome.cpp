@@ -166,21 +166,11 @@ void zone_strip(App& app, const char* id, const ImRect& strip,
     ImGui::PopStyleVar(3);
 }
 
-std::vector<frame::WindowButton> buttons_of(const App& app, bool left) {
-    if (!draws_own_frame(app)) return {};
-    return frame::parse_window_buttons(left ? app.custom_frame->first : app.custom_frame->second);
-}
-
 }  // namespace
 
 bool draws_own_frame(const App& app) {
     return app.custom_frame && !app.settings.system_title_bar && !app.window_frame.full_screen &&
            !app.full_screen;
-}
-
-std::vector<frame::WindowButton> left_window_buttons(const App& app) { return buttons_of(app, true); }
-std::vector<frame::WindowButton> right_window_buttons(const App& app) {
-    return buttons_of(app, false);
 }
 
 void begin_window_frame(App& app, const FrameInput& input) {

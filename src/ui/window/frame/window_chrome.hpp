@@ -18,11 +18,6 @@ namespace folionix::ui::chrome {
 // and the window is not in full screen.
 bool draws_own_frame(const App& app);
 
-// The window buttons at the left and right ends of the title row (from the custom frame's two
-// layout texts); empty while the window has the system's frame.
-std::vector<frame::WindowButton> left_window_buttons(const App& app);
-std::vector<frame::WindowButton> right_window_buttons(const App& app);
-
 // Reads the window's state for this frame and forgets last frame's requests.
 void begin_window_frame(App& app, const FrameInput& input);
 

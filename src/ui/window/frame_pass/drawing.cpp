@@ -43,6 +43,7 @@
 #include "ui/window/frame/job_progress_overlay.hpp"
 #include "ui/window/frame/window_chrome.hpp"
 #include "ui/window/frame/window_layout.hpp"
+#include "ui/window/menus/side_rail.hpp"
 #include "ui/window/menus/small_buttons.hpp"
 #include "ui/window/menus/tool_list_view.hpp"
 #include "ui/window/menus/view_toolbar.hpp"
@@ -56,12 +57,17 @@ namespace folionix::ui {
 
 namespace chrome {
 
-// The first title row: the document tab strip, its icon buttons `icon_button_side` and its tabs
-// `tab_height` points high, in a row centred across the title bar's height. Its empty parts move
-// the window, so the drag is judged inside the row.
-void title_bar(App& app, float icon_button_side, float tab_height, App::ContentArea) {
+// The first title row: the document tab strip in `palette`, its icon buttons `icon_button_side`
+// and its tabs `tab_height` points high, in a row centred across the title bar's height. The
+// window buttons show only while the window draws its own frame. Its empty parts move the
+// window, so the drag is judged inside the row.
+void title_bar(App& app, const theme::Palette& palette, float icon_button_side, float tab_height,
+               App::ContentArea) {
+    const bool own_frame = draws_own_frame(app);
+    const std::string_view left = own_frame ? app.custom_frame->first : std::string_view{};
+    const std::string_view right = own_frame ? app.custom_frame->second : std::string_view{};
     widgets::centered_row("##title_row", [&] {
-        title_bar_tabs(app, app.combine, icon_button_side, tab_height);
+        title_bar_tabs(app, app.combine, palette, left, right, icon_button_side, tab_height);
         title_area_drag(app);
     });
 }
@@ -74,6 +80,21 @@ constexpr ImGuiWindowFlags region_flags = ImGuiWindowFlags_NoScrollbar |
                                           ImGuiWindowFlags_NoScrollWithMouse;
 
 using Rect = App::ContentArea;
+
+// The side rail of the current document tab; the frame reads what it shows of the document.
+void panel_rail(App& app, const theme::Palette& p, Rect area) {
+    const engine::OpenDocument* doc = app.current_document();
+    if (doc == nullptr || !app.active_tab) return;
+    const chrome::RailState state{
+        .app = app,
+        .tab = *app.active_tab,
+        .accent = p.accent,
+        .badges = app.side_panels.switcher_badges.of(*doc),
+        .checker_report = a11y_ui::report_of(app.tool_records.checker_state, doc->id) != nullptr,
+        .pages = doc->pages,
+    };
+    chrome::side_rail(state, area);
+}
 
 // Dragging the strip along the panel's left edge moves that edge: wider to the left.
 void right_panel_grip(float& width, float height) {
@@ -302,7 +323,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         Rect free{0, 0, size.x, size.y};
         region("##title_bar", {0, 0, size.x, title_bar_height}, theme::rgba(p.chrome_bg),
                [&](Rect r) {
-                   chrome::title_bar(*this, 28, 30, r);
+                   chrome::title_bar(*this, p, 28, 30, r);
                });
         region("##menu_bar", {0, title_bar_height, size.x, menu_bar_height},
                theme::rgba(p.panel_bg), [&](Rect r) { menu_bar(*this, r); });
@@ -311,15 +332,7 @@ void App::ui(FrameInput& input, WindowCommands& commands) {
         if (tab && current_document() != nullptr) {
             free.w -= panel_rail_width;
             region("##panel_rail", {free.w, free.y, panel_rail_width, free.h},
-                   theme::rgba(p.panel_bg), [&](Rect r) {
-                       const engine::OpenDocument* doc = current_document();
-                       const bool checker_report =
-                           doc && a11y_ui::report_of(tool_records.checker_state, doc->id);
-                       chrome::side_rail(
-                           *this, doc ? &side_panels.switcher_badges.of(*doc) : nullptr,
-                           checker_report, r.w, menus::view_toolbar_top(r.h) - 8);
-                       menus::view_toolbar(*this, r.w, r.h);
-                   });
+                   theme::rgba(p.panel_bg), [&](Rect r) { panel_rail(*this, p, r); });
             if (mode == settings::WorkspaceMode::Read && settings.docking_right) {
                 right_panel_width =
                     std::clamp(right_panel_width, right_panel_min_width, right_panel_max_width);

@@ -18,7 +18,6 @@
 #include "ui/widgets/tooltip.hpp"
 #include "ui/widgets/widgets.hpp"
 #include "ui/window/app_core.hpp"
-#include "ui/window/commands/window_commands.hpp"
 #include "ui/window/page_view/document_view.hpp"
 #include "ui/window/widgets/icon_button.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
@@ -64,19 +63,20 @@ bool toolbar_button(float width, std::string_view id, std::string_view icon, flo
     return clicked && enabled;
 }
 
-std::vector<std::string> labels_of_pages(const engine::OpenDocument& doc) {
+std::vector<std::string> labels_of_pages(std::span<const engine::PageInfo> pages) {
     std::vector<std::string> labels;
-    for (const engine::PageInfo& page : doc.pages) labels.push_back(page.label);
+    for (const engine::PageInfo& page : pages) labels.push_back(page.label);
     return labels;
 }
 
-void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) {
+void page_field(DocumentTab& tab, std::uint64_t document,
+                std::span<const engine::PageInfo> pages, float width) {
     const theme::Palette p = theme::palette();
     const bool select_all = std::exchange(tab.select_page_input, false);
-    const bool focused = ImGui::GetActiveID() == page_field_id(doc.id);
-    if (!focused) tab.page_field_text = page_field_text(tab, doc.pages);
+    const bool focused = ImGui::GetActiveID() == page_field_id(document);
+    if (!focused) tab.page_field_text = page_field_text(tab, pages);
     if (focused && select_all) {
-        if (ImGuiInputTextState* typing = ImGui::GetInputTextState(page_field_id(doc.id)))
+        if (ImGuiInputTextState* typing = ImGui::GetInputTextState(page_field_id(document)))
             typing->SelectAll();
     }
     centre(width, page_field_width + 2);
@@ -90,7 +90,7 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
     ImGui::SetCursorScreenPos(ImVec2(at.x + 1, at.y));
     ImGui::SetNextItemWidth(page_field_width);
     // A click places the cursor where it lands; "Go to page…" and a rebuilt view select the text.
-    ImGui::PushOverrideID(DocumentTab::page_input_id(doc.id));
+    ImGui::PushOverrideID(DocumentTab::page_input_id(document));
     ImGui::PushFont(theme::font(theme::FontFamily::Medium, 12));
     const bool entered =
         widgets::input_text(page_field_label, tab.page_field_text, ImGuiInputTextFlags_EnterReturnsTrue);
@@ -101,9 +101,9 @@ void page_field(DocumentTab& tab, const engine::OpenDocument& doc, float width) 
             i18n::tr("Current page — type a page number or label (such as iv) and press Enter"));
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
-    if (entered) tab.go_to_typed_page(tab.page_field_text, labels_of_pages(doc));
+    if (entered) tab.go_to_typed_page(tab.page_field_text, labels_of_pages(pages));
     if (entered || ImGui::IsItemDeactivated())
-        tab.page_field_text = page_field_text(tab, doc.pages);
+        tab.page_field_text = page_field_text(tab, pages);
 }
 
 void zoom_field(DocumentTab& tab, std::uint64_t document, float width) {
@@ -133,9 +133,9 @@ void zoom_field(DocumentTab& tab, std::uint64_t document, float width) {
     }
 }
 
-// The Page display popup, opened beside its button; a registry command chosen in it runs after
-// the popup is drawn.
-void page_display(AppCore& app, DocumentTab& tab, float width) {
+// The Page display popup, opened beside its button; a registry command chosen in it goes to
+// `command`, for the host to run once the rail is drawn.
+void page_display(DocumentTab& tab, float width, std::optional<std::string>& command) {
     const std::string tooltip = page_display_tooltip(tab.two_page);
     const bool clicked =
         toolbar_button(width, "page_display", tab.two_page ? "columns-2" : "file-text", big_button, tooltip);
@@ -162,8 +162,7 @@ void page_display(AppCore& app, DocumentTab& tab, float width) {
     const std::optional<std::string> chosen = draw_menu_rows(page_display_popup_entries(tab));
     if (chosen) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
-    if (chosen && !apply_page_display_action(tab, *chosen))
-        run_window_command(app.whole(), *chosen);
+    if (chosen && !apply_page_display_action(tab, *chosen)) command = *chosen;
 }
 
 }  // namespace
@@ -175,17 +174,18 @@ float view_toolbar_top(float height) {
     return std::max(height - bottom_margin - column, 0.0f);
 }
 
-void view_toolbar(AppCore& app, float width, float height) {
-    if (!app.active_tab || *app.active_tab >= app.tabs.size()) return;
-    const engine::OpenDocument* doc = app.engine.find(app.tabs[*app.active_tab].document_id);
-    if (doc == nullptr) return;
-    DocumentTab& tab = canvas::tab_view_for(app, *app.active_tab).tab;
+void view_toolbar(AppCore& app, std::size_t index, std::span<const engine::PageInfo> pages,
+                  float width, float height, std::optional<std::string>& command) {
+    if (index >= app.tabs.size()) return;
+    const std::uint64_t document = app.tabs[index].document_id;
+    if (app.engine.find(document) == nullptr) return;
+    DocumentTab& tab = canvas::tab_view_for(app, index).tab;
 
     ImGui::SetCursorPosY(view_toolbar_top(height));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, item_gap));
 
-    page_field(tab, *doc, width);
-    const std::string count = std::to_string(doc->pages.size());
+    page_field(tab, document, pages, width);
+    const std::string count = std::to_string(pages.size());
     ImGui::PushFont(theme::font(theme::FontFamily::Proportional, 11));
     centre(width, ImGui::CalcTextSize(count.c_str()).x);
     ImGui::PushStyleColor(ImGuiCol_Text,
@@ -210,7 +210,7 @@ void view_toolbar(AppCore& app, float width, float height) {
         tab.step_page(true);
     }
     ImGui::Dummy(ImVec2(1, page_gap - item_gap));
-    zoom_field(tab, doc->id, width);
+    zoom_field(tab, document, width);
     if (toolbar_button(width, "fit_toggle", tab.fit_mode == FitMode::FitWidth ? "maximize" : "maximize-2",
                        big_button, std::string(i18n::tr("Toggle fit page / fit width")))) {
         toggle_fit(tab);
@@ -218,7 +218,7 @@ void view_toolbar(AppCore& app, float width, float height) {
     if (toolbar_button(width, "rotate_view", "rotate-cw", big_button, rotate_tooltip())) {
         rotate_view_clockwise(tab);
     }
-    page_display(app, tab, width);
+    page_display(tab, width, command);
     if (toolbar_button(width, "zoom_in", "zoom-in", big_button, zoom_in_tooltip())) tab.zoom_step(true);
     if (toolbar_button(width, "zoom_out", "zoom-out", big_button, zoom_out_tooltip())) tab.zoom_step(false);
     ImGui::PopStyleVar();

@@ -90,8 +90,7 @@ void link_prompt_buttons(std::string_view confirm, std::uint8_t& answer) {
         answer = *clicked == 0 ? 0 : 1;
 }
 
-void unsaved_changes_content(const theme::Palette& p, std::string_view full_name,
-                             std::uint8_t& answer) {
+void save_prompt_body(const theme::Palette& p, std::string_view full_name, SaveChoice& choice) {
     const PromptStyle style = apply_prompt_style(p);
     const std::string shown = shortened_name(full_name);
     const std::string title = i18n::fill_placeholders(
@@ -102,15 +101,16 @@ void unsaved_changes_content(const theme::Palette& p, std::string_view full_name
     message(i18n::tr("Your changes will be lost if you don't save them."),
             rgba_of(p.text_secondary));
     gap(14);
-    unsaved_changes_buttons(answer);
+    save_prompt_buttons(choice);
 }
 
-void unsaved_changes_buttons(std::uint8_t& answer) {
+void save_prompt_buttons(SaveChoice& choice) {
     const std::array<RowButton, 3> buttons{RowButton{"Save"}, RowButton{"Cancel"},
                                            RowButton{"Don't save", std::nullopt, true, 24}};
     if (const auto clicked = button_row(buttons)) {
-        constexpr std::array<std::uint8_t, 3> values{1, 2, 0};
-        answer = values[*clicked];
+        constexpr std::array<SaveChoice, 3> values{SaveChoice::Save, SaveChoice::Cancel,
+                                                   SaveChoice::DontSave};
+        choice = values[*clicked];
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ui/dialogs/prompt_rules.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/theme/theme.hpp"
 
 // The contents of the pump's small prompts. Each draws inside its modal and writes the user's
@@ -24,12 +25,11 @@ void address_box(std::string_view address, const theme::Palette& p);
 // Its row, from the right: "Cancel" (primary) 0, the confirm label (English, shown translated) 1.
 void link_prompt_buttons(std::string_view confirm, std::uint8_t& answer);
 
-// Unsaved changes: 1 save, 2 cancel, 0 close without saving; starts at 255.
-inline constexpr std::uint8_t unsaved_no_answer = 255;
-void unsaved_changes_content(const theme::Palette& p, std::string_view full_name,
-                             std::uint8_t& answer);
-// Its row, from the right: "Save" (primary) 1, "Cancel" 2, a 24-point gap, "Don't save" 0.
-void unsaved_changes_buttons(std::uint8_t& answer);
+// The save prompt's content for the document named `full_name` (shortened past 80 characters,
+// whole in the heading's tooltip); a button pressed in this frame sets `choice`.
+void save_prompt_body(const theme::Palette& p, std::string_view full_name, SaveChoice& choice);
+// Its row, from the right: "Save" (primary), "Cancel", a 24-point gap, "Don't save".
+void save_prompt_buttons(SaveChoice& choice);
 
 // A password prompt's answer in one frame.
 enum class PromptAnswer : std::uint8_t { Confirmed = 0, Cancelled = 1, Showing = 2 };

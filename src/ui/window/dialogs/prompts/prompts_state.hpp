@@ -6,13 +6,17 @@
 
 #include "ui/sign_ui/certificate_texts.hpp"
 #include "ui/dialogs/prompt_rules.hpp"
+#include "ui/window/files/close_prompt.hpp"
 #include "ui/window/open/pending_open.hpp"
 #include "ui_services/updates.hpp"
 
 namespace folionix::ui {
 
-// The unsaved-changes prompt, shown while a close waits (`command_state.pending_close`).
-struct SavePrompt {};
+// The save prompt, shown while a close waits (`command_state.pending_close`), and the choice
+// made in it in the current frame.
+struct SavePrompt {
+    SaveChoice choice = SaveChoice::None;
+};
 
 namespace dialogs {
 
