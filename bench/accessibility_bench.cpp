@@ -12,6 +12,7 @@
 #include <string>
 
 #include "a11y/checker/check_document.hpp"
+#include "a11y/checker/rules.hpp"
 #include "a11y/tags/auto_tag.hpp"
 #include "cos/document.hpp"
 #include "cos/save_options.hpp"
@@ -36,14 +37,6 @@ double elapsed(std::chrono::steady_clock::time_point start) {
 }
 
 // Every rule but the colour contrast, which renders pages.
-a11y::checker::Options every_rule_but_contrast() {
-    a11y::checker::Options options;
-    for (a11y::checker::RuleId rule = 0; rule < a11y::checker::kRuleCount; ++rule) {
-        if (rule != 7) options.rules.insert(rule);
-    }
-    return options;
-}
-
 std::optional<cos::Document> open_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -71,7 +64,7 @@ void BM_Check117TaggedPages(benchmark::State& state) {
     double ours = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(a11y::checker::check_document(*doc, every_rule_but_contrast()));
+        benchmark::DoNotOptimize(a11y::checker::check_document(*doc, a11y::checker::default_options()));
         ours = elapsed(start);
     }
     const double peer = seconds_of("pdfinfo -struct-text " + kTagged.string() + " >/dev/null 2>&1");
