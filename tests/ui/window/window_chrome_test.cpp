@@ -82,5 +82,46 @@ TEST_F(FrameChrome, TheSystemFrameOrFullScreenLeavesNoButtons) {
     EXPECT_EQ(button("Close"), nullptr);
 }
 
+// The title row's empty part moves the window by a drag and maximises it by a double click,
+// with the window's own frame or the system's; never in full screen.
+TEST_F(FrameChrome, TheTitleRowMovesAndMaximisesTheWindowWithEitherFrame) {
+    struct Case {
+        const char* name;
+        bool system_title_bar;
+        bool full_screen;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"own frame", false, false, true},
+        {"system title bar", true, false, true},
+        {"full screen", false, true, false},
+    };
+    const ImVec2 empty(700, 18);  // between the Open button and the buttons at the right end
+    for (const Case& c : cases) {
+        app.settings.system_title_bar = c.system_title_bar;
+        input.window_full_screen = c.full_screen;
+        input.window_maximised = false;
+        const auto at = [&](ImVec2 pointer, bool held, double step = 0.05) {
+            WindowCommands commands;
+            tree = folionix::testing::app_frame(app, time_,
+                                                {.pointer = pointer,
+                                                 .buttons = {held, false, false},
+                                                 .step = step,
+                                                 .input = input,
+                                                 .commands = &commands});
+            return commands;
+        };
+        at(empty, false, 1);  // no press of the case before counts towards a double click
+        at(empty, true);
+        at(empty, false);
+        EXPECT_EQ(at(empty, true).maximised.has_value(), c.acts) << c.name << ": double click";
+        at(empty, false, 1);  // the next press starts no double click
+        at(empty, true);
+        EXPECT_EQ(at(ImVec2(empty.x + 60, empty.y + 12), true).frame_drag.has_value(), c.acts)
+            << c.name << ": drag";
+        at(empty, false);
+    }
+}
+
 }  // namespace
 }  // namespace folionix::ui

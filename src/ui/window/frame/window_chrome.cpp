@@ -194,7 +194,8 @@ void window_buttons(App& app, std::span<const frame::WindowButton> buttons) {
 
 void title_area_drag(App& app) {
     frame::WindowFrameState& state = app.window_frame;
-    if (!draws_own_frame(app)) {
+    // The row moves the window under the system's title bar too; a full-screen window stays.
+    if (app.full_screen || state.full_screen) {
         state.move_armed = false;
         return;
     }

@@ -25,7 +25,7 @@ void begin_window_frame(App& app, const FrameInput& input);
 void window_buttons(App& app, std::span<const frame::WindowButton> buttons);
 
 // After the title row is drawn, inside its region: a press on its empty part moves the window when
-// dragged, and a double click maximises or restores it.
+// dragged, and a double click maximises or restores it; nothing in full screen.
 void title_area_drag(App& app);
 
 // The resize zones and the border, above everything else; nothing while maximised or full screen.
