@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -293,8 +295,10 @@ Bytes xref_stream_pdf(const std::function<Bytes(const std::string&)>& encode) {
 }
 
 TEST(ReadyPdfReader, CrossReferenceStreamData) {
+    // Erased rather than resized: a resize could also grow, which the compiler warns of.
     const auto cut = [](Bytes data, std::size_t bytes) {
-        data.resize(data.size() - bytes);
+        data.erase(data.end() - static_cast<std::ptrdiff_t>(std::min(bytes, data.size())),
+                   data.end());
         return data;
     };
     const std::string damaged =
