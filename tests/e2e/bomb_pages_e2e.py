@@ -30,10 +30,14 @@ BOMB_PAGES = 9
 BOMB_GIB = 10
 PLAIN_WITHIN_S = 5.0
 # The page time limit is 20 s of processor time. Page 1, interpreted ahead while the document
-# opened, is reported about when page 2 (on screen too, interpreted by its own job) is: a busy
-# machine stretches both alike. Interpreted a second time, it comes a whole limit later.
+# opened, is reported about when page 2 (on screen too, interpreted by its own job) is.
+# Interpreted a second time, it comes a whole limit later: as long again as page 2 took, since a
+# busy machine stretches every limit alike. Half of that is the bound.
 TIME_LIMIT_S = 20.0
-FIRST_AFTER_SECOND_AT_MOST_S = 0.5 * TIME_LIMIT_S
+
+
+def first_after_second_at_most(second_reported_s):
+    return 0.5 * max(TIME_LIMIT_S, second_reported_s)
 
 
 class Bits:
@@ -173,7 +177,7 @@ def page_ten_after_stepping_through(program, temp, display, path):
         check(len(reported) == 2, f"pages reported skipped: {reported}")
         print(f"pages 1 and 2 reported skipped {reported[1]:.2f} s and {reported[2]:.2f} s "
               "after the document opened")
-        check(reported[1] - reported[2] <= FIRST_AFTER_SECOND_AT_MOST_S,
+        check(reported[1] - reported[2] <= first_after_second_at_most(reported[2]),
               f"page 1 reported {reported[1] - reported[2]:.1f} s after page 2")
         for page in range(2, BOMB_PAGES + 1):
             go_to_page(driver, page)
