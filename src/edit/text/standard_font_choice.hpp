@@ -29,9 +29,9 @@ std::string standard_font_resource_name(std::string_view standard_name);
 // The direct font dictionary of a standard font with WinAnsiEncoding.
 cos::Dictionary standard_font_dictionary(std::string_view standard_name);
 
-// Sets the standard font into a Font resource dictionary under its own resource name, as an
-// object of the document of its own: readers list fonts by their objects. An entry that already
-// holds that font is kept as it is; when the name holds another font, a free one is taken
+// Sets the standard font into a Font resource dictionary under its own resource name, as a
+// direct dictionary there (no object is left behind when a later edit drops it). An entry that
+// already holds that font is kept as it is; when the name holds another font, a free one is taken
 // ("FXEdHelvetica-1"). Returns the name.
 std::string add_standard_font(cos::Document& document, cos::Dictionary& fonts,
                               std::string_view standard_name);
