@@ -74,6 +74,19 @@ protected:
         return row;
     }
 
+    // Presses on the first page's cell and moves 30 points down, which starts a thumbnail drag.
+    void start_page_drag() {
+        const WidgetNode* first = page_row("Page 1");
+        ASSERT_TRUE(first && first->bounds);
+        point_at(*first->bounds);
+        frame();
+        buttons_[0] = true;
+        frame();
+        pointer_.y += 30;
+        frame();
+        ASSERT_TRUE(app_.side_panels.pages.at(tab().document_id).drag) << "no drag started";
+    }
+
     void open_pages(int pages) {
         engine::testing::FixtureSpec spec;
         spec.pages = pages;
@@ -288,15 +301,7 @@ TEST_F(SidePanels, DeletingPagesDuringADragEndsTheDrag) {
     // Low in the second cell: a drop there goes after it.
     const ImVec2 drop_at(static_cast<float>((second->bounds->x0 + second->bounds->x1) / 2),
                          static_cast<float>(second->bounds->y1 - 6));
-    const WidgetNode* first = page_row("Page 1");
-    ASSERT_TRUE(first && first->bounds);
-    point_at(*first->bounds);
-    frame();
-    buttons_[0] = true;
-    frame();
-    pointer_.y += 30;
-    frame();
-    ASSERT_TRUE(app_.side_panels.pages.at(tab().document_id).drag) << "no drag started";
+    ASSERT_NO_FATAL_FAILURE(start_page_drag());
     frame({KeyEvent{GLFW_KEY_DELETE, 0, true, false}});
     EXPECT_FALSE(app_.side_panels.pages.at(tab().document_id).drag);
     frame();
@@ -316,15 +321,7 @@ TEST_F(SidePanels, APageDragAtTheListsEdgeKeepsAskingForFrames) {
     open_pages_panel(30);
     const auto area = docking::stored_inspector_area();
     ASSERT_TRUE(area);
-    const WidgetNode* first = page_row("Page 1");
-    ASSERT_TRUE(first && first->bounds);
-    point_at(*first->bounds);
-    frame();
-    buttons_[0] = true;
-    frame();
-    pointer_.y += 30;
-    frame();
-    ASSERT_TRUE(app_.side_panels.pages.at(tab().document_id).drag) << "no drag started";
+    ASSERT_NO_FATAL_FAILURE(start_page_drag());
     // 20 points above the list's bottom, which lies on the host frame's bottom margin.
     pointer_.y = area->max_y - 8 - 20;
     double top_before = 0;
@@ -1305,8 +1302,6 @@ TEST_F(SidePanels, APageFoldedWhileTheFilterHidesTheCurrentCardStaysFolded) {
     EXPECT_EQ(state.collapsed_pages, std::vector<std::uint64_t>{0}) << "the folded page opened again";
 }
 
-// When a card gives an edit in the frame the add field submits a comment, the card's edit is the
-// one carried out; the comment's text goes back into the field rather than being lost.
 // The list's two fields are tall enough to hit, whatever the interface font.
 TEST_F(SidePanels, TheCommentFieldsAreAtLeastThirtyPointsHigh) {
     open_with_comments({"Square"});
@@ -1327,6 +1322,8 @@ TEST_F(SidePanels, TheCommentFieldsAreAtLeastThirtyPointsHigh) {
         EXPECT_GE(f->bounds->y1 - f->bounds->y0, 30.0f) << *f->label;
 }
 
+// When a card gives an edit in the frame the add field submits a comment, the card's edit is the
+// one carried out; the comment's text goes back into the field rather than being lost.
 TEST_F(SidePanels, ACardsEditInTheFrameOfAnAddedCommentWinsAndTheTextStays) {
     open_with_comments({"Square"});
     show_panel(settings::SidePanel::Comments);

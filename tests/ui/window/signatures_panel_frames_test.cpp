@@ -74,6 +74,24 @@ class PanelFrames : public ::testing::Test {
         return widgets::registry().end_frame();
     }
 
+    // The Compare panel showing `changes` of the opened document, 400 × 600 points, as its
+    // second frame draws it.
+    WidgetTree compare_frames(std::vector<folionix::compare::Change> changes) {
+        compare::CompareSession session;
+        session.new_document = doc_->id;
+        session.changes = std::move(changes);
+        const std::optional<compare::CompareSession> comparison = session;
+        WidgetTree tree;
+        for (int i = 0; i < 2; ++i)
+            tree = frame(
+                [&] {
+                    std::optional<panels::CompareAction> chosen;
+                    panels::compare_panel(comparison, *doc_, chosen);
+                },
+                {}, {ImVec2(0, 0), ImVec2(400, 600)});
+        return tree;
+    }
+
     App app_;
     std::optional<engine::OpenDocument> doc_;
 };
@@ -605,24 +623,13 @@ TEST_F(FieldsPanelFrames, RowBackgroundsFadeUnderThePointer) {
 // differences by a separator line.
 TEST_F(PanelFrames, CompareControlsAreSetOffFromTheDifferencesByASeparator) {
     ASSERT_TRUE(open("compared.pdf"));
-    compare::CompareSession session;
-    session.new_document = doc_->id;
     folionix::compare::Change change;
     change.kind = folionix::compare::ChangeKind::Inserted;
     change.new_side.text = "added words";
-    session.changes = {change, change};
-    const std::optional<compare::CompareSession> comparison = session;
     // A colour no other part of the panel is drawn in.
     const ImU32 separator = IM_COL32(0x12, 0x34, 0x56, 0xff);
     ImGui::GetStyle().Colors[ImGuiCol_Separator] = ImGui::ColorConvertU32ToFloat4(separator);
-    WidgetTree tree;
-    for (int i = 0; i < 2; ++i)
-        tree = frame(
-            [&] {
-                std::optional<panels::CompareAction> chosen;
-                panels::compare_panel(comparison, *doc_, chosen);
-            },
-            {}, {ImVec2(0, 0), ImVec2(400, 600)});
+    const WidgetTree tree = compare_frames({change, change});
     std::optional<double> clear_bottom, first_difference;
     for (const auto& [id, node] : tree.nodes) {
         if (!node.bounds || !node.label) continue;
@@ -648,24 +655,13 @@ TEST_F(PanelFrames, CompareControlsAreSetOffFromTheDifferencesByASeparator) {
 // with nothing over it.
 TEST_F(PanelFrames, ADifferenceIsOneControlHighRowAcrossTheList) {
     ASSERT_TRUE(open("compared.pdf"));
-    compare::CompareSession session;
-    session.new_document = doc_->id;
     folionix::compare::Change inserted;
     inserted.kind = folionix::compare::ChangeKind::Inserted;
     inserted.new_side.text = "added words";
     folionix::compare::Change deleted;
     deleted.kind = folionix::compare::ChangeKind::Deleted;
     deleted.old_side.text = "lost words";
-    session.changes = {inserted, deleted};
-    const std::optional<compare::CompareSession> comparison = session;
-    WidgetTree tree;
-    for (int i = 0; i < 2; ++i)
-        tree = frame(
-            [&] {
-                std::optional<panels::CompareAction> chosen;
-                panels::compare_panel(comparison, *doc_, chosen);
-            },
-            {}, {ImVec2(0, 0), ImVec2(400, 600)});
+    const WidgetTree tree = compare_frames({inserted, deleted});
     std::vector<WidgetRect> rows;
     for (const auto& [id, node] : tree.nodes) {
         if (!node.bounds || !node.label) continue;

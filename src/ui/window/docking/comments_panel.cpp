@@ -201,8 +201,6 @@ void attachment_menu(const render::inspect::StructureReport* report, const annot
     ImGui::Separator();
 }
 
-// The start and end styles of a line's or polyline's ends; picking one restyles the comment.
-
 void card_menu(const Authoring& authoring, const render::inspect::StructureReport* report,
                const CommentsPageData& page, const annot::Comment& comment, bool marked,
                CardOutcome& out) {

@@ -19,20 +19,21 @@ namespace folionix::ui::widgets {
 struct SidePanelsState;
 }  // namespace folionix::ui::widgets
 
-// The Comments page of the side panel: the header's sort and filter menus and the cards of the
-// document's comments. Nothing here changes the document: the page hands one edit and one place
-// to go back to the host, which carries them out after the frame.
 namespace folionix::ui::comments {
 
 // The "Set status" submenu of a comment card: the five review statuses in their fixed order; a
 // choice puts the status edit, by `author`, into `edit`, replacing what the card had asked for.
 void review_status_item_list(std::optional<engine::EditOp>& edit, const annot::Comment& comment,
                              const std::string& author);
+// Its items, which the submenu's list passes its arguments to.
 void review_status_menu(std::optional<engine::EditOp>& edit, const annot::Comment& comment,
                         const std::string& author);
 
 }  // namespace folionix::ui::comments
 
+// The Comments page of the side panel: the header's sort and filter menus and the cards of the
+// document's comments. Nothing here changes the document: the page hands one edit and one place
+// to go back to the host, which carries them out after the frame.
 namespace folionix::ui::panels {
 
 // Where a card click asks the tab to go: the comment's page and its rectangle there.

@@ -20,9 +20,6 @@
 #include "ui/window/widgets/hover_background.hpp"
 #include "ui/window/widgets/menu_rows.hpp"
 #include "ui/window/widgets/page_card_menu.hpp"
-#include "ui/panels/organize_rules.hpp"
-#include "ui/panels/panel_permissions.hpp"
-#include "ui/window/menus/organize_panel.hpp"
 #include "ui/window/docking/side_panel_contents.hpp"
 #include "ui/window/docking/page_context_menu.hpp"
 

@@ -71,6 +71,27 @@ void range_row(FrameInput& input, DocumentTab& tab, std::span<const engine::Page
         widgets::label(*field.error);
 }
 
+// Carries out a request of the page operations once they are drawn: an edit becomes the tab's
+// pending edit, a command runs as a menu entry would, the rest wait as the tab's pending action.
+void hand_on_page_request(AppCore& app, DocumentTab& tab, page_ops::PageRequest& request) {
+    using Request = page_ops::PageRequest;
+    switch (request.code) {
+        case Request::none:
+            return;
+        case Request::queue_edit:
+            if (request.edit)
+                tab.pending_operation = std::move(*request.edit);
+            break;
+        case Request::run_command:
+            commands::invoke(app.whole(), request.command);
+            break;
+        default:
+            tab.pending_action = PendingAction{request.code};
+            break;
+    }
+    request.set(Request::none);
+}
+
 }  // namespace
 
 void organize_panel(FrameInput& input, DocumentTab& tab, std::span<const engine::PageInfo> geometry,
@@ -98,24 +119,6 @@ void organize_panel(FrameInput& input, DocumentTab& tab, std::span<const engine:
     }
 }
 
-void hand_on_page_request(AppCore& app, DocumentTab& tab, page_ops::PageRequest& request) {
-    using Request = page_ops::PageRequest;
-    switch (request.code) {
-        case Request::none:
-            return;
-        case Request::queue_edit:
-            if (request.edit)
-                tab.pending_operation = std::move(*request.edit);
-            break;
-        case Request::run_command:
-            commands::invoke(app.whole(), request.command);
-            break;
-        default:
-            tab.pending_action = PendingAction{request.code};
-            break;
-    }
-    request.set(Request::none);
-}
 
 bool shows_organize_panel(AppCore& app) {
     if (!app.active_tab || app.current_document() == nullptr)

@@ -20,10 +20,6 @@ namespace folionix::ui::menus {
 void organize_panel(FrameInput& input, DocumentTab& tab, std::span<const engine::PageInfo> geometry,
                     bool may_organise, page_ops::PageRequest& request);
 
-// Carries out a request of the page operations once they are drawn: an edit becomes the tab's
-// pending edit, a command runs as a menu entry would, the rest wait as the tab's pending action.
-void hand_on_page_request(AppCore& app, DocumentTab& tab, page_ops::PageRequest& request);
-
 // Whether the tools panel shows the organise panel: the current tab is in the page grid, or the
 // organise group is chosen while a document is shown.
 bool shows_organize_panel(AppCore& app);

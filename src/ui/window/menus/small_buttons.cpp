@@ -1,22 +1,10 @@
 #include "ui/window/menus/small_buttons.hpp"
 
-#include <algorithm>
-#include <array>
-#include <span>
-#include <string>
-
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "i18n/lookup.hpp"
 #include "ui/menus/side_panel_button.hpp"
-#include "ui/widgets/gated.hpp"
-#include "ui/widgets/item_record.hpp"
-#include "ui/widgets/tooltip.hpp"
-#include "ui/widgets/widget_registry.hpp"
-#include "ui/widgets/widgets.hpp"
 #include "ui/window/widgets/icon_button.hpp"
-#include "ui/window/widgets/menu_rows.hpp"
 
 namespace folionix::ui::widgets {
 

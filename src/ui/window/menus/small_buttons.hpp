@@ -6,7 +6,7 @@
 #include "settings/app_state.hpp"
 #include "ui/theme/theme.hpp"
 
-// Small buttons and menu entries that toolbars, panels and menus draw many times.
+// The side-panel switcher's entry and its size, which the rail lays out.
 namespace folionix::ui::menus {
 
 inline constexpr float side_panel_button_side = 34;

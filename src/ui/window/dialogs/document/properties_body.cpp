@@ -55,26 +55,20 @@ std::string props_id(std::string_view english, std::string_view scope) {
     return fmt::format("{}##{}:{}", i18n::tr(english), scope, english);
 }
 
-// A grid row whose first cell is a label in the muted colour.
-void props_row_label(std::string_view shown) {
+// A grid row whose first cell is a label, in the muted colour unless `muted` is false.
+void props_row_label(std::string_view shown, bool muted = true) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::AlignTextToFramePadding();
-    ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_secondary));
+    if (muted) ImGui::PushStyleColor(ImGuiCol_Text, props_colour(theme::palette().text_secondary));
     widgets::label(shown);
-    ImGui::PopStyleColor();
+    if (muted) ImGui::PopStyleColor();
     ImGui::TableNextColumn();
 }
 
 // A grid row labelled in the text colour: the Initial View choices, which are settings to make
 // rather than values read from the file.
-void props_choice_label(std::string_view shown) {
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::AlignTextToFramePadding();
-    widgets::label(shown);
-    ImGui::TableNextColumn();
-}
+void props_choice_label(std::string_view shown) { props_row_label(shown, false); }
 
 // A read-only row: an empty value shows as an em dash in the faint colour.
 void props_value_row(std::string_view label_english, std::string_view value) {
